@@ -1,0 +1,19 @@
+# Shared by scripts/test and scripts/run: one build folder and one compiler
+# cache, keyed so that a clone in another folder reuses what this one built.
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${QB_BUILD_DIR:-$root/build}"
+export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+configure_and_build() {
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja \
+      -DCMAKE_BUILD_TYPE=Debug \
+      -DQB_SANITIZE=ON \
+      -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+  fi
+  cmake --build "$build" --parallel "$jobs"
+}
