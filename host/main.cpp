@@ -1,29 +1,38 @@
 #include "host/host_application.h"
+#include "host/host_window.h"
+#include "host/platform/process_setup.h"
+#include "host/platform/window_platform.h"
+#include "host/window_channel.h"
 #include "quillbrook/core/app_start.h"
 #include "quillbrook/core/method_channel.h"
 
 #include <QDebug>
 #include <QDir>
-#include <QLabel>
 #include <QLibrary>
-#include <QVBoxLayout>
-#include <QWidget>
+
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
+    qb::host::attachConsole();
     qb::host::HostApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillbrook"));
     QApplication::setApplicationVersion(QStringLiteral("0.9.43"));
+    const qb::host::ComScope com;
+    qb::host::markRunning();
 
-    // The host owns the window channel's handlers; the application reaches
-    // the window only through them.
+    // The application's entry arguments: UTF-8, without the program path.
+    std::vector<std::string> arguments = qb::host::entryArguments(argc, argv);
+    std::vector<char*> entryArgv;
+    for (std::string& a : arguments) entryArgv.push_back(a.data());
+    entryArgv.push_back(nullptr);
+
+    // The host owns the window and the window channel's handler; the
+    // application reaches the window only through the channel.
     qb::ChannelRegistry channels;
-
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Quillbrook"));
-    window.setGeometry(10, 10, 1280, 800);
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    const std::unique_ptr<qb::host::WindowPlatform> platform = qb::host::createWindowPlatform();
+    qb::host::HostWindow window(*platform);
+    qb::host::installWindowChannel(channels, &window);
 
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(qb::kAppLibraryPath));
     QLibrary library(path);
@@ -33,16 +42,18 @@ int main(int argc, char** argv) {
                               << library.errorString();
         return 1;
     }
-    QWidget* root = start(argc, argv, &channels);
+    QWidget* root = start(static_cast<int>(arguments.size()), entryArgv.data(), &channels);
     if (!root) {
         qCritical().noquote() << "Quillbrook's application code did not start.";
         return 1;
     }
-    layout->addWidget(root);
-    window.show();
+    window.setContent(root);
+    window.showWhenReady();
     const int code = QApplication::exec();
-    // The application's widgets are owned by the window; destroy them while
-    // the library is still loaded.
-    delete root;
+
+    // The application's widgets and the window state go while the library is
+    // still loaded; the channel closes before the window does.
+    channels.removeHandler(QString::fromLatin1(qb::host::kWindowChannel));
+    window.setContent(nullptr);
     return code;
 }

@@ -13,6 +13,7 @@ extern "C" {
 // Returns the application's root view, which the host places in its window;
 // null when the application could not start (it has logged why).
 // `registry` is the host's table of channel handlers and outlives the call.
+// `argv` holds the command-line arguments as UTF-8, without the program path.
 typedef QWidget* (*QbAppStartFn)(int argc, char** argv, qb::ChannelRegistry* registry);
 }
 

@@ -1,5 +1,6 @@
 #include "quillbrook/core/app_start.h"
 #include "quillbrook/core/method_channel.h"
+#include "quillbrook/ui/fonts.h"
 #include "quillbrook/ui/message_toast.h"
 #include "quillbrook_desktop/main/desk_app.h"
 
@@ -10,6 +11,9 @@ extern "C" Q_DECL_EXPORT QWidget* qb_app_start(int argc, char** argv, qb::Channe
     Q_UNUSED(argv);
     qb::ChannelRegistry::setCurrent(registry);
     qb::installToastMessageSink();
+    // Before any widget exists, so every view starts in the shipped fonts.
+    // Without them the program still runs, in the system fonts.
+    qb::loadFonts(qb::fontsDirBesideProgram());
     return new qb::DeskApp();
 }
 

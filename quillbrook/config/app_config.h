@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace qb {
+
+// What the program is built to talk to: the online service's address and the
+// Ed25519 key its signed tokens are checked with. Both are build settings
+// (the CMake cache variables QB_SERVICE_URL and QB_SERVICE_SIGNING_KEY, the
+// key as base64); the defaults point at the local demo service, and a release
+// build sets the real ones. Code takes these values at start-up and hands
+// them on, so tests construct objects with their own.
+namespace AppConfig {
+
+// The service's base address, without a trailing "/".
+QString serviceUrl();
+
+// The service's 32-byte Ed25519 signing public key.
+QByteArray signingPublicKey();
+
+} // namespace AppConfig
+
+} // namespace qb

@@ -1,0 +1,268 @@
+#include "quillbrook/core/json.h"
+
+#include <QDate>
+#include <QTime>
+
+#include <array>
+#include <limits>
+
+namespace qb {
+
+// ---- Text ---------------------------------------------------------------
+
+Json parseJson(QByteArrayView text) {
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {  // parse_error, or out_of_range for 1e400
+        throw JsonError({}, std::string("JSON text does not parse: ") + e.what());
+    }
+}
+
+QByteArray dumpJson(const Json& value) {
+    const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+// ---- Times --------------------------------------------------------------
+
+QString isoUtc(const QDateTime& time) {
+    if (!time.isValid()) return {};
+    const QDateTime utc = time.toUTC();
+    const QDate d = utc.date();
+    const QTime t = utc.time();
+    const QChar zero(u'0');
+    return QStringLiteral("%1-%2-%3T%4:%5:%6.%7Z")
+        .arg(d.year(), 4, 10, zero)
+        .arg(d.month(), 2, 10, zero)
+        .arg(d.day(), 2, 10, zero)
+        .arg(t.hour(), 2, 10, zero)
+        .arg(t.minute(), 2, 10, zero)
+        .arg(t.second(), 2, 10, zero)
+        .arg(t.msec(), 3, 10, zero);
+}
+
+namespace {
+
+// Reads exactly `count` ASCII digits at `pos`, moving past them.
+bool digits(QStringView s, qsizetype& pos, int count, int& out) {
+    if (pos + count > s.size()) return false;
+    int v = 0;
+    for (int i = 0; i < count; ++i) {
+        const char16_t c = s[pos + i].unicode();
+        if (c < u'0' || c > u'9') return false;
+        v = v * 10 + (c - u'0');
+    }
+    pos += count;
+    out = v;
+    return true;
+}
+
+bool expect(QStringView s, qsizetype& pos, char16_t c) {
+    if (pos >= s.size() || s[pos].unicode() != c) return false;
+    ++pos;
+    return true;
+}
+
+} // namespace
+
+std::optional<QDateTime> parseIso(QStringView s) {
+    qsizetype pos = 0;
+    int year, month, day, hour, minute, second;
+    if (!digits(s, pos, 4, year) || !expect(s, pos, u'-') || !digits(s, pos, 2, month) || !expect(s, pos, u'-') ||
+        !digits(s, pos, 2, day))
+        return std::nullopt;
+    if (pos >= s.size() || (s[pos] != u'T' && s[pos] != u't')) return std::nullopt;
+    ++pos;
+    if (!digits(s, pos, 2, hour) || !expect(s, pos, u':') || !digits(s, pos, 2, minute) || !expect(s, pos, u':') ||
+        !digits(s, pos, 2, second))
+        return std::nullopt;
+
+    int msec = 0;
+    if (pos < s.size() && s[pos] == u'.') {
+        ++pos;
+        int seen = 0;
+        while (pos < s.size() && s[pos] >= u'0' && s[pos] <= u'9') {
+            if (seen < 3) msec = msec * 10 + (s[pos].unicode() - u'0');
+            ++seen;
+            ++pos;
+        }
+        if (seen == 0) return std::nullopt;
+        for (int i = seen; i < 3; ++i) msec *= 10;
+    }
+
+    int offsetSeconds = 0;
+    if (pos >= s.size()) return std::nullopt;
+    if (s[pos] == u'Z' || s[pos] == u'z') {
+        ++pos;
+    } else if (s[pos] == u'+' || s[pos] == u'-') {
+        const int sign = s[pos] == u'-' ? -1 : 1;
+        ++pos;
+        int oh, om;
+        if (!digits(s, pos, 2, oh)) return std::nullopt;
+        expect(s, pos, u':');  // "+hh:mm" or "+hhmm"
+        if (!digits(s, pos, 2, om)) return std::nullopt;
+        if (oh > 23 || om > 59) return std::nullopt;
+        offsetSeconds = sign * (oh * 3600 + om * 60);
+    } else {
+        return std::nullopt;
+    }
+    if (pos != s.size()) return std::nullopt;
+
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, msec);
+    if (!date.isValid() || !time.isValid()) return std::nullopt;
+    return QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds);
+}
+
+// ---- Bytes --------------------------------------------------------------
+
+namespace {
+
+constexpr char kStandard[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kUrl[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+
+QByteArray encode(QByteArrayView in, const char* alphabet, bool pad) {
+    QByteArray out;
+    out.reserve((in.size() + 2) / 3 * 4);
+    qsizetype i = 0;
+    for (; i + 3 <= in.size(); i += 3) {
+        const quint32 n = quint32(quint8(in[i])) << 16 | quint32(quint8(in[i + 1])) << 8 | quint8(in[i + 2]);
+        out.append(alphabet[n >> 18 & 63]).append(alphabet[n >> 12 & 63]).append(alphabet[n >> 6 & 63]).append(
+            alphabet[n & 63]);
+    }
+    const qsizetype rest = in.size() - i;
+    if (rest == 1) {
+        const quint32 n = quint32(quint8(in[i])) << 16;
+        out.append(alphabet[n >> 18 & 63]).append(alphabet[n >> 12 & 63]);
+        if (pad) out.append("==");
+    } else if (rest == 2) {
+        const quint32 n = quint32(quint8(in[i])) << 16 | quint32(quint8(in[i + 1])) << 8;
+        out.append(alphabet[n >> 18 & 63]).append(alphabet[n >> 12 & 63]).append(alphabet[n >> 6 & 63]);
+        if (pad) out.append('=');
+    }
+    return out;
+}
+
+std::optional<QByteArray> decode(QByteArrayView in, const char* alphabet) {
+    std::array<qint8, 256> value;
+    value.fill(-1);
+    for (int i = 0; i < 64; ++i) value[quint8(alphabet[i])] = qint8(i);
+
+    qsizetype len = in.size();
+    if (len > 0 && in[len - 1] == '=') {
+        // Padded: the whole text is groups of four, with one or two "=".
+        if (len % 4 != 0) return std::nullopt;
+        --len;
+        if (in[len - 1] == '=') --len;
+    }
+    if (len % 4 == 1) return std::nullopt;  // no byte count encodes to this
+
+    QByteArray out;
+    out.reserve(len * 3 / 4);
+    quint32 acc = 0;
+    int bits = 0;
+    for (qsizetype i = 0; i < len; ++i) {
+        const qint8 v = value[quint8(in[i])];
+        if (v < 0) return std::nullopt;
+        acc = (acc << 6) | quint32(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.append(char((acc >> bits) & 0xFF));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray base64(QByteArrayView bytes) { return encode(bytes, kStandard, true); }
+QByteArray base64Url(QByteArrayView bytes, bool pad) { return encode(bytes, kUrl, pad); }
+std::optional<QByteArray> fromBase64(QByteArrayView text) { return decode(text, kStandard); }
+std::optional<QByteArray> fromBase64Url(QByteArrayView text) { return decode(text, kUrl); }
+
+// ---- Strict readers -------------------------------------------------------
+
+namespace {
+
+[[noreturn]] void fail(std::string_view key, std::string_view problem) {
+    std::string k(key);
+    throw JsonError(k, "JSON key \"" + k + "\" " + std::string(problem));
+}
+
+// The value under `key`, or null when it is missing or null.
+const Json* lookup(const Json& obj, std::string_view key) {
+    if (!obj.is_object()) fail(key, "cannot be read: the value holding it is not an object");
+    const auto it = obj.find(std::string(key));
+    if (it == obj.end() || it->is_null()) return nullptr;
+    return &*it;
+}
+
+const Json& require(const Json& obj, std::string_view key) {
+    const Json* v = lookup(obj, key);
+    if (!v) fail(key, "is missing");
+    return *v;
+}
+
+qint64 asInt(const Json& v, std::string_view key) {
+    if (!v.is_number_integer()) fail(key, "is not a whole number");
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<qint64>::max()))
+        fail(key, "is too large");
+    return v.get<qint64>();
+}
+
+double asDouble(const Json& v, std::string_view key) {
+    if (!v.is_number()) fail(key, "is not a number");
+    return v.get<double>();
+}
+
+QString asString(const Json& v, std::string_view key) {
+    if (!v.is_string()) fail(key, "is not a string");
+    return v.get<QString>();
+}
+
+bool asBool(const Json& v, std::string_view key) {
+    if (!v.is_boolean()) fail(key, "is not true or false");
+    return v.get<bool>();
+}
+
+} // namespace
+
+qint64 readInt(const Json& obj, std::string_view key) { return asInt(require(obj, key), key); }
+double readDouble(const Json& obj, std::string_view key) { return asDouble(require(obj, key), key); }
+QString readString(const Json& obj, std::string_view key) { return asString(require(obj, key), key); }
+bool readBool(const Json& obj, std::string_view key) { return asBool(require(obj, key), key); }
+
+const Json& readObject(const Json& obj, std::string_view key) {
+    const Json& v = require(obj, key);
+    if (!v.is_object()) fail(key, "is not an object");
+    return v;
+}
+
+const Json& readArray(const Json& obj, std::string_view key) {
+    const Json& v = require(obj, key);
+    if (!v.is_array()) fail(key, "is not a list");
+    return v;
+}
+
+std::optional<qint64> optInt(const Json& obj, std::string_view key) {
+    const Json* v = lookup(obj, key);
+    return v ? std::optional(asInt(*v, key)) : std::nullopt;
+}
+
+std::optional<double> optDouble(const Json& obj, std::string_view key) {
+    const Json* v = lookup(obj, key);
+    return v ? std::optional(asDouble(*v, key)) : std::nullopt;
+}
+
+std::optional<QString> optString(const Json& obj, std::string_view key) {
+    const Json* v = lookup(obj, key);
+    return v ? std::optional(asString(*v, key)) : std::nullopt;
+}
+
+std::optional<bool> optBool(const Json& obj, std::string_view key) {
+    const Json* v = lookup(obj, key);
+    return v ? std::optional(asBool(*v, key)) : std::nullopt;
+}
+
+} // namespace qb

@@ -1,0 +1,165 @@
+#include "quillbrook/core/storage/sqlite_setup.h"
+
+#include <QFile>
+
+#include <openssl/crypto.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace qb::SqliteSetup {
+namespace {
+
+constexpr int kKeyBytes = 32;
+
+// The raw-key form SQLCipher takes in place of a passphrase: x'<64 hex>'.
+// Wiped when it goes out of scope.
+class RawKeyText {
+public:
+    explicit RawKeyText(QByteArrayView key) {
+        // Written in place, so no copy of the key is left behind unwiped.
+        static constexpr char kHex[] = "0123456789abcdef";
+        text_.resize(3 + 2 * key.size());
+        char* out = text_.data();
+        *out++ = 'x';
+        *out++ = '\'';
+        for (char byte : key) {
+            *out++ = kHex[(uchar(byte) >> 4) & 0xf];
+            *out++ = kHex[uchar(byte) & 0xf];
+        }
+        *out = '\'';
+    }
+    ~RawKeyText() { OPENSSL_cleanse(text_.data(), size_t(text_.size())); }
+    RawKeyText(const RawKeyText&) = delete;
+    RawKeyText& operator=(const RawKeyText&) = delete;
+
+    const QByteArray& text() const { return text_; }
+
+private:
+    QByteArray text_;
+};
+
+void requireKey(QByteArrayView key) {
+    if (key.size() != kKeyBytes)
+        throw DbException(QStringLiteral("This database cannot be opened without its key."), SQLITE_MISUSE,
+                          QStringLiteral("a database key must be 32 bytes"));
+}
+
+// Opens a connection or throws, never leaving a handle behind.
+Db openHandle(const QByteArray& name, int flags) {
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(name.constData(), &handle, flags | SQLITE_OPEN_EXRESCODE, nullptr);
+    Db db(handle);
+    if (rc != SQLITE_OK) db.fail(rc, "open");
+    return db;
+}
+
+std::optional<QString> checkLibrary() {
+    if (sqlite3_initialize() != SQLITE_OK) return QStringLiteral("sqlite3_initialize failed");
+    // SQLite's own in-memory file system ("memdb") holds plain images while
+    // they are encrypted; it is registered by sqlite3_initialize.
+    if (!sqlite3_vfs_find("memdb")) return QStringLiteral("the in-memory file system is missing");
+    try {
+        Db db = openHandle(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        Stmt version = db.prepare("PRAGMA cipher_version");
+        if (!version.next() || version.text(0).trimmed().isEmpty())
+            return QStringLiteral("PRAGMA cipher_version gave no answer");
+    } catch (const DbException& e) {
+        return e.detail();
+    }
+    return std::nullopt;
+}
+
+void removeFile(const QString& path) {
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(path.toStdU16String()), ignored);
+}
+
+} // namespace
+
+void ensure() {
+    static const std::optional<QString> failure = checkLibrary();
+    if (failure)
+        throw DbException(QStringLiteral("This program's database library cannot encrypt data, so it will not "
+                                         "store anything. Reinstall the program."),
+                          SQLITE_ERROR, *failure);
+}
+
+Db openDb(const QString& path, QByteArrayView key) {
+    ensure();
+    requireKey(key);
+    Db db = openHandle(QFile::encodeName(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX);
+    {
+        // The same as "PRAGMA key = \"x'…'\"", without putting the key into
+        // SQL text.
+        const RawKeyText raw(key);
+        if (int rc = sqlite3_key_v2(db.handle(), "main", raw.text().constData(), int(raw.text().size()));
+            rc != SQLITE_OK)
+            db.fail(rc, "key");
+    }
+    sqlite3_busy_timeout(db.handle(), 5000);
+    // Reading the schema is what proves the key: a wrong one fails here with
+    // "file is not a database". db's destructor closes the connection.
+    db.prepare("SELECT count(*) FROM sqlite_master").run();
+    return db;
+}
+
+Db openMemory() {
+    ensure();
+    // Not SQLITE_OPEN_MEMORY: attached databases would inherit it and stay in
+    // memory too, and exportImage attaches the file it writes.
+    return openHandle(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+void exportImage(QByteArrayView image, const QString& path, QByteArrayView key) {
+    ensure();
+    requireKey(key);
+    // An empty buffer would read as an empty database; only a real image,
+    // header and all, may replace a file.
+    if (image.size() < 100 || !image.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+        throw DbException(QStringLiteral("The data on this computer is damaged."), SQLITE_NOTADB,
+                          QStringLiteral("not an SQLite image"));
+    const QString part = path + QStringLiteral(".part");
+    removeFile(part);
+    removeFile(part + QStringLiteral("-journal"));
+    try {
+        Db memory = openMemory();
+        // The image goes into SQLite's in-memory file system as the main
+        // database, read-only; SQLite frees its copy when the connection
+        // closes.
+        auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(image.size())));
+        if (!buffer) memory.fail(SQLITE_NOMEM, "image");
+        std::memcpy(buffer, image.data(), size_t(image.size()));
+        if (int rc = sqlite3_deserialize(memory.handle(), "main", buffer, image.size(), image.size(),
+                                         SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+            rc != SQLITE_OK)
+            memory.fail(rc, "image");
+        memory.prepare("SELECT count(*) FROM main.sqlite_master").run();
+
+        {
+            const RawKeyText raw(key);
+            // A key is always given: with none, SQLCipher would attach the
+            // target with the main database's key, which here is no key.
+            memory.query("ATTACH DATABASE ?1 AS target KEY ?2", part, raw.text()).run();
+        }
+        memory.prepare("SELECT sqlcipher_export('target')").run();
+        memory.prepare("DETACH DATABASE target").run();
+        memory.close();
+
+        std::error_code error;
+        std::filesystem::rename(std::filesystem::path(part.toStdU16String()),
+                                std::filesystem::path(path.toStdU16String()), error);
+        if (error)
+            throw DbException(QStringLiteral("The data on this computer could not be read or saved."), SQLITE_IOERR,
+                              QString::fromStdString(error.message()));
+    } catch (...) {
+        removeFile(part);
+        removeFile(part + QStringLiteral("-journal"));
+        throw;
+    }
+}
+
+} // namespace qb::SqliteSetup

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "quillbrook/core/storage/db.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace qb {
+
+// SQLite with SQLCipher. Every database file the program writes is
+// encrypted; there is no plain mode.
+namespace SqliteSetup {
+
+// Once per process (later calls do nothing): initialises the library,
+// checks that the in-memory file system for plain images is there, and that
+// "PRAGMA cipher_version" answers. When the library cannot encrypt it fails
+// with DbException, and keeps failing: nothing is ever stored in the clear.
+void ensure();
+
+// Opens the file (creating it when missing) keyed with the 32-byte `key`
+// (given to SQLCipher as a raw x'hex' key), and proves the key with
+// "SELECT count(*) FROM sqlite_master". Any failure closes the connection and
+// throws DbException. A key that is not 32 bytes is refused before anything
+// is opened.
+Db openDb(const QString& path, QByteArrayView key);
+
+// A plain database that lives only in memory and is never written to disk:
+// for building an image that exportImage then encrypts.
+Db openMemory();
+
+// Writes the plain SQLite `image` as a new database file at `path`, encrypted
+// with the 32-byte `key`, through "sqlcipher_export". The image is read from
+// SQLite's in-memory file system, so its plain bytes never touch the disk. An
+// existing file at `path` is replaced only after the export succeeds; on
+// failure nothing is left at `path` that was not there before.
+void exportImage(QByteArrayView image, const QString& path, QByteArrayView key);
+
+} // namespace SqliteSetup
+
+} // namespace qb

@@ -1,0 +1,109 @@
+#include "quillbrook/ui/page_stack.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace qb {
+
+namespace {
+
+QCoro::Task<QVariant> resultOf(Completer<QVariant>::Awaiter future) {
+    std::optional<QVariant> result = co_await std::move(future);
+    co_return result.value_or(QVariant());
+}
+
+} // namespace
+
+PageStack::PageStack(QWidget* parent) : QStackedWidget(parent) {}
+
+PageStack::~PageStack() {
+    // The pages die with the stack as its children; their awaiters get null.
+    auto pages = std::move(pages_);
+    pages_.clear();
+    for (Entry& e : pages) {
+        disconnect(e.destroyed);
+        e.done.cancel();
+    }
+}
+
+PageStack* PageStack::of(QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        if (auto* stack = qobject_cast<PageStack*>(w)) return stack;
+    }
+    return nullptr;
+}
+
+Completer<QVariant> PageStack::add(QWidget* page) {
+    if (!page) throw std::invalid_argument("PageStack: cannot show a null page");
+    if (std::any_of(pages_.begin(), pages_.end(), [page](const Entry& e) { return e.page == page; })) {
+        throw std::logic_error("PageStack: the page is already on the stack");
+    }
+    Entry entry{page, {}, {}};
+    entry.destroyed = connect(page, &QObject::destroyed, this, [this, page] { forget(page); });
+    addWidget(page);
+    pages_.push_back(entry);
+    setCurrentWidget(page);
+    return entry.done;
+}
+
+QCoro::Task<QVariant> PageStack::push(QWidget* page) {
+    // Only the awaiter goes into the task: should the entry ever vanish
+    // unsettled, its last Completer cancels, and the task gets null.
+    return resultOf(add(page).future());
+}
+
+QCoro::Task<QVariant> PageStack::replace(QWidget* page) {
+    if (pages_.empty()) return push(page);
+    QWidget* replaced = pages_.back().page;
+    auto future = add(page).future();
+    // The new page is on top already, so the stack never shows an empty frame.
+    auto it = std::find_if(pages_.begin(), pages_.end(), [replaced](const Entry& e) { return e.page == replaced; });
+    Entry old = *it;
+    pages_.erase(it);
+    disconnect(old.destroyed);
+    removeWidget(replaced);
+    replaced->deleteLater();
+    old.done.cancel();
+    return resultOf(std::move(future));
+}
+
+void PageStack::pop(QVariant result) {
+    if (pages_.size() <= 1) return;
+    removeTop(std::move(result));
+    showTop();
+}
+
+void PageStack::popUntilFirst() {
+    if (pages_.size() <= 1) return;
+    while (pages_.size() > 1) removeTop(std::nullopt);
+    showTop();
+}
+
+void PageStack::removeTop(std::optional<QVariant> result) {
+    Entry entry = pages_.back();
+    pages_.pop_back();
+    disconnect(entry.destroyed);
+    removeWidget(entry.page);
+    // Later: the page may be popping itself from one of its own slots.
+    entry.page->deleteLater();
+    if (result) {
+        entry.done.complete(std::move(*result));
+    } else {
+        entry.done.cancel();
+    }
+}
+
+void PageStack::forget(QWidget* page) {
+    auto it = std::find_if(pages_.begin(), pages_.end(), [page](const Entry& e) { return e.page == page; });
+    if (it == pages_.end()) return;
+    Entry entry = *it;
+    pages_.erase(it);
+    entry.done.cancel();
+    showTop();
+}
+
+void PageStack::showTop() {
+    if (!pages_.empty()) setCurrentWidget(pages_.back().page);
+}
+
+} // namespace qb

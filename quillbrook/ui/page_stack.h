@@ -1,0 +1,68 @@
+#pragma once
+
+#include "quillbrook/core/completer.h"
+
+#include <QMetaObject>
+#include <QStackedWidget>
+#include <QVariant>
+
+#include <qcoro/qcorotask.h>
+
+#include <vector>
+
+namespace qb {
+
+// The application's navigation: a stack of pages, the top one shown.
+//
+//   QVariant picked = co_await PageStack::of(this)->push(new PickSubjectPage);
+//   // ... and inside PickSubjectPage: PageStack::of(this)->pop(subjectId);
+//
+// push() completes with the value the page pops with, or a null QVariant when
+// the page leaves otherwise (replaced, popped by popUntilFirst(), deleted, or
+// the stack itself goes away). The awaiting task resumes from the event loop,
+// after pop() has returned; if it belongs to a view, it must check that view
+// with a QPointer before touching it.
+class PageStack : public QStackedWidget {
+    Q_OBJECT
+public:
+    explicit PageStack(QWidget* parent = nullptr);
+    ~PageStack() override;
+
+    // Shows page on top (the stack takes ownership). Starts at once, whether
+    // or not the task is awaited.
+    QCoro::Task<QVariant> push(QWidget* page);
+
+    // Removes and deletes the top page; its push() completes with result.
+    // Never removes the first page.
+    void pop(QVariant result = {});
+
+    // Puts page in place of the top page (or pushes it on an empty stack); the
+    // replaced page's push() completes with a null QVariant. Completes with
+    // the new page's result.
+    QCoro::Task<QVariant> replace(QWidget* page);
+
+    // Pops every page above the first; each of their push() gets null.
+    void popUntilFirst();
+
+    int depth() const { return static_cast<int>(pages_.size()); }
+    QWidget* top() const { return pages_.empty() ? nullptr : pages_.back().page; }
+
+    // The nearest PageStack that is w or holds it, or null.
+    static PageStack* of(QWidget* w);
+
+private:
+    struct Entry {
+        QWidget* page;
+        Completer<QVariant> done;
+        QMetaObject::Connection destroyed;
+    };
+
+    Completer<QVariant> add(QWidget* page);
+    void removeTop(std::optional<QVariant> result);
+    void forget(QWidget* page);
+    void showTop();
+
+    std::vector<Entry> pages_;
+};
+
+} // namespace qb

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "quillbrook/core/json.h"
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QSslCertificate>
+#include <QString>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <utility>
+
+class QTcpSocket;
+
+namespace qb::test {
+
+// An HTTP server on 127.0.0.1 for tests: replies are scripted per route,
+// every request is logged, and replies can be delayed or the connection
+// dropped, so clients' time-outs and failure paths run against real sockets.
+// listen(true) serves HTTPS with a certificate made for this server alone.
+class FakeHttpServer : public QAbstractHttpServer {
+    Q_OBJECT
+
+public:
+    using Headers = QList<std::pair<QByteArray, QByteArray>>;
+
+    struct Reply {
+        int status = 200;
+        QByteArray body;
+        Headers headers;
+        // Sent this much later; the server keeps serving other requests meanwhile.
+        int delayMs = 0;
+        // Close the connection (after the delay) without answering at all.
+        bool dropConnection = false;
+
+        // The body as compact JSON with "Content-Type: application/json".
+        static Reply json(const qb::Json& body, int status = 200);
+        // A body sent as it stands, with no Content-Type unless one is added.
+        static Reply raw(QByteArray body, int status = 200);
+        Reply& withHeader(QByteArray name, QByteArray value);
+    };
+
+    struct Request {
+        QByteArray method; // upper case: "GET", "POST", ...
+        QString path;      // without the query
+        QUrlQuery query;
+        Headers headers;   // as received, in order
+        QByteArray body;
+
+        // The first header of that name, compared case-insensitively; empty if absent.
+        QByteArray header(QByteArrayView name) const;
+    };
+
+    using Handler = std::function<Reply(const Request&)>;
+
+    explicit FakeHttpServer(QObject* parent = nullptr);
+    ~FakeHttpServer() override;
+
+    // Listens on 127.0.0.1 on a free port. Returns false if it could not.
+    bool listen(bool tls = false);
+    quint16 port() const { return port_; }
+    bool isTls() const { return tls_; }
+    // "http://127.0.0.1:<port>" or "https://...", without a trailing slash.
+    QUrl baseUrl() const;
+    // The self-signed certificate served under TLS (null before listen(true)).
+    QSslCertificate certificate() const { return certificate_; }
+
+    // The same reply every time (replaces any earlier standing reply).
+    void route(QByteArray method, QString path, Reply reply);
+    // A reply computed per request. A handler that throws answers 500.
+    void route(QByteArray method, QString path, Handler handler);
+    // Replies served once each, in order, before the standing one.
+    void routeOnce(QByteArray method, QString path, Reply reply);
+
+    // Every request received, in arrival order.
+    QList<Request> requests() const { return requests_; }
+    void clearRequests() { requests_.clear(); }
+
+signals:
+    void requestReceived(const qb::test::FakeHttpServer::Request& request);
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    struct Route {
+        std::deque<Reply> once;
+        Handler standing;
+    };
+
+    Reply replyFor(const Request& request);
+    void send(QTcpSocket* socket, const Request& request, const Reply& reply);
+
+    std::map<std::pair<QByteArray, QString>, Route> routes_;
+    QList<Request> requests_;
+    QSslCertificate certificate_;
+    quint16 port_ = 0;
+    bool tls_ = false;
+};
+
+} // namespace qb::test

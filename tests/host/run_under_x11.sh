@@ -1,0 +1,59 @@
+#!/bin/sh
+# Runs a test program on a private X server (Xvfb, 1920 x 1080) with the
+# openbox window manager, then stops both. Exits 77 (skipped) with the reason
+# when they cannot start.
+set -u
+
+skip() {
+  echo "SKIPPED: $*"
+  exit 77
+}
+
+command -v Xvfb >/dev/null 2>&1 || skip "Xvfb is not installed (package xvfb)"
+command -v openbox >/dev/null 2>&1 || skip "openbox is not installed (package openbox)"
+command -v xdotool >/dev/null 2>&1 || skip "xdotool is not installed (package xdotool)"
+
+work="$(mktemp -d)"
+xvfb_pid=""
+wm_pid=""
+cleanup() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && wait "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# -displayfd: the server picks a free display and writes its number, so
+# parallel tests never collide.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+i=0
+while [ ! -s "$work/display" ]; do
+  i=$((i + 1))
+  if [ "$i" -gt 100 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    cat "$work/xvfb.log" >&2
+    skip "the X server did not start"
+  fi
+  sleep 0.1
+done
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
+
+HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+# The window manager is ready once it answers for the active window.
+i=0
+until xdotool getactivewindow >/dev/null 2>&1 || xdotool get_desktop >/dev/null 2>&1; do
+  i=$((i + 1))
+  if [ "$i" -gt 100 ] || ! kill -0 "$wm_pid" 2>/dev/null; then
+    cat "$work/openbox.log" >&2
+    skip "the openbox window manager did not start"
+  fi
+  sleep 0.1
+done
+
+QT_QPA_PLATFORM=xcb "$@"
+rc=$?
+exit "$rc"

@@ -1,0 +1,169 @@
+#include "quillbrook/core/json.h"
+
+#include <QDate>
+#include <QTime>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace qb {
+namespace {
+
+TEST(Json, KeepsKeyOrderAndTellsTwoFromTwoPointZero) {
+    const QByteArray text = R"({"zeta":2,"alpha":2.0,"mid":[1,-0.5,1e3,"x"],"n":null,"b":true})";
+    EXPECT_EQ(dumpJson(parseJson(text)), R"({"zeta":2,"alpha":2.0,"mid":[1,-0.5,1000.0,"x"],"n":null,"b":true})");
+
+    Json built;
+    built["second"] = 1;
+    built["first"] = 2.0;
+    EXPECT_EQ(dumpJson(built), R"({"second":1,"first":2.0})");
+}
+
+TEST(Json, QStringTravelsAsUtf8) {
+    const QString text = QStringLiteral("\u1ECC\u0300l\u00E1 \u20A6 \U0001F600 \"quoted\"");
+    const Json j = text;
+    EXPECT_EQ(j.get<QString>(), text);
+    const QByteArray dumped = dumpJson(Json{{"name", text}});
+    EXPECT_EQ(dumped, "{\"name\":\"" + text.toUtf8().replace("\"", "\\\"") + "\"}");
+    EXPECT_EQ(readString(parseJson(dumped), "name"), text);
+    EXPECT_THROW(Json(3).get<QString>(), Json::type_error);
+}
+
+TEST(Json, BrokenTextThrowsJsonError) {
+    for (const char* text : {"", "{", R"({"a":})", "[1,]", "1e400", "{\"a\":\"\xff\"}"})
+        EXPECT_THROW(parseJson(QByteArray(text)), JsonError) << text;
+}
+
+TEST(Json, StrictReadersTellIntegersFromDoubles) {
+    const Json obj = parseJson(
+        R"({"int":2,"double":2.0,"neg":-7,"text":"2","flag":false,"none":null,"obj":{"k":1},"list":[1],)"
+        R"("huge":18446744073709551615})");
+
+    EXPECT_EQ(readInt(obj, "int"), 2);
+    EXPECT_EQ(readInt(obj, "neg"), -7);
+    EXPECT_DOUBLE_EQ(readDouble(obj, "int"), 2.0);
+    EXPECT_DOUBLE_EQ(readDouble(obj, "double"), 2.0);
+    EXPECT_EQ(readString(obj, "text"), QStringLiteral("2"));
+    EXPECT_FALSE(readBool(obj, "flag"));
+    EXPECT_EQ(readInt(readObject(obj, "obj"), "k"), 1);
+    EXPECT_EQ(readArray(obj, "list").size(), 1u);
+
+    // Each failure names the key it was about.
+    const struct {
+        const char* key;
+        std::function<void()> read;
+    } failures[] = {
+        {"double", [&] { readInt(obj, "double"); }},
+        {"huge", [&] { readInt(obj, "huge"); }},
+        {"text", [&] { readDouble(obj, "text"); }},
+        {"int", [&] { readString(obj, "int"); }},
+        {"text", [&] { readBool(obj, "text"); }},
+        {"list", [&] { readObject(obj, "list"); }},
+        {"obj", [&] { readArray(obj, "obj"); }},
+        {"none", [&] { readInt(obj, "none"); }},
+        {"absent", [&] { readString(obj, "absent"); }},
+        {"k", [&] { readInt(readArray(obj, "list"), "k"); }},  // not an object
+        {"double", [&] { optInt(obj, "double"); }},
+        {"int", [&] { optString(obj, "int"); }},
+        {"text", [&] { optDouble(obj, "text"); }},
+        {"int", [&] { optBool(obj, "int"); }},
+    };
+    for (const auto& f : failures) {
+        try {
+            f.read();
+            ADD_FAILURE() << "no error for " << f.key;
+        } catch (const JsonError& e) {
+            EXPECT_EQ(e.key(), f.key);
+            EXPECT_NE(std::string(e.what()).find(std::string("\"") + f.key + "\""), std::string::npos) << e.what();
+        }
+    }
+
+    EXPECT_EQ(optInt(obj, "int"), 2);
+    EXPECT_EQ(optInt(obj, "none"), std::nullopt);
+    EXPECT_EQ(optInt(obj, "absent"), std::nullopt);
+    EXPECT_EQ(optDouble(obj, "double"), 2.0);
+    EXPECT_EQ(optString(obj, "text"), QStringLiteral("2"));
+    EXPECT_EQ(optBool(obj, "flag"), false);
+    EXPECT_EQ(optBool(obj, "none"), std::nullopt);
+}
+
+QDateTime utc(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC);
+}
+
+TEST(Json, IsoTimesAreWrittenInUtcWithMilliseconds) {
+    EXPECT_EQ(isoUtc(utc(2026, 12, 17, 8, 54, 36)), QStringLiteral("2026-12-17T08:54:36.000Z"));
+    const QDateTime lagos(QDate(2026, 12, 17), QTime(9, 54, 36, 7), QTimeZone(3600));
+    EXPECT_EQ(isoUtc(lagos), QStringLiteral("2026-12-17T08:54:36.007Z"));
+    EXPECT_EQ(isoUtc(QDateTime()), QString());
+}
+
+TEST(Json, IsoTimesAreReadWithOffsetsIntoUtc) {
+    const struct {
+        const char* text;
+        QDateTime expected;
+    } cases[] = {
+        {"2026-12-17T08:54:36Z", utc(2026, 12, 17, 8, 54, 36)},
+        {"2026-12-17T08:54:36.000Z", utc(2026, 12, 17, 8, 54, 36)},
+        {"2026-12-17T09:54:36+01:00", utc(2026, 12, 17, 8, 54, 36)},
+        {"2026-12-17T03:24:36.5-05:30", utc(2026, 12, 17, 8, 54, 36, 500)},
+        {"2026-12-17T08:54:36.123456789Z", utc(2026, 12, 17, 8, 54, 36, 123)},
+        {"2026-12-17T08:54:36.12+0000", utc(2026, 12, 17, 8, 54, 36, 120)},
+        {"2027-01-01T00:30:00+01:00", utc(2026, 12, 31, 23, 30, 0)},
+        {"2028-02-29t12:00:00z", utc(2028, 2, 29, 12, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        const auto read = parseIso(QString::fromLatin1(c.text));
+        ASSERT_TRUE(read.has_value()) << c.text;
+        EXPECT_EQ(*read, c.expected) << c.text;
+        EXPECT_EQ(read->timeSpec(), Qt::UTC) << c.text;
+    }
+
+    for (const char* text : {"", "soon", "2026-12-17T08:54:36", "2026-12-17 08:54:36Z", "2026-02-30T00:00:00Z",
+                             "2027-02-29T00:00:00Z", "2026-12-17T24:00:00Z", "2026-12-17T08:60:00Z",
+                             "2026-12-17T08:54:36.Z", "2026-12-17T08:54:36+1:00", "2026-12-17T08:54:36+24:00",
+                             "2026-12-17T08:54:36Z ", "2026-12-17T08:54Z", "26-12-17T08:54:36Z"})
+        EXPECT_FALSE(parseIso(QString::fromLatin1(text)).has_value()) << text;
+
+    const QDateTime t = utc(2026, 12, 17, 8, 54, 36, 999);
+    EXPECT_EQ(parseIso(isoUtc(t)), t);
+}
+
+TEST(Json, Base64WithAndWithoutPadding) {
+    // RFC 4648's test vectors.
+    const struct {
+        const char* bytes;
+        const char* padded;
+    } vectors[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
+                   {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+    for (const auto& v : vectors) {
+        const QByteArray bytes(v.bytes), padded(v.padded);
+        QByteArray bare = padded;
+        while (bare.endsWith('=')) bare.chop(1);
+        EXPECT_EQ(base64(bytes), padded);
+        EXPECT_EQ(base64Url(bytes), bare);
+        EXPECT_EQ(base64Url(bytes, true), padded);
+        EXPECT_EQ(fromBase64(padded), bytes) << v.padded;
+        EXPECT_EQ(fromBase64(bare), bytes) << v.padded;
+        EXPECT_EQ(fromBase64Url(padded), bytes) << v.padded;
+        EXPECT_EQ(fromBase64Url(bare), bytes) << v.padded;
+    }
+
+    // The two alphabets differ in two characters.
+    const QByteArray high("\xfb\xff\xfe", 3);
+    EXPECT_EQ(base64(high), "+//+");
+    EXPECT_EQ(base64Url(high), "-__-");
+    EXPECT_EQ(fromBase64("+//+"), high);
+    EXPECT_EQ(fromBase64Url("-__-"), high);
+    EXPECT_EQ(fromBase64("-__-"), std::nullopt);
+    EXPECT_EQ(fromBase64Url("+//+"), std::nullopt);
+
+    for (const char* bad : {"Z", "Zm9vY", "Zg=", "Zg===", "=", "====", "Zg==Zg==", "Zm=v", "Zm9v YmFy", "Zm9v\n",
+                            "Zm9v!"}) {
+        EXPECT_EQ(fromBase64(bad), std::nullopt) << bad;
+        EXPECT_EQ(fromBase64Url(bad), std::nullopt) << bad;
+    }
+}
+
+} // namespace
+} // namespace qb
