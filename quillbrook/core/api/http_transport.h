@@ -1,0 +1,48 @@
+#pragma once
+
+#include "quillbrook/core/api/api_types.h"
+
+#include <QByteArray>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace qb {
+
+// One HTTP exchange over QtNetwork, with a deadline for the whole exchange
+// (not just for silence). Used by ApiClient and SealedChannel; callers decide
+// what the outcome means.
+struct HttpCall {
+    QByteArray method; // "GET", "POST", ...
+    QUrl url;
+    HttpHeaders headers;
+    QByteArray body;
+    bool hasBody = false;
+    int timeoutMs = 30000;
+    // Redirects are followed only to the same scheme, host and port, so a
+    // bearer token is never handed to another origin; a request that carries
+    // none may follow a redirect anywhere that is not less safe.
+    bool anyOriginRedirects = false;
+    // Called with bytes received and the total (-1 while unknown).
+    std::function<void(qint64 received, qint64 total)> progress;
+};
+
+struct HttpOutcome {
+    enum class Kind {
+        Answered,   // an HTTP status arrived with a whole body
+        TlsFailure, // the TLS handshake failed (e.g. the certificate did not verify)
+        Unreachable // no connection, a socket error, a broken reply or the deadline
+    };
+    Kind kind = Kind::Unreachable;
+    RawReply reply; // meaningful when answered
+};
+
+// Runs the call on `http`, which the task keeps alive until it ends.
+QCoro::Task<HttpOutcome> performHttp(std::shared_ptr<QNetworkAccessManager> http, HttpCall call);
+
+} // namespace qb

@@ -1,0 +1,42 @@
+#include "quillbrook/core/api/trusted_roots.h"
+
+#include <QSslConfiguration>
+
+namespace qb {
+
+namespace detail {
+// trusted_roots_data.cpp, generated at configure time from Debian's
+// ca-certificates.
+struct BuiltInRoot {
+    const char* subject;
+    const char* pem;
+};
+extern const BuiltInRoot kBuiltInRoots[];
+extern const int kBuiltInRootCount;
+} // namespace detail
+
+QList<QSslCertificate> quillbrookRoots() {
+    QList<QSslCertificate> roots;
+    roots.reserve(detail::kBuiltInRootCount);
+    for (int i = 0; i < detail::kBuiltInRootCount; ++i)
+        roots.append(QSslCertificate(QByteArray(detail::kBuiltInRoots[i].pem), QSsl::Pem));
+    return roots;
+}
+
+void trustQuillbrookRoots() {
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    // Giving the configuration any certificate of its own stops the TLS
+    // backend from loading the system's roots on demand, so the system's are
+    // made explicit first: the built-in roots are added to them, never put in
+    // their place.
+    QList<QSslCertificate> store = config.caCertificates();
+    for (const QSslCertificate& system : QSslConfiguration::systemCaCertificates())
+        if (!store.contains(system)) store.append(system);
+    for (const QSslCertificate& root : quillbrookRoots())
+        if (!root.isNull() && !store.contains(root)) store.append(root);
+    if (store.size() == config.caCertificates().size()) return; // nothing new
+    config.setCaCertificates(store);
+    QSslConfiguration::setDefaultConfiguration(config);
+}
+
+} // namespace qb
