@@ -1,0 +1,1 @@
+// Owns a shared precompiled header; has no code of its own.
