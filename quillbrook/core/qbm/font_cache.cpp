@@ -1,0 +1,128 @@
+#include "quillbrook/core/qbm/font_cache.h"
+
+#include <QPainterPath>
+#include <QTextLayout>
+
+#include <memory>
+
+namespace qb {
+namespace {
+
+constexpr int kMaxFonts = 256;
+constexpr int kMaxStringsPerFont = 20000;
+
+QHash<QFont, std::shared_ptr<MeasuredFont>>& fonts() {
+    static QHash<QFont, std::shared_ptr<MeasuredFont>> table;
+    return table;
+}
+
+}  // namespace
+
+MeasuredFont::MeasuredFont(const QFont& font)
+    : font_(font),
+      metrics_(font),
+      ascent_(metrics_.ascent()),
+      descent_(metrics_.descent()),
+      capHeight_(metrics_.capHeight()),
+      xHeight_(metrics_.xHeight()),
+      spaceWidth_(metrics_.horizontalAdvance(QChar(' '))) {}
+
+qreal MeasuredFont::advance(const QString& text) {
+    auto found = advances_.constFind(text);
+    if (found != advances_.constEnd()) return *found;
+    const qreal w = metrics_.horizontalAdvance(text);
+    advances_.insert(text, w);
+    return w;
+}
+
+InkMetrics MeasuredFont::ink(const QString& text) {
+    auto found = inks_.constFind(text);
+    if (found != inks_.constEnd()) return *found;
+    // The outline's own extent: the metrics' tight rectangle is rounded to
+    // whole pixels, too coarse for placing scripts at small sizes.
+    QPainterPath path;
+    path.addText(0, 0, font_, text);
+    const QRectF r = path.boundingRect();
+    InkMetrics m{advance(text), r.isNull() ? 0 : -r.top(), r.isNull() ? 0 : r.bottom()};
+    inks_.insert(text, m);
+    return m;
+}
+
+const ShapedText& MeasuredFont::shaped(const QString& text) {
+    auto found = shapes_.constFind(text);
+    if (found != shapes_.constEnd()) return *found;
+    QTextLayout layout(text, font_);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    ShapedText shaped;
+    if (line.isValid()) {
+        shaped.advance = line.horizontalAdvance();
+        const qreal ascent = line.ascent();
+        for (QGlyphRun run : layout.glyphRuns()) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& p : positions) p.ry() -= ascent;
+            run.setPositions(positions);
+            // Qt would place a run's underline for positions measured from
+            // the line's top; the layout draws underlines itself.
+            run.setUnderline(false);
+            run.setOverline(false);
+            run.setStrikeOut(false);
+            shaped.runs.push_back(std::move(run));
+        }
+    }
+    return *shapes_.insert(text, std::move(shaped));
+}
+
+void MeasuredFont::trim() {
+    if (advances_.size() > kMaxStringsPerFont) advances_.clear();
+    if (inks_.size() > kMaxStringsPerFont) inks_.clear();
+    if (shapes_.size() > kMaxStringsPerFont) shapes_.clear();
+}
+
+void GlyphRunBuilder::add(const ShapedText& shaped, qreal x) {
+    for (const QGlyphRun& run : shaped.runs) {
+        if (parts_.empty() || !(parts_.back().proto.rawFont() == run.rawFont())) parts_.push_back({run, {}, {}});
+        Part& part = parts_.back();
+        part.glyphs += run.glyphIndexes();
+        for (QPointF p : run.positions()) part.positions.push_back(QPointF(p.x() + x, p.y()));
+    }
+}
+
+std::vector<QGlyphRun> GlyphRunBuilder::take() {
+    std::vector<QGlyphRun> runs;
+    runs.reserve(parts_.size());
+    for (Part& part : parts_) {
+        QGlyphRun run = part.proto;
+        run.setGlyphIndexes(part.glyphs);
+        run.setPositions(part.positions);
+        runs.push_back(std::move(run));
+    }
+    parts_.clear();
+    return runs;
+}
+
+MeasuredFont& measuredFont(const QFont& font) {
+    auto& table = fonts();
+    auto found = table.constFind(font);
+    if (found != table.constEnd()) return **found;
+    auto made = std::make_shared<MeasuredFont>(font);
+    table.insert(font, made);
+    return *made;
+}
+
+void clearFontCache() { fonts().clear(); }
+
+void trimFontCache() {
+    auto& table = fonts();
+    if (table.size() > kMaxFonts) {
+        table.clear();
+        return;
+    }
+    for (auto& f : table) f->trim();
+}
+
+}  // namespace qb
