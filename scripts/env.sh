@@ -1,5 +1,8 @@
 # Shared by scripts/test and scripts/run: one build folder and one compiler
 # cache, keyed so that a clone in another folder reuses what this one built.
+# Unity builds (eight sources to a compile) cut the header parsing that
+# dominates a cold build; file-local names must therefore be unique within a
+# library.
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QB_BUILD_DIR:-$root/build}"
 export CCACHE_BASEDIR="$root"
@@ -13,6 +16,7 @@ configure_and_build() {
     cmake -S "$root" -B "$build" -G Ninja \
       -DCMAKE_BUILD_TYPE=Debug \
       -DQB_SANITIZE=ON \
+      -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 \
       -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
   fi
   cmake --build "$build" --parallel "$jobs"

@@ -1,4 +1,5 @@
 #include "testkit/fake_service.h"
+#include "testkit/test_keys.h"
 
 #include <QUrlQuery>
 
@@ -11,13 +12,6 @@ namespace {
 
 using Reply = FakeService::Reply;
 using Request = FakeService::Request;
-
-unsigned char* bytes(QByteArray& array) { return reinterpret_cast<unsigned char*>(array.data()); }
-const unsigned char* bytes(const QByteArray& array) { return reinterpret_cast<const unsigned char*>(array.constData()); }
-
-void ensureSodium() {
-    if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
-}
 
 Reply refusal(int status, const char* error, const char* message) {
     return Reply::json({{"error", error}, {"message", message}}, status);

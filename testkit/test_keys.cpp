@@ -5,18 +5,11 @@
 #include <stdexcept>
 
 namespace qb::test {
-namespace {
 
 void ensureSodium() {
     static const bool ready = sodium_init() >= 0;
     if (!ready) throw std::runtime_error("libsodium could not be initialised");
 }
-
-unsigned char* bytes(QByteArray& array) {
-    return reinterpret_cast<unsigned char*>(array.data());
-}
-
-} // namespace
 
 const Ed25519Pair& serviceSigningKey() {
     static const Ed25519Pair pair = newEd25519();

@@ -27,6 +27,15 @@ const X25519Pair& serviceBoxKey();
 Ed25519Pair newEd25519();
 X25519Pair newX25519();
 
+// libsodium set up once for the test run; throws when it cannot be.
+void ensureSodium();
+
+// A byte array's bytes as libsodium takes them.
+inline unsigned char* bytes(QByteArray& array) { return reinterpret_cast<unsigned char*>(array.data()); }
+inline const unsigned char* bytes(const QByteArray& array) {
+    return reinterpret_cast<const unsigned char*>(array.constData());
+}
+
 // A detached 64-byte signature of `message`.
 QByteArray ed25519Sign(QByteArrayView message, const Ed25519Pair& pair);
 

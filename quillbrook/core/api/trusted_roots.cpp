@@ -1,19 +1,10 @@
 #include "quillbrook/core/api/trusted_roots.h"
 
+#include "quillbrook/core/api/built_in_roots.h"
+
 #include <QSslConfiguration>
 
 namespace qb {
-
-namespace detail {
-// trusted_roots_data.cpp, generated at configure time from Debian's
-// ca-certificates.
-struct BuiltInRoot {
-    const char* subject;
-    const char* pem;
-};
-extern const BuiltInRoot kBuiltInRoots[];
-extern const int kBuiltInRootCount;
-} // namespace detail
 
 QList<QSslCertificate> quillbrookRoots() {
     QList<QSslCertificate> roots;

@@ -56,6 +56,10 @@ CREATE TABLE IF NOT EXISTS history (
   submitted_at TEXT NOT NULL,
   synced INTEGER NOT NULL DEFAULT 0);
 )sql"},
+        // The sync reads the outbox oldest first, a batch at a time.
+        {2, R"sql(
+CREATE INDEX IF NOT EXISTS outbox_queued ON outbox (queued_at);
+)sql"},
     };
     return steps;
 }

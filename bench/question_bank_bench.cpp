@@ -1,0 +1,146 @@
+// The question bank on the 20,000-question pack beside the same queries run
+// as bare SQL on the same database. The goal: within 1.5 times the bare
+// query.
+#include "quillbrook/core/crypto/qb_crypto.h"
+#include "quillbrook/core/packs/pack_store.h"
+#include "quillbrook/core/storage/db.h"
+#include "quillbrook/practice/question_bank.h"
+#include "testkit/pack_builder.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+constexpr int kQuestions = 20000;
+
+struct Fixture {
+    QTemporaryDir dir;
+    qb::PackStore store{dir.filePath(QStringLiteral("packs")), qb::QbCrypto::randomBytes(32)};
+    // Batches of 40 different ids, in a shuffled order, as a sitting asks.
+    QList<QList<qint64>> batches;
+
+    Fixture() {
+        qb::test::installPack(store, qb::test::generatedPack(1, kQuestions));
+        QList<qint64> ids;
+        for (int i = 1; i <= kQuestions; ++i) ids.append(100000 + i);
+        std::shuffle(ids.begin(), ids.end(), std::mt19937(7));
+        for (qsizetype at = 0; at + 40 <= ids.size(); at += 40) batches.append(ids.mid(at, 40));
+    }
+    qb::Db& db() { return *store.db(1, QStringLiteral("full")); }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+// ---- metas --------------------------------------------------------------------
+
+// Cold: the metas cache is empty (the pack list itself is warm, as it is
+// after the first call of a session).
+void BM_MetasBank(benchmark::State& state) {
+    qb::QuestionBank bank(fixture().store);
+    for (auto _ : state) {
+        state.PauseTiming();
+        bank.forgetCache();
+        bank.subjects();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(bank.metas());
+    }
+}
+BENCHMARK(BM_MetasBank)->Unit(benchmark::kMillisecond);
+
+// The bank's two queries, stepping through every row and reading every
+// column, and nothing else.
+void BM_MetasBareSql(benchmark::State& state) {
+    qb::Db& db = fixture().db();
+    for (auto _ : state) {
+        qint64 sum = 0;
+        qb::Stmt rows = db.query(
+            "SELECT q.id, q.class_level, q.paper_id, p.year, p.exam_body FROM questions q "
+            "LEFT JOIN papers p ON p.id = q.paper_id WHERE q.deleted = 0 ORDER BY q.id");
+        while (rows.next()) {
+            sum += rows.int64(0) + rows.int64(2) + rows.int64(3);
+            benchmark::DoNotOptimize(rows.optText(1));
+            benchmark::DoNotOptimize(rows.optText(4));
+        }
+        qb::Stmt topics = db.query("SELECT question_id, topic_id FROM question_topics ORDER BY question_id, topic_id");
+        while (topics.next()) sum += topics.int64(0) + topics.int64(1);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_MetasBareSql)->Unit(benchmark::kMillisecond);
+
+// Warm: from the cache, as every later call of a session.
+void BM_MetasBankCached(benchmark::State& state) {
+    qb::QuestionBank bank(fixture().store);
+    bank.metas();
+    for (auto _ : state) benchmark::DoNotOptimize(bank.metas());
+}
+BENCHMARK(BM_MetasBankCached)->Unit(benchmark::kMillisecond);
+
+// ---- loadMany(40) -----------------------------------------------------------
+
+// Forty questions not loaded before.
+void BM_LoadMany40Bank(benchmark::State& state) {
+    qb::QuestionBank bank(fixture().store);
+    bank.subjects();
+    qsizetype next = 0;
+    for (auto _ : state) {
+        if (next == fixture().batches.size()) {
+            state.PauseTiming();
+            bank.forgetCache();
+            bank.subjects();
+            next = 0;
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(bank.loadMany(fixture().batches[next++]));
+    }
+}
+BENCHMARK(BM_LoadMany40Bank)->Unit(benchmark::kMicrosecond);
+
+// The bank's four queries per id, reading every column, and nothing else.
+void BM_LoadMany40BareSql(benchmark::State& state) {
+    qb::Db& db = fixture().db();
+    qsizetype next = 0;
+    for (auto _ : state) {
+        qb::Stmt row = db.prepare(
+            "SELECT q.content_version, q.stem_qbm, q.question_number, q.class_level, q.instruction_qbm, "
+            "q.passage_title, q.passage_body, q.summary_qbm, q.detailed_qbm, q.tip_qbm, p.year, p.exam_body "
+            "FROM questions q LEFT JOIN papers p ON p.id = q.paper_id WHERE q.id = ?1");
+        qb::Stmt options = db.prepare(
+            "SELECT label, body_qbm, is_correct, why_wrong_qbm FROM options WHERE question_id = ?1 ORDER BY label");
+        qb::Stmt topics = db.prepare("SELECT topic_id FROM question_topics WHERE question_id = ?1 ORDER BY topic_id");
+        qb::Stmt assets = db.prepare("SELECT key, alt, bytes FROM assets WHERE question_id = ?1 ORDER BY rowid");
+        if (next == fixture().batches.size()) next = 0;
+        for (const qint64 id : fixture().batches[next++]) {
+            row.reset();
+            row.bind(1, id);
+            if (row.next())
+                for (int c = 0; c < 12; ++c) benchmark::DoNotOptimize(row.optText(c));
+            for (qb::Stmt* part : {&options, &topics, &assets}) {
+                part->reset();
+                part->bind(1, id);
+                while (part->next())
+                    for (int c = 0; c < part->columnCount(); ++c) benchmark::DoNotOptimize(part->optText(c));
+            }
+        }
+    }
+}
+BENCHMARK(BM_LoadMany40BareSql)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    fixture();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

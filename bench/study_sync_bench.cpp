@@ -1,0 +1,207 @@
+// Finishing practice sittings and syncing them to the fake service on
+// loopback, next to the fake's own rate for "/sync" bodies of the same size
+// (200 sittings a request): that rate is the limit, and the session's sync
+// should stay within two times of it. The memory counters show that the sync
+// reads the outbox a batch at a time, so it stays flat as the outbox grows.
+#include "quillbrook/app/study_app.h"
+#include "quillbrook/core/api/api_client.h"
+#include "quillbrook/core/crypto/secrets.h"
+#include "quillbrook/core/packs/pack_store.h"
+#include "quillbrook/core/uuid.h"
+#include "quillbrook/practice/question_bank.h"
+#include "quillbrook/school/frame_source.h"
+#include "testkit/async.h"
+#include "testkit/fake_clock.h"
+#include "testkit/fake_service.h"
+#include "testkit/fake_study_routes.h"
+#include "testkit/memory_secrets.h"
+#include "testkit/pack_builder.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using qb::Json;
+using qb::test::FakeService;
+
+class NoFrames : public qb::FrameSource {
+public:
+    QCoro::Task<std::optional<QByteArray>> screen() override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QByteArray>> camera() override { co_return std::nullopt; }
+    QCoro::Task<void> release() override { co_return; }
+};
+
+double residentMb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+constexpr int kQuestions = 10;
+
+// The fake's "/sync" for both benchmarks: it reads the body and accepts
+// every sitting, answering with a full progress snapshot. It keeps nothing
+// (not even its request log), so the memory measured is the session's.
+void serveSync(FakeService& service, const Json& progress, int* arrived = nullptr) {
+    service.route("POST", "/sync", [&service, progress, arrived](const FakeService::Request& request) {
+        service.clearRequests();
+        const Json body = qb::parseJson(request.body);
+        Json accepted = Json::array();
+        for (const Json& sitting : body.at("sittings")) accepted.push_back(sitting.at("id"));
+        if (arrived) *arrived += int(accepted.size());
+        return FakeService::Reply::json(Json{{"accepted", accepted}, {"duplicates", Json::array()},
+                                             {"rejected", Json::array()}, {"reports_accepted", Json::array()},
+                                             {"progress", progress}, {"server_time", progress.at("server_time")}});
+    });
+}
+
+// A practice sitting of ten questions, every one answered.
+qb::Sitting sittingFor(const qb::Clock& clock, int n) {
+    qb::Sitting s;
+    s.id = qb::uuidV7(clock);
+    s.mode = QStringLiteral("practice");
+    s.title = QStringLiteral("Chemistry");
+    s.startedAt = clock.nowUtc();
+    for (int q = 0; q < kQuestions; ++q) {
+        const qint64 id = 1000 + q;
+        s.questionIds.append(id);
+        qb::AnswerDraft& draft = s.answerFor(id, 1, clock);
+        draft.chosenLabel = (n + q) % 3 == 0 ? QStringLiteral("A") : QStringLiteral("B");
+        draft.timeMs = 12000 + q * 100;
+        draft.checked = true;
+    }
+    s.criteria = Json{{"subject_id", 7}, {"filters", {{"order", "unseen"}}}, {"feedback", "each"}};
+    return s;
+}
+
+void BM_FinishAndSync(benchmark::State& state) {
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        qb::test::FakeClock clock;
+        FakeService service;
+        if (!service.listen()) {
+            state.SkipWithError("the fake service could not listen");
+            return;
+        }
+        qb::test::FakeStudyRoutes routes(service);
+        qb::test::MemorySecrets keystore, secrets;
+        NoFrames frames;
+        {
+            const QByteArray key = qb::test::runTask(qb::SecretValues::bytesOnce(keystore, "db_key", 32));
+            qb::PackStore store(dir.filePath("packs"), key);
+            qb::test::PackBuilder pack(7);
+            pack.subject("Chemistry", "chemistry").topic(1, "Equations");
+            for (int q = 0; q < kQuestions; ++q) pack.simpleQuestion(1000 + q, QStringLiteral("Q%1").arg(q), {1});
+            qb::test::installPack(store, pack);
+            store.close();
+        }
+        qb::StudyAppOptions options;
+        options.serviceUrl = service.baseUrl().toString();
+        options.clock = &clock;
+        qb::StudyApp app(dir.filePath("account"), keystore, frames, []() -> QCoro::Task<void> { co_return; },
+                         dir.filePath("packs"), secrets, qb::test::serviceSigningKey().publicKey, options);
+        qb::test::runTask(app.start());
+        qb::test::runTask(app.acceptLogin(routes.loginReply()));
+        qb::test::runTask(app.sync());
+        int arrived = 0;
+        serveSync(service, service.progress(), &arrived);
+        QList<qb::Sitting> sittings;
+        for (int n = 0; n < count; ++n) sittings.append(sittingFor(clock, n));
+        const double rssStart = residentMb();
+        state.ResumeTiming();
+
+        // Finished without a token, so no sync starts while the loop below
+        // holds the event loop (a player finishes one sitting at a time).
+        const std::optional<QString> token = app.api().token();
+        app.api().setToken(std::nullopt);
+        QElapsedTimer finishing;
+        finishing.start();
+        for (const qb::Sitting& s : sittings) app.finish(s);
+        const double finishSeconds = finishing.nsecsElapsed() / 1e9;
+        app.api().setToken(token);
+
+        state.PauseTiming();
+        sittings.clear();
+        const double rssQueued = residentMb();
+        double rssPeak = rssQueued;
+        QObject::connect(&app, &qb::StudyApp::changed, &app, [&] { rssPeak = std::max(rssPeak, residentMb()); });
+        state.ResumeTiming();
+
+        QElapsedTimer syncing;
+        syncing.start();
+        qb::test::runTask(app.sync(), 600000);
+        const double syncSeconds = syncing.nsecsElapsed() / 1e9;
+
+        state.PauseTiming();
+        if (app.pendingCount() != 0 || arrived != count) {
+            qWarning("%d left in the outbox, %d arrived; sync status %d, %s, %s", app.pendingCount(), arrived, int(app.syncStatus()), qPrintable(app.syncProblem().value_or("")),
+                     qPrintable(app.syncProblemDetail().value_or("")));
+            state.SkipWithError("not every sitting went up");
+            qb::test::runTask(app.close());
+            return;
+        }
+        state.counters["finished_per_s"] = count / finishSeconds;
+        state.counters["synced_per_s"] = count / syncSeconds;
+        state.counters["rss_queued_mb"] = rssQueued - rssStart;
+        state.counters["rss_sync_growth_mb"] = rssPeak - rssQueued;
+        qb::test::runTask(app.close());
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_FinishAndSync)->Arg(2000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The limit: "/sync" requests carrying 200 such sittings, posted with a bare
+// QNetworkAccessManager to a route that answers at once.
+void BM_FakeServiceSyncLimit(benchmark::State& state) {
+    FakeService service;
+    if (!service.listen()) {
+        state.SkipWithError("the fake service could not listen");
+        return;
+    }
+    qb::test::FakeClock clock;
+    Json body = {{"sittings", Json::array()}, {"reports", Json::array()}, {"app_errors", Json::array()}};
+    for (int n = 0; n < qb::StudyApp::kBatch; ++n) body["sittings"].push_back(sittingFor(clock, n).toJson());
+    serveSync(service, qb::test::progressFixture(clock.nowUtc()));
+    const QByteArray bytes = qb::dumpJson(body);
+    QNetworkAccessManager http;
+    QNetworkRequest request(QUrl(service.baseUrl().toString() + "/api/app/v1/sync"));
+    request.setRawHeader("Authorization", "Bearer " + service.token().toUtf8());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    for (auto _ : state) {
+        QEventLoop loop;
+        QNetworkReply* reply = http.post(request, bytes);
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        QByteArray answer = reply->readAll();
+        benchmark::DoNotOptimize(answer);
+        reply->deleteLater();
+    }
+    state.counters["sittings_per_s"] =
+        benchmark::Counter(double(state.iterations()) * qb::StudyApp::kBatch, benchmark::Counter::kIsRate);
+    state.counters["body_kb"] = bytes.size() / 1024.0;
+}
+BENCHMARK(BM_FakeServiceSyncLimit)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

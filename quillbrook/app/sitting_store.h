@@ -1,0 +1,98 @@
+#pragma once
+
+#include "quillbrook/core/json.h"
+#include "quillbrook/core/storage/app_db.h"
+#include "quillbrook/practice/engine/progress_view.h"
+#include "quillbrook/practice/sitting.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+
+namespace qb {
+
+// One question of a finished sitting, marked.
+struct MarkedAnswer {
+    qint64 questionId = 0;
+    QList<qint64> topicIds;
+    bool correct = false;
+    bool tipUsed = false;
+};
+
+// What the service said of the sittings and reports of one "/sync" request.
+struct SyncOutcome {
+    QStringList accepted;
+    QStringList duplicates;
+    QList<std::pair<QString, QString>> rejected; // id, reason
+    std::optional<QStringList> reportsAccepted;  // none: every report sent was taken
+};
+
+// The student's sittings in app.db: the one in progress, the finished ones
+// waiting to go up (outbox, local_answers), the history, the past sittings
+// kept to reopen, and the question reports. Every write that touches more
+// than one row runs in one transaction.
+class SittingStore {
+public:
+    static constexpr int kBatch = 200;       // sittings per "/sync" request
+    static constexpr int kPastKept = 100;    // past sittings kept to reopen
+
+    explicit SittingStore(AppDb& db) : db_(db) {}
+
+    // kv "active_school" for a school sitting, else kv "active_sitting".
+    void saveActive(const Sitting& sitting);
+    // kv "active_sitting" as a sitting, or none (also when it cannot be read).
+    std::optional<Sitting> activeSitting();
+
+    // Queues a finished sitting for the next sync, in one transaction: the
+    // outbox row, one local answer per marked question, the history row
+    // (newest 100 kept), the past sitting for practice and daily sittings,
+    // and kv "active_sitting" cleared when it holds this sitting.
+    void queueFinished(const Sitting& sitting, const QList<MarkedAnswer>& marks, const QDateTime& queuedAt);
+
+    // A past sitting kept on this computer, or none.
+    std::optional<Sitting> pastSitting(const QString& id);
+    // Keeps a past sitting (kv "sitting:" + id), the newest 100.
+    void rememberPast(const Sitting& sitting);
+
+    QList<HistoryItem> history(int limit) { return db_.history(limit); }
+
+    void addReport(const Json& report);
+    QList<Json> reports();
+    int reportCount();
+
+    // The oldest `limit` outbox sittings, oldest first.
+    QList<Json> outboxBatch(int limit = kBatch);
+    int outboxCount() { return db_.pendingCount(); }
+
+    // Applies one "/sync" answer, in the caller's transaction when there is
+    // one: accepted and duplicate sittings leave the outbox with their local
+    // answers, and their history rows count as synced; rejected ones move to
+    // table rejected with their reason and answers; reports the service took
+    // are deleted (all of `sentReports` when it named none). Returns how
+    // many outbox and report rows left.
+    int applySync(const SyncOutcome& outcome, const QStringList& sentReports, const QDateTime& at);
+
+    // The answers not yet synced.
+    QList<LocalAnswer> localAnswers();
+    // The study days of the daily sittings waiting in the outbox, and of
+    // every daily sitting in the history.
+    QList<QDate> unsyncedDailyDays(int dayStartHour);
+    QList<QDate> finishedDailyDays(int dayStartHour);
+    // The newest submission time in the history, or none.
+    std::optional<QDateTime> lastPracticeAt();
+
+    // Forgets everything of the student who used this folder before: the
+    // outbox, answers, reports, rejected items, history and every kv entry
+    // but the schema version. One transaction.
+    void clearLocalData();
+
+private:
+    AppDb& db_;
+};
+
+} // namespace qb

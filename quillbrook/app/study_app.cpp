@@ -1,0 +1,786 @@
+#include "quillbrook/app/study_app.h"
+
+#include "quillbrook/config/app_config.h"
+#include "quillbrook/core/api/api_client.h"
+#include "quillbrook/core/api/sync_errors.h"
+#include "quillbrook/core/clock.h"
+#include "quillbrook/core/crypto/device_identity.h"
+#include "quillbrook/core/crypto/secrets.h"
+#include "quillbrook/core/examserver/exam_server_link.h"
+#include "quillbrook/core/guard.h"
+#include "quillbrook/core/packs/pack_store.h"
+#include "quillbrook/core/storage/app_db.h"
+#include "quillbrook/core/uuid.h"
+#include "quillbrook/lessons/lesson_bank.h"
+#include "quillbrook/practice/answer_judge.h"
+#include "quillbrook/practice/engine/study_day.h"
+#include "quillbrook/practice/question_bank.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+
+#include <algorithm>
+
+namespace qb {
+
+Q_LOGGING_CATEGORY(lcStudy, "qb.study")
+
+namespace {
+
+const QString kApiToken = QStringLiteral("api_token");
+const QString kDbKey = QStringLiteral("db_key");
+const QString kStudent = QStringLiteral("student");
+const QString kProgress = QStringLiteral("progress");
+const QString kTrustedTime = QStringLiteral("trusted_time");
+const QString kLastSync = QStringLiteral("last_sync_at");
+const QString kSyncErrors = QStringLiteral("sync_errors");
+
+QStringList textIds(const Json& reply, const char* key) {
+    QStringList ids;
+    const auto found = reply.find(key);
+    if (found == reply.end() || !found->is_array()) return ids;
+    for (const Json& id : *found) {
+        if (id.is_string()) ids.append(id.get<QString>());
+        else if (id.is_number_integer()) ids.append(QString::number(id.get<qint64>()));
+    }
+    return ids;
+}
+
+SyncOutcome outcomeOf(const Json& reply) {
+    SyncOutcome outcome;
+    outcome.accepted = textIds(reply, "accepted");
+    outcome.duplicates = textIds(reply, "duplicates");
+    if (const auto rejected = reply.find("rejected"); rejected != reply.end() && rejected->is_array())
+        for (const Json& entry : *rejected) {
+            if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_string()) continue;
+            const auto reason = entry.find("reason");
+            outcome.rejected.append({entry["id"].get<QString>(),
+                                     reason != entry.end() && reason->is_string() ? reason->get<QString>() : QString()});
+        }
+    if (reply.contains("reports_accepted") && reply["reports_accepted"].is_array())
+        outcome.reportsAccepted = textIds(reply, "reports_accepted");
+    return outcome;
+}
+
+} // namespace
+
+StudyApp::StudyApp(QString accountFolder, Secrets& keystore, FrameSource& frames, SignOutCallback signOut,
+                   QString packFolder, Secrets& secrets, QByteArray signingKey, Options options)
+    : folder_(std::move(accountFolder)),
+      keystore_(keystore),
+      frames_(frames),
+      signOut_(std::move(signOut)),
+      packFolder_(std::move(packFolder)),
+      secrets_(secrets),
+      signingKey_(std::move(signingKey)),
+      clock_(options.clock ? options.clock : &Clock::system()),
+      api_(std::make_unique<ApiClient>(options.serviceUrl.value_or(AppConfig::serviceUrl()), options.http)) {}
+
+StudyApp::~StudyApp() {
+    if (db_) db_->close();
+    if (packs_) packs_->close();
+}
+
+// ---- Session -----------------------------------------------------------------
+
+QCoro::Task<void> StudyApp::start() {
+    if (!QDir().mkpath(folder_))
+        throw QbException(QStringLiteral("The folder for this account could not be made on this computer."));
+    auto accountKeyTask = SecretValues::bytesOnce(secrets_, kDbKey, 32);
+    const QByteArray accountKey = co_await std::move(accountKeyTask);
+    auto packKeyTask = SecretValues::bytesOnce(keystore_, kDbKey, 32);
+    const QByteArray packKey = co_await std::move(packKeyTask);
+
+    db_ = std::make_unique<AppDb>(QDir(folder_).filePath(QStringLiteral("app.db")), accountKey);
+    store_ = std::make_unique<SittingStore>(*db_);
+    packs_ = std::make_unique<PackStore>(packFolder_, packKey);
+
+    if (const auto stored = db_->getJson(kStudent)) {
+        try {
+            student_ = StudentInfo::fromJson(*stored);
+        } catch (const JsonError&) {
+        }
+    }
+    const std::optional<QString> level = student_ ? student_->classLevel : std::nullopt;
+    bank_ = std::make_unique<QuestionBank>(*packs_, examStage(level));
+    lessons_ = std::make_unique<LessonBank>(*packs_, level);
+
+    if (const auto time = db_->getText(kTrustedTime)) trusted_.set(parseIso(*time));
+    if (const auto last = db_->getText(kLastSync)) lastSyncedAt_ = parseIso(*last);
+    if (const auto progress = db_->getJson(kProgress)) {
+        try {
+            snapshot_ = std::make_shared<const ProgressSnapshot>(ProgressSnapshot::fromJson(*progress));
+        } catch (const std::exception& e) {
+            qCWarning(lcStudy) << "the kept progress could not be read:" << e.what();
+        }
+    }
+
+    auto tokenTask = secrets_.read(kApiToken);
+    api_->setToken(co_await std::move(tokenTask));
+    if (examLink_ && !examLink_->client().token())
+        if (const auto key = linkTokenKey()) {
+            auto linkTask = secrets_.read(*key);
+            examLink_->client().setToken(co_await std::move(linkTask));
+        }
+
+    phase_ = api_->token() && student_ ? Phase::ready : Phase::signedOut;
+    notifyListeners();
+    if (api_->token()) requestSync();
+}
+
+QCoro::Task<void> StudyApp::close() {
+    closed_ = true;
+    if (running_) {
+        const Completer<bool> running = *running_;
+        co_await running.future();
+    }
+    if (packRun_) {
+        const Completer<bool> running = *packRun_;
+        co_await running.future();
+    }
+    if (packs_) packs_->close();
+    if (db_) db_->close();
+}
+
+std::optional<QString> StudyApp::linkTokenKey() const {
+    if (!examLink_) return std::nullopt;
+    return QStringLiteral("exam_server_token:%1").arg(examLink_->server().serverId());
+}
+
+QCoro::Task<void> StudyApp::acceptLogin(Json reply) {
+    if (reply.is_object() && reply.value("exam_server", false) == true) {
+        auto task = acceptExamServerLogin(std::move(reply));
+        co_await std::move(task);
+        co_return;
+    }
+    requireOpen();
+    const QString token = readString(reply, "token");
+    const StudentInfo student = StudentInfo::fromJson(reply.contains("student") ? reply["student"] : Json());
+
+    api_->setToken(token);
+    auto write = secrets_.write(kApiToken, token);
+    co_await std::move(write);
+
+    // This folder held another student's work: none of it is theirs to see.
+    if (student_ && student_->id != student.id) {
+        store_->clearLocalData();
+        snapshot_.reset();
+        lastSyncedAt_.reset();
+        rememberTrustedTime(); // the computer's trusted time is nobody's data
+    }
+    student_ = student;
+    db_->putJson(kStudent, student.toJson());
+    bank_->setOwnerStage(examStage(student.classLevel));
+    bank_->forgetCache();
+    lessons_->setClassLevel(student.classLevel);
+    if (reply.contains("school") && reply["school"].is_object()) db_->putJson(QStringLiteral("school"), reply["school"]);
+
+    if (reply.contains("progress") && reply["progress"].is_object()) {
+        try {
+            takeSnapshot(reply["progress"]);
+        } catch (const SnapshotException& e) {
+            noteError(stepSendingAnswers(), e);
+        }
+    }
+    acceptTime(reply.value("server_time", Json()));
+
+    phase_ = Phase::ready;
+    notifyListeners();
+    requestSync();
+}
+
+QCoro::Task<void> StudyApp::acceptExamServerLogin(Json reply) {
+    requireOpen();
+    if (!examLink_) throw ApiException(400, QStringLiteral("This computer is not linked to an exam server."));
+    std::optional<StudentInfo> student;
+    if (reply.contains("student") && reply["student"].is_object()) student = StudentInfo::fromJson(reply["student"]);
+    if (student_ && student && student_->id != student->id)
+        throw ApiException(409, QStringLiteral("That sign-in belongs to someone else."));
+    const QString token = readString(reply, "token");
+
+    examLink_->client().setToken(token);
+    auto write = secrets_.write(*linkTokenKey(), token);
+    co_await std::move(write);
+    acceptTime(reply.value("server_time", Json()));
+
+    if (!student_ && student) {
+        student->signedInWith = QStringLiteral("exam_server");
+        student_ = student;
+        db_->putJson(kStudent, student->toJson());
+        bank_->setOwnerStage(examStage(student->classLevel));
+        bank_->forgetCache();
+        lessons_->setClassLevel(student->classLevel);
+        phase_ = Phase::ready;
+    }
+    notifyListeners();
+    requestSync();
+}
+
+QCoro::Task<void> StudyApp::adoptExamServer(std::shared_ptr<ExamServerLink> link) {
+    examLink_ = std::move(link);
+    if (examLink_ && !examLink_->client().token()) {
+        auto read = secrets_.read(*linkTokenKey());
+        examLink_->client().setToken(co_await std::move(read));
+    }
+    notifyListeners();
+}
+
+std::optional<QString> StudyApp::schoolId() const {
+    if (!db_ || !db_->isOpen()) return std::nullopt;
+    const auto school = db_->getJson(QStringLiteral("school"));
+    if (!school || !school->contains("id")) return std::nullopt;
+    const Json& id = (*school)["id"];
+    if (id.is_string()) return id.get<QString>();
+    if (id.is_number_integer()) return QString::number(id.get<qint64>());
+    return std::nullopt;
+}
+
+std::optional<QString> StudyApp::schoolName() const {
+    if (!db_ || !db_->isOpen()) return std::nullopt;
+    const auto school = db_->getJson(QStringLiteral("school"));
+    if (!school || !school->contains("name") || !(*school)["name"].is_string()) return std::nullopt;
+    return (*school)["name"].get<QString>();
+}
+
+QDateTime StudyApp::trustedNow() const { return trusted_.trustedNow(clock()); }
+
+void StudyApp::requireOpen() const {
+    if (!db_ || !db_->isOpen()) throw QbException(QStringLiteral("This account is not open on this computer."));
+}
+
+void StudyApp::takeSnapshot(const Json& progress) {
+    // Read whole before anything is kept: a snapshot is taken entirely or not at all.
+    auto snapshot = std::make_shared<const ProgressSnapshot>(ProgressSnapshot::fromJson(progress));
+    db_->putJson(kProgress, progress);
+    snapshot_ = std::move(snapshot);
+    if (progress.contains("server_time")) acceptTime(progress["server_time"]);
+}
+
+void StudyApp::acceptTime(const Json& value) {
+    if (!value.is_string()) return;
+    if (trusted_.acceptServerTime(value.get<QString>())) rememberTrustedTime();
+}
+
+void StudyApp::rememberTrustedTime() {
+    if (trusted_.time() && db_ && db_->isOpen()) db_->putText(kTrustedTime, isoUtc(*trusted_.time()));
+}
+
+// ---- Sittings ----------------------------------------------------------------
+
+void StudyApp::saveActive(const Sitting& sitting) {
+    requireOpen();
+    store_->saveActive(sitting);
+}
+
+std::optional<Sitting> StudyApp::activeSitting() {
+    if (!store_ || !db_->isOpen()) return std::nullopt;
+    return store_->activeSitting();
+}
+
+void StudyApp::finish(Sitting sitting) {
+    requireOpen();
+    if (sitting.mode == QLatin1String("school")) {
+        // School hand-ins go through the school outbox, never "/sync": keep
+        // the sitting where the school part picks it up.
+        store_->saveActive(sitting);
+        qCWarning(lcStudy) << "a school sitting reached finish; it stays as the active school sitting";
+        return;
+    }
+    const QDateTime now = clock().nowUtc();
+    if (!sitting.submittedAt) sitting.submittedAt = now;
+
+    QHash<qint64, Question> questions;
+    for (const Question& q : bank_->loadMany(sitting.questionIds)) questions.insert(q.id, q);
+    QList<MarkedAnswer> marks;
+    for (const qint64 id : sitting.questionIds) {
+        const auto found = questions.constFind(id);
+        const qint64 version = found != questions.constEnd() ? found->contentVersion : 1;
+        const AnswerDraft& draft = sitting.answerFor(id, version, clock());
+        if (found == questions.constEnd()) continue; // no longer on this computer: nothing to mark it with
+        const std::optional<bool> right = AnswerJudge::judge(*found, &draft);
+        if (!right) continue; // a theory answer waits for a teacher
+        marks.append(MarkedAnswer{id, found->topicIds, *right, draft.tipUsed});
+    }
+    store_->queueFinished(sitting, marks, now);
+    notifyListeners();
+    requestSync();
+}
+
+QList<HistoryItem> StudyApp::history(int limit) {
+    requireOpen();
+    return store_->history(limit);
+}
+
+QCoro::Task<Sitting> StudyApp::openPastSitting(QString id) {
+    requireOpen();
+    if (auto past = store_->pastSitting(id)) co_return *past;
+    auto fetch = api_->sitting(id);
+    const Json reply = co_await std::move(fetch);
+    const Json& body = reply.contains("sitting") && reply["sitting"].is_object() ? reply["sitting"] : reply;
+    Sitting sitting;
+    try {
+        sitting = Sitting::fromJson(body);
+    } catch (const std::exception&) {
+        throw ApiException::badAnswer(200);
+    }
+    if (db_ && db_->isOpen()) store_->rememberPast(sitting);
+    co_return sitting;
+}
+
+void StudyApp::report(qint64 questionId, const QString& reasonKey, const QString& note) {
+    guarded(
+        [&] {
+            requireOpen();
+            Json report = Json{{"id", uuidV7(clock())}, {"question_id", questionId}, {"reason", reasonKey}};
+            if (const QString body = note.trimmed(); !body.isEmpty()) report["body"] = body;
+            report["created_at"] = isoUtc(clock().nowUtc());
+            store_->addReport(report);
+            notifyListeners();
+            requestSync();
+        },
+        "report");
+}
+
+int StudyApp::pendingCount() {
+    if (!store_ || !db_->isOpen()) return 0;
+    return store_->outboxCount();
+}
+
+// ---- Sync --------------------------------------------------------------------
+
+bool StudyApp::hasToken() const {
+    return api_->token().has_value() || (examLink_ && examLink_->client().token().has_value());
+}
+
+void StudyApp::requestSync() {
+    if (!hasToken() || closed_ || !db_) return;
+    if (running_) {
+        again_ = true;
+        return;
+    }
+    running_ = Completer<bool>();
+    spawn(syncLoop(), "sync");
+}
+
+QCoro::Task<void> StudyApp::sync() {
+    if (!hasToken() || closed_ || !db_) co_return;
+    requestSync();
+    if (!running_) co_return; // the loop already ended
+    const Completer<bool> running = *running_;
+    co_await running.future();
+}
+
+QCoro::Task<void> StudyApp::syncLoop() {
+    Completer<bool> done = *running_;
+    do {
+        again_ = false;
+        auto pass = syncOnce();
+        co_await std::move(pass);
+    } while (again_ && syncStatus_ == SyncStatus::idle && hasToken() && !closed_);
+    running_.reset();
+    done.complete(true);
+}
+
+void StudyApp::at(const QString& step, double fraction) {
+    syncStep_ = step;
+    syncFraction_ = fraction;
+    notifyListeners();
+}
+
+QCoro::Task<void> StudyApp::syncOnce() {
+    syncStatus_ = SyncStatus::syncing;
+    syncProblem_.reset();
+    syncProblemDetail_.reset();
+    at(stepSendingAnswers(), 0.05);
+
+    // co_await may not stand in a handler, so the failure is taken out first.
+    std::exception_ptr failure;
+    try {
+        if (api_->token()) {
+            auto send = sendAnswers();
+            co_await std::move(send);
+        }
+        lastSyncedAt_ = clock().nowUtc();
+        db_->putText(kLastSync, isoUtc(*lastSyncedAt_));
+        syncStatus_ = SyncStatus::idle;
+        syncFraction_ = 1;
+        syncStep_ = stepDone();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    if (failure) {
+        bool signedOutNow = false;
+        const QString step = syncStep_.value_or(stepSendingAnswers());
+        try {
+            std::rethrow_exception(failure);
+        } catch (const OfflineException&) {
+            syncStatus_ = SyncStatus::offline;
+        } catch (const SignedOutException&) {
+            signedOutNow = true;
+        } catch (const ApiException& e) {
+            syncStatus_ = SyncStatus::error;
+            syncProblem_ = e.message();
+            noteError(step, e);
+        } catch (const std::exception& e) {
+            syncStatus_ = SyncStatus::error;
+            syncProblem_ = syncFailureMessage(serviceName(), step);
+            syncProblemDetail_ = syncFailureDetail(e);
+            noteError(step, e);
+        } catch (...) {
+            syncStatus_ = SyncStatus::error;
+            syncProblem_ = syncFailureMessage(serviceName(), step);
+        }
+        if (signedOutNow) {
+            auto out = signedOut();
+            co_await std::move(out);
+        }
+    } else {
+        afterSync();
+    }
+    notifyListeners();
+}
+
+QCoro::Task<void> StudyApp::sendAnswers() {
+    int sent = 0;
+    while (true) {
+        const int outboxBefore = store_->outboxCount();
+        const QList<Json> batch = store_->outboxBatch(kBatch);
+        const QList<Json> reports = store_->reports();
+        const Json errors = keptSyncErrors(db_->getJson(kSyncErrors));
+        Json body = Json{{"sittings", Json::array()}, {"reports", Json::array()}, {"app_errors", errors}};
+        for (const Json& sitting : batch) body["sittings"].push_back(sitting);
+        QStringList reportIds;
+        for (const Json& report : reports) {
+            body["reports"].push_back(report);
+            reportIds.append(QString::fromStdString(report.value("id", std::string())));
+        }
+        auto request = api_->sync(std::move(body));
+        const Json reply = co_await std::move(request);
+        if (!db_->isOpen()) co_return;
+
+        // Everything is read before anything is kept.
+        std::optional<ProgressSnapshot> snapshot;
+        if (reply.contains("progress") && !reply["progress"].is_null())
+            snapshot = ProgressSnapshot::fromJson(reply["progress"]);
+        const SyncOutcome outcome = outcomeOf(reply);
+
+        // The server's time moves the trusted clock; it is kept with the rest.
+        bool timeMoved = false;
+        if (snapshot && reply["progress"].contains("server_time") && reply["progress"]["server_time"].is_string())
+            timeMoved = trusted_.acceptServerTime(reply["progress"]["server_time"].get<QString>()) || timeMoved;
+        if (reply.contains("server_time") && reply["server_time"].is_string())
+            timeMoved = trusted_.acceptServerTime(reply["server_time"].get<QString>()) || timeMoved;
+
+        // One transaction per answer: the sittings' fate, the reports, the
+        // errors that went up, the snapshot and the time.
+        int taken = 0;
+        db_->db().transact([&] {
+            taken = store_->applySync(outcome, reportIds, clock().nowUtc());
+            const Json rest = withoutSentErrors(keptSyncErrors(db_->getJson(kSyncErrors)), errors);
+            if (rest.empty()) db_->remove(kSyncErrors);
+            else db_->putJson(kSyncErrors, Json{{"list", rest}});
+            if (snapshot) db_->putJson(kProgress, reply["progress"]);
+            if (timeMoved) rememberTrustedTime();
+        });
+        if (snapshot) snapshot_ = std::make_shared<const ProgressSnapshot>(std::move(*snapshot));
+
+        const int outboxAfter = store_->outboxCount();
+        const int reportsAfter = store_->reportCount();
+        sent += outboxBefore - outboxAfter;
+        at(stepSendingAnswers(), 0.05 + 0.9 * double(sent) / double(std::max(1, sent + outboxAfter)));
+        if (outboxAfter == 0 && reportsAfter == 0) break;
+        if (closed_) break; // the reply is kept; the rest waits for the next session
+        // A reply that took nothing would send the same batch for ever.
+        if (taken == 0) break;
+    }
+}
+
+QCoro::Task<void> StudyApp::signedOut() {
+    api_->setToken(std::nullopt);
+    auto dropToken = secrets_.write(kApiToken, std::nullopt);
+    co_await std::move(dropToken);
+    if (examLink_ && examLink_->client().token()) {
+        examLink_->client().setToken(std::nullopt);
+        auto dropLink = secrets_.write(*linkTokenKey(), std::nullopt);
+        co_await std::move(dropLink);
+    }
+    syncStatus_ = SyncStatus::idle;
+    if (!signOutCalled_ && signOut_) {
+        signOutCalled_ = true;
+        spawn(signOut_(), "sign-out");
+    }
+}
+
+void StudyApp::noteError(const QString& step, const std::exception& error) {
+    qCDebug(lcStudy).noquote() << "sync:" << step << "with" << serviceName() << ":" << error.what();
+    if (!db_ || !db_->isOpen()) return;
+    guarded(
+        [&] {
+            const Json record = syncErrorRecord(clock().nowUtc(), error, serviceName(), step);
+            const Json list = withSyncError(keptSyncErrors(db_->getJson(kSyncErrors)), record);
+            db_->putJson(kSyncErrors, Json{{"list", list}});
+        },
+        "keeping a sync error");
+}
+
+Json StudyApp::syncErrors() {
+    if (!db_ || !db_->isOpen()) return Json::array();
+    return keptSyncErrors(db_->getJson(kSyncErrors));
+}
+
+void StudyApp::afterSync() {
+    // The first sync, or a subject added on the service, brings packs down.
+    if (!api_->token() || closed_ || packRun_) return;
+    const QList<InstalledPack> installed = packs_->installed();
+    bool wanted = installed.isEmpty();
+    if (!wanted && snapshot_)
+        for (const qint64 subject : snapshot_->subjectIds())
+            if (std::none_of(installed.cbegin(), installed.cend(),
+                             [&](const InstalledPack& p) { return p.subjectId == subject; }))
+                wanted = true;
+    if (wanted) spawn(downloadPacks(), "pack download");
+}
+
+// ---- Practice engine ---------------------------------------------------------
+
+ProgressView StudyApp::progress() {
+    if (!store_ || !db_->isOpen()) return ProgressView(snapshot_, {});
+    const int hour = rules().streakDayStartHour;
+    return ProgressView(snapshot_, store_->localAnswers(), store_->unsyncedDailyDays(hour),
+                        store_->finishedDailyDays(hour), store_->lastPracticeAt());
+}
+
+QDate StudyApp::todayDate() const { return studyDay(trustedNow(), rules().streakDayStartHour); }
+
+QString StudyApp::today() const { return dayText(todayDate()); }
+
+StreakInfo StudyApp::streak() { return progress().streakOn(todayDate()); }
+
+QList<SubjectInfo> StudyApp::subjects() {
+    if (!bank_) return {};
+    const QSet<qint64> hidden = snapshot_ ? snapshot_->hiddenSubjectIds() : QSet<qint64>();
+    QList<SubjectInfo> visible;
+    for (const SubjectInfo& subject : bank_->subjects())
+        if (!hidden.contains(subject.subjectId)) visible.append(subject);
+    return visible;
+}
+
+QList<QuestionMeta> StudyApp::visibleMetas() {
+    QSet<qint64> ids;
+    for (const SubjectInfo& subject : subjects()) ids.insert(subject.subjectId);
+    if (ids.isEmpty()) return {};
+    return bank_->metas(ids);
+}
+
+int StudyApp::dueCount() {
+    QSet<qint64> present;
+    for (const QuestionMeta& meta : visibleMetas()) present.insert(meta.id);
+    const QList<qint64> due = progress().dueMistakes(clock().nowUtc());
+    return int(std::count_if(due.cbegin(), due.cend(), [&](qint64 id) { return present.contains(id); }));
+}
+
+std::optional<DailyPlan> StudyApp::todaysDaily() {
+    requireOpen();
+    const QList<QuestionMeta> metas = visibleMetas();
+    if (metas.isEmpty()) return std::nullopt;
+    QSet<qint64> present;
+    for (const QuestionMeta& meta : metas) present.insert(meta.id);
+
+    const ProgressView view = progress();
+    const QDate day = todayDate();
+    if (auto service = serviceDaily(view, present, day)) return service;
+
+    const QString key = QStringLiteral("daily:") + dayText(day);
+    if (const auto kept = db_->getJson(key))
+        if (auto plan = DailyPlan::fromJson(*kept); plan && !plan->questionIds.isEmpty()) return plan;
+
+    const QString studentKey = student_ ? student_->id.value_or(student_->name) : QString();
+    DailyPlan plan = composeDaily(view, metas, day, clock().nowUtc(), studentKey);
+    if (plan.questionIds.isEmpty()) return std::nullopt;
+    db_->putJson(key, plan.toJson());
+    return plan;
+}
+
+Sitting StudyApp::startDaily(const DailyPlan& plan) {
+    requireOpen();
+    Sitting sitting;
+    sitting.id = uuidV7(clock());
+    sitting.mode = QStringLiteral("daily");
+    sitting.kind = plan.kind;
+    sitting.title = plan.isWarmup() ? QStringLiteral("Warm-up") : QStringLiteral("Daily Tessel");
+    sitting.startedAt = clock().nowUtc();
+    sitting.questionIds = plan.questionIds;
+    sitting.criteria = Json{{"kind", plan.kind}};
+    store_->saveActive(sitting);
+    return sitting;
+}
+
+std::optional<Sitting> StudyApp::startPractice(const SubjectInfo& subject, const PracticeChoice& choice) {
+    requireOpen();
+    Sitting sitting;
+    sitting.mode = QStringLiteral("practice");
+    if (choice.paper) {
+        sitting.questionIds = paperQuestionIds(*packs_, subject.subjectId, choice.paper->paperId);
+        sitting.title = subject.name + QStringLiteral(" · ") + choice.paper->label();
+        sitting.criteria = Json{{"subject_id", subject.subjectId},
+                                {"filters", {{"paper_id", choice.paper->paperId}, {"exam_body", choice.paper->examBody}}},
+                                {"feedback", "each"}};
+    } else {
+        SeededRandom random(QRandomGenerator::global()->generate64());
+        sitting.questionIds = drawPractice(bank_->metas(QSet<qint64>{subject.subjectId}), choice, progress(), random);
+        sitting.title = subject.name;
+        if (choice.topicIds.size() == 1)
+            for (const TopicInfo& topic : bank_->topics(subject.subjectId))
+                if (topic.id == *choice.topicIds.cbegin()) sitting.title = topic.name;
+        sitting.criteria = Json{{"subject_id", subject.subjectId}, {"filters", practiceFilters(choice)}, {"feedback", "each"}};
+    }
+    if (sitting.questionIds.isEmpty()) return std::nullopt;
+    sitting.id = uuidV7(clock());
+    sitting.startedAt = clock().nowUtc();
+    store_->saveActive(sitting);
+    return sitting;
+}
+
+QCoro::Task<void> StudyApp::setHiddenSubjects(QSet<qint64> ids) {
+    requireOpen();
+    QList<qint64> sorted(ids.cbegin(), ids.cend());
+    std::sort(sorted.begin(), sorted.end());
+    auto request = api_->setHiddenSubjects(sorted);
+    const Json reply = co_await std::move(request);
+    requireOpen();
+    takeSnapshot(reply.contains("progress") ? reply["progress"] : Json());
+    acceptTime(reply.value("server_time", Json()));
+    notifyListeners();
+}
+
+QCoro::Task<void> StudyApp::setExamDate(QString examBody, QDate date) {
+    requireOpen();
+    const QString text = QStringLiteral("%1-%2-%3")
+                             .arg(date.year(), 4, 10, QLatin1Char('0'))
+                             .arg(date.month(), 2, 10, QLatin1Char('0'))
+                             .arg(date.day(), 2, 10, QLatin1Char('0'));
+    auto request = api_->setExamTarget(examBody, text);
+    const Json reply = co_await std::move(request);
+    requireOpen();
+    takeSnapshot(reply.contains("progress") ? reply["progress"] : Json());
+    acceptTime(reply.value("server_time", Json()));
+    notifyListeners();
+}
+
+bool StudyApp::needsExamDate() const { return snapshot_ && snapshot_->countdowns().isEmpty(); }
+
+StudyGuideView StudyApp::studyGuide() {
+    if (!bank_) return {};
+    std::optional<Countdown> first;
+    if (snapshot_ && !snapshot_->countdowns().isEmpty()) first = snapshot_->countdowns().first();
+    return buildStudyGuide(*bank_, student_ ? student_->classLevel : std::nullopt, first, progress(), subjects());
+}
+
+QList<ReminderRule> StudyApp::reminders() const {
+    QList<ReminderRule> rules;
+    if (!snapshot_) return rules;
+    const Json& raw = snapshot_->raw();
+    const auto list = raw.find("reminders");
+    if (list == raw.end() || !list->is_array()) return rules;
+    for (const Json& entry : *list) {
+        if (!entry.is_object() || !entry.contains("uuid") || !entry["uuid"].is_string() || !entry.contains("starts_on")
+            || !entry["starts_on"].is_string())
+            continue;
+        try {
+            rules.append(ReminderRule::fromJson(entry));
+        } catch (const JsonError&) {
+        }
+    }
+    return rules;
+}
+
+// ---- Knowledge library -------------------------------------------------------
+
+QCoro::Task<QList<KbBook>> StudyApp::knowledgeBooks(QString query) {
+    auto request = api_->knowledgeBooks(query);
+    const Json reply = co_await std::move(request);
+    co_return booksFromReply(reply);
+}
+
+QCoro::Task<VideoResults> StudyApp::knowledgeVideos(QString query, bool savedOnly, std::optional<qint64> topicId) {
+    auto request = api_->knowledgeVideos(query, savedOnly, topicId);
+    const Json reply = co_await std::move(request);
+    co_return VideoResults::fromJson(reply);
+}
+
+QCoro::Task<std::pair<std::optional<QString>, std::optional<bool>>> StudyApp::rateVideo(qint64 id,
+                                                                                        std::optional<bool> vote) {
+    auto request = api_->rateVideo(QString::number(id), vote);
+    const Json reply = co_await std::move(request);
+    std::optional<QString> helpful;
+    std::optional<bool> myVote;
+    if (const auto h = reply.find("helpful"); h != reply.end() && h->is_string()) helpful = h->get<QString>();
+    if (const auto v = reply.find("my_vote"); v != reply.end() && v->is_boolean()) myVote = v->get<bool>();
+    co_return std::pair{helpful, myVote};
+}
+
+QCoro::Task<bool> StudyApp::saveVideo(qint64 id, bool wanted) {
+    auto request = api_->saveVideo(QString::number(id), wanted);
+    const Json reply = co_await std::move(request);
+    if (const auto saved = reply.find("saved"); saved != reply.end() && saved->is_boolean()) co_return saved->get<bool>();
+    co_return wanted;
+}
+
+// ---- Packs -------------------------------------------------------------------
+
+double StudyApp::packProgress() const {
+    if (packProgress_.isEmpty()) return 0;
+    double sum = 0;
+    for (const double fraction : packProgress_) sum += fraction;
+    return sum / double(packProgress_.size());
+}
+
+int StudyApp::packsDone() const {
+    return int(std::count_if(packProgress_.cbegin(), packProgress_.cend(), [](double f) { return f >= 1.0; }));
+}
+
+QCoro::Task<void> StudyApp::downloadPacks() {
+    requireOpen();
+    if (packRun_) {
+        const Completer<bool> running = *packRun_;
+        co_await running.future();
+        co_return;
+    }
+    packRun_ = Completer<bool>();
+    Completer<bool> done = *packRun_;
+    packStatus_ = PackStatus::downloading;
+    packProgress_.clear();
+    packMessage_.reset();
+    notifyListeners();
+
+    std::optional<QString> failure;
+    try {
+        auto identityTask = DeviceIdentity::load(keystore_);
+        const DeviceIdentity identity = co_await std::move(identityTask);
+        QSet<qint64> wanted;
+        if (snapshot_)
+            for (const qint64 id : snapshot_->subjectIds()) wanted.insert(id);
+        std::function<bool(qint64)> only;
+        if (!wanted.isEmpty()) only = [wanted](qint64 id) { return wanted.contains(id); };
+        PackMirror mirror;
+        if (examLink_) mirror = examLink_->packMirror();
+        auto run = updatePacks(*api_, identity.secretKey, packProgress_, [this] { notifyListeners(); }, *packs_,
+                               signingKey_, only, mirror);
+        co_await std::move(run);
+    } catch (const QbException& e) {
+        failure = e.message();
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (bank_) bank_->forgetCache();
+    packStatus_ = failure ? PackStatus::failed : PackStatus::done;
+    packMessage_ = failure;
+    packProgress_.clear();
+    packRun_.reset();
+    done.complete(true);
+    notifyListeners();
+}
+
+} // namespace qb

@@ -1,0 +1,152 @@
+#include "quillbrook/core/packs/pack_installer.h"
+
+#include "quillbrook/core/crypto/qb_crypto.h"
+#include "quillbrook/core/packs/pack_file.h"
+#include "quillbrook/core/packs/pack_schema.h"
+#include "quillbrook/core/storage/sqlite_setup.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace qb::PackInstaller {
+namespace {
+
+std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
+
+void removeStaged(const QString& path) {
+    std::error_code ignored;
+    std::filesystem::remove(fsPath(path), ignored);
+    std::filesystem::remove(fsPath(path + QStringLiteral("-journal")), ignored);
+}
+
+// SQLCipher's raw-key text x'<hex>', wiped when it goes.
+class RawKey {
+public:
+    explicit RawKey(QByteArrayView key) : text_("x'" + key.toByteArray().toHex() + "'") {}
+    ~RawKey() { OPENSSL_cleanse(text_.data(), size_t(text_.size())); }
+    RawKey(const RawKey&) = delete;
+    RawKey& operator=(const RawKey&) = delete;
+    const QByteArray& text() const { return text_; }
+
+private:
+    QByteArray text_;
+};
+
+bool isSqliteImage(QByteArrayView image) {
+    return image.size() >= 100 && image.startsWith(QByteArrayView("SQLite format 3\0", 16));
+}
+
+void checkHeader(const PackHeader& header, const PackEntry& entry) {
+    if (header.subjectId != entry.subjectId || header.kind != entry.kind || header.version != entry.version
+        || header.fromVersion != entry.fromVersion || header.keyId != entry.keyId)
+        throw PackDamagedException(QStringLiteral("the header does not match the manifest"));
+}
+
+// The kind and version the store reads are the signed manifest's, whatever
+// the image says.
+constexpr const char* kMetaMain = "INSERT OR REPLACE INTO main.meta (key, value) VALUES ('kind', ?1), ('version', ?2)";
+constexpr const char* kMetaTarget =
+    "INSERT OR REPLACE INTO target.meta (key, value) VALUES ('kind', ?1), ('version', ?2)";
+
+void buildFull(const Job& job, QByteArrayView image) {
+    SqliteSetup::exportImage(image, job.stagedPath, job.dbKey);
+    Db db = SqliteSetup::openDb(job.stagedPath, job.dbKey);
+    if (!PackSchema::fits(db, true)) throw PackDamagedException(QStringLiteral("the pack's tables are not a pack's"));
+    db.execute(kMetaMain, job.entry.kind, QString::number(job.entry.version));
+}
+
+void buildDelta(const Job& job, QByteArrayView image) {
+    std::error_code error;
+    std::filesystem::copy_file(fsPath(job.installedPath), fsPath(job.stagedPath),
+                               std::filesystem::copy_options::overwrite_existing, error);
+    if (error)
+        throw DbException(QStringLiteral("The data on this computer could not be read or saved."), SQLITE_IOERR,
+                          QString::fromStdString(error.message()));
+
+    // The delta stays in memory as the main database; the copy is attached.
+    // Not read-only, though nothing writes to it: the transaction's BEGIN
+    // IMMEDIATE locks every attached database for writing.
+    Db db = SqliteSetup::openMemory();
+    auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(image.size())));
+    if (!buffer) db.fail(SQLITE_NOMEM, "delta");
+    std::memcpy(buffer, image.data(), size_t(image.size()));
+    if (int rc = sqlite3_deserialize(db.handle(), "main", buffer, image.size(), image.size(),
+                                     SQLITE_DESERIALIZE_FREEONCLOSE);
+        rc != SQLITE_OK)
+        db.fail(rc, "delta");
+    try {
+        if (!PackSchema::fits(db, false))
+            throw PackDamagedException(QStringLiteral("the delta's tables are not a pack's"));
+    } catch (const DbException&) {
+        throw PackDamagedException(QStringLiteral("the delta is not a database"));
+    }
+    {
+        const RawKey raw(job.dbKey);
+        db.query("ATTACH DATABASE ?1 AS target KEY ?2", job.stagedPath, raw.text()).run();
+    }
+    sqlite3_busy_timeout(db.handle(), 5000);
+
+    const bool carriesQuestions = PackSchema::hasTable(db, "questions");
+    db.transact([&] {
+        Stmt at = db.query("SELECT value FROM target.meta WHERE key = 'version'");
+        if (!at.next() || at.text(0) != QString::number(*job.entry.fromVersion))
+            throw PackDamagedException(QStringLiteral("the delta does not start from the installed version"));
+        at = Stmt();
+        for (const PackSchema::Table& table : PackSchema::tables()) {
+            if (!PackSchema::hasTable(db, table.name)) continue;
+            if (table.clear && carriesQuestions) db.prepare(table.clear).run();
+            db.prepare(table.apply).run();
+        }
+        db.execute(kMetaTarget, job.entry.kind, QString::number(job.entry.version));
+    });
+    db.prepare("DETACH DATABASE target").run();
+}
+
+} // namespace
+
+bool matches(QByteArrayView file, const PackEntry& entry) {
+    if (file.size() != entry.size) return false;
+    // OpenSSL's SHA-256 uses the processor's SHA instructions where it has
+    // them: several times faster than the portable one on a pack of tens of
+    // megabytes, which is most of an install's own work.
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(file.data(), size_t(file.size()), digest, &length, EVP_sha256(), nullptr) != 1) return false;
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(digest), int(length)).toHex()
+           == entry.sha256.toLatin1();
+}
+
+void build(Job job) {
+    removeStaged(job.stagedPath);
+    try {
+        if (!matches(job.file, job.entry))
+            throw PackDamagedException(QStringLiteral("the file's size or digest is not the manifest's"));
+        job.file.detach(); // before the views are taken: decrypted in place
+        const PackFile file = PackFile::read(job.file);
+        checkHeader(file.header, job.entry);
+        const QByteArrayView image = file.decryptInPlace(job.file, job.packKey);
+        if (!isSqliteImage(image)) throw PackDamagedException(QStringLiteral("the pack holds no database"));
+        try {
+            if (job.entry.isDelta()) buildDelta(job, image);
+            else buildFull(job, image);
+        } catch (const DbException& e) {
+            // An image that authenticated but is not a sound database is the
+            // pack's fault, not this computer's.
+            const int code = e.code() & 0xff;
+            if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) throw PackDamagedException(e.detail());
+            throw;
+        }
+    } catch (...) {
+        QbCrypto::wipe(job.packKey);
+        removeStaged(job.stagedPath);
+        throw;
+    }
+    QbCrypto::wipe(job.packKey);
+}
+
+} // namespace qb::PackInstaller

@@ -1,0 +1,93 @@
+#include "quillbrook/core/packs/pack_store.h"
+
+#include "quillbrook/core/crypto/qb_crypto.h"
+#include "quillbrook/core/packs/pack_schema.h"
+#include "quillbrook/core/storage/sqlite_setup.h"
+
+#include <QDir>
+#include <sqlite3.h>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+namespace qb {
+
+PackStore::PackStore(QString folder, QByteArray key) : folder_(std::move(folder)), key_(std::move(key)) {}
+
+PackStore::~PackStore() {
+    close();
+    QbCrypto::wipe(key_);
+}
+
+QString PackStore::pathFor(qint64 subjectId, const QString& kind) const {
+    return QDir(folder_).filePath(PackSchema::fileName(subjectId, kind));
+}
+
+QList<InstalledPack> PackStore::installed() {
+    QList<std::pair<qint64, QString>> found;
+    const QDir dir(folder_);
+    if (dir.exists()) {
+        for (const QFileInfo& info : dir.entryInfoList({QStringLiteral("pack_*.db")}, QDir::Files)) {
+            qint64 subjectId = 0;
+            QString kind;
+            if (PackSchema::parseFileName(info.fileName(), &subjectId, &kind)) found.append({subjectId, kind});
+        }
+    }
+    std::sort(found.begin(), found.end());
+    QList<InstalledPack> packs;
+    for (const auto& [subjectId, kind] : found)
+        if (Open* pack = openPack(subjectId, kind)) packs.append({subjectId, kind, pack->version});
+    return packs;
+}
+
+std::optional<qint64> PackStore::version(qint64 subjectId, const QString& kind) {
+    if (Open* pack = openPack(subjectId, kind)) return pack->version;
+    return std::nullopt;
+}
+
+Db* PackStore::db(qint64 subjectId, const QString& kind) {
+    Open* pack = openPack(subjectId, kind);
+    return pack ? &pack->db : nullptr;
+}
+
+PackStore::Open* PackStore::openPack(qint64 subjectId, const QString& kind) {
+    if (subjectId <= 0 || !PackSchema::isValidKind(kind)) return nullptr;
+    const std::pair<qint64, QString> id{subjectId, kind};
+    if (auto it = open_.find(id); it != open_.end()) return &it->second;
+    if (broken_.count(id)) return nullptr;
+    const QString path = pathFor(subjectId, kind);
+    if (!QFileInfo(path).isFile()) return nullptr;
+    try {
+        Open pack;
+        pack.db = SqliteSetup::openDb(path, key_);
+        Stmt version = pack.db.query("SELECT value FROM meta WHERE key = 'version'");
+        if (!version.next()) throw DbException(QString(), 0, QStringLiteral("no version"));
+        bool ok = false;
+        pack.version = version.text(0).toLongLong(&ok);
+        if (!ok) throw DbException(QString(), 0, QStringLiteral("bad version"));
+        return &open_.emplace(id, std::move(pack)).first->second;
+    } catch (const DbException& e) {
+        qWarning("A pack database does not open: %s (%s)", qPrintable(QFileInfo(path).fileName()),
+                 qPrintable(e.detail()));
+        broken_[id] = true;
+        return nullptr;
+    }
+}
+
+void PackStore::replace(qint64 subjectId, const QString& kind, const QString& staged) {
+    const std::pair<qint64, QString> id{subjectId, kind};
+    open_.erase(id);
+    broken_.erase(id);
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(staged.toStdU16String()),
+                            std::filesystem::path(pathFor(subjectId, kind).toStdU16String()), error);
+    ++generation_;
+    if (error)
+        throw DbException(QStringLiteral("The data on this computer could not be read or saved."), SQLITE_IOERR,
+                          QString::fromStdString(error.message()));
+}
+
+void PackStore::close() { open_.clear(); }
+
+} // namespace qb

@@ -1,0 +1,56 @@
+#include "quillbrook_desktop/data/catalogue.h"
+
+#include "quillbrook/practice/question_bank.h"
+
+namespace qb {
+
+Catalogue& Catalogue::shared() {
+    static Catalogue catalogue;
+    return catalogue;
+}
+
+QString Catalogue::key(const SubjectInfo& subject) {
+    return QStringLiteral("%1:%2:%3").arg(subject.subjectId).arg(subject.version).arg(subject.kind);
+}
+
+QString Catalogue::papersKey(const SubjectInfo& subject, const std::optional<QString>& stage) {
+    return key(subject) + QLatin1Char(':') + stage.value_or(QStringLiteral("null"));
+}
+
+QList<TopicInfo> Catalogue::topics(CatalogueSource& source, const SubjectInfo& subject) {
+    const QString k = key(subject);
+    if (const auto it = topics_.constFind(k); it != topics_.constEnd()) return *it;
+    QList<TopicInfo> list = source.bank().topics(subject.subjectId);
+    if (!list.isEmpty()) topics_.insert(k, list);
+    return list;
+}
+
+QList<PaperInfo> Catalogue::papers(CatalogueSource& source, const SubjectInfo& subject) {
+    const QString k = papersKey(subject, examStage(source.classLevel()));
+    if (const auto it = papers_.constFind(k); it != papers_.constEnd()) return *it;
+    QList<PaperInfo> list = source.bank().papers(subject.subjectId);
+    if (!list.isEmpty()) papers_.insert(k, list);
+    return list;
+}
+
+Standing Catalogue::standing(CatalogueSource& source, const SubjectInfo& subject) {
+    const ProgressView progress = source.progress();
+    const QList<TopicInfo> list = topics(source, subject);
+    Standing s;
+    s.topicsTotal = int(list.size());
+    qint64 answers = 0;
+    qint64 right = 0;
+    for (const TopicInfo& topic : list) {
+        // Already cut to the rules' window of newest results.
+        const QString results = progress.topicResults(topic.id);
+        if (results.isEmpty()) continue;
+        ++s.topicsStarted;
+        answers += results.size();
+        right += results.count(QLatin1Char('1'));
+    }
+    if (answers > 0) s.accuracy = double(right) / double(answers);
+    if (s.accuracy && answers >= progress.rules().aceMinAnswers) s.state = progress.stateFor(*s.accuracy);
+    return s;
+}
+
+} // namespace qb

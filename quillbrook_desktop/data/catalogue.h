@@ -1,0 +1,72 @@
+#pragma once
+
+#include "quillbrook/practice/engine/progress_view.h"
+#include "quillbrook/practice/question.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace qb {
+
+class QuestionBank;
+
+// What the catalogue needs of the signed-in student's session: its question
+// bank, the student's class level and a fresh progress view. The student's
+// session object provides it.
+class CatalogueSource {
+public:
+    virtual ~CatalogueSource() = default;
+
+    virtual QuestionBank& bank() = 0;
+    // The signed-in student's class level ("SS2"), or none (no student, or
+    // none recorded).
+    virtual std::optional<QString> classLevel() const = 0;
+    // The student's progress now: the latest snapshot with the unsynced
+    // work laid over it, and the practice rules.
+    virtual ProgressView progress() const = 0;
+};
+
+// How far a student has got with a subject's topics, and how well.
+struct Standing {
+    // None until the student has given the rules' minimum number of answers
+    // in the subject's topics.
+    std::optional<AceState> state;
+    // Right answers over answers in the subject's topics; none without any.
+    std::optional<double> accuracy;
+    int topicsStarted = 0;
+    int topicsTotal = 0;
+};
+
+// Each installed subject's topic and paper lists, cached for the life of the
+// process, and a subject's standing. The keys carry the pack's version, so a
+// newly installed pack gets fresh lists. Only the UI thread uses it.
+class Catalogue {
+public:
+    // The process-wide catalogue.
+    static Catalogue& shared();
+
+    // The subject's topics, from the question bank on the first call for
+    // the subject's key. An empty list is not kept: it usually means the
+    // pack was not open yet.
+    QList<TopicInfo> topics(CatalogueSource& source, const SubjectInfo& subject);
+    // The subject's dated past papers, cached per subject key and the
+    // student's exam stage (the bank leaves out papers of other stages).
+    QList<PaperInfo> papers(CatalogueSource& source, const SubjectInfo& subject);
+    // Computed afresh on every call: the answers of the subject's topics
+    // pooled, each topic giving at most its window of recent results.
+    Standing standing(CatalogueSource& source, const SubjectInfo& subject);
+
+    // "<subject id>:<pack version>:<pack kind>".
+    static QString key(const SubjectInfo& subject);
+    // The subject key, ":" and the exam stage, or "null" without one.
+    static QString papersKey(const SubjectInfo& subject, const std::optional<QString>& stage);
+
+private:
+    QHash<QString, QList<TopicInfo>> topics_;
+    QHash<QString, QList<PaperInfo>> papers_;
+};
+
+} // namespace qb

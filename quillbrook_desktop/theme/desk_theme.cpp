@@ -1,0 +1,329 @@
+#include "quillbrook_desktop/theme/desk_theme.h"
+
+#include "quillbrook/ui/fonts.h"
+#include "quillbrook_desktop/theme/palette.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <QStyleOptionSlider>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qb {
+
+namespace {
+
+constexpr const char* kButtonKind = "qbButton";
+
+QColor rgba(QRgb c) { return QColor::fromRgba(c); }
+
+// c with `overlay` laid over it at `opacity`, as state layers are.
+QColor layered(const QColor& c, const QColor& overlay, double opacity) {
+    const auto mix = [&](int a, int b) { return int(std::lround(a + (b - a) * opacity)); };
+    return QColor(mix(c.red(), overlay.red()), mix(c.green(), overlay.green()), mix(c.blue(), overlay.blue()), c.alpha());
+}
+
+QColor faded(QColor c, double alpha) {
+    c.setAlphaF(float(alpha));
+    return c;
+}
+
+QString css(const QColor& c) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+// Sizes go to the sheet in points, which keep fractions.
+QString points(double px) {
+    int dpi = 96;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) dpi = qRound(screen->logicalDotsPerInchY());
+    return QString::number(px * 72.0 / dpi, 'f', 3) + QStringLiteral("pt");
+}
+
+QString fontCss(const TextStyle& style) {
+    QStringList families;
+    for (const QString& f : fontFamiliesFor(style.effectiveFamily())) families << QLatin1Char('"') + f + QLatin1Char('"');
+    return QStringLiteral("font-family: %1; font-size: %2; font-weight: %3;")
+        .arg(families.join(QStringLiteral(", ")), points(style.scaledSize()))
+        .arg(style.weight);
+}
+
+QString px(double v) { return QString::number(v, 'f', 1) + QStringLiteral("px"); }
+
+QString buttonCss(const QString& kind, const ButtonTheme& b, const QColor& hover, const QColor& pressed,
+                  const QColor& disabledBg, const QColor& disabledFg) {
+    const QString sel = QStringLiteral("QPushButton[qbButton=\"%1\"]").arg(kind);
+    const QString bg = b.background.isValid() ? css(b.background) : QStringLiteral("transparent");
+    const QString border = b.outline.isValid() ? QStringLiteral("%1 solid %2").arg(px(b.outlineWidth), css(b.outline))
+                                               : QStringLiteral("none");
+    QString s;
+    s += QStringLiteral("%1 { background-color: %2; color: %3; border: %4; border-radius: %5; padding: %6 %7; %8")
+             .arg(sel, bg, css(b.foreground), border, px(b.radius), px(b.paddingV), px(b.paddingH), fontCss(b.label));
+    if (b.minHeight > 0) s += QStringLiteral(" min-height: %1;").arg(px(b.minHeight - 2 * b.outlineWidth));
+    s += QStringLiteral(" }\n");
+    s += QStringLiteral("%1:hover { background-color: %2; }\n").arg(sel, css(hover));
+    s += QStringLiteral("%1:pressed { background-color: %2; }\n").arg(sel, css(pressed));
+    s += QStringLiteral("%1:disabled { background-color: %2; color: %3; }\n").arg(sel, css(disabledBg), css(disabledFg));
+    return s;
+}
+
+} // namespace
+
+DeskTheme deskTheme() {
+    DeskTheme t;
+    t.colors = ColorScheme::fromSeed(palette::primary);
+    t.colors.primary = palette::primary;
+    t.colors.surfaceTint = palette::primary;
+    t.colors.surface = palette::white;
+    t.colors.onSurface = palette::ink;
+    t.material3 = true;
+    t.fontFamily = QString::fromUtf8(kBodyFamily);
+    t.fontFallbacks = qb::fontFallbacks();
+    t.bodyColor = rgba(palette::ink);
+    t.displayColor = rgba(palette::ink);
+
+    const TextStyle lexend600{14, 600, std::nullopt, std::nullopt, QString::fromUtf8(kBodyFamily), {}};
+    t.filledButton.background = rgba(palette::primary);
+    t.filledButton.foreground = Qt::white;
+    t.filledButton.minHeight = 48;
+    t.filledButton.paddingH = 22;
+    t.filledButton.paddingV = 0;
+    t.filledButton.radius = 14;
+    t.filledButton.label = lexend600.withSize(15);
+
+    t.outlinedButton.foreground = rgba(palette::ink);
+    t.outlinedButton.minHeight = 46;
+    t.outlinedButton.paddingH = 18;
+    t.outlinedButton.paddingV = 0;
+    t.outlinedButton.radius = 14;
+    t.outlinedButton.label = lexend600.withSize(14);
+    t.outlinedButton.outline = rgba(palette::outline);
+    t.outlinedButton.outlineWidth = 1.5;
+
+    // Size, height and shape are the toolkit's own for text buttons
+    // (Material's: 14 px labels, 40 high, 12 across).
+    t.textButton.foreground = rgba(palette::primary);
+    t.textButton.minHeight = 40;
+    t.textButton.paddingH = 12;
+    t.textButton.radius = 20;
+    t.textButton.label = lexend600.withSize(14);
+
+    t.input.filled = true;
+    t.input.fill = Qt::white;
+    t.input.hint = rgba(palette::hint);
+    t.input.border = rgba(palette::outline);
+    t.input.focusedBorder = rgba(palette::primary);
+
+    t.dialog.background = Qt::white;
+    t.snackBar.background = rgba(palette::night);
+    t.tooltip.background = rgba(palette::night);
+    t.tooltip.text = TextStyle{12.5, 400, std::nullopt, std::nullopt, {}, QColor(Qt::white)};
+
+    t.pageBackground = rgba(palette::page);
+    t.scrollbars = deskScrollbars(false);
+    t.pageTransition = PageTransition::fadeForwards;
+    return t;
+}
+
+const ButtonTheme& DeskTheme::button(ButtonKind kind) const {
+    switch (kind) {
+    case ButtonKind::filled: return filledButton;
+    case ButtonKind::outlined: return outlinedButton;
+    case ButtonKind::text: return textButton;
+    }
+    return filledButton;
+}
+
+QPalette DeskTheme::palette() const {
+    QPalette p;
+    const QColor ink = rgba(colors.onSurface);
+    p.setColor(QPalette::Window, pageBackground);
+    p.setColor(QPalette::WindowText, ink);
+    p.setColor(QPalette::Base, rgba(colors.surface));
+    p.setColor(QPalette::AlternateBase, pageBackground);
+    p.setColor(QPalette::Text, ink);
+    p.setColor(QPalette::PlaceholderText, input.hint);
+    p.setColor(QPalette::Button, rgba(colors.surface));
+    p.setColor(QPalette::ButtonText, ink);
+    p.setColor(QPalette::BrightText, Qt::white);
+    p.setColor(QPalette::Highlight, rgba(colors.primary));
+    p.setColor(QPalette::HighlightedText, rgba(colors.onPrimary));
+    p.setColor(QPalette::Link, rgba(colors.primary));
+    p.setColor(QPalette::LinkVisited, rgba(colors.primary));
+    p.setColor(QPalette::ToolTipBase, tooltip.background);
+    p.setColor(QPalette::ToolTipText, tooltip.text.color);
+    p.setColor(QPalette::Light, Qt::white);
+    p.setColor(QPalette::Midlight, rgba(palette::cardBorder));
+    p.setColor(QPalette::Mid, rgba(palette::outline));
+    p.setColor(QPalette::Dark, rgba(palette::hint));
+    p.setColor(QPalette::Shadow, ink);
+    const QColor disabled = faded(ink, 0.38);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, disabled);
+    return p;
+}
+
+QFont DeskTheme::font() const {
+    return TextStyle{14, 400, std::nullopt, std::nullopt, fontFamily, bodyColor}.font();
+}
+
+QString DeskTheme::styleSheet() const {
+    const QColor ink = rgba(colors.onSurface);
+    const QColor disabledBg = faded(ink, 0.12);
+    const QColor disabledFg = faded(ink, 0.38);
+    QString s;
+    s += buttonCss(QStringLiteral("filled"), filledButton, layered(filledButton.background, Qt::white, 0.08),
+                   layered(filledButton.background, Qt::white, 0.10), disabledBg, disabledFg);
+    s += buttonCss(QStringLiteral("outlined"), outlinedButton, faded(outlinedButton.foreground, 0.08),
+                   faded(outlinedButton.foreground, 0.10), Qt::transparent, disabledFg);
+    s += buttonCss(QStringLiteral("text"), textButton, faded(textButton.foreground, 0.08),
+                   faded(textButton.foreground, 0.10), Qt::transparent, disabledFg);
+    const QString fields = QStringLiteral("QLineEdit, QPlainTextEdit, QTextEdit");
+    s += QStringLiteral("%1 { background-color: %2; border: %3 solid %4; border-radius: %5; padding: %6 %7; "
+                        "selection-background-color: %8; }\n")
+             .arg(fields, css(input.fill), px(input.borderWidth), css(input.border), px(input.radius),
+                  px(input.paddingV), px(input.paddingH), css(rgba(colors.primary)));
+    s += QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus { border: %1 solid %2; }\n")
+             .arg(px(input.focusedBorderWidth), css(input.focusedBorder));
+    s += QStringLiteral("QToolTip { background-color: %1; color: %2; border: none; border-radius: %3; "
+                        "padding: 6px 8px; %4 }\n")
+             .arg(css(tooltip.background), css(tooltip.text.color), px(tooltip.radius), fontCss(tooltip.text));
+    s += QStringLiteral("QDialog { background-color: %1; }\n").arg(css(dialog.background));
+    return s;
+}
+
+void installDeskTheme(QApplication& app) {
+    app.setStyle(new DeskStyle());
+    const auto apply = [&app] {
+        const DeskTheme theme = deskTheme();
+        app.setPalette(theme.palette());
+        app.setFont(theme.font());
+        QToolTip::setPalette(theme.palette());
+        QToolTip::setFont(theme.tooltip.text.font());
+        app.setStyleSheet(theme.styleSheet());
+    };
+    apply();
+    QObject::connect(&TextScale::instance(), &TextScale::changed, &app, apply);
+}
+
+void setButtonKind(QAbstractButton* button, ButtonKind kind) {
+    static const char* names[] = {"filled", "outlined", "text"};
+    button->setProperty(kButtonKind, QString::fromLatin1(names[int(kind)]));
+    // Property selectors are matched when the style polishes the widget.
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+    button->setCursor(Qt::PointingHandCursor);
+}
+
+// ---- DeskStyle ------------------------------------------------------------
+
+DeskStyle::DeskStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+int DeskStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+    const ScrollbarTheme bars = deskScrollbars(false);
+    switch (metric) {
+    case PM_ScrollBarExtent:
+        // Room for the widest thumb, so hovering never moves the content.
+        return int(std::ceil(bars.activeThickness + 2 * bars.crossAxisMargin));
+    case PM_ScrollBarSliderMin: return int(bars.minThumbLength);
+    default: return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+}
+
+QRect DeskStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                                const QWidget* widget) const {
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control != CC_ScrollBar || !bar) return QProxyStyle::subControlRect(control, option, sub, widget);
+
+    const ScrollbarTheme theme = deskScrollbars(false);
+    const bool vertical = bar->orientation == Qt::Vertical;
+    const QRect r = bar->rect;
+    const int margin = int(theme.mainAxisMargin);
+    const QRect groove = vertical ? r.adjusted(0, margin, 0, -margin) : r.adjusted(margin, 0, -margin, 0);
+    const int length = vertical ? groove.height() : groove.width();
+    const qint64 range = qint64(bar->maximum) - bar->minimum;
+    int thumb = length;
+    if (range > 0) {
+        thumb = int(qint64(length) * bar->pageStep / (range + bar->pageStep));
+        thumb = std::clamp(thumb, std::min(length, int(theme.minThumbLength)), length);
+    }
+    const int start = sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, length - thumb,
+                                              bar->upsideDown);
+    const auto along = [&](int from, int len) {
+        return vertical ? QRect(groove.left(), groove.top() + from, groove.width(), len)
+                        : QRect(groove.left() + from, groove.top(), len, groove.height());
+    };
+    switch (sub) {
+    case SC_ScrollBarGroove: return groove;
+    case SC_ScrollBarSlider: return along(start, thumb);
+    case SC_ScrollBarSubPage: return along(0, start);
+    case SC_ScrollBarAddPage: return along(start + thumb, length - start - thumb);
+    case SC_ScrollBarAddLine:
+    case SC_ScrollBarSubLine:
+    case SC_ScrollBarFirst:
+    case SC_ScrollBarLast: return {};
+    default: return QProxyStyle::subControlRect(control, option, sub, widget);
+    }
+}
+
+void DeskStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                   const QWidget* widget) const {
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control != CC_ScrollBar || !bar) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    const ScrollbarTheme theme = deskScrollbars(usesOnDarkScrollbars(widget));
+    const bool dragging = (bar->state & State_Sunken) && (bar->activeSubControls & SC_ScrollBarSlider);
+    const bool active = (bar->state & State_MouseOver) || dragging;
+    const bool vertical = bar->orientation == Qt::Vertical;
+    const double thickness = theme.thickness(active);
+    const QRectF r = bar->rect;
+
+    // Both the track and the thumb keep to the outer edge of the bar.
+    const auto across = [&](const QRectF& along) {
+        if (vertical) {
+            const double right = bar->direction == Qt::RightToLeft ? r.left() + theme.crossAxisMargin + thickness
+                                                                   : r.right() + 1 - theme.crossAxisMargin;
+            return QRectF(right - thickness, along.top(), thickness, along.height());
+        }
+        const double bottom = r.bottom() + 1 - theme.crossAxisMargin;
+        return QRectF(along.left(), bottom - thickness, along.width(), thickness);
+    };
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    if (active || !theme.trackOnlyWhileActive) {
+        painter->setBrush(theme.trackColor());
+        painter->drawRect(across(r));
+    }
+    if (bar->maximum > bar->minimum) {
+        const QRectF thumb = across(subControlRect(CC_ScrollBar, bar, SC_ScrollBarSlider, widget));
+        painter->setBrush(theme.thumbColor(active));
+        painter->drawRoundedRect(thumb, theme.radius, theme.radius);
+    }
+    painter->restore();
+}
+
+int DeskStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                         QStyleHintReturn* returnData) const {
+    switch (hint) {
+    case SH_ScrollBar_Transient: return 0;
+    case SH_ScrollBar_LeftClickAbsolutePosition: return 0;
+    default: return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+}
+
+void DeskStyle::polish(QWidget* widget) {
+    QProxyStyle::polish(widget);
+    // Scrollbars repaint as the pointer comes and goes, to widen the thumb.
+    if (qobject_cast<QScrollBar*>(widget)) widget->setAttribute(Qt::WA_Hover);
+}
+
+} // namespace qb

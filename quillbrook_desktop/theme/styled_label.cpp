@@ -1,0 +1,139 @@
+#include "quillbrook_desktop/theme/styled_label.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace qb {
+
+namespace {
+
+struct Lines {
+    QList<QTextLine> lines;
+    double width = 0;
+};
+
+// Breaks `layout`'s text into lines no wider than `width` (or one line per
+// paragraph when width < 0).
+Lines breakLines(QTextLayout& layout, double width) {
+    Lines out;
+    QTextOption option;
+    option.setWrapMode(width < 0 ? QTextOption::ManualWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width < 0 ? 1e7 : width);
+        out.width = std::max(out.width, line.naturalTextWidth());
+        out.lines.append(line);
+    }
+    layout.endLayout();
+    return out;
+}
+
+} // namespace
+
+StyledLabel::StyledLabel(const QString& text, TextStyle style, QWidget* parent)
+    : QLabel(text, parent), style_(std::move(style)) {
+    setTextFormat(Qt::PlainText);
+    applyStyle();
+    connect(&TextScale::instance(), &TextScale::changed, this, &StyledLabel::applyStyle);
+}
+
+void StyledLabel::setTextStyle(const TextStyle& style) {
+    if (style == style_) return;
+    style_ = style;
+    applyStyle();
+}
+
+void StyledLabel::applyStyle() {
+    setFont(style_.font());
+    if (style_.color.isValid()) {
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, style_.color);
+        setPalette(p);
+    }
+    updateGeometry();
+    update();
+}
+
+QSizeF StyledLabel::layoutSize(double width) const {
+    // Paragraphs are laid out one by one; each line is lineHeight tall.
+    const QStringList paragraphs = text().split(QLatin1Char('\n'));
+    const double lh = style_.lineHeight();
+    double w = 0;
+    int count = 0;
+    for (const QString& paragraph : paragraphs) {
+        QTextLayout layout(paragraph, font());
+        const Lines lines = breakLines(layout, wordWrap() ? width : -1);
+        w = std::max(w, lines.width);
+        count += std::max<int>(1, int(lines.lines.size()));
+    }
+    return {w, count * lh};
+}
+
+QSize StyledLabel::sizeHint() const {
+    const QMargins m = contentsMargins();
+    // A wrapping label prefers a moderate width, as QLabel does.
+    double width = -1;
+    if (wordWrap()) {
+        const QSizeF one = layoutSize(-1);
+        width = std::min(one.width(), 80 * QFontMetricsF(font()).averageCharWidth());
+    }
+    const QSizeF s = layoutSize(width);
+    return QSize(int(std::ceil(s.width())) + m.left() + m.right(), int(std::ceil(s.height())) + m.top() + m.bottom());
+}
+
+QSize StyledLabel::minimumSizeHint() const {
+    if (!wordWrap()) return sizeHint();
+    const QMargins m = contentsMargins();
+    return QSize(m.left() + m.right() + 1, int(std::ceil(style_.lineHeight())) + m.top() + m.bottom());
+}
+
+bool StyledLabel::hasHeightForWidth() const { return wordWrap(); }
+
+int StyledLabel::heightForWidth(int width) const {
+    const QMargins m = contentsMargins();
+    const QSizeF s = layoutSize(std::max(1, width - m.left() - m.right()));
+    return int(std::ceil(s.height())) + m.top() + m.bottom();
+}
+
+void StyledLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    const QRectF area = contentsRect();
+    const double lh = style_.lineHeight();
+    const QFontMetricsF metrics(font());
+    // Extra leading is shared evenly above and below the glyphs.
+    const double glyphs = metrics.ascent() + metrics.descent();
+    const double lead = (lh - glyphs) / 2;
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+
+    const QSizeF total = layoutSize(wordWrap() ? area.width() : -1);
+    double y = area.top();
+    if (align & Qt::AlignVCenter) y += (area.height() - total.height()) / 2;
+    else if (align & Qt::AlignBottom) y += area.height() - total.height();
+
+    for (const QString& paragraph : text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font());
+        Lines lines = breakLines(layout, wordWrap() ? area.width() : -1);
+        if (lines.lines.isEmpty()) {
+            y += lh;
+            continue;
+        }
+        for (QTextLine& line : lines.lines) {
+            double x = area.left();
+            const double w = line.naturalTextWidth();
+            if (align & Qt::AlignHCenter) x += (area.width() - w) / 2;
+            else if (align & Qt::AlignRight) x += area.width() - w;
+            line.draw(&painter, QPointF(x - line.x(), y + lead + metrics.ascent() - line.ascent() - line.y()));
+            y += lh;
+        }
+    }
+}
+
+} // namespace qb

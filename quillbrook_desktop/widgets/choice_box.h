@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QMargins>
+#include <QPointF>
+
+#include <functional>
+
+class QVariantAnimation;
+
+namespace qb {
+
+// A tappable box with a child at its left: blue-edged when selected, a pale
+// fill otherwise. Colour changes animate over 200 ms; a tap ripples within
+// the rounded shape and runs the tap action. Space and Enter tap it too.
+class ChoiceBox : public QAbstractButton {
+    Q_OBJECT
+public:
+    ChoiceBox(bool selected, std::function<void()> onTap, QWidget* child,
+              QMargins padding = QMargins(14, 10, 14, 10), int minHeight = 42, QWidget* parent = nullptr);
+
+    bool selected() const { return selected_; }
+    void setSelected(bool selected);
+    QWidget* child() const { return child_; }
+
+    // The colours of a state, and those shown now (mid-animation they lie
+    // between).
+    static QColor fillFor(bool selected);
+    static QColor borderFor(bool selected);
+    QColor fill() const { return fill_; }
+    QColor border() const { return border_; }
+
+    static constexpr double kRadius = 13;
+    static constexpr double kBorder = 2;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void ripple(const QPointF& from);
+
+    bool selected_;
+    std::function<void()> onTap_;
+    QWidget* child_;
+    int minHeight_;
+    QColor fill_;
+    QColor border_;
+    QVariantAnimation* colors_ = nullptr;
+    QVariantAnimation* ripple_ = nullptr;
+    QPointF rippleFrom_;
+    bool keyboardFocus_ = false;
+};
+
+} // namespace qb

@@ -1,0 +1,210 @@
+#include "testkit/fake_study_routes.h"
+
+namespace qb::test {
+namespace {
+
+using Reply = FakeService::Reply;
+using Request = FakeService::Request;
+
+bool holds(const Json& value, const QString& query) {
+    return value.is_string() && value.get<QString>().contains(query, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+Json studentFixture() { return Json{{"id", 41}, {"name", "Ada Obi"}, {"class_level", "SS2"}}; }
+
+Json rulesFixture() {
+    return Json{
+        {"daily_set_size", 10},
+        {"stretch_questions", 2},
+        {"warmup_after_days", 7},
+        {"warmup_size", 5},
+        {"mistake_intervals", {1, 3, 7, 14, 30}},
+        {"mistake_clear_after", 2},
+        {"streak_day_start_hour", 0},
+        {"ace_threshold", 0.8},
+        {"ace_nearly_threshold", 0.65},
+        {"ace_topic_window", 30},
+        {"ace_min_answers", 5},
+        {"report_reasons",
+         {{"wrong_answer", "The marked answer is wrong"},
+          {"typo", "There is a typing mistake"},
+          {"missing", "Something is missing (option, diagram, passage)"},
+          {"unclear", "The question is unclear"},
+          {"explanation", "The explanation is wrong or confusing"},
+          {"other", "Something else"}}},
+        {"utme",
+         {{"english_code", "english"},
+          {"max_options", 4},
+          {"prefer_exam_body", "JAMB"},
+          {"formats",
+           {{{"key", "full"}, {"english", 60}, {"per_subject", 40}, {"minutes", 120}, {"label", "Full UTME"},
+             {"hint", "180 questions · 2 hours"}},
+            {{"key", "short"}, {"english", 15}, {"per_subject", 10}, {"minutes", 30}, {"label", "Short practice"},
+             {"hint", "45 questions · 30 minutes"}}}}}},
+        {"papers",
+         {{"seconds_per_question",
+           {{"JAMB", 40}, {"WAEC", 60}, {"NECO", 60}, {"WAEC/mathematics", 108}, {"NECO/mathematics", 108},
+            {"default", 60}}}}},
+    };
+}
+
+Json progressFixture(const QDateTime& now) {
+    const QDateTime utc = now.toUTC();
+    const QString yesterday = utc.addSecs(3600).date().addDays(-1).toString(Qt::ISODate);
+    return Json{
+        {"rules", rulesFixture()},
+        {"summary",
+         {{"week", {{"answered", 46}, {"correct", 31}, {"minutes", 95}}},
+          {"subjects", {{{"subject_id", 7}, {"name", "Chemistry"}, {"accuracy", 0.62}, {"answered", 140}}}},
+          {"achievements", Json::array()},
+          {"plan", Json::object()}}},
+        {"countdown",
+         {{{"label", "WASSCE"}, {"days", 118}, {"date", utc.date().addDays(118).toString(Qt::ISODate)},
+           {"exam_body", "WAEC"}}}},
+        {"mistakes",
+         {{{"question_id", 103}, {"due_at", qb::isoUtc(utc.addDays(-1))}, {"streak", 0}, {"step", 0}},
+          {{"question_id", 104}, {"due_at", qb::isoUtc(utc.addDays(2))}, {"streak", 1}, {"step", 1}}}},
+        {"seen", {{"101", 3}, {"102", 1}, {"103", 4}}},
+        {"topics", {{"1", "1101101110"}, {"2", "0010"}}},
+        {"streak", {{"current", 4}, {"longest", 9}, {"freezes", 1}, {"last_day", yesterday}}},
+        {"subject_ids", {7}},
+        {"hidden_subject_ids", Json::array()},
+        {"reminders",
+         {{{"uuid", "r-1"}, {"title", "Evening practice"}, {"time", "19:30"},
+           {"starts_on", utc.date().toString(Qt::ISODate)}, {"repeat", "weekdays"},
+           {"action", {{"kind", "start_practice"}, {"label", "Practise now"}, {"params", {{"subject_id", 7}}}}}}}},
+        {"server_time", qb::isoUtc(utc)},
+    };
+}
+
+FakeStudyRoutes::FakeStudyRoutes(FakeService& service) : service_(service) {
+    service_.setProgress(progressFixture(service_.now()));
+    service_.addAccount(QStringLiteral("ada"), QStringLiteral("secret"), loginReply());
+    service_.route("POST", QStringLiteral("/sync"), [this](const Request& request) { return sync(request); });
+    installKnowledge();
+}
+
+Json FakeStudyRoutes::loginReply() const {
+    Json reply = service_.studentLoginReply();
+    reply["student"] = studentFixture();
+    return reply;
+}
+
+void FakeStudyRoutes::holdSitting(const Json& sitting) {
+    const QString id = QString::fromStdString(sitting.value("id", std::string()));
+    if (!sittings_.contains(id)) order_.append(id);
+    sittings_.insert(id, sitting);
+    serveSitting(id);
+}
+
+void FakeStudyRoutes::serveSitting(const QString& id) {
+    service_.route("GET", QStringLiteral("/sittings/") + id, [this, id](const Request&) {
+        return Reply::json(sittings_.value(id));
+    });
+}
+
+Reply FakeStudyRoutes::sync(const Request& request) {
+    const Json body = qb::parseJson(request.body);
+    Json accepted = Json::array(), duplicates = Json::array(), rejected = Json::array();
+    const Json sittings = body.value("sittings", Json::array());
+    batchSizes_.append(int(sittings.size()));
+    appErrors_.append(body.value("app_errors", Json::array()));
+    reports_.append(body.value("reports", Json::array()));
+    for (const Json& sitting : sittings) {
+        const QString id = QString::fromStdString(sitting.value("id", std::string()));
+        if (rejected_.contains(id)) {
+            rejected.push_back(Json{{"id", id}, {"reason", rejected_.value(id)}});
+        } else if (duplicates_.contains(id) || sittings_.contains(id)) {
+            duplicates.push_back(id);
+        } else {
+            holdSitting(sitting);
+            accepted.push_back(id);
+        }
+    }
+    Json reportIds = Json::array();
+    for (const Json& report : body.value("reports", Json::array()))
+        if (report.is_object() && report.contains("id")) reportIds.push_back(report["id"]);
+    Json progress = service_.progress();
+    progress["server_time"] = qb::isoUtc(service_.now());
+    Reply reply = Reply::json(Json{{"accepted", accepted},
+                                   {"duplicates", duplicates},
+                                   {"rejected", rejected},
+                                   {"reports_accepted", reportIds},
+                                   {"progress", progress},
+                                   {"server_time", qb::isoUtc(service_.now())}});
+    reply.delayMs = syncDelayMs_;
+    return reply;
+}
+
+void FakeStudyRoutes::installKnowledge() {
+    books = {
+        Json{{"id", 12}, {"title", "Chemistry for Senior Secondary Schools"}, {"read_url", "https://books.example/12"},
+             {"download_url", "https://books.example/12.pdf"}, {"author", "O. Ade"}, {"subject_id", 7},
+             {"subject", "Chemistry"}, {"licence", "CC BY 4.0"}, {"bytes", 5242880}, {"host", "books.example"}},
+        Json{{"id", 13}, {"title", "Essential Mathematics"}, {"download_url", "https://books.example/13.epub"},
+             {"format", "EPUB"}},
+    };
+    videos = {
+        Json{{"id", 501}, {"youtube_id", "abc123"}, {"title", "Balancing equations"}, {"channel", "Chem Class"},
+             {"duration", "8:12"}, {"data", "40 MB"}, {"topics", {{{"id", 1}, {"name", "Equations"}}}},
+             {"helpful", "12 found it helpful"}, {"play_url", "https://player.example/abc123"}},
+        Json{{"id", 502}, {"youtube_id", "xyz789"}, {"title", "Moles made simple"}, {"topics", {{{"id", 2}}}}},
+    };
+
+    service_.route("GET", QStringLiteral("/knowledge/books"), [this](const Request& request) {
+        const QString q = request.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
+        Json list = Json::array();
+        for (const Json& book : books)
+            if (q.isEmpty() || holds(book.value("title", Json()), q)) list.push_back(book);
+        return Reply::json(Json{{"books", list}});
+    });
+
+    service_.route("GET", QStringLiteral("/knowledge/videos"), [this](const Request& request) {
+        const QString q = request.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
+        const QString topic = request.query.queryItemValue(QStringLiteral("topic_id"));
+        const bool savedOnly = request.query.queryItemValue(QStringLiteral("saved")) == QLatin1String("1");
+        Json list = Json::array();
+        for (Json video : videos) {
+            const qint64 id = video["id"].get<qint64>();
+            if (!q.isEmpty() && !holds(video.value("title", Json()), q)) continue;
+            if (savedOnly && !saved.value(id, false)) continue;
+            if (!topic.isEmpty()) {
+                bool onTopic = false;
+                for (const Json& t : video.value("topics", Json::array()))
+                    if (t.is_object() && t.contains("id") && QString::number(t["id"].get<qint64>()) == topic) onTopic = true;
+                if (!onTopic) continue;
+            }
+            video["saved"] = saved.value(id, false);
+            const auto vote = votes.value(id);
+            video["my_vote"] = vote ? Json(*vote) : Json(nullptr);
+            list.push_back(video);
+        }
+        return Reply::json(Json{{"videos", list}, {"weak", Json::array()}, {"corrected", nullptr}});
+    });
+
+    for (const Json& video : videos) {
+        const qint64 id = video["id"].get<qint64>();
+        const QString base = QStringLiteral("/knowledge/videos/%1").arg(id);
+        service_.route("POST", base + QStringLiteral("/rate"), [this, id](const Request& request) {
+            const Json body = qb::parseJson(request.body);
+            const Json helpful = body.value("helpful", Json());
+            if (helpful.is_boolean()) votes.insert(id, helpful.get<bool>());
+            else votes.insert(id, std::nullopt);
+            int yes = 0;
+            for (const auto& vote : std::as_const(votes))
+                if (vote == true) ++yes;
+            const auto mine = votes.value(id);
+            return Reply::json(Json{{"helpful", QStringLiteral("%1 found it helpful").arg(yes)},
+                                    {"my_vote", mine ? Json(*mine) : Json(nullptr)}});
+        });
+        service_.route("POST", base + QStringLiteral("/save"), [this, id](const Request& request) {
+            const Json body = qb::parseJson(request.body);
+            saved.insert(id, body.value("saved", false));
+            return Reply::json(Json{{"saved", saved.value(id)}});
+        });
+    }
+}
+
+} // namespace qb::test

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "quillbrook/core/json.h"
+#include "testkit/fake_service.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+namespace qb::test {
+
+// The student "Ada Obi" (id 41, SS2) as the service's sign-in names her.
+qb::Json studentFixture();
+
+// A complete set of practice rules, as the service sends them.
+qb::Json rulesFixture();
+
+// A progress snapshot as the service sends it: the rules, a summary, a WAEC
+// countdown, a few mistakes, seen counts, topic results, a streak, the
+// subjects and reminders, stamped with `now`.
+qb::Json progressFixture(const QDateTime& now);
+
+// The student side of the online service, on a FakeService:
+//   POST /login               the account "ada" / "secret" (studentFixture)
+//   POST /sync                sittings accepted (kept, then served by
+//                             GET /sittings/<id>), or answered as duplicates
+//                             or rejected as scripted; reports taken;
+//                             the service's progress and time
+//   GET  /sittings/<id>       each sitting the service holds
+//   GET  /knowledge/books     the books whose title holds "q"
+//   GET  /knowledge/videos    the videos, filtered by "q", "topic_id", "saved"
+//   POST /knowledge/videos/<id>/rate and /save, for each fixture video
+// "/subjects/hidden" and "/exam-target" are FakeService's own.
+class FakeStudyRoutes {
+public:
+    // Installs the routes; the service's progress becomes progressFixture.
+    explicit FakeStudyRoutes(FakeService& service);
+
+    FakeService& service() { return service_; }
+
+    // The sign-in reply for "ada" (FakeService::studentLoginReply with the
+    // fixture's progress).
+    qb::Json loginReply() const;
+
+    // ---- "/sync" --------------------------------------------------------------
+    // The sitting is answered as a duplicate, or rejected with the reason.
+    void answerDuplicate(const QString& id) { duplicates_.insert(id); }
+    void answerRejected(const QString& id, const QString& reason) { rejected_.insert(id, reason); }
+    // Sittings the service holds by id, in the order they arrived.
+    const QMap<QString, qb::Json>& sittings() const { return sittings_; }
+    QStringList sittingOrder() const { return order_; }
+    // The number of sittings in each "/sync" request, in order.
+    const QList<int>& batchSizes() const { return batchSizes_; }
+    // The "app_errors" and "reports" of each request, in order.
+    const QList<qb::Json>& appErrorsSent() const { return appErrors_; }
+    const QList<qb::Json>& reportsSent() const { return reports_; }
+    // "/sync" answers this much later (the service keeps serving meanwhile).
+    void setSyncDelayMs(int ms) { syncDelayMs_ = ms; }
+    // Keeps a sitting as if it had come up from another computer.
+    void holdSitting(const qb::Json& sitting);
+
+    // ---- Knowledge ---------------------------------------------------------
+    QList<qb::Json> books;
+    QList<qb::Json> videos;
+    QHash<qint64, bool> saved;               // video id -> saved
+    QHash<qint64, std::optional<bool>> votes; // video id -> the student's vote
+
+private:
+    FakeService::Reply sync(const FakeService::Request& request);
+    void serveSitting(const QString& id);
+    void installKnowledge();
+
+    FakeService& service_;
+    QSet<QString> duplicates_;
+    QHash<QString, QString> rejected_;
+    QMap<QString, qb::Json> sittings_;
+    QStringList order_;
+    QList<int> batchSizes_;
+    QList<qb::Json> appErrors_;
+    QList<qb::Json> reports_;
+    int syncDelayMs_ = 0;
+};
+
+} // namespace qb::test

@@ -1,0 +1,786 @@
+#include "quillbrook/app/study_app.h"
+
+#include "quillbrook/core/api/api_client.h"
+#include "quillbrook/core/api/sync_errors.h"
+#include "quillbrook/core/crypto/device_identity.h"
+#include "quillbrook/core/examserver/exam_server_link.h"
+#include "quillbrook/core/crypto/secrets.h"
+#include "quillbrook/core/guard.h"
+#include "quillbrook/core/packs/pack_store.h"
+#include "quillbrook/core/storage/app_db.h"
+#include "quillbrook/practice/question_bank.h"
+#include "quillbrook/school/frame_source.h"
+#include "testkit/async.h"
+#include "testkit/fake_clock.h"
+#include "testkit/fake_exam_server.h"
+#include "testkit/fake_packs.h"
+#include "testkit/fake_service.h"
+#include "testkit/fake_study_routes.h"
+#include "testkit/memory_secrets.h"
+#include "testkit/pack_builder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace qb {
+namespace {
+
+using test::FakeService;
+using test::FakeStudyRoutes;
+using test::PackBuilder;
+using test::QuestionFixture;
+using test::runTask;
+
+class NoFrames : public FrameSource {
+public:
+    QCoro::Task<std::optional<QByteArray>> screen() override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QByteArray>> camera() override { co_return std::nullopt; }
+    QCoro::Task<void> release() override { co_return; }
+};
+
+QuestionFixture question(qint64 id, QList<qint64> topics, std::optional<qint64> paper, std::optional<int> number,
+                         std::optional<QString> level = std::nullopt) {
+    QuestionFixture q;
+    q.id = id;
+    q.paperId = paper;
+    q.number = number;
+    q.classLevel = level;
+    q.stem = QStringLiteral("Question %1").arg(id);
+    q.topicIds = topics;
+    q.options = {{QStringLiteral("A"), QStringLiteral("One"), false, std::nullopt},
+                 {QStringLiteral("B"), QStringLiteral("Two"), true, std::nullopt},
+                 {QStringLiteral("C"), QStringLiteral("Three"), false, std::nullopt}};
+    return q;
+}
+
+// Chemistry (7): two papers and the app's own questions at three levels.
+PackBuilder chemistry() {
+    PackBuilder pack(7);
+    pack.subject(QStringLiteral("Chemistry"), QStringLiteral("chemistry"))
+        .paper(10, QStringLiteral("WAEC"), 2019)
+        .paper(11, QStringLiteral("NECO"), 2020)
+        .topic(1, QStringLiteral("Equations"))
+        .topic(2, QStringLiteral("Moles"))
+        .topic(3, QStringLiteral("Acids"))
+        .question(question(101, {1}, 10, 3))
+        .question(question(102, {1, 2}, 10, 1))
+        .question(question(103, {2}, 10, 2))
+        .question(question(104, {2}, 11, 1))
+        .question(question(105, {3}, 11, 2))
+        .question(question(106, {3}, std::nullopt, std::nullopt, QStringLiteral("SS1")))
+        .question(question(107, {1}, std::nullopt, std::nullopt, QStringLiteral("SS3")))
+        .question(question(108, {2}, std::nullopt, std::nullopt, QStringLiteral("SS2")));
+    return pack;
+}
+
+PackBuilder mathematics() {
+    PackBuilder pack(8);
+    pack.subject(QStringLiteral("Mathematics"), QStringLiteral("mathematics"))
+        .topic(5, QStringLiteral("Algebra"))
+        .simpleQuestion(201, QStringLiteral("x + 1 = 2"), {5})
+        .simpleQuestion(202, QStringLiteral("2x = 4"), {5});
+    return pack;
+}
+
+class StudyAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        clock.setNow(QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC));
+        service.setNow(clock.nowUtc());
+        ASSERT_TRUE(service.listen());
+        routes = std::make_unique<FakeStudyRoutes>(service);
+        const QByteArray packKey = runTask(SecretValues::bytesOnce(keystore, QStringLiteral("db_key"), 32));
+        PackStore store(packFolder(), packKey);
+        test::installPack(store, chemistry());
+        test::installPack(store, mathematics());
+        store.close();
+    }
+
+    void TearDown() override {
+        for (auto& app : apps)
+            if (app) runTask(app->close());
+    }
+
+    QString accountFolder() const { return dir.filePath(QStringLiteral("account")); }
+    QString packFolder() const { return dir.filePath(QStringLiteral("packs")); }
+
+    StudyApp& open(std::optional<QString> url = std::nullopt, std::optional<QString> folder = std::nullopt,
+                   Secrets* accountSecrets = nullptr) {
+        StudyAppOptions options;
+        options.serviceUrl = url ? *url : service.baseUrl().toString();
+        options.clock = &clock;
+        apps.push_back(std::make_unique<StudyApp>(
+            folder.value_or(accountFolder()), keystore, frames,
+            [this]() -> QCoro::Task<void> {
+                ++signOuts;
+                co_return;
+            },
+            packFolder(), accountSecrets ? *accountSecrets : secrets, test::serviceSigningKey().publicKey, options));
+        StudyApp& app = *apps.back();
+        runTask(app.start());
+        return app;
+    }
+
+    // Opens the account and signs Ada in; waits for the first sync.
+    StudyApp& signedIn() {
+        StudyApp& app = open();
+        runTask(app.acceptLogin(routes->loginReply()));
+        runTask(app.sync());
+        return app;
+    }
+
+    SubjectInfo subject(StudyApp& app, qint64 id) {
+        for (const SubjectInfo& s : app.bank()->subjects())
+            if (s.subjectId == id) return s;
+        ADD_FAILURE() << "no subject " << id;
+        return {};
+    }
+
+    // Queues finished sittings straight into the outbox (one transaction).
+    QStringList queue(StudyApp& app, int count) {
+        SittingStore store(*app.db());
+        QStringList ids;
+        app.db()->db().transact([&] {
+            for (int i = 0; i < count; ++i) {
+                Sitting s;
+                s.id = QStringLiteral("q-%1").arg(i, 5, 10, QLatin1Char('0'));
+                s.mode = QStringLiteral("practice");
+                s.title = QStringLiteral("Chemistry");
+                s.questionIds = {101, 102};
+                s.submittedAt = clock.nowUtc();
+                s.criteria = Json{{"subject_id", 7}};
+                store.queueFinished(s, {MarkedAnswer{101, {1}, false, false}, MarkedAnswer{102, {1, 2}, true, false}},
+                                    clock.nowUtc().addMSecs(i));
+                ids.append(s.id);
+            }
+        });
+        return ids;
+    }
+
+    QTemporaryDir dir;
+    test::FakeClock clock;
+    test::MemorySecrets keystore;
+    test::MemorySecrets secrets;
+    NoFrames frames;
+    FakeService service;
+    std::unique_ptr<FakeStudyRoutes> routes;
+    std::vector<std::unique_ptr<StudyApp>> apps;
+    int signOuts = 0;
+};
+
+// ---- Session -------------------------------------------------------------------
+
+TEST_F(StudyAppTest, StartsSignedOutAndAcceptLoginMakesItReady) {
+    StudyApp& app = open();
+    EXPECT_EQ(app.phase(), Phase::signedOut);
+    EXPECT_FALSE(app.student());
+    EXPECT_TRUE(QFile::exists(QDir(accountFolder()).filePath("app.db")));
+    EXPECT_TRUE(secrets.values.contains("db_key"));
+
+    runTask(app.acceptLogin(routes->loginReply()));
+    EXPECT_EQ(app.phase(), Phase::ready);
+    EXPECT_EQ(secrets.values.value("api_token"), service.token());
+    ASSERT_TRUE(app.student());
+    EXPECT_EQ(app.student()->firstName(), "Ada");
+    EXPECT_EQ(app.student()->classLevel, "SS2");
+    ASSERT_TRUE(app.snapshot());
+    EXPECT_EQ(app.rules().dailySetSize, 10);
+    EXPECT_EQ(app.trustedClock().time(), clock.nowUtc());
+    runTask(app.sync());
+    EXPECT_EQ(app.syncStatus(), SyncStatus::idle);
+    EXPECT_EQ(app.lastSyncedAt(), clock.nowUtc());
+
+    // Reopened, the session is ready at once with what it kept.
+    runTask(app.close());
+    apps.clear();
+    StudyApp& again = open();
+    EXPECT_EQ(again.phase(), Phase::ready);
+    EXPECT_EQ(again.student()->name, "Ada Obi");
+    EXPECT_TRUE(again.snapshot());
+    EXPECT_EQ(again.lastSyncedAt(), clock.nowUtc());
+}
+
+TEST_F(StudyAppTest, AnotherStudentOnThisFolderClearsTheLocalData) {
+    StudyApp& app = signedIn();
+    app.report(101, "typo", "x");
+    app.saveActive(*app.startPractice(subject(app, 7)));
+    Json other = routes->loginReply();
+    other["student"] = {{"id", 77}, {"name", "Bola"}, {"class_level", "SS3"}};
+    runTask(app.acceptLogin(other));
+    EXPECT_FALSE(app.activeSitting());
+    EXPECT_EQ(app.student()->name, "Bola");
+    runTask(app.sync());
+    EXPECT_TRUE(routes->reportsSent().last().empty());
+}
+
+TEST_F(StudyAppTest, ExamServerLoginNeedsALink) {
+    StudyApp& app = open();
+    Json reply = {{"exam_server", true}, {"token", "t"}, {"student", test::studentFixture()}};
+    try {
+        runTask(app.acceptLogin(reply));
+        FAIL() << "no failure";
+    } catch (const ApiException& e) {
+        EXPECT_EQ(e.status(), 400);
+        EXPECT_EQ(e.message(), "This computer is not linked to an exam server.");
+    }
+    EXPECT_EQ(app.phase(), Phase::signedOut);
+}
+
+TEST_F(StudyAppTest, ExamServerSignInThroughTheLink) {
+    test::FakeExamServer exam; // only its certificate is used: nothing is asked of it here
+    exam.setIdentity(31);
+    const std::optional<ExamServer> server =
+        ExamServer::fromCertificate(QStringLiteral("http://127.0.0.2:9"), exam.certificate(), test::serviceSigningKey().publicKey);
+    ASSERT_TRUE(server);
+    secrets.values.insert("exam_server_token:31", "kept-token");
+
+    StudyApp& app = open();
+    int notices = 0;
+    QObject::connect(&app, &StudyApp::changed, &app, [&] { ++notices; });
+    runTask(app.adoptExamServer(std::make_shared<ExamServerLink>(test::serviceSigningKey().publicKey, *server, clock)));
+    EXPECT_EQ(app.examLink()->client().token(), "kept-token");
+    EXPECT_EQ(notices, 1);
+
+    // A student signed in on the exam server only is ready, without a service token.
+    Json reply = {{"exam_server", true}, {"token", "fresh"}, {"student", test::studentFixture()},
+                  {"server_time", "2026-03-02T10:00:00.000Z"}};
+    runTask(app.acceptLogin(reply));
+    EXPECT_EQ(app.phase(), Phase::ready);
+    EXPECT_EQ(app.student()->signedInWith, "exam_server");
+    EXPECT_EQ(secrets.values.value("exam_server_token:31"), "fresh");
+    EXPECT_FALSE(secrets.values.contains("api_token"));
+    EXPECT_EQ(app.trustedClock().time(), QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
+    runTask(app.sync());
+    EXPECT_EQ(app.syncStatus(), SyncStatus::idle);
+
+    Json someoneElse = reply;
+    someoneElse["student"]["id"] = 99;
+    try {
+        runTask(app.acceptExamServerLogin(someoneElse));
+        FAIL() << "no failure";
+    } catch (const ApiException& e) {
+        EXPECT_EQ(e.status(), 409);
+        EXPECT_EQ(e.message(), "That sign-in belongs to someone else.");
+    }
+    EXPECT_EQ(secrets.values.value("exam_server_token:31"), "fresh");
+
+    // Reopened, such a session needs the service again.
+    runTask(app.close());
+    apps.clear();
+    EXPECT_EQ(open().phase(), Phase::signedOut);
+}
+
+// ---- Practice --------------------------------------------------------------------
+
+TEST_F(StudyAppTest, StartPracticeFiltersOrdersTitlesAndCriteria) {
+    StudyApp& app = signedIn();
+    const SubjectInfo chem = subject(app, 7);
+    const QList<PaperInfo> papers = app.bank()->papers(7);
+    ASSERT_FALSE(papers.isEmpty());
+    const PaperInfo waec = *std::find_if(papers.cbegin(), papers.cend(), [](const PaperInfo& p) { return p.paperId == 10; });
+
+    struct Case {
+        const char* name;
+        PracticeChoice choice;
+        QList<qint64> ids;  // exact order when `ordered`, else as a set
+        bool ordered;
+        QString title;
+        Json filters;
+    };
+    auto with = [](auto fill) {
+        PracticeChoice c;
+        fill(c);
+        return c;
+    };
+    const Case cases[] = {
+        {"a paper in printed order", with([&](PracticeChoice& c) { c.paper = waec; }), {102, 103, 101}, true,
+         "Chemistry · WAEC 2019", Json()},
+        {"one topic", with([](PracticeChoice& c) { c.topicIds = {2}; c.order = "any"; }), {102, 103, 104, 108}, false,
+         "Moles", Json{{"topics", {2}}, {"order", "any"}}},
+        {"two topics keep the subject's name", with([](PracticeChoice& c) { c.topicIds = {2, 3}; }),
+         {102, 103, 104, 105, 106, 108}, false, "Chemistry", Json{{"topics", {2, 3}}, {"order", "unseen"}}},
+        {"the app's own questions", with([](PracticeChoice& c) { c.examBody = "Quillbrook"; }), {106, 107, 108}, false,
+         "Chemistry", Json{{"origin", "generated"}, {"order", "unseen"}}},
+        {"an exam body and a year", with([](PracticeChoice& c) { c.examBody = "WAEC"; c.years = {2019}; }),
+         {101, 102, 103}, false, "Chemistry", Json{{"exam_body", "WAEC"}, {"years", {2019}}, {"order", "unseen"}}},
+        {"up to my class", with([](PracticeChoice& c) { c.upToClass = "SS2"; c.examBody = "Quillbrook"; }), {106, 108},
+         false, "Chemistry", Json{{"origin", "generated"}, {"classes", "mine"}, {"order", "unseen"}}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Sitting> s = app.startPractice(chem, c.choice);
+        ASSERT_TRUE(s) << c.name;
+        QList<qint64> ids = s->questionIds;
+        QList<qint64> expected = c.ids;
+        if (!c.ordered) {
+            std::sort(ids.begin(), ids.end());
+            std::sort(expected.begin(), expected.end());
+        }
+        EXPECT_EQ(ids, expected) << c.name;
+        EXPECT_EQ(s->title, c.title) << c.name;
+        EXPECT_EQ(s->mode, "practice");
+        EXPECT_EQ(s->criteria["subject_id"], 7);
+        EXPECT_EQ(s->criteria["feedback"], "each");
+        if (c.choice.paper) EXPECT_EQ(s->criteria["filters"], (Json{{"paper_id", 10}, {"exam_body", "WAEC"}})) << c.name;
+        else EXPECT_EQ(s->criteria["filters"], c.filters) << c.name;
+        // Already the active sitting.
+        EXPECT_EQ(app.activeSitting()->id, s->id) << c.name;
+    }
+
+    PracticeChoice three;
+    three.count = 3;
+    EXPECT_EQ(app.startPractice(chem, three)->questionIds.size(), 3);
+    PracticeChoice none;
+    none.years = {1990};
+    EXPECT_FALSE(app.startPractice(chem, none));
+}
+
+TEST_F(StudyAppTest, UnseenPutsTheLeastSeenFirstAndReviewFollowsDueOrder) {
+    StudyApp& app = signedIn();
+    const SubjectInfo chem = subject(app, 7);
+    // The service saw 101 three times, 102 once and 103 four times.
+    const Sitting unseen = *app.startPractice(chem);
+    EXPECT_EQ(unseen.questionIds.mid(5), (QList<qint64>{102, 101, 103}));
+
+    // Service mistakes: 103 due yesterday, 104 in two days. A wrong answer
+    // here on 105 comes back tomorrow, between them.
+    PracticeChoice one;
+    one.topicIds = {3};
+    one.examBody = "NECO";
+    Sitting s = *app.startPractice(chem, one);
+    ASSERT_EQ(s.questionIds, QList<qint64>{105});
+    s.answerFor(105, 1, clock).chosenLabel = "A";
+    app.finish(s);
+    EXPECT_EQ(app.progress().mistakes().value(105).dueAt, clock.nowUtc().addDays(1));
+
+    PracticeChoice review;
+    review.order = "review";
+    EXPECT_EQ(app.startPractice(chem, review)->questionIds, (QList<qint64>{103, 105, 104}));
+    EXPECT_EQ(app.dueCount(), 1);
+    clock.advance(qint64(26) * 3600 * 1000);
+    EXPECT_EQ(app.dueCount(), 2);
+    runTask(app.sync());
+}
+
+TEST_F(StudyAppTest, ASittingSavedAfterEachChangeReopensAtTheSameQuestion) {
+    StudyApp& app = signedIn();
+    Sitting s = *app.startPractice(subject(app, 7));
+    s.answerFor(s.questionIds[0], 1, clock).chosenLabel = "B";
+    s.position = 1;
+    app.saveActive(s);
+    s.answerFor(s.questionIds[1], 1, clock).text = "typed";
+    s.position = 2;
+    app.saveActive(s);
+    runTask(app.close());
+    apps.clear();
+
+    StudyApp& again = open();
+    const std::optional<Sitting> back = again.activeSitting();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->id, s.id);
+    EXPECT_EQ(back->position, 2);
+    EXPECT_EQ(back->answers.value(s.questionIds[0]).chosenLabel, "B");
+    EXPECT_EQ(back->answers.value(s.questionIds[1]).text, "typed");
+}
+
+TEST_F(StudyAppTest, AHandInSurvivesACrashRightAfterFinish) {
+    StudyApp& app = signedIn();
+    routes->setSyncDelayMs(2000); // the sync is still on its way when the program dies
+    Sitting s = *app.startPractice(subject(app, 7));
+    s.answerFor(s.questionIds[0], 1, clock).chosenLabel = "B";
+    app.finish(s);
+
+    // What is on disk the moment finish returned: the account folder as a
+    // crash would leave it, opened by a new session that never saw this one.
+    const QString copy = dir.filePath(QStringLiteral("after-crash"));
+    ASSERT_TRUE(QDir().mkpath(copy));
+    for (const QString& name : QDir(accountFolder()).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(QDir(accountFolder()).filePath(name), QDir(copy).filePath(name)));
+    test::MemorySecrets copySecrets;
+    copySecrets.values.insert("db_key", secrets.values.value("db_key")); // no token: nothing syncs
+    StudyApp& reopened = open(std::nullopt, copy, &copySecrets);
+    EXPECT_EQ(reopened.pendingCount(), 1);
+    EXPECT_FALSE(reopened.activeSitting());
+    const QList<HistoryItem> history = reopened.history(10);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0].id, s.id);
+    EXPECT_EQ(history[0].correct, 1);
+    EXPECT_EQ(history[0].total, s.questionIds.size());
+    EXPECT_FALSE(history[0].synced);
+    EXPECT_EQ(SittingStore(*reopened.db()).outboxBatch()[0]["id"], s.id.toStdString());
+    EXPECT_EQ(SittingStore(*reopened.db()).localAnswers().size(), s.questionIds.size());
+    EXPECT_EQ(runTask(reopened.openPastSitting(s.id)).id, s.id);
+
+    runTask(app.sync());
+    EXPECT_EQ(app.pendingCount(), 0);
+    EXPECT_TRUE(app.history(1)[0].synced);
+}
+
+// ---- Sync -------------------------------------------------------------------------
+
+TEST_F(StudyAppTest, SyncSendsBatchesOf200UntilTheOutboxIsEmpty) {
+    StudyApp& app = signedIn();
+    const QStringList ids = queue(app, 450);
+    const int before = int(routes->batchSizes().size());
+    runTask(app.sync());
+    EXPECT_EQ(routes->batchSizes().mid(before), (QList<int>{200, 200, 50}));
+    // Oldest first, and every one arrived.
+    EXPECT_EQ(routes->sittingOrder().mid(0, 3), ids.mid(0, 3));
+    EXPECT_EQ(routes->sittings().size(), 450);
+    EXPECT_EQ(app.pendingCount(), 0);
+    EXPECT_TRUE(SittingStore(*app.db()).localAnswers().isEmpty());
+    EXPECT_TRUE(app.history(1)[0].synced);
+    EXPECT_EQ(app.syncStatus(), SyncStatus::idle);
+    EXPECT_EQ(app.syncFraction(), 1.0);
+    EXPECT_EQ(app.syncStep(), "done");
+}
+
+TEST_F(StudyAppTest, ReportsGoUpWithTheNextSyncAndLeaveOnceTaken) {
+    StudyApp& app = signedIn();
+    const int before = int(routes->reportsSent().size());
+    app.report(101, "typo", "  a typing slip  ");
+    app.report(102, "other", "   ");
+    runTask(app.sync());
+    QHash<qint64, Json> sent;
+    for (const Json& list : routes->reportsSent().mid(before))
+        for (const Json& report : list) sent.insert(report["question_id"].get<qint64>(), report);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[101]["reason"], "typo");
+    EXPECT_EQ(sent[101]["body"], "a typing slip");
+    EXPECT_FALSE(sent[102].contains("body"));
+    EXPECT_EQ(sent[102]["created_at"], isoUtc(clock.nowUtc()).toStdString());
+    EXPECT_EQ(sent[102]["id"].get<std::string>().size(), 36u);
+    EXPECT_TRUE(routes->reportsSent().last().empty());
+    EXPECT_EQ(SittingStore(*app.db()).reportCount(), 0);
+}
+
+TEST_F(StudyAppTest, AcceptedDuplicateAndRejectedSittings) {
+    StudyApp& app = signedIn();
+    const QStringList ids = queue(app, 3);
+    routes->answerDuplicate(ids[1]);
+    routes->answerRejected(ids[2], "That sitting is too old.");
+    runTask(app.sync());
+
+    EXPECT_EQ(app.pendingCount(), 0);
+    EXPECT_TRUE(SittingStore(*app.db()).localAnswers().isEmpty());
+    Stmt rejected = app.db()->db().query("SELECT id, reason, json FROM rejected");
+    ASSERT_TRUE(rejected.next());
+    EXPECT_EQ(rejected.text(0), ids[2]);
+    EXPECT_EQ(rejected.text(1), "That sitting is too old.");
+    const Json moved = parseJson(rejected.text(2).toUtf8());
+    EXPECT_EQ(moved["sitting"]["id"], ids[2].toStdString());
+    EXPECT_EQ(moved["answers"].size(), 2u);
+    EXPECT_FALSE(rejected.next());
+
+    QHash<QString, bool> synced;
+    for (const HistoryItem& item : app.history(10)) synced.insert(item.id, item.synced);
+    EXPECT_TRUE(synced.value(ids[0]));
+    EXPECT_TRUE(synced.value(ids[1]));
+    EXPECT_FALSE(synced.value(ids[2]));
+}
+
+TEST_F(StudyAppTest, RequestsDuringAPassGiveOneMorePass) {
+    StudyApp& app = signedIn();
+    routes->setSyncDelayMs(300);
+    const int before = int(routes->batchSizes().size());
+    auto first = app.sync();
+    ASSERT_EQ(app.syncStatus(), SyncStatus::syncing);
+    spawn(app.sync());
+    spawn(app.sync());
+    spawn(app.sync());
+    runTask(std::move(first));
+    EXPECT_EQ(int(routes->batchSizes().size()) - before, 2);
+    EXPECT_EQ(app.syncStatus(), SyncStatus::idle);
+}
+
+TEST_F(StudyAppTest, AClosedPortIsOfflineWithoutAMessage) {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    secrets.values.insert("api_token", "t");
+    StudyApp& app = open(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    queue(app, 1);
+    runTask(app.sync());
+    EXPECT_EQ(app.syncStatus(), SyncStatus::offline);
+    EXPECT_FALSE(app.syncProblem());
+    EXPECT_FALSE(app.syncProblemDetail());
+    EXPECT_TRUE(app.syncErrors().empty());
+    EXPECT_EQ(app.pendingCount(), 1);
+    EXPECT_FALSE(app.lastSyncedAt());
+}
+
+TEST_F(StudyAppTest, ARefusalShowsTheServersMessageAndGoesUpAsAnAppError) {
+    StudyApp& app = signedIn();
+    queue(app, 2);
+    service.routeOnce("POST", "/sync", FakeService::Reply::json({{"message", "Your class has closed for the term."}}, 422));
+    runTask(app.sync());
+    EXPECT_EQ(app.syncStatus(), SyncStatus::error);
+    EXPECT_EQ(app.syncProblem(), "Your class has closed for the term.");
+    EXPECT_FALSE(app.syncProblemDetail());
+    EXPECT_EQ(app.pendingCount(), 2);
+    const Json kept = app.syncErrors();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]["step"], "sending your answers");
+    EXPECT_EQ(kept[0]["server"], "Quillbrook online");
+    EXPECT_EQ(kept[0]["message"], "Your class has closed for the term.");
+
+    runTask(app.sync());
+    EXPECT_EQ(app.syncStatus(), SyncStatus::idle);
+    EXPECT_FALSE(app.syncProblem());
+    EXPECT_EQ(routes->appErrorsSent().last(), kept);
+    EXPECT_TRUE(app.syncErrors().empty());
+    EXPECT_EQ(app.pendingCount(), 0);
+}
+
+TEST_F(StudyAppTest, OnlyTheTenNewestFailuresAreKept) {
+    StudyApp& app = signedIn();
+    for (int i = 0; i < 11; ++i) {
+        service.routeOnce("POST", "/sync", FakeService::Reply::json({{"message", QStringLiteral("No %1.").arg(i)}}, 422));
+        clock.advance(1000);
+        runTask(app.sync());
+    }
+    const Json kept = app.syncErrors();
+    ASSERT_EQ(kept.size(), 10u);
+    EXPECT_EQ(kept[0]["message"], "No 1.");
+    EXPECT_EQ(kept[9]["message"], "No 10.");
+}
+
+TEST_F(StudyAppTest, ASignOutByTheServiceClearsTheTokensAndCallsBackOnce) {
+    StudyApp& app = signedIn();
+    routes->setSyncDelayMs(200);
+    service.routeOnce("POST", "/sync", FakeService::Reply::json({{"error", "signed_out"}, {"message", "Signed out."}}, 401));
+    service.routeOnce("POST", "/sync", FakeService::Reply::json({{"error", "signed_out"}, {"message", "Signed out."}}, 401));
+    auto first = app.sync();
+    spawn(app.sync()); // asks for another pass, which must not run without a token
+    runTask(std::move(first));
+    EXPECT_FALSE(app.api().token());
+    EXPECT_FALSE(secrets.values.contains("api_token"));
+    EXPECT_EQ(app.syncStatus(), SyncStatus::idle);
+    ASSERT_TRUE(test::waitUntil([&] { return signOuts > 0; }));
+    runTask(app.sync()); // nothing to sign in with: returns at once
+    QCoreApplication::processEvents();
+    EXPECT_EQ(signOuts, 1);
+}
+
+TEST_F(StudyAppTest, ASnapshotThatFailsItsChecksIsNeverHalfApplied) {
+    Json progress = service.progress();
+    progress["rules"]["daily_set_size"] = 12;
+    service.setProgress(progress);
+    StudyApp& app = signedIn();
+    ASSERT_EQ(app.rules().dailySetSize, 12);
+    const QString keptBefore = *app.db()->getText("progress");
+
+    queue(app, 2);
+    progress["rules"].erase("daily_set_size");
+    progress["countdown"] = Json::array();
+    service.setProgress(progress);
+    runTask(app.sync());
+    EXPECT_EQ(app.syncStatus(), SyncStatus::error);
+    EXPECT_EQ(app.syncProblem(), syncFailureMessage("Quillbrook online", "sending your answers"));
+    EXPECT_TRUE(app.syncProblemDetail());
+    EXPECT_EQ(app.rules().dailySetSize, 12);
+    EXPECT_FALSE(app.needsExamDate()); // the old countdown stays
+    EXPECT_EQ(*app.db()->getText("progress"), keptBefore);
+    EXPECT_EQ(app.pendingCount(), 2); // the answer was not taken either
+    ASSERT_EQ(app.syncErrors().size(), 1u);
+}
+
+// ---- Engine through the session ---------------------------------------------------
+
+TEST_F(StudyAppTest, TodaysDailyIsTheSameAllDayAndNewAfterTheDayStart) {
+    clock.setNow(QDateTime(QDate(2026, 3, 2), QTime(2, 0), Qt::UTC)); // 03:00 in Lagos: still 1 March
+    service.setNow(clock.nowUtc());
+    Json progress = test::progressFixture(clock.nowUtc());
+    progress["rules"]["streak_day_start_hour"] = 4;
+    progress["rules"]["daily_set_size"] = 5;
+    service.setProgress(progress);
+    StudyApp& app = signedIn();
+    EXPECT_EQ(app.today(), "2026-03-01");
+    const std::optional<DailyPlan> plan = app.todaysDaily();
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->kind, "daily");
+    EXPECT_EQ(plan->questionIds.size(), 5);
+    EXPECT_EQ(plan->questionIds.first(), 103); // the due mistake first
+    clock.advance(50 * 60 * 1000);
+    EXPECT_EQ(app.todaysDaily(), plan);
+    EXPECT_TRUE(app.db()->getJson("daily:2026-03-01"));
+
+    clock.setNow(QDateTime(QDate(2026, 3, 2), QTime(3, 30), Qt::UTC)); // 04:30 in Lagos
+    EXPECT_EQ(app.today(), "2026-03-02");
+    ASSERT_TRUE(app.todaysDaily());
+    EXPECT_TRUE(app.db()->getJson("daily:2026-03-02"));
+
+    const Sitting daily = app.startDaily(*plan);
+    EXPECT_EQ(daily.mode, "daily");
+    EXPECT_EQ(daily.kind, "daily");
+    EXPECT_EQ(daily.title, "Daily Tessel");
+    EXPECT_EQ(daily.criteria, (Json{{"kind", "daily"}}));
+    EXPECT_EQ(daily.questionIds, plan->questionIds);
+    EXPECT_EQ(app.activeSitting()->id, daily.id);
+    EXPECT_EQ(app.startDaily(DailyPlan{"warmup", {101}}).title, "Warm-up");
+
+    // Finishing it counts today on this computer.
+    EXPECT_FALSE(app.streak().dayCounts);
+    app.finish(daily);
+    EXPECT_TRUE(app.streak().dayCounts);
+    runTask(app.sync());
+}
+
+TEST_F(StudyAppTest, SubjectsHidingExamDateRemindersAndGuide) {
+    StudyApp& app = signedIn();
+    EXPECT_EQ(app.subjects().size(), 2);
+    EXPECT_FALSE(app.needsExamDate());
+    EXPECT_EQ(app.reminders().size(), 1);
+    EXPECT_EQ(app.reminders()[0].card()->value("kind", std::string()), "start_practice");
+
+    runTask(app.setHiddenSubjects({8}));
+    EXPECT_EQ(service.lastRequest("POST", "/subjects/hidden").body, R"({"hidden":[8]})");
+    ASSERT_EQ(app.subjects().size(), 1);
+    EXPECT_EQ(app.subjects()[0].subjectId, 7);
+
+    Json progress = service.progress();
+    progress["countdown"] = Json::array();
+    service.setProgress(progress);
+    runTask(app.setExamDate("WAEC", QDate(2026, 5, 4)));
+    EXPECT_EQ(parseJson(service.lastRequest("POST", "/exam-target").body),
+              (Json{{"exam_body", "WAEC"}, {"exam_date", "2026-05-04"}}));
+    EXPECT_TRUE(app.needsExamDate());
+
+    const StudyGuideView guide = app.studyGuide();
+    EXPECT_FALSE(guide.examName);
+    ASSERT_EQ(guide.subjects.size(), 1);
+    EXPECT_EQ(guide.subjects[0].subject.name, "Chemistry");
+    EXPECT_EQ(guide.subjects[0].weightedTopics, 3);
+    EXPECT_FALSE(guide.sessions.isEmpty());
+}
+
+TEST_F(StudyAppTest, PastSittingsComeFromThisComputerElseTheService) {
+    StudyApp& app = signedIn();
+    Json remote = {{"id", "remote-1"}, {"mode", "practice"}, {"title", "Old practice"}, {"question_ids", {101}}};
+    routes->holdSitting(remote);
+    const Sitting fetched = runTask(app.openPastSitting("remote-1"));
+    EXPECT_EQ(fetched.title, "Old practice");
+    // Kept: the service is not asked again.
+    service.clearRequests();
+    EXPECT_EQ(runTask(app.openPastSitting("remote-1")).title, "Old practice");
+    EXPECT_TRUE(service.requests().isEmpty());
+    EXPECT_THROW(runTask(app.openPastSitting("nowhere")), ApiException);
+}
+
+TEST_F(StudyAppTest, TheStudyGuideWeighsTopicsByTheExamsOwnPapers) {
+    // Topic 1 stands at 7 of 10 (Nearly), topic 2 at 1 of 4 (Started); the
+    // countdown is for WAEC, whose papers hold 101 (topic 1), 102 (1 and 2)
+    // and 103 (2).
+    StudyApp& app = signedIn();
+    const StudyGuideView guide = app.studyGuide();
+    EXPECT_EQ(guide.examName, "WASSCE");
+    EXPECT_EQ(guide.daysToExam, 118);
+    ASSERT_EQ(guide.subjects.size(), 2);
+    const GuideSubject& chem = guide.subjects[0];
+    EXPECT_EQ(chem.subject.subjectId, 7);
+    EXPECT_TRUE(chem.active);
+    EXPECT_EQ(chem.examName, "WASSCE");
+    EXPECT_EQ(chem.weightedTopics, 2);
+    EXPECT_DOUBLE_EQ(chem.acedShare, 0);
+    ASSERT_EQ(chem.nextTopics.size(), 2);
+    EXPECT_EQ(chem.nextTopics[0].name, "Moles");
+    EXPECT_EQ(chem.nextTopics[0].state, "started");
+    EXPECT_DOUBLE_EQ(chem.nextTopics[0].weight, 0.6667);
+    EXPECT_DOUBLE_EQ(*chem.nextTopics[0].accuracy, 0.25);
+    EXPECT_DOUBLE_EQ(chem.nextTopics[0].priority, 0.53336);
+    EXPECT_EQ(chem.nextTopics[1].name, "Equations");
+    EXPECT_EQ(chem.nextTopics[1].state, "nearly");
+    EXPECT_TRUE(chem.strengths.isEmpty());
+    // Mathematics is active by its code but has no past papers to weigh.
+    const GuideSubject& maths = guide.subjects[1];
+    EXPECT_TRUE(maths.active);
+    EXPECT_EQ(maths.weightedTopics, 0);
+    ASSERT_EQ(guide.sessions.size(), 2);
+    EXPECT_EQ(guide.sessions[0].topic.name, "Moles");
+    EXPECT_EQ(guide.sessions[1].topic.name, "Equations");
+}
+
+// ---- Packs --------------------------------------------------------------------------
+
+TEST_F(StudyAppTest, ASubjectAddedOnTheServiceIsDownloadedAfterTheSync) {
+    StudyApp& app = signedIn();
+    ASSERT_EQ(app.packStatus(), PackStatus::idle); // every subject of the snapshot is here
+    const DeviceIdentity device = runTask(DeviceIdentity::load(keystore));
+    test::FakePacks packs(service, *fromBase64(device.publicKey.toUtf8()));
+    PackBuilder physics(9);
+    physics.subject("Physics", "physics").topic(1, "Motion").simpleQuestion(301, "What is speed?", {1});
+    packs.publish(physics);
+    Json progress = service.progress();
+    progress["subject_ids"] = {7, 9};
+    service.setProgress(progress);
+
+    int notices = 0;
+    QObject::connect(&app, &StudyApp::changed, &app, [&] { ++notices; });
+    runTask(app.sync());
+    EXPECT_NE(app.packStatus(), PackStatus::idle); // the sync started the download
+    ASSERT_TRUE(test::waitUntil([&] { return app.packStatus() != PackStatus::downloading; }));
+    runTask(app.downloadPacks()); // joins or repeats; either way it ends done
+    EXPECT_EQ(app.packStatus(), PackStatus::done);
+    EXPECT_FALSE(app.packMessage());
+    EXPECT_EQ(app.packProgress(), 0.0);
+    EXPECT_GT(notices, 2);
+    QList<qint64> ids;
+    for (const SubjectInfo& s : app.subjects()) ids.append(s.subjectId);
+    EXPECT_TRUE(ids.contains(9));
+
+    service.routeOnce("GET", "/packs", FakeService::Reply::json({{"message", "Downloads are paused."}}, 503));
+    runTask(app.downloadPacks());
+    EXPECT_EQ(app.packStatus(), PackStatus::failed);
+    EXPECT_EQ(app.packMessage(), "Downloads are paused.");
+}
+
+// ---- Knowledge ------------------------------------------------------------------
+
+TEST_F(StudyAppTest, KnowledgeCallsSendTheirQueriesAndBodies) {
+    StudyApp& app = signedIn();
+    const QList<KbBook> books = runTask(app.knowledgeBooks("  chemistry "));
+    EXPECT_EQ(service.lastRequest("GET", "/knowledge/books").query.toString(), "q=chemistry");
+    ASSERT_EQ(books.size(), 1);
+    EXPECT_EQ(books[0].uuid(), "book-12");
+    EXPECT_EQ(books[0].licence, "CC BY 4.0");
+    EXPECT_EQ(runTask(app.knowledgeBooks("   ")).size(), 2);
+    EXPECT_TRUE(service.lastRequest("GET", "/knowledge/books").query.isEmpty());
+
+    runTask(app.knowledgeVideos(" moles ", true, 2));
+    const auto videos = service.lastRequest("GET", "/knowledge/videos").query;
+    EXPECT_EQ(videos.queryItemValue("q"), "moles");
+    EXPECT_EQ(videos.queryItemValue("topic_id"), "2");
+    EXPECT_EQ(videos.queryItemValue("saved"), "1");
+    const VideoResults all = runTask(app.knowledgeVideos("", false, std::nullopt));
+    EXPECT_TRUE(service.lastRequest("GET", "/knowledge/videos").query.isEmpty());
+    ASSERT_EQ(all.videos.size(), 2);
+    EXPECT_EQ(all.videos[1].url, "https://www.youtube.com/watch?v=xyz789");
+
+    const auto rated = runTask(app.rateVideo(501, true));
+    EXPECT_EQ(service.lastRequest("POST", "/knowledge/videos/501/rate").body, R"({"helpful":true})");
+    EXPECT_EQ(rated.first, "1 found it helpful");
+    EXPECT_EQ(rated.second, true);
+    const auto takenBack = runTask(app.rateVideo(501, std::nullopt));
+    EXPECT_EQ(service.lastRequest("POST", "/knowledge/videos/501/rate").body, R"({"helpful":null})");
+    EXPECT_FALSE(takenBack.second);
+
+    EXPECT_TRUE(runTask(app.saveVideo(502, true)));
+    EXPECT_EQ(service.lastRequest("POST", "/knowledge/videos/502/save").body, R"({"saved":true})");
+    const VideoResults saved = runTask(app.knowledgeVideos("", true, std::nullopt));
+    ASSERT_EQ(saved.videos.size(), 1);
+    EXPECT_EQ(saved.videos[0].id, 502);
+    EXPECT_TRUE(saved.videos[0].saved);
+
+    service.routeOnce("GET", "/knowledge/books", FakeService::Reply::json({{"message", "Not now."}}, 503));
+    EXPECT_THROW(runTask(app.knowledgeBooks("x")), ApiException);
+}
+
+} // namespace
+} // namespace qb
