@@ -4,6 +4,7 @@
 #include <QHttpServerRequest>
 #include <QPointer>
 #include <QSslKey>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -209,11 +210,11 @@ void FakeHttpServer::route(QByteArray method, QString path, Reply reply) {
 }
 
 void FakeHttpServer::route(QByteArray method, QString path, Handler handler) {
-    routes_[{method.toUpper(), path}].standing = std::move(handler);
+    routes_.setStanding(method, path, std::move(handler));
 }
 
 void FakeHttpServer::routeOnce(QByteArray method, QString path, Reply reply) {
-    routes_[{method.toUpper(), path}].once.push_back(std::move(reply));
+    routes_.addOnce(method, path, std::move(reply));
 }
 
 bool FakeHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
@@ -227,7 +228,7 @@ bool FakeHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
     requests_.append(logged);
     emit requestReceived(logged);
 
-    send(socket, logged, replyFor(logged));
+    send(socket, logged, routes_.reply(logged, "FakeHttpServer"));
     return true;
 }
 
@@ -239,7 +240,19 @@ void FakeHttpServer::missingHandler(const QHttpServerRequest& request, QTcpSocke
     send(socket, unknown, Reply::json({{"error", "not_found"}}, 404));
 }
 
-FakeHttpServer::Reply FakeHttpServer::replyFor(const Request& request) {
+void FakeHttpServer::Routes::setStanding(const QByteArray& method, const QString& path, Handler handler) {
+    routes_[{method.toUpper(), path}].standing = std::move(handler);
+}
+
+void FakeHttpServer::Routes::addOnce(const QByteArray& method, const QString& path, Reply reply) {
+    routes_[{method.toUpper(), path}].once.push_back(std::move(reply));
+}
+
+bool FakeHttpServer::Routes::has(const QByteArray& method, const QString& path) const {
+    return routes_.count({method.toUpper(), path}) > 0;
+}
+
+FakeHttpServer::Reply FakeHttpServer::Routes::reply(const Request& request, const char* owner) {
     const auto found = routes_.find({request.method, request.path});
     if (found == routes_.end()) return Reply::json({{"error", "not_found"}}, 404);
     Route& route = found->second;
@@ -254,8 +267,8 @@ FakeHttpServer::Reply FakeHttpServer::replyFor(const Request& request) {
     try {
         return handler(request);
     } catch (const std::exception& e) {
-        qWarning("FakeHttpServer: handler for %s %s threw: %s", request.method.constData(),
-                 qPrintable(request.path), e.what());
+        qWarning("%s: handler for %s %s threw: %s", owner, request.method.constData(), qPrintable(request.path),
+                 e.what());
         return Reply::json({{"error", "handler_failed"}, {"message", e.what()}}, 500);
     } catch (...) {
         return Reply::json({{"error", "handler_failed"}}, 500);
@@ -285,6 +298,14 @@ void FakeHttpServer::send(QTcpSocket* socket, const Request& request, const Repl
         if (!head) out += reply.body;
         target->write(out);
     });
+}
+
+quint16 closedPort() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0)) return 1;
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
 }
 
 } // namespace qb::test

@@ -59,6 +59,25 @@ public:
 
     using Handler = std::function<Reply(const Request&)>;
 
+    // Scripted replies per method and path: replies queued with addOnce are
+    // served first, in order, then the standing handler; anything else is 404
+    // {"error":"not_found"}, and a handler that throws answers 500.
+    class Routes {
+    public:
+        void setStanding(const QByteArray& method, const QString& path, Handler handler);
+        void addOnce(const QByteArray& method, const QString& path, Reply reply);
+        bool has(const QByteArray& method, const QString& path) const;
+        // `owner` names the fake in the log when a handler throws.
+        Reply reply(const Request& request, const char* owner);
+
+    private:
+        struct Route {
+            std::deque<Reply> once;
+            Handler standing;
+        };
+        std::map<std::pair<QByteArray, QString>, Route> routes_;
+    };
+
     explicit FakeHttpServer(QObject* parent = nullptr);
     ~FakeHttpServer() override;
 
@@ -90,19 +109,16 @@ protected:
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
 
 private:
-    struct Route {
-        std::deque<Reply> once;
-        Handler standing;
-    };
-
-    Reply replyFor(const Request& request);
     void send(QTcpSocket* socket, const Request& request, const Reply& reply);
 
-    std::map<std::pair<QByteArray, QString>, Route> routes_;
+    Routes routes_;
     QList<Request> requests_;
     QSslCertificate certificate_;
     quint16 port_ = 0;
     bool tls_ = false;
 };
+
+// A loopback port where nothing listens, for clients' connection failures.
+quint16 closedPort();
 
 } // namespace qb::test

@@ -120,8 +120,7 @@ QDateTime FakeService::now() const { return now_ ? *now_ : QDateTime::currentDat
 void FakeService::addRoute(const QByteArray& method, const QString& path) {
     const QByteArray upper = method.toUpper();
     const QString full = apiPath(path);
-    if (routes_.count({upper, full})) return;
-    routes_[{upper, full}];
+    if (routes_.has(upper, full)) return;
     http_.route(upper, full, [this](const Request& request) { return dispatch(request, false); });
 }
 
@@ -131,12 +130,12 @@ void FakeService::route(QByteArray method, QString path, Reply reply) {
 
 void FakeService::route(QByteArray method, QString path, Handler handler) {
     addRoute(method, path);
-    routes_[{method.toUpper(), apiPath(path)}].standing = std::move(handler);
+    routes_.setStanding(method, apiPath(path), std::move(handler));
 }
 
 void FakeService::routeOnce(QByteArray method, QString path, Reply reply) {
     addRoute(method, path);
-    routes_[{method.toUpper(), apiPath(path)}].once.push_back(std::move(reply));
+    routes_.addOnce(method, apiPath(path), std::move(reply));
 }
 
 FakeService::Logged FakeService::lastRequest(QByteArray method, QString path) const {
@@ -177,23 +176,7 @@ Reply FakeService::dispatch(const Request& request, bool sealed) {
     if (requireToken_ && !open.contains(request.path) && request.header("Authorization") != "Bearer " + token_.toUtf8())
         return refusal(401, "signed_out", "You are signed out. Sign in again.");
 
-    const auto found = routes_.find({request.method, request.path});
-    if (found == routes_.end()) return Reply::json({{"error", "not_found"}}, 404);
-    Route& route = found->second;
-    if (!route.once.empty()) {
-        Reply reply = std::move(route.once.front());
-        route.once.pop_front();
-        return reply;
-    }
-    if (!route.standing) return Reply::json({{"error", "not_found"}}, 404);
-    const Handler handler = route.standing;
-    try {
-        return handler(request);
-    } catch (const std::exception& e) {
-        qWarning("FakeService: handler for %s %s threw: %s", request.method.constData(), qPrintable(request.path),
-                 e.what());
-        return Reply::json({{"error", "handler_failed"}, {"message", e.what()}}, 500);
-    }
+    return routes_.reply(request, "FakeService");
 }
 
 Reply FakeService::channel(const Request& outer) {

@@ -136,11 +136,6 @@ public:
     static QString apiPath(const QString& path) { return QStringLiteral("/api/app/v1") + path; }
 
 private:
-    struct Route {
-        std::deque<Reply> once;
-        Handler standing;
-    };
-
     void addRoute(const QByteArray& method, const QString& path);
     Reply dispatch(const Request& request, bool sealed);
     Reply channel(const Request& outer);
@@ -149,7 +144,7 @@ private:
     FakeHttpServer http_;
     Ed25519Pair signingKey_;
     QByteArray boxSecret_; // the signing key's X25519 form
-    std::map<std::pair<QByteArray, QString>, Route> routes_;
+    FakeHttpServer::Routes routes_;
     QList<Logged> log_;
     QString token_ = QStringLiteral("test-token");
     bool requireToken_ = true;

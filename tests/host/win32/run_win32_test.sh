@@ -24,10 +24,10 @@ echo "built $out/win32_host_test.exe"
 # for Windows), but it can be compiled against Qt's headers, and the
 # resources checked with windres.
 qt="$(qmake6 -query QT_INSTALL_HEADERS 2>/dev/null || echo /usr/include/x86_64-linux-gnu/qt6)"
-spec="$(qmake6 -query QT_HOST_DATA 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6)/mkspecs/linux-g++"
+mkspec="$(qmake6 -query QT_HOST_DATA 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6)/mkspecs/linux-g++"
 for f in host/platform/win32/win32_window_platform.cpp host/platform/win32/process_setup.cpp \
          host/host_window.cpp host/main.cpp; do
-  "$cxx" -std=c++20 -fsyntax-only -Wall -I"$src" -I"$qt" -I"$qt/QtCore" -I"$qt/QtGui" -I"$qt/QtWidgets" -I"$spec" \
+  "$cxx" -std=c++20 -fsyntax-only -Wall -I"$src" -I"$qt" -I"$qt/QtCore" -I"$qt/QtGui" -I"$qt/QtWidgets" -I"$mkspec" \
     "$src/$f" || exit 1
 done
 if command -v x86_64-w64-mingw32-windres >/dev/null 2>&1; then

@@ -35,15 +35,6 @@ QCoro::Task<void> drop(QCoro::Task<T> task) {
 
 inline QCoro::Task<void> drop(QCoro::Task<void> task) { co_await std::move(task); }
 
-// A loopback port where nothing listens.
-inline quint16 closedPort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0)) return 1;
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
-
 // Runs the task and returns the exception it failed with (none if it
 // succeeded).
 template <class T>

@@ -28,15 +28,6 @@ inline std::unique_ptr<FakeExamServer> startedServer(int last, qint64 serverId =
     return server;
 }
 
-// A loopback port where nothing listens.
-inline quint16 closedPort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0)) return 1;
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
-
 // Discovery kept on loopback: the probe goes to `targets` on `port`, and the
 // scan (empty unless a test sets interfaces and ports) never touches the
 // computer's real interfaces.
