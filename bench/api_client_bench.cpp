@@ -2,6 +2,7 @@
 // next to the same calls made with a bare QNetworkAccessManager: the bare
 // calls are the limit, and the client's own work (headers, time-out, reply
 // decoding, failure mapping) should stay within 10% of it.
+#include "bench/qt_bench_main.h"
 #include "quillbrook/core/api/api_client.h"
 #include "testkit/fake_service.h"
 
@@ -78,11 +79,4 @@ BENCHMARK(BM_BareNetworkAccessManager)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qb::bench::runWithQt(argc, argv); }

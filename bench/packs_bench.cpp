@@ -2,6 +2,7 @@
 // same work: libsodium decrypting the same bytes plus a plain SQLite backup
 // of the same image to a file. The goal: the whole install within 3 times
 // that limit.
+#include "bench/qt_bench_main.h"
 #include "quillbrook/core/crypto/qb_crypto.h"
 #include "quillbrook/core/packs/pack_file.h"
 #include "quillbrook/core/packs/pack_installer.h"
@@ -197,11 +198,4 @@ BENCHMARK(BM_Part_ExportEncrypted)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    fixture();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qb::bench::runWithQt(argc, argv, fixture); }

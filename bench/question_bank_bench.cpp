@@ -1,6 +1,7 @@
 // The question bank on the 20,000-question pack beside the same queries run
 // as bare SQL on the same database. The goal: within 1.5 times the bare
 // query.
+#include "bench/qt_bench_main.h"
 #include "quillbrook/core/crypto/qb_crypto.h"
 #include "quillbrook/core/packs/pack_store.h"
 #include "quillbrook/core/storage/db.h"
@@ -136,11 +137,4 @@ BENCHMARK(BM_LoadMany40BareSql)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    fixture();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qb::bench::runWithQt(argc, argv, fixture); }

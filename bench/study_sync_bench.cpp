@@ -3,6 +3,7 @@
 // (200 sittings a request): that rate is the limit, and the session's sync
 // should stay within two times of it. The memory counters show that the sync
 // reads the outbox a batch at a time, so it stays flat as the outbox grows.
+#include "bench/qt_bench_main.h"
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/core/api/api_client.h"
 #include "quillbrook/core/crypto/secrets.h"
@@ -197,11 +198,4 @@ BENCHMARK(BM_FakeServiceSyncLimit)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qb::bench::runWithQt(argc, argv); }
