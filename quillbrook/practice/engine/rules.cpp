@@ -1,4 +1,5 @@
 #include "quillbrook/practice/engine/rules.h"
+#include "quillbrook/practice/engine/json_text.h"
 
 #include <cmath>
 
@@ -25,9 +26,7 @@ int whole(const Json& rules, std::string_view key) {
 }
 
 QString textOr(const Json& object, const char* key, const QString& fallback) {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string()) return fallback;
-    return found->get<QString>();
+    return engine::textAt(object, key).value_or(fallback);
 }
 
 int wholeOr(const Json& object, const char* key, int fallback) {
