@@ -18,6 +18,7 @@
 #include "testkit/fake_study_routes.h"
 #include "testkit/memory_secrets.h"
 #include "testkit/pack_builder.h"
+#include "testkit/study_session.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,27 +38,9 @@ using test::PackBuilder;
 using test::QuestionFixture;
 using test::runTask;
 
-class NoFrames : public FrameSource {
-public:
-    QCoro::Task<std::optional<QByteArray>> screen() override { co_return std::nullopt; }
-    QCoro::Task<std::optional<QByteArray>> camera() override { co_return std::nullopt; }
-    QCoro::Task<void> release() override { co_return; }
-};
-
-QuestionFixture question(qint64 id, QList<qint64> topics, std::optional<qint64> paper, std::optional<int> number,
-                         std::optional<QString> level = std::nullopt) {
-    QuestionFixture q;
-    q.id = id;
-    q.paperId = paper;
-    q.number = number;
-    q.classLevel = level;
-    q.stem = QStringLiteral("Question %1").arg(id);
-    q.topicIds = topics;
-    q.options = {{QStringLiteral("A"), QStringLiteral("One"), false, std::nullopt},
-                 {QStringLiteral("B"), QStringLiteral("Two"), true, std::nullopt},
-                 {QStringLiteral("C"), QStringLiteral("Three"), false, std::nullopt}};
-    return q;
-}
+using test::choiceQuestion;
+using test::NoFrames;
+using test::StudySession;
 
 // Chemistry (7): two papers and the app's own questions at three levels.
 PackBuilder chemistry() {
@@ -68,14 +51,14 @@ PackBuilder chemistry() {
         .topic(1, QStringLiteral("Equations"))
         .topic(2, QStringLiteral("Moles"))
         .topic(3, QStringLiteral("Acids"))
-        .question(question(101, {1}, 10, 3))
-        .question(question(102, {1, 2}, 10, 1))
-        .question(question(103, {2}, 10, 2))
-        .question(question(104, {2}, 11, 1))
-        .question(question(105, {3}, 11, 2))
-        .question(question(106, {3}, std::nullopt, std::nullopt, QStringLiteral("SS1")))
-        .question(question(107, {1}, std::nullopt, std::nullopt, QStringLiteral("SS3")))
-        .question(question(108, {2}, std::nullopt, std::nullopt, QStringLiteral("SS2")));
+        .question(choiceQuestion(101, {1}, 10, 3))
+        .question(choiceQuestion(102, {1, 2}, 10, 1))
+        .question(choiceQuestion(103, {2}, 10, 2))
+        .question(choiceQuestion(104, {2}, 11, 1))
+        .question(choiceQuestion(105, {3}, 11, 2))
+        .question(choiceQuestion(106, {3}, std::nullopt, std::nullopt, QStringLiteral("SS1")))
+        .question(choiceQuestion(107, {1}, std::nullopt, std::nullopt, QStringLiteral("SS3")))
+        .question(choiceQuestion(108, {2}, std::nullopt, std::nullopt, QStringLiteral("SS2")));
     return pack;
 }
 
@@ -90,58 +73,17 @@ PackBuilder mathematics() {
 
 class StudyAppTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        clock.setNow(QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC));
-        service.setNow(clock.nowUtc());
-        ASSERT_TRUE(service.listen());
-        routes = std::make_unique<FakeStudyRoutes>(service);
-        const QByteArray packKey = runTask(SecretValues::bytesOnce(keystore, QStringLiteral("db_key"), 32));
-        PackStore store(packFolder(), packKey);
-        test::installPack(store, chemistry());
-        test::installPack(store, mathematics());
-        store.close();
-    }
+    void SetUp() override { session.install({chemistry(), mathematics()}); }
 
-    void TearDown() override {
-        for (auto& app : apps)
-            if (app) runTask(app->close());
-    }
-
-    QString accountFolder() const { return dir.filePath(QStringLiteral("account")); }
-    QString packFolder() const { return dir.filePath(QStringLiteral("packs")); }
+    QString accountFolder() const { return session.accountFolder(); }
+    QString packFolder() const { return session.packFolder(); }
 
     StudyApp& open(std::optional<QString> url = std::nullopt, std::optional<QString> folder = std::nullopt,
                    Secrets* accountSecrets = nullptr) {
-        StudyAppOptions options;
-        options.serviceUrl = url ? *url : service.baseUrl().toString();
-        options.clock = &clock;
-        apps.push_back(std::make_unique<StudyApp>(
-            folder.value_or(accountFolder()), keystore, frames,
-            [this]() -> QCoro::Task<void> {
-                ++signOuts;
-                co_return;
-            },
-            packFolder(), accountSecrets ? *accountSecrets : secrets, test::serviceSigningKey().publicKey, options));
-        StudyApp& app = *apps.back();
-        runTask(app.start());
-        return app;
+        return session.open(std::move(url), std::move(folder), accountSecrets);
     }
-
-    // Opens the account and signs Ada in; waits for the first sync.
-    StudyApp& signedIn() {
-        StudyApp& app = open();
-        runTask(app.acceptLogin(routes->loginReply()));
-        runTask(app.sync());
-        return app;
-    }
-
-    SubjectInfo subject(StudyApp& app, qint64 id) {
-        for (const SubjectInfo& s : app.bank()->subjects())
-            if (s.subjectId == id) return s;
-        ADD_FAILURE() << "no subject " << id;
-        return {};
-    }
+    StudyApp& signedIn() { return session.signedIn(); }
+    static SubjectInfo subject(StudyApp& app, qint64 id) { return StudySession::subject(app, id); }
 
     // Queues finished sittings straight into the outbox (one transaction).
     QStringList queue(StudyApp& app, int count) {
@@ -164,15 +106,14 @@ protected:
         return ids;
     }
 
-    QTemporaryDir dir;
-    test::FakeClock clock;
-    test::MemorySecrets keystore;
-    test::MemorySecrets secrets;
-    NoFrames frames;
-    FakeService service;
-    std::unique_ptr<FakeStudyRoutes> routes;
-    std::vector<std::unique_ptr<StudyApp>> apps;
-    int signOuts = 0;
+    StudySession session;
+    test::FakeClock& clock = session.clock;
+    test::MemorySecrets& keystore = session.keystore;
+    test::MemorySecrets& secrets = session.secrets;
+    NoFrames& frames = session.frames;
+    FakeService& service = session.service;
+    std::unique_ptr<FakeStudyRoutes>& routes = session.routes;
+    int& signOuts = session.signOuts;
 };
 
 // ---- Session -------------------------------------------------------------------
@@ -198,8 +139,7 @@ TEST_F(StudyAppTest, StartsSignedOutAndAcceptLoginMakesItReady) {
     EXPECT_EQ(app.lastSyncedAt(), clock.nowUtc());
 
     // Reopened, the session is ready at once with what it kept.
-    runTask(app.close());
-    apps.clear();
+    session.close(app);
     StudyApp& again = open();
     EXPECT_EQ(again.phase(), Phase::ready);
     EXPECT_EQ(again.student()->name, "Ada Obi");
@@ -272,8 +212,7 @@ TEST_F(StudyAppTest, ExamServerSignInThroughTheLink) {
     EXPECT_EQ(secrets.values.value("exam_server_token:31"), "fresh");
 
     // Reopened, such a session needs the service again.
-    runTask(app.close());
-    apps.clear();
+    session.close(app);
     EXPECT_EQ(open().phase(), Phase::signedOut);
 }
 
@@ -377,8 +316,7 @@ TEST_F(StudyAppTest, ASittingSavedAfterEachChangeReopensAtTheSameQuestion) {
     s.answerFor(s.questionIds[1], 1, clock).text = "typed";
     s.position = 2;
     app.saveActive(s);
-    runTask(app.close());
-    apps.clear();
+    session.close(app);
 
     StudyApp& again = open();
     const std::optional<Sitting> back = again.activeSitting();
@@ -398,7 +336,7 @@ TEST_F(StudyAppTest, AHandInSurvivesACrashRightAfterFinish) {
 
     // What is on disk the moment finish returned: the account folder as a
     // crash would leave it, opened by a new session that never saw this one.
-    const QString copy = dir.filePath(QStringLiteral("after-crash"));
+    const QString copy = session.path(QStringLiteral("after-crash"));
     ASSERT_TRUE(QDir().mkpath(copy));
     for (const QString& name : QDir(accountFolder()).entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(QDir(accountFolder()).filePath(name), QDir(copy).filePath(name)));
