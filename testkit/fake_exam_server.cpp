@@ -26,11 +26,11 @@ FakeExamServer::FakeExamServer(QHostAddress address, const Ed25519Pair& serviceK
 
 FakeExamServer::~FakeExamServer() = default;
 
-bool FakeExamServer::listen() {
+bool FakeExamServer::listen(quint16 port) {
     if (port_ != 0) return false;
     // The base class's listen, so the server binds its own loopback address
     // rather than 127.0.0.1.
-    port_ = http_.QAbstractHttpServer::listen(address_, 0);
+    port_ = http_.QAbstractHttpServer::listen(address_, port);
     return port_ != 0;
 }
 

@@ -56,8 +56,9 @@ public:
                             const Ed25519Pair& serviceKey = serviceSigningKey(), QObject* parent = nullptr);
     ~FakeExamServer() override;
 
-    // Serves HTTP on a free port of the address. Returns false if it could not.
-    bool listen();
+    // Serves HTTP on `port` of the address (0: a free one). Returns false if
+    // it could not.
+    bool listen(quint16 port = 0);
     // Also serves HTTPS on a free port, with a certificate for 127.0.0.1 that
     // no client trusts unless the test adds it; only on 127.0.0.1.
     bool listenHttps();

@@ -189,14 +189,14 @@ FakeHttpServer::FakeHttpServer(QObject* parent) : QAbstractHttpServer(parent) {}
 
 FakeHttpServer::~FakeHttpServer() = default;
 
-bool FakeHttpServer::listen(bool tls) {
+bool FakeHttpServer::listen(bool tls, quint16 port) {
     if (port_ != 0) return false;
     if (tls) {
         auto [certificate, key] = makeSelfSignedCertificate();
         certificate_ = certificate;
         sslSetup(certificate, key);
     }
-    port_ = QAbstractHttpServer::listen(QHostAddress::LocalHost, 0);
+    port_ = QAbstractHttpServer::listen(QHostAddress::LocalHost, port);
     tls_ = tls && port_ != 0;
     return port_ != 0;
 }

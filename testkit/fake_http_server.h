@@ -81,8 +81,8 @@ public:
     explicit FakeHttpServer(QObject* parent = nullptr);
     ~FakeHttpServer() override;
 
-    // Listens on 127.0.0.1 on a free port. Returns false if it could not.
-    bool listen(bool tls = false);
+    // Listens on 127.0.0.1 on `port` (0: a free one). Returns false if it could not.
+    bool listen(bool tls = false, quint16 port = 0);
     quint16 port() const { return port_; }
     bool isTls() const { return tls_; }
     // "http://127.0.0.1:<port>" or "https://...", without a trailing slash.

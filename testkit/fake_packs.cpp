@@ -11,7 +11,8 @@ namespace qb::test {
 
 FakePacks::FakePacks(FakeService& service, QByteArray devicePublicKey)
     : service_(service), devicePublicKey_(std::move(devicePublicKey)), signingKey_(service.signingKey()) {
-    service_.route("GET", QStringLiteral("/packs"), [this](const FakeService::Request&) { return listReply(); });
+    service_.route("GET", QStringLiteral("/packs"),
+                   [this](const FakeService::Request& request) { return listReply(request); });
 }
 
 qb::Json FakePacks::publish(const PackBuilder& pack) {
@@ -42,6 +43,7 @@ qb::Json FakePacks::publishFile(const QByteArray& file, qb::Json entry, const QB
                     reinterpret_cast<const unsigned char*>(packKey.constData()), packKey.size(),
                     reinterpret_cast<const unsigned char*>(devicePublicKey_.constData()));
     sealedKeys_.insert(keyId, sealed);
+    packKeys_.insert(keyId, packKey);
 
     service_.route("GET", url, [this, url](const FakeService::Request& request) { return fileReply(url, request); });
     return entry;
@@ -49,14 +51,24 @@ qb::Json FakePacks::publishFile(const QByteArray& file, qb::Json entry, const QB
 
 void FakePacks::clear() { entries_.clear(); }
 
-FakeService::Reply FakePacks::listReply() const {
+FakeService::Reply FakePacks::listReply(const FakeService::Request& request) const {
     qb::Json packs = qb::Json::array();
     for (const qb::Json& entry : entries_) packs.push_back(entry);
     qb::Json payload = {{"kind", "quillbrook-packs"}, {"packs", packs}};
     if (edit_) edit_(payload);
+    const QByteArray device = deviceKeyOf_ ? deviceKeyOf_(request) : QByteArray();
     qb::Json keys = qb::Json::object();
-    for (auto it = sealedKeys_.cbegin(); it != sealedKeys_.cend(); ++it)
-        keys[it.key().toStdString()] = QString::fromLatin1(qb::base64(it.value()));
+    for (auto it = sealedKeys_.cbegin(); it != sealedKeys_.cend(); ++it) {
+        QByteArray sealed = it.value();
+        if (device.size() == crypto_box_PUBLICKEYBYTES) {
+            const QByteArray packKey = packKeys_.value(it.key());
+            sealed.resize(packKey.size() + crypto_box_SEALBYTES);
+            crypto_box_seal(reinterpret_cast<unsigned char*>(sealed.data()),
+                            reinterpret_cast<const unsigned char*>(packKey.constData()), packKey.size(),
+                            reinterpret_cast<const unsigned char*>(device.constData()));
+        }
+        keys[it.key().toStdString()] = QString::fromLatin1(qb::base64(sealed));
+    }
     return FakeService::Reply::json({{"manifest", signToken(payload, signingKey_)}, {"keys", keys}});
 }
 

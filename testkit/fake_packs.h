@@ -42,6 +42,13 @@ public:
     void signWith(const Ed25519Pair& key) { signingKey_ = key; }
     // Changes the manifest payload just before it is signed.
     void editManifest(std::function<void(qb::Json& payload)> edit) { edit_ = std::move(edit); }
+    // Seals the pack keys of each "/packs" answer to the X25519 public key
+    // that `deviceKeyOf` gives for the request (the signed-in device's, as
+    // the service knows it from the session), instead of the key given at
+    // construction; an empty answer keeps that one.
+    void sealPerRequest(std::function<QByteArray(const FakeService::Request&)> deviceKeyOf) {
+        deviceKeyOf_ = std::move(deviceKeyOf);
+    }
     // Serve whole files (200) even when a range is asked for.
     void setRangeSupport(bool on) { ranges_ = on; }
 
@@ -57,7 +64,7 @@ public:
     QList<QByteArray> rangesAsked(const QString& url) const;
 
 private:
-    FakeService::Reply listReply() const;
+    FakeService::Reply listReply(const FakeService::Request& request) const;
     FakeService::Reply fileReply(const QString& url, const FakeService::Request& request);
 
     FakeService& service_;
@@ -65,6 +72,8 @@ private:
     Ed25519Pair signingKey_;
     QList<qb::Json> entries_;
     QMap<QString, QByteArray> sealedKeys_;
+    QMap<QString, QByteArray> packKeys_; // key id -> the key itself, for sealPerRequest
+    std::function<QByteArray(const FakeService::Request&)> deviceKeyOf_;
     QMap<QString, QByteArray> files_;
     std::function<void(qb::Json&)> edit_;
     QMap<QString, int> drops_;

@@ -113,7 +113,7 @@ FakeService::FakeService(const Ed25519Pair& signingKey, QObject* parent)
 
 FakeService::~FakeService() = default;
 
-bool FakeService::listen(bool tls) { return http_.listen(tls); }
+bool FakeService::listen(bool tls, quint16 port) { return http_.listen(tls, port); }
 
 QDateTime FakeService::now() const { return now_ ? *now_ : QDateTime::currentDateTimeUtc(); }
 
@@ -173,8 +173,12 @@ Reply FakeService::dispatch(const Request& request, bool sealed) {
     log_.append(logged);
 
     static const QStringList open = {apiPath(QStringLiteral("/login")), apiPath(QStringLiteral("/release"))};
-    if (requireToken_ && !open.contains(request.path) && request.header("Authorization") != "Bearer " + token_.toUtf8())
-        return refusal(401, "signed_out", "You are signed out. Sign in again.");
+    if (requireToken_ && !open.contains(request.path)) {
+        const QByteArray bearer = request.header("Authorization");
+        const bool known = bearer == "Bearer " + token_.toUtf8()
+            || (bearer.startsWith("Bearer ") && extraTokens_.contains(QString::fromUtf8(bearer.mid(7))));
+        if (!known) return refusal(401, "signed_out", "You are signed out. Sign in again.");
+    }
 
     return routes_.reply(request, "FakeService");
 }

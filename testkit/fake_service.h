@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -84,9 +85,9 @@ public:
     explicit FakeService(const Ed25519Pair& signingKey = serviceSigningKey(), QObject* parent = nullptr);
     ~FakeService() override;
 
-    // Listens on 127.0.0.1 on a free port (TLS with an untrusted certificate
-    // when asked). Returns false if it could not.
-    bool listen(bool tls = false);
+    // Listens on 127.0.0.1 on `port`, a free one when 0 (TLS with an
+    // untrusted certificate when asked). Returns false if it could not.
+    bool listen(bool tls = false, quint16 port = 0);
     // "http(s)://127.0.0.1:<port>": what ApiClient is made with.
     QUrl baseUrl() const { return http_.baseUrl(); }
     quint16 port() const { return http_.port(); }
@@ -109,6 +110,9 @@ public:
     // ---- Sign-in ------------------------------------------------------------
     QString token() const { return token_; }
     void setToken(QString token) { token_ = std::move(token); }
+    // Further bearer tokens taken besides token(), one per session, as a
+    // service with many signed-in devices has.
+    void acceptToken(QString token) { extraTokens_.insert(std::move(token)); }
     bool requireToken() const { return requireToken_; }
     void setRequireToken(bool on) { requireToken_ = on; }
     // "/login" with this login and password answers `reply` with "token"
@@ -148,6 +152,7 @@ private:
     QList<Logged> log_;
     QString token_ = QStringLiteral("test-token");
     bool requireToken_ = true;
+    QSet<QString> extraTokens_;
     QHash<QString, std::pair<QString, Json>> accounts_;
     Json progress_;
     std::optional<QDateTime> now_;

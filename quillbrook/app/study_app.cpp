@@ -131,6 +131,8 @@ QCoro::Task<void> StudyApp::start() {
 
 QCoro::Task<void> StudyApp::close() {
     closed_ = true;
+    auto school = stopSchool();
+    co_await std::move(school);
     if (running_) {
         const Completer<bool> running = *running_;
         co_await running.future();
@@ -165,6 +167,7 @@ QCoro::Task<void> StudyApp::acceptLogin(Json reply) {
     // This folder held another student's work: none of it is theirs to see.
     if (student_ && student_->id != student.id) {
         store_->clearLocalData();
+        school().forgetTestsAndResults(); // their hand-ins stay, and wait for them
         snapshot_.reset();
         lastSyncedAt_.reset();
         rememberTrustedTime(); // the computer's trusted time is nobody's data
@@ -211,6 +214,10 @@ QCoro::Task<void> StudyApp::acceptExamServerLogin(Json reply) {
         bank_->setOwnerStage(examStage(student->classLevel));
         bank_->forgetCache();
         lessons_->setClassLevel(student->classLevel);
+        phase_ = Phase::ready;
+    } else if (student_) {
+        // The same student signing in on the exam server again: a session
+        // without a service token reopens signed out and becomes ready here.
         phase_ = Phase::ready;
     }
     notifyListeners();
@@ -281,10 +288,8 @@ std::optional<Sitting> StudyApp::activeSitting() {
 void StudyApp::finish(Sitting sitting) {
     requireOpen();
     if (sitting.mode == QLatin1String("school")) {
-        // School hand-ins go through the school outbox, never "/sync": keep
-        // the sitting where the school part picks it up.
-        store_->saveActive(sitting);
-        qCWarning(lcStudy) << "a school sitting reached finish; it stays as the active school sitting";
+        // School hand-ins go through the school outbox, never "/sync".
+        handInSchool(std::move(sitting));
         return;
     }
     const QDateTime now = clock().nowUtc();
@@ -344,7 +349,7 @@ void StudyApp::report(qint64 questionId, const QString& reasonKey, const QString
 
 int StudyApp::pendingCount() {
     if (!store_ || !db_->isOpen()) return 0;
-    return store_->outboxCount();
+    return store_->outboxCount() + school().pendingCount();
 }
 
 // ---- Sync --------------------------------------------------------------------
@@ -439,6 +444,10 @@ QCoro::Task<void> StudyApp::syncOnce() {
     } else {
         afterSync();
     }
+    // The school's hand-ins go up even when the service could not be reached:
+    // the school's exam server may well be.
+    auto school = schoolSyncStep();
+    co_await std::move(school);
     notifyListeners();
 }
 

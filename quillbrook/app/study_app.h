@@ -7,6 +7,8 @@
 #include "quillbrook/core/json.h"
 #include "quillbrook/core/notifier.h"
 #include "quillbrook/core/packs/update_packs.h"
+#include "quillbrook/exam/exam_clock.h"
+#include "quillbrook/exam/utme_planner.h"
 #include "quillbrook/knowledge/knowledge_records.h"
 #include "quillbrook/practice/engine/practice_draw.h"
 #include "quillbrook/practice/engine/progress_snapshot.h"
@@ -15,16 +17,23 @@
 #include "quillbrook/practice/engine/study_guide.h"
 #include "quillbrook/practice/question.h"
 #include "quillbrook/practice/sitting.h"
+#include "quillbrook/school/material_store.h"
+#include "quillbrook/school/proctor.h"
+#include "quillbrook/school/school_store.h"
+#include "quillbrook/school/school_test.h"
+#include "quillbrook/school/ticker.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -149,6 +158,144 @@ public:
     // Finished sittings waiting to go up.
     int pendingCount();
 
+    // ---- Exam sittings ----
+    // Exams (past papers, UTME mocks) run on the exam clock: the later of the
+    // wall clock and the session's monotonic clock, never before the
+    // sitting's high-water mark.
+
+    // kv "active_exam" as a sitting, or none. School sittings are not kept there.
+    std::optional<Sitting> activeExam();
+    // kv "active_school", read afresh, or none.
+    std::optional<Sitting> activeSchool();
+    // Writes the sitting whole under "active_school" (mode "school") or
+    // "active_exam". Synchronous.
+    void saveExam(const Sitting& sitting);
+    // Sets submitted_at to the exam clock's now (capped at the deadline) and
+    // time_up; an exam (not "school") leaves "active_exam" and is remembered
+    // (the newest five); then finish(). Synchronous.
+    void submitExam(Sitting sitting, bool timeUp = false);
+    // From the exam clock's now to the deadline; zero when it has passed or
+    // the sitting has no deadline.
+    std::chrono::milliseconds timeLeft(const Sitting& sitting) const;
+    // The exam clock's now for the sitting (never before its mark), or the
+    // session's exam clock without a sitting.
+    QDateTime examNow(const Sitting* sitting = nullptr) const;
+    // The remembered finished exams, newest first, at most five.
+    QList<Sitting> recentExams();
+    // kv "exam:" + id, or none.
+    std::optional<Sitting> examResult(const QString& id);
+    // The finished exam kv "exam_unseen" names, or none.
+    std::optional<Sitting> unseenExam();
+    // Clears "exam_unseen" when it names this sitting, then notifies.
+    void seenExam(const QString& id);
+    // The running exam, or a new timed sitting of the past paper (saved as
+    // the active exam). UtmeChoiceException when the paper has no questions
+    // here.
+    Sitting startPaperExam(const SubjectInfo& subject, const PaperInfo& paper);
+    // The running exam, or a new UTME mock drawn for English and the chosen
+    // subjects in the format. UtmeChoiceException when it cannot be served.
+    Sitting startUtme(const QList<qint64>& subjectIds, const QString& formatKey);
+    // The student's practice candidate number for today ("QB…PR").
+    QString candidateNo() const;
+    // The UTME planner over the installed subjects, rebuilt after a new
+    // progress snapshot.
+    UtmePlanner& utme();
+
+    // ---- Materials ----
+    // School materials from the school sync and library books the student
+    // kept, in app.db; their files in the account folder's "materials".
+
+    // The account's material store (after start()).
+    MaterialStore& materials();
+    // The school's materials (not library books), newest first by
+    // published_at (a missing date counts as the year 2000).
+    QList<SchoolMaterial> schoolMaterials();
+    // Every stored material that is a favourite, in the same order.
+    QList<SchoolMaterial> favouriteMaterials();
+    // Every stored material, library books included, whose file is saved.
+    QList<SchoolMaterial> savedMaterials();
+    // The saved file's path, when the file exists.
+    std::optional<QString> materialFile(const SchoolMaterial& material);
+    bool isSaved(const SchoolMaterial& material) { return materialFile(material).has_value(); }
+    // Stores a library book ("book-" uuid); anything else is left alone.
+    void keepBook(const SchoolMaterial& material);
+    void setFavourite(const SchoolMaterial& material, bool favourite);
+    // Forgets the saved file and deletes it; notifies.
+    void removeSaved(const SchoolMaterial& material);
+    // The uuids whose download is running.
+    const QSet<QString>& downloading() const { return downloading_; }
+    // Library book uuid -> fraction downloaded, while it downloads.
+    const QHash<QString, double>& downloadProgress() const { return downloadProgress_; }
+    // The material's saved file, downloading it first when needed. A school
+    // file is saved only when its SHA-256 matches. Fails with ApiException
+    // carrying the sentence for the student.
+    QCoro::Task<QString> fetchMaterial(SchoolMaterial material);
+
+    // ---- School tests ----
+    // The school's tests arrive with the school sync ("/school/sync", on the
+    // linked exam server, else the service), sealed until they start. A
+    // hand-in goes to the school outbox and stays there until the server
+    // takes it; it goes up with every school sync and again every 120 s
+    // while hand-ins wait.
+
+    // The school's tests, results and hand-ins (after start()).
+    SchoolStore& school();
+    // kv "proctor".
+    ProctorSettings proctor();
+    // "scheduled", "closed" or "open" at the trusted now.
+    QString schoolStatus(const SchoolTest& test) const;
+    // The sentence that stops a start now, or none.
+    std::optional<QString> schoolBlocker(const SchoolTest& test);
+    // Makes the test's questions available here (opening its sealed paper
+    // with the server's key); two tries, with a school sync between.
+    // SchoolTestException for a refusal, or when neither server answers.
+    QCoro::Task<SchoolTest> openSchoolTest(SchoolTest test);
+    // The running school sitting of this test, or a new one (saved as the
+    // running school sitting). SchoolTestException with the sentence that
+    // stops it.
+    Sitting startSchoolTest(const SchoolTest& test);
+    // The questions of a school sitting as shown (local ids, options
+    // relabelled), also held in the question bank for the pages.
+    QList<Question> schoolQuestions(const Sitting& sitting);
+    // The school sitting on screen, or none: a sitting starts the check-ins
+    // (at once, then every 15 s) and the proctoring frames the invigilator
+    // orders; none stops both.
+    void schoolOnScreen(std::optional<Sitting> sitting);
+    std::optional<QString> schoolControl();
+    std::optional<QString> schoolControlMessage();
+    bool schoolPaused();
+    std::optional<WatchOrder> schoolWatch();
+    // The invigilator's notice ({"id", "text"}) until it is read.
+    std::optional<Json> announcement();
+    void readAnnouncement();
+    std::optional<QString> schoolNotice();
+    void seenSchoolNotice();
+    std::optional<QString> unseenSchool();
+    void seenSchool();
+    // Records a proctoring event in an unsubmitted school sitting (at most
+    // 1000) and saves it.
+    void schoolEvent(Sitting& sitting, const QString& type);
+    bool isLocked(const Sitting& sitting) const;
+    bool exitOpen(const Sitting& sitting) const;
+    void closeExit(Sitting& sitting);
+    void exitBack(Sitting& sitting);
+    // Checks a teacher's one-time exit code for a locked sitting.
+    ExitResult useExitCode(Sitting& sitting, const QString& code);
+    // Hands a locked school sitting in because the student left it.
+    void handInForLeaving(Sitting& sitting, const QString& reason);
+    // Hands in (time up) the active exam or school sitting whose deadline
+    // has passed while no exam page is open; returns it.
+    std::optional<Sitting> closeExpiredExam();
+    // A read-only sitting to review a released result, or none.
+    std::optional<Sitting> schoolReview(const SchoolResult& result);
+    // kv "school_synced_at".
+    std::optional<QDateTime> schoolSyncedAt();
+    const std::optional<QString>& schoolSyncProblem() const { return schoolSyncProblem_; }
+    // One school sync on its own; failures land in schoolSyncProblem().
+    QCoro::Task<void> syncSchool();
+    // Where the school's timers come from (tests drive their own).
+    void setSchoolTickers(TickerFactory factory);
+
     // ---- Sync --------------------------------------------------------------
 
     // Starts the sync loop, or asks the running one for one pass more, and
@@ -258,6 +405,54 @@ private:
     PackProgress packProgress_;
     std::optional<QString> packMessage_;
     std::optional<Completer<bool>> packRun_;
+
+    // ---- Exam sittings (private) ----
+    const ExamClock& examClock() const;
+    void rememberExam(const Sitting& sitting);
+    void keepClockMark(const QString& sittingId, const QDateTime& mark) const;
+    void dropClockMark(const QString& sittingId);
+    mutable std::unique_ptr<ExamClock> examClock_;
+    mutable QHash<QString, QDateTime> clockMarks_;     // sitting id -> high-water mark
+    mutable QHash<QString, QDateTime> clockMarksKept_; // what kv "exam_clock" holds
+    mutable bool clockMarksRead_ = false;
+    std::shared_ptr<UtmePlanner> utme_;
+    std::shared_ptr<const ProgressSnapshot> utmeFor_; // the snapshot utme_ was built with
+
+    // ---- Materials (private) ----
+    QString materialsFolder() const;
+    QList<SchoolMaterial> newestFirst(QList<SchoolMaterial> list) const;
+    QCoro::Task<QString> fetchBook(SchoolMaterial material);
+    QCoro::Task<QString> fetchSchoolMaterial(SchoolMaterial material);
+    std::unique_ptr<MaterialStore> materials_;
+    AppDb* materialsDb_ = nullptr; // the database materials_ was made over
+    QSet<QString> downloading_;
+    QHash<QString, double> downloadProgress_;
+
+    // ---- School tests (private) ----
+    ApiClient* schoolClient(bool examServer);
+    QCoro::Task<void> schoolSyncStep();
+    QCoro::Task<void> schoolSyncOnce();
+    void handInSchool(Sitting sitting);
+    void applySchoolReply(const Json& reply, bool fromExamServer);
+    void updateSchoolRetry();
+    void checkInTick();
+    QCoro::Task<void> checkIn();
+    void updateFrames();
+    QCoro::Task<void> sendFrames();
+    QCoro::Task<void> stopSchool();
+    std::unique_ptr<Ticker> makeTicker();
+    std::unique_ptr<SchoolStore> school_;
+    std::optional<QString> schoolSyncProblem_;
+    std::optional<QString> schoolOnScreenId_;
+    TickerFactory tickerFactory_;
+    std::unique_ptr<Ticker> checkInTicker_;
+    std::unique_ptr<Ticker> frameTicker_;
+    std::unique_ptr<Ticker> retryTicker_;
+    int framePeriodMs_ = 0;
+    bool framesSent_ = false;
+    std::optional<Completer<bool>> checkInRun_;
+    std::optional<Completer<bool>> frameRun_;
+    std::optional<Completer<bool>> schoolSyncRun_;
 };
 
 } // namespace qb

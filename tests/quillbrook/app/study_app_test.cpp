@@ -211,9 +211,15 @@ TEST_F(StudyAppTest, ExamServerSignInThroughTheLink) {
     }
     EXPECT_EQ(secrets.values.value("exam_server_token:31"), "fresh");
 
-    // Reopened, such a session needs the service again.
+    // Reopened, such a session needs a sign-in again; the exam server's
+    // sign-in of the same student makes it ready once more.
     session.close(app);
-    EXPECT_EQ(open().phase(), Phase::signedOut);
+    StudyApp& again = open();
+    EXPECT_EQ(again.phase(), Phase::signedOut);
+    runTask(again.adoptExamServer(std::make_shared<ExamServerLink>(test::serviceSigningKey().publicKey, *server, clock)));
+    runTask(again.acceptLogin(reply));
+    EXPECT_EQ(again.phase(), Phase::ready);
+    EXPECT_EQ(again.student()->signedInWith, "exam_server");
 }
 
 // ---- Practice --------------------------------------------------------------------

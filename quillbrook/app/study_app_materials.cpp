@@ -1,0 +1,270 @@
+// The materials of StudyApp: the school's materials and the library books
+// the student kept, their favourites and their saved files.
+
+#include "quillbrook/app/study_app.h"
+
+#include "quillbrook/core/api/api_client.h"
+#include "quillbrook/core/clock.h"
+#include "quillbrook/core/examserver/exam_server_link.h"
+#include "quillbrook/core/storage/app_db.h"
+#include "quillbrook/school/material_names.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace qb {
+
+namespace {
+
+const QString kNothingToDownload = QStringLiteral("There is nothing to download: the note is here to read.");
+const QString kNotWhole = QStringLiteral("That download did not arrive whole. Try again.");
+const QString kBookStopped =
+    QStringLiteral("The download stopped: the internet went. Try again when you are connected.");
+const QString kNoWayToSchool =
+    QStringLiteral("Connect to the internet, or to your school's network, to download this.");
+
+QString sha256HexOf(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// Writes the bytes to `name` + ".part" in the folder, flushed, then moves the
+// part over `name` (an older file of that name goes first).
+void writeMaterialFile(const QString& folder, const QString& name, const QByteArray& bytes) {
+    if (!QDir().mkpath(folder)) throw ApiException(0, QStringLiteral("The file could not be saved on this computer."));
+    const QString target = QDir(folder).filePath(name);
+    const QString part = target + QStringLiteral(".part");
+    // The names come from checked parts only; this is the last guard.
+    if (QFileInfo(target).absolutePath() != QFileInfo(folder).absoluteFilePath()) throw ApiException(0, kNotWhole);
+    QFile file(part);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
+                         && file.flush();
+    file.close();
+    if (!written) {
+        QFile::remove(part);
+        throw ApiException(0, QStringLiteral("The file could not be saved on this computer."));
+    }
+    QFile::remove(target);
+    if (!QFile::rename(part, target)) {
+        QFile::remove(part);
+        throw ApiException(0, QStringLiteral("The file could not be saved on this computer."));
+    }
+}
+
+std::optional<QString> directAddress(const Json& reply) {
+    const auto url = reply.find("url");
+    if (url == reply.end() || !url->is_string()) return std::nullopt;
+    const QString text = url->get<QString>().trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+MaterialStore& StudyApp::materials() {
+    requireOpen();
+    if (!materials_ || materialsDb_ != db_.get()) {
+        materials_ = std::make_unique<MaterialStore>(*db_);
+        materialsDb_ = db_.get();
+    }
+    return *materials_;
+}
+
+QString StudyApp::materialsFolder() const { return QDir(folder_).filePath(QStringLiteral("materials")); }
+
+QList<SchoolMaterial> StudyApp::newestFirst(QList<SchoolMaterial> list) const {
+    static const QDateTime kMissing(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+    std::stable_sort(list.begin(), list.end(), [](const SchoolMaterial& a, const SchoolMaterial& b) {
+        return a.publishedAt.value_or(kMissing) > b.publishedAt.value_or(kMissing);
+    });
+    return list;
+}
+
+QList<SchoolMaterial> StudyApp::schoolMaterials() {
+    QList<SchoolMaterial> list;
+    for (SchoolMaterial& m : materials().all())
+        if (!m.isLibraryBook()) list.append(std::move(m));
+    return newestFirst(std::move(list));
+}
+
+QList<SchoolMaterial> StudyApp::favouriteMaterials() {
+    MaterialStore& store = materials();
+    QList<SchoolMaterial> list;
+    for (SchoolMaterial& m : store.all())
+        if (store.isFavourite(m.uuid)) list.append(std::move(m));
+    return newestFirst(std::move(list));
+}
+
+QList<SchoolMaterial> StudyApp::savedMaterials() {
+    QList<SchoolMaterial> list;
+    for (SchoolMaterial& m : materials().all())
+        if (materialFile(m)) list.append(std::move(m));
+    return newestFirst(std::move(list));
+}
+
+std::optional<QString> StudyApp::materialFile(const SchoolMaterial& material) {
+    const auto name = materials().savedName(material.uuid);
+    if (!name || name->isEmpty() || name->contains(QLatin1Char('/')) || name->contains(QLatin1Char('\\')))
+        return std::nullopt;
+    const QString path = QDir(materialsFolder()).filePath(*name);
+    if (!QFileInfo(path).isFile()) return std::nullopt;
+    return path;
+}
+
+void StudyApp::keepBook(const SchoolMaterial& material) {
+    if (!material.isLibraryBook()) return;
+    materials().put(material);
+}
+
+void StudyApp::setFavourite(const SchoolMaterial& material, bool favourite) {
+    requireOpen();
+    db_->db().transact([&] {
+        keepBook(material);
+        materials().setFavourite(material.uuid, favourite, clock().nowUtc());
+    });
+    notifyListeners();
+}
+
+void StudyApp::removeSaved(const SchoolMaterial& material) {
+    MaterialStore& store = materials();
+    const auto name = store.savedName(material.uuid);
+    store.removeSaved(material.uuid);
+    if (name && !name->contains(QLatin1Char('/')) && !name->contains(QLatin1Char('\\')) && !name->isEmpty())
+        QFile::remove(QDir(materialsFolder()).filePath(*name)); // a file-system error changes nothing here
+    notifyListeners();
+}
+
+QCoro::Task<QString> StudyApp::fetchMaterial(SchoolMaterial material) {
+    if (auto saved = materialFile(material)) co_return *saved;
+    const bool hasLink = material.link && !material.link->trimmed().isEmpty();
+    if (!material.file && !hasLink) throw ApiException(0, kNothingToDownload);
+    // The uuid names files in the materials folder.
+    if (!isSafeMaterialUuid(material.uuid)) throw ApiException(0, kNotWhole);
+    if (material.isLibraryBook()) {
+        auto task = fetchBook(std::move(material));
+        co_return co_await std::move(task);
+    }
+    auto task = fetchSchoolMaterial(std::move(material));
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<QString> StudyApp::fetchBook(SchoolMaterial material) {
+    const QString uuid = material.uuid;
+    keepBook(material);
+    downloading_.insert(uuid);
+    downloadProgress_.insert(uuid, 0);
+    notifyListeners();
+    const QString part = QDir(materialsFolder()).filePath(uuid + QStringLiteral(".part"));
+
+    std::exception_ptr failure;
+    QString path;
+    try {
+        const QString address = material.link->trimmed();
+        auto progress = [this, uuid](qint64 received, qint64 total) {
+            if (total <= 0 || !downloadProgress_.contains(uuid)) return;
+            const double fraction = std::clamp(double(received) / double(total), 0.0, 1.0);
+            if (fraction - downloadProgress_.value(uuid) < 0.01) return;
+            downloadProgress_.insert(uuid, fraction);
+            notifyListeners();
+        };
+        std::optional<RawReply> reply;
+        try {
+            auto fetching = api_->getBytes(address, {}, api_->timeouts().transferMs, progress);
+            reply = co_await std::move(fetching);
+        } catch (const OfflineException&) {
+            throw ApiException(0, kBookStopped);
+        }
+        requireOpen();
+        const QString name = uuid + QLatin1Char('.')
+                             + downloadExtension(address, QString::fromLatin1(reply->header("Content-Type")));
+        writeMaterialFile(materialsFolder(), name, reply->body);
+        materials().setSaved(uuid, name, clock().nowUtc());
+        path = QDir(materialsFolder()).filePath(name);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    QFile::remove(part);
+    downloading_.remove(uuid);
+    downloadProgress_.remove(uuid);
+    notifyListeners();
+    if (failure) std::rethrow_exception(failure);
+    co_return path;
+}
+
+QCoro::Task<QString> StudyApp::fetchSchoolMaterial(SchoolMaterial material) {
+    const QString uuid = material.uuid;
+    // A school file is saved under its digest: no digest, no file.
+    std::optional<QString> storedName;
+    if (material.file) {
+        storedName = material.file->storedName();
+        if (!storedName) throw ApiException(0, kNotWhole);
+    }
+
+    ApiClient* client = nullptr;
+    if (examLink_ && examLink_->client().token()) {
+        bool genuine = false;
+        try {
+            auto check = examLink_->ensureGenuine();
+            co_await std::move(check);
+            genuine = true;
+        } catch (const std::exception&) {
+        }
+        if (genuine) client = &examLink_->client();
+    }
+    if (!client && api_->token()) client = api_.get();
+    if (!client) throw ApiException(0, kNoWayToSchool);
+
+    downloading_.insert(uuid);
+    notifyListeners();
+    std::exception_ptr failure;
+    QString path;
+    try {
+        try {
+            auto asking = client->materialLink(uuid);
+            const Json linkReply = co_await std::move(asking);
+            const std::optional<QString> direct = directAddress(linkReply);
+            QString name;
+            QByteArray bytes;
+            if (material.file) {
+                if (direct) {
+                    auto fetching = client->getBytes(*direct, {}, client->timeouts().transferMs);
+                    bytes = (co_await std::move(fetching)).body;
+                } else {
+                    auto fetching = client->materialFile(uuid);
+                    bytes = co_await std::move(fetching);
+                }
+                if (sha256HexOf(bytes) != material.file->sha256) throw ApiException(0, kNotWhole);
+                name = *storedName;
+            } else {
+                const QString address = direct.value_or(material.link->trimmed());
+                auto fetching = client->getBytes(address, {}, client->timeouts().transferMs);
+                const RawReply reply = co_await std::move(fetching);
+                const QString type = QString::fromLatin1(reply.header("Content-Type"));
+                if (type.contains(QLatin1String("text/html"), Qt::CaseInsensitive))
+                    throw ApiException(0, QStringLiteral("That link is a web page, not a file. Open it in your "
+                                                         "browser to read it on %1.")
+                                              .arg(material.linkHost().value_or(QStringLiteral("the site"))));
+                name = uuid + QLatin1Char('.') + downloadExtension(address, type);
+                bytes = reply.body;
+            }
+            requireOpen();
+            writeMaterialFile(materialsFolder(), name, bytes);
+            materials().setSaved(uuid, name, clock().nowUtc());
+            path = QDir(materialsFolder()).filePath(name);
+        } catch (const OfflineException&) {
+            throw ApiException(0, kNoWayToSchool);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    downloading_.remove(uuid);
+    downloadProgress_.remove(uuid);
+    notifyListeners();
+    if (failure) std::rethrow_exception(failure);
+    co_return path;
+}
+
+} // namespace qb

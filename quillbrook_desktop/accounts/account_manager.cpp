@@ -1,0 +1,837 @@
+#include "quillbrook_desktop/accounts/account_manager.h"
+
+#include "quillbrook/app/study_app.h"
+#include "quillbrook/config/app_config.h"
+#include "quillbrook/core/api/api_client.h"
+#include "quillbrook/core/api/api_exceptions.h"
+#include "quillbrook/core/clock.h"
+#include "quillbrook/core/crypto/qb_crypto.h"
+#include "quillbrook/core/examserver/exam_server_link.h"
+#include "quillbrook/core/guard.h"
+#include "quillbrook/core/packs/pack_schema.h"
+#include "quillbrook/core/storage/app_db.h"
+#include "quillbrook/core/storage/sqlite_setup.h"
+#include "quillbrook/school/frame_source.h"
+#include "quillbrook_desktop/teacher/teacher_app.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QSet>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace qb {
+
+Q_LOGGING_CATEGORY(lcAccounts, "qb.accounts")
+
+namespace {
+
+// The log, kept out of the coroutines' frames.
+void warnAccounts(const char* what, const char* detail = nullptr) {
+    if (detail) qCWarning(lcAccounts) << what << detail;
+    else qCWarning(lcAccounts) << what;
+}
+
+void debugAccounts(const char* what, const char* detail) { qCDebug(lcAccounts) << what << detail; }
+
+const QString kDeviceKeyName = QStringLiteral("db_key");
+const QString kRememberedKeystore = QStringLiteral("keystore");
+const QString kAccountsDbFile = QStringLiteral("accounts.db");
+const QString kEarlierDbFile = QStringLiteral("app.db");
+const QString kExamServerFile = QStringLiteral("exam_server.json");
+
+const QString kTypeBoth = QStringLiteral("Type your login and your password.");
+const QString kUnknownLogin = QStringLiteral(
+    "This computer has not seen this login before. The first sign-in on a computer needs the internet, or your "
+    "school's exam server: link this computer to it below.");
+const QString kWrongHere = QStringLiteral(
+    "That password does not open this account on this computer. If you changed it recently, connect to the "
+    "internet to sign in with the new one.");
+const QString kTeacherSignedOut =
+    QStringLiteral("You were signed out of Quillbrook online. Sign in again to carry on.");
+const QString kTooManyDevices = QStringLiteral(
+    "You were signed out because your account was used on too many devices. Sign in again to carry on.");
+const QString kNotYourPassword = QStringLiteral("That is not your password.");
+const QString kNoLogin = QStringLiteral("Sign out and in again to connect to the exam server.");
+const QString kServerBusy = QStringLiteral("The exam server cannot be reached just now. Try again in a moment.");
+
+QString neitherReachable(const ExamServer& server) {
+    return QStringLiteral("Neither the internet nor ") + server.schoolName() +
+           QStringLiteral("'s exam server can be reached. Check that this computer is on the school's network.");
+}
+
+// An id of a reply or an entry as text: a text as it is, an integer in
+// decimal. Anything else is not an id.
+QString idAsText(const Json& value) {
+    if (value.is_string()) return value.get<QString>();
+    if (value.is_number_integer()) return QString::number(value.get<qint64>());
+    throw JsonError("id", "the id is not a text or an integer");
+}
+
+std::optional<QString> textAt(const Json& object, const char* key) {
+    if (!object.is_object()) return std::nullopt;
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_string()) return std::nullopt;
+    return found->get<QString>();
+}
+
+QString jsonAsText(const Json& value) {
+    if (value.is_string()) return value.get<QString>();
+    return QString::fromUtf8(dumpJson(value));
+}
+
+// A frame source without pictures, for sessions made without the desktop's.
+class NoPictures : public FrameSource {
+public:
+    QCoro::Task<std::optional<QByteArray>> screen() override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QByteArray>> camera() override { co_return std::nullopt; }
+    QCoro::Task<void> release() override { co_return; }
+};
+
+} // namespace
+
+// A closed session's objects, destroyed on a later turn of the event loop:
+// a view or a task that still holds a pointer to the session object from
+// before the close must not find it freed under it.
+struct ClosedAccountSession {
+    std::unique_ptr<StudyApp> study;
+    std::unique_ptr<TeacherApp> teacher;
+    std::unique_ptr<Secrets> secrets;
+    std::unique_ptr<FrameSource> frames;
+
+    ~ClosedAccountSession() {
+        // The session objects first: they use the secrets and frames.
+        study.reset();
+        teacher.reset();
+    }
+};
+
+// ---- Construction ------------------------------------------------------------------
+
+AccountManager::AccountManager(QString baseDir, Secrets& keystore, QByteArray signingKey, Options options)
+    : baseDir_(std::move(baseDir)),
+      keystore_(keystore),
+      signingKey_(std::move(signingKey)),
+      options_(std::move(options)),
+      serviceUrl_(options_.serviceUrl.value_or(AppConfig::serviceUrl())),
+      clock_(options_.clock ? options_.clock : &Clock::system()) {}
+
+AccountManager::~AccountManager() {
+    stopWatching();
+    // The process is ending (or a test is): the session's databases close
+    // with their objects.
+    studyApp_.reset();
+    teacherApp_.reset();
+    QbCrypto::wipe(deviceKey_);
+}
+
+QString AccountManager::defaultDataFolder() {
+    QString root = qEnvironmentVariable("LOCALAPPDATA");
+    // Without it (any system but Windows) the user's own data folder: the
+    // temporary folder would lose every account at the next restart.
+    if (root.isEmpty()) root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (root.isEmpty()) root = QDir::tempPath();
+    return QDir::toNativeSeparators(QDir(root).filePath(QStringLiteral("Quillbrook")));
+}
+
+QDateTime AccountManager::now() const { return clock_->nowUtc(); }
+
+QString AccountManager::packDir() const {
+    return QDir::toNativeSeparators(QDir(baseDir_).filePath(QStringLiteral("packs")));
+}
+
+QString AccountManager::accountFolder(const AccountRecord& record) const {
+    const QString base = QDir::cleanPath(baseDir_);
+    if (record.dir == QLatin1String(".")) return QDir::toNativeSeparators(base);
+    // The stored form separates with "\" whatever the system; each part is
+    // joined with this system's separator.
+    QString relative = record.dir;
+    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString path = QDir::cleanPath(QDir(base).filePath(relative));
+    if (!path.startsWith(base + QLatin1Char('/')))
+        throw QbException(QStringLiteral("This account's folder is not inside Quillbrook's data folder."));
+    return QDir::toNativeSeparators(path);
+}
+
+int AccountManager::readySubjects() const {
+    const QDir dir(packDir());
+    if (!dir.exists()) return 0;
+    QSet<qint64> subjects;
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        qint64 subject = 0;
+        QString kind;
+        if (PackSchema::parseFileName(entry.fileName(), &subject, &kind)) subjects.insert(subject);
+    }
+    return int(subjects.size());
+}
+
+QList<AccountRecord> AccountManager::accounts() {
+    if (!vault_) return {};
+    QList<AccountRecord> records = vault_->all();
+    // A record that never signed in counts as signed in at the start of 2000.
+    const QDateTime never(QDate(2000, 1, 1), QTime(0, 0), Qt::LocalTime);
+    std::stable_sort(records.begin(), records.end(), [&](const AccountRecord& a, const AccountRecord& b) {
+        return a.lastSignedInAt.value_or(never) > b.lastSignedInAt.value_or(never);
+    });
+    return records;
+}
+
+// ---- Start -------------------------------------------------------------------------
+
+QCoro::Task<void> AccountManager::start() {
+    if (!QDir().mkpath(baseDir_))
+        throw QbException(QStringLiteral("Quillbrook's data folder could not be made on this computer."));
+    auto deviceKeyTask = SecretValues::bytesOnce(keystore_, kDeviceKeyName, QbCrypto::kKeyBytes);
+    deviceKey_ = co_await std::move(deviceKeyTask);
+    auto identityTask = DeviceIdentity::load(keystore_);
+    identity_ = co_await std::move(identityTask);
+
+    SqliteSetup::ensure();
+    vault_ = std::make_unique<AccountVault>(
+        SqliteSetup::openDb(QDir(baseDir_).filePath(kAccountsDbFile), deviceKey_));
+    adoptEarlierAccount();
+    loadExamServer();
+
+    for (const AccountRecord& record : accounts()) {
+        if (!record.remembered) continue;
+        const std::optional<QByteArray> key = rememberedKey(record);
+        if (!key) continue;
+        bool opened = false;
+        try {
+            auto openTask = open(record, *key);
+            co_await std::move(openTask);
+            opened = true;
+        } catch (const std::exception& e) {
+            warnAccounts("a remembered account did not open:", e.what());
+        }
+        if (opened) co_return;
+    }
+    state_ = AccountState::signedOut;
+    notifyListeners();
+}
+
+void AccountManager::adoptEarlierAccount() {
+    if (vault_->db().scalar("SELECT count(*) FROM accounts").value_or(0) > 0) return;
+    const QString path = QDir(baseDir_).filePath(kEarlierDbFile);
+    if (!QFileInfo(path).isFile()) return;
+    try {
+        std::optional<Json> student;
+        {
+            AppDb earlier(path, deviceKey_);
+            student = earlier.getJson(QStringLiteral("student"));
+            earlier.close();
+        }
+        if (!student) return;
+        AccountRecord record;
+        record.key = QStringLiteral("student:") + idAsText((*student)["id"]);
+        record.kind = QStringLiteral("student");
+        record.name = textAt(*student, "name").value_or(QStringLiteral("Student"));
+        record.dir = QStringLiteral(".");
+        record.remembered = kRememberedKeystore;
+        record.keystore = true;
+        record.lastSignedInAt = now();
+        vault_->save(record);
+    } catch (const std::exception& e) {
+        qCInfo(lcAccounts) << "the single-user database was not adopted:" << e.what();
+    }
+}
+
+// ---- Keys ----------------------------------------------------------------------------
+
+std::optional<QString> AccountManager::remember(const AccountRecord& record, const QByteArray& accountKey) const {
+    if (record.keystore) return kRememberedKeystore;
+    return QString::fromLatin1(base64(QbCrypto::seal(accountKey, deviceKey_)));
+}
+
+std::optional<QByteArray> AccountManager::rememberedKey(const AccountRecord& record) const {
+    if (!record.remembered) return std::nullopt;
+    if (record.keystore) return deviceKey_;
+    const auto sealed = fromBase64(record.remembered->toLatin1());
+    if (!sealed) return std::nullopt;
+    try {
+        return QbCrypto::open(*sealed, deviceKey_);
+    } catch (const QbCryptoException&) {
+        return std::nullopt;
+    }
+}
+
+void AccountManager::forgetRecords(const AccountRecord& record) {
+    if (record.dir == QLatin1String(".")) return;
+    const QString folder = accountFolder(record);
+    if (!QFileInfo::exists(folder)) return;
+    // Moved aside rather than deleted: work that never reached the service
+    // stays on the disk for whoever can still open it with the old key.
+    const QString stamp = now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = folder + QStringLiteral(".forgotten-") + stamp;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = folder + QStringLiteral(".forgotten-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (!QDir().rename(folder, target))
+        throw QbException(QStringLiteral("This account's old data could not be moved aside on this computer."));
+    qCInfo(lcAccounts) << "an account's unreadable data was moved aside to" << target;
+}
+
+// ---- Opening and closing ---------------------------------------------------------------
+
+QCoro::Task<void> AccountManager::open(AccountRecord record, QByteArray accountKey, std::optional<Json> login) {
+    auto closing = close();
+    co_await std::move(closing);
+
+    std::exception_ptr failure;
+    std::unique_ptr<Secrets> secrets;
+    std::unique_ptr<FrameSource> frames;
+    std::unique_ptr<StudyApp> study;
+    std::unique_ptr<TeacherApp> teacher;
+    bool started = false;
+    try {
+        const QString folder = accountFolder(record);
+        Secrets* sessionSecrets = &keystore_;
+        if (!record.keystore) {
+            secrets = std::make_unique<AccountSecrets>(folder, accountKey);
+            sessionSecrets = secrets.get();
+        }
+        if (record.isStaff()) {
+            TeacherApp::Options teacherOptions;
+            teacherOptions.serviceUrl = serviceUrl_;
+            teacherOptions.clock = clock_;
+            teacher = std::make_unique<TeacherApp>(
+                folder, keystore_, [this] { return teacherSignedOut(); }, packDir(), *sessionSecrets, signingKey_,
+                teacherOptions);
+            auto adopt = teacher->adoptExamServer(linkFor());
+            co_await std::move(adopt);
+            auto startTask = teacher->start();
+            started = true;
+            co_await std::move(startTask);
+            if (login) {
+                auto accept = teacher->acceptLogin(*login);
+                co_await std::move(accept);
+            }
+        } else {
+            frames = options_.newFrames ? options_.newFrames() : nullptr;
+            if (!frames) frames = std::make_unique<NoPictures>();
+            StudyApp::Options studyOptions;
+            studyOptions.serviceUrl = serviceUrl_;
+            studyOptions.clock = clock_;
+            study = std::make_unique<StudyApp>(
+                folder, keystore_, *frames, [this] { return studentSignedOut(); }, packDir(), *sessionSecrets,
+                signingKey_, studyOptions);
+            auto adopt = study->adoptExamServer(linkFor());
+            co_await std::move(adopt);
+            auto startTask = study->start();
+            started = true;
+            co_await std::move(startTask);
+            if (login) {
+                auto accept = study->acceptLogin(*login);
+                co_await std::move(accept);
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    if (failure) {
+        // The half-made session is closed (a started one may be syncing) and
+        // dropped. When an open session was closed for this one, the manager
+        // is now signed out: it must never name a student or teacher whose
+        // session object is gone.
+        if (started) {
+            try {
+                if (study) {
+                    auto closeTask = study->close();
+                    co_await std::move(closeTask);
+                }
+                if (teacher) {
+                    auto closeTask = teacher->close();
+                    co_await std::move(closeTask);
+                }
+            } catch (const std::exception& e) {
+                warnAccounts("a session that failed to open did not close:", e.what());
+            }
+        }
+        study.reset();
+        teacher.reset();
+        if (state_ == AccountState::student || state_ == AccountState::teacher) {
+            state_ = AccountState::signedOut;
+            notifyListeners();
+        }
+        std::rethrow_exception(failure);
+    }
+
+    sessionSecrets_ = std::move(secrets);
+    frames_ = std::move(frames);
+    if (teacher) {
+        teacherApp_ = std::move(teacher);
+        state_ = AccountState::teacher;
+    } else {
+        studyApp_ = std::move(study);
+        state_ = AccountState::student;
+    }
+    current_ = std::move(record);
+    ++generation_;
+    serverPromptDismissed_ = false;
+    notifyListeners();
+    startWatching();
+}
+
+QCoro::Task<void> AccountManager::close() {
+    stopWatching();
+    auto closed = std::make_shared<ClosedAccountSession>();
+    closed->study = std::move(studyApp_);
+    closed->teacher = std::move(teacherApp_);
+    closed->secrets = std::move(sessionSecrets_);
+    closed->frames = std::move(frames_);
+    current_.reset();
+    if (closed->study) {
+        auto task = closed->study->close();
+        co_await std::move(task);
+    } else if (closed->teacher) {
+        auto task = closed->teacher->close();
+        co_await std::move(task);
+    }
+    if (closed->study || closed->teacher)
+        QMetaObject::invokeMethod(this, [closed] {}, Qt::QueuedConnection);
+}
+
+// ---- Sign-in ---------------------------------------------------------------------------
+
+QCoro::Task<void> AccountManager::signIn(QString login, QString password, bool keep) {
+    const QString typed = login.trimmed();
+    const QString loginKey = typed.toLower();
+    if (loginKey.isEmpty() || password.isEmpty()) throw SignInException(kTypeBoth);
+    if (!vault_ || !identity_)
+        throw QbException(QStringLiteral("Quillbrook has not finished starting. Try again in a moment."));
+
+    // 1. An account on this computer that the password opens.
+    std::optional<AccountRecord> local = vault_->byLogin(loginKey);
+    const bool foundRecord = local.has_value();
+    std::optional<std::pair<QString, QByteArray>> unlocked;
+    if (local) {
+        auto unlockTask = local->unlock(password);
+        const std::optional<QByteArray> key = co_await std::move(unlockTask);
+        if (key) {
+            unlocked = std::make_pair(local->key, *key);
+            local->remembered = keep ? remember(*local, *key) : std::nullopt;
+            local->lastSignedInAt = now();
+            vault_->save(*local);
+            reason_.reset();
+            auto openTask = open(*local, *key);
+            co_await std::move(openTask);
+            if (teacherApp_ || (studyApp_ && studyApp_->phase() != Phase::signedOut)) {
+                spawn(alsoOnServer(typed, password), "signing in on the exam server");
+                co_return;
+            }
+            // A student session without a service token: the service must
+            // sign the student in again.
+            state_ = AccountState::signedOut;
+            auto closeTask = close();
+            co_await std::move(closeTask);
+            notifyListeners();
+        }
+    }
+
+    // 2. The online service.
+    std::optional<Json> reply;
+    Route route = Route::service;
+    std::optional<QString> certificateRefusal;
+    {
+        ApiClient client(serviceUrl_);
+        std::optional<QString> refusal;
+        try {
+            auto loginTask = client.login(identity_->fingerprint, typed, password, identity_->publicKey);
+            reply = co_await std::move(loginTask);
+        } catch (const OfflineException&) {
+        } catch (const ApiException& e) {
+            if (e.errorKey() == QLatin1String("certificate")) certificateRefusal = e.message();
+            else refusal = e.message();
+        }
+        if (refusal) throw SignInException(*refusal);
+    }
+
+    // 3. The linked exam server, only when the service could not be reached.
+    if (!reply) {
+        if (!examServer_) {
+            if (certificateRefusal) throw SignInException(*certificateRefusal);
+            throw SignInException(foundRecord ? kWrongHere : kUnknownLogin);
+        }
+        const ExamServer server = *examServer_;
+        auto link = std::make_shared<ExamServerLink>(signingKey_, server, *clock_);
+        if (options_.linkCheckTimeoutMs) link->setCheckTimeoutMs(*options_.linkCheckTimeoutMs);
+        std::optional<QString> failure;
+        try {
+            // The password goes to the server only once it has proved itself.
+            auto genuine = link->ensureGenuine();
+            co_await std::move(genuine);
+            auto loginTask = link->client().login(identity_->fingerprint, typed, password, identity_->publicKey);
+            reply = co_await std::move(loginTask);
+        } catch (const OfflineException&) {
+            failure = neitherReachable(server);
+        } catch (const ExamServerException& e) {
+            failure = e.message();
+        } catch (const ApiException& e) {
+            failure = e.message();
+        }
+        if (failure) throw SignInException(*failure);
+        route = Route::examServer;
+    }
+
+    auto rest = signInWithReply(std::move(*reply), route, loginKey, typed, password, keep,
+                                unlocked ? std::optional<QByteArray>(unlocked->second) : std::nullopt,
+                                unlocked ? unlocked->first : QString());
+    co_await std::move(rest);
+}
+
+QCoro::Task<void> AccountManager::signInWithReply(Json reply, Route route, QString loginKey, QString typedLogin,
+                                                  QString password, bool keep, std::optional<QByteArray> knownKey,
+                                                  QString knownKeyOf) {
+    // 4. Whose reply it is.
+    Json account;
+    QString vaultKey;
+    bool staff = false;
+    try {
+        if (!reply.is_object()) throw JsonError("", "the reply is not an object");
+        if (reply.contains("account") && reply["account"].is_object()) {
+            account = reply["account"];
+        } else {
+            account = Json::object();
+            account["kind"] = "student";
+            account["name"] = textAt(reply.value("student", Json()), "name") ? Json(*textAt(reply["student"], "name"))
+                                                                             : Json();
+        }
+        staff = account.value("kind", Json()) == "staff";
+        vaultKey = staff ? QStringLiteral("staff:") + idAsText(account.value("id", Json()))
+                         : QStringLiteral("student:") + idAsText(readObject(reply, "student").value("id", Json()));
+    } catch (const JsonError&) {
+        throw ApiException::badAnswer(200);
+    }
+
+    // 5. The record and its account key.
+    AccountRecord record;
+    std::optional<QByteArray> accountKey;
+    if (std::optional<AccountRecord> existing = vault_->byKey(vaultKey)) {
+        record = std::move(*existing);
+        if (record.keystore) {
+            accountKey = deviceKey_;
+        } else if (knownKey && knownKeyOf == record.key) {
+            accountKey = knownKey;
+        } else {
+            auto unlockTask = record.unlock(password);
+            accountKey = co_await std::move(unlockTask);
+            if (!accountKey) accountKey = rememberedKey(record);
+        }
+        // The local data cannot be opened any more; the session starts anew
+        // and takes its data from the service.
+        if (!accountKey) forgetRecords(record);
+    } else {
+        record.key = vaultKey;
+        record.kind = staff ? QStringLiteral("staff") : QStringLiteral("student");
+        record.dir = AccountRecord::dirFor(vaultKey);
+    }
+    if (!accountKey) accountKey = QbCrypto::randomBytes(QbCrypto::kKeyBytes);
+
+    // 6. The typed password opens it offline from now on.
+    auto lockTask = record.lock(password, *accountKey);
+    co_await std::move(lockTask);
+
+    // 7. What the reply says of the account.
+    record.kind = staff ? QStringLiteral("staff") : QStringLiteral("student");
+    record.name = textAt(account, "name").value_or(QString());
+    QStringList logins = record.logins;
+    logins.append(loginKey);
+    if (const auto listed = account.find("logins"); listed != account.end() && listed->is_array())
+        for (const Json& entry : *listed) logins.append(jsonAsText(entry).toLower());
+    logins.removeDuplicates(); // each once, first place kept
+    record.logins = logins;
+    if (const auto school = account.find("school"); school != account.end())
+        if (const auto name = textAt(*school, "name")) record.school = name;
+    record.role = textAt(account, "role").value_or(staff ? QStringLiteral("teacher") : QStringLiteral("student"));
+
+    // 8. Kept.
+    record.remembered = keep ? remember(record, *accountKey) : std::nullopt;
+    record.lastSignedInAt = now();
+    vault_->save(record);
+    reason_.reset();
+
+    // 9. Open.
+    if (!staff || route == Route::service) {
+        auto openTask = open(record, *accountKey, reply);
+        co_await std::move(openTask);
+        if (route == Route::service) spawn(alsoOnServer(typedLogin, password), "signing in on the exam server");
+    } else {
+        auto openTask = open(record, *accountKey);
+        co_await std::move(openTask);
+        auto accept = teacherApp_->acceptServerSignIn(reply);
+        co_await std::move(accept);
+    }
+}
+
+// ---- Sign-out ----------------------------------------------------------------------------
+
+QCoro::Task<void> AccountManager::signOut(std::optional<QString> reason) {
+    if (current_ && current_->remembered && vault_) {
+        AccountRecord record = vault_->byKey(current_->key).value_or(*current_);
+        record.remembered.reset();
+        vault_->save(record);
+        current_->remembered.reset();
+    }
+    auto closeTask = close();
+    co_await std::move(closeTask);
+    reason_ = std::move(reason);
+    state_ = AccountState::signedOut;
+    notifyListeners();
+}
+
+QCoro::Task<void> AccountManager::studentSignedOut() {
+    auto task = signOut(kTooManyDevices);
+    co_await std::move(task);
+}
+
+QCoro::Task<void> AccountManager::teacherSignedOut() {
+    auto task = signOut(kTeacherSignedOut);
+    co_await std::move(task);
+}
+
+// ---- The exam server ----------------------------------------------------------------------
+
+std::optional<QString> AccountManager::examServerUrl() const {
+    if (!examServer_) return std::nullopt;
+    return examServer_->url();
+}
+
+void AccountManager::loadExamServer() {
+    QFile file(QDir(baseDir_).filePath(kExamServerFile));
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return;
+    try {
+        const Json record = parseJson(file.readAll());
+        if (record.is_object()) examServer_ = ExamServer::fromJson(record, signingKey_);
+    } catch (const std::exception& e) {
+        qCInfo(lcAccounts) << "the linked exam server's file could not be read:" << e.what();
+    }
+}
+
+std::shared_ptr<ExamServerLink> AccountManager::linkFor() const {
+    if (!examServer_) return nullptr;
+    auto link = std::make_shared<ExamServerLink>(signingKey_, *examServer_, *clock_);
+    if (options_.linkCheckTimeoutMs) link->setCheckTimeoutMs(*options_.linkCheckTimeoutMs);
+    return link;
+}
+
+std::shared_ptr<ExamServerLink> AccountManager::openLink() const {
+    if (studyApp_) return studyApp_->examLink();
+    if (teacherApp_) return teacherApp_->examLink();
+    return nullptr;
+}
+
+QCoro::Task<void> AccountManager::adoptIntoSession() {
+    if (StudyApp* study = studyApp_.get()) {
+        auto task = study->adoptExamServer(linkFor());
+        co_await std::move(task);
+    }
+    if (TeacherApp* teacher = teacherApp_.get()) {
+        auto task = teacher->adoptExamServer(linkFor());
+        co_await std::move(task);
+    }
+}
+
+QCoro::Task<void> AccountManager::linkExamServer(ExamServer server) {
+    // The file is written first: when it cannot be, nothing claims a link
+    // that the next start would not find.
+    QSaveFile file(QDir(baseDir_).filePath(kExamServerFile));
+    const QByteArray text = dumpJson(server.toJson());
+    if (!QDir().mkpath(baseDir_) || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size() ||
+        !file.commit())
+        throw QbException(QStringLiteral("The link to the exam server could not be saved on this computer."));
+    examServer_ = std::move(server);
+    serverReachable_ = true;
+    auto adopt = adoptIntoSession();
+    co_await std::move(adopt);
+    notifyListeners();
+}
+
+QCoro::Task<void> AccountManager::unlinkExamServer() {
+    examServer_.reset();
+    serverReachable_.reset();
+    const QString path = QDir(baseDir_).filePath(kExamServerFile);
+    if (QFile::exists(path) && !QFile::remove(path))
+        warnAccounts("the linked exam server's file could not be deleted");
+    auto adopt = adoptIntoSession();
+    co_await std::move(adopt);
+    notifyListeners();
+}
+
+QCoro::Task<ExamServer> AccountManager::checkExamServer(QString address) {
+    auto task = ExamServer::check(std::move(address), signingKey_, options_.checkTimeoutMs);
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<QList<ExamServer>> AccountManager::findExamServers() {
+    if (options_.find) {
+        auto task = options_.find();
+        co_return co_await std::move(task);
+    }
+    auto task = ExamServer::find(signingKey_, options_.discovery);
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<QList<ExamServer>> AccountManager::findNearby() {
+    if (options_.nearby) {
+        auto task = options_.nearby();
+        co_return co_await std::move(task);
+    }
+    auto task = ExamServer::nearby(signingKey_, options_.discovery);
+    co_return co_await std::move(task);
+}
+
+bool AccountManager::watching() const { return watch_ && watch_->isActive(); }
+
+void AccountManager::startWatching() {
+    stopWatching();
+    watch_ = std::make_unique<QTimer>();
+    watch_->setInterval(options_.watchPeriodMs);
+    connect(watch_.get(), &QTimer::timeout, this, [this] { spawn(lookForServer(), "watching the exam server"); });
+    watch_->start();
+    spawn(lookForServer(), "watching the exam server");
+}
+
+void AccountManager::stopWatching() {
+    if (watch_) watch_->stop();
+    watch_.reset();
+}
+
+QCoro::Task<void> AccountManager::lookForServer() {
+    if (looking_ || (!studyApp_ && !teacherApp_)) co_return;
+    looking_ = true;
+    const QPointer<AccountManager> self(this);
+    try {
+        const std::shared_ptr<ExamServerLink> link = openLink();
+        std::optional<QString> school;
+        if (studyApp_) {
+            school = studyApp_->schoolId();
+        } else if (teacherApp_ && teacherApp_->account() && teacherApp_->account()->schoolId != 0) {
+            school = QString::number(teacherApp_->account()->schoolId);
+        }
+
+        if (link) {
+            bool genuine = false;
+            try {
+                auto check = link->ensureGenuine(true);
+                co_await std::move(check);
+                genuine = true;
+            } catch (const std::exception&) {
+            }
+            if (!self) co_return;
+            if (genuine) {
+                serverReachable_ = true;
+            } else {
+                // Not at its address any more: it may have moved.
+                const qint64 serverId = link->server().serverId();
+                auto search = findNearby();
+                const QList<ExamServer> found = co_await std::move(search);
+                if (!self) co_return;
+                const auto same = std::find_if(found.begin(), found.end(),
+                                               [&](const ExamServer& s) { return s.serverId() == serverId; });
+                if (same != found.end()) {
+                    auto relink = linkExamServer(*same);
+                    co_await std::move(relink);
+                } else {
+                    serverReachable_ = false;
+                }
+            }
+        } else if (school) {
+            auto search = findNearby();
+            const QList<ExamServer> found = co_await std::move(search);
+            if (!self) co_return;
+            const auto ours = std::find_if(found.begin(), found.end(), [&](const ExamServer& s) {
+                return QString::number(s.schoolId()) == *school;
+            });
+            if (ours != found.end()) {
+                auto linkTask = linkExamServer(*ours);
+                co_await std::move(linkTask);
+            }
+        }
+    } catch (const std::exception& e) {
+        debugAccounts("a watch pass failed:", e.what());
+    }
+    if (!self) co_return;
+    looking_ = false;
+    notifyListeners();
+}
+
+QCoro::Task<void> AccountManager::alsoOnServer(QString login, QString password) {
+    const QPointer<AccountManager> self(this);
+    try {
+        const std::shared_ptr<ExamServerLink> link = openLink();
+        if (!link || !identity_) co_return;
+        const DeviceIdentity identity = *identity_;
+        auto genuine = link->ensureGenuine();
+        co_await std::move(genuine);
+        auto loginTask = link->client().login(identity.fingerprint, login, password, identity.publicKey);
+        const Json reply = co_await std::move(loginTask);
+        // The session may have closed meanwhile; the reply belongs to the
+        // session that still holds this link.
+        if (!self) co_return;
+        if (studyApp_ && studyApp_->examLink() == link) {
+            auto accept = studyApp_->acceptExamServerLogin(reply);
+            co_await std::move(accept);
+        } else if (teacherApp_ && teacherApp_->examLink() == link) {
+            auto accept = teacherApp_->acceptExamServerLogin(reply);
+            co_await std::move(accept);
+        }
+    } catch (const std::exception& e) {
+        debugAccounts("the exam server's sign-in did not work:", e.what());
+    }
+}
+
+QCoro::Task<void> AccountManager::connectToServer(QString password) {
+    const std::shared_ptr<ExamServerLink> link = openLink();
+    if (!link || !current_ || !identity_) co_return;
+    const AccountRecord record = *current_;
+    auto unlockTask = record.unlock(password);
+    const std::optional<QByteArray> key = co_await std::move(unlockTask);
+    if (!key) throw SignInException(kNotYourPassword);
+    if (record.logins.isEmpty()) throw SignInException(kNoLogin);
+
+    const QPointer<AccountManager> self(this);
+    const DeviceIdentity identity = *identity_;
+    std::optional<QString> failure;
+    try {
+        auto genuine = link->ensureGenuine(true);
+        co_await std::move(genuine);
+        auto loginTask = link->client().login(identity.fingerprint, record.logins.first(), password, identity.publicKey);
+        const Json reply = co_await std::move(loginTask);
+        if (!self) co_return;
+        if (studyApp_ && studyApp_->examLink() == link) {
+            auto accept = studyApp_->acceptExamServerLogin(reply);
+            co_await std::move(accept);
+        } else if (teacherApp_ && teacherApp_->examLink() == link) {
+            auto accept = teacherApp_->acceptExamServerLogin(reply);
+            co_await std::move(accept);
+        }
+    } catch (const OfflineException&) {
+        failure = kServerBusy;
+    } catch (const ExamServerException& e) {
+        failure = e.message();
+    } catch (const ApiException& e) {
+        failure = e.message();
+    }
+    if (failure) throw SignInException(*failure);
+    if (!self) co_return;
+    notifyListeners();
+}
+
+bool AccountManager::serverSignInNeeded() const {
+    if (serverReachable_ != true || serverPromptDismissed_) return false;
+    if (!studyApp_ && !teacherApp_) return false;
+    const std::shared_ptr<ExamServerLink> link = openLink();
+    return link && !link->client().token();
+}
+
+void AccountManager::dismissServerPrompt() {
+    serverPromptDismissed_ = true;
+    notifyListeners();
+}
+
+} // namespace qb

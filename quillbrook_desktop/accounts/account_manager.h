@@ -1,0 +1,234 @@
+#pragma once
+
+#include "quillbrook/core/examserver/exam_server.h"
+#include "quillbrook/core/json.h"
+#include "quillbrook/core/notifier.h"
+#include "quillbrook/core/qb_exception.h"
+#include "quillbrook/core/crypto/device_identity.h"
+#include "quillbrook_desktop/accounts/account_record.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qb {
+
+class ApiClient;
+class Clock;
+class ExamServerLink;
+class FrameSource;
+class Secrets;
+class StudyApp;
+class TeacherApp;
+
+// Who is signed in on this computer.
+enum class AccountState { loading, signedOut, teacher, student };
+
+// A failed sign-in or exam-server connection; message() is the finished
+// sentence for the user.
+class SignInException : public QbException {
+public:
+    using QbException::QbException;
+};
+
+// What tests and tools change in an AccountManager; the program uses the
+// defaults.
+struct AccountManagerOptions {
+    // The online service's base address; AppConfig::serviceUrl() when none.
+    std::optional<QString> serviceUrl;
+    // Where "now" comes from, for the records, the sessions and the links;
+    // the system clock when null.
+    const Clock* clock = nullptr;
+    // Makes the frame source of each new student session. The program passes
+    // the desktop's (desktopFrameSource() in desktop_frames.h); without one a
+    // session gets a source that has no pictures.
+    std::function<std::unique_ptr<FrameSource>()> newFrames;
+    // The exam-server searches; ExamServer::nearby and ExamServer::find with
+    // `discovery` when not given.
+    std::function<QCoro::Task<QList<ExamServer>>()> nearby;
+    std::function<QCoro::Task<QList<ExamServer>>()> find;
+    ExamServerDiscovery discovery;
+    // The watch's period.
+    int watchPeriodMs = 180'000;
+    // The time-out of a typed address's check.
+    int checkTimeoutMs = ExamServer::kDefaultCheckTimeoutMs;
+    // The check time-out of every session's link; the link's own when none.
+    std::optional<int> linkCheckTimeoutMs;
+};
+
+// The process-wide owner of who is signed in on this computer: the vault of
+// local accounts, the device key and identity, the linked school exam server
+// and the one open session object (a StudyApp for a student, a TeacherApp
+// for staff). The root view keys its whole tree by generation(), which rises
+// by one each time a session opens.
+//
+// Everything runs on the UI thread. signIn() is not guarded against
+// overlapping calls; the sign-in page allows one at a time.
+//
+// The manager notifies only when the state and the session fields agree: a
+// view that rebuilds on changed() never sees a student state without a
+// StudyApp.
+class AccountManager : public Notifier {
+    Q_OBJECT
+
+public:
+    using Options = AccountManagerOptions;
+
+    static constexpr int kWatchPeriodMs = 180'000;
+
+    // `baseDir` is the data folder; `keystore` the operating system's
+    // credential store; `signingKey` the service's Ed25519 public key. Opens
+    // nothing.
+    AccountManager(QString baseDir, Secrets& keystore, QByteArray signingKey, Options options = {});
+    ~AccountManager() override;
+
+    // The data folder: "Quillbrook" under LOCALAPPDATA when that is set,
+    // else under the user's data folder (GenericDataLocation), and only when
+    // neither is known under the temporary folder.
+    static QString defaultDataFolder();
+
+    // ---- Start, sign-in, sign-out ----------------------------------------
+
+    // Creates the data folder, takes the device key and identity, opens the
+    // vault, adopts the older single-user database, loads the linked exam
+    // server and reopens the newest remembered account that opens; else
+    // signedOut. A failure to take the device key or open the vault passes
+    // up and leaves the state at loading.
+    QCoro::Task<void> start();
+    // Signs in with the login as typed, the password and the keep-me-signed-
+    // in flag: on this computer first, then the online service, and only
+    // when the service cannot be reached the linked exam server. Completes
+    // when the session is open. Expected failures are SignInException.
+    QCoro::Task<void> signIn(QString login, QString password, bool keep);
+    // Closes the session; the account will not reopen by itself. Keeps
+    // `reason` for the sign-in page. The generation does not change.
+    QCoro::Task<void> signOut(std::optional<QString> reason = std::nullopt);
+
+    // Every record, most recently signed in first.
+    QList<AccountRecord> accounts();
+    // Subjects whose pack database is on this computer.
+    int readySubjects() const;
+    // "packs" in the data folder, shared by every account.
+    QString packDir() const;
+
+    // ---- State ---------------------------------------------------------------
+
+    AccountState state() const { return state_; }
+    const std::optional<AccountRecord>& current() const { return current_; }
+    StudyApp* studyApp() const { return studyApp_.get(); }
+    TeacherApp* teacherApp() const { return teacherApp_.get(); }
+    int generation() const { return generation_; }
+    // Why the last sign-out happened, for the sign-in page.
+    const std::optional<QString>& reason() const { return reason_; }
+
+    const QString& baseDir() const { return baseDir_; }
+    const QString& serviceUrl() const { return serviceUrl_; }
+    const QByteArray& signingKey() const { return signingKey_; }
+    Secrets& keystore() const { return keystore_; }
+    // Set by start(); null before.
+    AccountVault* vault() const { return vault_.get(); }
+    const std::optional<DeviceIdentity>& identity() const { return identity_; }
+    // The account folder of a record: the data folder for ".", else the
+    // record's dir under it, joined with the platform's separator.
+    QString accountFolder(const AccountRecord& record) const;
+
+    // ---- The exam server -----------------------------------------------------
+
+    const std::optional<ExamServer>& examServer() const { return examServer_; }
+    // The linked server's address, for the updater; none when unlinked.
+    std::optional<QString> examServerUrl() const;
+    // True when the linked server last answered as itself (or was just
+    // linked), false when the watch could not find it, none before any check
+    // and after unlinking.
+    std::optional<bool> serverReachable() const { return serverReachable_; }
+    bool serverPromptDismissed() const { return serverPromptDismissed_; }
+    // A watch pass runs.
+    bool looking() const { return looking_; }
+    bool watching() const;
+
+    // Links this computer to a verified server and hands the open session a
+    // link to it. A failure to write "exam_server.json" passes up.
+    QCoro::Task<void> linkExamServer(ExamServer server);
+    QCoro::Task<void> unlinkExamServer();
+    // Checks a typed address; ExamServerException with its sentence.
+    QCoro::Task<ExamServer> checkExamServer(QString address);
+    // The verified servers on the network, one per server id.
+    QCoro::Task<QList<ExamServer>> findExamServers();
+    // One pass of the watch: re-checks the linked server (following it to a
+    // new address), or links the account's school server when there is none.
+    // Single flight; never fails.
+    QCoro::Task<void> lookForServer();
+    // Signs the open account in on the linked exam server with its password
+    // (the exam-server sign-in card's action). Fails with SignInException.
+    QCoro::Task<void> connectToServer(QString password);
+    // Whether the exam-server sign-in card shows.
+    bool serverSignInNeeded() const;
+    // Hides that card until the next session opens.
+    void dismissServerPrompt();
+
+    // ---- Steps, public for the tests of their rules --------------------------
+
+    // Moves the folder of a record whose data can no longer be opened aside
+    // (renamed with a time stamp), so unsynced work is not destroyed. The
+    // record stays in the vault.
+    void forgetRecords(const AccountRecord& record);
+
+private:
+    enum class Route { service, examServer };
+
+    std::shared_ptr<ExamServerLink> openLink() const;
+    std::shared_ptr<ExamServerLink> linkFor() const;
+    void loadExamServer();
+    void adoptEarlierAccount();
+    std::optional<QByteArray> rememberedKey(const AccountRecord& record) const;
+    std::optional<QString> remember(const AccountRecord& record, const QByteArray& accountKey) const;
+    QCoro::Task<void> open(AccountRecord record, QByteArray accountKey, std::optional<Json> login = std::nullopt);
+    QCoro::Task<void> close();
+    QCoro::Task<void> studentSignedOut();
+    QCoro::Task<void> teacherSignedOut();
+    QCoro::Task<void> signInWithReply(Json reply, Route route, QString loginKey, QString typedLogin,
+                                      QString password, bool keep, std::optional<QByteArray> knownKey,
+                                      QString knownKeyOf);
+    QCoro::Task<void> alsoOnServer(QString login, QString password);
+    QCoro::Task<QList<ExamServer>> findNearby();
+    void startWatching();
+    void stopWatching();
+    QCoro::Task<void> adoptIntoSession();
+    QDateTime now() const;
+
+    QString baseDir_;
+    Secrets& keystore_;
+    QByteArray signingKey_;
+    Options options_;
+    QString serviceUrl_;
+    const Clock* clock_;
+
+    std::unique_ptr<AccountVault> vault_;
+    QByteArray deviceKey_;
+    std::optional<DeviceIdentity> identity_;
+
+    AccountState state_ = AccountState::loading;
+    std::optional<AccountRecord> current_;
+    std::unique_ptr<StudyApp> studyApp_;
+    std::unique_ptr<TeacherApp> teacherApp_;
+    std::unique_ptr<Secrets> sessionSecrets_;
+    std::unique_ptr<FrameSource> frames_;
+    int generation_ = 0;
+    std::optional<QString> reason_;
+
+    std::optional<ExamServer> examServer_;
+    std::unique_ptr<QTimer> watch_;
+    bool looking_ = false;
+    std::optional<bool> serverReachable_;
+    bool serverPromptDismissed_ = false;
+};
+
+} // namespace qb

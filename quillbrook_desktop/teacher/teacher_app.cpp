@@ -1,0 +1,191 @@
+#include "quillbrook_desktop/teacher/teacher_app.h"
+
+#include "quillbrook/config/app_config.h"
+#include "quillbrook/core/api/api_client.h"
+#include "quillbrook/core/api/api_exceptions.h"
+#include "quillbrook/core/clock.h"
+#include "quillbrook/core/crypto/secrets.h"
+#include "quillbrook/core/examserver/exam_server_link.h"
+#include "quillbrook/core/storage/sqlite_setup.h"
+
+#include <QDir>
+
+namespace qb {
+
+namespace {
+
+const QString kTeacherToken = QStringLiteral("api_token");
+const QString kTeacherDbKey = QStringLiteral("db_key");
+const QString kStaffEntry = QStringLiteral("account");
+const QString kServerTimeEntry = QStringLiteral("server_time");
+
+// The staff account of a sign-in reply: its "account" object.
+const Json& accountPart(const Json& reply) {
+    static const Json none;
+    if (!reply.is_object()) return none;
+    const auto found = reply.find("account");
+    return found != reply.end() && found->is_object() ? *found : none;
+}
+
+QString idText(const Json& value) {
+    if (value.is_string()) return value.get<QString>();
+    if (value.is_number_integer()) return QString::number(value.get<qint64>());
+    if (value.is_number()) return QString::fromStdString(value.dump());
+    throw JsonError("id", "the staff account has no id");
+}
+
+} // namespace
+
+// ---- StaffInfo -------------------------------------------------------------------
+
+StaffInfo StaffInfo::fromJson(const Json& account) {
+    if (!account.is_object() || !account.contains("id")) throw JsonError("id", "the staff account has no id");
+    StaffInfo info;
+    info.id = idText(account["id"]);
+    if (account.contains("name") && account["name"].is_string()) info.name = account["name"].get<QString>();
+    if (const auto school = account.find("school"); school != account.end() && school->is_object()) {
+        if (school->contains("id") && (*school)["id"].is_number_integer()) info.schoolId = (*school)["id"].get<qint64>();
+        if (school->contains("name") && (*school)["name"].is_string())
+            info.schoolName = (*school)["name"].get<QString>();
+    }
+    if (account.contains("school_id") && account["school_id"].is_number_integer() && info.schoolId == 0)
+        info.schoolId = account["school_id"].get<qint64>();
+    info.role = account.contains("role") && account["role"].is_string() ? account["role"].get<QString>()
+                                                                        : QStringLiteral("teacher");
+    return info;
+}
+
+Json StaffInfo::toJson() const {
+    Json school = Json::object();
+    school["id"] = schoolId;
+    school["name"] = schoolName ? Json(*schoolName) : Json();
+    return Json{{"id", id}, {"name", name}, {"school", school}, {"role", role}};
+}
+
+// ---- TeacherApp ------------------------------------------------------------------
+
+TeacherApp::TeacherApp(QString accountFolder, Secrets& keystore, SignOutCallback signOut, QString packFolder,
+                       Secrets& secrets, QByteArray signingKey, Options options)
+    : folder_(std::move(accountFolder)),
+      keystore_(keystore),
+      signOut_(std::move(signOut)),
+      packFolder_(std::move(packFolder)),
+      secrets_(secrets),
+      signingKey_(std::move(signingKey)),
+      clock_(options.clock ? options.clock : &Clock::system()),
+      api_(std::make_unique<ApiClient>(options.serviceUrl.value_or(AppConfig::serviceUrl()), options.http)) {}
+
+TeacherApp::~TeacherApp() { db_.close(); }
+
+QCoro::Task<void> TeacherApp::start() {
+    if (!QDir().mkpath(folder_))
+        throw QbException(QStringLiteral("The folder for this account could not be made on this computer."));
+    auto keyTask = SecretValues::bytesOnce(secrets_, kTeacherDbKey, 32);
+    const QByteArray key = co_await std::move(keyTask);
+    db_ = SqliteSetup::openDb(QDir(folder_).filePath(QStringLiteral("teacher.db")), key);
+    db_.script("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY, value TEXT NOT NULL);");
+
+    if (const auto stored = kvText(kStaffEntry)) {
+        try {
+            account_ = StaffInfo::fromJson(parseJson(stored->toUtf8()));
+        } catch (const JsonError&) {
+            // A damaged entry is taken again at the next sign-in.
+        }
+    }
+    if (const auto time = kvText(kServerTimeEntry)) serverTime_ = parseIso(*time);
+
+    auto tokenTask = secrets_.read(kTeacherToken);
+    api_->setToken(co_await std::move(tokenTask));
+    if (examLink_ && !examLink_->client().token())
+        if (const auto linkKey = linkTokenKey()) {
+            auto linkTask = secrets_.read(*linkKey);
+            examLink_->client().setToken(co_await std::move(linkTask));
+        }
+    signedIn_ = account_ && (api_->token() || (examLink_ && examLink_->client().token()));
+    notifyListeners();
+}
+
+QCoro::Task<void> TeacherApp::close() {
+    db_.close();
+    co_return;
+}
+
+QCoro::Task<void> TeacherApp::acceptLogin(Json reply) {
+    requireOpen();
+    const QString token = readString(reply, "token");
+    takeAccount(reply);
+    api_->setToken(token);
+    auto write = secrets_.write(kTeacherToken, token);
+    co_await std::move(write);
+    takeTime(reply);
+    signedIn_ = true;
+    notifyListeners();
+}
+
+QCoro::Task<void> TeacherApp::acceptServerSignIn(Json reply) {
+    requireOpen();
+    takeAccount(reply);
+    takeTime(reply);
+    auto keep = acceptExamServerLogin(reply);
+    co_await std::move(keep);
+    signedIn_ = true;
+    notifyListeners();
+}
+
+QCoro::Task<void> TeacherApp::acceptExamServerLogin(Json reply) {
+    if (!examLink_ || !reply.is_object() || reply.value("exam_server", false) != true) co_return;
+    requireOpen();
+    const QString token = readString(reply, "token");
+    examLink_->client().setToken(token);
+    auto write = secrets_.write(*linkTokenKey(), token);
+    co_await std::move(write);
+    notifyListeners();
+}
+
+QCoro::Task<void> TeacherApp::adoptExamServer(std::shared_ptr<ExamServerLink> link) {
+    examLink_ = std::move(link);
+    if (examLink_ && !examLink_->client().token()) {
+        auto read = secrets_.read(*linkTokenKey());
+        examLink_->client().setToken(co_await std::move(read));
+    }
+    notifyListeners();
+}
+
+void TeacherApp::requireOpen() const {
+    if (!db_.isOpen()) throw QbException(QStringLiteral("This account is not open on this computer."));
+}
+
+std::optional<QString> TeacherApp::linkTokenKey() const {
+    if (!examLink_) return std::nullopt;
+    return QStringLiteral("exam_server_token:%1").arg(examLink_->server().serverId());
+}
+
+void TeacherApp::takeAccount(const Json& reply) {
+    const Json& part = accountPart(reply);
+    if (part.is_null()) return;
+    StaffInfo info = StaffInfo::fromJson(part);
+    putKv(kStaffEntry, QString::fromUtf8(dumpJson(info.toJson())));
+    account_ = std::move(info);
+}
+
+void TeacherApp::takeTime(const Json& reply) {
+    if (!reply.is_object() || !reply.contains("server_time") || !reply["server_time"].is_string()) return;
+    const QString text = reply["server_time"].get<QString>();
+    if (const auto time = parseIso(text)) {
+        serverTime_ = time;
+        putKv(kServerTimeEntry, isoUtc(*time));
+    }
+}
+
+std::optional<QString> TeacherApp::kvText(const QString& key) {
+    Stmt stmt = db_.query("SELECT value FROM kv WHERE key = ?", key);
+    if (!stmt.next()) return std::nullopt;
+    return stmt.text(0);
+}
+
+void TeacherApp::putKv(const QString& key, const QString& value) {
+    db_.execute("INSERT INTO kv (key, value) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                key, value);
+}
+
+} // namespace qb

@@ -1,0 +1,236 @@
+#include "testkit/demo/demo_service.h"
+
+#include "testkit/fake_exam_server.h"
+#include "testkit/fake_packs.h"
+#include "testkit/fake_school_routes.h"
+#include "testkit/fake_service.h"
+#include "testkit/fake_study_routes.h"
+#include "testkit/token_builder.h"
+
+#include <QHostAddress>
+
+#include <sodium.h>
+
+namespace qb::test {
+namespace {
+
+using Reply = FakeService::Reply;
+using Request = FakeService::Request;
+
+constexpr qint64 kSchoolId = 12;
+constexpr qint64 kStudentId = 5001;
+constexpr qint64 kTeacherId = 801;
+// "Chemical equations and the mole" in content/chemistry.json.
+constexpr qint64 kChemistryEquationsTopic = 42;
+
+QString demoSessionToken() {
+    QByteArray bytes(32, Qt::Uninitialized);
+    randombytes_buf(bytes.data(), size_t(bytes.size()));
+    return QString::fromLatin1(qb::base64Url(bytes));
+}
+
+Reply demoRefusal(int status, const char* error, const char* message) {
+    return Reply::json({{"error", error}, {"message", message}}, status);
+}
+
+} // namespace
+
+DemoService::DemoService(DemoOptions options, QObject* parent) : QObject(parent), options_(std::move(options)) {}
+
+DemoService::~DemoService() = default;
+
+QString DemoService::randomPassword() {
+    ensureSodium();
+    static const QByteArray alphabet("abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789");
+    QString password;
+    for (int i = 0; i < 12; ++i) password += QLatin1Char(alphabet[int(randombytes_uniform(uint32_t(alphabet.size())))]);
+    return password;
+}
+
+Json DemoService::school() { return Json{{"id", kSchoolId}, {"name", "Harmattan Hill College"}}; }
+
+Json DemoService::student() {
+    return Json{{"id", kStudentId}, {"name", "Tolu Adeyemi"}, {"class_level", "SS3"}};
+}
+
+Json DemoService::teacherAccount() {
+    Json school = DemoService::school();
+    school["code"] = "HHC";
+    return Json{{"kind", "staff"},   {"id", kTeacherId},
+                {"name", "Grace Eze"}, {"role", "teacher"},
+                {"logins", {teacherLogin()}}, {"school", school}};
+}
+
+Json DemoService::progress() const {
+    // The shape of a real snapshot, with the demo's subjects and questions.
+    Json progress = progressFixture(service_->now());
+    Json subjects = Json::array();
+    const double accuracy[] = {0.71, 0.58, 0.64, 0.49};
+    const int answered[] = {84, 126, 60, 38};
+    Json ids = Json::array();
+    for (qsizetype i = 0; i < content_.subjects().size(); ++i) {
+        const DemoSubject& subject = content_.subjects()[i];
+        ids.push_back(subject.id);
+        subjects.push_back(Json{{"subject_id", subject.id},
+                                {"name", subject.name},
+                                {"accuracy", accuracy[i % 4]},
+                                {"answered", answered[i % 4]}});
+    }
+    progress["summary"]["subjects"] = subjects;
+    progress["subject_ids"] = ids;
+    const QDateTime now = service_->now().toUTC();
+    progress["mistakes"] = Json{
+        {{"question_id", 2009}, {"due_at", qb::isoUtc(now.addDays(-1))}, {"streak", 0}, {"step", 0}},
+        {{"question_id", 3021}, {"due_at", qb::isoUtc(now.addDays(-1))}, {"streak", 0}, {"step", 0}},
+        {{"question_id", 1022}, {"due_at", qb::isoUtc(now.addDays(3))}, {"streak", 1}, {"step", 1}},
+    };
+    progress["seen"] = Json{{"2009", 2}, {"3021", 1}, {"1022", 3}, {"2017", 1}};
+    progress["topics"] = Json{{"23", "1101101"}, {"36", "010"}, {"14", "1110"}};
+    if (progress.contains("reminders") && progress["reminders"].is_array())
+        for (Json& reminder : progress["reminders"])
+            if (reminder.contains("action") && reminder["action"].contains("params"))
+                reminder["action"]["params"]["subject_id"] = 2;
+    return progress;
+}
+
+Json DemoService::studentReply(const QString& token) const {
+    Json account = {{"kind", "student"}, {"id", kStudentId}, {"name", student()["name"]},
+                    {"logins", {studentLogin()}}, {"role", "student"}, {"school", school()}};
+    // The service's current snapshot, which "/subjects/hidden" changes too.
+    Json progress = service_->progress();
+    progress["server_time"] = qb::isoUtc(service_->now());
+    return Json{{"token", token},         {"account", account},
+                {"student", student()},   {"school", school()},
+                {"exam_server", false},   {"server_time", qb::isoUtc(service_->now())},
+                {"progress", progress}};
+}
+
+Json DemoService::teacherReply(const QString& token) const {
+    return Json{{"token", token},
+                {"account", teacherAccount()},
+                {"exam_server", false},
+                {"server_time", qb::isoUtc(service_->now())}};
+}
+
+QByteArray DemoService::deviceKeyOf(const QByteArray& authorization) const {
+    if (!authorization.startsWith("Bearer ")) return {};
+    const auto found = sessions_.constFind(QString::fromUtf8(authorization.mid(7)));
+    return found == sessions_.constEnd() ? QByteArray() : found->devicePublicKey;
+}
+
+void DemoService::start() {
+    if (started_) throw DemoServiceError("The demo service is already running.");
+    if (options_.studentPassword.isEmpty() || options_.teacherPassword.isEmpty())
+        throw DemoServiceError("The demo accounts need their passwords.");
+    try {
+        content_ = DemoContent::load();
+    } catch (const DemoContentError& e) {
+        throw DemoServiceError(std::string("The sample content could not be read: ") + e.what());
+    }
+
+    service_ = std::make_unique<FakeService>(demoServiceSigningKey());
+    // Nothing but a session's own token opens the service.
+    service_->setToken(demoSessionToken());
+    study_ = std::make_unique<FakeStudyRoutes>(*service_);
+    service_->setProgress(progress());
+    // The library's sample books and videos are about chemistry: point them
+    // at the demo's chemistry and its topic on equations and the mole.
+    for (const DemoSubject& subject : content_.subjects()) {
+        if (subject.code != QLatin1String("chemistry")) continue;
+        for (Json& book : study_->books)
+            if (book.contains("subject_id")) book["subject_id"] = subject.id;
+        for (Json& video : study_->videos)
+            for (Json& topic : video["topics"]) topic["id"] = kChemistryEquationsTopic;
+    }
+
+    service_->route("POST", QStringLiteral("/login"), [this](const Request& request) {
+        Json body;
+        try {
+            body = qb::parseJson(request.body);
+        } catch (const std::exception&) {
+            return demoRefusal(400, "bad_request", "The sign-in could not be read.");
+        }
+        if (!body.is_object()) return demoRefusal(400, "bad_request", "The sign-in could not be read.");
+        const QString login = QString::fromStdString(body.value("login", std::string())).trimmed().toLower();
+        const QString password = QString::fromStdString(body.value("password", std::string()));
+        const bool isStudent = login == studentLogin() && password == options_.studentPassword;
+        const bool isTeacher = login == teacherLogin() && password == options_.teacherPassword;
+        if (!isStudent && !isTeacher) return demoRefusal(401, "bad_login", "That login and password do not match.");
+
+        const Json device = body.value("device", Json::object());
+        const auto key = device.is_object() && device.contains("public_key") && device["public_key"].is_string()
+            ? qb::fromBase64(device["public_key"].get<QString>().toLatin1())
+            : std::nullopt;
+        if (!key || key->size() != crypto_box_PUBLICKEYBYTES)
+            return demoRefusal(422, "invalid", "This computer did not send its key.");
+
+        const QString token = demoSessionToken();
+        sessions_.insert(token, Session{login, *key});
+        service_->acceptToken(token);
+        signIns_.append(login);
+        emit signedIn(login);
+        return Reply::json(isStudent ? studentReply(token) : teacherReply(token));
+    });
+
+    packs_ = std::make_unique<FakePacks>(*service_, newX25519().publicKey);
+    packs_->sealPerRequest([this](const Request& request) { return deviceKeyOf(request.header("Authorization")); });
+    for (const DemoSubject& subject : content_.subjects()) packs_->publish(subject.pack);
+
+    examServer_ = std::make_unique<FakeExamServer>(QHostAddress(QHostAddress::LocalHost), demoServiceSigningKey());
+    examServer_->setIdentity(31, kSchoolId, school()["name"].get<QString>(), QStringLiteral("Demo exam server"));
+    examServer_->setToken(demoSessionToken());
+    Json studentOnServer = {{"student", student()},
+                            {"account", {{"kind", "student"}, {"id", kStudentId}, {"name", student()["name"]},
+                                         {"logins", {studentLogin()}}, {"school", school()}}},
+                            {"school", school()}};
+    examServer_->addAccount(studentLogin(), options_.studentPassword, studentOnServer);
+    examServer_->addAccount(teacherLogin(), options_.teacherPassword, Json{{"account", teacherAccount()}});
+
+    // The sample school's tests, on the service and on its exam server.
+    school_ = std::make_unique<FakeSchoolRoutes>(*service_);
+    examSchool_ = std::make_unique<FakeSchoolRoutes>(*examServer_);
+    for (FakeSchoolRoutes* routes : {school_.get(), examSchool_.get()}) {
+        routes->school = school();
+        for (const DemoSchoolTest& test : content_.schoolTests())
+            routes->addTest(test.metaAt(service_->now()), test.questions, test.sealed);
+    }
+
+    if (!service_->listen(false, options_.servicePort))
+        throw DemoServiceError(QStringLiteral("The online service could not listen on 127.0.0.1:%1. Is another copy "
+                                              "of the demo service running?")
+                                   .arg(options_.servicePort)
+                                   .toStdString());
+    if (!examServer_->listen(options_.examServerPort))
+        throw DemoServiceError(QStringLiteral("The exam server could not listen on 127.0.0.1:%1.")
+                                   .arg(options_.examServerPort)
+                                   .toStdString());
+    if (!examServer_->startResponder(options_.discoveryPort))
+        throw DemoServiceError(QStringLiteral("The exam server's discovery could not listen on UDP 127.0.0.1:%1.")
+                                   .arg(options_.discoveryPort)
+                                   .toStdString());
+    started_ = true;
+}
+
+QUrl DemoService::serviceUrl() const { return service_ ? service_->baseUrl() : QUrl(); }
+
+QString DemoService::examServerUrl() const { return examServer_ ? examServer_->url() : QString(); }
+
+quint16 DemoService::discoveryPort() const { return examServer_ ? examServer_->responderPort() : 0; }
+
+QStringList DemoService::banner() const {
+    QStringList lines;
+    lines << QStringLiteral("Quillbrook demo service")
+          << QStringLiteral("  online service  %1").arg(serviceUrl().toString())
+          << QStringLiteral("  exam server     %1 (%2), discovery on UDP 127.0.0.1:%3")
+                 .arg(examServerUrl(), school()["name"].get<QString>())
+                 .arg(discoveryPort())
+          << QStringLiteral("  content         %1 subjects, %2 questions, %3 school tests")
+                 .arg(content_.subjects().size())
+                 .arg(content_.questionCount())
+                 .arg(content_.schoolTests().size())
+          << QStringLiteral("  student         login %1  password %2").arg(studentLogin(), options_.studentPassword)
+          << QStringLiteral("  teacher         login %1  password %2").arg(teacherLogin(), options_.teacherPassword);
+    return lines;
+}
+
+} // namespace qb::test

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "quillbrook/core/json.h"
+#include "testkit/demo/demo_content.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+#include <stdexcept>
+
+namespace qb::test {
+
+class FakeExamServer;
+class FakePacks;
+class FakeSchoolRoutes;
+class FakeService;
+class FakeStudyRoutes;
+
+// The demo service could not start; the message says why (a port in use, a
+// missing password, content that does not read).
+class DemoServiceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct DemoOptions {
+    // The online service on 127.0.0.1; the default build talks to 8787.
+    quint16 servicePort = 8787;
+    // The school's exam server on 127.0.0.1: its HTTP port and the UDP port
+    // its discovery responder answers on. 0 takes a free port.
+    quint16 examServerPort = 8788;
+    quint16 discoveryPort = 47820;
+    // The demo accounts' passwords; both must be set (qb_demo_service takes
+    // them from its options or the environment, else makes random ones).
+    QString studentPassword;
+    QString teacherPassword;
+};
+
+// The local demo service: the online service and a school's exam server
+// that the program talks to on this computer, with sample content.
+//
+//   - The online service on 127.0.0.1 (FakeService, signed with the demo key
+//     that the default build trusts): "/login" for the demo student and the
+//     demo teacher, a session token per sign-in, the student's "/sync",
+//     past sittings, hidden subjects, exam target and knowledge library
+//     (FakeStudyRoutes), and "/packs" with the sample content packs
+//     (FakePacks), whose keys are sealed to the device that signed in.
+//   - The exam server of the sample school on 127.0.0.1 (FakeExamServer):
+//     its hello with a certificate signed by the demo key, the discovery
+//     responder on UDP, and "/login" for both accounts.
+//   - On both, the student's school routes (FakeSchoolRoutes): "/school/sync"
+//     with the sample school's tests, opening, check-ins and frames.
+//
+// Everything runs on the thread that made it, in its event loop.
+class DemoService : public QObject {
+    Q_OBJECT
+
+public:
+    explicit DemoService(DemoOptions options, QObject* parent = nullptr);
+    ~DemoService() override;
+
+    // Reads the content, builds and publishes the packs, then listens.
+    // Throws DemoServiceError when it cannot.
+    void start();
+
+    // "http://127.0.0.1:<port>": the base address of the online service.
+    QUrl serviceUrl() const;
+    // "http://127.0.0.1:<port>" of the exam server.
+    QString examServerUrl() const;
+    quint16 discoveryPort() const;
+
+    static QString studentLogin() { return QStringLiteral("demo.student"); }
+    static QString teacherLogin() { return QStringLiteral("demo.teacher"); }
+    const DemoOptions& options() const { return options_; }
+
+    // The sample school: {"id", "name"}.
+    static qb::Json school();
+    // The demo student as the service names it ("id", "name", "class_level").
+    static qb::Json student();
+    // The demo teacher's account part ("kind" "staff", "id", "name", "role",
+    // "logins", "school").
+    static qb::Json teacherAccount();
+
+    // What qb_demo_service prints once the service listens: the addresses,
+    // the content, and the demo logins with their passwords.
+    QStringList banner() const;
+
+    const DemoContent& content() const { return content_; }
+    FakeService& service() { return *service_; }
+    FakeExamServer& examServer() { return *examServer_; }
+    // The school routes on the online service and on the exam server.
+    FakeSchoolRoutes& schoolRoutes() { return *school_; }
+    FakeSchoolRoutes& examServerSchoolRoutes() { return *examSchool_; }
+
+    // Sign-ins so far, by login (for the console and for tests).
+    QStringList signIns() const { return signIns_; }
+
+    // A password of 12 letters and digits from a secure random source,
+    // without look-alike characters.
+    static QString randomPassword();
+
+signals:
+    // Someone signed in to the online service with a demo account.
+    void signedIn(const QString& login);
+
+private:
+    struct Session {
+        QString login;
+        QByteArray devicePublicKey; // X25519, 32 bytes
+    };
+
+    qb::Json studentReply(const QString& token) const;
+    qb::Json teacherReply(const QString& token) const;
+    qb::Json progress() const;
+    QByteArray deviceKeyOf(const QByteArray& authorization) const;
+
+    DemoOptions options_;
+    DemoContent content_;
+    std::unique_ptr<FakeService> service_;
+    std::unique_ptr<FakeStudyRoutes> study_;
+    std::unique_ptr<FakePacks> packs_;
+    std::unique_ptr<FakeExamServer> examServer_;
+    std::unique_ptr<FakeSchoolRoutes> school_;
+    std::unique_ptr<FakeSchoolRoutes> examSchool_;
+    QHash<QString, Session> sessions_; // by token
+    QStringList signIns_;
+    bool started_ = false;
+};
+
+} // namespace qb::test

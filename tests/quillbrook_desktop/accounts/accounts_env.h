@@ -1,0 +1,177 @@
+#pragma once
+
+#include "quillbrook/app/study_app.h"
+#include "quillbrook/core/completer.h"
+#include "quillbrook/core/examserver/exam_server.h"
+#include "quillbrook/core/examserver/exam_server_link.h"
+#include "quillbrook/core/json.h"
+#include "quillbrook_desktop/accounts/account_manager.h"
+#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "testkit/async.h"
+#include "testkit/fake_clock.h"
+#include "testkit/fake_exam_server.h"
+#include "testkit/fake_http_server.h"
+#include "testkit/fake_service.h"
+#include "testkit/fake_study_routes.h"
+#include "testkit/memory_secrets.h"
+#include "testkit/test_keys.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace qb::test {
+
+// A computer for the account manager: a temporary data folder, an in-memory
+// credential store, a fake clock, the fake online service with the student
+// routes ("ada" / "secret", student 41), and a fake search for exam servers
+// nearby. Managers made here are signed out (their sessions closed) when it
+// goes.
+class AccountsEnv {
+public:
+    AccountsEnv() {
+        if (!tmp.isValid()) throw std::runtime_error("no temporary folder");
+        base = QDir(tmp.path()).filePath(QStringLiteral("Quillbrook"));
+        clock.setNow(QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC));
+        service.setNow(clock.nowUtc());
+        if (!service.listen()) throw std::runtime_error("the fake service could not listen");
+        routes = std::make_unique<FakeStudyRoutes>(service);
+    }
+
+    ~AccountsEnv() { closeAll(); }
+
+    AccountsEnv(const AccountsEnv&) = delete;
+    AccountsEnv& operator=(const AccountsEnv&) = delete;
+
+    static QString offlineUrl() { return QStringLiteral("http://127.0.0.1:%1").arg(closedPort()); }
+    QString serviceUrl() const { return service.baseUrl().toString(); }
+    static QByteArray signingKey() { return serviceSigningKey().publicKey; }
+
+    // A manager on this computer (the fake service unless `url`), not started.
+    AccountManager& make(std::optional<QString> url = std::nullopt, int watchPeriodMs = AccountManager::kWatchPeriodMs) {
+        AccountManagerOptions options;
+        options.serviceUrl = url ? *url : serviceUrl();
+        options.clock = &clock;
+        options.nearby = [this] { return searchNearby(); };
+        options.watchPeriodMs = watchPeriodMs;
+        options.linkCheckTimeoutMs = 1500;
+        managers.push_back(std::make_unique<AccountManager>(base, keystore, signingKey(), options));
+        return *managers.back();
+    }
+
+    // A manager that searches the network for exam servers for real, with
+    // these discovery settings.
+    AccountManager& makeSearching(ExamServerDiscovery discovery) {
+        AccountManagerOptions options;
+        options.serviceUrl = serviceUrl();
+        options.clock = &clock;
+        options.discovery = std::move(discovery);
+        managers.push_back(std::make_unique<AccountManager>(base, keystore, signingKey(), options));
+        return *managers.back();
+    }
+
+    // As make(), and started.
+    AccountManager& started(std::optional<QString> url = std::nullopt) {
+        AccountManager& manager = make(std::move(url));
+        runTask(manager.start());
+        return manager;
+    }
+
+    // Signs out and forgets every manager, as quitting the program does.
+    void closeAll() {
+        for (auto& manager : managers)
+            if (manager && (manager->studyApp() || manager->teacherApp())) runTask(manager->signOut());
+        managers.clear();
+        QCoreApplication::processEvents();
+    }
+
+    // Ends the program without signing out: the sessions close, the
+    // remembered forms stay.
+    void quit() {
+        for (auto& manager : managers) {
+            if (manager && manager->studyApp()) runTask(manager->studyApp()->close());
+            if (manager && manager->teacherApp()) runTask(manager->teacherApp()->close());
+        }
+        managers.clear();
+        QCoreApplication::processEvents();
+    }
+
+    // A student the service knows: the sign-in reply of "ada" with this id
+    // and name (and school, when given).
+    Json studentReply(qint64 id, const QString& name, const QString& login,
+                      std::optional<qint64> schoolId = std::nullopt) const {
+        Json reply = routes->loginReply();
+        reply["account"] = {{"kind", "student"}, {"id", id}, {"name", name}, {"logins", {login}}, {"role", "student"}};
+        reply["student"] = {{"id", id}, {"name", name}, {"class_level", "SS2"}};
+        if (schoolId) {
+            reply["school"] = {{"id", *schoolId}, {"name", "Greenfield College"}};
+            reply["account"]["school"] = {{"id", *schoolId}, {"name", "Greenfield College"}};
+        }
+        return reply;
+    }
+
+    // A teacher's account part, as the service and the exam server give it.
+    static Json staffAccount(const QString& id = QStringLiteral("900"), qint64 schoolId = 7) {
+        return Json{{"kind", "staff"},
+                    {"id", id},
+                    {"name", "Mrs Bello"},
+                    {"logins", {"bello@greenfield.ng"}},
+                    {"role", "teacher"},
+                    {"school", {{"id", schoolId}, {"name", "Greenfield College"}}}};
+    }
+
+    // The verified exam server of a fake, at its address or another one.
+    static ExamServer serverOf(const FakeExamServer& fake, std::optional<QString> url = std::nullopt) {
+        const auto server = ExamServer::fromCertificate(url.value_or(fake.url()), fake.certificate(), signingKey());
+        if (!server) throw std::runtime_error("the fake exam server's certificate does not verify");
+        return *server;
+    }
+
+    int requestsTo(const QString& path) const {
+        int n = 0;
+        for (const auto& request : service.requests())
+            if (request.path == FakeService::apiPath(path)) ++n;
+        return n;
+    }
+
+    static int requestsTo(const FakeExamServer& exam, const QString& path) {
+        int n = 0;
+        for (const auto& request : exam.requests())
+            if (request.path == FakeExamServer::apiPath(path)) ++n;
+        return n;
+    }
+
+    QString folderOf(const QString& key) const {
+        QString name = key;
+        name.replace(QLatin1Char(':'), QLatin1Char('-'));
+        return QDir(base).filePath(QStringLiteral("accounts/") + name);
+    }
+
+    // The fake search nearby: answers `nearby` (after `gate`, when set).
+    QCoro::Task<QList<ExamServer>> searchNearby() {
+        ++nearbyCalls;
+        if (gate) {
+            const Completer<bool> waitFor = *gate;
+            co_await waitFor.future();
+        }
+        co_return nearby;
+    }
+
+    QTemporaryDir tmp;
+    QString base;
+    FakeClock clock;
+    MemorySecrets keystore;
+    FakeService service;
+    std::unique_ptr<FakeStudyRoutes> routes;
+    QList<ExamServer> nearby;
+    int nearbyCalls = 0;
+    std::optional<Completer<bool>> gate;
+    std::vector<std::unique_ptr<AccountManager>> managers;
+};
+
+} // namespace qb::test

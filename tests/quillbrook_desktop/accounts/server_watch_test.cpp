@@ -1,0 +1,317 @@
+// The computer's link to the school's exam server: linking and unlinking,
+// the watch, the background sign-in and the exam-server sign-in card.
+#include "quillbrook_desktop/accounts/account_manager.h"
+
+#include "accounts_env.h"
+
+#include "quillbrook/core/api/api_exceptions.h"
+#include "quillbrook/core/storage/app_db.h"
+#include "quillbrook/core/storage/sqlite_setup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QUdpSocket>
+
+#include <gtest/gtest.h>
+
+namespace qb {
+namespace {
+
+using test::AccountsEnv;
+using test::FakeExamServer;
+using test::FakeService;
+using test::runTask;
+using test::waitUntil;
+
+class ServerWatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        exam.setIdentity(101, 7, QStringLiteral("Greenfield College"));
+        ASSERT_TRUE(exam.listen());
+    }
+
+    QString linkFile() const { return QDir(env.base).filePath("exam_server.json"); }
+    Json fileJson() const {
+        QFile file(linkFile());
+        if (!file.open(QIODevice::ReadOnly)) return Json();
+        return parseJson(file.readAll());
+    }
+    // Ada, of Greenfield College (school 7), signed in through the service.
+    AccountManager& adaSignedIn(AccountManager& manager) {
+        env.service.addAccount("ada", "secret", env.studentReply(41, "Ada Obi", "ada", 7));
+        runTask(manager.signIn(QStringLiteral("ada"), QStringLiteral("secret"), true));
+        return manager;
+    }
+    // Waits for the pass that every open starts.
+    static void settle(AccountManager& manager) {
+        ASSERT_TRUE(waitUntil([&] { return !manager.looking(); }));
+    }
+
+    AccountsEnv env;
+    FakeExamServer exam;
+};
+
+TEST_F(ServerWatchTest, LinkingKeepsTheServerAndHandsTheOpenSessionALink) {
+    AccountManager& manager = adaSignedIn(env.started());
+    settle(manager);
+    EXPECT_FALSE(manager.studyApp()->examLink());
+    EXPECT_FALSE(manager.serverReachable());
+
+    QSignalSpy notices(&manager, &AccountManager::changed);
+    const ExamServer server = AccountsEnv::serverOf(exam);
+    runTask(manager.linkExamServer(server));
+    EXPECT_EQ(manager.examServer(), server);
+    EXPECT_EQ(manager.examServerUrl(), exam.url());
+    EXPECT_EQ(manager.serverReachable(), true);
+    EXPECT_EQ(fileJson(), server.toJson());
+    ASSERT_TRUE(manager.studyApp()->examLink());
+    EXPECT_EQ(manager.studyApp()->examLink()->server(), server);
+    EXPECT_GE(notices.count(), 1);
+
+    // The link outlives the program: the next start loads it.
+    env.quit();
+    AccountManager& again = env.started();
+    EXPECT_EQ(again.examServer(), server);
+    ASSERT_TRUE(again.studyApp());
+    ASSERT_TRUE(again.studyApp()->examLink());
+    settle(again);
+    EXPECT_EQ(again.serverReachable(), true);
+
+    runTask(again.unlinkExamServer());
+    EXPECT_FALSE(again.examServer());
+    EXPECT_FALSE(again.serverReachable());
+    EXPECT_FALSE(QFile::exists(linkFile()));
+    EXPECT_FALSE(again.studyApp()->examLink());
+    EXPECT_FALSE(again.serverSignInNeeded());
+}
+
+TEST_F(ServerWatchTest, AFileWhoseCertificateNoLongerVerifiesLeavesTheComputerUnlinked) {
+    QDir().mkpath(env.base);
+    FakeExamServer forged(QHostAddress(QStringLiteral("127.0.0.2")), test::newEd25519());
+    {
+        QFile file(linkFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(dumpJson(Json{{"url", "http://127.0.0.2:8080"}, {"certificate", forged.certificate()}}));
+    }
+    AccountManager& manager = env.started();
+    EXPECT_FALSE(manager.examServer());
+    EXPECT_TRUE(QFile::exists(linkFile()));
+}
+
+TEST_F(ServerWatchTest, AServerThatMovedIsFollowedToItsNewAddress) {
+    AccountManager& manager = adaSignedIn(env.started());
+    settle(manager);
+    // Linked at an address where it no longer answers.
+    const QString oldUrl = QStringLiteral("http://127.0.0.2:%1").arg(test::closedPort());
+    runTask(manager.linkExamServer(AccountsEnv::serverOf(exam, oldUrl)));
+    FakeExamServer other(QHostAddress(QStringLiteral("127.0.0.3")));
+    other.setIdentity(202, 7);
+    ASSERT_TRUE(other.listen());
+    env.nearby = {AccountsEnv::serverOf(other), AccountsEnv::serverOf(exam)};
+
+    runTask(manager.lookForServer());
+    EXPECT_EQ(manager.examServer()->url(), exam.url());
+    EXPECT_EQ(manager.examServer()->serverId(), 101);
+    EXPECT_EQ(fileJson()["url"], exam.url().toStdString());
+    EXPECT_EQ(manager.studyApp()->examLink()->server().url(), exam.url());
+    EXPECT_EQ(manager.serverReachable(), true);
+
+    // Gone altogether: not reachable, still linked.
+    runTask(manager.linkExamServer(AccountsEnv::serverOf(exam, oldUrl)));
+    env.nearby = {AccountsEnv::serverOf(other)};
+    runTask(manager.lookForServer());
+    EXPECT_EQ(manager.serverReachable(), false);
+    EXPECT_EQ(manager.examServer()->url(), oldUrl);
+    EXPECT_FALSE(manager.serverSignInNeeded());
+}
+
+TEST_F(ServerWatchTest, WithoutALinkTheServerOfTheStudentsSchoolIsLinked) {
+    FakeExamServer otherSchool(QHostAddress(QStringLiteral("127.0.0.3")));
+    otherSchool.setIdentity(303, 8, QStringLiteral("Hillside"));
+    ASSERT_TRUE(otherSchool.listen());
+    env.nearby = {AccountsEnv::serverOf(otherSchool)};
+    AccountManager& manager = adaSignedIn(env.started());
+    settle(manager);
+    EXPECT_EQ(manager.studyApp()->schoolId(), "7");
+    EXPECT_FALSE(manager.examServer());
+
+    env.nearby = {AccountsEnv::serverOf(otherSchool), AccountsEnv::serverOf(exam)};
+    runTask(manager.lookForServer());
+    ASSERT_TRUE(manager.examServer());
+    EXPECT_EQ(manager.examServer()->schoolId(), 7);
+    EXPECT_TRUE(QFile::exists(linkFile()));
+    EXPECT_TRUE(manager.studyApp()->examLink());
+}
+
+TEST_F(ServerWatchTest, TheSearchesGoToTheNetworkWhenNoneIsGiven) {
+    QUdpSocket probe;
+    ASSERT_TRUE(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    const quint16 port = probe.localPort();
+    probe.close();
+    ASSERT_TRUE(exam.startResponder(port));
+    ExamServerDiscovery discovery;
+    discovery.broadcastTargets = {exam.address()};
+    discovery.port = port;
+    discovery.bindAddress = QHostAddress(QHostAddress::LocalHost);
+    discovery.answerWaitMs = 500;
+    discovery.interfaces = QList<QHostAddress>{};
+    discovery.scanPorts = {};
+
+    AccountManager& manager = env.makeSearching(discovery);
+    runTask(manager.start());
+    const QList<ExamServer> found = runTask(manager.findExamServers());
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first().url(), exam.url());
+
+    // The watch of a new session finds the student's school server by the probe.
+    adaSignedIn(manager);
+    settle(manager);
+    ASSERT_TRUE(manager.examServer());
+    EXPECT_EQ(manager.examServer()->serverId(), 101);
+    EXPECT_GE(exam.probesReceived(), 2);
+}
+
+TEST_F(ServerWatchTest, TheWatchRunsAtEveryOpenAndPeriodicallyOneAtATime) {
+    EXPECT_EQ(AccountManagerOptions{}.watchPeriodMs, 180'000);
+
+    env.gate.emplace();
+    AccountManager& manager = adaSignedIn(env.started());
+    // The first pass started with the open and waits on the search.
+    EXPECT_EQ(env.nearbyCalls, 1);
+    EXPECT_TRUE(manager.looking());
+    EXPECT_TRUE(manager.watching());
+    runTask(manager.lookForServer()); // ignored, not queued
+    EXPECT_EQ(env.nearbyCalls, 1);
+    env.gate->complete(true);
+    settle(manager);
+    env.gate.reset();
+
+    runTask(manager.signOut());
+    EXPECT_FALSE(manager.watching());
+    runTask(manager.lookForServer()); // no account open: nothing is looked for
+    EXPECT_EQ(env.nearbyCalls, 1);
+    runTask(manager.signIn(QStringLiteral("ada"), QStringLiteral("secret"), true));
+    settle(manager);
+    EXPECT_EQ(env.nearbyCalls, 2);
+    env.closeAll();
+
+    // A short period shows the timer at work.
+    AccountManager& quick = env.make(std::nullopt, 30);
+    runTask(quick.start());
+    runTask(quick.signIn(QStringLiteral("ada"), QStringLiteral("secret"), true));
+    EXPECT_TRUE(waitUntil([&] { return env.nearbyCalls >= 5; }));
+}
+
+TEST_F(ServerWatchTest, TheStudentIsAlsoSignedInOnTheServerInTheBackground) {
+    exam.addAccount("ada", "secret", env.studentReply(41, "Ada Obi", "ada", 7));
+    AccountManager& manager = env.started();
+    runTask(manager.linkExamServer(AccountsEnv::serverOf(exam)));
+    adaSignedIn(manager);
+    ASSERT_TRUE(waitUntil([&] { return manager.studyApp()->examLink()->client().token().has_value(); }));
+    EXPECT_EQ(manager.studyApp()->examLink()->client().token(), exam.token());
+    for (const auto& request : exam.requests())
+        if (request.path == FakeExamServer::apiPath("/login")) EXPECT_EQ(parseJson(request.body)["login"], "ada");
+    settle(manager);
+    EXPECT_FALSE(manager.serverSignInNeeded());
+}
+
+TEST_F(ServerWatchTest, TheCardShowsUntilTheAccountConnectsOrItIsDismissed) {
+    AccountManager& manager = env.started();
+    runTask(manager.linkExamServer(AccountsEnv::serverOf(exam)));
+    adaSignedIn(manager); // the server does not know Ada yet: the background sign-in fails
+    settle(manager);
+    EXPECT_EQ(manager.serverReachable(), true);
+    EXPECT_TRUE(manager.serverSignInNeeded());
+
+    manager.dismissServerPrompt();
+    EXPECT_FALSE(manager.serverSignInNeeded());
+    runTask(manager.signOut());
+    EXPECT_FALSE(manager.serverSignInNeeded());
+    runTask(manager.signIn(QStringLiteral("ada"), QStringLiteral("secret"), true));
+    settle(manager);
+    EXPECT_TRUE(manager.serverSignInNeeded()); // a new session clears the dismissal
+    // Both background sign-ins have been refused by now.
+    ASSERT_TRUE(waitUntil([&] { return AccountsEnv::requestsTo(exam, "/login") == 2; }));
+
+    // A wrong password: its sentence, and the server is not asked.
+    exam.clearRequests();
+    try {
+        runTask(manager.connectToServer(QStringLiteral("nope")));
+        ADD_FAILURE() << "no failure";
+    } catch (const SignInException& e) {
+        EXPECT_EQ(e.message(), "That is not your password.");
+    }
+    EXPECT_TRUE(exam.requests().isEmpty());
+
+    exam.addAccount("ada", "secret", env.studentReply(41, "Ada Obi", "ada", 7));
+    QSignalSpy notices(&manager, &AccountManager::changed);
+    runTask(manager.connectToServer(QStringLiteral("secret")));
+    EXPECT_EQ(manager.studyApp()->examLink()->client().token(), exam.token());
+    EXPECT_FALSE(manager.serverSignInNeeded());
+    EXPECT_GE(notices.count(), 1);
+    // The forced check came before the password.
+    const auto requests = exam.requests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[0].path, ExamServer::kHelloPath);
+
+    // Unlinking hides everything at once.
+    runTask(manager.unlinkExamServer());
+    EXPECT_FALSE(manager.serverReachable());
+    EXPECT_FALSE(manager.serverSignInNeeded());
+}
+
+TEST_F(ServerWatchTest, ConnectingWhenTheServerIsAwaySaysSo) {
+    AccountManager& manager = env.started();
+    runTask(manager.linkExamServer(
+        AccountsEnv::serverOf(exam, QStringLiteral("http://127.0.0.2:%1").arg(test::closedPort()))));
+    adaSignedIn(manager);
+    settle(manager);
+    try {
+        runTask(manager.connectToServer(QStringLiteral("secret")));
+        ADD_FAILURE() << "no failure";
+    } catch (const SignInException& e) {
+        EXPECT_EQ(e.message(), "The exam server cannot be reached just now. Try again in a moment.");
+    }
+}
+
+TEST_F(ServerWatchTest, TheAdoptedAccountWithoutALoginIsToldToSignInAgain) {
+    // The single-user layout's student, who has a password here but no login.
+    QDir().mkpath(env.base);
+    {
+        const QByteArray deviceKey = runTask(SecretValues::bytesOnce(env.keystore, QStringLiteral("db_key"), 32));
+        SqliteSetup::ensure();
+        AppDb earlier(QDir(env.base).filePath("app.db"), deviceKey);
+        earlier.putJson(QStringLiteral("student"), Json{{"id", 41}, {"name", "Ada Obi"}});
+        earlier.close();
+        AccountManager& first = env.started();
+        AccountRecord adopted = *first.vault()->byKey("student:41");
+        runTask(adopted.lock(QStringLiteral("secret"), deviceKey));
+        first.vault()->save(adopted);
+        env.quit();
+    }
+    AccountManager& manager = env.started();
+    ASSERT_EQ(manager.state(), AccountState::student);
+    runTask(manager.linkExamServer(AccountsEnv::serverOf(exam)));
+    try {
+        runTask(manager.connectToServer(QStringLiteral("secret")));
+        ADD_FAILURE() << "no failure";
+    } catch (const SignInException& e) {
+        EXPECT_EQ(e.message(), "Sign out and in again to connect to the exam server.");
+    }
+}
+
+TEST_F(ServerWatchTest, TypedAddressesAreCheckedWithTheirSentences) {
+    AccountManager& manager = env.started();
+    const ExamServer found = runTask(manager.checkExamServer(QStringLiteral(" ") + exam.url() + "/ "));
+    EXPECT_EQ(found.serverId(), 101);
+    try {
+        runTask(manager.checkExamServer(QStringLiteral("ftp://school")));
+        ADD_FAILURE() << "no failure";
+    } catch (const ExamServerException& e) {
+        EXPECT_EQ(e.message(), ExamServerException::notAnAddress().message());
+    }
+}
+
+} // namespace
+} // namespace qb

@@ -1,0 +1,90 @@
+// The demo service as the student's session object meets it: sign-in reply,
+// first sync and the pack download, through StudyApp itself.
+#include "testkit/demo/demo_service.h"
+
+#include "quillbrook/app/study_app.h"
+#include "quillbrook/config/app_config.h"
+#include "quillbrook/core/api/api_client.h"
+#include "quillbrook/core/crypto/device_identity.h"
+#include "quillbrook/school/frame_source.h"
+#include "quillbrook/school/school_store.h"
+#include "quillbrook/school/school_test.h"
+#include "testkit/async.h"
+#include "testkit/memory_secrets.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace qb::test {
+namespace {
+
+class NoDemoFrames : public FrameSource {
+public:
+    QCoro::Task<std::optional<QByteArray>> screen() override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QByteArray>> camera() override { co_return std::nullopt; }
+    QCoro::Task<void> release() override { co_return; }
+};
+
+TEST(DemoSessionTest, StudentSessionTakesTheSignInSyncsAndInstallsThePacks) {
+    DemoOptions options;
+    options.servicePort = 0;
+    options.examServerPort = 0;
+    options.discoveryPort = 0;
+    options.studentPassword = DemoService::randomPassword();
+    options.teacherPassword = DemoService::randomPassword();
+    DemoService demo(options);
+    demo.start();
+
+    QTemporaryDir dir;
+    MemorySecrets keystore;
+    MemorySecrets secrets;
+    NoDemoFrames frames;
+    const DeviceIdentity device = runTask(DeviceIdentity::load(keystore));
+    ApiClient client(demo.serviceUrl().toString());
+    auto login = client.login(device.fingerprint, DemoService::studentLogin(), options.studentPassword, device.publicKey);
+    const Json reply = runTask(std::move(login));
+
+    int signOuts = 0;
+    StudyAppOptions appOptions;
+    appOptions.serviceUrl = demo.serviceUrl().toString();
+    StudyApp app(
+        dir.filePath(QStringLiteral("account")), keystore, frames,
+        [&signOuts]() -> QCoro::Task<void> {
+            ++signOuts;
+            co_return;
+        },
+        dir.filePath(QStringLiteral("packs")), secrets, AppConfig::signingPublicKey(), appOptions);
+    runTask(app.start());
+    runTask(app.acceptLogin(reply));
+    EXPECT_EQ(app.phase(), Phase::ready);
+    ASSERT_TRUE(app.student());
+    EXPECT_EQ(app.student()->name, DemoService::student().at("name").get<QString>());
+    EXPECT_EQ(app.schoolName(), DemoService::school().at("name").get<QString>());
+    ASSERT_TRUE(app.snapshot());
+
+    runTask(app.sync(), 60000);
+    EXPECT_EQ(app.syncStatus(), SyncStatus::idle) << app.syncProblem().value_or(QString()).toStdString();
+    EXPECT_TRUE(app.lastSyncedAt());
+    EXPECT_FALSE(app.schoolSyncProblem()) << app.schoolSyncProblem().value_or(QString()).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return app.packStatus() == PackStatus::done || app.packStatus() == PackStatus::failed; },
+                          60000));
+    EXPECT_EQ(app.packStatus(), PackStatus::done);
+    EXPECT_EQ(app.subjects().size(), demo.content().subjects().size());
+
+    // The sample school's tests came with the school sync; the sealed one
+    // opens with the key the service hands out.
+    const QList<SchoolTest> tests = app.school().tests();
+    ASSERT_EQ(tests.size(), demo.content().schoolTests().size());
+    for (const SchoolTest& test : tests) {
+        if (!test.sealedPaper) continue;
+        const SchoolTest opened = runTask(app.openSchoolTest(test), 60000);
+        ASSERT_TRUE(opened.questions);
+        EXPECT_EQ(opened.questions->size(), test.questionCount);
+    }
+    EXPECT_EQ(signOuts, 0);
+    runTask(app.close(), 60000);
+}
+
+} // namespace
+} // namespace qb::test

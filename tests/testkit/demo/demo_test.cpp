@@ -1,0 +1,369 @@
+#include "testkit/demo/demo_service.h"
+
+#include "quillbrook/config/app_config.h"
+#include "quillbrook/core/api/api_client.h"
+#include "quillbrook/core/crypto/qb_crypto.h"
+#include "quillbrook/core/examserver/exam_server.h"
+#include "quillbrook/core/packs/pack_manifest.h"
+#include "quillbrook/core/packs/pack_store.h"
+#include "quillbrook/core/packs/update_packs.h"
+#include "quillbrook/core/qbm/qbm_parser.h"
+#include "quillbrook/practice/engine/progress_snapshot.h"
+#include "quillbrook/practice/question_bank.h"
+#include "testkit/async.h"
+#include "testkit/fake_http_server.h"
+#include "testkit/test_keys.h"
+#include "testkit/token_builder.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qb::test {
+namespace {
+
+// The value after `key` on the banner line that starts with `who`.
+QString bannerValue(const QStringList& banner, const QString& who, const QString& key) {
+    for (const QString& line : banner) {
+        const QStringList words = line.simplified().split(u' ');
+        if (words.value(0) != who) continue;
+        const qsizetype at = words.indexOf(key);
+        if (at >= 0 && at + 1 < words.size()) return words[at + 1];
+    }
+    return {};
+}
+
+DemoOptions freePorts() {
+    DemoOptions options;
+    options.servicePort = 0;
+    options.examServerPort = 0;
+    options.discoveryPort = 0;
+    options.studentPassword = DemoService::randomPassword();
+    options.teacherPassword = DemoService::randomPassword();
+    return options;
+}
+
+// One computer talking to the demo: its X25519 key, its client and its
+// installed packs.
+struct Device {
+    explicit Device(const QUrl& url) : client(url.toString()) {}
+
+    Json signIn(const QString& login, const QString& password) {
+        auto task = client.login(QStringLiteral("windows-0123456789abcdef0123456789abcdef"), login, password,
+                                 QString::fromLatin1(qb::base64(key.publicKey)));
+        Json reply = runTask(std::move(task));
+        client.setToken(reply.at("token").get<QString>());
+        return reply;
+    }
+
+    void installPacks() {
+        PackProgress progress;
+        runTask(updatePacks(client, key.secretKey, progress, {}, store, AppConfig::signingPublicKey()), 60000);
+    }
+
+    QTemporaryDir dir;
+    X25519Pair key = newX25519();
+    ApiClient client;
+    PackStore store{dir.filePath(QStringLiteral("packs")), QbCrypto::randomBytes(32)};
+};
+
+class DemoServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        demo = std::make_unique<DemoService>(freePorts());
+        demo->start();
+    }
+
+    QString printed(const QString& who) const { return bannerValue(demo->banner(), who, QStringLiteral("password")); }
+
+    std::unique_ptr<DemoService> demo;
+};
+
+// Every piece of markup must come out of the parser whole: no formula left as
+// raw source, no "$", "\ce", "++" or "{{" left in the text.
+void expectCleanMath(const MathList& list, const QString& where) {
+    for (const MathNode& node : list) {
+        EXPECT_NE(node.kind, MathKind::Raw) << where.toStdString() << ": " << node.text.toStdString();
+        for (const MathList& part : node.parts) expectCleanMath(part, where);
+        for (const auto& row : node.rows)
+            for (const MathList& cell : row) expectCleanMath(cell, where);
+    }
+}
+
+struct MarkupCount {
+    int math = 0;
+    int chemistry = 0;
+};
+
+void expectCleanInlines(const QbmInlines& inlines, const QString& where, MarkupCount& count) {
+    for (const QbmInline& run : inlines) {
+        if (run.kind == QbmInlineKind::Text)
+            EXPECT_FALSE(run.text.contains(u'$') || run.text.contains(QLatin1String("\\"))
+                         || run.text.contains(QLatin1String("++")) || run.text.contains(QLatin1String("{{")))
+                << where.toStdString() << ": " << run.text.toStdString();
+        if (run.kind == QbmInlineKind::Math || run.kind == QbmInlineKind::Chem) {
+            ++(run.kind == QbmInlineKind::Math ? count.math : count.chemistry);
+            ASSERT_TRUE(run.math) << where.toStdString();
+            expectCleanMath(*run.math, where);
+        }
+    }
+}
+
+void expectCleanBlocks(const std::vector<QbmBlock>& blocks, const QString& where, MarkupCount& count) {
+    for (const QbmBlock& block : blocks) {
+        expectCleanInlines(block.inlines, where, count);
+        expectCleanBlocks(block.children, where, count);
+        for (const auto& row : block.rows)
+            for (const QbmInlines& cell : row) expectCleanInlines(cell, where, count);
+    }
+}
+
+void expectCleanQbm(const QString& markup, const QString& where, MarkupCount& count) {
+    const auto doc = parseQbm(markup);
+    ASSERT_TRUE(doc);
+    EXPECT_FALSE(doc->isEmpty()) << where.toStdString();
+    expectCleanBlocks(doc->blocks, where, count);
+}
+
+TEST_F(DemoServiceTest, StudentSignsInWithThePrintedPasswordAndEverySamplePackInstalls) {
+    // The default build trusts the demo's key.
+    ASSERT_EQ(demoServiceSigningKey().publicKey, AppConfig::signingPublicKey());
+
+    Device device(demo->serviceUrl());
+    const QString password = printed(QStringLiteral("student"));
+    ASSERT_EQ(password, demo->options().studentPassword);
+    const Json reply = device.signIn(QStringLiteral("  Demo.Student "), password);
+
+    // What the account manager and the session read of the reply.
+    EXPECT_EQ(reply.at("exam_server"), false);
+    EXPECT_EQ(reply.at("account").at("kind"), "student");
+    EXPECT_EQ(reply.at("student").at("id"), DemoService::student().at("id"));
+    EXPECT_EQ(reply.at("student").at("class_level"), "SS3");
+    EXPECT_EQ(reply.at("school"), DemoService::school());
+    ASSERT_TRUE(qb::parseIso(reply.at("server_time").get<QString>()));
+    const ProgressSnapshot snapshot = ProgressSnapshot::fromJson(reply.at("progress"));
+    EXPECT_EQ(reply.at("progress").at("subject_ids"), (Json{1, 2, 3, 4}));
+
+    // The student's sync answers as the service does.
+    const Json synced = runTask(device.client.sync(Json{{"sittings", Json::array()}, {"reports", Json::array()}}));
+    EXPECT_TRUE(synced.at("accepted").empty());
+    ProgressSnapshot::fromJson(synced.at("progress"));
+
+    // The manifest verifies with the default build's key, and every pack
+    // installs through the installer.
+    const auto list = PackList::check(runTask(device.client.packs()), AppConfig::signingPublicKey());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->packs.size(), 4);
+    device.installPacks();
+    QSet<qint64> installed;
+    for (const InstalledPack& pack : device.store.installed()) installed.insert(pack.subjectId);
+    EXPECT_EQ(installed, (QSet<qint64>{1, 2, 3, 4}));
+
+    QuestionBank bank(device.store);
+    QSet<QString> codes;
+    for (const SubjectInfo& subject : bank.subjects()) codes.insert(subject.code);
+    EXPECT_TRUE(codes.contains("english") && codes.contains("mathematics") && codes.contains("physics"));
+
+    QList<qint64> ids;
+    QSet<QString> examBodies;
+    for (const QuestionMeta& meta : bank.metas()) {
+        ids.append(meta.id);
+        EXPECT_FALSE(meta.topicIds.isEmpty()) << meta.id;
+        EXPECT_TRUE(meta.classLevel) << meta.id;
+        if (meta.paperId) {
+            EXPECT_TRUE(meta.year && meta.examBody) << meta.id;
+            examBodies.insert(meta.examBody.value_or(QString()));
+        }
+    }
+    EXPECT_GE(ids.size(), 150);
+    EXPECT_EQ(ids.size(), demo->content().questionCount());
+    EXPECT_EQ(examBodies, (QSet<QString>{"WAEC", "JAMB", "NECO"}));
+
+    // Each item: four options, exactly one right, explained; all its markup
+    // parses.
+    MarkupCount count;
+    int passages = 0;
+    int whyWrong = 0;
+    for (const Question& question : bank.loadMany(ids)) {
+        const QString where = QStringLiteral("question %1").arg(question.id);
+        ASSERT_EQ(question.options.size(), 4) << where.toStdString();
+        int right = 0;
+        for (const QuestionOption& option : question.options) {
+            right += option.isCorrect ? 1 : 0;
+            expectCleanQbm(option.bodyQbm, where + u' ' + option.label, count);
+            if (option.whyWrongQbm) {
+                EXPECT_FALSE(option.isCorrect) << where.toStdString();
+                ++whyWrong;
+                expectCleanQbm(*option.whyWrongQbm, where + QStringLiteral(" why-wrong"), count);
+            }
+        }
+        EXPECT_EQ(right, 1) << where.toStdString();
+        ASSERT_TRUE(question.summaryQbm && question.detailedQbm) << where.toStdString();
+        expectCleanQbm(question.stemQbm, where, count);
+        expectCleanQbm(*question.summaryQbm, where + QStringLiteral(" summary"), count);
+        expectCleanQbm(*question.detailedQbm, where + QStringLiteral(" detail"), count);
+        for (const auto& extra : {question.instructionQbm, question.passageBody, question.tipQbm})
+            if (extra) expectCleanQbm(*extra, where + QStringLiteral(" extra"), count);
+        if (question.passageBody) ++passages;
+    }
+    EXPECT_GE(passages, 5);
+    EXPECT_GE(whyWrong, 50);
+    EXPECT_GE(count.math, 100);
+    EXPECT_GE(count.chemistry, 20);
+}
+
+TEST_F(DemoServiceTest, TheSchoolSyncHandsOutTheSampleSchoolsTests) {
+    Device device(demo->serviceUrl());
+    device.signIn(DemoService::studentLogin(), printed(QStringLiteral("student")));
+    const Json body = {{"hand_ins", Json::array()}, {"known", Json::array()}, {"sealed", Json::array()}};
+    const Json reply = runTask(device.client.schoolSync(body));
+    EXPECT_EQ(reply.at("school"), DemoService::school());
+    const Json& tests = reply.at("tests");
+    ASSERT_EQ(tests.size(), size_t(demo->content().schoolTests().size()));
+    ASSERT_GE(tests.size(), 2u);
+
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    MarkupCount count;
+    for (const DemoSchoolTest& sample : demo->content().schoolTests()) {
+        const QString uuid = sample.meta.at("uuid").get<QString>();
+        Json sent;
+        for (const Json& test : tests)
+            if (test.at("uuid").get<QString>() == uuid) sent = test;
+        ASSERT_TRUE(sent.is_object()) << uuid.toStdString();
+        // Open now, for a while yet.
+        EXPECT_LT(*qb::parseIso(sent.at("opens_at").get<QString>()), now);
+        EXPECT_GT(*qb::parseIso(sent.at("closes_at").get<QString>()), now.addDays(1));
+        EXPECT_EQ(sent.contains("sealed_paper"), sample.sealed);
+        EXPECT_EQ(sent.at("question_count"), sample.questions.size());
+        for (const Json& question : sample.questions) {
+            const QString where = uuid + u' ' + question.at("uuid").get<QString>();
+            expectCleanQbm(question.at("stem").get<QString>(), where, count);
+            if (question.at("type") != "single_choice") continue;
+            int right = 0;
+            for (const Json& option : question.at("options")) {
+                right += option.at("right").get<bool>() ? 1 : 0;
+                expectCleanQbm(option.at("body").get<QString>(), where, count);
+            }
+            EXPECT_EQ(right, 1) << where.toStdString();
+        }
+    }
+}
+
+TEST_F(DemoServiceTest, PackKeysAreSealedToTheDeviceOfEachSession) {
+    Device first(demo->serviceUrl());
+    Device second(demo->serviceUrl());
+    first.signIn(DemoService::studentLogin(), printed(QStringLiteral("student")));
+    second.signIn(DemoService::studentLogin(), printed(QStringLiteral("student")));
+    // The first computer still gets keys it can open after the second signed in.
+    first.installPacks();
+    second.installPacks();
+    EXPECT_EQ(first.store.installed().size(), 4);
+    EXPECT_EQ(second.store.installed().size(), 4);
+}
+
+TEST_F(DemoServiceTest, TeacherSignsInAsStaffOfTheSampleSchool) {
+    Device device(demo->serviceUrl());
+    const Json reply = device.signIn(DemoService::teacherLogin(), printed(QStringLiteral("teacher")));
+    const Json& account = reply.at("account");
+    EXPECT_EQ(account.at("kind"), "staff");
+    EXPECT_EQ(account.at("role"), "teacher");
+    EXPECT_TRUE(account.at("id").is_number_integer());
+    EXPECT_EQ(account.at("school").at("id"), DemoService::school().at("id"));
+    EXPECT_EQ(account.at("school").at("name"), DemoService::school().at("name"));
+    EXPECT_EQ(demo->signIns(), QStringList{DemoService::teacherLogin()});
+}
+
+TEST_F(DemoServiceTest, RefusesWrongPasswordsAndUnknownTokens) {
+    Device device(demo->serviceUrl());
+    const QString student = printed(QStringLiteral("student"));
+    const QString teacher = printed(QStringLiteral("teacher"));
+    const QList<std::pair<QString, QString>> wrong = {
+        {DemoService::studentLogin(), teacher},
+        {DemoService::teacherLogin(), student},
+        {DemoService::studentLogin(), student + u' '},
+        {QStringLiteral("ada"), QStringLiteral("secret")}, // the test fixture's account is not in the demo
+        {DemoService::studentLogin(), QString()},
+    };
+    for (const auto& [login, password] : wrong)
+        EXPECT_THROW(device.signIn(login, password), SignedOutException) << login.toStdString();
+
+    // Only a session's own token opens the student routes.
+    for (const QString& token : {QStringLiteral("test-token"), QStringLiteral("made-up")}) {
+        device.client.setToken(token);
+        EXPECT_THROW(runTask(device.client.packs()), SignedOutException);
+    }
+    EXPECT_TRUE(demo->signIns().isEmpty());
+}
+
+TEST_F(DemoServiceTest, ExamServerIsGenuineAndFoundOnLoopback) {
+    const QByteArray key = AppConfig::signingPublicKey();
+    const ExamServer server = runTask(ExamServer::check(demo->examServerUrl(), key));
+    EXPECT_EQ(server.schoolName(), DemoService::school().at("name").get<QString>());
+    EXPECT_EQ(server.schoolId(), DemoService::school().at("id").get<qint64>());
+
+    ExamServerDiscovery discovery;
+    discovery.broadcastTargets = {QHostAddress(QHostAddress::LocalHost)};
+    discovery.port = demo->discoveryPort();
+    discovery.bindAddress = QHostAddress(QHostAddress::LocalHost);
+    discovery.interfaces = QList<QHostAddress>{};
+    const QList<ExamServer> found = runTask(ExamServer::nearby(key, discovery));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].url(), demo->examServerUrl());
+
+    // Both demo accounts sign in on the exam server with the same passwords.
+    ApiClient client(demo->examServerUrl());
+    const Json reply = runTask(client.login(QStringLiteral("windows-0123456789abcdef0123456789abcdef"),
+                                            DemoService::studentLogin(), printed(QStringLiteral("student")),
+                                            QString::fromLatin1(qb::base64(newX25519().publicKey))));
+    EXPECT_EQ(reply.at("exam_server"), true);
+    EXPECT_EQ(reply.at("student").at("id"), DemoService::student().at("id"));
+}
+
+TEST(DemoServiceStart, RefusesWithoutPasswordsOrWhenThePortIsTaken) {
+    DemoOptions noPassword = freePorts();
+    noPassword.teacherPassword.clear();
+    EXPECT_THROW(DemoService(noPassword).start(), DemoServiceError);
+
+    DemoService first(freePorts());
+    first.start();
+    DemoOptions samePort = freePorts();
+    samePort.servicePort = quint16(first.serviceUrl().port());
+    EXPECT_THROW(DemoService(samePort).start(), DemoServiceError);
+}
+
+TEST(DemoContentTest, RefusesMalformedItems) {
+    const Json good = {
+        {"subject_id", 9}, {"name", "Biology"}, {"code", "biology"}, {"version", 1},
+        {"papers", {{{"id", 1}, {"exam_body", "WAEC"}, {"year", 2020}}}},
+        {"topics", {{{"id", 5}, {"name", "Cells"}}}},
+        {"passages", Json::array()},
+        {"questions",
+         {{{"id", 1}, {"paper", 1}, {"class_level", "SS1"}, {"topics", {5}}, {"stem", "Which is a cell part?"},
+           {"options", {"Nucleus", "Rock", "Sand", "Glass"}}, {"answer", "A"},
+           {"why_wrong", {{"B", "A rock is not alive."}}}, {"summary", "s"}, {"detailed", "d"}}}},
+    };
+    const DemoSubject subject = DemoContent::subjectFrom(good, QStringLiteral("good.json"));
+    EXPECT_EQ(subject.questionCount, 1);
+
+    const QList<std::pair<const char*, Json>> faults = {
+        {"answer", "E"},
+        {"options", {"Nucleus", "Rock", "Sand"}},
+        {"topics", {6}},
+        {"paper", 2},
+        {"passage", "missing"},
+        {"why_wrong", {{"A", "The right answer cannot be wrong."}}},
+        {"detailed", ""},
+    };
+    for (const auto& [key, value] : faults) {
+        Json bad = good;
+        bad["questions"][0][key] = value;
+        EXPECT_THROW(DemoContent::subjectFrom(bad, QStringLiteral("bad.json")), DemoContentError) << key;
+    }
+}
+
+} // namespace
+} // namespace qb::test
