@@ -1,9 +1,16 @@
 #include "quillbrook/core/app_start.h"
+#include "quillbrook/core/crypto/secrets.h"
 #include "quillbrook/core/method_channel.h"
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook/ui/message_toast.h"
+#include "quillbrook_desktop/accounts/account_manager.h"
+#include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/main/desk_app.h"
+#include "quillbrook_desktop/main/startup.h"
+#include "quillbrook_desktop/theme/desk_theme.h"
 
+#include <QApplication>
+#include <QLocale>
 #include <QtGlobal>
 
 extern "C" Q_DECL_EXPORT QWidget* qb_app_start(int argc, char** argv, qb::ChannelRegistry* registry) {
@@ -14,7 +21,13 @@ extern "C" Q_DECL_EXPORT QWidget* qb_app_start(int argc, char** argv, qb::Channe
     // Before any widget exists, so every view starts in the shipped fonts.
     // Without them the program still runs, in the system fonts.
     qb::loadFonts(qb::fontsDirBesideProgram());
-    return new qb::DeskApp();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) qb::installDeskTheme(*app);
+    // The account manager, the preferences and the credential store live as
+    // long as the process and are never disposed: destroying them after the
+    // application object at exit would tear down Qt objects too late.
+    auto* started = new qb::StartedApp(qb::startApplication(qb::StartupSteps::program(), qb::DeskApp::kSplashMs));
+    return started->view;
 }
 
 // Checked at compile time: the exported function has the type the host expects.

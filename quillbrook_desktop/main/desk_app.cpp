@@ -1,15 +1,284 @@
 #include "quillbrook_desktop/main/desk_app.h"
 
-#include <QPalette>
+#include "quillbrook/app/study_app.h"
+#include "quillbrook/core/guard.h"
+#include "quillbrook/core/qb_exception.h"
+#include "quillbrook/ui/page_stack.h"
+#include "quillbrook_desktop/accounts/account_manager.h"
+#include "quillbrook_desktop/accounts/sign_in_confirm.h"
+#include "quillbrook_desktop/accounts/sign_in_page.h"
+#include "quillbrook_desktop/data/app_scope.h"
+#include "quillbrook_desktop/data/desk_prefs.h"
+#include "quillbrook_desktop/main/account_scope.h"
+#include "quillbrook_desktop/proctor/desktop_frame_source.h"
+#include "quillbrook_desktop/shell/shell.h"
+#include "quillbrook_desktop/theme/desk_theme.h"
+#include "quillbrook_desktop/theme/palette.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
+#include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook_desktop/widgets/panels.h"
+#include "quillbrook_desktop/widgets/splash_screen.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace qb {
 
-DeskApp::DeskApp(QWidget* parent) : QWidget(parent) {
+namespace {
+
+class QtSplashTimer : public SplashTimer {
+public:
+    QtSplashTimer() { timer_.setSingleShot(true); }
+    void start(int ms, std::function<void()> fire) override {
+        QObject::disconnect(&timer_, nullptr, nullptr, nullptr);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [fire = std::move(fire)] { guarded(fire, "splash"); });
+        timer_.start(ms);
+    }
+    void cancel() override { timer_.stop(); }
+
+private:
+    QTimer timer_;
+};
+
+// What a failed start shows: the sentence and a way to try again.
+class StartFailedScreen : public QWidget {
+public:
+    StartFailedScreen(const QString& message, std::function<void()> retry, QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("StartFailed"));
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QColor::fromRgba(palette::page));
+        setPalette(pal);
+        auto* column = new QVBoxLayout(this);
+        column->addStretch(1);
+        auto* title = new StyledLabel(QStringLiteral("Quillbrook could not start"), Qb::h1(), this);
+        title->setAlignment(Qt::AlignHCenter);
+        column->addWidget(title);
+        column->addSpacing(12);
+        auto* text = new StyledLabel(message, Qb::text(), this);
+        text->setObjectName(QStringLiteral("startFailure"));
+        text->setWordWrap(true);
+        text->setAlignment(Qt::AlignHCenter);
+        text->setMaximumWidth(520);
+        column->addWidget(text, 0, Qt::AlignHCenter);
+        column->addSpacing(20);
+        auto* again = new QPushButton(QStringLiteral("Try again"), this);
+        again->setObjectName(QStringLiteral("tryAgain"));
+        setButtonKind(again, ButtonKind::filled);
+        again->setMinimumHeight(44);
+        connect(again, &QPushButton::clicked, this, guard([retry = std::move(retry)](auto&&...) { retry(); }, "retry"));
+        column->addWidget(again, 0, Qt::AlignHCenter);
+        column->addStretch(1);
+    }
+};
+
+// The teacher's session until the teacher workspace is built: who is
+// signed in, and signing out.
+class TeacherHoldingScreen : public QWidget {
+public:
+    explicit TeacherHoldingScreen(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("TeacherShell"));
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QColor::fromRgba(palette::page));
+        setPalette(pal);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(32, 24, 32, 24);
+        column->addWidget(new ComingPanel(QStringLiteral("co_present"), QColor::fromRgba(palette::primary),
+                                          QStringLiteral("Teacher workspace"),
+                                          QStringLiteral("Your classes, tests and scores will be here.")));
+        auto* out = new QPushButton(QStringLiteral("Sign out"), this);
+        out->setObjectName(QStringLiteral("teacherSignOut"));
+        setButtonKind(out, ButtonKind::outlined);
+        connect(out, &QPushButton::clicked, this,
+                guard([this](auto&&...) { spawn(confirmSignOut(this), "sign out"); }, "sign out"));
+        column->addWidget(out, 0, Qt::AlignLeft);
+        column->addStretch(1);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<SplashTimer> makeQtSplashTimer() { return std::make_unique<QtSplashTimer>(); }
+
+// ---- DeskApp -------------------------------------------------------------------
+
+DeskApp::DeskApp(AccountManager& accounts, DeskPrefs& prefs, int splashMs, std::unique_ptr<SplashTimer> timer,
+                 const Clock& clock, QWidget* parent)
+    : View(parent), accounts_(accounts), prefs_(prefs), clock_(clock),
+      timer_(timer ? std::move(timer) : makeQtSplashTimer()) {
     setObjectName(QStringLiteral("DeskApp"));
+    setWindowTitle(QStringLiteral("Quillbrook"));
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0xFFF6F7FB));
+    p.setColor(QPalette::Window, QColor::fromRgba(palette::page));
     setPalette(p);
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+
+    PrefsScope::provide(this, &prefs_);
+    AccountScope::provide(this, &accounts_);
+    AppScope::provide(this, accounts_.studyApp());
+    // The preference replaces the system's text scale.
+    followPrefsTextScale(&prefs_);
+    watch(&accounts_);
+    watch(&prefs_);
+    makeFrame();
+    timer_->start(splashMs, [this] { endSplash(); });
+}
+
+DeskApp::~DeskApp() { timer_->cancel(); }
+
+void DeskApp::endSplash() {
+    splashing_ = false;
+    if (root_) root_->markNeedsRebuild();
+}
+
+void DeskApp::rebuild() {
+    AppScope::provide(this, accounts_.studyApp());
+    if (accounts_.generation() != frameGeneration_) makeFrame();
+}
+
+void DeskApp::makeFrame() {
+    frameGeneration_ = accounts_.generation();
+    delete stack_;
+    auto* stack = new PageStack(this);
+    stack->setObjectName(QStringLiteral("frame"));
+    stack_ = stack;
+    auto* root = new RootView(*this);
+    root_ = root;
+    (void)stack->push(root);
+    layout_->addWidget(stack);
+    // Proctoring pictures of the application's own view are taken of this.
+    DesktopFrameSource::screenKey().attach(stack);
+}
+
+QCoro::Task<void> DeskApp::startAccounts() {
+    if (starting_) co_return;
+    starting_ = true;
+    startFailure_.reset();
+    if (root_) root_->markNeedsRebuild();
+    QPointer<DeskApp> self(this);
+    std::optional<QString> failure;
+    try {
+        auto start = accounts_.start();
+        co_await std::move(start);
+    } catch (const QbException& e) {
+        failure = e.message();
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (failure) qWarning("start: %s", qPrintable(*failure));
+    if (!self) co_return;
+    starting_ = false;
+    startFailure_ = failure;
+    if (root_) root_->markNeedsRebuild();
+}
+
+QString DeskApp::screenKey() const { return root_ ? root_->key() : QString(); }
+QWidget* DeskApp::screen() const { return root_ ? root_->screen() : nullptr; }
+QWidget* DeskApp::overlay() const { return root_ ? root_->overlay() : nullptr; }
+bool DeskApp::crossFading() const { return root_ && root_->crossFading(); }
+
+// ---- RootView ------------------------------------------------------------------
+
+RootView::RootView(DeskApp& app, QWidget* parent) : View(parent), app_(app), overlay_(new QWidget(this)) {
+    setObjectName(QStringLiteral("Root"));
+    overlay_->setObjectName(QStringLiteral("overlay"));
+    auto* cards = new QVBoxLayout(overlay_);
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(12);
+    cards->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    overlay_->hide();
+    markNeedsRebuild();
+}
+
+QString RootView::wantedKey() {
+    AccountManager& accounts = AccountScope::of(this);
+    StudyApp* study = AppScope::maybeOf(this);
+    if (app_.startFailure_ && accounts.state() == AccountState::loading) return QStringLiteral("failed");
+    if (app_.splashing_ || accounts.state() == AccountState::loading) return QStringLiteral("loading");
+    switch (accounts.state()) {
+    case AccountState::signedOut: return QStringLiteral("signed-out");
+    case AccountState::teacher: return QStringLiteral("teacher");
+    case AccountState::student:
+        if (!study) return QStringLiteral("loading");
+        switch (study->phase()) {
+        case Phase::ready: return QStringLiteral("student");
+        case Phase::signedOut: return QStringLiteral("signed-out");
+        case Phase::loading: return QStringLiteral("loading");
+        }
+        break;
+    case AccountState::loading: break;
+    }
+    return QStringLiteral("loading");
+}
+
+QWidget* RootView::makeScreen(const QString& key) {
+    if (key == QLatin1String("signed-out")) return new SignInPage;
+    if (key == QLatin1String("teacher")) return new TeacherHoldingScreen(nullptr);
+    if (key == QLatin1String("student")) return new Shell(app_.clock());
+    if (key == QLatin1String("failed")) {
+        QPointer<DeskApp> app(&app_);
+        return new StartFailedScreen(app_.startFailure_.value_or(QString()), [app] {
+            if (app) spawn(app->startAccounts(), "start");
+        }, nullptr);
+    }
+    return new SplashScreen(QString::fromUtf8(kDeskVersion));
+}
+
+void RootView::rebuild() {
+    const QString key = wantedKey();
+    if (key == key_ && screen_) return;
+    const bool animate = screen_ && !key_.isEmpty() && PrefsScope::motion(this);
+    QPixmap before;
+    if (animate && screen_->isVisible()) before = screen_->grab();
+    delete screen_;
+    key_ = key;
+    QWidget* screen = makeScreen(key);
+    screen->setParent(this);
+    screen->setGeometry(rect());
+    screen->show();
+    screen_ = screen;
+    overlay_->setVisible(key != QLatin1String("loading"));
+    overlay_->raise();
+    placeOverlay();
+    if (!before.isNull()) {
+        // The old screen fades out over the new one.
+        delete ghost_;
+        auto* ghost = new QLabel(this);
+        ghost_ = ghost;
+        ghost->setAttribute(Qt::WA_TransparentForMouseEvents);
+        ghost->setPixmap(before);
+        ghost->setGeometry(rect());
+        auto* effect = new QGraphicsOpacityEffect(ghost);
+        ghost->setGraphicsEffect(effect);
+        ghost->show();
+        ghost->raise();
+        auto* fade = new QPropertyAnimation(effect, "opacity", ghost);
+        fade->setDuration(DeskApp::kCrossFadeMs);
+        fade->setStartValue(1.0);
+        fade->setEndValue(0.0);
+        connect(fade, &QPropertyAnimation::finished, ghost, &QObject::deleteLater);
+        fade->start();
+    }
+    if (screen_->focusPolicy() != Qt::NoFocus) screen_->setFocus();
+}
+
+void RootView::resizeEvent(QResizeEvent* event) {
+    View::resizeEvent(event);
+    if (screen_) screen_->setGeometry(rect());
+    placeOverlay();
+}
+
+void RootView::placeOverlay() {
+    overlay_->adjustSize();
+    const QSize size = overlay_->sizeHint().expandedTo(QSize(1, 1));
+    overlay_->setGeometry(width() - 24 - size.width(), height() - 24 - size.height(), size.width(), size.height());
 }
 
 } // namespace qb

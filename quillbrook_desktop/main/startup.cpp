@@ -1,0 +1,51 @@
+#include "quillbrook_desktop/main/startup.h"
+
+#include "quillbrook/config/app_config.h"
+#include "quillbrook/core/api/api_client.h"
+#include "quillbrook/core/api/sealed_channel.h"
+#include "quillbrook/core/api/trusted_roots.h"
+#include "quillbrook/core/crypto/keystore_secrets.h"
+#include "quillbrook/core/guard.h"
+#include "quillbrook/core/storage/sqlite_setup.h"
+#include "quillbrook_desktop/accounts/account_manager.h"
+#include "quillbrook_desktop/accounts/desktop_frames.h"
+#include "quillbrook_desktop/data/desk_prefs.h"
+#include "quillbrook_desktop/main/desk_app.h"
+
+namespace qb {
+
+StartupSteps StartupSteps::program() {
+    StartupSteps steps;
+    steps.trustRoots = [] { trustQuillbrookRoots(); };
+    steps.setClientTag = [] { ApiClient::setAppTag(QStringLiteral("windows ") + QString::fromUtf8(kDeskVersion)); };
+    steps.sealChannel = [] {
+        ApiClient::setSealedChannel(std::make_shared<SealedChannel>(AppConfig::signingPublicKey()));
+    };
+    steps.ensureSqlite = [] { SqliteSetup::ensure(); };
+    steps.dataFolder = [] { return AccountManager::defaultDataFolder(); };
+    steps.keystore = []() -> std::unique_ptr<Secrets> { return std::make_unique<KeystoreSecrets>(); };
+    steps.accounts = [](const QString& folder, Secrets& keystore) {
+        AccountManager::Options options;
+        options.newFrames = [] { return desktopFrameSource(); };
+        return std::make_unique<AccountManager>(folder, keystore, AppConfig::signingPublicKey(), std::move(options));
+    };
+    steps.prefs = [](const QString& folder) { return DeskPrefs::load(folder); };
+    return steps;
+}
+
+StartedApp startApplication(const StartupSteps& steps, int splashMs) {
+    steps.trustRoots();
+    steps.setClientTag();
+    steps.sealChannel();
+    steps.ensureSqlite();
+    const QString folder = steps.dataFolder();
+    StartedApp started;
+    started.keystore = steps.keystore();
+    started.accounts = steps.accounts(folder, *started.keystore);
+    started.prefs = steps.prefs(folder);
+    started.view = new DeskApp(*started.accounts, *started.prefs, splashMs);
+    spawn(started.view->startAccounts(), "start");
+    return started;
+}
+
+} // namespace qb

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace qb {
+
+class AccountManager;
+class DeskApp;
+class DeskPrefs;
+class Secrets;
+
+// The program's start-up, one step at a time and in this order: the
+// built-in root certificates, the client tag, the sealed channel, SQLCipher,
+// the data folder, the credential store, the account manager, the
+// preferences, the root view; then the account manager starts. Each step is
+// replaceable so tests can watch the order.
+struct StartupSteps {
+    std::function<void()> trustRoots;
+    std::function<void()> setClientTag;
+    std::function<void()> sealChannel;
+    std::function<void()> ensureSqlite;
+    std::function<QString()> dataFolder;
+    std::function<std::unique_ptr<Secrets>()> keystore;
+    std::function<std::unique_ptr<AccountManager>(const QString& dataFolder, Secrets& keystore)> accounts;
+    std::function<std::unique_ptr<DeskPrefs>(const QString& dataFolder)> prefs;
+
+    // The program's own steps.
+    static StartupSteps program();
+};
+
+// The long-lived objects start-up makes; they live as long as the process.
+struct StartedApp {
+    std::unique_ptr<Secrets> keystore;
+    std::unique_ptr<AccountManager> accounts;
+    std::unique_ptr<DeskPrefs> prefs;
+    DeskApp* view = nullptr; // owned by whoever shows it
+};
+
+// Runs the steps, makes the root view (splash of `splashMs`) and starts the
+// account manager; the splash shows while it starts.
+StartedApp startApplication(const StartupSteps& steps, int splashMs);
+
+} // namespace qb

@@ -1,0 +1,174 @@
+#include "quillbrook_desktop/screens/practice_parts.h"
+
+#include "quillbrook/ui/icon.h"
+#include "quillbrook_desktop/theme/palette.h"
+
+#include <QPainter>
+#include <QWidget>
+
+#include <cmath>
+
+namespace qb {
+
+// ---- PracticeWrapLayout -------------------------------------------------------
+
+PracticeWrapLayout::PracticeWrapLayout(int hSpacing, int vSpacing, QWidget* parent)
+    : QLayout(parent), hSpacing_(hSpacing), vSpacing_(vSpacing) {
+    setContentsMargins(0, 0, 0, 0);
+}
+
+PracticeWrapLayout::~PracticeWrapLayout() {
+    while (QLayoutItem* item = takeAt(0)) delete item;
+}
+
+void PracticeWrapLayout::addItem(QLayoutItem* item) { items_.append(item); }
+
+QLayoutItem* PracticeWrapLayout::takeAt(int index) {
+    if (index < 0 || index >= items_.size()) return nullptr;
+    return items_.takeAt(index);
+}
+
+QSize PracticeWrapLayout::sizeHint() const {
+    int width = 0;
+    int height = 0;
+    for (QLayoutItem* item : items_) {
+        const QSize s = item->sizeHint();
+        width += s.width() + (width > 0 ? hSpacing_ : 0);
+        height = std::max(height, s.height());
+    }
+    return QSize(width, height);
+}
+
+QSize PracticeWrapLayout::minimumSize() const {
+    QSize size;
+    for (QLayoutItem* item : items_) size = size.expandedTo(item->minimumSize());
+    return size;
+}
+
+void PracticeWrapLayout::setGeometry(const QRect& rect) {
+    QLayout::setGeometry(rect);
+    arrange(rect, true);
+}
+
+int PracticeWrapLayout::arrange(const QRect& rect, bool apply) const {
+    int x = rect.x();
+    int y = rect.y();
+    int rowHeight = 0;
+    QList<std::pair<QLayoutItem*, QRect>> row;
+    auto placeRow = [&] {
+        // Items of a row share its middle line.
+        if (apply)
+            for (auto& [item, r] : row) item->setGeometry(r.translated(0, (rowHeight - r.height()) / 2));
+        row.clear();
+    };
+    for (QLayoutItem* item : items_) {
+        if (item->isEmpty()) continue;
+        const QSize s = item->sizeHint();
+        if (x > rect.x() && x + s.width() > rect.right() + 1 && rect.width() > 0) {
+            placeRow();
+            y += rowHeight + vSpacing_;
+            x = rect.x();
+            rowHeight = 0;
+        }
+        row.append({item, QRect(QPoint(x, y), s)});
+        x += s.width() + hSpacing_;
+        rowHeight = std::max(rowHeight, s.height());
+    }
+    placeRow();
+    return y + rowHeight - rect.y();
+}
+
+// ---- ChoiceChip ---------------------------------------------------------------
+
+namespace {
+TextStyle chipLabel(const QColor& color) { return TextStyle{13.5, 500, std::nullopt, std::nullopt, {}, color}; }
+constexpr double kChipCheck = 18;
+} // namespace
+
+ChoiceChip::ChoiceChip(QString text, QWidget* parent) : QAbstractButton(parent) {
+    setText(text);
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The check mark makes a chosen chip wider.
+    connect(this, &QAbstractButton::toggled, this, [this] { updateGeometry(); });
+}
+
+QSize ChoiceChip::sizeHint() const {
+    const QSizeF t = chipLabel({}).measure(text());
+    const double check = isChecked() ? kChipCheck + 6 : 0;
+    return QSize(int(std::ceil(t.width() + check + 28)), int(std::ceil(std::max(32.0, t.height() + 12))));
+}
+
+void ChoiceChip::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool on = isChecked();
+    const QColor fill = QColor::fromRgba(on ? 0xFFEEF4FF : palette::white);
+    const QColor border = QColor::fromRgba(on ? palette::primary : palette::outline);
+    const QColor ink = QColor::fromRgba(on ? 0xFF1D3A8A : palette::body);
+    p.setPen(QPen(border, on ? 1.5 : 1));
+    p.setBrush(fill);
+    const QRectF r = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+    p.drawRoundedRect(r, 8, 8);
+    double x = 14;
+    if (on) {
+        paintIcon(p, QRectF(x - 2, (height() - kChipCheck) / 2, kChipCheck, kChipCheck), QStringLiteral("check"), ink);
+        x += kChipCheck + 4;
+    }
+    const TextStyle style = chipLabel(ink);
+    style.draw(p, QPointF(x, (height() - style.lineHeight()) / 2), text());
+}
+
+// ---- PaintedButton ------------------------------------------------------------
+
+PaintedButton::PaintedButton(QString icon, QString text, QColor fill, QColor ink, int height, double radius,
+                             QWidget* parent)
+    : QAbstractButton(parent), icon_(std::move(icon)), fill_(fill), ink_(ink), height_(height), radius_(radius) {
+    setText(text);
+    setCursor(Qt::PointingHandCursor);
+    // A click leaves the keyboard focus where it was, with the page's keys.
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+TextStyle PaintedButton::style() const { return TextStyle{14, 600, std::nullopt, std::nullopt, {}, ink_}; }
+
+QSize PaintedButton::sizeHint() const {
+    if (text().isEmpty()) return QSize(height_, height_);
+    const QSizeF t = style().measure(text());
+    return QSize(int(std::ceil(t.width() + 20 + 6 + 28)), height_);
+}
+
+void PaintedButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fill = fill_;
+    QColor ink = ink_;
+    if (!isEnabled()) {
+        fill.setAlphaF(fill.alphaF() * 0.5);
+        ink.setAlphaF(0.45);
+    } else if (underMouse() || isDown()) {
+        fill = fill.darker(104);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(rect()), radius_, radius_);
+    if (hasFocus()) {
+        p.setPen(QPen(QColor::fromRgba(palette::primary), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius_, radius_);
+    }
+    if (text().isEmpty()) {
+        const double s = 22;
+        paintIcon(p, QRectF((width() - s) / 2, (height() - s) / 2, s, s), icon_, ink);
+        return;
+    }
+    const double s = 20;
+    paintIcon(p, QRectF(14, (height() - s) / 2, s, s), icon_, ink);
+    TextStyle label = style();
+    label.color = ink;
+    label.draw(p, QPointF(14 + s + 6, (height() - label.lineHeight()) / 2), text());
+}
+
+} // namespace qb

@@ -1,0 +1,32 @@
+#include "quillbrook_desktop/shell/section_pages.h"
+
+#include "quillbrook_desktop/screens/study_page.h"
+#include "quillbrook_desktop/widgets/panels.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <map>
+
+namespace qb {
+
+namespace {
+
+QWidget* comingPage(Section section) {
+    auto* panel = new ComingPanel(sectionIcon(section), QColor::fromRgba(palette::primary), sectionLabel(section),
+                                  QStringLiteral("This part of Quillbrook is on its way."));
+    return new PageBody({panel});
+}
+
+} // namespace
+
+// One line per built page; every other section shows the coming panel.
+QWidget* makeSectionPage(Section section) {
+    static const std::map<Section, std::function<QWidget*()>> pages = {
+        {Section::study, [] { return new StudyPage; }},
+    };
+    const auto found = pages.find(section);
+    return found != pages.end() ? found->second() : comingPage(section);
+}
+
+} // namespace qb

@@ -1,0 +1,827 @@
+#include "quillbrook_desktop/shell/shell.h"
+
+#include "quillbrook/app/study_app.h"
+#include "quillbrook/core/guard.h"
+#include "quillbrook/ui/icon.h"
+#include "quillbrook/ui/page_stack.h"
+#include "quillbrook_desktop/accounts/sign_in_confirm.h"
+#include "quillbrook_desktop/data/app_scope.h"
+#include "quillbrook_desktop/data/catalogue.h"
+#include "quillbrook_desktop/shell/section_pages.h"
+#include "quillbrook_desktop/shell/shell_texts.h"
+#include "quillbrook_desktop/theme/box_shadow.h"
+#include "quillbrook_desktop/theme/brand.h"
+#include "quillbrook_desktop/theme/palette.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
+#include "quillbrook_desktop/theme/scrollbars.h"
+#include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook_desktop/widgets/flame.h"
+#include "quillbrook_desktop/widgets/made_by_talvero.h"
+#include "quillbrook_desktop/widgets/pills.h"
+
+#include <QEnterEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace qb {
+
+namespace {
+
+constexpr QRgb kSidebarHover = 0xFF171E52;
+constexpr QRgb kSidebarInk = 0xFFC5CAF0;
+constexpr QRgb kGroupInk = 0xFF8A92C9;
+
+QColor mix(QColor a, QColor b, double t) {
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+                            a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
+}
+
+TextStyle styleOf(double size, int weight, QColor color) {
+    TextStyle style;
+    style.size = size;
+    style.weight = weight;
+    style.color = color;
+    return style;
+}
+
+// The catalogue reads the open session through this.
+class SessionCatalogueSource : public CatalogueSource {
+public:
+    explicit SessionCatalogueSource(StudyApp& app) : app_(app) {}
+    QuestionBank& bank() override { return *app_.bank(); }
+    std::optional<QString> classLevel() const override {
+        return app_.student() ? app_.student()->classLevel : std::nullopt;
+    }
+    ProgressView progress() const override { return app_.progress(); }
+
+private:
+    StudyApp& app_;
+};
+
+// A small square button holding one icon.
+class IconButton : public QAbstractButton {
+public:
+    IconButton(QString icon, QColor fill, QColor ink, int size, int iconSize, double radius, QWidget* parent)
+        : QAbstractButton(parent), icon_(std::move(icon)), fill_(fill), ink_(ink), iconSize_(iconSize),
+          radius_(radius) {
+        setFixedSize(size, size);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(underMouse() ? fill_.lighter(120) : fill_);
+        p.drawRoundedRect(QRectF(rect()), radius_, radius_);
+        const QRectF box((width() - iconSize_) / 2.0, (height() - iconSize_) / 2.0, iconSize_, iconSize_);
+        paintIcon(p, box, icon_, ink_);
+    }
+
+private:
+    QString icon_;
+    QColor fill_;
+    QColor ink_;
+    int iconSize_;
+    double radius_;
+};
+
+// One clickable row of the search's suggestions.
+class SearchRowWidget : public QWidget {
+public:
+    SearchRowWidget(const SearchRow& row, const QList<SearchTool>& tools, std::function<void()> onClick,
+                    QWidget* parent)
+        : QWidget(parent), onClick_(std::move(onClick)) {
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        auto* line = new QHBoxLayout(this);
+        line->setContentsMargins(10, 6, 10, 6);
+        line->setSpacing(12);
+        if (row.kind == SearchRow::Kind::tool && row.toolIndex >= 0 && row.toolIndex < tools.size()) {
+            const SearchTool& tool = tools[row.toolIndex];
+            line->addWidget(new IconTile(tool.icon, tool.color, 32, 9, 18, Qt::white, this));
+        } else {
+            line->addWidget(new SubjectBadge(row.subjectCode, 32, this));
+        }
+        auto* texts = new QVBoxLayout();
+        texts->setSpacing(0);
+        texts->addWidget(new StyledLabel(row.title, Qb::text(QColor::fromRgba(palette::ink)).withWeight(600), this));
+        texts->addWidget(new StyledLabel(row.subtitle, Qb::small(), this));
+        line->addLayout(texts, 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!underMouse()) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(palette::page));
+        p.drawRoundedRect(QRectF(rect()), 10, 10);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick_)
+            guarded(onClick_, "search row");
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+
+} // namespace
+
+// ---- SidebarItem -------------------------------------------------------------
+
+SidebarItem::SidebarItem(QString label, QString icon, bool selected, int badge, QWidget* parent)
+    : QAbstractButton(parent), icon_(std::move(icon)), selected_(selected), badge_(badge),
+      hoverAnim_(new QVariantAnimation(this)) {
+    setText(label);
+    setCursor(Qt::PointingHandCursor);
+    setFixedHeight(42); // 40 and 2 of space below
+    setFocusPolicy(Qt::NoFocus);
+    hoverAnim_->setDuration(140);
+    connect(hoverAnim_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        hoverT_ = v.toDouble();
+        update();
+    });
+}
+
+QColor SidebarItem::fill() const {
+    if (selected_) return QColor::fromRgba(palette::primary);
+    return mix(QColor(0, 0, 0, 0), QColor::fromRgba(kSidebarHover), hoverT_);
+}
+
+QColor SidebarItem::ink() const {
+    if (selected_) return Qt::white;
+    return mix(QColor::fromRgba(kSidebarInk), Qt::white, hoverT_);
+}
+
+QSize SidebarItem::sizeHint() const { return {200, 42}; }
+
+void SidebarItem::enterEvent(QEnterEvent* event) {
+    QAbstractButton::enterEvent(event);
+    animateHover(true);
+}
+
+void SidebarItem::leaveEvent(QEvent* event) {
+    QAbstractButton::leaveEvent(event);
+    animateHover(false);
+}
+
+void SidebarItem::animateHover(bool on) {
+    hover_ = on;
+    hoverAnim_->stop();
+    hoverAnim_->setStartValue(hoverT_);
+    hoverAnim_->setEndValue(on ? 1.0 : 0.0);
+    hoverAnim_->start();
+}
+
+void SidebarItem::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF row(0, 0, width(), 40);
+    if (selected_) {
+        QColor glow = QColor::fromRgba(palette::primary);
+        glow.setAlphaF(0.35);
+        BoxShadow{glow, QPointF(0, 4), 14}.paint(p, row, 12);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill());
+    p.drawRoundedRect(row, 12, 12);
+    paintIcon(p, QRectF(12, 10, 20, 20), icon_, ink());
+    double right = width() - 12;
+    if (badge_ > 0) {
+        const TextStyle countStyle = styleOf(12, 700, Qt::white);
+        const QString count = QString::number(badge_);
+        const double w = std::max(22.0, countStyle.measure(count).width() + 12);
+        const QRectF pill(right - w, 9, w, 22);
+        p.setBrush(QColor(0xFF, 0x5E, 0x62));
+        p.drawRoundedRect(pill, 11, 11);
+        p.setFont(countStyle.font());
+        p.setPen(Qt::white);
+        p.drawText(pill, Qt::AlignCenter, count);
+        right = pill.left() - 8;
+    }
+    const TextStyle labelStyle = styleOf(14, 500, ink());
+    p.setFont(labelStyle.font());
+    p.setPen(ink());
+    const QRectF labelBox(44, 0, right - 44, 40);
+    p.drawText(labelBox, Qt::AlignVCenter | Qt::AlignLeft,
+               QFontMetricsF(labelStyle.font()).elidedText(text(), Qt::ElideRight, labelBox.width()));
+}
+
+// ---- SidebarPerson -----------------------------------------------------------
+
+SidebarPerson::SidebarPerson(QString name, QString role, std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent), name_(std::move(name)), role_(std::move(role)),
+      signOut_(new IconButton(QStringLiteral("logout"), QColor(0xFF222A66), QColor::fromRgba(kSidebarInk), 34, 18,
+                              10, this)) {
+    signOut_->setObjectName(QStringLiteral("signOut"));
+    signOut_->setToolTip(QStringLiteral("Sign out"));
+    connect(signOut_, &QAbstractButton::clicked, this, guard([onTap = std::move(onTap)](auto&&...) {
+                if (onTap) onTap();
+            }, "sign out"));
+    setFixedHeight(58);
+}
+
+QString SidebarPerson::initials() const { return initialsOf(name_); }
+
+QSize SidebarPerson::sizeHint() const { return {220, 58}; }
+
+void SidebarPerson::paintEvent(QPaintEvent*) {
+    signOut_->move(width() - 10 - 34, (height() - 34) / 2);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(kSidebarHover));
+    p.drawRoundedRect(QRectF(rect()), 16, 16);
+    const QRectF avatar(10, (height() - 38) / 2.0, 38, 38);
+    p.setBrush(QColor(0xFF, 0xB0, 0x20));
+    p.drawEllipse(avatar);
+    p.setFont(styleOf(14, 700, QColor()).font());
+    p.setPen(QColor::fromRgba(palette::night));
+    p.drawText(avatar, Qt::AlignCenter, initials());
+    const double left = avatar.right() + 10;
+    const double textWidth = width() - 10 - 34 - 8 - left;
+    const TextStyle nameStyle = styleOf(13.5, 600, Qt::white);
+    const TextStyle roleStyle = styleOf(11.5, 400, QColor(0xFFA9AFDD));
+    const double top = (height() - nameStyle.lineHeight() - roleStyle.lineHeight()) / 2;
+    p.setFont(nameStyle.font());
+    p.setPen(Qt::white);
+    p.drawText(QRectF(left, top, textWidth, nameStyle.lineHeight()), Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetricsF(nameStyle.font()).elidedText(name_, Qt::ElideRight, textWidth));
+    p.setFont(roleStyle.font());
+    p.setPen(roleStyle.color);
+    p.drawText(QRectF(left, top + nameStyle.lineHeight(), textWidth, roleStyle.lineHeight()),
+               Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetricsF(roleStyle.font()).elidedText(role_, Qt::ElideRight, textWidth));
+}
+
+// ---- Sidebar -----------------------------------------------------------------
+
+namespace {
+
+class SidebarBrand : public QWidget {
+public:
+    explicit SidebarBrand(QWidget* parent) : QWidget(parent) { setFixedHeight(34 + 14); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QPixmap mark = brandMark(34, devicePixelRatioF());
+        p.drawPixmap(QRectF(8, 0, 34, 34), mark, QRectF(QPointF(0, 0), mark.size()));
+        TextStyle style = styleOf(21, 800, Qt::white);
+        style.family = QStringLiteral("Bricolage Grotesque");
+        style.letterSpacing = -0.4;
+        const double top = (34 - style.lineHeight()) / 2;
+        style.draw(p, QPointF(8 + 34 + 10, top), wordMarkFirst());
+        const double first = style.measure(wordMarkFirst()).width();
+        style.withColor(QColor(0xFF4FA3FF)).draw(p, QPointF(8 + 34 + 10 + first, top), wordMarkSecond());
+    }
+};
+
+} // namespace
+
+Sidebar::Sidebar(QWidget* parent) : View(parent) {
+    setObjectName(QStringLiteral("Sidebar"));
+    setFixedWidth(kWidth);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 20, 14, 14);
+    column->setSpacing(0);
+    column->addWidget(new SidebarBrand(this));
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    useOnDarkScrollbars(scroll, true);
+    auto* list = new QWidget(scroll);
+    list->setObjectName(QStringLiteral("sidebarList"));
+    // The night of the sidebar shows through the scrolling column.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget, QWidget#sidebarList "
+                                         "{ background: transparent; border: none; }"));
+    auto* items = new QVBoxLayout(list);
+    items->setContentsMargins(0, 0, 12, 0);
+    items->setSpacing(0);
+    QString group;
+    for (Section section : kAllSections) {
+        if (sectionGroup(section) != group) {
+            group = sectionGroup(section);
+            TextStyle style = styleOf(11, 600, QColor::fromRgba(kGroupInk));
+            style.letterSpacing = 1.3;
+            auto* label = new StyledLabel(group, style, list);
+            label->setContentsMargins(12, group == QLatin1String("LEARN") ? 4 : 14, 12, 6);
+            items->addWidget(label);
+        }
+        auto* item = new SidebarItem(sectionLabel(section), sectionIcon(section), false, 0, list);
+        item->setObjectName(QStringLiteral("section-") + sectionLabel(section));
+        if (!sectionTourId(section).isEmpty()) item->setProperty("tourId", sectionTourId(section));
+        connect(item, &QAbstractButton::clicked, this, guard([this, section](auto&&...) {
+                    NavScope::read(this).go(section);
+                }, "sidebar"));
+        items->addWidget(item);
+        items_ << item;
+    }
+    items->addStretch(1);
+    scroll->setWidget(list);
+    column->addWidget(scroll, 1);
+    column->addSpacing(10);
+    personSlot_ = new QVBoxLayout();
+    personSlot_->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(personSlot_);
+    auto* madeBy = new MadeByTalvero(true, Qt::AlignLeft, this);
+    auto* madeByRow = new QHBoxLayout();
+    madeByRow->setContentsMargins(10, 12, 10, 0);
+    madeByRow->addWidget(madeBy);
+    madeByRow->addStretch(1);
+    column->addLayout(madeByRow);
+    markNeedsRebuild();
+}
+
+SidebarItem* Sidebar::item(Section section) const { return items_.value(static_cast<int>(section)); }
+
+void Sidebar::rebuild() {
+    const Nav& nav = NavScope::of(this);
+    // The selected entry is drawn afresh; the others keep their hover state.
+    for (int i = 0; i < items_.size(); ++i) {
+        SidebarItem* old = items_[i];
+        const bool selected = static_cast<int>(nav.current()) == i;
+        if (old->selected() == selected) continue;
+        auto* item = new SidebarItem(old->text(), sectionIcon(kAllSections[i]), selected, old->badge(),
+                                     old->parentWidget());
+        item->setObjectName(old->objectName());
+        item->setProperty("tourId", old->property("tourId"));
+        const Section section = kAllSections[i];
+        connect(item, &QAbstractButton::clicked, this, guard([this, section](auto&&...) {
+                    NavScope::read(this).go(section);
+                }, "sidebar"));
+        old->parentWidget()->layout()->replaceWidget(old, item);
+        delete old;
+        items_[i] = item;
+    }
+    StudyApp* app = AppScope::maybeOf(this);
+    const std::optional<StudentInfo> student = app ? app->student() : std::nullopt;
+    const QString name = student ? student->name : QString();
+    const QString role = student && student->classLevel ? *student->classLevel : QStringLiteral("Student");
+    if (!person_ || person_->name() != name || person_->role() != role) {
+        delete person_;
+        person_ = new SidebarPerson(name, role, [this] { spawn(confirmSignOut(this), "sign out"); }, this);
+        personSlot_->addWidget(person_);
+    }
+}
+
+void Sidebar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgba(palette::night));
+}
+
+// ---- SyncPill ----------------------------------------------------------------
+
+SyncPill::SyncPill(const Clock& clock, QWidget* parent) : View(parent), clock_(clock) {
+    setObjectName(QStringLiteral("SyncPill"));
+    setFixedHeight(42);
+    markNeedsRebuild();
+}
+
+void SyncPill::rebuild() {
+    StudyApp& app = AppScope::of(this);
+    const SyncLook look = syncLook(app.syncStatus(), app.syncFraction(), app.lastSyncedAt(), clock_.nowUtc());
+    text_ = look.text;
+    icon_ = look.icon;
+    fill_ = QColor::fromRgba(look.fill);
+    ink_ = QColor::fromRgba(look.ink);
+    clickable_ = app.syncStatus() != SyncStatus::syncing;
+    setCursor(clickable_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setToolTip(syncTooltip(app.syncStatus(), app.syncStep(), app.syncProblem(), app.pendingCount()));
+    updateGeometry();
+    update();
+}
+
+QSize SyncPill::sizeHint() const {
+    const double w = 14 + 17 + 8 + styleOf(13, 500, ink_).measure(text_).width() + 14;
+    return {static_cast<int>(std::ceil(w)), 42};
+}
+
+void SyncPill::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill_);
+    p.drawRoundedRect(QRectF(rect()), 12, 12);
+    paintIcon(p, QRectF(14, (height() - 17) / 2.0, 17, 17), icon_, ink_);
+    const TextStyle style = styleOf(13, 500, ink_);
+    style.draw(p, QPointF(14 + 17 + 8, (height() - style.lineHeight()) / 2), text_);
+}
+
+void SyncPill::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !clickable_ || !rect().contains(event->position().toPoint())) return;
+    guarded([this] { spawn(AppScope::read(this).sync(), "sync"); }, "sync pill");
+}
+
+// ---- SearchView --------------------------------------------------------------
+
+SearchView::SearchView(SearchController& controller, QWidget* parent)
+    : QWidget(parent), controller_(controller), card_(new QWidget(this)), field_(new QLineEdit(card_)),
+      scroll_(new QScrollArea(card_)), list_(new QWidget(scroll_)), listLayout_(new QVBoxLayout(list_)) {
+    setObjectName(QStringLiteral("SearchView"));
+    auto* column = new QVBoxLayout(card_);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(8);
+    field_->setObjectName(QStringLiteral("searchField"));
+    field_->setPlaceholderText(QStringLiteral("Search topics, subjects and tools"));
+    field_->setMinimumHeight(42);
+    field_->setFont(Qb::text().font());
+    field_->installEventFilter(this);
+    column->addWidget(field_);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listLayout_->setContentsMargins(0, 0, 0, 0);
+    listLayout_->setSpacing(2);
+    scroll_->setWidget(list_);
+    column->addWidget(scroll_);
+    connect(field_, &QLineEdit::textChanged, this, guard([this](const QString& text) {
+                controller_.query = text;
+                refresh();
+            }, "search"));
+}
+
+void SearchView::setSources(QList<SearchTool> tools, std::function<QList<SubjectInfo>()> subjects,
+                            std::function<QList<TopicInfo>(const SubjectInfo&)> topicsOf) {
+    tools_ = std::move(tools);
+    subjects_ = std::move(subjects);
+    topicsOf_ = std::move(topicsOf);
+}
+
+QWidget* SearchView::rowWidget(int i) const { return rowWidgets_.value(i); }
+
+void SearchView::refresh() {
+    if (field_->text() != controller_.query) {
+        const QSignalBlocker block(field_);
+        field_->setText(controller_.query);
+    }
+    rows_ = searchRows(controller_.query, tools_, subjects_ ? subjects_() : QList<SubjectInfo>{}, topicsOf_);
+    for (QWidget* w : rowWidgets_) delete w;
+    rowWidgets_.clear();
+    while (QLayoutItem* item = listLayout_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const SearchRow& row : rows_) {
+        if (row.kind == SearchRow::Kind::hint || row.kind == SearchRow::Kind::nothing) {
+            auto* label = new StyledLabel(row.title, Qb::small(), list_);
+            label->setWordWrap(true);
+            label->setContentsMargins(10, 8, 10, 8);
+            listLayout_->addWidget(label);
+            rowWidgets_ << nullptr;
+            continue;
+        }
+        auto* widget = new SearchRowWidget(row, tools_, [this, row] { emit chosen(row); }, list_);
+        listLayout_->addWidget(widget);
+        rowWidgets_ << widget;
+    }
+    listLayout_->addStretch(1);
+    int wanted = 0;
+    for (int i = 0; i < listLayout_->count(); ++i) {
+        QWidget* w = listLayout_->itemAt(i)->widget();
+        if (!w) continue;
+        const int h = w->hasHeightForWidth() ? w->heightForWidth(std::max(200, scroll_->viewport()->width()))
+                                             : w->sizeHint().height();
+        w->setMinimumHeight(h);
+        wanted += h + listLayout_->spacing();
+    }
+    scroll_->setFixedHeight(std::clamp(wanted, 40, 420));
+    card_->adjustSize();
+}
+
+void SearchView::placeFor(const QRect& anchor) {
+    setGeometry(parentWidget()->rect());
+    const int w = std::max(anchor.width(), 460);
+    const int x = std::clamp(anchor.right() - w, 8, std::max(8, width() - w - 8));
+    card_->setFixedWidth(w);
+    card_->adjustSize();
+    card_->move(x, std::max(8, anchor.top() - 12));
+    raise();
+}
+
+void SearchView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), QColor(0x0E, 0x14, 0x38, 40));
+    const QRectF box = QRectF(card_->geometry());
+    BoxShadow{QColor(0x0E, 0x14, 0x38, 60), QPointF(0, 12), 32}.paint(p, box, 16);
+    p.setPen(QColor::fromRgba(palette::cardBorder));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(box, 16, 16);
+}
+
+void SearchView::mousePressEvent(QMouseEvent* event) {
+    if (!card_->geometry().contains(event->position().toPoint())) emit closeRequested();
+}
+
+bool SearchView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == field_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        emit closeRequested();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- TopBar ------------------------------------------------------------------
+
+namespace {
+
+class SearchBox : public QWidget {
+public:
+    explicit SearchBox(std::function<void()> onClick, QWidget* parent)
+        : QWidget(parent), onClick_(std::move(onClick)) {
+        setObjectName(QStringLiteral("searchBox"));
+        setFixedHeight(42);
+        setCursor(Qt::PointingHandCursor);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(14, 0, 8, 0);
+        row->setSpacing(10);
+        row->addWidget(new Icon(QStringLiteral("search"), 19, QColor::fromRgba(palette::muted), this));
+        auto* hint = new StyledLabel(QStringLiteral("Search topics and tools"), Qb::text(QColor::fromRgba(palette::muted)),
+                                     this);
+        hint->setMinimumWidth(10);
+        row->addWidget(hint, 1);
+        row->addWidget(new Kbd(QStringLiteral("Ctrl K"), false, this));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(palette::page));
+        p.drawRoundedRect(QRectF(rect()), 12, 12);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && onClick_) guarded(onClick_, "search box");
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+
+class StreakPill : public QWidget {
+public:
+    explicit StreakPill(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("streakPill"));
+        setFixedHeight(42);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xFF, 0xF1, 0xE0));
+        p.drawRoundedRect(QRectF(rect()), 12, 12);
+    }
+};
+
+} // namespace
+
+TopBar::TopBar(const Clock& clock, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TopBar"));
+    setFixedHeight(kHeight);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(32, 0, 32, 1);
+    row->setSpacing(0);
+    auto* titles = new QHBoxLayout();
+    titles->setSpacing(12);
+    title_ = new StyledLabel(QString(), Qb::h1(), this);
+    title_->setObjectName(QStringLiteral("barTitle"));
+    title_->setMinimumWidth(20);
+    subtitle_ = new StyledLabel(QString(), Qb::small(), this);
+    subtitle_->setObjectName(QStringLiteral("barSubtitle"));
+    subtitle_->setMinimumWidth(10);
+    titles->addWidget(title_, 0, Qt::AlignBaseline);
+    titles->addWidget(subtitle_, 1, Qt::AlignBaseline);
+    row->addLayout(titles, 1);
+    searchBox_ = new SearchBox([this] { emit searchClicked(); }, this);
+    row->addWidget(searchBox_);
+    row->addSpacing(12);
+    syncPill_ = new SyncPill(clock, this);
+    row->addWidget(syncPill_);
+    row->addSpacing(10);
+    streak_ = new StreakPill(this);
+    auto* streakRow = new QHBoxLayout(streak_);
+    streakRow->setContentsMargins(14, 0, 14, 0);
+    streakRow->setSpacing(6);
+    streakRow->addWidget(new Flame(19, QColor(0xFFB54708), streak_));
+    streakCount_ = new StyledLabel(QStringLiteral("0"), styleOf(14, 700, QColor(0xFFB54708)), streak_);
+    streakRow->addWidget(streakCount_);
+    row->addWidget(streak_);
+    layOut();
+}
+
+void TopBar::setTitle(const QString& title, const std::optional<QString>& subtitle) {
+    title_->setText(title);
+    subtitleText_ = subtitle;
+    layOut();
+}
+
+void TopBar::setStreak(int days) {
+    streakCount_->setText(QString::number(days));
+    streak_->setToolTip(QString::number(days) + QStringLiteral("-day streak"));
+}
+
+QString TopBar::title() const { return title_->text(); }
+
+QString TopBar::subtitleShown() const { return subtitle_->isHidden() ? QString() : subtitle_->text(); }
+
+void TopBar::layOut() {
+    const bool isNarrow = narrow();
+    subtitle_->setText(subtitleText_.value_or(QString()));
+    subtitle_->setVisible(subtitleText_.has_value() && !isNarrow);
+    searchBox_->setFixedWidth(isNarrow ? 250 : 320);
+}
+
+void TopBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void TopBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.fillRect(QRect(0, height() - 1, width(), 1), QColor::fromRgba(palette::cardBorder));
+}
+
+// ---- Shell -------------------------------------------------------------------
+
+Shell::Shell(const Clock& clock, QWidget* parent) : View(parent), clock_(clock) {
+    setObjectName(QStringLiteral("Shell"));
+    setFocusPolicy(Qt::StrongFocus);
+    NavScope::provide(this, &nav_);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    sidebar_ = new Sidebar(this);
+    row->addWidget(sidebar_);
+    auto* right = new QWidget(this);
+    right->setAutoFillBackground(true);
+    QPalette pal = right->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(palette::page));
+    right->setPalette(pal);
+    auto* column = new QVBoxLayout(right);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    topBar_ = new TopBar(clock_, right);
+    column->addWidget(topBar_);
+    pageHost_ = new QWidget(right);
+    pageLayout_ = new QVBoxLayout(pageHost_);
+    pageLayout_->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(pageHost_, 1);
+    row->addWidget(right, 1);
+
+    connect(topBar_, &TopBar::searchClicked, this, guard([this](auto&&...) { openSearch(); }, "search"));
+    connect(&nav_, &Nav::changed, this, guard([this](auto&&...) { followNav(); }, "nav"));
+
+    auto* ctrlK = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this);
+    ctrlK->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(ctrlK, &QShortcut::activated, this, guard([this](auto&&...) { openSearch(); }, "Ctrl+K"));
+    auto* ctrlJ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), this);
+    ctrlJ->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(ctrlJ, &QShortcut::activated, this, guard([this](auto&&...) {
+                if (assistantToggle_) assistantToggle_();
+            }, "Ctrl+J"));
+
+    showPage(false);
+    setFocus();
+    markNeedsRebuild();
+}
+
+Shell::~Shell() = default;
+
+void Shell::setTools(QList<SearchTool> tools) {
+    tools_ = std::move(tools);
+    if (search_) search_->setSources(tools_, nullptr, nullptr);
+}
+
+void Shell::rebuild() {
+    StudyApp& app = AppScope::of(this);
+    const BarTitle bar = barTitle(nav_.current(), clock_.nowUtc(), app.student(), app.schoolName());
+    topBar_->setTitle(bar.title, bar.subtitle);
+    topBar_->setStreak(app.streak().current);
+}
+
+void Shell::followNav() {
+    const bool fresh = nav_.goCount() != seenGo_;
+    seenGo_ = nav_.goCount();
+    if (nav_.current() != shown_) {
+        shown_ = nav_.current();
+        showPage(true);
+    } else if (fresh && nav_.hasPending()) {
+        // The section is already shown: a new page takes the new argument,
+        // instead of leaving it for whichever page takes next.
+        showPage(false);
+    }
+    markNeedsRebuild();
+}
+
+void Shell::showPage(bool fade) {
+    if (page_) {
+        // The page may be what called Nav.go (a button of its own): it goes
+        // once its call has returned.
+        page_->hide();
+        pageLayout_->removeWidget(page_);
+        page_->deleteLater();
+    }
+    QWidget* page = makeSectionPage(shown_);
+    page->setParent(pageHost_);
+    pageLayout_->addWidget(page);
+    page_ = page;
+    page->show();
+    if (fade && PrefsScope::maybeRead(this) && PrefsScope::motion(this)) {
+        auto* effect = new QGraphicsOpacityEffect(page);
+        effect->setOpacity(0);
+        page->setGraphicsEffect(effect);
+        auto* anim = new QPropertyAnimation(effect, "opacity", page);
+        anim->setDuration(kPageFadeMs);
+        anim->setStartValue(0.0);
+        anim->setEndValue(1.0);
+        anim->setEasingCurve(QEasingCurve::OutCubic);
+        QPointer<QWidget> guardPage(page);
+        connect(anim, &QPropertyAnimation::finished, page, [guardPage] {
+            if (guardPage) guardPage->setGraphicsEffect(nullptr);
+        });
+        anim->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+}
+
+void Shell::openSearch() {
+    if (!search_) {
+        search_ = new SearchView(searchState_, this);
+        connect(search_, &SearchView::closeRequested, this, guard([this](auto&&...) { closeSearch(); }, "search"));
+        connect(search_, &SearchView::chosen, this, guard([this](const SearchRow& row) { choose(row); }, "search"));
+    }
+    QPointer<Shell> self(this);
+    search_->setSources(
+        tools_,
+        [self]() -> QList<SubjectInfo> {
+            StudyApp* app = self ? AppScope::maybeRead(self) : nullptr;
+            return app && app->bank() ? app->subjects() : QList<SubjectInfo>{};
+        },
+        [self](const SubjectInfo& subject) -> QList<TopicInfo> {
+            StudyApp* app = self ? AppScope::maybeRead(self) : nullptr;
+            if (!app || !app->bank()) return {};
+            SessionCatalogueSource source(*app);
+            return Catalogue::shared().topics(source, subject);
+        });
+    searchState_.open = true;
+    search_->refresh();
+    const QRect box = topBar_->searchBox()->geometry().translated(topBar_->mapTo(this, QPoint(0, 0)));
+    search_->placeFor(box);
+    search_->show();
+    search_->field()->setFocus();
+    search_->field()->selectAll();
+}
+
+void Shell::closeSearch() {
+    searchState_.open = false;
+    if (search_) search_->hide();
+    setFocus();
+}
+
+void Shell::choose(const SearchRow& row) {
+    closeSearch();
+    switch (row.kind) {
+    case SearchRow::Kind::tool:
+        if (row.toolIndex >= 0 && row.toolIndex < tools_.size() && tools_[row.toolIndex].build) {
+            if (PageStack* stack = PageStack::of(this)) (void)stack->push(tools_[row.toolIndex].build());
+        }
+        break;
+    case SearchRow::Kind::subject: nav_.go(Section::study, StudyPreset{row.subjectId, std::nullopt}); break;
+    case SearchRow::Kind::topic: nav_.go(Section::study, StudyPreset{row.subjectId, row.topicId}); break;
+    default: break;
+    }
+}
+
+void Shell::resizeEvent(QResizeEvent* event) {
+    View::resizeEvent(event);
+    if (search_ && search_->isVisible()) {
+        const QRect box = topBar_->searchBox()->geometry().translated(topBar_->mapTo(this, QPoint(0, 0)));
+        search_->placeFor(box);
+    }
+}
+
+} // namespace qb

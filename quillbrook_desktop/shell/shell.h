@@ -1,0 +1,267 @@
+#pragma once
+
+#include "quillbrook/core/clock.h"
+#include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/shell/nav.h"
+#include "quillbrook_desktop/shell/shell_search.h"
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QVBoxLayout;
+class QVariantAnimation;
+
+namespace qb {
+
+class StudyApp;
+class StyledLabel;
+
+// One entry of the sidebar: icon, label and an optional red count, coloured
+// by its selected and hovered state.
+class SidebarItem : public QAbstractButton {
+    Q_OBJECT
+public:
+    SidebarItem(QString label, QString icon, bool selected, int badge, QWidget* parent = nullptr);
+
+    bool selected() const { return selected_; }
+    bool hovering() const { return hover_; }
+    int badge() const { return badge_; }
+    // Fill and ink of the state now shown (mid-way while it changes).
+    QColor fill() const;
+    QColor ink() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void animateHover(bool on);
+
+    QString icon_;
+    bool selected_;
+    int badge_;
+    bool hover_ = false;
+    double hoverT_ = 0; // 0 = not hovered, 1 = hovered
+    QVariantAnimation* hoverAnim_;
+};
+
+// The signed-in person at the foot of the sidebar, with the sign-out button.
+class SidebarPerson : public QWidget {
+    Q_OBJECT
+public:
+    SidebarPerson(QString name, QString role, std::function<void()> onTap, QWidget* parent = nullptr);
+
+    const QString& name() const { return name_; }
+    const QString& role() const { return role_; }
+    QString initials() const;
+    QAbstractButton* signOutButton() const { return signOut_; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString name_;
+    QString role_;
+    QAbstractButton* signOut_;
+};
+
+// The dark column of sections on the left.
+class Sidebar : public View {
+    Q_OBJECT
+public:
+    explicit Sidebar(QWidget* parent = nullptr);
+
+    static constexpr int kWidth = 248;
+    SidebarItem* item(Section section) const;
+    SidebarPerson* person() const { return person_; }
+
+protected:
+    void rebuild() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<SidebarItem*> items_; // by Section value
+    SidebarPerson* person_ = nullptr;
+    QVBoxLayout* personSlot_ = nullptr;
+};
+
+// The sync state pill of the top bar; a click syncs now.
+class SyncPill : public View {
+    Q_OBJECT
+public:
+    explicit SyncPill(const Clock& clock, QWidget* parent = nullptr);
+
+    QString text() const { return text_; }
+    QString icon() const { return icon_; }
+    QColor fill() const { return fill_; }
+    QColor ink() const { return ink_; }
+    bool clickable() const { return clickable_; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void rebuild() override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    const Clock& clock_;
+    QString text_;
+    QString icon_;
+    QColor fill_;
+    QColor ink_;
+    bool clickable_ = false;
+};
+
+// What the top bar's search keeps between openings: its text.
+struct SearchController {
+    QString query;
+    bool open = false;
+};
+
+// The suggestions card that opens over the top bar.
+class SearchView : public QWidget {
+    Q_OBJECT
+public:
+    SearchView(SearchController& controller, QWidget* parent);
+
+    QLineEdit* field() const { return field_; }
+    const QList<SearchRow>& rows() const { return rows_; }
+    // The clickable widget of row i (null for the hint and "nothing" rows).
+    QWidget* rowWidget(int i) const;
+    void setSources(QList<SearchTool> tools, std::function<QList<SubjectInfo>()> subjects,
+                    std::function<QList<TopicInfo>(const SubjectInfo&)> topicsOf);
+    void refresh();
+    // Places the card for the search box's rectangle in the parent.
+    void placeFor(const QRect& anchor);
+
+signals:
+    void chosen(const qb::SearchRow& row);
+    void closeRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    SearchController& controller_;
+    QWidget* card_;
+    QLineEdit* field_;
+    QScrollArea* scroll_;
+    QWidget* list_;
+    QVBoxLayout* listLayout_;
+    QList<SearchRow> rows_;
+    QList<QWidget*> rowWidgets_;
+    QList<SearchTool> tools_;
+    std::function<QList<SubjectInfo>()> subjects_;
+    std::function<QList<TopicInfo>(const SubjectInfo&)> topicsOf_;
+};
+
+// The white bar over the page: title (and subtitle), the search box, the
+// sync pill and the streak.
+class TopBar : public QWidget {
+    Q_OBJECT
+public:
+    TopBar(const Clock& clock, QWidget* parent = nullptr);
+
+    static constexpr int kHeight = 72;
+    static constexpr int kNarrowBelow = 820;
+
+    void setTitle(const QString& title, const std::optional<QString>& subtitle);
+    void setStreak(int days);
+    bool narrow() const { return width() < kNarrowBelow; }
+
+    QString title() const;
+    // The subtitle shown, or an empty text when none shows.
+    QString subtitleShown() const;
+    QWidget* searchBox() const { return searchBox_; }
+    SyncPill* syncPill() const { return syncPill_; }
+    QWidget* streakPill() const { return streak_; }
+
+signals:
+    void searchClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layOut();
+
+    StyledLabel* title_;
+    StyledLabel* subtitle_;
+    std::optional<QString> subtitleText_;
+    QWidget* searchBox_;
+    SyncPill* syncPill_;
+    QWidget* streak_;
+    QLabel* streakCount_;
+};
+
+// The student's window once signed in: the sidebar of sections, the top bar
+// and the page of the current section. Needs an AppScope (and an
+// AccountScope for signing out) above it; provides NavScope to its pages.
+// Ctrl+K opens the search, Ctrl+J shows or hides the assistant.
+class Shell : public View {
+    Q_OBJECT
+public:
+    explicit Shell(const Clock& clock = Clock::system(), QWidget* parent = nullptr);
+    ~Shell() override;
+
+    static constexpr int kPageFadeMs = 220;
+
+    Nav& nav() { return nav_; }
+    Sidebar* sidebar() const { return sidebar_; }
+    TopBar* topBar() const { return topBar_; }
+    QWidget* page() const { return page_; }
+    Section shownSection() const { return shown_; }
+    SearchView* searchView() const { return search_; }
+    const SearchController& searchController() const { return searchState_; }
+
+    void openSearch();
+    void closeSearch();
+    // The tools the search offers, in catalogue order.
+    void setTools(QList<SearchTool> tools);
+    // What Ctrl+J does: the assistant host's toggle, once there is one.
+    void setAssistantToggle(std::function<void()> toggle) { assistantToggle_ = std::move(toggle); }
+
+protected:
+    void rebuild() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void followNav();
+    void showPage(bool fade);
+    void choose(const SearchRow& row);
+
+    const Clock& clock_;
+    Nav nav_;
+    SearchController searchState_;
+    QList<SearchTool> tools_;
+    std::function<void()> assistantToggle_;
+    Sidebar* sidebar_;
+    TopBar* topBar_;
+    QWidget* pageHost_;
+    QVBoxLayout* pageLayout_;
+    QPointer<QWidget> page_;
+    Section shown_ = Section::home;
+    int seenGo_ = 0;
+    SearchView* search_ = nullptr;
+};
+
+} // namespace qb

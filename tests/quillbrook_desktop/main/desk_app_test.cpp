@@ -1,0 +1,231 @@
+#include "../accounts/accounts_env.h"
+
+#include "quillbrook/core/api/api_client.h"
+#include "quillbrook/core/api/trusted_roots.h"
+#include "quillbrook/core/guard.h"
+#include "quillbrook/ui/fonts.h"
+#include "quillbrook_desktop/accounts/sign_in_page.h"
+#include "quillbrook_desktop/data/desk_prefs.h"
+#include "quillbrook_desktop/main/desk_app.h"
+#include "quillbrook_desktop/main/startup.h"
+#include "quillbrook_desktop/shell/shell.h"
+#include "quillbrook_desktop/widgets/splash_screen.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSslConfiguration>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qb {
+namespace {
+
+using test::AccountsEnv;
+
+// Ends the splash when the test says so.
+class FakeSplashTimer : public SplashTimer {
+public:
+    struct State {
+        int ms = -1;
+        std::function<void()> fire;
+        bool cancelled = false;
+    };
+    explicit FakeSplashTimer(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    void start(int ms, std::function<void()> fire) override {
+        state_->ms = ms;
+        state_->fire = std::move(fire);
+    }
+    void cancel() override { state_->cancelled = true; }
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+class DeskAppTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(loadFonts(fontsDirBesideProgram())); }
+
+    void TearDown() override {
+        delete app;
+        app = nullptr;
+    }
+
+    void make(AccountManager& accounts) {
+        manager = &accounts;
+        prefs = DeskPrefs::load(env.tmp.filePath(QStringLiteral("prefs")));
+        app = new DeskApp(accounts, *prefs, DeskApp::kSplashMs, std::make_unique<FakeSplashTimer>(splash), env.clock);
+        app->resize(1280, 800);
+        app->show();
+        settle();
+    }
+
+    void settle() {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+    void endSplash() {
+        ASSERT_TRUE(splash->fire);
+        splash->fire();
+        settle();
+    }
+    void start() {
+        test::runTask(app->startAccounts());
+        settle();
+    }
+
+    AccountsEnv env;
+    AccountManager* manager = nullptr;
+    std::unique_ptr<DeskPrefs> prefs;
+    std::shared_ptr<FakeSplashTimer::State> splash = std::make_shared<FakeSplashTimer::State>();
+    DeskApp* app = nullptr;
+};
+
+TEST_F(DeskAppTest, TheSplashStaysAtLeastItsTimeAndWhileLoadingWithoutTheOverlay) {
+    make(env.make());
+    EXPECT_EQ(splash->ms, 1800);
+    EXPECT_EQ(app->screenKey(), "loading");
+    EXPECT_NE(qobject_cast<SplashScreen*>(app->screen()), nullptr);
+    EXPECT_TRUE(app->overlay()->isHidden());
+
+    // The manager is ready at once; the splash still has its time to run.
+    start();
+    ASSERT_EQ(manager->state(), AccountState::signedOut);
+    EXPECT_EQ(app->screenKey(), "loading");
+    EXPECT_TRUE(app->overlay()->isHidden());
+
+    endSplash();
+    EXPECT_EQ(app->screenKey(), "signed-out");
+    EXPECT_NE(qobject_cast<SignInPage*>(app->screen()), nullptr);
+    EXPECT_FALSE(app->overlay()->isHidden());
+    // The splash fades out over the sign-in page, and the fade ends.
+    EXPECT_TRUE(test::waitUntil([&] { return !app->crossFading(); }, 3000));
+}
+
+TEST_F(DeskAppTest, ASlowStartKeepsTheSplashUntilTheManagerIsReady) {
+    make(env.make());
+    endSplash();
+    EXPECT_EQ(app->screenKey(), "loading") << "the manager has not started";
+    start();
+    EXPECT_EQ(app->screenKey(), "signed-out");
+}
+
+TEST_F(DeskAppTest, SigningInMakesAFreshFrameAndSigningOutReturnsToTheSignInPage) {
+    make(env.make());
+    start();
+    endSplash();
+    PageStack* signedOutFrame = app->pageStack();
+    const int generation = manager->generation();
+
+    auto* page = qobject_cast<SignInPage*>(app->screen());
+    ASSERT_NE(page, nullptr);
+    page->loginField()->setText(QStringLiteral("ada"));
+    page->passwordField()->setText(QStringLiteral("secret"));
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("signIn")), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "student"; }));
+    EXPECT_EQ(manager->generation(), generation + 1);
+    EXPECT_NE(app->pageStack(), signedOutFrame) << "a new session gets a new frame";
+    auto* shell = qobject_cast<Shell*>(app->screen());
+    ASSERT_NE(shell, nullptr);
+    EXPECT_FALSE(app->overlay()->isHidden());
+    settle();
+    EXPECT_TRUE(shell->topBar()->title().startsWith("Good morning")) << shell->topBar()->title().toStdString();
+
+    PageStack* studentFrame = app->pageStack();
+    QTest::mouseClick(shell->sidebar()->person()->signOutButton(), Qt::LeftButton);
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        dialog = app->findChild<QDialog*>(QStringLiteral("signOutDialog"));
+        return dialog && dialog->isVisible();
+    }));
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("confirmSignOut")), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "signed-out"; }));
+    EXPECT_NE(qobject_cast<SignInPage*>(app->screen()), nullptr);
+    EXPECT_EQ(manager->generation(), generation + 1) << "signing out does not raise the generation";
+    EXPECT_EQ(app->pageStack(), studentFrame);
+}
+
+TEST_F(DeskAppTest, AFailedStartShowsItsSentenceAndCanBeTriedAgain) {
+    // The data folder cannot be made: a file stands in its place.
+    QDir().mkpath(QFileInfo(env.base).path());
+    QFile blocker(env.base);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    make(env.make());
+    endSplash();
+    start();
+    ASSERT_EQ(manager->state(), AccountState::loading);
+    ASSERT_EQ(app->screenKey(), "failed");
+    ASSERT_TRUE(app->startFailure().has_value());
+    EXPECT_EQ(app->screen()->findChild<QLabel*>(QStringLiteral("startFailure"))->text(), *app->startFailure());
+    EXPECT_FALSE(app->startFailure()->isEmpty());
+
+    ASSERT_TRUE(QFile::remove(env.base));
+    QTest::mouseClick(app->screen()->findChild<QPushButton*>(QStringLiteral("tryAgain")), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "signed-out"; }));
+    EXPECT_EQ(manager->state(), AccountState::signedOut);
+}
+
+TEST_F(DeskAppTest, ATeacherGetsTheTeacherScreen) {
+    Json reply = env.routes->loginReply();
+    reply["account"] = AccountsEnv::staffAccount();
+    reply.erase("student");
+    env.service.addAccount(QStringLiteral("bello@greenfield.ng"), QStringLiteral("pw"), reply);
+    make(env.make());
+    start();
+    endSplash();
+    test::runTask(manager->signIn(QStringLiteral("bello@greenfield.ng"), QStringLiteral("pw"), false));
+    ASSERT_EQ(manager->state(), AccountState::teacher);
+    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "teacher"; }));
+    EXPECT_EQ(app->screen()->objectName(), "TeacherShell");
+    EXPECT_FALSE(app->overlay()->isHidden());
+}
+
+// ---- Start-up --------------------------------------------------------------------
+
+TEST(StartupTest, StepsRunInOrderWithTheRootsBeforeTheFirstRequest) {
+    AccountsEnv env;
+    const StartupSteps program = StartupSteps::program();
+    QStringList log;
+    StartupSteps steps = program;
+    steps.trustRoots = [&] { log << "roots"; program.trustRoots(); };
+    steps.setClientTag = [&] { log << "tag"; program.setClientTag(); };
+    steps.sealChannel = [&] { log << "channel"; program.sealChannel(); };
+    steps.ensureSqlite = [&] { log << "sqlite"; program.ensureSqlite(); };
+    steps.dataFolder = [&] { log << "folder"; return env.base; };
+    steps.keystore = [&]() -> std::unique_ptr<Secrets> {
+        log << "keystore";
+        return std::make_unique<test::MemorySecrets>();
+    };
+    steps.accounts = [&](const QString& folder, Secrets& keystore) {
+        log << "accounts";
+        // Everything the manager's first request and first database need is
+        // in place before it exists.
+        const auto trusted = QSslConfiguration::defaultConfiguration().caCertificates();
+        EXPECT_TRUE(trusted.contains(quillbrookRoots().first()));
+        EXPECT_EQ(ApiClient::appTag(), "windows 0.9.43");
+        EXPECT_NE(ApiClient::sealedChannel(), nullptr);
+        AccountManagerOptions options;
+        options.serviceUrl = env.serviceUrl();
+        options.clock = &env.clock;
+        return std::make_unique<AccountManager>(folder, keystore, AccountsEnv::signingKey(), options);
+    };
+    steps.prefs = [&](const QString& folder) {
+        log << "prefs";
+        return DeskPrefs::load(folder);
+    };
+    StartedApp started = startApplication(steps, 0);
+    EXPECT_EQ(log, (QStringList{"roots", "tag", "channel", "sqlite", "folder", "keystore", "accounts", "prefs"}));
+    ASSERT_NE(started.view, nullptr);
+    EXPECT_EQ(started.view->windowTitle(), "Quillbrook");
+    ASSERT_TRUE(test::waitUntil([&] { return started.accounts->state() == AccountState::signedOut; }))
+        << "the manager starts once the view is up";
+    EXPECT_EQ(started.accounts->baseDir(), env.base);
+    delete started.view;
+    ApiClient::setSealedChannel(nullptr);
+}
+
+} // namespace
+} // namespace qb

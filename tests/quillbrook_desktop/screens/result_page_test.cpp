@@ -1,0 +1,196 @@
+#include "quillbrook_desktop/screens/result_page.h"
+
+#include "quillbrook_desktop/screens/practice_page.h"
+#include "quillbrook_desktop/screens/result_ring.h"
+#include "quillbrook_desktop/screens/review_page.h"
+#include "quillbrook/practice/question_bank.h"
+#include "quillbrook_desktop/widgets/panels.h"
+#include "quillbrook_desktop/widgets/pills.h"
+#include "testkit/screen_host.h"
+#include "testkit/study_session.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+namespace qb {
+namespace {
+
+TEST(ResultHeadline, ThresholdsAreInclusive) {
+    struct Case {
+        double fraction;
+        const char* headline;
+    };
+    const Case cases[] = {
+        {1.0, "You aced this set!"},
+        {0.8, "You aced this set!"},
+        {16.0 / 20, "You aced this set!"},
+        {0.7999, "Nearly there"},
+        {0.65, "Nearly there"},
+        {13.0 / 20, "Nearly there"},
+        {9.0 / 14, "A good start: keep going"},
+        {0.6499, "A good start: keep going"},
+        {0.0, "A good start: keep going"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(resultHeadline(c.fraction), QString::fromUtf8(c.headline)) << c.fraction;
+}
+
+// Chemistry (7): twenty questions 601..620, odd ones in topic 1, even ones
+// in topic 2; B is right in each.
+test::PackBuilder resultPack() {
+    // Its own pack version: the catalogue caches topics per version for the process.
+    test::PackBuilder pack(7, QStringLiteral("full"), 12);
+    pack.subject(QStringLiteral("Chemistry"), QStringLiteral("chemistry"))
+        .topic(1, QStringLiteral("Equations"))
+        .topic(2, QStringLiteral("Moles"));
+    for (qint64 id = 601; id <= 620; ++id) pack.question(test::choiceQuestion(id, {id % 2 ? 1 : 2}));
+    return pack;
+}
+
+class ResultPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session.install({resultPack()});
+        app = &session.signedIn();
+    }
+
+    // A practice sitting over the first `total` questions with `right` of
+    // them right, `wrong` wrong and the rest unanswered.
+    Sitting sitting(int total, int right, int wrong, bool withSubject = true) {
+        Sitting s;
+        s.id = QStringLiteral("0190a3c0-0000-7000-8000-0000000001%1").arg(total * 100 + right, 2, 10, QLatin1Char('0'));
+        s.mode = QStringLiteral("practice");
+        s.title = QStringLiteral("Chemistry");
+        s.startedAt = session.clock.nowUtc();
+        for (int i = 0; i < total; ++i) {
+            const qint64 id = 601 + i;
+            s.questionIds.append(id);
+            if (i < right + wrong) {
+                AnswerDraft d;
+                d.id = QStringLiteral("d%1").arg(id);
+                d.questionId = id;
+                d.chosenLabel = i < right ? QStringLiteral("B") : QStringLiteral("A");
+                d.checked = true;
+                s.answers.insert(id, d);
+            }
+        }
+        s.criteria = withSubject ? Json{{"subject_id", 7}, {"feedback", "each"}} : Json{{"feedback", "each"}};
+        return s;
+    }
+
+    ResultPage* show(const Sitting& s) {
+        auto* page = new ResultPage(s);
+        host->push(page);
+        test::ScreenHost::settle();
+        return page;
+    }
+    QString text(QWidget* page, const QString& name) {
+        auto* label = page->findChild<QLabel*>(name);
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+
+    test::StudySession session;
+    StudyApp* app = nullptr;
+    std::unique_ptr<test::ScreenHost> host;
+};
+
+TEST_F(ResultPageTest, ShowsScoreHeadlineAndTopics) {
+    host = std::make_unique<test::ScreenHost>(*app);
+    ResultPage* page = show(sitting(20, 13, 5));
+    auto* ring = page->findChild<ScoreRing*>();
+    ASSERT_TRUE(ring);
+    EXPECT_DOUBLE_EQ(ring->fraction(), 0.65);
+    EXPECT_EQ(ring->bigText(), QStringLiteral("13"));
+    EXPECT_EQ(ring->smallText(), QStringLiteral("of 20 right"));
+    EXPECT_EQ(text(page, QStringLiteral("resultHeadline")), QStringLiteral("Nearly there"));
+    EXPECT_EQ(text(page, QStringLiteral("resultKicker")), QStringLiteral("STUDY MODE · CHEMISTRY"));
+    EXPECT_EQ(text(page, QStringLiteral("resultAnswered")),
+              QStringLiteral("You answered 18 of 20. Every answer and its working is in the review."));
+    EXPECT_EQ(text(page, QStringLiteral("appBarTitle")), QStringLiteral("Chemistry · results"));
+    EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("topicsHeading")));
+    EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("topic:1")));
+    EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("topic:2")));
+    EXPECT_TRUE(page->findChild<QAbstractButton*>(QStringLiteral("mistakesButton")));
+
+    // A rebuild (the session notifies) keeps the ring, so it does not
+    // animate again.
+    const int builds = page->rebuildCount();
+    app->notifyListeners();
+    test::ScreenHost::settle();
+    EXPECT_GT(page->rebuildCount(), builds);
+    EXPECT_EQ(page->findChild<ScoreRing*>(), ring);
+
+    // "Review my answers" stacks the review on top.
+    const int depth = host->stack().depth();
+    QTest::mouseClick(page->findChild<QAbstractButton*>(QStringLiteral("reviewButton")), Qt::LeftButton);
+    test::ScreenHost::settle();
+    EXPECT_EQ(host->stack().depth(), depth + 1);
+    EXPECT_TRUE(qobject_cast<ReviewPage*>(host->top()));
+}
+
+TEST_F(ResultPageTest, AllRightOffersNoMistakes) {
+    host = std::make_unique<test::ScreenHost>(*app);
+    ResultPage* page = show(sitting(5, 5, 0));
+    EXPECT_EQ(text(page, QStringLiteral("resultHeadline")), QStringLiteral("You aced this set!"));
+    EXPECT_EQ(text(page, QStringLiteral("resultAnswered")),
+              QStringLiteral("Every answer and its working is in the review."));
+    EXPECT_FALSE(page->findChild<QAbstractButton*>(QStringLiteral("mistakesButton")));
+}
+
+TEST_F(ResultPageTest, UnknownSubjectShowsTheTitleAlone) {
+    host = std::make_unique<test::ScreenHost>(*app);
+    ResultPage* page = show(sitting(4, 1, 3, false));
+    EXPECT_EQ(text(page, QStringLiteral("appBarTitle")), QStringLiteral("Chemistry"));
+    EXPECT_FALSE(page->findChild<QAbstractButton*>(QStringLiteral("mistakesButton")));
+    EXPECT_FALSE(page->findChild<QWidget*>(QStringLiteral("topicsHeading")));
+    auto* hero = page->findChild<NightPanel*>(QStringLiteral("resultHero"));
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(hero->glow(), QColor::fromRgba(0xFF1668FF));
+}
+
+TEST_F(ResultPageTest, NothingLoadableIsZeroOfZero) {
+    host = std::make_unique<test::ScreenHost>(*app);
+    Sitting s = sitting(0, 0, 0);
+    s.questionIds = {9001, 9002};
+    ResultPage* page = show(s);
+    auto* ring = page->findChild<ScoreRing*>();
+    ASSERT_TRUE(ring);
+    EXPECT_EQ(ring->bigText(), QStringLiteral("0"));
+    EXPECT_EQ(ring->smallText(), QStringLiteral("of 0 right"));
+    EXPECT_DOUBLE_EQ(ring->fraction(), 0.0);
+    EXPECT_EQ(text(page, QStringLiteral("resultHeadline")), QStringLiteral("A good start: keep going"));
+    EXPECT_EQ(text(page, QStringLiteral("resultAnswered")),
+              QStringLiteral("Every answer and its working is in the review."));
+    EXPECT_FALSE(page->findChild<QWidget*>(QStringLiteral("topicsHeading")));
+    EXPECT_FALSE(page->findChild<QAbstractButton*>(QStringLiteral("mistakesButton")));
+}
+
+TEST_F(ResultPageTest, PractiseMyMistakesReplacesThePage) {
+    host = std::make_unique<test::ScreenHost>(*app);
+    // Without any mistake recorded yet, the button does nothing.
+    const Sitting first = sitting(6, 2, 4);
+    ResultPage* page = show(first);
+    const int depth = host->stack().depth();
+    auto* button = page->findChild<QAbstractButton*>(QStringLiteral("mistakesButton"));
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    test::ScreenHost::settle();
+    EXPECT_EQ(host->top(), page);
+
+    // Once finished, its four wrong answers are mistakes to practise (until
+    // the sync hands them to the service, whose fake progress has none: so
+    // no waiting here).
+    app->finish(first);
+    QTest::mouseClick(button, Qt::LeftButton);
+    test::ScreenHost::settle();
+    EXPECT_EQ(host->stack().depth(), depth);
+    auto* practice = qobject_cast<PracticePage*>(host->top());
+    ASSERT_TRUE(practice);
+    EXPECT_EQ(QSet<qint64>(practice->sitting().questionIds.cbegin(), practice->sitting().questionIds.cend()),
+              (QSet<qint64>{603, 604, 605, 606}));
+}
+
+} // namespace
+} // namespace qb

@@ -1,0 +1,226 @@
+#include "quillbrook_desktop/screens/study_page.h"
+
+#include "quillbrook/app/study_app.h"
+#include "quillbrook_desktop/screens/practice_page.h"
+#include "quillbrook_desktop/shell/nav.h"
+#include "quillbrook_desktop/widgets/panels.h"
+#include "testkit/screen_host.h"
+#include "testkit/study_session.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+namespace qb {
+namespace {
+
+// Chemistry (7): WAEC 2015 (paper 15, 2 questions), 2019 (19, 3) and 2023
+// (23, 2), NECO 2021 (121, 1), and three of our own questions for SS1, SS3
+// and no class. Topics 1 "Acids", 2 "Moles", 3 "Organic". Physics (8): two
+// questions of our own.
+QList<test::PackBuilder> studyPacks() {
+    // Own pack versions: the catalogue caches topics per version for the process.
+    test::PackBuilder chemistry(7, QStringLiteral("full"), 13);
+    chemistry.subject(QStringLiteral("Chemistry"), QStringLiteral("chemistry"))
+        .paper(15, QStringLiteral("WAEC"), 2015)
+        .paper(19, QStringLiteral("WAEC"), 2019)
+        .paper(23, QStringLiteral("WAEC"), 2023)
+        .paper(121, QStringLiteral("NECO"), 2021)
+        .topic(1, QStringLiteral("Acids"))
+        .topic(2, QStringLiteral("Moles"))
+        .topic(3, QStringLiteral("Organic"));
+    chemistry.question(test::choiceQuestion(701, {1}, 15, 1));
+    chemistry.question(test::choiceQuestion(702, {2}, 15, 2));
+    chemistry.question(test::choiceQuestion(711, {1}, 19, 1));
+    chemistry.question(test::choiceQuestion(712, {2}, 19, 2));
+    chemistry.question(test::choiceQuestion(713, {1, 2}, 19, 3));
+    chemistry.question(test::choiceQuestion(721, {1}, 23, 1));
+    chemistry.question(test::choiceQuestion(722, {2}, 23, 2));
+    chemistry.question(test::choiceQuestion(731, {2}, 121, 1));
+    chemistry.question(test::choiceQuestion(741, {3}, std::nullopt, std::nullopt, QStringLiteral("SS1")));
+    chemistry.question(test::choiceQuestion(742, {3}, std::nullopt, std::nullopt, QStringLiteral("SS3")));
+    chemistry.question(test::choiceQuestion(743, {3}));
+    test::PackBuilder physics(8, QStringLiteral("full"), 13);
+    physics.subject(QStringLiteral("Physics"), QStringLiteral("physics")).topic(5, QStringLiteral("Motion"));
+    physics.question(test::choiceQuestion(801, {5}));
+    physics.question(test::choiceQuestion(802, {5}));
+    return {chemistry, physics};
+}
+
+class StudyPageTest : public ::testing::Test {
+protected:
+    void open(bool packs = true) {
+        if (packs) session.install(studyPacks());
+        app = &session.signedIn();
+        host = std::make_unique<test::ScreenHost>(*app);
+        NavScope::provide(host.get(), &nav);
+    }
+    StudyPage* show() {
+        auto* page = new StudyPage;
+        host->push(page);
+        test::ScreenHost::settle();
+        return page;
+    }
+    SessionBuilderView* builder(StudyPage* page) { return page->findChild<SessionBuilderView*>(); }
+    void click(QWidget* page, const QString& name) {
+        auto* button = page->findChild<QAbstractButton*>(name);
+        ASSERT_TRUE(button) << name.toStdString();
+        ASSERT_TRUE(button->isEnabled()) << name.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        test::ScreenHost::settle();
+    }
+    QString text(QWidget* page, const QString& name) {
+        auto* label = page->findChild<QLabel*>(name);
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+
+    test::StudySession session;
+    StudyApp* app = nullptr;
+    Nav nav;
+    std::unique_ptr<test::ScreenHost> host;
+};
+
+TEST_F(StudyPageTest, TakesTheHandOverOnce) {
+    open();
+    nav.go(Section::study, StudyPreset{8, 5});
+    StudyPage* page = show();
+    EXPECT_FALSE(nav.hasPending());
+    EXPECT_EQ(page->subjectId(), 8);
+    EXPECT_EQ(page->topicId(), 5);
+    const SessionBuilder& built = builder(page)->builder();
+    EXPECT_EQ(built.state().subject->subjectId, 8);
+    EXPECT_EQ(built.state().topicIds, (QSet<qint64>{5}));
+    EXPECT_EQ(built.state().examBody, QStringLiteral("Quillbrook"));
+    EXPECT_EQ(text(page, QStringLiteral("summaryLine2")), QStringLiteral("1 topic chosen"));
+    EXPECT_EQ(text(page, QStringLiteral("sessionCount")), QStringLiteral("2"));
+    EXPECT_FALSE(page->findChild<QAbstractButton*>(QStringLiteral("source:paper"))->isEnabled());
+
+    // A later argument waits for the next page: this one took its own.
+    nav.go(Section::study, QStringLiteral("mistakes"));
+    page->selectTab(QStringLiteral("map"));
+    test::ScreenHost::settle();
+    EXPECT_TRUE(nav.hasPending());
+    EXPECT_TRUE(page->findChild<ComingPanel*>());
+
+    StudyPage* next = show();
+    EXPECT_EQ(next->tab(), QStringLiteral("mistakes"));
+    EXPECT_FALSE(nav.hasPending());
+    EXPECT_TRUE(next->body()->findChild<ComingPanel*>());
+
+    // A bare subject id; an unknown subject opens on the first one (by name).
+    for (const std::any& arg : {std::any(qint64(8)), std::any(int(8)), std::any(qint64(99)), std::any(2.5)}) {
+        nav.go(Section::study, arg);
+        StudyPage* another = show();
+        EXPECT_FALSE(nav.hasPending());
+        const qint64 expected =
+            arg.type() == typeid(double) || std::any_cast<qint64>(&arg) && std::any_cast<qint64>(arg) == 99 ? 7 : 8;
+        EXPECT_EQ(builder(another)->builder().state().subject->subjectId, expected);
+    }
+}
+
+TEST_F(StudyPageTest, StartsTheMixItCounts) {
+    open();
+    StudyPage* page = show(); // Chemistry, the first by name
+    const SessionBuilder& built = builder(page)->builder();
+    EXPECT_EQ(built.state().examBody, QStringLiteral("all"));
+    ASSERT_TRUE(page->findChild<QAbstractButton*>(QStringLiteral("body:all")));
+    EXPECT_EQ(text(page, QStringLiteral("sessionCaption")), QStringLiteral("choose at least one topic"));
+    EXPECT_FALSE(page->findChild<QAbstractButton*>(QStringLiteral("startButton"))->isEnabled());
+    // Ada is in SS2: the SS3 question of our own is the one her class removes.
+    EXPECT_TRUE(page->findChild<QAbstractButton*>(QStringLiteral("classes:mine")));
+
+    click(page, QStringLiteral("source:mix"));
+    click(page, QStringLiteral("years:5")); // newest 2023: 2019 to 2023
+    click(page, QStringLiteral("count:10"));
+    click(page, QStringLiteral("feedback:end"));
+    EXPECT_EQ(text(page, QStringLiteral("sessionCount")), QStringLiteral("6"));
+    EXPECT_EQ(text(page, QStringLiteral("sessionCaption")), QStringLiteral("questions · 6 match"));
+    EXPECT_EQ(text(page, QStringLiteral("summaryLine1")), QStringLiteral("Chemistry · all exams · up to SS2"));
+    EXPECT_EQ(text(page, QStringLiteral("summaryLine2")), QStringLiteral("A mix from the last 5 years"));
+    EXPECT_EQ(text(page, QStringLiteral("summaryLine4")), QStringLiteral("Answers and working at the end"));
+
+    click(page, QStringLiteral("startButton"));
+    auto* practice = qobject_cast<PracticePage*>(host->top());
+    ASSERT_TRUE(practice);
+    const std::optional<Sitting> active = app->activeSitting();
+    ASSERT_TRUE(active);
+    EXPECT_EQ(active->questionIds.size(), 6);
+    EXPECT_EQ(QSet<qint64>(active->questionIds.cbegin(), active->questionIds.cend()),
+              (QSet<qint64>{711, 712, 713, 721, 722, 731}));
+    EXPECT_EQ(active->criteria["feedback"], "end");
+    EXPECT_EQ(active->criteria["subject_id"], 7);
+    EXPECT_EQ(active->criteria["filters"],
+              (Json{{"classes", "mine"}, {"years", {2019, 2021, 2023}}, {"order", "any"}}));
+
+    // Back from the player the builder keeps its choices.
+    host->stack().pop();
+    test::ScreenHost::settle();
+    EXPECT_EQ(host->top(), page);
+    EXPECT_EQ(builder(page)->builder().state().source, QStringLiteral("mix"));
+    EXPECT_EQ(text(page, QStringLiteral("sessionCount")), QStringLiteral("6"));
+}
+
+TEST_F(StudyPageTest, AWholePaperRunsWithAnswersAfterEach) {
+    open();
+    StudyPage* page = show();
+    click(page, QStringLiteral("feedback:end"));
+    click(page, QStringLiteral("body:WAEC"));
+    click(page, QStringLiteral("source:paper"));
+    EXPECT_EQ(text(page, QStringLiteral("sessionCaption")), QStringLiteral("choose a year"));
+    EXPECT_FALSE(page->findChild<QAbstractButton*>(QStringLiteral("startButton"))->isEnabled());
+    EXPECT_FALSE(page->findChild<QAbstractButton*>(QStringLiteral("feedback:end"))->isEnabled());
+    EXPECT_FALSE(page->findChild<QAbstractButton*>(QStringLiteral("paper:121"))); // NECO's is not offered
+    EXPECT_FALSE(page->findChild<QAbstractButton*>(QStringLiteral("classes:mine")));
+    auto* paper = page->findChild<QAbstractButton*>(QStringLiteral("paper:19"));
+    ASSERT_TRUE(paper);
+    EXPECT_EQ(paper->findChild<QLabel*>()->text(), QStringLiteral("2019"));
+
+    click(page, QStringLiteral("paper:19"));
+    EXPECT_EQ(text(page, QStringLiteral("sessionCount")), QStringLiteral("3"));
+    EXPECT_EQ(text(page, QStringLiteral("sessionCaption")), QStringLiteral("questions in the WAEC 2019 paper"));
+    click(page, QStringLiteral("startButton"));
+    ASSERT_TRUE(qobject_cast<PracticePage*>(host->top()));
+    const std::optional<Sitting> active = app->activeSitting();
+    ASSERT_TRUE(active);
+    EXPECT_EQ(active->questionIds, (QList<qint64>{711, 712, 713}));
+    EXPECT_EQ(active->criteria["feedback"], "each");
+}
+
+TEST_F(StudyPageTest, TopicTilesTickAndCount) {
+    open();
+    StudyPage* page = show();
+    click(page, QStringLiteral("classes:all"));
+    EXPECT_EQ(text(page, QStringLiteral("topicsLine")), QStringLiteral("None chosen · 3 topics with questions"));
+    click(page, QStringLiteral("topic:3"));
+    EXPECT_EQ(text(page, QStringLiteral("sessionCount")), QStringLiteral("3"));
+    EXPECT_EQ(text(page, QStringLiteral("topicsLine")), QStringLiteral("1 chosen · 3 topics with questions"));
+    click(page, QStringLiteral("classes:mine"));
+    EXPECT_EQ(text(page, QStringLiteral("sessionCount")), QStringLiteral("2"));
+    click(page, QStringLiteral("topic:1"));
+    EXPECT_EQ(text(page, QStringLiteral("sessionCount")), QStringLiteral("6"));
+    click(page, QStringLiteral("topic:3"));
+    EXPECT_EQ(text(page, QStringLiteral("sessionCount")), QStringLiteral("4"));
+
+    // Switching the subject clears the topics and keeps the rest.
+    click(page, QStringLiteral("count:30"));
+    click(page, QStringLiteral("subject:8"));
+    const BuilderState& state = builder(page)->builder().state();
+    EXPECT_EQ(state.subject->subjectId, 8);
+    EXPECT_TRUE(state.topicIds.isEmpty());
+    EXPECT_EQ(state.count, 30);
+    EXPECT_EQ(page->subjectId(), 8);
+    EXPECT_FALSE(page->findChild<QAbstractButton*>(QStringLiteral("body:all")));
+}
+
+TEST_F(StudyPageTest, NoSubjectsSaySo) {
+    open(false);
+    StudyPage* page = show();
+    EXPECT_EQ(text(page, QStringLiteral("noSubjects")),
+              QStringLiteral("Your subjects are not on this computer yet. Sync to download them."));
+    EXPECT_FALSE(page->findChild<QAbstractButton*>(QStringLiteral("startButton")));
+}
+
+} // namespace
+} // namespace qb

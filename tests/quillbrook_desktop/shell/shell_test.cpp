@@ -1,0 +1,360 @@
+#include "quillbrook/ui/fonts.h"
+#include "quillbrook/ui/page_stack.h"
+#include "quillbrook_desktop/data/app_scope.h"
+#include "quillbrook_desktop/data/desk_prefs.h"
+#include "quillbrook_desktop/screens/study_page.h"
+#include "quillbrook_desktop/shell/nav.h"
+#include "quillbrook_desktop/shell/shell.h"
+#include "quillbrook_desktop/shell/shell_search.h"
+#include "quillbrook_desktop/shell/shell_texts.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
+#include "testkit/async.h"
+#include "testkit/fake_clock.h"
+#include "testkit/study_session.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace qb {
+namespace {
+
+using test::FakeClock;
+using test::StudySession;
+
+QDateTime utc(int h, int m) { return QDateTime(QDate(2026, 3, 2), QTime(h, m), Qt::UTC); }
+
+// ---- Nav -------------------------------------------------------------------------
+
+TEST(NavTest, GoAlwaysNotifiesAndReplacesTheArgument) {
+    Nav nav;
+    QSignalSpy changed(&nav, &Nav::changed);
+    nav.go(Section::study, StudyPreset{7, 3});
+    nav.go(Section::study);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(nav.current(), Section::study);
+    EXPECT_FALSE(nav.hasPending()) << "a go() without an argument clears the pending one";
+}
+
+TEST(NavTest, TakeConsumesOnceEvenOnATypeMismatch) {
+    Nav nav;
+    nav.go(Section::study, StudyPreset{7, 3});
+    EXPECT_EQ(nav.take<StudyPreset>(), (StudyPreset{7, 3}));
+    EXPECT_EQ(nav.take<StudyPreset>(), std::nullopt);
+
+    nav.go(Section::study, QStringLiteral("mistakes"));
+    EXPECT_EQ(nav.take<qint64>(), std::nullopt);
+    EXPECT_EQ(nav.take<QString>(), std::nullopt) << "the mismatched take removed it";
+}
+
+TEST(NavTest, SectionsInSidebarOrderWithLabelsAndGroups) {
+    QStringList labels;
+    for (Section s : kAllSections) labels << sectionLabel(s);
+    EXPECT_EQ(labels, (QStringList{"Home", "Study Mode", "Lessons", "Study guide", "Exam Mode", "School Tests",
+                                   "Knowledge Base", "Tools", "My Progress", "History", "Achievements",
+                                   "My Subjects", "Family", "Settings"}));
+    EXPECT_EQ(sectionGroup(Section::tools), "LEARN");
+    EXPECT_EQ(sectionGroup(Section::progress), "TRACK");
+    EXPECT_EQ(sectionGroup(Section::achievements), "TRACK");
+    EXPECT_EQ(sectionGroup(Section::subjects), "ME");
+    QSet<QString> icons;
+    for (Section s : kAllSections) icons.insert(sectionIcon(s));
+    EXPECT_EQ(icons.size(), 14) << "every section has an icon of its own";
+}
+
+// ---- Texts -----------------------------------------------------------------------
+
+TEST(ShellTextsTest, GreetingBoundariesInLagosTimeWhateverTheZone) {
+    struct Case {
+        int utcHour, utcMinute;
+        const char* greeting;
+    };
+    // Lagos is UTC+1: 10:59 UTC is 11:59 there.
+    const Case cases[] = {{10, 59, "Good morning"},   {11, 0, "Good afternoon"}, {15, 59, "Good afternoon"},
+                          {16, 0, "Good evening"},    {22, 59, "Good evening"},  {23, 0, "Good morning"}};
+    const QByteArray oldTz = qgetenv("TZ");
+    for (const char* zone : {"UTC", "Pacific/Kiritimati", "America/Los_Angeles"}) {
+        qputenv("TZ", zone);
+        tzset();
+        for (const Case& c : cases) {
+            const QDateTime moment = utc(c.utcHour, c.utcMinute);
+            EXPECT_EQ(greetingAt(moment), c.greeting) << zone << " " << c.utcHour << ":" << c.utcMinute;
+            // The same moment written in another zone.
+            EXPECT_EQ(greetingAt(moment.toTimeZone(QTimeZone(14 * 3600))), c.greeting);
+            EXPECT_EQ(greetingAt(moment.toLocalTime()), c.greeting);
+        }
+    }
+    if (oldTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldTz);
+    tzset();
+}
+
+TEST(ShellTextsTest, TitlesAndInitials) {
+    StudentInfo ada;
+    ada.name = QStringLiteral("  Ada   Obi  ");
+    const BarTitle home = barTitle(Section::home, utc(8, 0), ada, std::nullopt);
+    EXPECT_EQ(home.title, "Good morning, Ada");
+    EXPECT_EQ(home.subtitle, "Monday 2 March");
+    EXPECT_EQ(barTitle(Section::home, utc(23, 30), std::nullopt, std::nullopt).subtitle, "Tuesday 3 March")
+        << "the Lagos day, already the next one";
+    EXPECT_EQ(barTitle(Section::home, utc(8, 0), std::nullopt, std::nullopt).title, "Good morning");
+
+    const BarTitle school = barTitle(Section::school, utc(8, 0), ada, std::nullopt);
+    EXPECT_EQ(school.title, "School Tests");
+    EXPECT_EQ(school.subtitle, std::nullopt);
+    EXPECT_EQ(barTitle(Section::school, utc(8, 0), ada, QStringLiteral("Sunrise College")).subtitle,
+              "Set by your teachers at Sunrise College");
+    EXPECT_EQ(barTitle(Section::history, utc(8, 0), ada, QStringLiteral("x")).subtitle, std::nullopt);
+
+    EXPECT_EQ(initialsOf(ada.name), "AO");
+    EXPECT_EQ(initialsOf(QStringLiteral("   ")), "?");
+    EXPECT_EQ(initialsOf(QStringLiteral("chidi ada obi")), "CA");
+}
+
+TEST(ShellTextsTest, SyncPillLooksAndTooltip) {
+    const QDateTime now = utc(9, 0);
+    EXPECT_EQ(syncLook(SyncStatus::idle, 0, std::nullopt, now).text, "Not synced yet");
+    EXPECT_EQ(syncLook(SyncStatus::idle, 0, now.addSecs(-5 * 60), now).text, "Synced 5 min ago");
+    EXPECT_EQ(syncLook(SyncStatus::syncing, 0.426, std::nullopt, now).text, "Syncing 43%");
+    EXPECT_EQ(syncLook(SyncStatus::offline, 0, std::nullopt, now).text, "Offline");
+    EXPECT_EQ(syncLook(SyncStatus::offline, 0, now.addSecs(-3 * 3600), now).text, "Offline · synced 3 h ago");
+    EXPECT_EQ(syncLook(SyncStatus::error, 0, now, now).text, "Sync did not finish");
+    EXPECT_EQ(syncLook(SyncStatus::error, 0, now, now).icon, "error_outline");
+
+    EXPECT_EQ(syncTooltip(SyncStatus::syncing, QStringLiteral("sending your answers"), std::nullopt, 4),
+              "Now: sending your answers\n4 waiting to upload\n"
+              "Click to sync now. Past questions download from Settings.");
+    EXPECT_EQ(syncTooltip(SyncStatus::idle, QStringLiteral("done"), QStringLiteral("No internet."), 0),
+              "No internet.\nClick to sync now. Past questions download from Settings.");
+}
+
+// ---- Search rules ----------------------------------------------------------------
+
+SearchTool tool(QString title, QString words) {
+    SearchTool t;
+    t.title = title;
+    t.subjectText = QStringLiteral("Chemistry");
+    t.color = Qt::darkGreen;
+    t.icon = QStringLiteral("science");
+    t.matches = [words](const QString& q) {
+        for (const QString& word : q.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (!words.contains(word)) return false;
+        return true;
+    };
+    return t;
+}
+
+SubjectInfo subjectInfo(qint64 id, QString name, QString code) {
+    SubjectInfo s;
+    s.subjectId = id;
+    s.name = name;
+    s.code = code;
+    return s;
+}
+
+TEST(ShellSearchTest, HintBelowTwoCharactersAndNothingRow) {
+    const auto rows = searchRows(QStringLiteral("  a  "), {tool("Balancer", "balancer equation")}, {}, nullptr);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].kind, SearchRow::Kind::hint);
+    EXPECT_EQ(rows[0].title, "Type a topic or a tool, such as \"mole concept\" or \"balancer\"");
+
+    const auto none = searchRows(QStringLiteral("zz"), {}, {subjectInfo(1, "Biology", "biology")}, nullptr);
+    ASSERT_EQ(none.size(), 1);
+    EXPECT_EQ(none[0].title, "Nothing on this computer matches that.");
+}
+
+TEST(ShellSearchTest, ToolsByEveryWordSubjectsAndTopicsByTheWholeQuery) {
+    const QList<SearchTool> tools = {tool("Balancer", "balancer equation chemistry"), tool("Grapher", "graph maths")};
+    const QList<SubjectInfo> subjects = {subjectInfo(1, "Biology", "biology"), subjectInfo(2, "Chemistry", "chemistry")};
+    auto topics = [](const SubjectInfo& s) -> QList<TopicInfo> {
+        if (s.subjectId == 2) return {{11, "Chemical equation"}, {12, "Mole concept"}};
+        return {{21, "Cell biology"}};
+    };
+    auto titles = [](const QList<SearchRow>& rows) {
+        QStringList t;
+        for (const SearchRow& r : rows) t << r.title;
+        return t;
+    };
+    EXPECT_EQ(titles(searchRows(QStringLiteral("OLO"), tools, subjects, topics)),
+              (QStringList{"Biology", "Cell biology"}));
+    // Both words occur in the balancer's texts; no name holds the whole query.
+    const auto rows = searchRows(QStringLiteral("equation balancer"), tools, subjects, topics);
+    EXPECT_EQ(titles(rows), (QStringList{"Balancer"}));
+    EXPECT_EQ(rows[0].subtitle, "Tool · Chemistry");
+    const auto topicRows = searchRows(QStringLiteral("mole"), tools, subjects, topics);
+    ASSERT_EQ(topicRows.size(), 1);
+    EXPECT_EQ(topicRows[0].kind, SearchRow::Kind::topic);
+    EXPECT_EQ(topicRows[0].subtitle, "Chemistry");
+    EXPECT_EQ(topicRows[0].subjectId, 2);
+    EXPECT_EQ(topicRows[0].topicId, 12);
+}
+
+TEST(ShellSearchTest, StopsAfterASubjectOnceOverThirtyRows) {
+    QList<SearchTool> tools;
+    for (int i = 0; i < 25; ++i) tools << tool(QStringLiteral("Tool %1").arg(i), QStringLiteral("alpha"));
+    const QList<SubjectInfo> subjects = {subjectInfo(1, "Physics", "physics"), subjectInfo(2, "Alpha studies", "x")};
+    QList<qint64> asked;
+    auto topics = [&asked](const SubjectInfo& s) -> QList<TopicInfo> {
+        asked << s.subjectId;
+        QList<TopicInfo> list;
+        for (int i = 0; i < 10; ++i) list << TopicInfo{s.subjectId * 100 + i, QStringLiteral("Alpha %1").arg(i)};
+        return list;
+    };
+    const auto rows = searchRows(QStringLiteral("alpha"), tools, subjects, topics);
+    EXPECT_EQ(rows.size(), 35) << "the first subject's matching topics are all kept";
+    EXPECT_EQ(asked, QList<qint64>{1}) << "no second subject is examined";
+}
+
+// ---- The shell on a real session ---------------------------------------------------
+
+test::PackBuilder chemistryPack() {
+    test::PackBuilder pack(7);
+    pack.subject(QStringLiteral("Chemistry"), QStringLiteral("chemistry"))
+        .topic(1, QStringLiteral("Equations"))
+        .topic(2, QStringLiteral("Mole concept"))
+        .simpleQuestion(101, QStringLiteral("Balance it"), {1})
+        .simpleQuestion(102, QStringLiteral("How many moles?"), {2});
+    return pack;
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(loadFonts(fontsDirBesideProgram())); }
+
+    void SetUp() override {
+        session.install({chemistryPack()});
+        app = &session.signedIn();
+        prefs = DeskPrefs::load(session.path(QStringLiteral("data")));
+        PrefsScope::provide(&root, prefs.get());
+        AppScope::provide(&root, app);
+        stack = new PageStack(&root);
+        shell = new Shell(session.clock);
+        (void)stack->push(shell);
+        root.resize(1280, 800);
+        stack->resize(1280, 800);
+        root.show();
+        settle();
+    }
+
+    void settle() {
+        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    }
+
+    StudySession session;
+    StudyApp* app = nullptr;
+    std::unique_ptr<DeskPrefs> prefs;
+    QWidget root;
+    PageStack* stack = nullptr;
+    Shell* shell = nullptr;
+};
+
+TEST_F(ShellTest, SidebarGoesToSectionsAndTheTopBarFollows) {
+    EXPECT_EQ(shell->topBar()->title(), "Good morning, Ada") << "09:00 UTC is 10:00 in Lagos";
+    EXPECT_EQ(shell->sidebar()->item(Section::home)->selected(), true);
+    EXPECT_EQ(shell->sidebar()->person()->name(), app->student()->name);
+
+    QWidget* homePage = shell->page();
+    QTest::mouseClick(shell->sidebar()->item(Section::history), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(shell->nav().current(), Section::history);
+    EXPECT_EQ(shell->topBar()->title(), "History");
+    EXPECT_EQ(shell->topBar()->subtitleShown(), "");
+    EXPECT_TRUE(shell->sidebar()->item(Section::history)->selected());
+    EXPECT_FALSE(shell->sidebar()->item(Section::home)->selected());
+    EXPECT_NE(shell->page(), homePage);
+
+    // Going to the section already shown keeps its page.
+    QWidget* historyPage = shell->page();
+    QTest::mouseClick(shell->sidebar()->item(Section::history), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(shell->page(), historyPage);
+}
+
+TEST_F(ShellTest, APageMayLeaveItsSectionFromItsOwnHandler) {
+    QPointer<QWidget> page = shell->page();
+    // As a button of the page would: go elsewhere, then carry on in the page.
+    QMetaObject::invokeMethod(page, [this, page] {
+        shell->nav().go(Section::progress);
+        EXPECT_TRUE(page) << "the page outlives its own call";
+        EXPECT_TRUE(page->isHidden());
+    });
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shell->nav().current(), Section::progress);
+    EXPECT_TRUE(page.isNull()) << "and goes afterwards";
+}
+
+TEST_F(ShellTest, NarrowTopBarHidesTheSubtitleAndNarrowsTheSearch) {
+    TopBar* bar = shell->topBar();
+    bar->setTitle(QStringLiteral("Title"), QStringLiteral("Sub"));
+    root.resize(Sidebar::kWidth + 819, 800);
+    stack->resize(root.size());
+    settle();
+    ASSERT_EQ(bar->width(), 819);
+    EXPECT_EQ(bar->subtitleShown(), "");
+    EXPECT_EQ(bar->searchBox()->width(), 250);
+    root.resize(Sidebar::kWidth + 820, 800);
+    stack->resize(root.size());
+    settle();
+    EXPECT_EQ(bar->subtitleShown(), "Sub");
+    EXPECT_EQ(bar->searchBox()->width(), 320);
+}
+
+TEST_F(ShellTest, CtrlKSearchesAndATopicHandsTheStudyPageItsPresetEvenWhenShown) {
+    QApplication::setActiveWindow(&root);
+    shell->setFocus();
+    QTest::keyClick(shell, Qt::Key_K, Qt::ControlModifier);
+    settle();
+    ASSERT_NE(shell->searchView(), nullptr);
+    ASSERT_TRUE(shell->searchView()->isVisible());
+    QTest::keyClicks(shell->searchView()->field(), QStringLiteral("mole"));
+    settle();
+    const auto rows = shell->searchView()->rows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].title, "Mole concept");
+
+    // Already on the Study section: the page is made anew for the argument.
+    shell->nav().go(Section::study);
+    settle();
+    QWidget* studyPage = shell->page();
+    QTest::mouseClick(shell->searchView()->rowWidget(0), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(shell->searchView()->isVisible());
+    EXPECT_EQ(shell->nav().current(), Section::study);
+    EXPECT_NE(shell->page(), studyPage) << "the shown page takes the new argument";
+    auto* page = qobject_cast<StudyPage*>(shell->page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->subjectId(), 7);
+    EXPECT_EQ(page->topicId(), 2);
+    EXPECT_FALSE(shell->nav().hasPending()) << "no stale argument waits for a later page";
+
+    // The query stays between openings.
+    shell->openSearch();
+    EXPECT_EQ(shell->searchView()->field()->text(), "mole");
+}
+
+TEST_F(ShellTest, SyncPillSyncsOnClickButNotWhileSyncing) {
+    SyncPill* pill = shell->topBar()->syncPill();
+    EXPECT_TRUE(pill->text().startsWith("Synced")) << pill->text().toStdString();
+    EXPECT_TRUE(pill->toolTip().endsWith("Click to sync now. Past questions download from Settings."));
+    const int before = session.service.requests().size();
+    QTest::mouseClick(pill, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(pill->text().startsWith("Syncing")) << pill->text().toStdString();
+    EXPECT_FALSE(pill->clickable());
+    test::waitUntil([&] { return app->syncStatus() != SyncStatus::syncing; });
+    settle();
+    EXPECT_GT(session.service.requests().size(), before);
+    EXPECT_TRUE(pill->clickable());
+}
+
+} // namespace
+} // namespace qb

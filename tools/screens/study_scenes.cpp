@@ -1,0 +1,115 @@
+// The road through Study Mode: the session builder with a subject, an exam,
+// the last five years and a count chosen; the result after answering every
+// question (some wrongly); and the review filtered to the answers that were
+// not right.
+#include "tools/screens/screens.h"
+
+#include "quillbrook/ui/page_stack.h"
+#include "quillbrook_desktop/screens/practice_page.h"
+#include "quillbrook_desktop/screens/result_page.h"
+#include "quillbrook_desktop/screens/result_ring.h"
+#include "quillbrook_desktop/screens/review_page.h"
+#include "quillbrook_desktop/screens/study_page.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+using qb::screens::ScreensContext;
+
+QAbstractButton* studyButton(ScreensContext& c, const QString& name) {
+    auto* button = c.find<QAbstractButton>(name);
+    if (!button || !button->isVisible()) throw qb::screens::SceneFailed(("no button " + name).toStdString());
+    return button;
+}
+
+void tap(ScreensContext& c, const QString& name) {
+    QTest::mouseClick(studyButton(c, name), Qt::LeftButton);
+    c.pause(250);
+}
+
+void studyRoad(ScreensContext& c) {
+    const QSize windowSize = c.app().size();
+    c.app().resize(1280, 800);
+
+    auto* entry = c.find<QWidget>(QStringLiteral("section-Study Mode"));
+    if (!entry) throw qb::screens::SceneFailed("no Study Mode entry in the sidebar");
+    QTest::mouseClick(entry, Qt::LeftButton);
+    c.waitFor(
+        [&] { return c.find<qb::SessionBuilderView>() && c.find<QAbstractButton>(QStringLiteral("startButton")); },
+        QStringLiteral("the session builder"));
+    c.pause(400);
+
+    // A subject with past papers, all its exams, a mix of the last 5 years.
+    auto* builder = c.find<qb::SessionBuilderView>();
+    QList<QAbstractButton*> subjectBoxes;
+    for (QAbstractButton* box : builder->findChildren<QAbstractButton*>())
+        if (box->objectName().startsWith(QStringLiteral("subject:"))) subjectBoxes.append(box);
+    if (subjectBoxes.isEmpty()) throw qb::screens::SceneFailed("no subject to choose");
+    for (const QString& name : [&] {
+             QStringList names;
+             for (QAbstractButton* box : subjectBoxes) names.append(box->objectName());
+             return names;
+         }()) {
+        // Each choice builds the builder anew: find the box by name again.
+        QTest::mouseClick(studyButton(c, name), Qt::LeftButton);
+        c.pause(250);
+        if (c.find<QAbstractButton>(QStringLiteral("body:all"))) break; // past papers of more than one exam
+    }
+    tap(c, QStringLiteral("source:mix"));
+    tap(c, QStringLiteral("years:5"));
+    tap(c, QStringLiteral("count:10"));
+    c.pause(300);
+    c.save(QStringLiteral("study-builder"));
+
+    // Play the session: every third answer wrong.
+    tap(c, QStringLiteral("startButton"));
+    c.waitFor([&] { return c.find<qb::PracticePage>() && c.find<qb::PracticePage>()->runner(); },
+              QStringLiteral("the practice page"));
+    QPointer<qb::PracticePage> player = c.find<qb::PracticePage>();
+    for (int turn = 0; player && !player->ending() && turn < 200; ++turn) {
+        qb::QuestionRunner& runner = *player->runner();
+        const qb::Question& q = runner.q();
+        QString label;
+        for (const qb::QuestionOption& option : q.options)
+            if (option.isCorrect == (runner.index() % 3 != 1)) {
+                label = option.label;
+                break;
+            }
+        if (label.isEmpty() && !q.options.isEmpty()) label = q.options.first().label;
+        runner.choose(label);
+        runner.check();
+        c.pause(60);
+        if (player && !player->ending() && runner.checked()) runner.next();
+        c.pause(60);
+    }
+    c.waitFor([&] { return c.find<qb::ResultPage>() != nullptr; }, QStringLiteral("the result page"));
+    c.pause(qb::ScoreRing::kDurationMs + 500);
+    c.save(QStringLiteral("study-result"));
+
+    tap(c, QStringLiteral("reviewButton"));
+    c.waitFor([&] { return c.find<qb::ReviewPage>() != nullptr; }, QStringLiteral("the review page"));
+    c.pause(300);
+    tap(c, QStringLiteral("segment:wrong"));
+    c.pause(400);
+    c.save(QStringLiteral("study-review-wrong"));
+
+    // Back to the shell for the scenes after this one.
+    auto* stack = c.find<qb::PageStack>();
+    if (stack) stack->popUntilFirst();
+    c.waitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return c.find<qb::ReviewPage>() == nullptr && c.find<qb::ResultPage>() == nullptr;
+        },
+        QStringLiteral("the shell again"));
+    c.app().resize(windowSize);
+}
+
+} // namespace
+
+QB_SCREEN_SCENE(500, "study", studyRoad);
