@@ -41,4 +41,17 @@ foreach(font IN LISTS QB_FONT_FILES)
     DEPENDS "${font}")
   list(APPEND QB_FONT_OUTPUTS "${QB_FONTS_DIR}/${name}")
 endforeach()
+# The text families' licences, listed by the program from these files.
+foreach(pair "lexend-0.4.1;Lexend" "bricolage-grotesque-0.4.1;BricolageGrotesque")
+  list(GET pair 0 package)
+  list(GET pair 1 stem)
+  set(licence "${QB_DEPS_DIR}/${package}/LICENSE_FONT")
+  if(NOT EXISTS "${licence}")
+    message(FATAL_ERROR "Font licence ${licence} is missing: run scripts/setup first.")
+  endif()
+  add_custom_command(OUTPUT "${QB_FONTS_DIR}/${stem}-OFL.txt"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${licence}" "${QB_FONTS_DIR}/${stem}-OFL.txt"
+    DEPENDS "${licence}")
+  list(APPEND QB_FONT_OUTPUTS "${QB_FONTS_DIR}/${stem}-OFL.txt")
+endforeach()
 add_custom_target(qb_fonts ALL DEPENDS ${QB_FONT_OUTPUTS})

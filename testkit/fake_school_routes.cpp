@@ -16,6 +16,16 @@ FakeHttpServer::Reply badRequest() {
     return FakeHttpServer::Reply::json({{"error", "bad_request"}, {"message", "That request could not be read."}}, 400);
 }
 
+// Reads the request's body into `body`; false unless it is a JSON object.
+bool readObjectBody(const FakeHttpServer::Request& request, Json& body) {
+    try {
+        body = parseJson(request.body);
+    } catch (const JsonError&) {
+        return false;
+    }
+    return body.is_object();
+}
+
 } // namespace
 
 FakeSchoolRoutes::FakeSchoolRoutes(FakeService& service) {
@@ -101,12 +111,7 @@ Json FakeSchoolRoutes::testJson(const Test& test) const {
 FakeSchoolRoutes::Reply FakeSchoolRoutes::sync(const Request& request) {
     if (auto fault = faultFor(QStringLiteral("sync"))) return *fault;
     Json body;
-    try {
-        body = parseJson(request.body);
-    } catch (const JsonError&) {
-        return badRequest();
-    }
-    if (!body.is_object()) return badRequest();
+    if (!readObjectBody(request, body)) return badRequest();
     syncBodies_.append(body);
 
     Json accepted = Json::array();
@@ -152,12 +157,7 @@ FakeSchoolRoutes::Reply FakeSchoolRoutes::open(const QString& uuid, const Reques
     if (test.openRefusal) return *test.openRefusal;
     if (test.hidden) return Reply::json({{"error", "not_found"}}, 404);
     Json body;
-    try {
-        body = parseJson(request.body);
-    } catch (const JsonError&) {
-        return badRequest();
-    }
-    if (!body.is_object() || !body.contains("version")) return badRequest();
+    if (!readObjectBody(request, body) || !body.contains("version")) return badRequest();
     const QByteArray key = test.wrongKey ? QbCrypto::randomBytes(32) : test.key;
     return Reply::json({{"key", QString::fromLatin1(base64(key))}, {"server_now", isoUtc(now_())}});
 }
@@ -165,12 +165,7 @@ FakeSchoolRoutes::Reply FakeSchoolRoutes::open(const QString& uuid, const Reques
 FakeSchoolRoutes::Reply FakeSchoolRoutes::checkIn(const QString& uuid, const Request& request) {
     if (auto fault = faultFor(QStringLiteral("checkin"))) return *fault;
     Json body;
-    try {
-        body = parseJson(request.body);
-    } catch (const JsonError&) {
-        return badRequest();
-    }
-    if (!body.is_object()) return badRequest();
+    if (!readObjectBody(request, body)) return badRequest();
     body["assessment_uuid"] = uuid;
     checkIns_.append(body);
     const QString key = textField(body, "exit_key");

@@ -1,4 +1,5 @@
 #include "quillbrook/app/sitting_store.h"
+#include "quillbrook/app/kv_keys.h"
 
 #include "quillbrook/practice/engine/study_day.h"
 
@@ -6,7 +7,6 @@ namespace qb {
 namespace {
 
 const QString kActiveSitting = QStringLiteral("active_sitting");
-const QString kActiveSchool = QStringLiteral("active_school");
 const QString kPastIndex = QStringLiteral("sitting_recent");
 
 QString pastKey(const QString& id) { return QStringLiteral("sitting:") + id; }
@@ -37,7 +37,7 @@ std::optional<Sitting> sittingFrom(const std::optional<Json>& json) {
 } // namespace
 
 void SittingStore::saveActive(const Sitting& sitting) {
-    db_.putJson(sitting.mode == QLatin1String("school") ? kActiveSchool : kActiveSitting, sitting.toJson());
+    db_.putJson(sitting.mode == QLatin1String("school") ? kv::activeSchool : kActiveSitting, sitting.toJson());
 }
 
 std::optional<Sitting> SittingStore::activeSitting() { return sittingFrom(db_.getJson(kActiveSitting)); }

@@ -118,11 +118,10 @@ QCoro::Task<void> StudyApp::start() {
 
     auto tokenTask = secrets_.read(kApiToken);
     api_->setToken(co_await std::move(tokenTask));
-    if (examLink_ && !examLink_->client().token())
-        if (const auto key = linkTokenKey()) {
-            auto linkTask = secrets_.read(*key);
-            examLink_->client().setToken(co_await std::move(linkTask));
-        }
+    if (const std::shared_ptr<ExamServerLink> link = examLink_) {
+        auto restore = link->restoreToken(secrets_);
+        co_await std::move(restore);
+    }
 
     phase_ = api_->token() && student_ ? Phase::ready : Phase::signedOut;
     notifyListeners();
@@ -147,7 +146,7 @@ QCoro::Task<void> StudyApp::close() {
 
 std::optional<QString> StudyApp::linkTokenKey() const {
     if (!examLink_) return std::nullopt;
-    return QStringLiteral("exam_server_token:%1").arg(examLink_->server().serverId());
+    return examLink_->tokenSecretName();
 }
 
 QCoro::Task<void> StudyApp::acceptLogin(Json reply) {
@@ -225,10 +224,10 @@ QCoro::Task<void> StudyApp::acceptExamServerLogin(Json reply) {
 }
 
 QCoro::Task<void> StudyApp::adoptExamServer(std::shared_ptr<ExamServerLink> link) {
-    examLink_ = std::move(link);
-    if (examLink_ && !examLink_->client().token()) {
-        auto read = secrets_.read(*linkTokenKey());
-        examLink_->client().setToken(co_await std::move(read));
+    examLink_ = link;
+    if (link) {
+        auto restore = link->restoreToken(secrets_);
+        co_await std::move(restore);
     }
     notifyListeners();
 }

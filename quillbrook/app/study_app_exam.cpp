@@ -2,6 +2,7 @@
 // clock, their hand-in and the exams remembered on this computer.
 
 #include "quillbrook/app/study_app.h"
+#include "quillbrook/app/kv_keys.h"
 
 #include "quillbrook/core/clock.h"
 #include "quillbrook/core/seeded_random.h"
@@ -20,9 +21,7 @@ namespace qb {
 namespace {
 
 const QString kKvActiveExam = QStringLiteral("active_exam");
-const QString kKvActiveSchool = QStringLiteral("active_school");
 const QString kKvExamRecent = QStringLiteral("exam_recent");
-const QString kKvExamUnseen = QStringLiteral("exam_unseen");
 const QString kKvExamClock = QStringLiteral("exam_clock");
 constexpr int kExamsRemembered = 5;
 // The high-water mark is written back once it has moved this far, and at
@@ -114,14 +113,14 @@ std::optional<Sitting> StudyApp::activeExam() {
 
 std::optional<Sitting> StudyApp::activeSchool() {
     if (!db_ || !db_->isOpen()) return std::nullopt;
-    return examSittingAt(*db_, kKvActiveSchool);
+    return examSittingAt(*db_, kv::activeSchool);
 }
 
 void StudyApp::saveExam(const Sitting& sitting) {
     requireOpen();
     const bool school = sitting.mode == QLatin1String("school");
     db_->db().transact([&] {
-        db_->putJson(school ? kKvActiveSchool : kKvActiveExam, sitting.toJson());
+        db_->putJson(school ? kv::activeSchool : kKvActiveExam, sitting.toJson());
         if (const auto mark = clockMarks_.constFind(sitting.id); mark != clockMarks_.constEnd())
             keepClockMark(sitting.id, *mark);
     });
@@ -171,14 +170,14 @@ std::optional<Sitting> StudyApp::examResult(const QString& id) {
 
 std::optional<Sitting> StudyApp::unseenExam() {
     if (!db_ || !db_->isOpen()) return std::nullopt;
-    const auto id = db_->getText(kKvExamUnseen);
+    const auto id = db_->getText(kv::examUnseen);
     if (!id || id->isEmpty()) return std::nullopt;
     return examResult(*id);
 }
 
 void StudyApp::seenExam(const QString& id) {
     requireOpen();
-    if (db_->getText(kKvExamUnseen) == id) db_->remove(kKvExamUnseen);
+    if (db_->getText(kv::examUnseen) == id) db_->remove(kv::examUnseen);
     notifyListeners();
 }
 

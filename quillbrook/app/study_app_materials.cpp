@@ -204,15 +204,16 @@ QCoro::Task<QString> StudyApp::fetchSchoolMaterial(SchoolMaterial material) {
     }
 
     ApiClient* client = nullptr;
-    if (examLink_ && examLink_->client().token()) {
+    const std::shared_ptr<ExamServerLink> link = examLink_; // outlives the awaits below
+    if (link && link->client().token()) {
         bool genuine = false;
         try {
-            auto check = examLink_->ensureGenuine();
+            auto check = link->ensureGenuine();
             co_await std::move(check);
             genuine = true;
         } catch (const std::exception&) {
         }
-        if (genuine) client = &examLink_->client();
+        if (genuine) client = &link->client();
     }
     if (!client && api_->token()) client = api_.get();
     if (!client) throw ApiException(0, kNoWayToSchool);

@@ -26,6 +26,17 @@ public:
 // trips GCC's linkage warnings.
 void noteCameraFailure(const char* what, const std::exception& e) { qCDebug(lcCamera) << what << e.what(); }
 
+// Disposes of an open camera, if there is one; failures while disposing are
+// ignored, as the camera is given up either way.
+QCoro::Task<void> disposeCamera(std::unique_ptr<CameraDevice> device) {
+    if (!device) co_return;
+    try {
+        auto dispose = device->dispose();
+        co_await std::move(dispose);
+    } catch (...) {
+    }
+}
+
 } // namespace
 
 std::unique_ptr<CameraBackend> noCameraBackend() { return std::make_unique<NoCameraBackend>(); }
@@ -41,13 +52,8 @@ QCoro::Task<void> CameraFrames::fail(std::shared_ptr<State> state, int generatio
     state->broken = true;
     state->opening = false;
     state->taking = false;
-    if (auto device = std::move(state->device)) {
-        try {
-            auto dispose = device->dispose();
-            co_await std::move(dispose);
-        } catch (...) {
-        }
-    }
+    auto dispose = disposeCamera(std::move(state->device));
+    co_await std::move(dispose);
 }
 
 QCoro::Task<std::optional<QByteArray>> CameraFrames::frame() {
@@ -131,13 +137,8 @@ QCoro::Task<void> CameraFrames::release() {
     state->broken = false;
     state->opening = false;
     state->taking = false;
-    if (auto device = std::move(state->device)) {
-        try {
-            auto dispose = device->dispose();
-            co_await std::move(dispose);
-        } catch (...) {
-        }
-    }
+    auto dispose = disposeCamera(std::move(state->device));
+    co_await std::move(dispose);
 }
 
 } // namespace qb

@@ -26,7 +26,8 @@ public:
 };
 
 // The camera half of a frame source: one still picture at a time, and the
-// release of the camera. CameraFrames is the program's implementation.
+// release of the camera. CameraFrames is the program's implementation; the
+// desktop's frame source owns one.
 class CameraSource {
 public:
     virtual ~CameraSource() = default;

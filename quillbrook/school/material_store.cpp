@@ -26,6 +26,10 @@ std::optional<SchoolMaterial> materialFromText(const QString& text) {
     }
 }
 
+// A school material's uuid, as SchoolMaterial::isBookUuid tells it: not
+// beginning with "book-", case and all (LIKE would ignore the case).
+const char* const kSchoolUuid = "substr(uuid, 1, 5) <> 'book-'";
+
 QString materialJsonText(const SchoolMaterial& m) { return QString::fromStdString(m.toJson().dump()); }
 
 } // namespace
@@ -58,12 +62,12 @@ void MaterialStore::replace(const QList<SchoolMaterial>& list) {
         // The rows of school materials that are no longer shared go with them.
         for (const char* table : {"school_material_favourites", "school_material_saved"}) {
             QStringList gone;
-            Stmt rows = db.query(std::string("SELECT uuid FROM ") + table + " WHERE uuid NOT LIKE 'book-%'");
+            Stmt rows = db.query(std::string("SELECT uuid FROM ") + table + " WHERE " + kSchoolUuid);
             while (rows.next())
                 if (!kept.contains(rows.text(0))) gone.append(rows.text(0));
             for (const QString& uuid : gone) db.execute(std::string("DELETE FROM ") + table + " WHERE uuid = ?1", uuid);
         }
-        db.execute("DELETE FROM school_materials WHERE uuid NOT LIKE 'book-%'");
+        db.execute(std::string("DELETE FROM school_materials WHERE ") + kSchoolUuid);
         for (const SchoolMaterial& m : list) {
             if (m.isLibraryBook()) continue; // the school cannot replace a kept library book
             db.execute("INSERT OR REPLACE INTO school_materials (uuid, json) VALUES (?1, ?2)", m.uuid,

@@ -668,21 +668,11 @@ QCoro::Task<ExamServer> AccountManager::checkExamServer(QString address) {
 }
 
 QCoro::Task<QList<ExamServer>> AccountManager::findExamServers() {
-    if (options_.find) {
-        auto task = options_.find();
-        co_return co_await std::move(task);
-    }
-    auto task = ExamServer::find(signingKey_, options_.discovery);
-    co_return co_await std::move(task);
+    return options_.find ? options_.find() : ExamServer::find(signingKey_, options_.discovery);
 }
 
 QCoro::Task<QList<ExamServer>> AccountManager::findNearby() {
-    if (options_.nearby) {
-        auto task = options_.nearby();
-        co_return co_await std::move(task);
-    }
-    auto task = ExamServer::nearby(signingKey_, options_.discovery);
-    co_return co_await std::move(task);
+    return options_.nearby ? options_.nearby() : ExamServer::nearby(signingKey_, options_.discovery);
 }
 
 bool AccountManager::watching() const { return watch_ && watch_->isActive(); }
@@ -773,15 +763,20 @@ QCoro::Task<void> AccountManager::alsoOnServer(QString login, QString password) 
         // The session may have closed meanwhile; the reply belongs to the
         // session that still holds this link.
         if (!self) co_return;
-        if (studyApp_ && studyApp_->examLink() == link) {
-            auto accept = studyApp_->acceptExamServerLogin(reply);
-            co_await std::move(accept);
-        } else if (teacherApp_ && teacherApp_->examLink() == link) {
-            auto accept = teacherApp_->acceptExamServerLogin(reply);
-            co_await std::move(accept);
-        }
+        auto accept = acceptOnLink(link, reply);
+        co_await std::move(accept);
     } catch (const std::exception& e) {
         debugAccounts("the exam server's sign-in did not work:", e.what());
+    }
+}
+
+QCoro::Task<void> AccountManager::acceptOnLink(std::shared_ptr<ExamServerLink> link, Json reply) {
+    if (studyApp_ && studyApp_->examLink() == link) {
+        auto accept = studyApp_->acceptExamServerLogin(std::move(reply));
+        co_await std::move(accept);
+    } else if (teacherApp_ && teacherApp_->examLink() == link) {
+        auto accept = teacherApp_->acceptExamServerLogin(std::move(reply));
+        co_await std::move(accept);
     }
 }
 
@@ -803,13 +798,8 @@ QCoro::Task<void> AccountManager::connectToServer(QString password) {
         auto loginTask = link->client().login(identity.fingerprint, record.logins.first(), password, identity.publicKey);
         const Json reply = co_await std::move(loginTask);
         if (!self) co_return;
-        if (studyApp_ && studyApp_->examLink() == link) {
-            auto accept = studyApp_->acceptExamServerLogin(reply);
-            co_await std::move(accept);
-        } else if (teacherApp_ && teacherApp_->examLink() == link) {
-            auto accept = teacherApp_->acceptExamServerLogin(reply);
-            co_await std::move(accept);
-        }
+        auto accept = acceptOnLink(link, reply);
+        co_await std::move(accept);
     } catch (const OfflineException&) {
         failure = kServerBusy;
     } catch (const ExamServerException& e) {

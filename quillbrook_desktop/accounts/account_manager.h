@@ -198,6 +198,8 @@ private:
                                       QString password, bool keep, std::optional<QByteArray> knownKey,
                                       QString knownKeyOf);
     QCoro::Task<void> alsoOnServer(QString login, QString password);
+    // Hands an exam server's sign-in reply to the open session holding `link`.
+    QCoro::Task<void> acceptOnLink(std::shared_ptr<ExamServerLink> link, Json reply);
     QCoro::Task<QList<ExamServer>> findNearby();
     void startWatching();
     void stopWatching();

@@ -4,6 +4,7 @@
 #include "quillbrook/core/qb_exception.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/accounts/account_manager.h"
+#include "quillbrook_desktop/exam_server/exam_server_line.h"
 #include "quillbrook_desktop/main/account_scope.h"
 #include "quillbrook_desktop/theme/box_shadow.h"
 #include "quillbrook_desktop/theme/brand.h"
@@ -14,6 +15,7 @@
 #include "quillbrook_desktop/theme/subject_look.h"
 #include "quillbrook_desktop/widgets/made_by_talvero.h"
 #include "quillbrook_desktop/widgets/pills.h"
+#include "quillbrook_desktop/widgets/wrap_layout.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -55,54 +57,6 @@ TextStyle displayStyle(double size, QColor color) {
     style.letterSpacing = -0.5;
     return style;
 }
-
-// Lays its items left to right, wrapping onto further lines.
-class SignInFlow : public QLayout {
-public:
-    SignInFlow(QWidget* parent, int gap) : QLayout(parent), gap_(gap) { setContentsMargins(0, 0, 0, 0); }
-    ~SignInFlow() override {
-        while (QLayoutItem* item = takeAt(0)) delete item;
-    }
-    void addItem(QLayoutItem* item) override { items_ << item; }
-    int count() const override { return static_cast<int>(items_.size()); }
-    QLayoutItem* itemAt(int i) const override { return items_.value(i); }
-    QLayoutItem* takeAt(int i) override { return i >= 0 && i < items_.size() ? items_.takeAt(i) : nullptr; }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
-    QSize sizeHint() const override { return minimumSize(); }
-    QSize minimumSize() const override {
-        QSize size;
-        for (QLayoutItem* item : items_) size = size.expandedTo(item->minimumSize());
-        return size;
-    }
-    void setGeometry(const QRect& rect) override {
-        QLayout::setGeometry(rect);
-        place(rect, true);
-    }
-
-private:
-    int place(const QRect& rect, bool apply) const {
-        int x = rect.x();
-        int y = rect.y();
-        int line = 0;
-        for (QLayoutItem* item : items_) {
-            const QSize hint = item->sizeHint();
-            if (x > rect.x() && x + hint.width() > rect.right() + 1) {
-                x = rect.x();
-                y += line + gap_;
-                line = 0;
-            }
-            if (apply) item->setGeometry(QRect(QPoint(x, y), hint));
-            x += hint.width() + gap_;
-            line = std::max(line, hint.height());
-        }
-        return y + line - rect.y();
-    }
-
-    QList<QLayoutItem*> items_;
-    int gap_;
-};
 
 // A rounded box of one colour holding an icon and a text.
 class SignInNotice : public QWidget {
@@ -301,7 +255,8 @@ SignInShowcase::SignInShowcase(QWidget* parent) : View(parent), controller_(new 
     column->addWidget(lead);
     column->addStretch(1);
     auto* facts = new QWidget(this);
-    auto* factRow = new SignInFlow(facts, 28);
+    auto* factRow = new WrapLayout(28, 8, facts);
+    factRow->setCompactHint(true);
     const std::pair<const char*, const char*> factTexts[] = {
         {"11,000+", " past questions"}, {"16", " subjects"}, {"WAEC · NECO · JAMB", ""}};
     for (const auto& [bold, plain] : factTexts) {
@@ -508,7 +463,7 @@ SignInPage::SignInPage(QWidget* parent) : View(parent) {
     chipsColumn->addWidget(new StyledLabel(QStringLiteral("ON THIS COMPUTER"), label, chipsBox_));
     auto* chipRow = new QWidget(chipsBox_);
     chipRow->setObjectName(QStringLiteral("chipRow"));
-    new SignInFlow(chipRow, 8);
+    (new WrapLayout(8, 8, chipRow))->setCompactHint(true);
     chipsColumn->addWidget(chipRow);
     column->addWidget(chipsBox_);
 
@@ -623,6 +578,8 @@ SignInPage::SignInPage(QWidget* parent) : View(parent) {
     readiness_->setObjectName(QStringLiteral("readiness"));
     readinessText_->setObjectName(QStringLiteral("readinessText"));
     column->addWidget(readiness_);
+    column->addSpacing(14);
+    column->addWidget(new ExamServerLine(form));
     column->addStretch(1);
 
     // Focused when the page opens.

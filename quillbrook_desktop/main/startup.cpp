@@ -7,6 +7,8 @@
 #include "quillbrook/core/crypto/keystore_secrets.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook/core/storage/sqlite_setup.h"
+#include "quillbrook/ui/fonts.h"
+#include "quillbrook/ui/licences.h"
 #include "quillbrook_desktop/accounts/account_manager.h"
 #include "quillbrook_desktop/accounts/desktop_frames.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
@@ -22,6 +24,7 @@ StartupSteps StartupSteps::program() {
         ApiClient::setSealedChannel(std::make_shared<SealedChannel>(AppConfig::signingPublicKey()));
     };
     steps.ensureSqlite = [] { SqliteSetup::ensure(); };
+    steps.fontLicences = [] { registerFontLicences(fontsDirBesideProgram()); };
     steps.dataFolder = [] { return AccountManager::defaultDataFolder(); };
     steps.keystore = []() -> std::unique_ptr<Secrets> { return std::make_unique<KeystoreSecrets>(); };
     steps.accounts = [](const QString& folder, Secrets& keystore) {
@@ -38,6 +41,7 @@ StartedApp startApplication(const StartupSteps& steps, int splashMs) {
     steps.setClientTag();
     steps.sealChannel();
     steps.ensureSqlite();
+    steps.fontLicences();
     const QString folder = steps.dataFolder();
     StartedApp started;
     started.keystore = steps.keystore();

@@ -42,34 +42,6 @@ PracticePage::SittingPageFactory& schoolPageFactory() {
     return factory;
 }
 
-// A title on one line, cut with an ellipsis where it does not fit.
-class ElidedTitle : public QLabel {
-public:
-    ElidedTitle(QString text, const TextStyle& style, QWidget* parent) : QLabel(parent), full_(std::move(text)) {
-        setFont(style.font());
-        QPalette pal = palette();
-        pal.setColor(QPalette::WindowText, style.color);
-        setPalette(pal);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        setMinimumWidth(60);
-        setToolTip(full_);
-        setAccessibleName(full_);
-        setText(full_);
-    }
-    const QString& fullText() const { return full_; }
-    QSize sizeHint() const override { return QSize(fontMetrics().horizontalAdvance(full_) + 2, QLabel::sizeHint().height()); }
-    QSize minimumSizeHint() const override { return QSize(60, QLabel::minimumSizeHint().height()); }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QLabel::resizeEvent(event);
-        setText(fontMetrics().elidedText(full_, Qt::ElideRight, width()));
-    }
-
-private:
-    QString full_;
-};
-
 // The progress dots: one pill per question, the one on screen wider.
 class DotStrip : public QWidget {
 public:
@@ -236,8 +208,14 @@ RunnerBar::RunnerBar(Fields fields, QWidget* parent) : QWidget(parent), fields_(
             }, "back"));
     row_->addWidget(back);
     row_->addWidget(new SubjectBadge(fields_.subjectKey, 38, this));
-    auto* title = new ElidedTitle(fields_.title, Qb::title(), this);
+    // One line, ending in an ellipsis where it does not fit.
+    auto* title = new StyledLabel(fields_.title, Qb::title(), this);
     title->setObjectName(QStringLiteral("runnerTitle"));
+    title->setElide(Qt::ElideRight);
+    title->setToolTip(fields_.title);
+    title->setAccessibleName(fields_.title);
+    title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    title->setMinimumWidth(60);
     title->setMaximumWidth(320);
     row_->addWidget(title, 0);
 

@@ -12,6 +12,7 @@
 #include "quillbrook_desktop/widgets/pills.h"
 #include "quillbrook_desktop/widgets/qbm_style.h"
 #include "quillbrook_desktop/widgets/typed_answer_box.h"
+#include "quillbrook_desktop/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -31,12 +32,8 @@ constexpr QRgb kAmberInk = 0xFF93370D;
 constexpr QRgb kAmberFill = 0xFFFFF8E6;
 constexpr double kLetterBox = 38;
 
-QColor mix(QRgb a, QRgb b, double t) {
-    const QColor ca = QColor::fromRgba(a);
-    const QColor cb = QColor::fromRgba(b);
-    return QColor::fromRgbF(ca.redF() + (cb.redF() - ca.redF()) * t, ca.greenF() + (cb.greenF() - ca.greenF()) * t,
-                            ca.blueF() + (cb.blueF() - ca.blueF()) * t, ca.alphaF() + (cb.alphaF() - ca.alphaF()) * t);
-}
+// The option tile's looks are ARGB values.
+QColor mixRgba(QRgb a, QRgb b, double t) { return palette::mix(QColor::fromRgba(a), QColor::fromRgba(b), t); }
 
 QbmView* markupView(const QString& markup, const TextStyle& style, const DiagramMap* assets, QWidget* parent,
                     bool italic = false) {
@@ -176,14 +173,14 @@ void OptionTile::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const double bw = from_.borderWidth + (to_.borderWidth - from_.borderWidth) * t_;
     const QRectF box = QRectF(rect()).adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2);
-    p.setPen(QPen(mix(from_.border, to_.border, t_), bw));
-    p.setBrush(mix(from_.fill, to_.fill, t_));
+    p.setPen(QPen(mixRgba(from_.border, to_.border, t_), bw));
+    p.setBrush(mixRgba(from_.fill, to_.fill, t_));
     p.drawRoundedRect(box, 16, 16);
     const QRectF letterBox(14, (height() - kLetterBox) / 2, kLetterBox, kLetterBox);
-    p.setPen(QPen(mix(from_.letterBorder, to_.letterBorder, t_), 1.5));
-    p.setBrush(mix(from_.letterFill, to_.letterFill, t_));
+    p.setPen(QPen(mixRgba(from_.letterBorder, to_.letterBorder, t_), 1.5));
+    p.setBrush(mixRgba(from_.letterFill, to_.letterFill, t_));
     p.drawRoundedRect(letterBox.adjusted(0.75, 0.75, -0.75, -0.75), 11, 11);
-    TextStyle letter{15, 700, std::nullopt, std::nullopt, {}, mix(from_.letter, to_.letter, t_)};
+    TextStyle letter{15, 700, std::nullopt, std::nullopt, {}, mixRgba(from_.letter, to_.letter, t_)};
     const QSizeF size = letter.measure(label_);
     letter.draw(p, QPointF(letterBox.center().x() - size.width() / 2, letterBox.center().y() - size.height() / 2),
                 label_);
@@ -341,6 +338,7 @@ void QuestionCard::buildHeader() {
         auto* line = new StyledLabel(topics, Qb::small(), header_);
         line->setObjectName(QStringLiteral("topicLine"));
         line->setToolTip(topics);
+        line->setElide(Qt::ElideRight);
         line->setMinimumWidth(40);
         line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(line, 1);
@@ -449,7 +447,8 @@ void QuestionCard::buildFooter() {
         line->setObjectName(QStringLiteral("hintLine"));
         column->addWidget(line);
     } else {
-        auto* wrap = new PracticeWrapLayout(6, 6, hints_);
+        auto* wrap = new WrapLayout(6, 6, hints_);
+        wrap->setCentredRows(true);
         auto word = [&](const QString& text) { wrap->addWidget(new StyledLabel(text, Qb::small(), hints_)); };
         auto key = [&](const QString& text) { wrap->addWidget(new Kbd(text, false, hints_)); };
         key(QStringLiteral("A"));

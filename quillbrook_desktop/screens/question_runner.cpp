@@ -4,6 +4,7 @@
 #include "quillbrook/core/clock.h"
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook_desktop/data/catalogue.h"
+#include "quillbrook_desktop/screens/result_parts.h"
 
 #include <QHash>
 #include <QKeyEvent>
@@ -12,24 +13,6 @@
 #include <algorithm>
 
 namespace qb {
-
-namespace {
-
-// The catalogue reads the open session through this.
-class RunnerCatalogueSource : public CatalogueSource {
-public:
-    explicit RunnerCatalogueSource(StudyApp& app) : app_(app) {}
-    QuestionBank& bank() override { return *app_.bank(); }
-    std::optional<QString> classLevel() const override {
-        return app_.student() ? app_.student()->classLevel : std::nullopt;
-    }
-    ProgressView progress() const override { return app_.progress(); }
-
-private:
-    StudyApp& app_;
-};
-
-} // namespace
 
 QString runnerKeyLabel(const QKeyEvent& event) {
     const int key = event.key();
@@ -165,7 +148,7 @@ QString QuestionRunner::topicLine(const Question& question) const {
     const auto subject = std::find_if(subjects.begin(), subjects.end(),
                                       [&](const SubjectInfo& s) { return s.subjectId == question.subjectId; });
     if (subject == subjects.end()) return {};
-    RunnerCatalogueSource source(app_);
+    AppCatalogueSource source(app_);
     QHash<qint64, QString> names;
     for (const TopicInfo& topic : Catalogue::shared().topics(source, *subject)) names.insert(topic.id, topic.name);
     QStringList line;

@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/bounded_text_edit.h"
+#include "quillbrook_desktop/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,7 +79,8 @@ ReportDialog::ReportDialog(QList<std::pair<QString, QString>> reasons, QWidget* 
     inner->addSpacing(12);
     auto* chipBox = new QWidget(content);
     chipBox->setObjectName(QStringLiteral("reportReasons"));
-    auto* wrap = new PracticeWrapLayout(8, 8, chipBox);
+    auto* wrap = new WrapLayout(8, 8, chipBox);
+    wrap->setCentredRows(true);
     for (int i = 0; i < reasons_.size(); ++i) {
         auto* chip = new ChoiceChip(reasons_[i].second, chipBox);
         chip->setObjectName(QStringLiteral("reason_") + reasons_[i].first);

@@ -13,6 +13,7 @@
 #include "quillbrook_desktop/theme/subject_look.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"
+#include "quillbrook_desktop/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -201,7 +202,8 @@ void ResultPage::rebuild() {
         body->addChild(heading);
         auto* wrap = new QWidget;
         wrap->setObjectName(QStringLiteral("resultTopics"));
-        auto* flow = new WrapRowLayout(10, 10, wrap);
+        auto* flow = new WrapLayout(10, 10, wrap);
+        flow->setFitToWidth(true);
         for (const ResultFacts::Topic& topic : facts.topics) {
             auto* inner = new QWidget;
             auto* row = new QHBoxLayout(inner);

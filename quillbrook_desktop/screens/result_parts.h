@@ -6,8 +6,6 @@
 
 #include <QAbstractButton>
 #include <QColor>
-#include <QLayout>
-#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -74,32 +72,6 @@ private:
     QAbstractButton* close_;
     QWidget* title_;
     QHBoxLayout* row_;
-};
-
-// Lays its items out left to right, starting a new row when the next one
-// does not fit.
-class WrapRowLayout : public QLayout {
-public:
-    WrapRowLayout(int hSpacing, int vSpacing, QWidget* parent = nullptr);
-    ~WrapRowLayout() override;
-
-    void addItem(QLayoutItem* item) override;
-    int count() const override { return int(items_.size()); }
-    QLayoutItem* itemAt(int index) const override { return items_.value(index); }
-    QLayoutItem* takeAt(int index) override;
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
-    QSize sizeHint() const override;
-    QSize minimumSize() const override;
-    void setGeometry(const QRect& rect) override;
-
-private:
-    int arrange(const QRect& rect, bool apply) const;
-
-    QList<QLayoutItem*> items_;
-    int hSpacing_;
-    int vSpacing_;
 };
 
 } // namespace qb

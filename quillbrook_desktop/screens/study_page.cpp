@@ -16,6 +16,7 @@
 #include "quillbrook_desktop/widgets/choice_box.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"
+#include "quillbrook_desktop/widgets/wrap_layout.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -72,6 +73,8 @@ public:
     StudyTab(QString icon, QString label, bool selected, int badge, bool animate)
         : icon_(std::move(icon)), selected_(selected), badge_(badge), raise_(selected ? 1.0 : 0.0) {
         setText(label);
+        // The badge is painted; readers hear it with the label.
+        setAccessibleName(badge_ > 0 ? QStringLiteral("%1, %2 due").arg(label).arg(badge_) : label);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
         setFixedHeight(40);
@@ -331,7 +334,8 @@ QWidget* studyColumn(const QList<QWidget*>& children, int spacing) {
 
 QWidget* studyWrap(const QList<QWidget*>& children) {
     auto* widget = new QWidget;
-    auto* flow = new WrapRowLayout(8, 8, widget);
+    auto* flow = new WrapLayout(8, 8, widget);
+    flow->setFitToWidth(true);
     for (QWidget* child : children) flow->addWidget(child);
     return widget;
 }

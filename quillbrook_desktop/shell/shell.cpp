@@ -7,6 +7,7 @@
 #include "quillbrook_desktop/accounts/sign_in_confirm.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/data/catalogue.h"
+#include "quillbrook_desktop/screens/result_parts.h"
 #include "quillbrook_desktop/shell/section_pages.h"
 #include "quillbrook_desktop/shell/shell_texts.h"
 #include "quillbrook_desktop/theme/box_shadow.h"
@@ -42,11 +43,6 @@ constexpr QRgb kSidebarHover = 0xFF171E52;
 constexpr QRgb kSidebarInk = 0xFFC5CAF0;
 constexpr QRgb kGroupInk = 0xFF8A92C9;
 
-QColor mix(QColor a, QColor b, double t) {
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
-}
-
 TextStyle styleOf(double size, int weight, QColor color) {
     TextStyle style;
     style.size = size;
@@ -54,20 +50,6 @@ TextStyle styleOf(double size, int weight, QColor color) {
     style.color = color;
     return style;
 }
-
-// The catalogue reads the open session through this.
-class SessionCatalogueSource : public CatalogueSource {
-public:
-    explicit SessionCatalogueSource(StudyApp& app) : app_(app) {}
-    QuestionBank& bank() override { return *app_.bank(); }
-    std::optional<QString> classLevel() const override {
-        return app_.student() ? app_.student()->classLevel : std::nullopt;
-    }
-    ProgressView progress() const override { return app_.progress(); }
-
-private:
-    StudyApp& app_;
-};
 
 // A small square button holding one icon.
 class IconButton : public QAbstractButton {
@@ -160,12 +142,12 @@ SidebarItem::SidebarItem(QString label, QString icon, bool selected, int badge, 
 
 QColor SidebarItem::fill() const {
     if (selected_) return QColor::fromRgba(palette::primary);
-    return mix(QColor(0, 0, 0, 0), QColor::fromRgba(kSidebarHover), hoverT_);
+    return palette::mix(QColor(0, 0, 0, 0), QColor::fromRgba(kSidebarHover), hoverT_);
 }
 
 QColor SidebarItem::ink() const {
     if (selected_) return Qt::white;
-    return mix(QColor::fromRgba(kSidebarInk), Qt::white, hoverT_);
+    return palette::mix(QColor::fromRgba(kSidebarInk), Qt::white, hoverT_);
 }
 
 QSize SidebarItem::sizeHint() const { return {200, 42}; }
@@ -738,34 +720,85 @@ void Shell::followNav() {
     markNeedsRebuild();
 }
 
+namespace {
+
+// One half of the page switch: the page fades in and rises from 1.5 % of its
+// height below its place (or, going out, the reverse), with an ease-out curve.
+// Going in, the rise is the page layout's top margin; going out, the page has
+// left the layout and is moved itself, and is deleted at the end. A page still
+// on its way in when it has to go stops that first, so two animations never
+// drive one page, and it fades out from where it had got to.
+void runPageTransition(QWidget* page, bool in, QBoxLayout* layout, int slide, int durationMs) {
+    static const QString kName = QStringLiteral("pageTransition");
+    for (auto* running : page->findChildren<QVariantAnimation*>(kName, Qt::FindDirectChildrenOnly)) {
+        QObject::disconnect(running, nullptr, nullptr, nullptr);
+        running->stop();
+        running->deleteLater();
+    }
+    auto* existing = qobject_cast<QGraphicsOpacityEffect*>(page->graphicsEffect());
+    QPointer<QGraphicsOpacityEffect> effect = existing ? existing : new QGraphicsOpacityEffect(page);
+    if (!existing) {
+        effect->setOpacity(in ? 0 : 1);
+        page->setGraphicsEffect(effect);
+    }
+    const double from = in ? 0 : effect->opacity();
+    const QPoint home = page->pos();
+    auto* anim = new QVariantAnimation(page);
+    anim->setObjectName(kName);
+    anim->setDuration(durationMs);
+    anim->setStartValue(0.0);
+    anim->setEndValue(1.0);
+    anim->setEasingCurve(in ? QEasingCurve::OutCubic : QEasingCurve::InCubic);
+    QPointer<QWidget> guardPage(page);
+    QPointer<QBoxLayout> guardLayout(layout);
+    QObject::connect(anim, &QVariantAnimation::valueChanged, page, [=](const QVariant& value) {
+        const double t = value.toDouble();
+        if (effect) effect->setOpacity(in ? t : from * (1 - t));
+        const int offset = qRound(slide * (in ? 1 - t : t));
+        if (in) {
+            if (guardLayout) guardLayout->setContentsMargins(0, offset, 0, 0);
+        } else if (guardPage) {
+            guardPage->move(home + QPoint(0, offset));
+        }
+    });
+    QObject::connect(anim, &QVariantAnimation::finished, page, [=] {
+        if (!guardPage) return;
+        if (in) {
+            guardPage->setGraphicsEffect(nullptr);
+            if (guardLayout) guardLayout->setContentsMargins(0, 0, 0, 0);
+        } else {
+            guardPage->hide();
+            guardPage->deleteLater();
+        }
+    });
+    anim->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace
+
 void Shell::showPage(bool fade) {
+    const bool motion = fade && PrefsScope::maybeRead(this) && PrefsScope::motion(this);
+    const int slide = qRound(pageHost_->height() * 0.015);
     if (page_) {
         // The page may be what called Nav.go (a button of its own): it goes
         // once its call has returned.
-        page_->hide();
-        pageLayout_->removeWidget(page_);
-        page_->deleteLater();
+        QWidget* old = page_;
+        pageLayout_->removeWidget(old);
+        if (motion && old->isVisible()) {
+            runPageTransition(old, false, pageLayout_, slide, kPageFadeMs);
+        } else {
+            old->hide();
+            old->deleteLater();
+        }
     }
     QWidget* page = makeSectionPage(shown_);
     page->setParent(pageHost_);
+    pageLayout_->setContentsMargins(0, 0, 0, 0);
     pageLayout_->addWidget(page);
     page_ = page;
     page->show();
-    if (fade && PrefsScope::maybeRead(this) && PrefsScope::motion(this)) {
-        auto* effect = new QGraphicsOpacityEffect(page);
-        effect->setOpacity(0);
-        page->setGraphicsEffect(effect);
-        auto* anim = new QPropertyAnimation(effect, "opacity", page);
-        anim->setDuration(kPageFadeMs);
-        anim->setStartValue(0.0);
-        anim->setEndValue(1.0);
-        anim->setEasingCurve(QEasingCurve::OutCubic);
-        QPointer<QWidget> guardPage(page);
-        connect(anim, &QPropertyAnimation::finished, page, [guardPage] {
-            if (guardPage) guardPage->setGraphicsEffect(nullptr);
-        });
-        anim->start(QAbstractAnimation::DeleteWhenStopped);
-    }
+    page->raise();
+    if (motion) runPageTransition(page, true, pageLayout_, slide, kPageFadeMs);
 }
 
 void Shell::openSearch() {
@@ -784,7 +817,7 @@ void Shell::openSearch() {
         [self](const SubjectInfo& subject) -> QList<TopicInfo> {
             StudyApp* app = self ? AppScope::maybeRead(self) : nullptr;
             if (!app || !app->bank()) return {};
-            SessionCatalogueSource source(*app);
+            AppCatalogueSource source(*app);
             return Catalogue::shared().topics(source, subject);
         });
     searchState_.open = true;

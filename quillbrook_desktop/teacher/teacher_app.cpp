@@ -6,6 +6,7 @@
 #include "quillbrook/core/clock.h"
 #include "quillbrook/core/crypto/secrets.h"
 #include "quillbrook/core/examserver/exam_server_link.h"
+#include "quillbrook/core/guard.h"
 #include "quillbrook/core/storage/sqlite_setup.h"
 
 #include <QDir>
@@ -96,11 +97,10 @@ QCoro::Task<void> TeacherApp::start() {
 
     auto tokenTask = secrets_.read(kTeacherToken);
     api_->setToken(co_await std::move(tokenTask));
-    if (examLink_ && !examLink_->client().token())
-        if (const auto linkKey = linkTokenKey()) {
-            auto linkTask = secrets_.read(*linkKey);
-            examLink_->client().setToken(co_await std::move(linkTask));
-        }
+    if (const std::shared_ptr<ExamServerLink> link = examLink_) {
+        auto restore = link->restoreToken(secrets_);
+        co_await std::move(restore);
+    }
     signedIn_ = account_ && (api_->token() || (examLink_ && examLink_->client().token()));
     notifyListeners();
 }
@@ -143,12 +143,24 @@ QCoro::Task<void> TeacherApp::acceptExamServerLogin(Json reply) {
 }
 
 QCoro::Task<void> TeacherApp::adoptExamServer(std::shared_ptr<ExamServerLink> link) {
-    examLink_ = std::move(link);
-    if (examLink_ && !examLink_->client().token()) {
-        auto read = secrets_.read(*linkTokenKey());
-        examLink_->client().setToken(co_await std::move(read));
+    examLink_ = link;
+    if (link) {
+        auto restore = link->restoreToken(secrets_);
+        co_await std::move(restore);
     }
     notifyListeners();
+}
+
+QCoro::Task<void> TeacherApp::signedOut() {
+    api_->setToken(std::nullopt);
+    auto dropToken = secrets_.write(kTeacherToken, std::nullopt);
+    co_await std::move(dropToken);
+    signedIn_ = account_ && examLink_ && examLink_->client().token();
+    notifyListeners();
+    if (!signOutCalled_ && signOut_) {
+        signOutCalled_ = true;
+        spawn(signOut_(), "sign-out");
+    }
 }
 
 void TeacherApp::requireOpen() const {
@@ -157,7 +169,7 @@ void TeacherApp::requireOpen() const {
 
 std::optional<QString> TeacherApp::linkTokenKey() const {
     if (!examLink_) return std::nullopt;
-    return QStringLiteral("exam_server_token:%1").arg(examLink_->server().serverId());
+    return examLink_->tokenSecretName();
 }
 
 void TeacherApp::takeAccount(const Json& reply) {

@@ -81,6 +81,10 @@ public:
     // Sets the link (or none); a link without a token gets the one stored for
     // its server. Notifies.
     QCoro::Task<void> adoptExamServer(std::shared_ptr<ExamServerLink> link);
+    // The service answered that this session is signed out: drops the
+    // service token (kept and in use), notifies and calls the sign-out
+    // callback, once for the session.
+    QCoro::Task<void> signedOut();
 
     bool signedIn() const { return signedIn_; }
     const std::optional<StaffInfo>& account() const { return account_; }
@@ -114,6 +118,7 @@ private:
     std::optional<StaffInfo> account_;
     std::optional<QDateTime> serverTime_;
     bool signedIn_ = false;
+    bool signOutCalled_ = false;
 };
 
 } // namespace qb

@@ -49,6 +49,22 @@ void StyledLabel::setTextStyle(const TextStyle& style) {
     applyStyle();
 }
 
+void StyledLabel::setElide(Qt::TextElideMode mode) {
+    if (mode == elide_) return;
+    elide_ = mode;
+    updateGeometry();
+    update();
+}
+
+QString StyledLabel::shownText() const {
+    if (!elides()) return text();
+    const QFontMetricsF metrics(font());
+    const double width = contentsRect().width();
+    QStringList lines = text().split(QLatin1Char('\n'));
+    for (QString& line : lines) line = metrics.elidedText(line, elide_, width);
+    return lines.join(QLatin1Char('\n'));
+}
+
 void StyledLabel::applyStyle() {
     setFont(style_.font());
     if (style_.color.isValid()) {
@@ -88,8 +104,13 @@ QSize StyledLabel::sizeHint() const {
 }
 
 QSize StyledLabel::minimumSizeHint() const {
-    if (!wordWrap()) return sizeHint();
     const QMargins m = contentsMargins();
+    if (elides()) {
+        // Room for the ellipsis alone; the height stays that of every line.
+        const int dots = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(QStringLiteral("\u2026"))));
+        return QSize(dots + m.left() + m.right(), sizeHint().height());
+    }
+    if (!wordWrap()) return sizeHint();
     return QSize(m.left() + m.right() + 1, int(std::ceil(style_.lineHeight())) + m.top() + m.bottom());
 }
 
@@ -118,7 +139,7 @@ void StyledLabel::paintEvent(QPaintEvent*) {
     if (align & Qt::AlignVCenter) y += (area.height() - total.height()) / 2;
     else if (align & Qt::AlignBottom) y += area.height() - total.height();
 
-    for (const QString& paragraph : text().split(QLatin1Char('\n'))) {
+    for (const QString& paragraph : shownText().split(QLatin1Char('\n'))) {
         QTextLayout layout(paragraph, font());
         Lines lines = breakLines(layout, wordWrap() ? area.width() : -1);
         if (lines.lines.isEmpty()) {

@@ -8,7 +8,8 @@ namespace qb {
 
 // A plain-text label drawn in a TextStyle: its font, colour, letter spacing
 // and line height (which QLabel itself cannot do). It follows the text
-// scale. text() stays the plain text shown.
+// scale. text() stays the plain text shown (the whole text, also when it is
+// drawn elided).
 class StyledLabel : public QLabel {
     Q_OBJECT
 public:
@@ -16,6 +17,15 @@ public:
 
     const TextStyle& textStyle() const { return style_; }
     void setTextStyle(const TextStyle& style);
+
+    // A label that does not wrap can end each line that does not fit in its
+    // width with "…" (Qt::ElideNone, the default, cuts it at the edge). An
+    // eliding label asks for little width as its minimum. Wrapping labels
+    // ignore it.
+    Qt::TextElideMode elideMode() const { return elide_; }
+    void setElide(Qt::TextElideMode mode);
+    // The text as drawn at the current width: text() with its lines elided.
+    QString shownText() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -31,7 +41,10 @@ private:
     // is negative or the label does not wrap); gives the size used.
     QSizeF layoutSize(double width) const;
 
+    bool elides() const { return elide_ != Qt::ElideNone && !wordWrap(); }
+
     TextStyle style_;
+    Qt::TextElideMode elide_ = Qt::ElideNone;
 };
 
 } // namespace qb

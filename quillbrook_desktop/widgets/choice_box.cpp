@@ -18,12 +18,6 @@ namespace qb {
 
 namespace {
 
-QColor mix(const QColor& a, const QColor& b, double t) {
-    const auto lerp = [t](float x, float y) { return x + (y - x) * float(t); };
-    return QColor::fromRgbF(lerp(a.redF(), b.redF()), lerp(a.greenF(), b.greenF()), lerp(a.blueF(), b.blueF()),
-                            lerp(a.alphaF(), b.alphaF()));
-}
-
 constexpr int kColorMs = 200;
 constexpr int kRippleMs = 450;
 
@@ -71,11 +65,11 @@ void ChoiceBox::setSelected(bool selected) {
     colors_->disconnect(this);
     connect(colors_, &QVariantAnimation::valueChanged, this, [=, this](const QVariant& v) {
         const double t = v.toDouble();
-        fill_ = mix(fromFill, toFill, t);
+        fill_ = palette::mix(fromFill, toFill, t);
         // A transparent end keeps the colour and loses only its alpha.
-        border_ = mix(fromBorder.alpha() ? fromBorder : QColor(toBorder.red(), toBorder.green(), toBorder.blue(), 0),
-                      toBorder.alpha() ? toBorder : QColor(fromBorder.red(), fromBorder.green(), fromBorder.blue(), 0),
-                      t);
+        border_ = palette::mix(
+            fromBorder.alpha() ? fromBorder : QColor(toBorder.red(), toBorder.green(), toBorder.blue(), 0),
+            toBorder.alpha() ? toBorder : QColor(fromBorder.red(), fromBorder.green(), fromBorder.blue(), 0), t);
         update();
     });
     connect(colors_, &QVariantAnimation::finished, this, [this, toFill, toBorder] {

@@ -39,6 +39,16 @@ DemoService::DemoService(DemoOptions options, QObject* parent) : QObject(parent)
 
 DemoService::~DemoService() = default;
 
+DemoOptions DemoOptions::onFreePorts() {
+    DemoOptions options;
+    options.servicePort = 0;
+    options.examServerPort = 0;
+    options.discoveryPort = 0;
+    options.studentPassword = DemoService::randomPassword();
+    options.teacherPassword = DemoService::randomPassword();
+    return options;
+}
+
 QString DemoService::randomPassword() {
     ensureSodium();
     static const QByteArray alphabet("abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789");

@@ -39,6 +39,10 @@ struct DemoOptions {
     // them from its options or the environment, else makes random ones).
     QString studentPassword;
     QString teacherPassword;
+
+    // Free ports and fresh random passwords: a demo that any number of tests
+    // can start beside each other.
+    static DemoOptions onFreePorts();
 };
 
 // The local demo service: the online service and a school's exam server

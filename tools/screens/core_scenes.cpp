@@ -71,6 +71,16 @@ void signOutConfirmation(ScreensContext& c) {
     c.waitFor([&] { return c.screenKey() == "signed-out"; }, QStringLiteral("the sign-in page after signing out"));
 }
 
+// The sign-in page the sign-out leads back to.
+void signedOut(ScreensContext& c) {
+    c.waitFor([&] { return c.screenKey() == "signed-out"; }, QStringLiteral("the sign-in page after signing out"));
+    c.waitFor([&] { return c.find<QDialog>(QStringLiteral("signOutDialog")) == nullptr ||
+                           !c.find<QDialog>(QStringLiteral("signOutDialog"))->isVisible(); },
+              QStringLiteral("the confirmation to close"));
+    c.pause(700);
+    c.save(QStringLiteral("signed-out"));
+}
+
 } // namespace
 
 QB_SCREEN_SCENE(100, "splash", splash);
@@ -78,3 +88,4 @@ QB_SCREEN_SCENE(200, "sign-in", signInPage);
 QB_SCREEN_SCENE(300, "student-shell", studentShell);
 QB_SCREEN_SCENE(310, "student-shell-search", shellSearch);
 QB_SCREEN_SCENE(900, "sign-out-confirmation", signOutConfirmation);
+QB_SCREEN_SCENE(910, "signed-out", signedOut);

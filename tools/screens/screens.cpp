@@ -122,10 +122,7 @@ int runScenes(const QString& outDir) {
     steps.sealChannel();
     steps.ensureSqlite();
 
-    test::DemoOptions options;
-    options.servicePort = 0;
-    options.examServerPort = 0;
-    options.discoveryPort = 0;
+    test::DemoOptions options = test::DemoOptions::onFreePorts();
     options.studentPassword = QStringLiteral("screens-student");
     options.teacherPassword = QStringLiteral("screens-teacher");
     test::DemoService demo(options);

@@ -81,7 +81,8 @@ private:
 // One screen to photograph. Scenes run in ascending `order`, all in one
 // session, so a scene finds the program as the scenes before it left it:
 //   100 splash, 200 sign-in page, 300 student shell (signed in, synced),
-//   900 sign-out confirmation (signs out at the end).
+//   900 sign-out confirmation (signs out at the end), 910 the sign-in page
+//   after signing out.
 // Scenes of the signed-in student go between 300 and 900.
 struct Scene {
     int order;

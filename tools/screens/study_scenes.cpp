@@ -1,20 +1,25 @@
-// The road through Study Mode: the session builder with a subject, an exam,
-// the last five years and a count chosen; the result after answering every
-// question (some wrongly); and the review filtered to the answers that were
-// not right.
+// The road through Study Mode: the session builder with a subject, an exam
+// body, the last five years and a count chosen; the result after answering
+// every question (some wrongly) with the mouse on the question card; and
+// the review filtered to the answers that were not right.
 #include "tools/screens/screens.h"
 
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/screens/practice_page.h"
+#include "quillbrook_desktop/screens/question_card.h"
 #include "quillbrook_desktop/screens/result_page.h"
 #include "quillbrook_desktop/screens/result_ring.h"
 #include "quillbrook_desktop/screens/review_page.h"
 #include "quillbrook_desktop/screens/study_page.h"
+#include "quillbrook_desktop/widgets/bounded_text_edit.h"
+#include "quillbrook_desktop/widgets/typed_answer_box.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 namespace {
@@ -30,6 +35,47 @@ QAbstractButton* studyButton(ScreensContext& c, const QString& name) {
 void tap(ScreensContext& c, const QString& name) {
     QTest::mouseClick(studyButton(c, name), Qt::LeftButton);
     c.pause(250);
+}
+
+// Clicks a widget of the page as the mouse would, scrolled into view first.
+void clickOn(ScreensContext& c, QWidget* widget, const QString& what) {
+    if (!widget || !widget->isEnabled()) throw qb::screens::SceneFailed(("cannot click " + what).toStdString());
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+            scroll->ensureWidgetVisible(widget);
+            break;
+        }
+    c.pause(30);
+    if (!widget->isVisible()) throw qb::screens::SceneFailed(("cannot see " + what).toStdString());
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    c.pause(60);
+}
+
+// Answers the question on the card: the right option, or a wrong one when
+// `wrong`; a typed question gets a short text.
+void answerOnTheCard(ScreensContext& c, qb::PracticePage& player, bool wrong) {
+    qb::QuestionCard* card = player.card();
+    if (!card) throw qb::screens::SceneFailed("no question card");
+    if (qb::TypedAnswerBox* box = card->answerBox()) {
+        clickOn(c, box->field(), QStringLiteral("the answer box"));
+        QTest::keyClicks(box->field(), QStringLiteral("An answer"));
+        c.pause(60);
+        return;
+    }
+    const qb::Question& q = player.runner()->q();
+    QString label;
+    for (const qb::QuestionOption& option : q.options)
+        if (option.isCorrect != wrong) {
+            label = option.label;
+            break;
+        }
+    if (label.isEmpty() && !q.options.isEmpty()) label = q.options.first().label;
+    for (qb::OptionTile* tile : card->tiles())
+        if (tile->label() == label) {
+            clickOn(c, tile, QStringLiteral("option ") + label);
+            return;
+        }
+    throw qb::screens::SceneFailed(("no option tile " + label).toStdString());
 }
 
 void studyRoad(ScreensContext& c) {
@@ -60,32 +106,39 @@ void studyRoad(ScreensContext& c) {
         c.pause(250);
         if (c.find<QAbstractButton>(QStringLiteral("body:all"))) break; // past papers of more than one exam
     }
+    // One exam body of those past papers (not "all", nor our own questions).
+    QString body;
+    for (QAbstractButton* box : c.find<qb::SessionBuilderView>()->findChildren<QAbstractButton*>()) {
+        const QString name = box->objectName();
+        if (name.startsWith(QStringLiteral("body:")) && name != u"body:all" && name != u"body:Quillbrook" &&
+            box->isVisible() && box->isEnabled()) {
+            body = name;
+            break;
+        }
+    }
+    if (body.isEmpty()) throw qb::screens::SceneFailed("no exam body to choose");
+    tap(c, body);
     tap(c, QStringLiteral("source:mix"));
     tap(c, QStringLiteral("years:5"));
     tap(c, QStringLiteral("count:10"));
     c.pause(300);
     c.save(QStringLiteral("study-builder"));
 
-    // Play the session: every third answer wrong.
+    // Play the session with the mouse on the card: every third answer
+    // wrong; the main button checks, then moves on (or finishes).
     tap(c, QStringLiteral("startButton"));
     c.waitFor([&] { return c.find<qb::PracticePage>() && c.find<qb::PracticePage>()->runner(); },
               QStringLiteral("the practice page"));
     QPointer<qb::PracticePage> player = c.find<qb::PracticePage>();
     for (int turn = 0; player && !player->ending() && turn < 200; ++turn) {
-        qb::QuestionRunner& runner = *player->runner();
-        const qb::Question& q = runner.q();
-        QString label;
-        for (const qb::QuestionOption& option : q.options)
-            if (option.isCorrect == (runner.index() % 3 != 1)) {
-                label = option.label;
-                break;
-            }
-        if (label.isEmpty() && !q.options.isEmpty()) label = q.options.first().label;
-        runner.choose(label);
-        runner.check();
-        c.pause(60);
-        if (player && !player->ending() && runner.checked()) runner.next();
-        c.pause(60);
+        const int index = player->runner()->index();
+        answerOnTheCard(c, *player, index % 3 == 1);
+        clickOn(c, player->card()->mainButton(), QStringLiteral("Check"));
+        if (!player || player->ending()) break;
+        if (!player->runner()->checked()) throw qb::screens::SceneFailed("the answer was not checked");
+        clickOn(c, player->card()->mainButton(), QStringLiteral("Next"));
+        if (player && !player->ending() && player->runner()->index() == index)
+            throw qb::screens::SceneFailed("the player did not move on");
     }
     c.waitFor([&] { return c.find<qb::ResultPage>() != nullptr; }, QStringLiteral("the result page"));
     c.pause(qb::ScoreRing::kDurationMs + 500);

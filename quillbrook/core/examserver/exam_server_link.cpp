@@ -1,8 +1,10 @@
 #include "quillbrook/core/examserver/exam_server_link.h"
 
 #include "quillbrook/core/api/api_exceptions.h"
+#include "quillbrook/core/crypto/secrets.h"
 
 #include <QNetworkAccessManager>
+#include <QScopeGuard>
 
 namespace qb {
 
@@ -11,6 +13,12 @@ ExamServerLink::ExamServerLink(QByteArray signingKey, ExamServer server, const C
       http_(std::make_shared<QNetworkAccessManager>()), client_(std::make_unique<ApiClient>(server_.url(), http_)) {}
 
 ExamServerLink::~ExamServerLink() = default;
+
+namespace {
+int gChecksInFlight = 0;
+} // namespace
+
+int ExamServerLink::checksInFlight() { return gChecksInFlight; }
 
 QCoro::Task<void> ExamServerLink::ensureGenuine(bool force) {
     const qint64 now = clock_.monotonicMs();
@@ -25,6 +33,8 @@ QCoro::Task<void> ExamServerLink::ensureGenuine(bool force) {
     };
     try {
         auto checking = ExamServer::check(server_.url(), signingKey_, checkTimeoutMs_, http_);
+        ++gChecksInFlight;
+        const auto ended = qScopeGuard([] { --gChecksInFlight; });
         const ExamServer answering = co_await std::move(checking);
         if (answering.serverId() != server_.serverId() || answering.publicKey() != server_.publicKey())
             throw ExamServerException::differentServer();
@@ -56,6 +66,16 @@ QCoro::Task<std::optional<QByteArray>> fetchFromMirror(ExamServerLink* link, std
 }
 
 } // namespace
+
+QString ExamServerLink::tokenSecretName() const {
+    return QStringLiteral("exam_server_token:%1").arg(server_.serverId());
+}
+
+QCoro::Task<void> ExamServerLink::restoreToken(Secrets& secrets) {
+    if (client_->token()) co_return;
+    auto read = secrets.read(tokenSecretName());
+    client_->setToken(co_await std::move(read));
+}
 
 PackMirror ExamServerLink::packMirror() {
     auto failed = std::make_shared<bool>(false);

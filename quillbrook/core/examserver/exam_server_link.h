@@ -16,6 +16,8 @@ class QNetworkAccessManager;
 
 namespace qb {
 
+class Secrets;
+
 // A session's link to the linked exam server: the server, a client of the
 // school interface ("/api/app/v1") on its address, and the memory of the
 // last check, so the server is asked at most every 120 s whether it is still
@@ -43,6 +45,12 @@ public:
     ApiClient& client() { return *client_; }
     const ApiClient& client() const { return *client_; }
 
+    // The name under which a session keeps the client's token in its
+    // Secrets: "exam_server_token:" and the server id.
+    QString tokenSecretName() const;
+    // Gives the client the token kept in `secrets` when it has none yet.
+    QCoro::Task<void> restoreToken(Secrets& secrets);
+
     // Makes sure the linked server still answers at its address as itself.
     // Without `force`: returns at once when a check passed less than 120 s
     // ago, and fails with OfflineException while a failed check is less than
@@ -65,6 +73,10 @@ public:
 
     // The check's time-out, for tests.
     void setCheckTimeoutMs(int ms) { checkTimeoutMs_ = ms; }
+    // How many checks of any link are waiting for their answer. A check
+    // reads the link's clock when it ends, so whoever owns that clock (a
+    // test) waits for this to reach 0 before letting it go.
+    static int checksInFlight();
 
 private:
     QByteArray signingKey_;

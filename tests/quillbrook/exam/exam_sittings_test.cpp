@@ -149,7 +149,8 @@ TEST_F(ExamSittingTest, AUtmeMockDrawsEnglishFirstFromTheExamPool) {
     StudyApp& app = session.signedIn();
     const QDateTime start = session.clock.nowUtc();
 
-    // Physics has 12 exam questions: the full format is refused by the planner.
+    // The exam pool holds only 25 Use of English questions, and English is
+    // checked first: the full format, which needs 60, is refused for it.
     try {
         app.startUtme({2, 3, 7}, "full");
         FAIL() << "no refusal";
@@ -250,6 +251,42 @@ TEST_F(ExamSittingTest, UnseenExamUntilItsResultIsOpened) {
     app.seenExam(sitting.id);
     EXPECT_FALSE(app.unseenExam());
     EXPECT_EQ(notices, 2);
+}
+
+TEST_F(ExamSittingTest, AnExamLeftPastItsDeadlineIsHandedInWhenNoExamPageIsOpen) {
+    StudyApp* app = &session.signedIn();
+    Sitting sitting = app->startPaperExam(StudySession::subject(*app, 3), paperOf(*app, 3, 30)); // 8 minutes
+    sitting.answerFor(3001, 1, session.clock).chosenLabel = "B";
+    app->saveExam(sitting);
+    session.clock.advance(7 * 60'000);
+    EXPECT_FALSE(app->closeExpiredExam()); // time is left
+
+    // The student left the exam and the program closed; it reopens after the deadline.
+    session.close(*app);
+    session.clock.advance(5 * 60'000);
+    app = &session.open();
+    app->setExamOnScreen(true);
+    EXPECT_FALSE(app->closeExpiredExam()); // the exam page hands it in itself
+    EXPECT_TRUE(app->activeExam());
+    app->setExamOnScreen(false);
+
+    int notices = 0;
+    QObject listening; // goes before `notices`: the app notifies again when it closes
+    QObject::connect(app, &StudyApp::changed, &listening, [&] { ++notices; });
+    const int pending = app->pendingCount();
+    const std::optional<Sitting> closed = app->closeExpiredExam();
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->id, sitting.id);
+    EXPECT_TRUE(closed->timeUp);
+    EXPECT_EQ(closed->submittedAt, sitting.deadlineAt); // capped at the deadline
+    EXPECT_EQ(closed->answers.value(3001).chosenLabel, "B");
+    EXPECT_FALSE(app->activeExam());
+    EXPECT_EQ(app->pendingCount(), pending + 1);
+    EXPECT_EQ(app->db()->getText("exam_unseen"), sitting.id);
+    ASSERT_TRUE(app->unseenExam());
+    EXPECT_EQ(app->unseenExam()->id, sitting.id);
+    EXPECT_GE(notices, 1);
+    EXPECT_FALSE(app->closeExpiredExam()); // nothing more to hand in
 }
 
 TEST_F(ExamSittingTest, TheExamClockCountsClosedTimeButNeverRunsBack) {

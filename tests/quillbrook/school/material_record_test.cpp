@@ -124,22 +124,25 @@ TEST(MaterialStore, ASyncReplacesTheSchoolsMaterialsAndKeepsLibraryBooks) {
     MaterialStore store(db);
     const QDateTime at(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC);
 
-    store.replace({materialOf("m1"), materialOf("m2"), materialOf("m3")});
+    // "BOOK-1" is the school's: only "book-" in small letters is a library book.
+    store.replace({materialOf("m1"), materialOf("m2"), materialOf("m3"), materialOf("BOOK-1")});
     store.put(materialOf("book-5", "Kept book"));
-    for (const char* uuid : {"m1", "m2", "book-5"}) {
+    for (const char* uuid : {"m1", "m2", "book-5", "BOOK-1"}) {
         store.setFavourite(uuid, true, at);
         store.setSaved(uuid, QString(uuid) + ".pdf", at);
     }
 
     // The next sync no longer shares m1 and changes m2's title.
     store.replaceFromSync(Json::parse(R"([{"uuid": "m2", "title": "New title"}, {"uuid": "m4"}, {"title": "no uuid"}, 7])"));
-    EXPECT_FALSE(store.byUuid("m1"));
     EXPECT_FALSE(store.byUuid("m3"));
     EXPECT_EQ(store.byUuid("m2")->title, "New title");
     EXPECT_TRUE(store.byUuid("m4"));
     EXPECT_EQ(store.byUuid("book-5")->title, "Kept book");
-    EXPECT_FALSE(store.isFavourite("m1"));
-    EXPECT_FALSE(store.savedName("m1"));
+    for (const char* gone : {"m1", "BOOK-1"}) {
+        EXPECT_FALSE(store.byUuid(gone)) << gone;
+        EXPECT_FALSE(store.isFavourite(gone)) << gone;
+        EXPECT_FALSE(store.savedName(gone)) << gone;
+    }
     EXPECT_TRUE(store.isFavourite("m2"));
     EXPECT_EQ(store.savedName("m2"), "m2.pdf");
     EXPECT_TRUE(store.isFavourite("book-5"));

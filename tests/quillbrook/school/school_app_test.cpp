@@ -30,6 +30,11 @@ using test::waitUntil;
 constexpr int kCheckIn = 15'000;
 constexpr int kRetry = 120'000;
 
+// Why a sealed paper could not be opened after both tries.
+const QString kNeitherReached = QStringLiteral(
+    "This test's questions open from your school's exam server or Quillbrook online when it starts, and neither can "
+    "be reached. Connect, then press Start again.");
+
 // Two choice questions (the right answers "B" and "C") and a theory question.
 Json paperJson() {
     const auto choice = [](const char* uuid, const char* right) {
@@ -134,9 +139,7 @@ TEST_F(SchoolAppTest, OpeningFailsWithTheServersRefusalOrAfterTwoTries) {
         runTask(app.openSchoolTest(stored(app, "t-3")));
         FAIL() << "opened";
     } catch (const SchoolTestException& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("This test's questions open from your school's exam server or Quillbrook "
-                                              "online when it starts, and neither can be reached. Connect, then press "
-                                              "Start again."));
+        EXPECT_EQ(e.message(), kNeitherReached);
     }
     EXPECT_FALSE(stored(app, "t-3").questions);
 }
@@ -176,7 +179,12 @@ TEST_F(SchoolAppTest, OverTheExamServerTheSyncAndTheKeyComeFromIt) {
     // Two offline tries, with a school sync between them, then the sentence.
     examSchool.setFault(FakeSchoolRoutes::Fault::Offline);
     exam.clearRequests();
-    EXPECT_THROW(runTask(app.openSchoolTest(stored(app, "e-2"))), SchoolTestException);
+    try {
+        runTask(app.openSchoolTest(stored(app, "e-2")));
+        FAIL() << "opened";
+    } catch (const SchoolTestException& e) {
+        EXPECT_EQ(e.message(), kNeitherReached);
+    }
     // (The HTTP client may send a request again once on a dropped keep-alive
     // connection, so the requests are read as a sequence, not counted.)
     QStringList sequence;
@@ -629,7 +637,13 @@ TEST_F(SchoolAppTest, RefusalsAndFailuresOfTheSchoolSync) {
     school.setFault(FakeSchoolRoutes::Fault::Offline);
     runTask(app.syncSchool());
     EXPECT_EQ(app.schoolSyncProblem(), QStringLiteral("Your school's term has ended."));
+    // A reply that cannot be read is no refusal: the general sentence.
     school.setFault(FakeSchoolRoutes::Fault::None);
+    session.service.routeOnce("POST", QStringLiteral("/school/sync"), test::FakeHttpServer::Reply::raw("{\"tests\": ["));
+    runTask(app.syncSchool());
+    EXPECT_EQ(app.schoolSyncProblem(),
+              QStringLiteral("Sync did not finish while syncing your school tests with Quillbrook online. Your work "
+                             "is kept on this computer and goes up at the next sync."));
     runTask(app.syncSchool());
     EXPECT_EQ(app.schoolSyncProblem(), std::nullopt);
     EXPECT_EQ(school.handInsReceived().size(), 1); // the refused hand-in went up once

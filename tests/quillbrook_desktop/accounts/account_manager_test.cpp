@@ -390,6 +390,24 @@ TEST_F(AccountManagerTest, ATeacherIsCreatedSignedInAndOut) {
     EXPECT_EQ(manager.generation(), 2);
 }
 
+TEST_F(AccountManagerTest, ATeacherTheServiceSignedOutIsSignedOutWithTheReason) {
+    env.service.addAccount("bello@greenfield.ng", "chalk", Json{{"account", AccountsEnv::staffAccount()}});
+    AccountManager& manager = env.started();
+    runTask(manager.signIn(QStringLiteral("bello@greenfield.ng"), QStringLiteral("chalk"), true));
+    ASSERT_EQ(manager.state(), AccountState::teacher);
+    const int generation = manager.generation();
+
+    runTask(manager.teacherApp()->signedOut());
+    ASSERT_TRUE(test::waitUntil([&] { return manager.state() == AccountState::signedOut; }));
+    EXPECT_FALSE(manager.teacherApp());
+    EXPECT_FALSE(manager.current());
+    EXPECT_EQ(manager.reason(), "You were signed out of Quillbrook online. Sign in again to carry on.");
+    EXPECT_EQ(manager.generation(), generation);
+    // It was kept signed in; it no longer reopens by itself.
+    env.quit();
+    EXPECT_EQ(env.started().state(), AccountState::signedOut);
+}
+
 // ---- Small parts --------------------------------------------------------------------
 
 TEST_F(AccountManagerTest, ReadySubjectsCountsDistinctSubjectsOfPackFiles) {

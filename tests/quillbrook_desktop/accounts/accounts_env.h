@@ -43,7 +43,11 @@ public:
         routes = std::make_unique<FakeStudyRoutes>(service);
     }
 
-    ~AccountsEnv() { closeAll(); }
+    ~AccountsEnv() {
+        closeAll();
+        // A check still on its way reads this clock when it ends.
+        waitUntil([] { return ExamServerLink::checksInFlight() == 0; }, 10'000);
+    }
 
     AccountsEnv(const AccountsEnv&) = delete;
     AccountsEnv& operator=(const AccountsEnv&) = delete;

@@ -13,6 +13,9 @@
 #include <QSignalSpy>
 #include <QUdpSocket>
 
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace qb {
@@ -43,14 +46,26 @@ protected:
         runTask(manager.signIn(QStringLiteral("ada"), QStringLiteral("secret"), true));
         return manager;
     }
+    // Mrs Bello, a teacher of Greenfield College (school 7), signed in
+    // through the service with her login typed between spaces.
+    AccountManager& belloSignedIn(AccountManager& manager) {
+        env.service.addAccount(kBello, "chalk", Json{{"account", AccountsEnv::staffAccount()}});
+        runTask(manager.signIn(QStringLiteral(" ") + kBello + " ", QStringLiteral("chalk"), true));
+        EXPECT_EQ(manager.state(), AccountState::teacher);
+        return manager;
+    }
     // Waits for the pass that every open starts.
     static void settle(AccountManager& manager) {
         ASSERT_TRUE(waitUntil([&] { return !manager.looking(); }));
     }
 
+    static inline const QString kBello = QStringLiteral("Bello@Greenfield.ng");
+
     AccountsEnv env;
     FakeExamServer exam;
 };
+
+using HelloFault = FakeExamServer::HelloFault;
 
 TEST_F(ServerWatchTest, LinkingKeepsTheServerAndHandsTheOpenSessionALink) {
     AccountManager& manager = adaSignedIn(env.started());
@@ -311,6 +326,157 @@ TEST_F(ServerWatchTest, TypedAddressesAreCheckedWithTheirSentences) {
     } catch (const ExamServerException& e) {
         EXPECT_EQ(e.message(), ExamServerException::notAnAddress().message());
     }
+}
+
+// ---- A server that fails its check, and the server's own sentences ----------------------
+
+TEST_F(ServerWatchTest, TheBackgroundSignInKeepsThePasswordFromAServerThatFailsItsCheck) {
+    struct Row {
+        const char* name;
+        std::function<void()> fault;
+        int logins;
+    };
+    const test::Ed25519Pair ownKey = exam.key();
+    const std::vector<Row> rows = {
+        {"another server's certificate", [&] { exam.setHelloFault(HelloFault::ForeignCertificate); }, 0},
+        {"a certificate the service did not sign", [&] { exam.setHelloFault(HelloFault::NotCertified); }, 0},
+        {"the signature of an earlier hello", [&] { exam.setHelloFault(HelloFault::WrongSignature); }, 0},
+        {"another machine at the address", [&] { exam.setKey(test::newEd25519()); }, 0},
+        {"the linked server itself", [] {}, 1}, // the waits below would have seen a password
+    };
+    exam.addAccount("ada", "secret", env.studentReply(41, "Ada Obi", "ada", 7));
+    env.service.addAccount("ada", "secret", env.studentReply(41, "Ada Obi", "ada", 7));
+    AccountManager& manager = env.started();
+    runTask(manager.linkExamServer(AccountsEnv::serverOf(exam)));
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        exam.setHelloFault(HelloFault::None);
+        exam.setKey(ownKey);
+        row.fault();
+        exam.clearRequests();
+        const int hellos = exam.hellosReceived();
+        runTask(manager.signIn(QStringLiteral("ada"), QStringLiteral("secret"), true));
+        ASSERT_TRUE(manager.studyApp() && manager.studyApp()->examLink());
+        const auto token = [&] { return manager.studyApp()->examLink()->client().token(); };
+        if (row.logins > 0) {
+            ASSERT_TRUE(waitUntil([&] { return token().has_value(); }));
+        } else {
+            // The watch's check and the background sign-in's have been answered
+            // (or a password came without one); a password sent regardless of
+            // the answer would arrive within moments.
+            const auto logins = [&] { return AccountsEnv::requestsTo(exam, "/login"); };
+            ASSERT_TRUE(waitUntil(
+                [&] { return !manager.looking() && (exam.hellosReceived() >= hellos + 2 || logins() > 0); }));
+            waitUntil([&] { return logins() > 0; }, 300);
+            EXPECT_FALSE(token());
+        }
+        EXPECT_EQ(AccountsEnv::requestsTo(exam, "/login"), row.logins);
+        runTask(manager.signOut());
+    }
+}
+
+TEST_F(ServerWatchTest, ConnectingPassesOnTheSentenceOfTheServerOrOfItsCheck) {
+    struct Row {
+        const char* name;
+        std::function<void()> arrange;
+        QString expected;
+        int logins;
+    };
+    const test::Ed25519Pair ownKey = exam.key();
+    const std::vector<Row> rows = {
+        {"the server refuses the sign-in",
+         [&] {
+             exam.route("POST", "/login",
+                        FakeExamServer::Reply::json(
+                            {{"error", "closed"}, {"message", "Sign-in is closed during the exam."}}, 403));
+         },
+         "Sign-in is closed during the exam.", 1},
+        {"another machine at the address", [&] { exam.setKey(test::newEd25519()); },
+         ExamServerException::differentServer().message(), 0},
+        {"another server's certificate", [&] { exam.setHelloFault(HelloFault::ForeignCertificate); },
+         ExamServerException::notOwnCertificate().message(), 0},
+        {"a certificate the service did not sign", [&] { exam.setHelloFault(HelloFault::NotCertified); },
+         ExamServerException::notCertified().message(), 0},
+    };
+    AccountManager& manager = env.started();
+    runTask(manager.linkExamServer(AccountsEnv::serverOf(exam)));
+    adaSignedIn(manager); // the server does not know Ada: the background sign-in is refused
+    settle(manager);
+    ASSERT_TRUE(waitUntil([&] { return AccountsEnv::requestsTo(exam, "/login") == 1; }));
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        exam.setHelloFault(HelloFault::None);
+        exam.setKey(ownKey);
+        row.arrange();
+        exam.clearRequests();
+        try {
+            runTask(manager.connectToServer(QStringLiteral("secret")));
+            ADD_FAILURE() << "no failure";
+        } catch (const SignInException& e) {
+            EXPECT_EQ(e.message().toStdString(), row.expected.toStdString());
+        }
+        EXPECT_EQ(AccountsEnv::requestsTo(exam, "/login"), row.logins);
+        EXPECT_FALSE(manager.studyApp()->examLink()->client().token());
+    }
+}
+
+// ---- Teacher sessions ---------------------------------------------------------------------
+
+TEST_F(ServerWatchTest, WithoutALinkTheServerOfTheTeachersSchoolIsLinked) {
+    FakeExamServer otherSchool(QHostAddress(QStringLiteral("127.0.0.3")));
+    otherSchool.setIdentity(303, 8, QStringLiteral("Hillside"));
+    ASSERT_TRUE(otherSchool.listen());
+    env.nearby = {AccountsEnv::serverOf(otherSchool)};
+    AccountManager& manager = belloSignedIn(env.started());
+    settle(manager);
+    EXPECT_EQ(env.nearbyCalls, 1);
+    EXPECT_FALSE(manager.examServer());
+
+    env.nearby = {AccountsEnv::serverOf(otherSchool), AccountsEnv::serverOf(exam)};
+    runTask(manager.lookForServer());
+    ASSERT_TRUE(manager.examServer());
+    EXPECT_EQ(manager.examServer()->serverId(), 101);
+    EXPECT_EQ(manager.serverReachable(), true);
+    ASSERT_TRUE(manager.teacherApp()->examLink());
+    EXPECT_EQ(manager.teacherApp()->examLink()->server(), *manager.examServer());
+}
+
+TEST_F(ServerWatchTest, TheTeacherSessionTakesTheLinkAndIsAlsoSignedInOnTheServer) {
+    exam.addAccount(kBello, "chalk", Json{{"account", AccountsEnv::staffAccount()}});
+    AccountManager& manager = env.started();
+    runTask(manager.linkExamServer(AccountsEnv::serverOf(exam)));
+    belloSignedIn(manager);
+    TeacherApp* teacher = manager.teacherApp();
+    ASSERT_TRUE(teacher->examLink());
+    ASSERT_TRUE(waitUntil([&] { return teacher->examLink()->client().token().has_value(); }));
+    EXPECT_EQ(teacher->examLink()->client().token(), exam.token());
+    // The login as typed, trimmed, its capitals kept.
+    ASSERT_EQ(AccountsEnv::requestsTo(exam, "/login"), 1);
+    for (const auto& request : exam.requests())
+        if (request.path == FakeExamServer::apiPath("/login")) {
+            EXPECT_EQ(parseJson(request.body)["login"], kBello.toStdString());
+        }
+    settle(manager);
+    EXPECT_FALSE(manager.serverSignInNeeded());
+
+    // Unlinking takes the link from the session; linking again hands it a new
+    // one that holds the token kept.
+    runTask(manager.unlinkExamServer());
+    EXPECT_FALSE(teacher->examLink());
+    runTask(manager.linkExamServer(AccountsEnv::serverOf(exam)));
+    ASSERT_TRUE(teacher->examLink());
+    EXPECT_EQ(teacher->examLink()->client().token(), exam.token());
+    EXPECT_FALSE(manager.serverSignInNeeded());
+
+    // A sign-in on this computer signs in on the server too.
+    runTask(manager.signOut());
+    exam.clearRequests();
+    runTask(manager.signIn(kBello, QStringLiteral("chalk"), true));
+    EXPECT_EQ(manager.state(), AccountState::teacher);
+    EXPECT_TRUE(waitUntil([&] { return AccountsEnv::requestsTo(exam, "/login") == 1; }));
+    EXPECT_EQ(env.requestsTo("/login"), 1);
 }
 
 } // namespace

@@ -27,8 +27,11 @@ protected:
         options.serviceUrl = AccountsEnv::offlineUrl();
         options.clock = &clock;
         return std::make_unique<TeacherApp>(
-            folder(), keystore, []() -> QCoro::Task<void> { co_return; }, dir.filePath("packs"), secrets,
-            AccountsEnv::signingKey(), options);
+            folder(), keystore, [this]() -> QCoro::Task<void> {
+                ++signOutCalls;
+                co_return;
+            },
+            dir.filePath("packs"), secrets, AccountsEnv::signingKey(), options);
     }
     QString folder() const { return dir.filePath("staff-900"); }
 
@@ -37,6 +40,7 @@ protected:
     test::MemorySecrets keystore;
     QByteArray accountKey = QbCrypto::randomBytes(32);
     AccountSecrets secrets{dir.filePath("staff-900"), accountKey};
+    int signOutCalls = 0;
 };
 
 TEST_F(TeacherAppTest, KeepsTheStaffAccountAndTokensInItsEncryptedDatabase) {
@@ -97,6 +101,19 @@ TEST_F(TeacherAppTest, TakesAnExamServerTokenOnlyWithALinkAndAnExamServerReply) 
     EXPECT_EQ(app->examLink()->client().token(), "e-1");
     runTask(app->adoptExamServer(nullptr));
     EXPECT_FALSE(app->examLink());
+    runTask(app->close());
+}
+
+TEST_F(TeacherAppTest, ASessionTheServiceSignedOutDropsItsTokenAndCallsBackOnce) {
+    auto app = make();
+    runTask(app->start());
+    runTask(app->acceptLogin(Json{{"token", "t-1"}, {"account", AccountsEnv::staffAccount()}}));
+    runTask(app->signedOut());
+    runTask(app->signedOut());
+    EXPECT_EQ(signOutCalls, 1);
+    EXPECT_FALSE(app->signedIn());
+    EXPECT_FALSE(app->api().token());
+    EXPECT_FALSE(runTask(secrets.read("api_token")));
     runTask(app->close());
 }
 

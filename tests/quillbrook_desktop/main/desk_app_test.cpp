@@ -3,6 +3,9 @@
 #include "quillbrook/core/api/api_client.h"
 #include "quillbrook/core/api/trusted_roots.h"
 #include "quillbrook/core/guard.h"
+#include "quillbrook/core/crypto/secrets.h"
+#include "quillbrook/core/storage/app_db.h"
+#include "quillbrook/core/storage/sqlite_setup.h"
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook_desktop/accounts/sign_in_page.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
@@ -12,6 +15,7 @@
 #include "quillbrook_desktop/widgets/splash_screen.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,6 +151,34 @@ TEST_F(DeskAppTest, SigningInMakesAFreshFrameAndSigningOutReturnsToTheSignInPage
     EXPECT_EQ(app->pageStack(), studentFrame);
 }
 
+TEST_F(DeskAppTest, AStudentSessionWithoutItsServiceTokenShowsTheSignInPage) {
+    // The single-user layout reopens at start as a student with no token.
+    QDir().mkpath(env.base);
+    const QByteArray deviceKey = test::runTask(SecretValues::bytesOnce(env.keystore, QStringLiteral("db_key"), 32));
+    SqliteSetup::ensure();
+    {
+        AppDb db(QDir(env.base).filePath("app.db"), deviceKey);
+        db.putJson(QStringLiteral("student"), Json{{"id", 41}, {"name", "Ada Obi"}, {"class_level", "SS2"}});
+        db.close();
+    }
+    make(env.make());
+    start();
+    endSplash();
+    ASSERT_EQ(manager->state(), AccountState::student);
+    ASSERT_EQ(manager->studyApp()->phase(), Phase::signedOut);
+    const int generation = manager->generation();
+    EXPECT_EQ(app->screenKey(), "signed-out");
+    EXPECT_NE(qobject_cast<SignInPage*>(app->screen()), nullptr);
+
+    // Signing in through the service opens the account afresh, into the shell.
+    auto* page = qobject_cast<SignInPage*>(app->screen());
+    page->loginField()->setText(QStringLiteral("ada"));
+    page->passwordField()->setText(QStringLiteral("secret"));
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("signIn")), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "student"; }));
+    EXPECT_EQ(manager->generation(), generation + 1);
+}
+
 TEST_F(DeskAppTest, AFailedStartShowsItsSentenceAndCanBeTriedAgain) {
     // The data folder cannot be made: a file stands in its place.
     QDir().mkpath(QFileInfo(env.base).path());
@@ -194,6 +226,7 @@ TEST(StartupTest, StepsRunInOrderWithTheRootsBeforeTheFirstRequest) {
     steps.setClientTag = [&] { log << "tag"; program.setClientTag(); };
     steps.sealChannel = [&] { log << "channel"; program.sealChannel(); };
     steps.ensureSqlite = [&] { log << "sqlite"; program.ensureSqlite(); };
+    steps.fontLicences = [&] { log << "licences"; };
     steps.dataFolder = [&] { log << "folder"; return env.base; };
     steps.keystore = [&]() -> std::unique_ptr<Secrets> {
         log << "keystore";
@@ -217,7 +250,7 @@ TEST(StartupTest, StepsRunInOrderWithTheRootsBeforeTheFirstRequest) {
         return DeskPrefs::load(folder);
     };
     StartedApp started = startApplication(steps, 0);
-    EXPECT_EQ(log, (QStringList{"roots", "tag", "channel", "sqlite", "folder", "keystore", "accounts", "prefs"}));
+    EXPECT_EQ(log, (QStringList{"roots", "tag", "channel", "sqlite", "licences", "folder", "keystore", "accounts", "prefs"}));
     ASSERT_NE(started.view, nullptr);
     EXPECT_EQ(started.view->windowTitle(), "Quillbrook");
     ASSERT_TRUE(test::waitUntil([&] { return started.accounts->state() == AccountState::signedOut; }))

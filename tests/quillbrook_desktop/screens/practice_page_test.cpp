@@ -205,6 +205,53 @@ TEST_F(PracticePageTest, TypedAnswersFollowTheCardsTables) {
     EXPECT_EQ(RunnerBar::dotColors(page()->sitting(), page()->runner()->questions(), 0, true).last(), 0xFF6941C6u);
 }
 
+TEST_F(PracticePageTest, ResumesWithTheTypedAnswersAndTheTipsUsed) {
+    Question gap = test::gapQuestion(-11, {QStringLiteral("Na")});
+    Question theory = test::theoryQuestion(-12, std::nullopt);
+    theory.tipQbm = QStringLiteral("Think about what leaves as a gas.");
+    app->bank()->hold({gap, theory});
+    open(test::practiceSitting(*app, {-11, -12}));
+    card()->answerBox()->field()->setFocus();
+    QTest::keyClicks(card()->answerBox()->field(), QStringLiteral("Na"));
+    ScreenHost::settle();
+    click(card()->mainButton()); // Check
+    click(card()->mainButton()); // Next
+    ASSERT_EQ(page()->runner()->index(), 1);
+    card()->answerBox()->field()->setFocus();
+    QTest::keyClicks(card()->answerBox()->field(), QStringLiteral("CO2 leaves"));
+    ScreenHost::settle();
+    click(card()->tipButton());
+    ASSERT_NE(card()->hints()->findChild<QWidget*>(QStringLiteral("tipText")), nullptr);
+
+    // The window closes mid-answer; a new page over the stored sitting.
+    host->stack().pop();
+    ScreenHost::settle();
+    open(*app->activeSitting());
+    ASSERT_EQ(page()->runner()->index(), 1);
+    ASSERT_NE(card()->answerBox(), nullptr);
+    EXPECT_EQ(card()->answerBox()->text(), QStringLiteral("CO2 leaves"));
+    EXPECT_TRUE(card()->mainButton()->isEnabled()); // the typed text answers it
+    // The tip starts closed again, but its use stays recorded.
+    EXPECT_TRUE(stored().answers.value(-12).tipUsed);
+    EXPECT_FALSE(page()->runner()->tipShown());
+    EXPECT_EQ(card()->hints()->findChild<QWidget*>(QStringLiteral("tipText")), nullptr);
+    ASSERT_NE(card()->tipButton(), nullptr);
+    EXPECT_TRUE(card()->tipButton()->isEnabled());
+    click(card()->tipButton());
+    EXPECT_NE(card()->hints()->findChild<QWidget*>(QStringLiteral("tipText")), nullptr);
+    // The earlier gap answer is kept checked, without a tip.
+    EXPECT_EQ(stored().answers.value(-11).text, QStringLiteral("Na"));
+    EXPECT_TRUE(stored().answers.value(-11).checked);
+    EXPECT_FALSE(stored().answers.value(-11).tipUsed);
+
+    // Typing goes on from the stored text.
+    card()->answerBox()->field()->setFocus();
+    card()->answerBox()->field()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(card()->answerBox()->field(), QStringLiteral(" as a gas."));
+    ScreenHost::settle();
+    EXPECT_EQ(stored().answers.value(-12).text, QStringLiteral("CO2 leaves as a gas."));
+}
+
 TEST_F(PracticePageTest, FeedbackAtTheEndNeverGivesTheResultAway) {
     open(test::practiceSitting(*app, {201, 202}, QStringLiteral("end")));
     EXPECT_EQ(page()->working(), nullptr);

@@ -192,5 +192,66 @@ TEST_F(ResultPageTest, PractiseMyMistakesReplacesThePage) {
               (QSet<qint64>{603, 604, 605, 606}));
 }
 
+// Topics ranked by how they stand now: the service's results make topic 3
+// aced, 4 nearly, 2 not yet, and leave 1 without a state (too few answers);
+// the questions name them in the order 1, 2, 3, 4 (and 9, a topic the pack
+// does not list).
+TEST(ResultTopics, AreRankedAcedNearlyNotYetThenNew) {
+    test::PackBuilder pack(7, QStringLiteral("full"), 14);
+    pack.subject(QStringLiteral("Chemistry"), QStringLiteral("chemistry"))
+        .topic(1, QStringLiteral("Equations"))
+        .topic(2, QStringLiteral("Moles"))
+        .topic(3, QStringLiteral("Gases"))
+        .topic(4, QStringLiteral("Acids"));
+    pack.question(test::choiceQuestion(701, {1, 9}));
+    pack.question(test::choiceQuestion(702, {2, 1}));
+    pack.question(test::choiceQuestion(703, {3}));
+    pack.question(test::choiceQuestion(704, {4, 3}));
+    test::StudySession session;
+    session.install({pack});
+    Json progress = session.service.progress();
+    progress["topics"] = {{"1", "1111"}, {"2", "0010011"}, {"3", "11111"}, {"4", "1101101110"}};
+    session.service.setProgress(progress);
+    StudyApp& app = session.signedIn();
+
+    Sitting s;
+    s.id = QStringLiteral("0190a3c0-0000-7000-8000-000000000701");
+    s.mode = QStringLiteral("practice");
+    s.title = QStringLiteral("Chemistry");
+    s.startedAt = session.clock.nowUtc();
+    s.questionIds = {701, 702, 703, 704};
+    s.criteria = Json{{"subject_id", 7}, {"feedback", "each"}};
+
+    const ResultFacts facts = ResultFacts::of(app, s);
+    QList<qint64> ids;
+    for (const ResultFacts::Topic& topic : facts.topics) ids.append(topic.info.id);
+    ASSERT_EQ(ids, (QList<qint64>{3, 4, 2, 1}));
+    EXPECT_EQ(facts.topics[0].state, AceState::aced);
+    EXPECT_EQ(facts.topics[1].state, AceState::nearly);
+    EXPECT_EQ(facts.topics[2].state, AceState::notYet);
+    EXPECT_EQ(facts.topics[3].state, std::nullopt);
+    EXPECT_EQ(facts.topics[0].info.name, QStringLiteral("Gases"));
+    EXPECT_DOUBLE_EQ(facts.topics[1].accuracy.value(), 0.7);
+    EXPECT_DOUBLE_EQ(facts.topics[3].accuracy.value(), 1.0); // a score, though too few for a state
+
+    // The page lays the panels out in that order; only "not yet" says more.
+    test::ScreenHost host(app);
+    host.push(new ResultPage(s));
+    test::ScreenHost::settle();
+    QStringList shown;
+    for (QWidget* panel : host.top()->findChildren<QWidget*>())
+        if (panel->objectName().startsWith(QStringLiteral("topic:"))) shown.append(panel->objectName());
+    EXPECT_EQ(shown, (QStringList{"topic:3", "topic:4", "topic:2", "topic:1"}));
+    auto texts = [&](const QString& name) {
+        QStringList out;
+        for (QLabel* label : host.top()->findChild<QWidget*>(name)->findChildren<QLabel*>()) out.append(label->text());
+        for (AcePill* pill : host.top()->findChild<QWidget*>(name)->findChildren<AcePill*>()) out.append(pill->text());
+        return out;
+    };
+    EXPECT_EQ(texts(QStringLiteral("topic:2")), (QStringList{"Moles", "· practice queued", "Not yet 43%"}));
+    EXPECT_EQ(texts(QStringLiteral("topic:4")), (QStringList{"Acids", "Nearly 70%"}));
+    EXPECT_EQ(texts(QStringLiteral("topic:1")), (QStringList{"Equations", "New"}));
+}
+
 } // namespace
 } // namespace qb

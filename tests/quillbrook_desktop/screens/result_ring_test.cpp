@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/screens/result_ring.h"
 
 #include "quillbrook_desktop/data/desk_prefs.h"
+#include "quillbrook_desktop/data/platform_motion.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "testkit/async.h"
 
@@ -9,6 +10,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+
+#include <tuple>
 
 namespace qb {
 namespace {
@@ -50,18 +53,22 @@ TEST(ScoreRingPainting, SweepsClockwiseFromTheTopOverTheTrack) {
     EXPECT_EQ(full.pixel(85, 0), qRgb(0, 0, 0));
 }
 
-class ScoreRingMotion : public ::testing::TestWithParam<bool> {};
+// (the preference "animations", the desktop asks not to animate)
+class ScoreRingMotion : public ::testing::TestWithParam<std::tuple<bool, bool>> {};
 
 TEST_P(ScoreRingMotion, AnimatesOnlyWithMotionOn) {
+    const auto [animations, desktopStill] = GetParam();
+    PlatformMotion& platform = PlatformMotion::instance();
+    const bool before = platform.disableAnimations();
+    platform.setDisableAnimations(desktopStill);
     QTemporaryDir dir;
     std::unique_ptr<DeskPrefs> prefs = DeskPrefs::load(dir.path());
-    prefs->update({.animations = GetParam()});
+    prefs->update({.animations = animations});
     QWidget host;
     PrefsScope::provide(&host, prefs.get());
     auto* ring = new ScoreRing(0.75, QStringLiteral("3"), QStringLiteral("of 4 right"), &host);
     host.show();
-    const bool motion = PrefsScope::motion(ring);
-    if (motion) {
+    if (animations && !desktopStill) {
         EXPECT_TRUE(ring->animating());
         EXPECT_LT(ring->painted(), 0.75);
         EXPECT_TRUE(test::waitUntil([&] { return !ring->animating(); }, 3000));
@@ -69,9 +76,14 @@ TEST_P(ScoreRingMotion, AnimatesOnlyWithMotionOn) {
         EXPECT_FALSE(ring->animating());
     }
     EXPECT_DOUBLE_EQ(ring->painted(), 0.75);
+    platform.setDisableAnimations(before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Prefs, ScoreRingMotion, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Prefs, ScoreRingMotion, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "animations" : "noAnimations") +
+                                    (std::get<1>(info.param) ? "_desktopStill" : "_desktopMoving");
+                         });
 
 } // namespace
 } // namespace qb

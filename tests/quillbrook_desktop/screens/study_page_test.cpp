@@ -4,6 +4,7 @@
 #include "quillbrook_desktop/screens/practice_page.h"
 #include "quillbrook_desktop/shell/nav.h"
 #include "quillbrook_desktop/widgets/panels.h"
+#include "testkit/async.h"
 #include "testkit/screen_host.h"
 #include "testkit/study_session.h"
 
@@ -212,6 +213,79 @@ TEST_F(StudyPageTest, TopicTilesTickAndCount) {
     EXPECT_EQ(state.count, 30);
     EXPECT_EQ(page->subjectId(), 8);
     EXPECT_FALSE(page->findChild<QAbstractButton*>(QStringLiteral("body:all")));
+}
+
+TEST_F(StudyPageTest, StartingWhenNothingMatchesAnyMoreSaysSoForFourSeconds) {
+    // One mistake, a step from cleared.
+    Json progress = session.service.progress();
+    progress["mistakes"] = {
+        {{"question_id", 711}, {"due_at", isoUtc(session.clock.nowUtc().addDays(-1))}, {"streak", 1}, {"step", 1}}};
+    session.service.setProgress(progress);
+    open();
+    StudyPage* page = show();
+    click(page, QStringLiteral("source:mix"));
+    click(page, QStringLiteral("order:mistakes"));
+    ASSERT_EQ(text(page, QStringLiteral("sessionCount")), QStringLiteral("1"));
+
+    // A right answer clears it; the start comes before the page has built again.
+    Sitting done;
+    done.id = QStringLiteral("0190a3c0-0000-7000-8000-000000000711");
+    done.mode = QStringLiteral("practice");
+    done.title = QStringLiteral("Chemistry");
+    done.startedAt = session.clock.nowUtc();
+    done.questionIds = {711};
+    AnswerDraft right;
+    right.id = QStringLiteral("d711");
+    right.questionId = 711;
+    right.chosenLabel = QStringLiteral("B");
+    right.checked = true;
+    done.answers.insert(711, right);
+    done.criteria = Json{{"subject_id", 7}, {"feedback", "each"}};
+    app->finish(done);
+    builder(page)->start();
+    test::ScreenHost::settle();
+    EXPECT_EQ(host->top(), page);
+    EXPECT_FALSE(app->activeSitting().has_value());
+    const auto toasts = [&] {
+        QStringList out;
+        for (QLabel* label : host->findChildren<QLabel*>(QStringLiteral("qbMessageToast")))
+            if (label->isVisible()) out.append(label->text());
+        return out;
+    };
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("No questions match those choices yet.")});
+    QTest::qWait(3500);
+    EXPECT_EQ(toasts().size(), 1);
+    QTest::qWait(700);
+    test::ScreenHost::settle();
+    EXPECT_TRUE(toasts().isEmpty());
+}
+
+TEST_F(StudyPageTest, TheMistakesTabCountsWhatIsDue) {
+    // Two of the installed questions are due, one is not yet, and one due
+    // question is of no installed pack.
+    const QDateTime now = session.clock.nowUtc();
+    Json progress = session.service.progress();
+    progress["mistakes"] = {{{"question_id", 711}, {"due_at", isoUtc(now.addDays(-1))}, {"streak", 0}, {"step", 0}},
+                            {{"question_id", 722}, {"due_at", isoUtc(now.addSecs(-60))}, {"streak", 1}, {"step", 1}},
+                            {{"question_id", 731}, {"due_at", isoUtc(now.addDays(2))}, {"streak", 1}, {"step", 1}},
+                            {{"question_id", 103}, {"due_at", isoUtc(now.addDays(-3))}, {"streak", 0}, {"step", 0}}};
+    session.service.setProgress(progress);
+    open();
+    StudyPage* page = show();
+    auto mistakesTab = [&] { return page->findChild<QAbstractButton*>(QStringLiteral("tab:mistakes")); };
+    ASSERT_TRUE(mistakesTab());
+    EXPECT_EQ(mistakesTab()->accessibleName(), QStringLiteral("My mistakes, 2 due"));
+    const int wide = mistakesTab()->sizeHint().width();
+    EXPECT_EQ(page->findChild<QAbstractButton*>(QStringLiteral("tab:build"))->accessibleName(),
+              QStringLiteral("Build a session"));
+
+    // Nothing due any more: no badge, and the tab narrows to its label.
+    progress["mistakes"] = Json::array();
+    session.service.setProgress(progress);
+    test::runTask(app->sync());
+    test::ScreenHost::settle();
+    EXPECT_EQ(mistakesTab()->accessibleName(), QStringLiteral("My mistakes"));
+    EXPECT_LT(mistakesTab()->sizeHint().width(), wide - 20);
 }
 
 TEST_F(StudyPageTest, NoSubjectsSaySo) {

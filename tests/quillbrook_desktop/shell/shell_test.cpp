@@ -2,6 +2,7 @@
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
+#include "quillbrook_desktop/data/platform_motion.h"
 #include "quillbrook_desktop/screens/study_page.h"
 #include "quillbrook_desktop/shell/nav.h"
 #include "quillbrook_desktop/shell/shell.h"
@@ -12,6 +13,7 @@
 #include "testkit/fake_clock.h"
 #include "testkit/study_session.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -284,12 +286,68 @@ TEST_F(ShellTest, APageMayLeaveItsSectionFromItsOwnHandler) {
     QMetaObject::invokeMethod(page, [this, page] {
         shell->nav().go(Section::progress);
         EXPECT_TRUE(page) << "the page outlives its own call";
-        EXPECT_TRUE(page->isHidden());
     });
     settle();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(shell->nav().current(), Section::progress);
-    EXPECT_TRUE(page.isNull()) << "and goes afterwards";
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return page.isNull();
+        },
+        5000))
+        << "and goes afterwards";
+}
+
+TEST_F(ShellTest, ASectionChangeFadesTheNewPageInAndTheOldOneOut) {
+    PlatformMotion::instance().setDisableAnimations(false);
+    ASSERT_TRUE(PrefsScope::motion(shell));
+    QPointer<QWidget> old = shell->page();
+    QTest::mouseClick(shell->sidebar()->item(Section::history), Qt::LeftButton);
+    settle();
+    QWidget* page = shell->page();
+    ASSERT_NE(page, old.data());
+    // Mid-way both are there: the new page on its way in, the old one out.
+    ASSERT_TRUE(old);
+    EXPECT_FALSE(old->isHidden());
+    auto* in = qobject_cast<QGraphicsOpacityEffect*>(page->graphicsEffect());
+    ASSERT_TRUE(in);
+    EXPECT_LT(in->opacity(), 1.0);
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return old.isNull() && !page->graphicsEffect();
+        },
+        5000));
+    EXPECT_EQ(page->y(), 0) << "the rise ends in its place";
+
+    // Without motion the switch is immediate.
+    PlatformMotion::instance().setDisableAnimations(true);
+    QTest::mouseClick(shell->sidebar()->item(Section::progress), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(shell->page()->graphicsEffect());
+    PlatformMotion::instance().setDisableAnimations(false);
+}
+
+TEST_F(ShellTest, ASecondChangeDuringTheFadeTakesOverThePageOnItsWayIn) {
+    PlatformMotion::instance().setDisableAnimations(false);
+    QTest::mouseClick(shell->sidebar()->item(Section::history), Qt::LeftButton);
+    settle();
+    QPointer<QWidget> halfIn = shell->page();
+    QTest::qWait(60);
+    QTest::mouseClick(shell->sidebar()->item(Section::progress), Qt::LeftButton);
+    settle();
+    QPointer<QWidget> secondHalfIn = shell->page();
+    QTest::qWait(60);
+    QTest::mouseClick(shell->sidebar()->item(Section::achievements), Qt::LeftButton);
+    QWidget* last = shell->page();
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return halfIn.isNull() && secondHalfIn.isNull() && !last->graphicsEffect();
+        },
+        5000))
+        << "the pages cut short on their way in go, and the last one settles";
+    EXPECT_EQ(last->y(), 0);
 }
 
 TEST_F(ShellTest, NarrowTopBarHidesTheSubtitleAndNarrowsTheSearch) {

@@ -6,6 +6,8 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,41 @@ TEST_F(Fonts, styledLabelsUseTheLineHeightAndFollowTheTextScale) {
     TextScale::instance().set(1.5);
     EXPECT_EQ(label.heightForWidth(5000), int(std::ceil(14 * 1.5 * 1.45)));
     TextScale::instance().set(1.0);
+}
+
+TEST_F(Fonts, elidingLabelsEndEachLineInAnEllipsisAndPaintIt) {
+    const QString longLine = QStringLiteral("Algebra · Quadratic equations · Completing the square");
+    StyledLabel label(longLine + QStringLiteral("\nShort"), Qb::small());
+    const QSize full = label.sizeHint();
+    EXPECT_EQ(label.minimumSizeHint(), full);  // cut at the edge: asks for all of it
+    label.setElide(Qt::ElideRight);
+    EXPECT_EQ(label.sizeHint(), full);  // still prefers the whole text
+    EXPECT_LT(label.minimumSizeHint().width(), 20);
+    EXPECT_EQ(label.minimumSizeHint().height(), full.height());
+
+    label.resize(full);
+    EXPECT_EQ(label.shownText(), label.text());  // fits: nothing elided
+    label.resize(120, full.height());
+    const QStringList shown = label.shownText().split(QLatin1Char('\n'));
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].endsWith(QChar(0x2026))) << shown[0].toStdString();
+    EXPECT_TRUE(longLine.startsWith(shown[0].chopped(1)));
+    EXPECT_LE(QFontMetricsF(label.font()).horizontalAdvance(shown[0]), 120);
+    EXPECT_EQ(shown[1], "Short");  // a line that fits is left whole
+    EXPECT_EQ(label.text(), longLine + "\nShort");
+
+    // What is painted is the elided text, not the cut one.
+    StyledLabel same(label.shownText(), Qb::small());
+    same.resize(label.size());
+    const QImage elided = label.grab().toImage();
+    EXPECT_EQ(elided, same.grab().toImage());
+    label.setElide(Qt::ElideNone);
+    EXPECT_NE(label.grab().toImage(), elided);
+
+    // A wrapping label wraps instead.
+    label.setElide(Qt::ElideRight);
+    label.setWordWrap(true);
+    EXPECT_EQ(label.shownText(), label.text());
 }
 
 struct LookCase {

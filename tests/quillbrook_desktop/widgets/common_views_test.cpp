@@ -10,6 +10,7 @@
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"
 #include "quillbrook_desktop/widgets/splash_screen.h"
+#include "quillbrook_desktop/widgets/wrap_layout.h"
 #include "testkit/async.h"
 
 #include <QEnterEvent>
@@ -355,6 +356,78 @@ TEST_F(CommonViews, motionViewsNeedAPrefsScope) {
     Flame lonely(24, Qt::red);
     ASSERT_TRUE(test::waitUntil([&] { return lonely.rebuildCount() > 0; }));
     EXPECT_FALSE(lonely.running());
+}
+
+
+// ---- WrapLayout -------------------------------------------------------------
+
+// A box whose height follows its width, as a wrapping label's does.
+class WidthBoundBox : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {150, 10}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return 3000 / width; }
+};
+
+struct WrapFixture {
+    QWidget host;
+    WrapLayout* layout = new WrapLayout(10, 5, &host);
+    QWidget* add(int width, int height) {
+        auto* box = new QWidget(&host);
+        box->setFixedSize(width, height);
+        layout->addWidget(box);
+        return box;
+    }
+};
+
+TEST(WrapLayouts, startANewRowWhenTheNextItemDoesNotFit) {
+    WrapFixture f;
+    QWidget* a = f.add(40, 20);
+    QWidget* b = f.add(40, 10);
+    QWidget* c = f.add(40, 20);
+    QWidget* hidden = f.add(500, 500);
+    hidden->hide();
+    f.layout->setGeometry(QRect(0, 0, 100, 0));
+    EXPECT_EQ(a->geometry(), QRect(0, 0, 40, 20));
+    EXPECT_EQ(b->geometry(), QRect(50, 0, 40, 10)); // rows are top-aligned unless asked
+    EXPECT_EQ(c->geometry(), QRect(0, 25, 40, 20));
+    EXPECT_EQ(f.layout->heightForWidth(100), 45);
+    EXPECT_EQ(f.layout->heightForWidth(140), 20);
+    // An unknown width keeps everything on one row.
+    EXPECT_EQ(f.layout->heightForWidth(0), 20);
+}
+
+TEST(WrapLayouts, centredRowsShareTheirMiddleLine) {
+    WrapFixture f;
+    f.layout->setCentredRows(true);
+    f.add(40, 20);
+    QWidget* small = f.add(40, 10);
+    f.layout->setGeometry(QRect(0, 0, 100, 0));
+    EXPECT_EQ(small->geometry(), QRect(50, 5, 40, 10));
+}
+
+TEST(WrapLayouts, fittingToTheWidthNarrowsWideItemsAndAsksTheirHeight) {
+    WrapFixture f;
+    auto* box = new WidthBoundBox(&f.host);
+    f.layout->addWidget(box);
+    f.layout->setGeometry(QRect(0, 0, 100, 0));
+    EXPECT_EQ(box->geometry(), QRect(0, 0, 150, 10)); // left as it asks
+
+    f.layout->setFitToWidth(true);
+    f.layout->setGeometry(QRect(0, 0, 100, 0));
+    EXPECT_EQ(box->geometry(), QRect(0, 0, 100, 30));
+    EXPECT_EQ(f.layout->heightForWidth(60), 50);
+}
+
+TEST(WrapLayouts, sizeHintIsOneRowOrTheLargestItem) {
+    WrapFixture f;
+    f.add(40, 20);
+    f.add(60, 10);
+    EXPECT_EQ(f.layout->sizeHint(), QSize(110, 20));
+    EXPECT_EQ(f.layout->minimumSize(), QSize(60, 20));
+    f.layout->setCompactHint(true);
+    EXPECT_EQ(f.layout->sizeHint(), QSize(60, 20));
 }
 
 } // namespace

@@ -27,12 +27,7 @@ public:
 };
 
 TEST(DemoSessionTest, StudentSessionTakesTheSignInSyncsAndInstallsThePacks) {
-    DemoOptions options;
-    options.servicePort = 0;
-    options.examServerPort = 0;
-    options.discoveryPort = 0;
-    options.studentPassword = DemoService::randomPassword();
-    options.teacherPassword = DemoService::randomPassword();
+    const DemoOptions options = DemoOptions::onFreePorts();
     DemoService demo(options);
     demo.start();
 

@@ -37,16 +37,6 @@ QString bannerValue(const QStringList& banner, const QString& who, const QString
     return {};
 }
 
-DemoOptions freePorts() {
-    DemoOptions options;
-    options.servicePort = 0;
-    options.examServerPort = 0;
-    options.discoveryPort = 0;
-    options.studentPassword = DemoService::randomPassword();
-    options.teacherPassword = DemoService::randomPassword();
-    return options;
-}
-
 // One computer talking to the demo: its X25519 key, its client and its
 // installed packs.
 struct Device {
@@ -74,7 +64,7 @@ struct Device {
 class DemoServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        demo = std::make_unique<DemoService>(freePorts());
+        demo = std::make_unique<DemoService>(DemoOptions::onFreePorts());
         demo->start();
     }
 
@@ -324,13 +314,13 @@ TEST_F(DemoServiceTest, ExamServerIsGenuineAndFoundOnLoopback) {
 }
 
 TEST(DemoServiceStart, RefusesWithoutPasswordsOrWhenThePortIsTaken) {
-    DemoOptions noPassword = freePorts();
+    DemoOptions noPassword = DemoOptions::onFreePorts();
     noPassword.teacherPassword.clear();
     EXPECT_THROW(DemoService(noPassword).start(), DemoServiceError);
 
-    DemoService first(freePorts());
+    DemoService first(DemoOptions::onFreePorts());
     first.start();
-    DemoOptions samePort = freePorts();
+    DemoOptions samePort = DemoOptions::onFreePorts();
     samePort.servicePort = quint16(first.serviceUrl().port());
     EXPECT_THROW(DemoService(samePort).start(), DemoServiceError);
 }

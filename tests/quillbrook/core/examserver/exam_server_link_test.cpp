@@ -3,6 +3,7 @@
 #include "quillbrook/core/api/api_exceptions.h"
 #include "quillbrook/core/examserver/exam_server_link.h"
 #include "testkit/fake_clock.h"
+#include "testkit/memory_secrets.h"
 
 using namespace qb;
 using namespace qb::test;
@@ -59,6 +60,21 @@ TEST_F(Link, ClientWorksOnTheServersAddress) {
     const Json reply = runTask(link_->client().login("fp", "ada", "pw", "key"));
     EXPECT_EQ(reply["exam_server"], true);
     EXPECT_EQ(reply["token"], fake_->token().toStdString());
+}
+
+TEST_F(Link, RestoresTheKeptTokenOnlyWhenTheClientHasNone) {
+    const QString name = link_->tokenSecretName();
+    EXPECT_EQ(name, QStringLiteral("exam_server_token:%1").arg(server_->serverId()));
+    MemorySecrets secrets;
+    secrets.values.insert(name, QStringLiteral("kept"));
+
+    runTask(link_->restoreToken(secrets));
+    EXPECT_EQ(link_->client().token(), QStringLiteral("kept"));
+
+    secrets.values.insert(name, QStringLiteral("newer"));
+    runTask(link_->restoreToken(secrets));
+    EXPECT_EQ(link_->client().token(), QStringLiteral("kept"));
+    EXPECT_EQ(secrets.reads, 1);
 }
 
 TEST_F(Link, TrustsAPassForTwoMinutes) {

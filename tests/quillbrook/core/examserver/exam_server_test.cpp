@@ -95,6 +95,10 @@ TEST(ExamServerRecord, NamesDefaultWhenTheCertificateGivesNone) {
 
 TEST(ExamServerRecord, GivesNoneForARecordThatNoLongerVerifies) {
     const QString good = signToken(certificatePayload(), serviceSigningKey());
+    // One character of the signature changed (never to itself).
+    QString altered = good;
+    const qsizetype at = altered.size() - 10;
+    altered[at] = altered[at] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
     const auto withPayload = [](Json payload) { return signToken(payload, serviceSigningKey()); };
     Json noKey = certificatePayload();
     noKey.erase("public_key");
@@ -107,7 +111,7 @@ TEST(ExamServerRecord, GivesNoneForARecordThatNoLongerVerifies) {
 
     const std::vector<std::pair<const char*, Json>> records = {
         {"signed by another key", {{"url", "http://a"}, {"certificate", signToken(certificatePayload(), newEd25519())}}},
-        {"certificate altered", {{"url", "http://a"}, {"certificate", good.left(good.size() - 2) + "AA"}}},
+        {"certificate altered", {{"url", "http://a"}, {"certificate", altered}}},
         {"no public key", {{"url", "http://a"}, {"certificate", withPayload(noKey)}}},
         {"short public key", {{"url", "http://a"}, {"certificate", withPayload(shortKey)}}},
         {"server id not an integer", {{"url", "http://a"}, {"certificate", withPayload(floatId)}}},

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "quillbrook/core/examserver/exam_server.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QVariantAnimation;
+class QVBoxLayout;
+
+namespace qb {
+
+class StyledLabel;
+class View;
+
+// Opens ExamServerDialog over `context` (which must be under an AccountScope)
+// window-modally and completes when it closes. The dialog belongs to
+// `context`: it goes when `context` goes.
+QCoro::Task<void> showExamServerDialog(QWidget* context);
+
+// One exam server in the dialog: a bordered box with a shield, the school
+// and the server's name, the address and a caption, and a view at its end.
+class ExamServerTile : public QWidget {
+    Q_OBJECT
+public:
+    ExamServerTile(ExamServer server, QWidget* trailing, QString caption, QWidget* parent = nullptr);
+
+    // "<school> · <name>" and "<address> · <caption>".
+    static QString firstLine(const ExamServer& server);
+    static QString secondLine(const ExamServer& server, const QString& caption);
+
+    const ExamServer& server() const { return server_; }
+    const QString& caption() const { return caption_; }
+    QWidget* trailing() const { return trailing_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ExamServer server_;
+    QWidget* trailing_;
+    QString caption_;
+};
+
+// "Your school's exam server": finds servers on the network, checks a typed
+// address, links a found server (closing the dialog) and unlinks the linked
+// one (staying open). Reads and watches the AccountManager of the
+// AccountScope above its parent.
+class ExamServerDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ExamServerDialog(QWidget* parent = nullptr);
+    ~ExamServerDialog() override;
+
+    static QString titleText() { return QStringLiteral("Your school's exam server"); }
+    static QString introText();
+    static QString nothingFoundText();
+    // The snack bar after linking a server of this school.
+    static QString linkedText(const QString& schoolName);
+
+    // Searches the network; the result replaces the list.
+    QCoro::Task<void> find();
+    // Checks the address field's text; the server found replaces the list,
+    // a failed check shows its sentence and keeps the list.
+    QCoro::Task<void> check();
+    // Starts linking `server`, closes the dialog and shows the snack bar.
+    void link(const ExamServer& server);
+
+    const QList<ExamServer>& found() const { return found_; }
+    const std::optional<QString>& error() const { return error_; }
+    bool searching() const { return searching_; }
+    bool checking() const { return checking_; }
+    QLineEdit* addressField() const { return address_; }
+
+private:
+    void refresh();
+    void showSpinner(bool on);
+
+    QScrollArea* scroll_;
+    View* body_;
+    StyledLabel* intro_;
+    QWidget* linkedBox_;
+    QPushButton* findButton_;
+    QVariantAnimation* spin_;
+    QLineEdit* address_;
+    QPushButton* checkButton_;
+    StyledLabel* errorText_;
+    QWidget* foundBox_;
+
+    QList<ExamServer> found_;
+    bool searching_ = false;
+    bool checking_ = false;
+    std::optional<QString> error_;
+};
+
+} // namespace qb

@@ -1,0 +1,95 @@
+#include "quillbrook_desktop/widgets/wrap_layout.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <utility>
+
+namespace qb {
+
+WrapLayout::WrapLayout(int hSpacing, int vSpacing, QWidget* parent)
+    : QLayout(parent), hSpacing_(hSpacing), vSpacing_(vSpacing) {
+    setContentsMargins(0, 0, 0, 0);
+}
+
+WrapLayout::~WrapLayout() {
+    while (QLayoutItem* item = takeAt(0)) delete item;
+}
+
+void WrapLayout::setCentredRows(bool centred) {
+    centredRows_ = centred;
+    invalidate();
+}
+
+void WrapLayout::setFitToWidth(bool fit) {
+    fitToWidth_ = fit;
+    invalidate();
+}
+
+void WrapLayout::setCompactHint(bool compact) {
+    compactHint_ = compact;
+    invalidate();
+}
+
+void WrapLayout::addItem(QLayoutItem* item) { items_.append(item); }
+
+QLayoutItem* WrapLayout::takeAt(int index) {
+    if (index < 0 || index >= items_.size()) return nullptr;
+    return items_.takeAt(index);
+}
+
+QSize WrapLayout::sizeHint() const {
+    if (compactHint_) return minimumSize();
+    int width = 0;
+    int height = 0;
+    for (QLayoutItem* item : items_) {
+        const QSize size = item->sizeHint();
+        width += size.width() + (width > 0 ? hSpacing_ : 0);
+        height = std::max(height, size.height());
+    }
+    return {width, height};
+}
+
+QSize WrapLayout::minimumSize() const {
+    QSize size;
+    for (QLayoutItem* item : items_) size = size.expandedTo(item->minimumSize());
+    return size;
+}
+
+void WrapLayout::setGeometry(const QRect& rect) {
+    QLayout::setGeometry(rect);
+    arrange(rect, true);
+}
+
+int WrapLayout::arrange(const QRect& rect, bool apply) const {
+    int x = rect.x();
+    int y = rect.y();
+    int rowHeight = 0;
+    QList<std::pair<QLayoutItem*, QRect>> row;
+    auto placeRow = [&] {
+        if (apply)
+            for (auto& [item, r] : row)
+                item->setGeometry(centredRows_ ? r.translated(0, (rowHeight - r.height()) / 2) : r);
+        row.clear();
+    };
+    for (QLayoutItem* item : items_) {
+        if (item->isEmpty()) continue;
+        QSize size = item->sizeHint();
+        if (fitToWidth_) size.setWidth(std::min(size.width(), rect.width()));
+        // A width of 0 is not known yet: everything stays on the first row.
+        if (x > rect.x() && x + size.width() > rect.x() + rect.width() && rect.width() > 0) {
+            placeRow();
+            y += rowHeight + vSpacing_;
+            x = rect.x();
+            rowHeight = 0;
+        }
+        if (fitToWidth_ && item->hasHeightForWidth()) size.setHeight(item->heightForWidth(size.width()));
+        row.append({item, QRect(QPoint(x, y), size)});
+        x += size.width() + hSpacing_;
+        rowHeight = std::max(rowHeight, size.height());
+    }
+    placeRow();
+    return y + rowHeight - rect.y();
+}
+
+} // namespace qb
