@@ -174,6 +174,15 @@ TEST_F(AccountVaultTest, SavingTwiceKeepsOneRowWithTheSecondJson) {
     EXPECT_THROW(SqliteSetup::openDb(dir.filePath("accounts.db"), QbCrypto::randomBytes(32)), DbException);
 }
 
+TEST_F(AccountVaultTest, ARowThatDoesNotDecodeIsSkippedNotFatal) {
+    vault->save(studentRecord());
+    vault->db().execute("INSERT INTO accounts (key, json) VALUES ('student:99', '{\"key\": 5}')");
+    vault->db().execute("INSERT INTO accounts (key, json) VALUES ('student:98', 'not json')");
+    ASSERT_EQ(vault->all().size(), 1) << "the damaged rows are left out";
+    EXPECT_EQ(vault->byLogin(QStringLiteral("ada@greenfield.ng"))->key, "student:41");
+    EXPECT_FALSE(vault->byKey(QStringLiteral("student:99")));
+}
+
 // ---- Account secrets ------------------------------------------------------------
 
 class AccountSecretsTest : public ::testing::Test {

@@ -337,18 +337,31 @@ TEST_F(PracticePageTest, ATimedSittingFinishesOnceWhenTheClockRunsOut) {
     EXPECT_FALSE(app->examOnScreen());
 }
 
-TEST_F(PracticePageTest, ATimedSchoolSittingIsHandedInWithTimeUp) {
-    for (const bool runOut : {true, false}) {
-        SCOPED_TRACE(runOut ? "clock" : "end session");
+TEST_F(PracticePageTest, ASchoolSittingIsHandedInWithTimeUpOnlyWhenTheClockEndsIt) {
+    enum class End { clock, endSession, untimed };
+    struct Case {
+        End end;
+        const char* id;
+        const char* uuid;
+        bool timeUp;
+    };
+    const Case cases[] = {
+        {End::clock, "0190a3c0-0000-7000-8000-0000000000a1", "t-1", true},
+        {End::endSession, "0190a3c0-0000-7000-8000-0000000000a2", "t-2", false},
+        // Without a clock the sitting ends as any practice does, through
+        // finish, and still goes to the school outbox.
+        {End::untimed, "0190a3c0-0000-7000-8000-0000000000a3", "t-3", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.uuid);
         Sitting s = test::practiceSitting(*app, {201, 202});
-        s.id = runOut ? QStringLiteral("0190a3c0-0000-7000-8000-0000000000a1")
-                      : QStringLiteral("0190a3c0-0000-7000-8000-0000000000a2");
+        s.id = QString::fromLatin1(c.id);
         s.mode = QStringLiteral("school");
-        s.criteria = Json{{"assessment_uuid", runOut ? "t-1" : "t-2"}, {"school_kind", "practice"}};
-        s.deadlineAt = session.clock.nowUtc().addSecs(60);
+        s.criteria = Json{{"assessment_uuid", c.uuid}, {"school_kind", "practice"}};
+        if (c.end != End::untimed) s.deadlineAt = session.clock.nowUtc().addSecs(60);
         app->saveActive(s);
         open(s);
-        if (runOut) {
+        if (c.end == End::clock) {
             session.clock.advance(61 * 1000);
             ticks.fire();
         } else {
@@ -358,7 +371,9 @@ TEST_F(PracticePageTest, ATimedSchoolSittingIsHandedInWithTimeUp) {
         const auto waiting = app->school().waiting();
         const auto handIn = std::find_if(waiting.begin(), waiting.end(), [&](const auto& h) { return h.id == s.id; });
         ASSERT_NE(handIn, waiting.end());
-        EXPECT_EQ(handIn->json.at("time_up").get<bool>(), runOut);
+        EXPECT_EQ(handIn->json.value("time_up", false), c.timeUp);
+        const auto active = app->activeSitting();
+        EXPECT_TRUE(!active || active->id != s.id) << active->id.toStdString();
         ScreenHost::settle();
         EXPECT_EQ(host->top()->objectName(), QStringLiteral("handedInNotice"));
         host->stack().pop();
