@@ -15,7 +15,7 @@ configure_and_build() {
   if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja \
       -DCMAKE_BUILD_TYPE=Debug \
-      -DQB_SANITIZE=ON \
+      -DQB_SANITIZE=ON -DQB_DEMO_BUILD=ON \
       -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 \
       -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
   fi

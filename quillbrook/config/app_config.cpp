@@ -18,4 +18,6 @@ QByteArray signingPublicKey() {
     return key;
 }
 
+bool demoBuild() { return QB_DEMO_BUILD != 0; }
+
 } // namespace qb::AppConfig

@@ -19,6 +19,10 @@ QString serviceUrl();
 // The service's 32-byte Ed25519 signing public key.
 QByteArray signingPublicKey();
 
+// Whether this is a demo build (CMake option QB_DEMO_BUILD): one meant for
+// the local demo service on this computer only.
+bool demoBuild();
+
 } // namespace AppConfig
 
 } // namespace qb

@@ -1,5 +1,7 @@
 #include "quillbrook/core/json.h"
 
+#include <cmath>
+
 #include <QDate>
 #include <QTime>
 
@@ -263,6 +265,51 @@ std::optional<QString> optString(const Json& obj, std::string_view key) {
 std::optional<bool> optBool(const Json& obj, std::string_view key) {
     const Json* v = lookup(obj, key);
     return v ? std::optional(asBool(*v, key)) : std::nullopt;
+}
+
+// ---- Range-checked readers ------------------------------------------------
+
+namespace {
+
+qint64 inIntRange(qint64 v, std::string_view key, qint64 lo, qint64 hi) {
+    if (v < lo || v > hi) fail(key, "is out of range");
+    return v;
+}
+
+double inDoubleRange(double v, std::string_view key, double lo, double hi) {
+    if (!std::isfinite(v) || v < lo || v > hi) fail(key, "is out of range");
+    return v;
+}
+
+} // namespace
+
+qint64 readIntIn(const Json& obj, std::string_view key, qint64 lo, qint64 hi) {
+    return inIntRange(readInt(obj, key), key, lo, hi);
+}
+
+double readDoubleIn(const Json& obj, std::string_view key, double lo, double hi) {
+    return inDoubleRange(readDouble(obj, key), key, lo, hi);
+}
+
+std::optional<qint64> optIntIn(const Json& obj, std::string_view key, qint64 lo, qint64 hi) {
+    const auto v = optInt(obj, key);
+    return v ? std::optional(inIntRange(*v, key, lo, hi)) : std::nullopt;
+}
+
+std::optional<double> optDoubleIn(const Json& obj, std::string_view key, double lo, double hi) {
+    const auto v = optDouble(obj, key);
+    return v ? std::optional(inDoubleRange(*v, key, lo, hi)) : std::nullopt;
+}
+
+std::optional<qint64> intFromDouble(double value, qint64 lo, qint64 hi) {
+    if (!std::isfinite(value)) return std::nullopt;
+    const double t = std::trunc(value);
+    // Compared as doubles first: a double beyond qint64 cannot be cast.
+    if (t < double(lo) || t > double(hi)) return std::nullopt;
+    if (t >= 9223372036854775807.0 || t < -9223372036854775808.0) return std::nullopt;
+    const qint64 i = qint64(t);
+    if (i < lo || i > hi) return std::nullopt;
+    return i;
 }
 
 } // namespace qb

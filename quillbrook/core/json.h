@@ -83,6 +83,23 @@ std::optional<double> optDouble(const Json& obj, std::string_view key);
 std::optional<QString> optString(const Json& obj, std::string_view key);
 std::optional<bool> optBool(const Json& obj, std::string_view key);
 
+// ---- Range-checked readers ------------------------------------------------
+// Numbers from outside are read through these, so that no later cast,
+// multiplication or increment can leave its type. Each throws JsonError
+// naming the key when the value is outside [lo, hi] (and, for doubles, when it
+// is not finite); otherwise they behave as readInt, readDouble, optInt and
+// optDouble.
+
+qint64 readIntIn(const Json& obj, std::string_view key, qint64 lo, qint64 hi);
+double readDoubleIn(const Json& obj, std::string_view key, double lo, double hi);
+std::optional<qint64> optIntIn(const Json& obj, std::string_view key, qint64 lo, qint64 hi);
+std::optional<double> optDoubleIn(const Json& obj, std::string_view key, double lo, double hi);
+
+// A double as an integer, truncated toward zero, only when it is finite and
+// the result lies in [lo, hi]; nullopt otherwise. The one way a double from
+// outside becomes an integer.
+std::optional<qint64> intFromDouble(double value, qint64 lo, qint64 hi);
+
 } // namespace qb
 
 // `Json j = text;` and `j.get<QString>()`, through UTF-8.

@@ -4,6 +4,10 @@
 #include <QTime>
 #include <QTimeZone>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace qb {
@@ -85,6 +89,47 @@ TEST(Json, StrictReadersTellIntegersFromDoubles) {
     EXPECT_EQ(optString(obj, "text"), QStringLiteral("2"));
     EXPECT_EQ(optBool(obj, "flag"), false);
     EXPECT_EQ(optBool(obj, "none"), std::nullopt);
+}
+
+TEST(Json, RangeReadersRefuseNumbersOutsideTheirRange) {
+    const Json obj = parseJson(R"({"n":5,"big":2147483647,"d":1e300,"half":2.5,"neg":-1})");
+    EXPECT_EQ(readIntIn(obj, "n", 1, 10), 5);
+    EXPECT_EQ(optIntIn(obj, "absent", 1, 10), std::nullopt);
+    EXPECT_DOUBLE_EQ(readDoubleIn(obj, "half", 0, 3), 2.5);
+    EXPECT_EQ(optDoubleIn(obj, "half", 0, 3), 2.5);
+
+    const struct {
+        const char* key;
+        std::function<void()> read;
+    } failures[] = {
+        {"big", [&] { readIntIn(obj, "big", 0, 1000000); }},
+        {"neg", [&] { readIntIn(obj, "neg", 0, 10); }},
+        {"d", [&] { readDoubleIn(obj, "d", 0, 1e6); }},
+        {"neg", [&] { optDoubleIn(obj, "neg", 0, 1); }},
+        {"half", [&] { optIntIn(obj, "half", 0, 10); }},  // still not a whole number
+    };
+    for (const auto& f : failures) {
+        try {
+            f.read();
+            ADD_FAILURE() << "no error for " << f.key;
+        } catch (const JsonError& e) {
+            EXPECT_EQ(e.key(), f.key);
+        }
+    }
+}
+
+TEST(Json, DoublesBecomeIntegersOnlyWithinRange) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        std::optional<qint64> expected;
+    } rows[] = {
+        {2.9, 2}, {-2.9, -2}, {1e300, std::nullopt}, {-1e300, std::nullopt}, {inf, std::nullopt},
+        {std::nan(""), std::nullopt}, {9.3e18, std::nullopt}, {100.0, 100}, {101.0, std::nullopt},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(intFromDouble(r.value, -100, 100), r.expected) << r.value;
+    EXPECT_EQ(intFromDouble(9.2e18, 0, std::numeric_limits<qint64>::max()), qint64(9.2e18));
 }
 
 QDateTime utc(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
