@@ -49,8 +49,20 @@ bool FakeExamServer::startResponder(quint16 port) {
     if (responder_) return false;
     auto socket = std::make_unique<QUdpSocket>();
     if (!socket->bind(address_, port)) return false;
-    connect(socket.get(), &QUdpSocket::readyRead, this, &FakeExamServer::answerProbes);
+    connect(socket.get(), &QUdpSocket::readyRead, this, [this] { answerProbes(*responder_); });
     responder_ = std::move(socket);
+    return true;
+}
+
+bool FakeExamServer::answerLoopbackBroadcast() {
+    if (!responder_ || loopbackBroadcast_) return false;
+    auto socket = std::make_unique<QUdpSocket>();
+    // Shared, so several servers on one port all hear the broadcast.
+    if (!socket->bind(QHostAddress(QStringLiteral("127.255.255.255")), responder_->localPort(),
+                      QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
+        return false;
+    connect(socket.get(), &QUdpSocket::readyRead, this, [this] { answerProbes(*loopbackBroadcast_); });
+    loopbackBroadcast_ = std::move(socket);
     return true;
 }
 
@@ -173,9 +185,9 @@ void FakeExamServer::clearRequests() {
     if (https_) https_->clearRequests();
 }
 
-void FakeExamServer::answerProbes() {
-    while (responder_ && responder_->hasPendingDatagrams()) {
-        const QNetworkDatagram probe = responder_->receiveDatagram();
+void FakeExamServer::answerProbes(QUdpSocket& from) {
+    while (from.hasPendingDatagrams()) {
+        const QNetworkDatagram probe = from.receiveDatagram();
         Json asked;
         try {
             asked = parseJson(probe.data());

@@ -65,6 +65,10 @@ public:
     // Starts the discovery responder on that UDP port of the address (0: a
     // free one). Returns false if it could not bind.
     bool startResponder(quint16 port = 0);
+    // Also hears probes sent to 127.255.255.255 on the responder's port, as a
+    // demo build sends them, and answers them from its own address. Call
+    // after startResponder; false if it could not bind.
+    bool answerLoopbackBroadcast();
 
     const QHostAddress& address() const { return address_; }
     quint16 port() const { return port_; }
@@ -117,7 +121,9 @@ private:
     Reply hello(const Request& request);
     Reply login(const Request& request);
     void installRoute(const QByteArray& method, const QString& path, Handler handler);
-    void answerProbes();
+    // Answers the probes waiting on `from`, always through the responder, so
+    // the answer comes from the server's own address.
+    void answerProbes(QUdpSocket& from);
 
     QHostAddress address_;
     Ed25519Pair serviceKey_;
@@ -125,6 +131,7 @@ private:
     FakeHttpServer http_;
     std::unique_ptr<FakeHttpServer> https_;
     std::unique_ptr<QUdpSocket> responder_;
+    std::unique_ptr<QUdpSocket> loopbackBroadcast_;
     QList<std::tuple<QByteArray, QString, Handler>> apiRoutes_;
     quint16 port_ = 0;
 

@@ -667,12 +667,16 @@ QCoro::Task<ExamServer> AccountManager::checkExamServer(QString address) {
     co_return co_await std::move(task);
 }
 
+ExamServerDiscovery AccountManager::discovery() const {
+    return options_.discovery.value_or(ExamServerDiscovery::forBuild(AppConfig::demoBuild()));
+}
+
 QCoro::Task<QList<ExamServer>> AccountManager::findExamServers() {
-    return options_.find ? options_.find() : ExamServer::find(signingKey_, options_.discovery);
+    return options_.find ? options_.find() : ExamServer::find(signingKey_, discovery());
 }
 
 QCoro::Task<QList<ExamServer>> AccountManager::findNearby() {
-    return options_.nearby ? options_.nearby() : ExamServer::nearby(signingKey_, options_.discovery);
+    return options_.nearby ? options_.nearby() : ExamServer::nearby(signingKey_, discovery());
 }
 
 bool AccountManager::watching() const { return watch_ && watch_->isActive(); }

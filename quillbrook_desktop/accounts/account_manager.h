@@ -55,7 +55,9 @@ struct AccountManagerOptions {
     // `discovery` when not given.
     std::function<QCoro::Task<QList<ExamServer>>()> nearby;
     std::function<QCoro::Task<QList<ExamServer>>()> find;
-    ExamServerDiscovery discovery;
+    // The build's search when none: a demo build's stays on this computer
+    // (ExamServerDiscovery::forBuild).
+    std::optional<ExamServerDiscovery> discovery;
     // The watch's period.
     int watchPeriodMs = 180'000;
     // The time-out of a typed address's check.
@@ -201,6 +203,7 @@ private:
     // Hands an exam server's sign-in reply to the open session holding `link`.
     QCoro::Task<void> acceptOnLink(std::shared_ptr<ExamServerLink> link, Json reply);
     QCoro::Task<QList<ExamServer>> findNearby();
+    ExamServerDiscovery discovery() const;
     void startWatching();
     void stopWatching();
     QCoro::Task<void> adoptIntoSession();

@@ -218,6 +218,8 @@ void DemoService::start() {
         throw DemoServiceError(QStringLiteral("The exam server's discovery could not listen on UDP 127.0.0.1:%1.")
                                    .arg(options_.discoveryPort)
                                    .toStdString());
+    // A demo build's search broadcasts on loopback only.
+    loopbackBroadcast_ = examServer_->answerLoopbackBroadcast();
     started_ = true;
 }
 
@@ -231,9 +233,10 @@ QStringList DemoService::banner() const {
     QStringList lines;
     lines << QStringLiteral("Quillbrook demo service")
           << QStringLiteral("  online service  %1").arg(serviceUrl().toString())
-          << QStringLiteral("  exam server     %1 (%2), discovery on UDP 127.0.0.1:%3")
+          << QStringLiteral("  exam server     %1 (%2), discovery on UDP 127.0.0.1:%3%4")
                  .arg(examServerUrl(), school()["name"].get<QString>())
                  .arg(discoveryPort())
+                 .arg(loopbackBroadcast_ ? QStringLiteral(" and 127.255.255.255") : QString())
           << QStringLiteral("  content         %1 subjects, %2 questions, %3 school tests")
                  .arg(content_.subjects().size())
                  .arg(content_.questionCount())

@@ -134,6 +134,7 @@ private:
     QHash<QString, Session> sessions_; // by token
     QStringList signIns_;
     bool started_ = false;
+    bool loopbackBroadcast_ = false;
 };
 
 } // namespace qb::test

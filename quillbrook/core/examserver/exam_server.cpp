@@ -5,9 +5,12 @@
 #include "quillbrook/core/crypto/qb_crypto.h"
 #include "quillbrook/core/crypto/signed_token.h"
 
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace qb {
 
@@ -25,6 +28,11 @@ ExamServerException ExamServerException::notAnAddress() {
 ExamServerException ExamServerException::nothingAnsweredAt(const QString& address) {
     return {Kind::NothingAnswered, QStringLiteral("Nothing answered at ") + address
                                        + QStringLiteral(". Check the address and that this computer is on the school's network.")};
+}
+
+ExamServerException ExamServerException::answersWithoutHttps() {
+    return {Kind::AnswersWithoutHttps, QStringLiteral("That address answers without https. Type it with http:// if "
+                                                      "your school uses plain HTTP.")};
 }
 
 ExamServerException ExamServerException::notCertified() {
@@ -52,6 +60,22 @@ ExamServerException ExamServerException::differentServer() {
 // ---- ExamServer -------------------------------------------------------------
 
 namespace {
+
+// Whether something speaks plain HTTP at the host and port of an https
+// address (a server without TLS, typed with https://).
+QCoro::Task<bool> answersPlainHttp(std::shared_ptr<QNetworkAccessManager> http, QString httpsUrl, int timeoutMs) {
+    QUrl plain(httpsUrl);
+    if (plain.port() < 0) plain.setPort(443);
+    plain.setScheme(QStringLiteral("http"));
+    plain.setPath(plain.path() + QLatin1String(ExamServer::kHelloPath));
+    HttpCall call;
+    call.method = "GET";
+    call.url = plain;
+    call.timeoutMs = timeoutMs;
+    auto asking = performHttp(std::move(http), std::move(call));
+    const HttpOutcome outcome = co_await std::move(asking);
+    co_return outcome.kind == HttpOutcome::Kind::Answered;
+}
 
 // A text member that says something, else none.
 std::optional<QString> optionalText(const Json& payload, const char* key) {
@@ -104,6 +128,17 @@ QString ExamServer::schoolName() const { return schoolName_.value_or(QStringLite
 
 QString ExamServer::name() const { return name_.value_or(QStringLiteral("Exam server")); }
 
+QString ExamServer::shownAddress(QStringView typed) {
+    const std::optional<QString> normalised = normaliseAddress(typed);
+    const QString text = typed.trimmed().toString();
+    if (normalised && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return *normalised;
+    static const QRegularExpression schemePattern(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    QString shown = schemePattern.match(text).hasMatch() ? text : QStringLiteral("http://") + text;
+    while (shown.endsWith(u'/')) shown.chop(1);
+    return shown;
+}
+
 std::optional<QString> ExamServer::normaliseAddress(QStringView typed) {
     QString text = typed.trimmed().toString();
     if (text.isEmpty()) return std::nullopt;
@@ -148,11 +183,21 @@ QCoro::Task<ExamServer> ExamServer::check(QString address, QByteArray signingKey
         call.headers.append(std::pair<QByteArray, QByteArray>("X-Quillbrook-App", tag->toUtf8()));
     call.timeoutMs = timeoutMs;
 
-    auto asking = performHttp(std::move(http), std::move(call));
+    QElapsedTimer waited;
+    waited.start();
+    auto asking = performHttp(http, std::move(call));
     const HttpOutcome outcome = co_await std::move(asking);
     // A TLS failure counts as no answer: nothing this program can trust
-    // answered at that address.
-    if (outcome.kind != HttpOutcome::Kind::Answered) throw ExamServerException::nothingAnsweredAt(*url);
+    // answered at that address. An https address that speaks plain HTTP is
+    // told apart, within the same time-out, since its fix is the typed text.
+    if (outcome.kind != HttpOutcome::Kind::Answered) {
+        const int left = timeoutMs - int(waited.elapsed());
+        if (url->startsWith(QLatin1String("https://")) && left > 0) {
+            auto plain = answersPlainHttp(http, *url, left);
+            if (co_await std::move(plain)) throw ExamServerException::answersWithoutHttps();
+        }
+        throw ExamServerException::nothingAnsweredAt(shownAddress(address));
+    }
     if (outcome.reply.status < 200 || outcome.reply.status > 299) throw ExamServerException::notExamServer();
 
     Json hello;

@@ -12,6 +12,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,7 @@ public:
         NoAddress,         // nothing was typed
         NotAnAddress,      // the text is not an http(s) address
         NothingAnswered,   // no answer in time (or no connection at all)
+        AnswersWithoutHttps, // an https address where plain HTTP answers
         NotCertified,      // a certificate that the service did not sign
         NoCertificate,     // the hello carried no certificate
         NotOwnCertificate, // the nonce is not signed by the certificate's key
@@ -43,6 +45,7 @@ public:
     static ExamServerException noAddress();
     static ExamServerException notAnAddress();
     static ExamServerException nothingAnsweredAt(const QString& address);
+    static ExamServerException answersWithoutHttps();
     static ExamServerException notCertified();
     static ExamServerException noCertificate();
     static ExamServerException notOwnCertificate();
@@ -57,6 +60,25 @@ private:
 // the program's; tests point every value at 127.0.0.0/8, so no probe or
 // connection ever leaves the computer there.
 struct ExamServerDiscovery {
+    // What the search is about to send somewhere.
+    enum class Step {
+        Probe,   // the UDP probe
+        Connect, // a connection attempt of the scan
+        Check,   // the hello of an address that answered or accepted
+    };
+    using Gate = std::function<bool(const QHostAddress& host, quint16 port, Step step)>;
+
+    // The search of a build meant for the local demo service: the probe goes
+    // to 127.255.255.255 from 127.0.0.1, and the scan covers 127.0.0.1 to
+    // 127.0.0.254, so nothing is sent to another machine.
+    static ExamServerDiscovery onThisComputer();
+    // onThisComputer() for a demo build, else the defaults.
+    static ExamServerDiscovery forBuild(bool demoBuild);
+
+    // Sees every destination before anything is sent to it; false drops that
+    // one (its probe, connection or check). None lets everything through.
+    Gate gate;
+
     // The probe {"qb": "find-exam-server", "v": 1} goes to each of these on
     // `port`; servers answer {"qb": "exam-server", "port": <http port>}.
     QList<QHostAddress> broadcastTargets = {QHostAddress(QHostAddress::Broadcast)};
@@ -128,6 +150,10 @@ public:
     // a trailing "/" dropped. None when the text is no such address (a
     // blank text included).
     static std::optional<QString> normaliseAddress(QStringView typed);
+    // A typed address as sentences show it: the normalised form, except that
+    // a host with letters beyond ASCII stays as typed (the normalised form
+    // spells it in punycode), with the scheme added and no trailing "/".
+    static QString shownAddress(QStringView typed);
 
     // Asks the server at a typed address for its hello with a fresh random
     // nonce and checks the answer: a certificate signed with `signingKey`,

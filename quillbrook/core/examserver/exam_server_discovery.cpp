@@ -10,6 +10,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUdpSocket>
+#include <QUrl>
 
 #include <qcoro/qcorotimer.h>
 
@@ -71,10 +72,23 @@ std::optional<Candidate> readAnswer(const QByteArray& datagram, const QHostAddre
     return candidate;
 }
 
+// Whether the gate lets the search send to that host and port.
+bool passes(const ExamServerDiscovery::Gate& gate, const QHostAddress& host, quint16 port,
+            ExamServerDiscovery::Step step) {
+    return !gate || gate(host, port, step);
+}
+
+bool passesCheck(const ExamServerDiscovery::Gate& gate, const QString& url) {
+    if (!gate) return true;
+    const QUrl parsed(url);
+    return gate(QHostAddress(parsed.host()), quint16(parsed.port()), ExamServerDiscovery::Step::Check);
+}
+
 // The candidate's server, or none when no address of it passes the check.
 QCoro::Task<std::optional<ExamServer>> checkCandidate(Candidate candidate, QByteArray signingKey, int timeoutMs,
-                                                      std::shared_ptr<QNetworkAccessManager> http) {
-    if (candidate.httpsUrl) {
+                                                      std::shared_ptr<QNetworkAccessManager> http,
+                                                      ExamServerDiscovery::Gate gate) {
+    if (candidate.httpsUrl && passesCheck(gate, *candidate.httpsUrl)) {
         try {
             auto checking = ExamServer::check(*candidate.httpsUrl, signingKey, timeoutMs, http);
             co_return co_await std::move(checking);
@@ -82,6 +96,7 @@ QCoro::Task<std::optional<ExamServer>> checkCandidate(Candidate candidate, QByte
             // Falls back to the plain address below.
         }
     }
+    if (!passesCheck(gate, candidate.httpUrl)) co_return std::nullopt;
     try {
         auto checking = ExamServer::check(candidate.httpUrl, signingKey, timeoutMs, http);
         co_return co_await std::move(checking);
@@ -124,14 +139,15 @@ QCoro::Task<BroadcastResult> askByBroadcast(QByteArray signingKey, ExamServerDis
             result.answered = true;
             if (seen.contains(candidate->httpUrl)) continue;
             seen.insert(candidate->httpUrl);
-            checks.push_back(checkCandidate(*candidate, signingKey, checkTimeoutMs, http));
+            checks.push_back(checkCandidate(*candidate, signingKey, checkTimeoutMs, http, discovery.gate));
         }
     };
     QObject::connect(&socket, &QUdpSocket::readyRead, &socket, readAnswers);
 
     const QByteArray probe = dumpJson(Json{{"qb", "find-exam-server"}, {"v", 1}});
     for (const QHostAddress& target : discovery.broadcastTargets)
-        socket.writeDatagram(probe, target, discovery.port);
+        if (passes(discovery.gate, target, discovery.port, ExamServerDiscovery::Step::Probe))
+            socket.writeDatagram(probe, target, discovery.port);
 
     co_await QCoro::sleepFor(std::chrono::milliseconds(std::max(0, discovery.answerWaitMs)));
     readAnswers();
@@ -171,6 +187,7 @@ struct ScanState {
     int connectTimeoutMs = 800;
     int checkTimeoutMs = 6000;
     std::shared_ptr<QNetworkAccessManager> http;
+    ExamServerDiscovery::Gate gate;
 };
 
 // Whether something accepts a connection at the target within the time-out.
@@ -194,11 +211,13 @@ QCoro::Task<bool> accepts(ScanTarget target, int timeoutMs) {
 QCoro::Task<void> scanWorker(std::shared_ptr<ScanState> state) {
     while (state->next < state->targets.size()) {
         const ScanTarget target = state->targets.at(state->next++);
+        if (!passes(state->gate, target.host, target.port, ExamServerDiscovery::Step::Connect)) continue;
         auto trying = accepts(target, state->connectTimeoutMs);
         if (!co_await std::move(trying)) continue;
         Candidate candidate;
         candidate.httpUrl = QStringLiteral("http://") + target.host.toString() + u':' + QString::number(target.port);
-        state->checks.push_back(checkCandidate(candidate, state->signingKey, state->checkTimeoutMs, state->http));
+        state->checks.push_back(
+            checkCandidate(candidate, state->signingKey, state->checkTimeoutMs, state->http, state->gate));
     }
 }
 
@@ -208,6 +227,7 @@ QCoro::Task<QList<ExamServer>> scan(QByteArray signingKey, ExamServerDiscovery d
     state->connectTimeoutMs = discovery.connectTimeoutMs;
     state->checkTimeoutMs = discovery.findCheckTimeoutMs;
     state->http = std::make_shared<QNetworkAccessManager>();
+    state->gate = discovery.gate;
 
     const QList<QHostAddress> bases = discovery.interfaces ? *discovery.interfaces : ownAddresses();
     QSet<quint32> networks;
@@ -233,6 +253,18 @@ QCoro::Task<QList<ExamServer>> scan(QByteArray signingKey, ExamServerDiscovery d
 }
 
 } // namespace
+
+ExamServerDiscovery ExamServerDiscovery::onThisComputer() {
+    ExamServerDiscovery discovery;
+    discovery.broadcastTargets = {QHostAddress(QStringLiteral("127.255.255.255"))};
+    discovery.bindAddress = QHostAddress(QHostAddress::LocalHost);
+    discovery.interfaces = QList<QHostAddress>{QHostAddress(QHostAddress::LocalHost)};
+    return discovery;
+}
+
+ExamServerDiscovery ExamServerDiscovery::forBuild(bool demoBuild) {
+    return demoBuild ? onThisComputer() : ExamServerDiscovery{};
+}
 
 QCoro::Task<QList<ExamServer>> ExamServer::find(QByteArray signingKey, ExamServerDiscovery discovery) {
     try {

@@ -11,6 +11,7 @@
 #include "quillbrook/practice/engine/progress_snapshot.h"
 #include "quillbrook/practice/question_bank.h"
 #include "testkit/async.h"
+#include "testkit/fake_exam_server.h"
 #include "testkit/fake_http_server.h"
 #include "testkit/test_keys.h"
 #include "testkit/token_builder.h"
@@ -311,6 +312,75 @@ TEST_F(DemoServiceTest, ExamServerIsGenuineAndFoundOnLoopback) {
                                             QString::fromLatin1(qb::base64(newX25519().publicKey))));
     EXPECT_EQ(reply.at("exam_server"), true);
     EXPECT_EQ(reply.at("student").at("id"), DemoService::student().at("id"));
+}
+
+// Every destination a search tried to reach, through the discovery's gate.
+struct Traffic {
+    struct Sent {
+        QHostAddress host;
+        quint16 port;
+        ExamServerDiscovery::Step step;
+    };
+    QList<Sent> sent;
+
+    // Lets probes and checks through; refuses the scan's connections when
+    // asked, so the scan's range is seen without touching the ports.
+    ExamServerDiscovery::Gate gate(bool connect) {
+        return [this, connect](const QHostAddress& host, quint16 port, ExamServerDiscovery::Step step) {
+            sent.append({host, port, step});
+            return connect || step != ExamServerDiscovery::Step::Connect;
+        };
+    }
+    QList<Sent> of(ExamServerDiscovery::Step step) const {
+        QList<Sent> some;
+        for (const Sent& s : sent)
+            if (s.step == step) some << s;
+        return some;
+    }
+    // Everything that left 127.0.0.0/8.
+    QStringList outside() const {
+        QStringList far;
+        for (const Sent& s : sent)
+            if (!s.host.isInSubnet(QHostAddress(QStringLiteral("127.0.0.0")), 8)) far << s.host.toString();
+        return far;
+    }
+};
+
+TEST_F(DemoServiceTest, ADemoBuildsSearchStaysOnThisComputerAndFindsTheDemosExamServer) {
+    // A real build keeps the network-wide search.
+    const ExamServerDiscovery school = ExamServerDiscovery::forBuild(false);
+    EXPECT_EQ(school.broadcastTargets, QList<QHostAddress>{QHostAddress(QHostAddress::Broadcast)});
+    EXPECT_FALSE(school.interfaces.has_value());
+
+    const QByteArray key = AppConfig::signingPublicKey();
+    Traffic traffic;
+    ExamServerDiscovery discovery = ExamServerDiscovery::forBuild(true);
+    discovery.port = demo->discoveryPort();
+    discovery.gate = traffic.gate(true);
+    const QList<ExamServer> found = runTask(ExamServer::find(key, discovery));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].url(), demo->examServerUrl());
+    EXPECT_EQ(traffic.outside(), QStringList{});
+    const QList<Traffic::Sent> probes = traffic.of(ExamServerDiscovery::Step::Probe);
+    ASSERT_EQ(probes.size(), 1);
+    EXPECT_EQ(probes[0].host, QHostAddress(QStringLiteral("127.255.255.255")));
+    EXPECT_FALSE(traffic.of(ExamServerDiscovery::Step::Check).isEmpty());
+
+    // Nothing answers the probe: the scan covers 127.0.0.1 to 127.0.0.254 on
+    // both ports, and nothing beyond.
+    demo->examServer().setResponderSilent(true);
+    Traffic scanned;
+    discovery.gate = scanned.gate(false);
+    EXPECT_TRUE(runTask(ExamServer::find(key, discovery)).isEmpty());
+    EXPECT_EQ(scanned.outside(), QStringList{});
+    QSet<QString> hosts;
+    for (const Traffic::Sent& s : scanned.of(ExamServerDiscovery::Step::Connect)) {
+        EXPECT_TRUE(s.port == 80 || s.port == 8080) << s.port;
+        hosts.insert(s.host.toString());
+    }
+    EXPECT_EQ(hosts.size(), 254);
+    EXPECT_TRUE(hosts.contains(QStringLiteral("127.0.0.1")) && hosts.contains(QStringLiteral("127.0.0.254")));
+    EXPECT_EQ(scanned.of(ExamServerDiscovery::Step::Connect).size(), 254 * 2);
 }
 
 TEST(DemoServiceStart, RefusesWithoutPasswordsOrWhenThePortIsTaken) {

@@ -210,6 +210,35 @@ TEST(ExamServerCheck, NothingAnsweredWhenClosedOrTooSlow) {
     EXPECT_TRUE(slow->message().startsWith("Nothing answered at " + fake->url() + "."));
 }
 
+TEST(ExamServerCheck, AnHttpsAddressThatAnswersInPlainHttpSaysSo) {
+    auto fake = startedServer(2);
+    const QString typed = QStringLiteral("https://127.0.0.2:%1").arg(fake->port());
+    const auto plain = failureOf<ExamServerException>(ExamServer::check(typed, signingKey(), 3000));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->kind(), Kind::AnswersWithoutHttps);
+    EXPECT_EQ(plain->message(),
+              "That address answers without https. Type it with http:// if your school uses plain HTTP.");
+
+    // Nothing at all on the port: still nothing answered.
+    const QString closed = QStringLiteral("https://127.0.0.1:%1").arg(closedPort());
+    const auto refused = failureOf<ExamServerException>(ExamServer::check(closed, signingKey(), 2000));
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->nothingAnswered());
+}
+
+TEST(ExamServerCheck, SentencesShowAHostBeyondAsciiAsTyped) {
+    const std::pair<const char*, const char*> cases[] = {
+        {" prüfung.schule:8080/ ", "http://prüfung.schule:8080"},
+        {"https://Exámenes.escuela", "https://Exámenes.escuela"},
+        {"HTTPS://Exam-Server/", "https://exam-server"},
+        {"192.168.1.20", "http://192.168.1.20"},
+    };
+    for (const auto& [typed, shown] : cases)
+        EXPECT_EQ(ExamServer::shownAddress(QString::fromUtf8(typed)), QString::fromUtf8(shown)) << typed;
+    // What the check itself goes to is the punycode form.
+    EXPECT_TRUE(ExamServer::normaliseAddress(u"prüfung.schule")->contains(QLatin1String("xn--")));
+}
+
 TEST(ExamServerCheck, ReadsOnlyAWellFormedHello) {
     FakeHttpServer web;
     ASSERT_TRUE(web.listen());
