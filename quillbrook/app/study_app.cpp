@@ -404,12 +404,16 @@ QCoro::Task<void> StudyApp::syncOnce() {
         if (api_->token()) {
             auto send = sendAnswers();
             co_await std::move(send);
+            lastSyncedAt_ = clock().nowUtc();
+            db_->putText(kLastSync, isoUtc(*lastSyncedAt_));
+            syncStatus_ = SyncStatus::idle;
+            syncFraction_ = 1;
+            syncStep_ = stepDone();
+        } else {
+            // Signed in through the exam server only: nothing can reach the
+            // service, so nothing counts as synced with it.
+            syncStatus_ = SyncStatus::offline;
         }
-        lastSyncedAt_ = clock().nowUtc();
-        db_->putText(kLastSync, isoUtc(*lastSyncedAt_));
-        syncStatus_ = SyncStatus::idle;
-        syncFraction_ = 1;
-        syncStep_ = stepDone();
     } catch (...) {
         failure = std::current_exception();
     }

@@ -197,8 +197,11 @@ TEST_F(StudyAppTest, ExamServerSignInThroughTheLink) {
     EXPECT_EQ(secrets.values.value("exam_server_token:31"), "fresh");
     EXPECT_FALSE(secrets.values.contains("api_token"));
     EXPECT_EQ(app.trustedClock().time(), QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
+    // Without a service token nothing reaches the service: offline, never
+    // "synced".
     runTask(app.sync());
-    EXPECT_EQ(app.syncStatus(), SyncStatus::idle);
+    EXPECT_EQ(app.syncStatus(), SyncStatus::offline);
+    EXPECT_FALSE(app.lastSyncedAt());
 
     Json someoneElse = reply;
     someoneElse["student"]["id"] = 99;
