@@ -8,10 +8,15 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace qb {
 
-void showMessageToast(const QString& message) {
-    QWidget* window = QApplication::activeWindow();
+void showMessageToast(const QString& message) { showMessageToast(message, nullptr); }
+
+void showMessageToast(const QString& message, const QWidget* keepClear) {
+    if (keepClear && !keepClear->isVisible()) keepClear = nullptr;
+    QWidget* window = keepClear ? keepClear->window() : QApplication::activeWindow();
     if (!window) {
         const auto tops = QApplication::topLevelWidgets();
         for (QWidget* w : tops) {
@@ -33,7 +38,16 @@ void showMessageToast(const QString& message) {
     const int width = qMin(520, window->width() - 40);
     toast->setFixedWidth(qMax(200, width));
     toast->adjustSize();
-    toast->move((window->width() - toast->width()) / 2, window->height() - toast->height() - 32);
+    QRect place(QPoint((window->width() - toast->width()) / 2, window->height() - toast->height() - 32), toast->size());
+    if (keepClear) {
+        const QRect clear(keepClear->mapTo(window, QPoint(0, 0)), keepClear->size());
+        if (place.intersects(clear)) {
+            // Above the widget when there is room, else below it.
+            const int above = clear.top() - 12 - place.height();
+            place.moveTop(above >= 8 ? above : std::min(clear.bottom() + 13, window->height() - place.height() - 8));
+        }
+    }
+    toast->move(place.topLeft());
     toast->show();
     toast->raise();
     QPointer<QLabel> guardPtr(toast);
@@ -42,6 +56,8 @@ void showMessageToast(const QString& message) {
     });
 }
 
-void installToastMessageSink() { setMessageSink(&showMessageToast); }
+void installToastMessageSink() {
+    setMessageSink([](const QString& message) { showMessageToast(message); });
+}
 
 } // namespace qb

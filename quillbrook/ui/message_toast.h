@@ -2,10 +2,15 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace qb {
 
 // Shows a user-facing message briefly at the bottom of the active window.
 void showMessageToast(const QString& message);
+// The same in the window of `keepClear`, placed so that it does not cover
+// that widget (the view the message is about); as above when it is null.
+void showMessageToast(const QString& message, const QWidget* keepClear);
 
 // Makes the guard show QbException messages as toasts.
 void installToastMessageSink();

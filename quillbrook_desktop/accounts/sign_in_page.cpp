@@ -9,6 +9,7 @@
 #include "quillbrook_desktop/theme/box_shadow.h"
 #include "quillbrook_desktop/theme/brand.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
+#include "quillbrook_desktop/theme/focus_ring.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
@@ -133,6 +134,8 @@ protected:
             p.drawArc(circle, start, 270 * 16);
             return;
         }
+        // Light on the blue, a little inside the edge.
+        if (showsFocusRing(this)) paintFocusRing(p, QRectF(rect()).adjusted(3, 3, -3, -3), 11, true);
         const TextStyle style = signInStyle(15, 600, Qt::white);
         const double textWidth = style.measure(text()).width();
         const double total = textWidth + 8 + 18;
@@ -180,11 +183,25 @@ protected:
         const double left = outlined_ ? (width() - total) / 2 : 12;
         text.draw(p, QPointF(left, (height() - text.lineHeight()) / 2), this->text());
         paintIcon(p, QRectF(left + total - 16, (height() - 16) / 2.0, 16, 16), QStringLiteral("open_in_new"), ink);
+        paintFocusRingIfFocused(p, this, QRectF(rect()), outlined_ ? 14 : 10);
     }
 
 private:
     static TextStyle style() { return signInStyle(14, 600, QColor()); }
     bool outlined_;
+};
+
+// The show-password button at the end of the password field: its icon is a
+// child; the button itself draws only its focus.
+class EyeButton : public QPushButton {
+public:
+    explicit EyeButton(QWidget* parent) : QPushButton(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        paintFocusRingIfFocused(p, this, QRectF(rect()), 10);
+    }
 };
 
 QPushButton* linkButton(const QString& text, const QString& objectName, ButtonKind kind, QWidget* parent) {
@@ -359,6 +376,7 @@ AccountChip::AccountChip(const AccountRecord& record, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setEnabled(!record.logins.isEmpty());
     setFixedHeight(36);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 QString AccountChip::letterFor(const QString& name) {
@@ -394,6 +412,7 @@ void AccountChip::paintEvent(QPaintEvent*) {
     p.drawText(avatar, Qt::AlignCenter, letter_);
     signInStyle(13, 500, QColor::fromRgba(palette::ink))
         .draw(p, QPointF(38, (height() - signInStyle(13, 500, QColor()).lineHeight()) / 2), text());
+    paintFocusRingIfFocused(p, this, QRectF(rect()), 18);
 }
 
 // ---- SignInPage ----------------------------------------------------------------
@@ -423,6 +442,7 @@ SignInPage::SignInPage(QWidget* parent) : View(parent) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
     row->addWidget(scroll, 9);
     auto* side = new QWidget(scroll);
     side->setAutoFillBackground(true);
@@ -485,7 +505,7 @@ SignInPage::SignInPage(QWidget* parent) : View(parent) {
     password_->setEchoMode(QLineEdit::Password);
     password_->setMinimumHeight(46);
     password_->installEventFilter(this);
-    auto* eye = new QPushButton(password_);
+    auto* eye = new EyeButton(password_);
     eye->setObjectName(QStringLiteral("showPassword"));
     eye->setFlat(true);
     eye->setCursor(Qt::PointingHandCursor);
@@ -536,6 +556,7 @@ SignInPage::SignInPage(QWidget* parent) : View(parent) {
 
     auto* forgotRow = new QHBoxLayout();
     auto* forgot = linkButton(QStringLiteral("Forgot password?"), QStringLiteral("forgotPassword"), ButtonKind::text, form);
+    forgot_ = forgot;
     connect(forgot, &QPushButton::clicked, this, [] { openOnWebSite(QStringLiteral("/login")); });
     forgotRow->addWidget(forgot);
     forgotRow->addStretch(1);
@@ -557,6 +578,7 @@ SignInPage::SignInPage(QWidget* parent) : View(parent) {
     column->addSpacing(14);
 
     auto* create = linkButton(QStringLiteral("Create an account"), QStringLiteral("createAccount"), ButtonKind::outlined, form);
+    create_ = create;
     create->setFixedHeight(50);
     connect(create, &QPushButton::clicked, this, [] { openOnWebSite(QStringLiteral("/signup")); });
     column->addWidget(create);
@@ -579,7 +601,8 @@ SignInPage::SignInPage(QWidget* parent) : View(parent) {
     readinessText_->setObjectName(QStringLiteral("readinessText"));
     column->addWidget(readiness_);
     column->addSpacing(14);
-    column->addWidget(new ExamServerLine(form));
+    line_ = new ExamServerLine(form);
+    column->addWidget(line_);
     column->addStretch(1);
 
     // Focused when the page opens.
@@ -616,6 +639,7 @@ void SignInPage::rebuild() {
         chips_ << chip;
     }
     chipsBox_->setVisible(!records.isEmpty());
+    orderTabs();
 
     const int ready = accounts.readySubjects();
     readinessText_->setText(readinessText(ready));
@@ -625,6 +649,16 @@ void SignInPage::rebuild() {
     else
         static_cast<SignInNotice*>(readiness_)->setColors(0xFFECFDF3, 0xFF05603A);
     refreshForm();
+}
+
+void SignInPage::orderTabs() {
+    // Tab follows the form from the top: the chips first, then the fields,
+    // the buttons and the exam-server line's button.
+    QList<QWidget*> order;
+    for (AccountChip* chip : chips_) order << chip;
+    order << login_ << password_ << eye_ << keep_ << button_ << forgot_ << create_;
+    for (QPushButton* button : line_->findChildren<QPushButton*>()) order << button;
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void SignInPage::refreshForm() {

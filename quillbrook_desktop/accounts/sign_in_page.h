@@ -113,6 +113,7 @@ protected:
 
 private:
     void refreshForm();
+    void orderTabs();
     void setError(std::optional<QString> message);
 
     SignInShowcase* showcase_;
@@ -127,6 +128,9 @@ private:
     QWidget* errorBox_;
     StyledLabel* errorText_;
     QPushButton* button_;
+    QPushButton* forgot_;
+    QPushButton* create_;
+    QWidget* line_;
     QWidget* readiness_;
     StyledLabel* readinessText_;
     QString readinessIcon_;

@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -164,7 +165,7 @@ QString ExamServerDialog::linkedText(const QString& schoolName) {
     return QStringLiteral("This computer is linked to ") + schoolName + QStringLiteral("'s exam server.");
 }
 
-ExamServerDialog::ExamServerDialog(QWidget* parent) : QDialog(parent) {
+ExamServerDialog::ExamServerDialog(QWidget* parent) : QDialog(parent), context_(parent) {
     setObjectName(QStringLiteral("examServerDialog"));
     setWindowTitle(titleText());
     auto* column = new QVBoxLayout(this);
@@ -180,8 +181,13 @@ ExamServerDialog::ExamServerDialog(QWidget* parent) : QDialog(parent) {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    // Tab moves between the controls; the area around them is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     body_ = new ServerDialogBody([this] { refresh(); }, scroll);
     body_->setObjectName(QStringLiteral("examServerContent"));
+    // The scroll area takes its height from the content: every change of
+    // the content's layout (a tile shown, a sentence wrapped) sizes it anew.
+    body_->installEventFilter(this);
     body_->setFixedWidth(kContentWidth);
     scroll->setWidget(body_);
     // setWidget() turns it on; the dialog's own white shows through.
@@ -251,9 +257,9 @@ ExamServerDialog::ExamServerDialog(QWidget* parent) : QDialog(parent) {
 
     auto* actions = new QHBoxLayout();
     actions->addStretch(1);
-    auto* close = serverDialogButton(QStringLiteral("Close"), ButtonKind::text, "closeExamServerDialog", this);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    actions->addWidget(close);
+    close_ = serverDialogButton(QStringLiteral("Close"), ButtonKind::text, "closeExamServerDialog", this);
+    connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+    actions->addWidget(close_);
     column->addLayout(actions);
 
     refresh();
@@ -261,10 +267,7 @@ ExamServerDialog::ExamServerDialog(QWidget* parent) : QDialog(parent) {
 
 ExamServerDialog::~ExamServerDialog() = default;
 
-void ExamServerDialog::refresh() {
-    AccountManager& accounts = AccountScope::of(body_);
-    const std::optional<ExamServer>& linked = accounts.examServer();
-
+void ExamServerDialog::rebuildTiles(AccountManager& accounts, const std::optional<ExamServer>& linked) {
     // Replaced at once, not later, so the new tiles take the old ones' place.
     for (QWidget* old : linkedBox_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete old;
     if (linked) {
@@ -276,12 +279,17 @@ void ExamServerDialog::refresh() {
         auto* tile = new ExamServerTile(*linked, unlink, QStringLiteral("Linked now"), linkedBox_);
         tile->setObjectName(QStringLiteral("linkedServer"));
         linkedBox_->layout()->addWidget(tile);
+        // Shown now rather than on the next turn, so the sizes below count it.
+        tile->show();
     }
     linkedBox_->setVisible(linked.has_value());
 
     for (QWidget* old : foundBox_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete old;
     for (const ExamServer& server : found_) {
-        const bool isLinked = linked && linked->serverId() == server.serverId() && linked->url() == server.url();
+        // The same server at the same address; a new key there is another
+        // machine, which takes a fresh link.
+        const bool isLinked = linked && linked->serverId() == server.serverId() && linked->url() == server.url()
+                              && linked->publicKey() == server.publicKey();
         QWidget* trailing;
         if (isLinked) {
             trailing = new StyledLabel(QStringLiteral("Linked"), Qb::text(QColor::fromRgba(kSuccess)).withWeight(600),
@@ -296,19 +304,59 @@ void ExamServerDialog::refresh() {
         auto* tile = new ExamServerTile(server, trailing, QStringLiteral("Certified by Quillbrook"), foundBox_);
         tile->setObjectName(QStringLiteral("foundServer"));
         foundBox_->layout()->addWidget(tile);
+        tile->show();
     }
+}
+
+void ExamServerDialog::refresh() {
+    AccountManager& accounts = AccountScope::of(body_);
+    const std::optional<ExamServer>& linked = accounts.examServer();
+    // The controls in the order they are seen.
+    QList<QWidget*> tabOrder;
+
+    // The tiles are made anew only when what they show changed, so a
+    // notification does not take the focus off a tile's button.
+    const bool sameTiles = shownTiles_ && shownTiles_->first == found_ && shownTiles_->second == linked;
+    shownTiles_.emplace(found_, linked);
+    if (!sameTiles) rebuildTiles(accounts, linked);
     foundBox_->setVisible(!found_.isEmpty());
 
     findButton_->setText(searching_ ? QStringLiteral("Looking on this network…")
                                     : QStringLiteral("Find it on this network"));
     findButton_->setEnabled(!searching_);
     showSpinner(searching_);
+    // As wide as its longer text, so "Checking…" never narrows the field.
+    checkButton_->ensurePolished();
+    int checkWidth = 0;
+    for (const QString& text : {QStringLiteral("Checking…"), QStringLiteral("Check")}) {
+        checkButton_->setText(text);
+        checkWidth = std::max(checkWidth, checkButton_->sizeHint().width());
+    }
+    checkButton_->setMinimumWidth(checkWidth);
     checkButton_->setText(checking_ ? QStringLiteral("Checking…") : QStringLiteral("Check"));
     checkButton_->setEnabled(!checking_);
     errorText_->setText(error_.value_or(QString()));
     errorText_->setVisible(error_.has_value());
+
+    for (QPushButton* unlink : linkedBox_->findChildren<QPushButton*>()) tabOrder << unlink;
+    tabOrder << findButton_ << address_ << checkButton_;
+    for (QPushButton* link : foundBox_->findChildren<QPushButton*>()) tabOrder << link;
+    tabOrder << close_;
+    for (qsizetype i = 1; i < tabOrder.size(); ++i) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
     body_->layout()->invalidate();
     scroll_->updateGeometry();
+}
+
+bool ExamServerDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == body_ && event->type() == QEvent::LayoutRequest) scroll_->updateGeometry();
+    return QDialog::eventFilter(watched, event);
+}
+
+void ExamServerDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Opens ready for an address to be typed.
+    if (!event->spontaneous()) address_->setFocus(Qt::OtherFocusReason);
 }
 
 void ExamServerDialog::showSpinner(bool on) {
@@ -365,9 +413,12 @@ QCoro::Task<void> ExamServerDialog::check() {
 void ExamServerDialog::link(const ExamServer& server) {
     AccountManager& accounts = AccountScope::read(this);
     const QString school = server.schoolName();
+    // The view that opened the dialog (the line that now names the server)
+    // stays in sight above the snack bar.
+    QPointer<QWidget> opener = context_;
     spawn(accounts.linkExamServer(server), "link exam server");
     accept();
-    showMessageToast(linkedText(school));
+    showMessageToast(linkedText(school), opener);
 }
 
 QCoro::Task<void> showExamServerDialog(QWidget* context) {

@@ -4,12 +4,14 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+#include <utility>
 
 class QLineEdit;
 class QPushButton;
@@ -19,6 +21,7 @@ class QVBoxLayout;
 
 namespace qb {
 
+class AccountManager;
 class StyledLabel;
 class View;
 
@@ -81,10 +84,16 @@ public:
     bool checking() const { return checking_; }
     QLineEdit* addressField() const { return address_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     void refresh();
+    void rebuildTiles(AccountManager& accounts, const std::optional<ExamServer>& linked);
     void showSpinner(bool on);
 
+    QPointer<QWidget> context_;
     QScrollArea* scroll_;
     View* body_;
     StyledLabel* intro_;
@@ -95,8 +104,11 @@ private:
     QPushButton* checkButton_;
     StyledLabel* errorText_;
     QWidget* foundBox_;
+    QPushButton* close_;
 
     QList<ExamServer> found_;
+    // What the tiles show now: the found list and the linked server.
+    std::optional<std::pair<QList<ExamServer>, std::optional<ExamServer>>> shownTiles_;
     bool searching_ = false;
     bool checking_ = false;
     std::optional<QString> error_;

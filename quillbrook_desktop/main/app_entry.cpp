@@ -2,6 +2,7 @@
 #include "quillbrook/core/crypto/secrets.h"
 #include "quillbrook/core/method_channel.h"
 #include "quillbrook/ui/fonts.h"
+#include "quillbrook/ui/keyboard_access.h"
 #include "quillbrook/ui/message_toast.h"
 #include "quillbrook_desktop/accounts/account_manager.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
@@ -22,7 +23,10 @@ extern "C" Q_DECL_EXPORT QWidget* qb_app_start(int argc, char** argv, qb::Channe
     // Without them the program still runs, in the system fonts.
     qb::loadFonts(qb::fontsDirBesideProgram());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) qb::installDeskTheme(*app);
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        qb::installDeskTheme(*app);
+        qb::installKeyboardAccess(*app);
+    }
     // The account manager, the preferences and the credential store live as
     // long as the process and are never disposed: destroying them after the
     // application object at exit would tear down Qt objects too late.

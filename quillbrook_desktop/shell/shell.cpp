@@ -12,6 +12,7 @@
 #include "quillbrook_desktop/shell/shell_texts.h"
 #include "quillbrook_desktop/theme/box_shadow.h"
 #include "quillbrook_desktop/theme/brand.h"
+#include "quillbrook_desktop/theme/focus_ring.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/scrollbars.h"
@@ -70,6 +71,7 @@ protected:
         p.drawRoundedRect(QRectF(rect()), radius_, radius_);
         const QRectF box((width() - iconSize_) / 2.0, (height() - iconSize_) / 2.0, iconSize_, iconSize_);
         paintIcon(p, box, icon_, ink_);
+        paintFocusRingIfFocused(p, this, QRectF(rect()), radius_, true);
     }
 
 private:
@@ -104,14 +106,27 @@ public:
         line->addLayout(texts, 1);
     }
 
+    // Marked by the keyboard (Down and Up in the search field).
+    void setHighlighted(bool on) {
+        if (highlighted_ == on) return;
+        highlighted_ = on;
+        update();
+    }
+    bool highlighted() const { return highlighted_; }
+
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (!underMouse()) return;
+        if (!underMouse() && !highlighted_) return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgba(palette::page));
         p.drawRoundedRect(QRectF(rect()), 10, 10);
+        if (highlighted_) {
+            p.setPen(QPen(QColor::fromRgba(palette::primary), 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 9, 9);
+        }
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick_)
@@ -120,7 +135,12 @@ protected:
 
 private:
     std::function<void()> onClick_;
+    bool highlighted_ = false;
 };
+
+bool activates(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+}
 
 } // namespace
 
@@ -132,7 +152,7 @@ SidebarItem::SidebarItem(QString label, QString icon, bool selected, int badge, 
     setText(label);
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(42); // 40 and 2 of space below
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     hoverAnim_->setDuration(140);
     connect(hoverAnim_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         hoverT_ = v.toDouble();
@@ -160,6 +180,12 @@ void SidebarItem::enterEvent(QEnterEvent* event) {
 void SidebarItem::leaveEvent(QEvent* event) {
     QAbstractButton::leaveEvent(event);
     animateHover(false);
+}
+
+void SidebarItem::setSelected(bool selected) {
+    if (selected_ == selected) return;
+    selected_ = selected;
+    update();
 }
 
 void SidebarItem::animateHover(bool on) {
@@ -202,6 +228,16 @@ void SidebarItem::paintEvent(QPaintEvent*) {
     const QRectF labelBox(44, 0, right - 44, 40);
     p.drawText(labelBox, Qt::AlignVCenter | Qt::AlignLeft,
                QFontMetricsF(labelStyle.font()).elidedText(text(), Qt::ElideRight, labelBox.width()));
+    // White on the selected blue, light blue on the night.
+    if (showsFocusRing(this)) {
+        if (selected_) {
+            p.setPen(QPen(Qt::white, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(row.adjusted(1, 1, -1, -1), 11, 11);
+        } else {
+            paintFocusRing(p, row, 12, true);
+        }
+    }
 }
 
 // ---- SidebarPerson -----------------------------------------------------------
@@ -290,6 +326,8 @@ Sidebar::Sidebar(QWidget* parent) : View(parent) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The items take the focus, never the column around them.
+    scroll->setFocusPolicy(Qt::NoFocus);
     useOnDarkScrollbars(scroll, true);
     auto* list = new QWidget(scroll);
     list->setObjectName(QStringLiteral("sidebarList"));
@@ -315,6 +353,7 @@ Sidebar::Sidebar(QWidget* parent) : View(parent) {
         connect(item, &QAbstractButton::clicked, this, guard([this, section](auto&&...) {
                     NavScope::read(this).go(section);
                 }, "sidebar"));
+        item->installEventFilter(this);
         items->addWidget(item);
         items_ << item;
     }
@@ -336,25 +375,25 @@ Sidebar::Sidebar(QWidget* parent) : View(parent) {
 
 SidebarItem* Sidebar::item(Section section) const { return items_.value(static_cast<int>(section)); }
 
+bool Sidebar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const qsizetype at = items_.indexOf(qobject_cast<SidebarItem*>(watched));
+        if (at >= 0 && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+            // Up and Down move along the sections and stop at the ends.
+            const qsizetype next = std::clamp<qsizetype>(at + (key == Qt::Key_Down ? 1 : -1), 0, items_.size() - 1);
+            items_[next]->setFocus(key == Qt::Key_Down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return View::eventFilter(watched, event);
+}
+
 void Sidebar::rebuild() {
     const Nav& nav = NavScope::of(this);
-    // The selected entry is drawn afresh; the others keep their hover state.
-    for (int i = 0; i < items_.size(); ++i) {
-        SidebarItem* old = items_[i];
-        const bool selected = static_cast<int>(nav.current()) == i;
-        if (old->selected() == selected) continue;
-        auto* item = new SidebarItem(old->text(), sectionIcon(kAllSections[i]), selected, old->badge(),
-                                     old->parentWidget());
-        item->setObjectName(old->objectName());
-        item->setProperty("tourId", old->property("tourId"));
-        const Section section = kAllSections[i];
-        connect(item, &QAbstractButton::clicked, this, guard([this, section](auto&&...) {
-                    NavScope::read(this).go(section);
-                }, "sidebar"));
-        old->parentWidget()->layout()->replaceWidget(old, item);
-        delete old;
-        items_[i] = item;
-    }
+    // Marked in place, so the focused entry keeps the focus and the others
+    // their hover state.
+    for (int i = 0; i < items_.size(); ++i) items_[i]->setSelected(static_cast<int>(nav.current()) == i);
     StudyApp* app = AppScope::maybeOf(this);
     const std::optional<StudentInfo> student = app ? app->student() : std::nullopt;
     const QString name = student ? student->name : QString();
@@ -363,6 +402,8 @@ void Sidebar::rebuild() {
         delete person_;
         person_ = new SidebarPerson(name, role, [this] { spawn(confirmSignOut(this), "sign out"); }, this);
         personSlot_->addWidget(person_);
+        // Reached with Tab right after the last section, as it is seen.
+        QWidget::setTabOrder(items_.last(), person_->signOutButton());
     }
 }
 
@@ -376,6 +417,7 @@ void Sidebar::paintEvent(QPaintEvent*) {
 SyncPill::SyncPill(const Clock& clock, QWidget* parent) : View(parent), clock_(clock) {
     setObjectName(QStringLiteral("SyncPill"));
     setFixedHeight(42);
+    setFocusPolicy(Qt::StrongFocus);
     markNeedsRebuild();
 }
 
@@ -407,10 +449,23 @@ void SyncPill::paintEvent(QPaintEvent*) {
     paintIcon(p, QRectF(14, (height() - 17) / 2.0, 17, 17), icon_, ink_);
     const TextStyle style = styleOf(13, 500, ink_);
     style.draw(p, QPointF(14 + 17 + 8, (height() - style.lineHeight()) / 2), text_);
+    paintFocusRingIfFocused(p, this, QRectF(rect()), 12);
 }
 
 void SyncPill::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !clickable_ || !rect().contains(event->position().toPoint())) return;
+    syncNow();
+}
+
+void SyncPill::keyPressEvent(QKeyEvent* event) {
+    if (!activates(event) || event->modifiers() != Qt::NoModifier) {
+        View::keyPressEvent(event);
+        return;
+    }
+    if (clickable_ && !event->isAutoRepeat()) syncNow();
+}
+
+void SyncPill::syncNow() {
     guarded([this] { spawn(AppScope::read(this).sync(), "sync"); }, "sync pill");
 }
 
@@ -432,6 +487,7 @@ SearchView::SearchView(SearchController& controller, QWidget* parent)
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setFocusPolicy(Qt::NoFocus);
     listLayout_->setContentsMargins(0, 0, 0, 0);
     listLayout_->setSpacing(2);
     scroll_->setWidget(list_);
@@ -451,6 +507,35 @@ void SearchView::setSources(QList<SearchTool> tools, std::function<QList<Subject
 
 QWidget* SearchView::rowWidget(int i) const { return rowWidgets_.value(i); }
 
+void SearchView::highlight(int row) {
+    highlighted_ = row;
+    for (int i = 0; i < rowWidgets_.size(); ++i)
+        if (auto* widget = dynamic_cast<SearchRowWidget*>(rowWidgets_[i])) widget->setHighlighted(i == row);
+    if (QWidget* widget = rowWidgets_.value(row)) scroll_->ensureWidgetVisible(widget, 0, 0);
+}
+
+void SearchView::moveHighlight(int step) {
+    // Up with nothing marked starts from the bottom.
+    const int from = highlighted_ < 0 && step < 0 ? int(rowWidgets_.size()) : highlighted_;
+    for (int i = from + step; i >= 0 && i < rowWidgets_.size(); i += step) {
+        if (rowWidgets_[i]) {
+            highlight(i);
+            return;
+        }
+    }
+}
+
+void SearchView::openHighlighted() {
+    int row = highlighted_;
+    // Enter without a marked row opens the first result.
+    if (!rowWidgets_.value(row)) {
+        const auto first = std::find_if(rowWidgets_.cbegin(), rowWidgets_.cend(), [](QWidget* w) { return w; });
+        if (first == rowWidgets_.cend()) return;
+        row = int(first - rowWidgets_.cbegin());
+    }
+    emit chosen(rows_[row]);
+}
+
 void SearchView::refresh() {
     if (field_->text() != controller_.query) {
         const QSignalBlocker block(field_);
@@ -459,6 +544,7 @@ void SearchView::refresh() {
     rows_ = searchRows(controller_.query, tools_, subjects_ ? subjects_() : QList<SubjectInfo>{}, topicsOf_);
     for (QWidget* w : rowWidgets_) delete w;
     rowWidgets_.clear();
+    highlighted_ = -1;
     while (QLayoutItem* item = listLayout_->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -516,12 +602,19 @@ void SearchView::mousePressEvent(QMouseEvent* event) {
 }
 
 bool SearchView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == field_ && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        emit closeRequested();
-        return true;
+    if (watched != field_ || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Escape: emit closeRequested(); return true;
+    case Qt::Key_Down: moveHighlight(1); return true;
+    case Qt::Key_Up: moveHighlight(-1); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: openHighlighted(); return true;
+    // The field is the search's only stop: Tab does not wander to the
+    // page behind it.
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return true;
+    default: return QWidget::eventFilter(watched, event);
     }
-    return QWidget::eventFilter(watched, event);
 }
 
 // ---- TopBar ------------------------------------------------------------------
@@ -535,6 +628,7 @@ public:
         setObjectName(QStringLiteral("searchBox"));
         setFixedHeight(42);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(14, 0, 8, 0);
         row->setSpacing(10);
@@ -553,10 +647,19 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgba(palette::page));
         p.drawRoundedRect(QRectF(rect()), 12, 12);
+        paintFocusRingIfFocused(p, this, QRectF(rect()), 12);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && onClick_) guarded(onClick_, "search box");
     }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!activates(event) || event->modifiers() != Qt::NoModifier || event->isAutoRepeat()) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        if (onClick_) guarded(onClick_, "search box");
+    }
+
 
 private:
     std::function<void()> onClick_;
@@ -652,7 +755,9 @@ void TopBar::paintEvent(QPaintEvent*) {
 
 Shell::Shell(const Clock& clock, QWidget* parent) : View(parent), clock_(clock) {
     setObjectName(QStringLiteral("Shell"));
-    setFocusPolicy(Qt::StrongFocus);
+    // Holds the focus for the shortcuts after a click on a blank spot, but is
+    // no stop of its own for Tab.
+    setFocusPolicy(Qt::ClickFocus);
     NavScope::provide(this, &nav_);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -687,9 +792,21 @@ Shell::Shell(const Clock& clock, QWidget* parent) : View(parent), clock_(clock) 
                 if (assistantToggle_) assistantToggle_();
             }, "Ctrl+J"));
 
+    // Tab goes from the sections to the top bar, then to the page.
+    QWidget::setTabOrder(sidebar_->item(kAllSections.back()), topBar_->searchBox());
+    QWidget::setTabOrder(topBar_->searchBox(), topBar_->syncPill());
     showPage(false);
-    setFocus();
     markNeedsRebuild();
+}
+
+void Shell::showEvent(QShowEvent* event) {
+    View::showEvent(event);
+    // The shell opens with the focus on the current section's entry, from
+    // which Up and Down move through the sections.
+    if (!focusPlaced_) {
+        focusPlaced_ = true;
+        sidebar_->item(nav_.current())->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 Shell::~Shell() = default;
@@ -832,7 +949,7 @@ void Shell::openSearch() {
 void Shell::closeSearch() {
     searchState_.open = false;
     if (search_) search_->hide();
-    setFocus();
+    topBar_->searchBox()->setFocus();
 }
 
 void Shell::choose(const SearchRow& row) {

@@ -41,6 +41,7 @@ public:
     QColor ink() const;
 
     QSize sizeHint() const override;
+    void setSelected(bool selected);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -93,6 +94,7 @@ public:
 protected:
     void rebuild() override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QList<SidebarItem*> items_; // by Section value
@@ -100,7 +102,7 @@ private:
     QVBoxLayout* personSlot_ = nullptr;
 };
 
-// The sync state pill of the top bar; a click syncs now.
+// The sync state pill of the top bar; a click, Enter or Space syncs now.
 class SyncPill : public View {
     Q_OBJECT
 public:
@@ -118,8 +120,11 @@ protected:
     void rebuild() override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void syncNow();
+
     const Clock& clock_;
     QString text_;
     QString icon_;
@@ -147,6 +152,9 @@ public:
     void setSources(QList<SearchTool> tools, std::function<QList<SubjectInfo>()> subjects,
                     std::function<QList<TopicInfo>(const SubjectInfo&)> topicsOf);
     void refresh();
+    // The row marked with Down and Up (-1: none); Enter opens it, or the
+    // first result when none is marked.
+    int highlightedRow() const { return highlighted_; }
     // Places the card for the search box's rectangle in the parent.
     void placeFor(const QRect& anchor);
 
@@ -160,6 +168,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void highlight(int row);
+    void moveHighlight(int step);
+    void openHighlighted();
+
     SearchController& controller_;
     QWidget* card_;
     QLineEdit* field_;
@@ -171,6 +183,7 @@ private:
     QList<SearchTool> tools_;
     std::function<QList<SubjectInfo>()> subjects_;
     std::function<QList<TopicInfo>(const SubjectInfo&)> topicsOf_;
+    int highlighted_ = -1;
 };
 
 // The white bar over the page: title (and subtitle), the search box, the
@@ -243,6 +256,7 @@ public:
 protected:
     void rebuild() override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void followNav();
@@ -262,6 +276,7 @@ private:
     Section shown_ = Section::home;
     int seenGo_ = 0;
     SearchView* search_ = nullptr;
+    bool focusPlaced_ = false;
 };
 
 } // namespace qb

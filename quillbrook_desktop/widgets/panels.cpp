@@ -38,6 +38,9 @@ PageBody::PageBody(const QList<QWidget*>& children, int gap, QWidget* parent) : 
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the page's controls, never to the page itself (Tab to a
+    // control scrolls it into view).
+    setFocusPolicy(Qt::NoFocus);
     // The page's own background shows through.
     viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;

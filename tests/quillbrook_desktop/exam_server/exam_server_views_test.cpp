@@ -16,6 +16,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QUdpSocket>
 
@@ -225,6 +227,47 @@ TEST_F(ExamServerViewsTest, AFailedCheckShowsItsSentenceAndKeepsTheListWhileAFru
     EXPECT_TRUE(tiles(d, "foundServer").isEmpty());
 }
 
+TEST_F(ExamServerViewsTest, AnImmediateFailureKeepsTheSizeAndTheListInSight) {
+    open({});
+    ExamServerDialog* d = openDialog();
+    ASSERT_TRUE(d);
+    QLineEdit* field = d->addressField();
+    runCheck(d, exam.url());
+    ASSERT_EQ(tiles(d, "foundServer").size(), 1);
+    const QSize before = d->size();
+
+    for (const QString& typed : {QString(), QStringLiteral("ftp://exam-server")}) {
+        SCOPED_TRACE(typed.toStdString());
+        field->setText(typed);
+        QTest::mouseClick(button(d, "checkServer"), Qt::LeftButton);
+        settle();
+        EXPECT_FALSE(errorShown(d).isEmpty());
+        EXPECT_GE(d->height(), before.height());
+        EXPECT_EQ(d->width(), before.width());
+        // The listed server is still in sight, with no inner scrollbar.
+        ExamServerTile* tile = tileAt(d, exam.url());
+        ASSERT_TRUE(tile);
+        auto* scroll = d->findChild<QScrollArea*>();
+        const QRect shown(tile->mapTo(scroll->viewport(), QPoint(0, 0)), tile->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(shown));
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    }
+}
+
+TEST_F(ExamServerViewsTest, AServerWhoseKeyChangedAtTheSameAddressCanBeLinkedAgain) {
+    open({});
+    runTask(manager->linkExamServer(AccountsEnv::serverOf(exam)));
+    // Another machine took the address and the id.
+    exam.setKey(test::newEd25519());
+    ExamServerDialog* d = openDialog();
+    ASSERT_TRUE(d);
+    runCheck(d, exam.url());
+    ExamServerTile* tile = tileAt(d, exam.url());
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->server().serverId(), manager->examServer()->serverId());
+    EXPECT_EQ(trailingText(tile), "Link");
+}
+
 TEST_F(ExamServerViewsTest, LinkingClosesTheDialogAtOnceAndTheLineFollows) {
     open({});
     EXPECT_EQ(line->text(), "On a school lab computer? Link it to your school's exam server.");
@@ -250,6 +293,23 @@ TEST_F(ExamServerViewsTest, LinkingClosesTheDialogAtOnceAndTheLineFollows) {
     QStringList toasts;
     for (QLabel* label : host.findChildren<QLabel*>(QStringLiteral("qbMessageToast"))) toasts << label->text();
     EXPECT_EQ(toasts, QStringList{"This computer is linked to Greenfield College's exam server."});
+}
+
+TEST_F(ExamServerViewsTest, TheSnackBarLeavesTheLineThatChangedInSight) {
+    open({});
+    // The line at the foot of a taller window, where the snack bar shows.
+    host.resize(900, 600);
+    line->setGeometry(0, 520, 900, 70);
+    settle();
+    ExamServerDialog* d = openDialog();
+    ASSERT_TRUE(d);
+    runCheck(d, exam.url());
+    QTest::mouseClick(qobject_cast<QPushButton*>(tileAt(d, exam.url())->trailing()), Qt::LeftButton);
+    QLabel* toast = host.findChild<QLabel*>(QStringLiteral("qbMessageToast"));
+    ASSERT_TRUE(toast);
+    EXPECT_FALSE(toast->geometry().intersects(line->geometry()));
+    EXPECT_TRUE(host.rect().contains(toast->geometry()));
+    ASSERT_TRUE(waitUntil([&] { return manager->examServer().has_value(); }));
 }
 
 TEST_F(ExamServerViewsTest, UnlinkingKeepsTheDialogOpenAndTheLineOffersLinkAgain) {

@@ -1,0 +1,72 @@
+#include "quillbrook/ui/keyboard_access.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace qb {
+
+namespace {
+
+bool isLineBreak(QChar c) {
+    return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029) || c == QChar(0x0085);
+}
+
+class KeyboardAccess : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress: return enterOnButton(watched, static_cast<QKeyEvent*>(event));
+        case QEvent::Polish:
+            if (auto* field = qobject_cast<QLineEdit*>(watched); field && !field->validator()
+                && field->inputMask().isEmpty())
+                field->setValidator(new SingleLineValidator(field));
+            return false;
+        default: return false;
+        }
+    }
+
+private:
+    static bool enterOnButton(QObject* watched, QKeyEvent* key) {
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || key->isAutoRepeat()) return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !button->hasFocus() || !button->isEnabled() || !button->isVisible()) return false;
+        button->click();
+        return true;
+    }
+};
+
+} // namespace
+
+QValidator::State SingleLineValidator::validate(QString& input, int& pos) const {
+    if (std::none_of(input.cbegin(), input.cend(), isLineBreak)) return Acceptable;
+    const QString before = input.left(pos);
+    input = oneLine(input);
+    pos = int(oneLine(before).size());
+    return Acceptable;
+}
+
+QString SingleLineValidator::oneLine(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (!isLineBreak(c)) out.append(c);
+    return out;
+}
+
+void installKeyboardAccess(QApplication& app) {
+    static QPointer<KeyboardAccess> installed;
+    if (installed) return;
+    installed = new KeyboardAccess(&app);
+    app.installEventFilter(installed);
+}
+
+} // namespace qb
