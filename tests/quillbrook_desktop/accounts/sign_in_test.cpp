@@ -1,4 +1,5 @@
 #include "accounts_env.h"
+#include "sign_in_host.h"
 
 #include "quillbrook/core/guard.h"
 #include "quillbrook/ui/fonts.h"
@@ -23,7 +24,7 @@ namespace {
 using test::AccountsEnv;
 using test::FakeService;
 
-class SignInTest : public ::testing::Test {
+class SignInTest : public ::testing::Test, protected test::SignInHost {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(loadFonts(fontsDirBesideProgram())); }
 
@@ -32,43 +33,8 @@ protected:
         page = nullptr;
     }
 
-    // A started manager (on the fake service unless `url`) and the page over it.
-    void open(std::optional<QString> url = std::nullopt) {
-        manager = &env.started(std::move(url));
-        prefs = DeskPrefs::load(env.tmp.filePath(QStringLiteral("prefs")));
-        PrefsScope::provide(&host, prefs.get());
-        AccountScope::provide(&host, manager);
-        page = new SignInPage(&host);
-        host.resize(1280, 800);
-        page->resize(1280, 800);
-        host.show();
-        settle();
-    }
-
-    void settle() {
-        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
-    }
-
     QWidget* child(const char* name) const { return page->findChild<QWidget*>(QString::fromUtf8(name)); }
     QString shownError() const { return page->error().value_or(QString()); }
-
-    AccountRecord record(int n, const QString& name, bool staff = false, std::optional<QString> role = std::nullopt) {
-        AccountRecord r;
-        r.kind = staff ? QStringLiteral("staff") : QStringLiteral("student");
-        r.key = r.kind + QStringLiteral(":") + QString::number(n);
-        r.dir = AccountRecord::dirFor(r.key);
-        r.name = name;
-        r.logins = {QStringLiteral("login-%1").arg(n)};
-        r.role = role;
-        r.lastSignedInAt = QDateTime(QDate(2026, 1, n), QTime(9, 0), Qt::UTC);
-        return r;
-    }
-
-    AccountsEnv env;
-    AccountManager* manager = nullptr;
-    std::unique_ptr<DeskPrefs> prefs;
-    QWidget host;
-    SignInPage* page = nullptr;
 };
 
 TEST_F(SignInTest, AFirstComputerHasNoChipsKeepsSignedInAndShowsTheBluePanel) {

@@ -1,6 +1,8 @@
 // The application driven with the keyboard alone (QTest key presses, no
 // mouse), with the theme and keyboard rules the program installs at start.
 #include "accounts_env.h"
+#include "sign_in_host.h"
+#include "chemistry_pack.h"
 
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook/ui/keyboard_access.h"
@@ -16,7 +18,6 @@
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "testkit/keyboard.h"
-#include "testkit/pack_builder.h"
 #include "testkit/study_session.h"
 
 #include <QApplication>
@@ -159,42 +160,20 @@ TEST_F(KeyboardTest, SignInVisitEverySectionUseTheExamServerDialogAndSignOut) {
 
 // ---- The sign-in page --------------------------------------------------------------
 
-class SignInKeysTest : public KeyboardTest {
+class SignInKeysTest : public KeyboardTest, protected test::SignInHost {
 protected:
-    void open(int accounts) {
+    // The page over a computer with `accounts` earlier accounts, active.
+    void openWith(int accounts) {
         AccountManager& seed = env.started();
-        for (int n = 1; n <= accounts; ++n) {
-            AccountRecord r;
-            r.kind = QStringLiteral("student");
-            r.key = QStringLiteral("student:%1").arg(n);
-            r.dir = AccountRecord::dirFor(r.key);
-            r.name = QStringLiteral("Pupil %1").arg(n);
-            r.logins = {QStringLiteral("pupil-%1").arg(n)};
-            r.lastSignedInAt = QDateTime(QDate(2026, 1, n), QTime(9, 0), Qt::UTC);
-            seed.vault()->save(r);
-        }
+        for (int n = 1; n <= accounts; ++n) seed.vault()->save(record(n, QStringLiteral("Pupil %1").arg(n)));
         env.closeAll();
-        manager = &env.started();
-        prefs = DeskPrefs::load(env.tmp.filePath(QStringLiteral("prefs")));
-        PrefsScope::provide(&host, prefs.get());
-        AccountScope::provide(&host, manager);
-        page = new SignInPage(&host);
-        host.resize(1280, 800);
-        page->resize(1280, 800);
+        open();
         activate(&host);
     }
-
-    void TearDown() override { delete page; }
-
-    AccountsEnv env;
-    AccountManager* manager = nullptr;
-    std::unique_ptr<DeskPrefs> prefs;
-    QWidget host;
-    SignInPage* page = nullptr;
 };
 
 TEST_F(SignInKeysTest, TabFollowsTheFormFromTheChipsDownAndEveryStopShowsItsFocus) {
-    open(2);
+    openWith(2);
     ASSERT_EQ(QApplication::focusWidget(), page->loginField());
     QStringList noFocus;
     const QList<QWidget*> walk = test::tabWalk(40, &noFocus);
@@ -209,7 +188,7 @@ TEST_F(SignInKeysTest, TabFollowsTheFormFromTheChipsDownAndEveryStopShowsItsFocu
     // Enter on a chip fills the login and moves on to the password.
     ASSERT_TRUE(tabTo(page->chips()[0]));
     press(Qt::Key_Return);
-    EXPECT_EQ(page->loginField()->text(), "pupil-2");
+    EXPECT_EQ(page->loginField()->text(), "login-2");
     EXPECT_EQ(QApplication::focusWidget(), page->passwordField());
     // Space on the eye shows the password; Enter hides it again.
     press(Qt::Key_Tab);
@@ -220,7 +199,7 @@ TEST_F(SignInKeysTest, TabFollowsTheFormFromTheChipsDownAndEveryStopShowsItsFocu
 }
 
 TEST_F(SignInKeysTest, APastedPasswordWithItsLineBreakSignsIn) {
-    open(0);
+    openWith(0);
     typeText(QStringLiteral("ada"));
     press(Qt::Key_Return);
     QApplication::clipboard()->setText(QStringLiteral("secret\r\n"));
@@ -291,20 +270,10 @@ TEST_F(KeyboardTest, TheExamServerDialogTabsInItsVisualOrderAndShowsEveryFocus) 
 
 // ---- The shell --------------------------------------------------------------------
 
-test::PackBuilder chemistryPack() {
-    test::PackBuilder pack(7);
-    pack.subject(QStringLiteral("Chemistry"), QStringLiteral("chemistry"))
-        .topic(1, QStringLiteral("Chemical equations"))
-        .topic(2, QStringLiteral("Mole concept"))
-        .simpleQuestion(101, QStringLiteral("Balance it"), {1})
-        .simpleQuestion(102, QStringLiteral("How many moles?"), {2});
-    return pack;
-}
-
 class ShellKeysTest : public KeyboardTest {
 protected:
     void SetUp() override {
-        session.install({chemistryPack()});
+        session.install({test::chemistryPack()});
         app = &session.signedIn();
         prefs = DeskPrefs::load(session.path(QStringLiteral("data")));
         PrefsScope::provide(&root, prefs.get());

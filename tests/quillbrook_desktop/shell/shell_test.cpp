@@ -1,3 +1,5 @@
+#include "chemistry_pack.h"
+
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
@@ -217,22 +219,12 @@ TEST(ShellSearchTest, StopsAfterASubjectOnceOverThirtyRows) {
 
 // ---- The shell on a real session ---------------------------------------------------
 
-test::PackBuilder chemistryPack() {
-    test::PackBuilder pack(7);
-    pack.subject(QStringLiteral("Chemistry"), QStringLiteral("chemistry"))
-        .topic(1, QStringLiteral("Equations"))
-        .topic(2, QStringLiteral("Mole concept"))
-        .simpleQuestion(101, QStringLiteral("Balance it"), {1})
-        .simpleQuestion(102, QStringLiteral("How many moles?"), {2});
-    return pack;
-}
-
 class ShellTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(loadFonts(fontsDirBesideProgram())); }
 
     void SetUp() override {
-        session.install({chemistryPack()});
+        session.install({test::chemistryPack()});
         app = &session.signedIn();
         prefs = DeskPrefs::load(session.path(QStringLiteral("data")));
         PrefsScope::provide(&root, prefs.get());
