@@ -2,7 +2,7 @@
 // mouse), with the theme and keyboard rules the program installs at start.
 #include "accounts_env.h"
 #include "sign_in_host.h"
-#include "chemistry_pack.h"
+#include "shell_host.h"
 
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook/ui/keyboard_access.h"
@@ -270,27 +270,12 @@ TEST_F(KeyboardTest, TheExamServerDialogTabsInItsVisualOrderAndShowsEveryFocus) 
 
 // ---- The shell --------------------------------------------------------------------
 
-class ShellKeysTest : public KeyboardTest {
+class ShellKeysTest : public KeyboardTest, protected test::ShellHost {
 protected:
     void SetUp() override {
-        session.install({test::chemistryPack()});
-        app = &session.signedIn();
-        prefs = DeskPrefs::load(session.path(QStringLiteral("data")));
-        PrefsScope::provide(&root, prefs.get());
-        AppScope::provide(&root, app);
-        auto* stack = new PageStack(&root);
-        shell = new Shell(session.clock);
-        (void)stack->push(shell);
-        root.resize(1280, 800);
-        stack->resize(1280, 800);
+        open();
         activate(&root);
     }
-
-    test::StudySession session;
-    StudyApp* app = nullptr;
-    std::unique_ptr<DeskPrefs> prefs;
-    QWidget root;
-    Shell* shell = nullptr;
 };
 
 TEST_F(ShellKeysTest, TabGoesDownTheSidebarThenAlongTheTopBarAndEveryStopShowsItsFocus) {

@@ -1,4 +1,4 @@
-#include "chemistry_pack.h"
+#include "shell_host.h"
 
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook/ui/page_stack.h"
@@ -219,35 +219,11 @@ TEST(ShellSearchTest, StopsAfterASubjectOnceOverThirtyRows) {
 
 // ---- The shell on a real session ---------------------------------------------------
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public ::testing::Test, protected test::ShellHost {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(loadFonts(fontsDirBesideProgram())); }
 
-    void SetUp() override {
-        session.install({test::chemistryPack()});
-        app = &session.signedIn();
-        prefs = DeskPrefs::load(session.path(QStringLiteral("data")));
-        PrefsScope::provide(&root, prefs.get());
-        AppScope::provide(&root, app);
-        stack = new PageStack(&root);
-        shell = new Shell(session.clock);
-        (void)stack->push(shell);
-        root.resize(1280, 800);
-        stack->resize(1280, 800);
-        root.show();
-        settle();
-    }
-
-    void settle() {
-        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
-    }
-
-    StudySession session;
-    StudyApp* app = nullptr;
-    std::unique_ptr<DeskPrefs> prefs;
-    QWidget root;
-    PageStack* stack = nullptr;
-    Shell* shell = nullptr;
+    void SetUp() override { open(); }
 };
 
 TEST_F(ShellTest, SidebarGoesToSectionsAndTheTopBarFollows) {
