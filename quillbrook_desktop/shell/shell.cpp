@@ -112,7 +112,6 @@ public:
         highlighted_ = on;
         update();
     }
-    bool highlighted() const { return highlighted_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
