@@ -9,7 +9,7 @@ export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${QB_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 configure_and_build() {
   if [ ! -f "$build/build.ninja" ]; then
