@@ -12,7 +12,7 @@
 #include "testkit/fake_school_routes.h"
 #include "testkit/fake_study_routes.h"
 #include "testkit/study_session.h"
-#include "tests/quillbrook/school/manual_tickers.h"
+#include "testkit/manual_tickers.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook/school/ticker.h"
+#include "testkit/manual_tickers.h"
 #include "testkit/study_session.h"
 
 #include <QList>
@@ -78,38 +79,5 @@ inline Question theoryQuestion(qint64 id, std::optional<QString> model) {
     q.detailedQbm = std::move(model);
     return q;
 }
-
-// A ticker the test fires by hand.
-class ManualTicker : public Ticker {
-public:
-    struct State {
-        std::function<void()> onTick;
-        bool active = false;
-        int starts = 0;
-    };
-    explicit ManualTicker(std::shared_ptr<State> state) : state_(std::move(state)) {}
-    void start(int, std::function<void()> onTick) override {
-        state_->onTick = std::move(onTick);
-        state_->active = true;
-        ++state_->starts;
-    }
-    void stop() override { state_->active = false; }
-    bool isActive() const override { return state_->active; }
-
-private:
-    std::shared_ptr<State> state_;
-};
-
-// Hands out ManualTickers sharing one state; fire() ticks the running one.
-struct ManualTicks {
-    std::shared_ptr<ManualTicker::State> state = std::make_shared<ManualTicker::State>();
-    TickerFactory factory() {
-        auto s = state;
-        return [s] { return std::make_unique<ManualTicker>(s); };
-    }
-    void fire() {
-        if (state->active && state->onTick) state->onTick();
-    }
-};
 
 } // namespace qb::test

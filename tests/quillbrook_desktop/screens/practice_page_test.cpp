@@ -61,7 +61,7 @@ protected:
 
     StudySession session;
     StudyApp* app = nullptr;
-    test::ManualTicks ticks;
+    test::ManualTickers ticks;
     std::unique_ptr<ScreenHost> host;
 };
 
@@ -304,7 +304,7 @@ TEST_F(PracticePageTest, ATimedSittingFinishesOnceWhenTheClockRunsOut) {
     EXPECT_EQ(chipText(), QStringLiteral("10:00"));
     EXPECT_EQ(RunnerBar::clockColors(std::chrono::minutes(5)).second, 0xFF1D3A8Au);
     session.clock.advance(5 * 60 * 1000 + 1000);
-    ticks.fire();
+    ticks.fire(1000);
     EXPECT_EQ(chipText(), QStringLiteral("04:59"));
     EXPECT_EQ(qobject_cast<Chip*>(page()->bar()->clockChip())->ink(), QColor::fromRgba(0xFFC01048));
     EXPECT_EQ(RunnerBar::clockText(std::chrono::minutes(125) + std::chrono::seconds(4)), QStringLiteral("125:04"));
@@ -315,9 +315,9 @@ TEST_F(PracticePageTest, ATimedSittingFinishesOnceWhenTheClockRunsOut) {
     ASSERT_FALSE(ending.isNull());
     QPointer<PracticePage> player = page();
     session.clock.advance(5 * 60 * 1000);
-    ticks.fire();
+    ticks.fire(1000);
     EXPECT_TRUE(ending.isNull() || !ending->isVisible());
-    EXPECT_FALSE(ticks.state->active);
+    EXPECT_FALSE(ticks.active(1000));
     EXPECT_FALSE(app->activeSitting().has_value());
     ASSERT_EQ(app->history(10).size(), 1);
     // The player is still there until the event loop deletes it: nothing it
@@ -326,7 +326,7 @@ TEST_F(PracticePageTest, ATimedSittingFinishesOnceWhenTheClockRunsOut) {
     player->runner()->choose(QStringLiteral("B"));
     player->finish();
     QTest::keyClick(player, Qt::Key_Return);
-    ticks.fire();
+    ticks.fire(1000);
     ScreenHost::settle();
     ASSERT_NE(qobject_cast<ResultPage*>(host->top()), nullptr);
     EXPECT_TRUE(player.isNull());
@@ -363,7 +363,7 @@ TEST_F(PracticePageTest, ASchoolSittingIsHandedInWithTimeUpOnlyWhenTheClockEndsI
         open(s);
         if (c.end == End::clock) {
             session.clock.advance(61 * 1000);
-            ticks.fire();
+            ticks.fire(1000);
         } else {
             click(page()->bar()->endButton());
             click(host->dialog(QStringLiteral("endDialog"))->findChild<QPushButton*>(QStringLiteral("dialogYes")));

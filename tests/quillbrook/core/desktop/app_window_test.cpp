@@ -4,6 +4,7 @@
 #include "quillbrook/core/desktop/app_window.h"
 #include "quillbrook/core/method_channel.h"
 #include "testkit/async.h"
+#include "testkit/recording_host.h"
 
 #include <QCoreApplication>
 
@@ -12,38 +13,10 @@
 namespace qb {
 namespace {
 
-struct Call {
-    QString method;
-    QVariant argument;
-    bool operator==(const Call& o) const { return method == o.method && argument == o.argument; }
-};
+using Call = test::ChannelCall;
+using test::RecordingHost;
 
-void PrintTo(const Call& c, std::ostream* os) {
-    *os << c.method.toStdString() << "(" << c.argument.toString().toStdString() << ")";
-}
-
-// Records every call and answers through `answer` (success without value by
-// default).
-class RecordingHost {
-public:
-    RecordingHost() {
-        registry.setHandler(QString::fromLatin1(AppWindow::kChannelName), [this](const MethodCall& call) {
-            calls.append(Call{call.method, call.arguments});
-            return answer ? answer(call) : MethodResult::success();
-        });
-        ChannelRegistry::setCurrent(&registry);
-    }
-    ~RecordingHost() { ChannelRegistry::setCurrent(nullptr); }
-
-    ChannelRegistry registry;
-    QList<Call> calls;
-    std::function<MethodResult(const MethodCall&)> answer;
-};
-
-// Lets the queued channel calls run.
-void drain() {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
+void drain() { RecordingHost::drain(); }
 
 class AppWindowTest : public ::testing::Test {
 protected:
