@@ -13,6 +13,8 @@
 #include "quillbrook_desktop/accounts/desktop_frames.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/main/desk_app.h"
+#include "quillbrook_desktop/screens/exam/exam_result_page.h"
+#include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"
 
 namespace qb {
 
@@ -25,6 +27,9 @@ StartupSteps StartupSteps::program() {
     };
     steps.ensureSqlite = [] { SqliteSetup::ensure(); };
     steps.fontLicences = [] { registerFontLicences(fontsDirBesideProgram()); };
+    steps.examResultScreen = [] {
+        JambExamScreen::resultScreen() = [](const Sitting& sitting) -> QWidget* { return new ExamResultPage(sitting); };
+    };
     steps.dataFolder = [] { return AccountManager::defaultDataFolder(); };
     steps.keystore = []() -> std::unique_ptr<Secrets> { return std::make_unique<KeystoreSecrets>(); };
     steps.accounts = [](const QString& folder, Secrets& keystore) {
@@ -42,6 +47,7 @@ StartedApp startApplication(const StartupSteps& steps, int splashMs) {
     steps.sealChannel();
     steps.ensureSqlite();
     steps.fontLicences();
+    steps.examResultScreen();
     const QString folder = steps.dataFolder();
     StartedApp started;
     started.keystore = steps.keystore();

@@ -11,6 +11,8 @@
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/main/desk_app.h"
 #include "quillbrook_desktop/main/startup.h"
+#include "quillbrook_desktop/screens/exam/exam_result_page.h"
+#include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"
 #include "quillbrook_desktop/shell/shell.h"
 #include "quillbrook_desktop/widgets/splash_screen.h"
 
@@ -227,6 +229,8 @@ TEST(StartupTest, StepsRunInOrderWithTheRootsBeforeTheFirstRequest) {
     steps.sealChannel = [&] { log << "channel"; program.sealChannel(); };
     steps.ensureSqlite = [&] { log << "sqlite"; program.ensureSqlite(); };
     steps.fontLicences = [&] { log << "licences"; };
+    JambExamScreen::resultScreen() = nullptr;
+    steps.examResultScreen = [&] { log << "result page"; program.examResultScreen(); };
     steps.dataFolder = [&] { log << "folder"; return env.base; };
     steps.keystore = [&]() -> std::unique_ptr<Secrets> {
         log << "keystore";
@@ -250,8 +254,13 @@ TEST(StartupTest, StepsRunInOrderWithTheRootsBeforeTheFirstRequest) {
         return DeskPrefs::load(folder);
     };
     StartedApp started = startApplication(steps, 0);
-    EXPECT_EQ(log, (QStringList{"roots", "tag", "channel", "sqlite", "licences", "folder", "keystore", "accounts", "prefs"}));
+    EXPECT_EQ(log, (QStringList{"roots", "tag", "channel", "sqlite", "licences", "result page", "folder", "keystore", "accounts", "prefs"}));
     ASSERT_NE(started.view, nullptr);
+    ASSERT_TRUE(JambExamScreen::resultScreen());
+    Sitting handedIn;
+    handedIn.id = QStringLiteral("exam-1");
+    std::unique_ptr<QWidget> resultPage(JambExamScreen::resultScreen()(handedIn));
+    EXPECT_NE(qobject_cast<ExamResultPage*>(resultPage.get()), nullptr);
     EXPECT_EQ(started.view->windowTitle(), "Quillbrook");
     ASSERT_TRUE(test::waitUntil([&] { return started.accounts->state() == AccountState::signedOut; }))
         << "the manager starts once the view is up";

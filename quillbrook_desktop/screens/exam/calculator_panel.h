@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QPointF>
+#include <QSizeF>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+namespace qb {
+
+class Calculator;
+class StyledLabel;
+
+// The dark calculator panel that floats over an exam page's body: a title
+// line to drag it by, the display and seven rows of keys. It keeps nothing of
+// its own: the owner keeps the engine and the position and redraws it.
+class CalculatorPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 260;
+    static constexpr int kHeight = 430;
+
+    struct Fields {
+        Calculator* calculator = nullptr;
+        QSizeF area;                  // what it floats in
+        std::optional<QPointF> position; // none: near the bottom right
+        std::function<void(QPointF)> onMove;
+        std::function<void()> onClose;
+    };
+
+    explicit CalculatorPanel(Fields fields, QWidget* parent = nullptr);
+
+    // Where the panel stands: the position (or the bottom right, 10 px in)
+    // held inside the area.
+    static QPointF place(QSizeF area, std::optional<QPointF> position);
+
+    // Takes a new area and position from the owner and moves there.
+    void update(QSizeF area, std::optional<QPointF> position);
+
+    QWidget* titleLine() const { return title_; }
+    QString displayText() const;
+    QString memoText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void press(const QString& key);
+    void refresh();
+
+    Fields fields_;
+    QWidget* title_ = nullptr;
+    StyledLabel* memo_ = nullptr;
+    QLabel* display_ = nullptr;
+    std::optional<QPointF> dragFrom_; // global position of the last drag step
+};
+
+} // namespace qb
