@@ -19,7 +19,8 @@
 #include <QPointer>
 #include <QTest>
 
-namespace {
+// Named, not anonymous: the scenes are compiled together in one unit.
+namespace exam_scenes {
 
 using qb::screens::ScreensContext;
 
@@ -129,7 +130,7 @@ void submitDialog(ScreensContext& c) {
 }
 
 void redClock(ScreensContext& c) {
-    auto* room = openRoom(c, examSitting(studyApp(c), 2, 10, 4 * 60 + 30, true));
+    auto* room = openRoom(c, examSitting(studyApp(c), 1, 10, 4 * 60 + 30, true));
     c.save(QStringLiteral("exam-room-red-clock"));
     closeRoom(c, room);
 }
@@ -139,6 +140,8 @@ void redClock(ScreensContext& c) {
 void result(ScreensContext& c, bool paper, const QString& name) {
     qb::StudyApp& app = studyApp(c);
     qb::Sitting sitting = examSitting(app, paper ? 1 : 4, paper ? 20 : 10, 3600, paper);
+    // Not the rooms' format: this mock is the first of its kind.
+    if (!paper) sitting.criteria["format"] = "full";
     qb::QuestionBank& bank = *app.bank();
     for (int i = 0; i < sitting.questionIds.size(); ++i) {
         const auto q = bank.load(sitting.questionIds[i]);
@@ -170,10 +173,10 @@ void result(ScreensContext& c, bool paper, const QString& name) {
     c.app().resize(g_windowSize);
 }
 
-} // namespace
+} // namespace exam_scenes
 
-QB_SCREEN_SCENE(875, "exam-room-passage-calculator", passageWithCalculator);
-QB_SCREEN_SCENE(876, "exam-room-submit-dialog", submitDialog);
-QB_SCREEN_SCENE(877, "exam-room-red-clock", redClock);
-QB_SCREEN_SCENE(878, "exam-result-paper", [](ScreensContext& c) { result(c, true, QStringLiteral("exam-result-paper")); });
-QB_SCREEN_SCENE(879, "exam-result-mock", [](ScreensContext& c) { result(c, false, QStringLiteral("exam-result-mock")); });
+QB_SCREEN_SCENE(875, "exam-room-passage-calculator", exam_scenes::passageWithCalculator);
+QB_SCREEN_SCENE(876, "exam-room-submit-dialog", exam_scenes::submitDialog);
+QB_SCREEN_SCENE(877, "exam-room-red-clock", exam_scenes::redClock);
+QB_SCREEN_SCENE(878, "exam-result-paper", [](qb::screens::ScreensContext& c) { exam_scenes::result(c, true, QStringLiteral("exam-result-paper")); });
+QB_SCREEN_SCENE(879, "exam-result-mock", [](qb::screens::ScreensContext& c) { exam_scenes::result(c, false, QStringLiteral("exam-result-mock")); });

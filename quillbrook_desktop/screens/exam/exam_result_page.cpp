@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <numbers>
 
@@ -85,6 +86,19 @@ TextStyle sized(TextStyle s, double size, int weight = -1) {
     return s;
 }
 
+// Runs `onValue` from 0 to `end` over `ms` on an animation owned by `owner`.
+QVariantAnimation* grow(QObject* owner, int ms, double end, QEasingCurve curve, std::function<void(double)> onValue) {
+    auto* animation = new QVariantAnimation(owner);
+    animation->setDuration(ms);
+    animation->setEasingCurve(curve);
+    animation->setStartValue(0.0);
+    animation->setEndValue(end);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, owner,
+                     [onValue = std::move(onValue)](const QVariant& v) { onValue(v.toDouble()); });
+    animation->start();
+    return animation;
+}
+
 QString percentText(double accuracy) { return QString::number(qint64(std::round(accuracy * 100))) + u'%'; }
 
 // The navy hero card, rounded 28 px.
@@ -128,15 +142,10 @@ protected:
         QWidget::showEvent(event);
         if (started_) return;
         started_ = true;
-        animation_ = new QVariantAnimation(this);
-        animation_->setDuration(1100);
-        animation_->setStartValue(0.0);
-        animation_->setEndValue(fraction_);
-        connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-            painted_ = v.toDouble();
+        animation_ = grow(this, 1100, fraction_, QEasingCurve::Linear, [this](double v) {
+            painted_ = v;
             update();
         });
-        animation_->start();
     }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
@@ -351,16 +360,10 @@ void ResultDial::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (started_) return;
     started_ = true;
-    animation_ = new QVariantAnimation(this);
-    animation_->setDuration(kDurationMs);
-    animation_->setEasingCurve(QEasingCurve::OutCubic);
-    animation_->setStartValue(0.0);
-    animation_->setEndValue(fraction_);
-    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        painted_ = v.toDouble();
+    animation_ = grow(this, kDurationMs, fraction_, QEasingCurve::OutCubic, [this](double v) {
+        painted_ = v;
         update();
     });
-    animation_->start();
 }
 
 void ResultDial::paintEvent(QPaintEvent*) {
@@ -392,15 +395,10 @@ bool ResultConfetti::running() const { return animation_ && animation_->state() 
 void ResultConfetti::maybeStart(bool motion) {
     if (!motion || running() || value_ != 0) return;
     ++starts_;
-    animation_ = new QVariantAnimation(this);
-    animation_->setDuration(kDurationMs);
-    animation_->setStartValue(0.0);
-    animation_->setEndValue(1.0);
-    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        value_ = v.toDouble();
+    animation_ = grow(this, kDurationMs, 1.0, QEasingCurve::Linear, [this](double v) {
+        value_ = v;
         update();
     });
-    animation_->start();
 }
 
 void ResultConfetti::paintEvent(QPaintEvent*) {

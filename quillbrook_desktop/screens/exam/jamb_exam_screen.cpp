@@ -48,6 +48,27 @@ TextStyle jbText(double size, QRgb color, int weight = 400, std::optional<double
 
 QCoro::Task<void> awaitPage(QCoro::Task<QVariant> task) { co_await std::move(task); }
 
+// A plain widget named `name` holding a column with no margins.
+std::pair<QWidget*, QVBoxLayout*> namedColumn(const QString& name, int spacing) {
+    auto* widget = new QWidget;
+    widget->setObjectName(name);
+    auto* column = new QVBoxLayout(widget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    return {widget, column};
+}
+
+// A 1 px line in `color`.
+QFrame* ruleLine(QRgb color, QWidget* parent) {
+    auto* rule = new QFrame(parent);
+    rule->setFixedHeight(1);
+    rule->setAutoFillBackground(true);
+    QPalette linePalette = rule->palette();
+    linePalette.setColor(QPalette::Window, QColor::fromRgba(color));
+    rule->setPalette(linePalette);
+    return rule;
+}
+
 bool blank(const std::optional<QString>& text) { return !text || text->trimmed().isEmpty(); }
 
 QScrollArea* plainScroll(QWidget* parent, const QString& name) {
@@ -328,13 +349,7 @@ ConfirmDialog::ConfirmDialog(const QList<ExamSection>& sections,
     for (int i = 0; i < sections.size(); ++i) {
         const ExamSection& section = sections[i];
         if (i > 0) {
-            auto* rule = new QFrame(this);
-            rule->setFixedHeight(1);
-            rule->setAutoFillBackground(true);
-            QPalette linePalette = rule->palette();
-            linePalette.setColor(QPalette::Window, QColor::fromRgba(Jb::pale));
-            rule->setPalette(linePalette);
-            column->addWidget(rule);
+            column->addWidget(ruleLine(Jb::pale, this));
         }
         const int done = answeredIn(section);
         total += section.count;
@@ -474,13 +489,7 @@ void JambExamScreen::buildNavBar() {
     auto* frame = new QVBoxLayout(navBar_);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->setSpacing(0);
-    auto* rule = new QFrame(navBar_);
-    rule->setFixedHeight(1);
-    rule->setAutoFillBackground(true);
-    QPalette linePalette = rule->palette();
-    linePalette.setColor(QPalette::Window, QColor::fromRgba(Jb::line));
-    rule->setPalette(linePalette);
-    frame->addWidget(rule);
+    frame->addWidget(ruleLine(Jb::line, navBar_));
     auto* row = new QHBoxLayout;
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(12);
@@ -525,11 +534,14 @@ int JambExamScreen::answeredIn(const ExamSection& section) const {
 
 void JambExamScreen::save() {
     if (!app_) return;
+    // A failed save is logged, not shown: the next one (a move, a choice or
+    // the 30th tick) writes the whole sitting again.
     try {
         app_->saveExam(s_);
+    } catch (const std::exception& e) {
+        qWarning() << "exam room: the sitting was not saved:" << e.what();
     } catch (...) {
-        // The next save (a move, a choice or the 30th tick) tries again.
-        reportCurrentException("saving the exam");
+        qWarning() << "exam room: the sitting was not saved";
     }
 }
 
@@ -808,11 +820,7 @@ QWidget* JambExamScreen::buildOption(const Question& question, const QuestionOpt
 }
 
 QWidget* JambExamScreen::buildQuestion(int sectionIndex) {
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("questionContent"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto [content, column] = namedColumn(QStringLiteral("questionContent"), 12);
     const ExamSection section =
         sectionIndex < sections_.size() ? sections_[sectionIndex] : ExamSection{0, QString(), 0, n()};
     const QString line = section.name + QStringLiteral(" — Question ") + QString::number(index_ - section.from + 1) +
@@ -894,11 +902,7 @@ QWidget* JambExamScreen::buildQuestion(int sectionIndex) {
 }
 
 QWidget* JambExamScreen::buildSide(int sectionIndex) {
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("sideContent"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto [content, column] = namedColumn(QStringLiteral("sideContent"), 12);
     if (sectionIndex < sections_.size()) {
         const ExamSection& section = sections_[sectionIndex];
         column->addWidget(new StyledLabel(section.name, jbText(16, Jb::ink, 700), content));
@@ -938,11 +942,7 @@ void JambExamScreen::rebuild() {
 
     // The body: the question (and, when narrow, the side panel under it).
     if (body_->width() > 0) wide_ = body_->width() >= kWideFrom;
-    auto* columnContent = new QWidget;
-    columnContent->setObjectName(QStringLiteral("questionColumnContent"));
-    auto* column = new QVBoxLayout(columnContent);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    auto [columnContent, column] = namedColumn(QStringLiteral("questionColumnContent"), 16);
     if (n() == 0) {
         auto* none = new StyledLabel(QStringLiteral("This paper has no questions."), jbText(16, Jb::ink), columnContent);
         none->setObjectName(QStringLiteral("noQuestions"));
