@@ -1,4 +1,5 @@
 #include "exam_fixture.h"
+#include "testkit/async.h"
 
 #include "quillbrook/core/desktop/app_window.h"
 #include "quillbrook/exam/exam_section.h"
@@ -304,6 +305,20 @@ TEST(ExamRoom, HoldsTheWindowOnlyWhileOpen) {
     EXPECT_EQ(f.window.callsOf("setProtected"), (QList<test::ChannelCall>{{"setProtected", false}}));
     EXPECT_EQ(AppWindow::protectCount(), 0);
     EXPECT_TRUE(f.app->activeExam()) << "leaving keeps the sitting active";
+}
+
+TEST(ExamRoom, AHandInThatFailsClosesTheRoomInsteadOfLockingTheScreen) {
+    RoomFixture f;
+    f.open(f.fullMock());
+    // A session that is no longer open refuses the hand-in.
+    test::runTask(f.app->close());
+    f.key(Qt::Key_S);
+    f.key(Qt::Key_Y);
+    test::RecordingHost::drain();
+    EXPECT_EQ(f.host->top(), f.host->first());
+    EXPECT_FALSE(f.app->examOnScreen());
+    EXPECT_FALSE(AppWindow::isExamLocked().value());
+    EXPECT_EQ(AppWindow::protectCount(), 0);
 }
 
 // ---- Layout ----------------------------------------------------------------------------
