@@ -1,6 +1,7 @@
 #include "quillbrook/ui/dialogs.h"
 
 #include "quillbrook/core/completer.h"
+#include "quillbrook/ui/dialog_frame.h"
 
 #include <QPointer>
 
@@ -26,7 +27,7 @@ QCoro::Task<int> awaitDialog(QDialog* dialog) {
     auto future = finished.future();
     QObject::connect(dialog, &QDialog::finished, dialog,
                      [finished = std::move(finished)](int code) mutable { finished.complete(code); });
-    dialog->open();
+    openInFrame(dialog);
     return resultOf(dialog, std::move(future));
 }
 

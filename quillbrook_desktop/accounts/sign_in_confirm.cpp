@@ -50,6 +50,9 @@ QCoro::Task<void> confirmSignOut(QWidget* context) {
     auto* leave = new QPushButton(QStringLiteral("Sign out"), dialog);
     leave->setObjectName(QStringLiteral("confirmSignOut"));
     setButtonKind(leave, ButtonKind::filled);
+    stay->setAutoDefault(false);
+    leave->setAutoDefault(false);
+    leave->setDefault(true);
     actions->addWidget(stay);
     actions->addWidget(leave);
     column->addLayout(actions);

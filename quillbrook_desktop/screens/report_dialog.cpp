@@ -47,6 +47,7 @@ QDialog* schoolQuestionDialog(QWidget* parent) {
     auto* actions = new QHBoxLayout();
     actions->addStretch(1);
     auto* ok = dialogButton(QStringLiteral("OK"), ButtonKind::filled, "schoolQuestionOk", dialog);
+    ok->setDefault(true);
     actions->addWidget(ok);
     column->addLayout(actions);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
@@ -110,6 +111,8 @@ ReportDialog::ReportDialog(QList<std::pair<QString, QString>> reasons, QWidget* 
     cancel_ = dialogButton(QStringLiteral("Cancel"), ButtonKind::text, "reportCancel", this);
     send_ = dialogButton(QStringLiteral("Send the report"), ButtonKind::filled, "reportSend", this);
     send_->setEnabled(false);
+    // Enter sends once a reason is chosen (a disabled default does nothing).
+    send_->setDefault(true);
     actions->addWidget(cancel_);
     actions->addWidget(send_);
     column->addLayout(actions);

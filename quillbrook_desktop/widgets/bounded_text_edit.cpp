@@ -118,6 +118,8 @@ void BoundedTextEdit::fitHeight() {
         lines += layout && layout->lineCount() > 0 ? layout->lineCount() : 1;
     }
     const int shown = std::clamp(lines, minLines_, maxLines_);
+    // The bar appears only once the text is taller than the box can grow.
+    setVerticalScrollBarPolicy(lines > maxLines_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     const int h = heightForLines(shown);
     if (h != height() || minimumHeight() != h) setFixedHeight(h);
 }

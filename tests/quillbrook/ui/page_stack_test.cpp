@@ -153,6 +153,8 @@ TEST(PageStack, OfFindsTheStackAboveAWidget) {
 
 TEST(AwaitDialog, ReturnsTheDialogsResultAndDeletesItLater) {
     QWidget parent;
+    parent.resize(640, 480);
+    parent.show();
     struct Row {
         const char* name;
         std::function<void(QDialog*)> finish;

@@ -2,6 +2,7 @@
 
 #include "practice_fixture.h"
 #include "quillbrook/core/guard.h"
+#include "quillbrook/ui/dialog_frame.h"
 #include "quillbrook_desktop/screens/practice_parts.h"
 #include "quillbrook_desktop/widgets/bounded_text_edit.h"
 #include "testkit/async.h"
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -109,6 +112,57 @@ TEST_F(ReportDialogTest, ABlankNoteIsLeftOutAndTheNoteStopsAt500) {
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].at("reason").get<std::string>(), "wrong_answer");
     EXPECT_FALSE(sent[0].contains("body"));
+}
+
+TEST_F(ReportDialogTest, EveryReasonShowsInsideTheWindowAtBothSizes) {
+    start();
+    for (const QSize size : {QSize(1024, 700), QSize(1280, 800)}) {
+        SCOPED_TRACE(size.width());
+        host->resize(size);
+        ScreenHost::settle();
+        ReportDialog* dialog = ask(201);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(dialog->isWindow()) << "shown inside the application's window";
+        const DialogFrame* frame = DialogFrame::of(dialog);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_FALSE(frame->scrollArea()->verticalScrollBar()->isVisible()) << "it fits without scrolling";
+        const QWidget* viewport = frame->scrollArea()->viewport();
+        const QRect shown(viewport->mapTo(host.get(), QPoint(0, 0)), viewport->size());
+        ASSERT_EQ(dialog->chips().size(), 6);
+        for (ChoiceChip* chip : dialog->chips()) {
+            EXPECT_TRUE(chip->isVisible()) << chip->text().toStdString();
+            EXPECT_TRUE(shown.contains(QRect(chip->mapTo(host.get(), QPoint(0, 0)), chip->size())))
+                << chip->text().toStdString();
+        }
+        for (QWidget* w : {static_cast<QWidget*>(dialog->noteField()), static_cast<QWidget*>(dialog->sendButton())})
+            EXPECT_TRUE(shown.contains(QRect(w->mapTo(host.get(), QPoint(0, 0)), w->size())));
+        EXPECT_FALSE(dialog->noteField()->verticalScrollBar()->isVisible()) << "an empty note shows no scrollbar";
+        dialog->reject();
+        ScreenHost::settle();
+    }
+}
+
+TEST_F(ReportDialogTest, EnterSendsOnceAReasonIsChosenAndEscCancels) {
+    start();
+    ReportDialog* dialog = ask(201);
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ScreenHost::settle();
+    EXPECT_EQ(host->dialog(), dialog) << "nothing to send without a reason";
+    clickOn(dialog->chips()[3]);
+    dialog->setFocus();
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ScreenHost::settle();
+    EXPECT_EQ(host->dialog(), nullptr);
+    ASSERT_EQ(reportsSent().size(), 1);
+
+    dialog = ask(202);
+    ASSERT_NE(dialog, nullptr);
+    clickOn(dialog->chips()[0]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ScreenHost::settle();
+    EXPECT_EQ(host->dialog(), nullptr);
+    EXPECT_EQ(reportsSent().size(), 1) << "only the first was sent";
 }
 
 TEST_F(ReportDialogTest, CancelStoresNothing) {
