@@ -24,6 +24,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::KeyPress: return enterOnButton(watched, static_cast<QKeyEvent*>(event));
+        case QEvent::MouseButtonPress: forgetKeyboardFocus(watched); return false;
         case QEvent::Polish:
             if (auto* field = qobject_cast<QLineEdit*>(watched); field && !field->validator()
                 && field->inputMask().isEmpty())
@@ -34,6 +35,17 @@ protected:
     }
 
 private:
+    // A click ends keyboard navigation: the focus it gives shows no ring
+    // (Tab brings the rings back).
+    static void forgetKeyboardFocus(QObject* watched) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget) return;
+        QWidget* window = widget->window();
+        if (!window->testAttribute(Qt::WA_KeyboardFocusChange)) return;
+        window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        if (QWidget* focused = window->focusWidget()) focused->update();
+    }
+
     static bool enterOnButton(QObject* watched, QKeyEvent* key) {
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
         if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || key->isAutoRepeat()) return false;

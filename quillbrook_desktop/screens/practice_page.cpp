@@ -98,6 +98,7 @@ QDialog* yesNoDialog(QWidget* parent, const char* name, const QString& title, co
     yesButton->setObjectName(QStringLiteral("dialogYes"));
     setButtonKind(yesButton, ButtonKind::filled);
     yesButton->setAutoDefault(false);
+    yesButton->setDefault(true);
     actions->addWidget(noButton);
     actions->addWidget(yesButton);
     column->addLayout(actions);
@@ -216,7 +217,6 @@ RunnerBar::RunnerBar(Fields fields, QWidget* parent) : QWidget(parent), fields_(
     title->setAccessibleName(fields_.title);
     title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     title->setMinimumWidth(60);
-    title->setMaximumWidth(320);
     row_->addWidget(title, 0);
 
     const bool feedbackEach = [&] {
@@ -239,6 +239,9 @@ RunnerBar::RunnerBar(Fields fields, QWidget* parent) : QWidget(parent), fields_(
     dotScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     dotScroll->setFixedHeight(30);
     dotScroll->setMinimumWidth(40);
+    // The title takes the room it needs first; the dots take what is left
+    // and scroll.
+    dotScroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     dots_ = strip;
     row_->addWidget(dotScroll, 1);
 

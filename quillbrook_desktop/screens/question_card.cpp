@@ -462,7 +462,8 @@ void QuestionCard::buildFooter() {
             word(QStringLiteral("tip"));
         }
     }
-    row->addWidget(hints_, 1);
+    // The hints share the buttons' middle line, however many rows they take.
+    row->addWidget(hints_, 1, Qt::AlignVCenter);
 
     skip_ = nullptr;
     if (!draft.checked && !draft.answered()) {

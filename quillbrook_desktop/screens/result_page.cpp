@@ -172,8 +172,9 @@ void ResultPage::rebuild() {
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
     buttons->setContentsMargins(0, 10, 0, 0);
-    auto* review = new BoxButton(QStringLiteral("Review my answers"), QStringLiteral("fact_check"), Qt::white,
-                                 QColor::fromRgba(palette::night), false);
+    // The theme's filled and outlined buttons, at their heights.
+    auto* review = new BoxButton(QStringLiteral("Review my answers"), QStringLiteral("fact_check"),
+                                 QColor::fromRgba(palette::primary), Qt::white, false, 48);
     review->setObjectName(QStringLiteral("reviewButton"));
     connect(review, &QAbstractButton::clicked, this, [this] {
         if (PageStack* stack = PageStack::of(this)) stack->push(new ReviewPage(sitting_));
@@ -181,7 +182,7 @@ void ResultPage::rebuild() {
     buttons->addWidget(review);
     if (facts.offersMistakes()) {
         auto* mistakes = new BoxButton(QStringLiteral("Practise my mistakes"), QStringLiteral("replay"),
-                                       Qt::transparent, Qt::white, true);
+                                       Qt::transparent, Qt::white, true, 46);
         mistakes->setObjectName(QStringLiteral("mistakesButton"));
         connect(mistakes, &QAbstractButton::clicked, this, [this] { practiseMistakes(); });
         buttons->addWidget(mistakes);

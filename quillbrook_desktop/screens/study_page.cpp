@@ -10,8 +10,10 @@
 #include "quillbrook_desktop/screens/practice_page.h"
 #include "quillbrook_desktop/screens/result_parts.h"
 #include "quillbrook_desktop/shell/nav.h"
+#include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
+#include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/theme/subject_look.h"
 #include "quillbrook_desktop/widgets/choice_box.h"
 #include "quillbrook_desktop/widgets/panels.h"
@@ -24,6 +26,7 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <utility>
 
 namespace qb {
@@ -187,16 +190,7 @@ protected:
         painter.setBrush(QColor::fromRgba(chosen_ ? 0xFFEEF4FF : 0xFFFFFFFF));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
         const QRectF box(14, (height() - 18) / 2.0, 18, 18);
-        if (chosen_) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor::fromRgba(palette::primary));
-            painter.drawRoundedRect(box, 5, 5);
-            paintIcon(painter, box.adjusted(1, 1, -1, -1), QStringLiteral("check"), Qt::white);
-        } else {
-            painter.setPen(QPen(QColor::fromRgba(palette::outline), 1.5));
-            painter.setBrush(Qt::white);
-            painter.drawRoundedRect(box, 5, 5);
-        }
+        paintCheckBox(painter, box, chosen_);
         if (hasFocus()) {
             painter.setPen(QPen(QColor::fromRgba(palette::primary), 1.5));
             painter.setBrush(Qt::NoBrush);
@@ -255,11 +249,25 @@ public:
         : title_(std::move(title)), text_(std::move(text)), selected_(selected) {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setFixedHeight(98); // the title and three lines of description
+        // As tall as the title and the description wrapped at the card's
+        // width, at least three lines of it: narrow cards grow downwards.
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
         setToolTip(text_);
     }
     bool selected() const { return selected_; }
+
+    QSize sizeHint() const override { return {200, heightForWidth(200)}; }
+    QSize minimumSizeHint() const override { return {60, heightForWidth(60)}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const TextStyle body = Qb::small();
+        const QRect text = QFontMetrics(body.font()).boundingRect(QRect(0, 0, std::max(1, width - 32), 10000),
+                                                                  Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text_);
+        const double lines = std::max(3.0, std::ceil(text.height() / QFontMetricsF(body.font()).lineSpacing()));
+        return int(std::ceil(descriptionTop() + lines * QFontMetricsF(body.font()).lineSpacing() + 10));
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -272,14 +280,20 @@ protected:
         painter.setBrush(ChoiceBox::fillFor(selected_));
         painter.drawRoundedRect(box, ChoiceBox::kRadius, ChoiceBox::kRadius);
         const TextStyle title = Qb::text(studyInk()).withWeight(600);
-        title.draw(painter, QPointF(16, 12), painter.fontMetrics().elidedText(title_, Qt::ElideRight, width() - 32));
+        title.draw(painter, QPointF(16, 12),
+                   QFontMetricsF(title.font()).elidedText(title_, Qt::ElideRight, width() - 32));
         const TextStyle body = Qb::small();
         painter.setFont(body.font());
         painter.setPen(body.color);
-        const double top = 12 + title.lineHeight() + 2;
+        const double top = descriptionTop();
         painter.drawText(QRectF(16, top, width() - 32, height() - top - 8),
                          Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text_);
     }
+
+private:
+    static double descriptionTop() { return 12 + Qb::text().withWeight(600).lineHeight() + 2; }
+
+public:
 
 private:
     QString title_;
@@ -299,11 +313,18 @@ QWidget* studyStep(int number, const QString& title, QWidget* content, QMargins 
     return panel;
 }
 
+// One line of text that ends in "…" where it does not fit.
+StyledLabel* oneLineText(const QString& text, const TextStyle& style) {
+    auto* label = new StyledLabel(text, style);
+    label->setElide(Qt::ElideRight);
+    return label;
+}
+
 // A choice box of one line of text.
 ChoiceBox* studyChoice(const QString& name, const QString& text, bool selected, std::function<void()> onTap,
                        QMargins padding = QMargins(14, 10, 14, 10),
                        const TextStyle& style = Qb::text(studyInk()).withWeight(500)) {
-    auto* label = styledText(text, style);
+    auto* label = oneLineText(text, style);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* box = new ChoiceBox(selected, std::move(onTap), label, padding);
     box->setObjectName(name);
@@ -317,7 +338,10 @@ QWidget* studyEqualRow(const QList<QWidget*>& boxes, int spacing = 8) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
     for (QWidget* box : boxes) {
-        box->setSizePolicy(QSizePolicy::Ignored, box->sizePolicy().verticalPolicy());
+        // Only the width changes: a height that follows the width stays so.
+        QSizePolicy policy = box->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Ignored);
+        box->setSizePolicy(policy);
         layout->addWidget(box, 1);
     }
     return row;
@@ -422,6 +446,9 @@ void SessionBuilderView::rebuild() {
         rowLayout->addWidget(right, 0, Qt::AlignTop);
         auto* body = new PageBody({row}, 14, this);
         body->list()->setContentsMargins(0, 4, 0, 24);
+        // The bar's room is always kept (it shows only when there is more
+        // to see), so the columns do not jump sideways when it appears.
+        body->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         content_ = body;
     }
     content_->setObjectName(QStringLiteral("builderScroll"));
@@ -440,7 +467,7 @@ QWidget* SessionBuilderView::stepsLeft(StudyApp& app) {
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
         row->addWidget(new SubjectBadge(subject.code, 28));
-        row->addWidget(styledText(subject.name, Qb::text(studyInk()).withWeight(500)));
+        row->addWidget(oneLineText(subject.name, Qb::text(studyInk()).withWeight(500)), 1);
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* box = new ChoiceBox(
             state.subject && state.subject->subjectId == subject.subjectId,
@@ -785,6 +812,9 @@ void StudyPage::showBody() {
     } else {
         body_ = new SessionBuilderView(subjectId_, topicId_, [this](qint64 id) { subjectId_ = id; });
     }
+    // The page already keeps 32 on each side: the panels line up with the
+    // tab strip, as the builder's steps do.
+    if (auto* page = qobject_cast<PageBody*>(body_)) page->list()->setContentsMargins(0, 4, 0, 24);
     body_->setObjectName(QStringLiteral("studyBody:") + tab_);
     column_->addWidget(body_, 1);
 }

@@ -185,6 +185,8 @@ void SidebarItem::setSelected(bool selected) {
     if (selected_ == selected) return;
     selected_ = selected;
     update();
+    // The column behind paints the glow.
+    if (QWidget* column = parentWidget()) column->update();
 }
 
 void SidebarItem::animateHover(bool on) {
@@ -199,11 +201,8 @@ void SidebarItem::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF row(0, 0, width(), 40);
-    if (selected_) {
-        QColor glow = QColor::fromRgba(palette::primary);
-        glow.setAlphaF(0.35);
-        BoxShadow{glow, QPointF(0, 4), 14}.paint(p, row, 12);
-    }
+    // The selected item's glow is painted by the column behind it: drawn
+    // here it would be cut at the item's edges.
     p.setPen(Qt::NoPen);
     p.setBrush(fill());
     p.drawRoundedRect(row, 12, 12);
@@ -311,15 +310,40 @@ protected:
     }
 };
 
+// The scrolling column of sections. It paints the selected item's blurred
+// glow behind the items, where the glow has room to fade out.
+class SidebarColumn : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        for (const SidebarItem* item : findChildren<SidebarItem*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!item->selected() || item->isHidden()) continue;
+            QColor glow = QColor::fromRgba(palette::primary);
+            glow.setAlphaF(0.35);
+            BoxShadow{glow, QPointF(0, 4), 14}.paint(p, QRectF(item->geometry()).adjusted(0, 0, 0, 40 - item->height()), 12);
+        }
+    }
+};
+
 } // namespace
 
 Sidebar::Sidebar(QWidget* parent) : View(parent) {
     setObjectName(QStringLiteral("Sidebar"));
     setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(14, 20, 14, 14);
+    // The sections' column reaches the left edge so that the selected
+    // item's glow fades out instead of being cut; the rest keeps 14 of
+    // space on both sides.
+    column->setContentsMargins(0, 20, 0, 14);
     column->setSpacing(0);
-    column->addWidget(new SidebarBrand(this));
+    auto* brandRow = new QHBoxLayout();
+    brandRow->setContentsMargins(14, 0, 14, 0);
+    brandRow->addWidget(new SidebarBrand(this));
+    column->addLayout(brandRow);
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -328,13 +352,13 @@ Sidebar::Sidebar(QWidget* parent) : View(parent) {
     // The items take the focus, never the column around them.
     scroll->setFocusPolicy(Qt::NoFocus);
     useOnDarkScrollbars(scroll, true);
-    auto* list = new QWidget(scroll);
+    auto* list = new SidebarColumn(scroll);
     list->setObjectName(QStringLiteral("sidebarList"));
     // The night of the sidebar shows through the scrolling column.
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget, QWidget#sidebarList "
                                          "{ background: transparent; border: none; }"));
     auto* items = new QVBoxLayout(list);
-    items->setContentsMargins(0, 0, 12, 0);
+    items->setContentsMargins(14, 0, 12, 0);
     items->setSpacing(0);
     QString group;
     for (Section section : kAllSections) {
@@ -358,14 +382,17 @@ Sidebar::Sidebar(QWidget* parent) : View(parent) {
     }
     items->addStretch(1);
     scroll->setWidget(list);
-    column->addWidget(scroll, 1);
+    auto* scrollRow = new QHBoxLayout();
+    scrollRow->setContentsMargins(0, 0, 14, 0);
+    scrollRow->addWidget(scroll);
+    column->addLayout(scrollRow, 1);
     column->addSpacing(10);
     personSlot_ = new QVBoxLayout();
-    personSlot_->setContentsMargins(0, 0, 0, 0);
+    personSlot_->setContentsMargins(14, 0, 14, 0);
     column->addLayout(personSlot_);
     auto* madeBy = new MadeByTalvero(true, Qt::AlignLeft, this);
     auto* madeByRow = new QHBoxLayout();
-    madeByRow->setContentsMargins(10, 12, 10, 0);
+    madeByRow->setContentsMargins(24, 12, 24, 0);
     madeByRow->addWidget(madeBy);
     madeByRow->addStretch(1);
     column->addLayout(madeByRow);
@@ -634,6 +661,8 @@ public:
         row->addWidget(new Icon(QStringLiteral("search"), 19, QColor::fromRgba(palette::muted), this));
         auto* hint = new StyledLabel(QStringLiteral("Search topics and tools"), Qb::text(QColor::fromRgba(palette::muted)),
                                      this);
+        hint->setObjectName(QStringLiteral("searchHint"));
+        hint->setElide(Qt::ElideRight);
         hint->setMinimumWidth(10);
         row->addWidget(hint, 1);
         row->addWidget(new Kbd(QStringLiteral("Ctrl K"), false, this));
@@ -693,13 +722,17 @@ TopBar::TopBar(const Clock& clock, QWidget* parent) : QWidget(parent) {
     titles->setSpacing(12);
     title_ = new StyledLabel(QString(), Qb::h1(), this);
     title_->setObjectName(QStringLiteral("barTitle"));
+    title_->setElide(Qt::ElideRight);
     title_->setMinimumWidth(20);
     subtitle_ = new StyledLabel(QString(), Qb::small(), this);
     subtitle_->setObjectName(QStringLiteral("barSubtitle"));
+    subtitle_->setElide(Qt::ElideRight);
     subtitle_->setMinimumWidth(10);
     titles->addWidget(title_, 0, Qt::AlignBaseline);
     titles->addWidget(subtitle_, 1, Qt::AlignBaseline);
     row->addLayout(titles, 1);
+    // The titles end in "…" short of the search box, never touching it.
+    row->addSpacing(16);
     searchBox_ = new SearchBox([this] { emit searchClicked(); }, this);
     row->addWidget(searchBox_);
     row->addSpacing(12);

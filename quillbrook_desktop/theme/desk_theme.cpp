@@ -1,6 +1,8 @@
 #include "quillbrook_desktop/theme/desk_theme.h"
 
+#include "quillbrook/ui/dialog_frame.h"
 #include "quillbrook/ui/fonts.h"
+#include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/theme/palette.h"
 
 #include <QAbstractButton>
@@ -120,6 +122,8 @@ DeskTheme deskTheme() {
     t.input.focusedBorder = rgba(palette::primary);
 
     t.dialog.background = Qt::white;
+    t.dialog.scrim = QColor(0, 0, 0, 0x8A);
+    t.dialog.shadow = BoxShadow{QColor(0x0E, 0x14, 0x38, 56), QPointF(0, 16), 40};
     t.snackBar.background = rgba(palette::night);
     t.tooltip.background = rgba(palette::night);
     t.tooltip.text = TextStyle{12.5, 400, std::nullopt, std::nullopt, {}, QColor(Qt::white)};
@@ -190,10 +194,11 @@ QString DeskTheme::styleSheet() const {
                   px(input.paddingV), px(input.paddingH), css(rgba(colors.primary)));
     s += QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus { border: %1 solid %2; }\n")
              .arg(px(input.focusedBorderWidth), css(input.focusedBorder));
-    s += QStringLiteral("QToolTip { background-color: %1; color: %2; border: none; border-radius: %3; "
+    // A faint light edge keeps the night box readable over the night sidebar.
+    s += QStringLiteral("QToolTip { background-color: %1; color: %2; border: 1px solid rgba(255, 255, 255, 46); "
+                        "border-radius: %3; "
                         "padding: 6px 8px; %4 }\n")
              .arg(css(tooltip.background), css(tooltip.text.color), px(tooltip.radius), fontCss(tooltip.text));
-    s += QStringLiteral("QDialog { background-color: %1; }\n").arg(css(dialog.background));
     return s;
 }
 
@@ -206,9 +211,35 @@ void installDeskTheme(QApplication& app) {
         QToolTip::setPalette(theme.palette());
         QToolTip::setFont(theme.tooltip.text.font());
         app.setStyleSheet(theme.styleSheet());
+        DialogLook look;
+        look.fill = theme.dialog.background;
+        look.radius = theme.dialog.radius;
+        look.scrim = theme.dialog.scrim;
+        look.shadow = [shadow = theme.dialog.shadow](QPainter& p, const QRectF& box, double radius) {
+            shadow.paint(p, box, radius);
+        };
+        look.shadowExtent = theme.dialog.shadow.extent();
+        setDialogLook(std::move(look));
     };
     apply();
     QObject::connect(&TextScale::instance(), &TextScale::changed, &app, apply);
+}
+
+void paintCheckBox(QPainter& painter, const QRectF& box, bool checked, bool enabled) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!enabled) painter.setOpacity(painter.opacity() * 0.45);
+    if (checked) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(rgba(palette::primary));
+        painter.drawRoundedRect(box, 5, 5);
+        paintIcon(painter, box.adjusted(1, 1, -1, -1), QStringLiteral("check"), Qt::white);
+    } else {
+        painter.setPen(QPen(rgba(palette::outline), 1.5));
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), 5, 5);
+    }
+    painter.restore();
 }
 
 void setButtonKind(QAbstractButton* button, ButtonKind kind) {
@@ -231,6 +262,9 @@ int DeskStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const
         // Room for the widest thumb, so hovering never moves the content.
         return int(std::ceil(bars.activeThickness + 2 * bars.crossAxisMargin));
     case PM_ScrollBarSliderMin: return int(bars.minThumbLength);
+    case PM_IndicatorWidth:
+    case PM_IndicatorHeight: return 18;
+    case PM_CheckBoxLabelSpacing: return 8;
     default: return QProxyStyle::pixelMetric(metric, option, widget);
     }
 }
@@ -314,14 +348,29 @@ void DeskStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
 int DeskStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                          QStyleHintReturn* returnData) const {
     switch (hint) {
+    case SH_LineEdit_PasswordCharacter: return 0x2022;  // •
+    case SH_LineEdit_PasswordMaskDelay: return 0;
     case SH_ScrollBar_Transient: return 0;
     case SH_ScrollBar_LeftClickAbsolutePosition: return 0;
     default: return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 }
 
+void DeskStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                              const QWidget* widget) const {
+    if (element == PE_IndicatorCheckBox) {
+        const bool checked = option->state & (State_On | State_NoChange);
+        paintCheckBox(*painter, QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), checked,
+                      option->state & State_Enabled);
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
 void DeskStyle::polish(QWidget* widget) {
     QProxyStyle::polish(widget);
+    // Tooltips are rounded boxes: their corners show what is behind them.
+    if (widget->inherits("QTipLabel")) widget->setAttribute(Qt::WA_TranslucentBackground);
     // Scrollbars repaint as the pointer comes and goes, to widen the thumb.
     if (qobject_cast<QScrollBar*>(widget)) widget->setAttribute(Qt::WA_Hover);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quillbrook_desktop/theme/box_shadow.h"
 #include "quillbrook_desktop/theme/color_scheme.h"
 #include "quillbrook_desktop/theme/scrollbars.h"
 #include "quillbrook_desktop/theme/text_style.h"
@@ -12,6 +13,7 @@
 
 class QAbstractButton;
 class QApplication;
+class QPainter;
 
 namespace qb {
 
@@ -46,6 +48,9 @@ struct InputTheme {
 struct DialogTheme {
     QColor background;
     double radius = 22;
+    // What dims the page under an open dialog, and the card's shadow.
+    QColor scrim;
+    BoxShadow shadow;
 };
 
 struct SnackBarTheme {
@@ -102,6 +107,10 @@ DeskTheme deskTheme();
 // follow later changes of the text scale.
 void installDeskTheme(QApplication& app);
 
+// The theme's check box: a blue rounded square with a white tick when
+// checked, else white with the input border; faded when disabled.
+void paintCheckBox(QPainter& painter, const QRectF& box, bool checked, bool enabled = true);
+
 // Marks a button as filled, outlined or a text button.
 void setButtonKind(QAbstractButton* button, ButtonKind kind);
 
@@ -119,6 +128,8 @@ public:
                             const QWidget* widget = nullptr) const override;
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
                   QStyleHintReturn* returnData = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
     void polish(QWidget* widget) override;
     using QProxyStyle::polish;
 };

@@ -70,6 +70,10 @@ void StyledLabel::applyStyle() {
     if (style_.color.isValid()) {
         QPalette p = palette();
         p.setColor(QPalette::WindowText, style_.color);
+        // Disabled text fades, so a control that cannot be used looks it.
+        QColor faded = style_.color;
+        faded.setAlphaF(faded.alphaF() * 0.45f);
+        p.setColor(QPalette::Disabled, QPalette::WindowText, faded);
         setPalette(p);
     }
     updateGeometry();

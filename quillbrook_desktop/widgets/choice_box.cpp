@@ -130,6 +130,8 @@ void ChoiceBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = rect();
+    // A choice that cannot be taken fades with its text.
+    if (!isEnabled()) p.setOpacity(0.5);
     BoxDecoration{fill_, border_, kBorder, kRadius}.paint(p, box);
 
     QPainterPath shape;

@@ -16,6 +16,7 @@
 #include "quillbrook_desktop/main/desk_app.h"
 #include "quillbrook_desktop/shell/shell.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
+#include "quillbrook_desktop/theme/focus_ring.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "testkit/keyboard.h"
 #include "testkit/study_session.h"
@@ -287,6 +288,18 @@ TEST_F(ShellKeysTest, TabGoesDownTheSidebarThenAlongTheTopBarAndEveryStopShowsIt
     expected << "signOut" << "searchBox" << "SyncPill";
     EXPECT_EQ(namesOf(walk).mid(0, expected.size()), expected);
     EXPECT_EQ(noFocus, QStringList{});
+}
+
+TEST_F(ShellKeysTest, AClickEndsTheRingsAndTabBringsThemBack) {
+    press(Qt::Key_Tab);
+    SidebarItem* study = shell->sidebar()->item(Section::study);
+    ASSERT_TRUE(showsFocusRing(QApplication::focusWidget()));
+    QTest::mouseClick(study, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), study);
+    EXPECT_FALSE(showsFocusRing(study)) << "a click gives the focus without a ring";
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(showsFocusRing(QApplication::focusWidget()));
 }
 
 TEST_F(ShellKeysTest, SearchOpensWithEnterMovesWithDownAndUpAndOpensWithEnter) {

@@ -1,4 +1,5 @@
 #include "quillbrook_desktop/screens/practice_page.h"
+#include "quillbrook_desktop/theme/styled_label.h"
 
 #include "practice_fixture.h"
 #include "quillbrook/core/desktop/app_window.h"
@@ -442,6 +443,45 @@ TEST(RunnerBarTest, PartSpanAndTitle) {
     EXPECT_EQ(PracticePage::titleFor(s, std::nullopt), QStringLiteral("Moles"));
     s.title = QStringLiteral("Chemistry");
     EXPECT_EQ(PracticePage::titleFor(s, chemistry), QStringLiteral("Chemistry"));
+}
+
+TEST(RunnerBarTest, TheTitleTakesTheRoomItHasAndEndsInAnEllipsis) {
+    QList<Question> questions;
+    for (int i = 0; i < 12; ++i) {
+        Question q;
+        q.id = i + 1;
+        questions.append(q);
+    }
+    const struct {
+        const char* name;
+        int width;
+        QString title;
+        bool elided;
+    } rows[] = {
+        {"a long title at 1024", 1024 - 248,
+         QStringLiteral("Chemistry · Stoichiometry, the mole concept and the gas laws in everyday reactions"), true},
+        {"a medium title at 1280 is whole", 1280 - 248,
+         QStringLiteral("Chemistry · Chemical equations and the mole concept"), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        RunnerBar::Fields fields;
+        fields.title = row.title;
+        fields.subjectKey = QStringLiteral("chemistry");
+        fields.questions = questions;
+        RunnerBar bar(fields);
+        bar.resize(row.width, 68);
+        bar.show();
+        QCoreApplication::processEvents();
+        auto* title = bar.findChild<StyledLabel*>(QStringLiteral("runnerTitle"));
+        ASSERT_NE(title, nullptr);
+        const QString shown = title->shownText();
+        EXPECT_EQ(shown.endsWith(QChar(0x2026)), row.elided) << shown.toStdString();
+        EXPECT_LE(QFontMetricsF(title->font()).horizontalAdvance(shown), title->contentsRect().width() + 0.5);
+        if (!row.elided) {
+            EXPECT_EQ(shown, row.title);
+        }
+    }
 }
 
 } // namespace

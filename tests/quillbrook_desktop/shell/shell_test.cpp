@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/screens/study_page.h"
 #include "quillbrook_desktop/shell/nav.h"
 #include "quillbrook_desktop/shell/shell.h"
+#include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/shell/shell_search.h"
 #include "quillbrook_desktop/shell/shell_texts.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
@@ -332,6 +333,42 @@ TEST_F(ShellTest, NarrowTopBarHidesTheSubtitleAndNarrowsTheSearch) {
     settle();
     EXPECT_EQ(bar->subtitleShown(), "Sub");
     EXPECT_EQ(bar->searchBox()->width(), 320);
+}
+
+TEST_F(ShellTest, OneLineTextsOfTheTopBarEndInAnEllipsis) {
+    TopBar* bar = shell->topBar();
+    const QString longTitle = QStringLiteral("Good afternoon, Oluwaseyifunmi-Adebayo-Oluwatobiloba");
+    const QString date = QStringLiteral("Wednesday 17 December");
+    struct Row {
+        const char* name;
+        int windowWidth;
+        QString title;
+        const char* label;
+    };
+    const Row rows[] = {
+        {"the greeting at 1024", 1024, longTitle, "barTitle"},
+        {"the search hint at 1024", 1024, QStringLiteral("Home"), "searchHint"},
+        {"the greeting at 1280", 1280, longTitle, "barTitle"},
+        {"the date beside a long greeting at 1280", 1280, longTitle + longTitle, "barSubtitle"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        root.resize(row.windowWidth, 700);
+        stack->resize(root.size());
+        bar->setTitle(row.title, date);
+        settle();
+        auto* label = bar->findChild<StyledLabel*>(QString::fromLatin1(row.label));
+        ASSERT_NE(label, nullptr);
+        ASSERT_TRUE(label->isVisible());
+        const QString shown = label->shownText();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_LE(QFontMetricsF(label->font()).horizontalAdvance(shown), label->contentsRect().width() + 0.5);
+        // Nothing of the titles runs under the search box.
+        if (!bar->searchBox()->isAncestorOf(label)) {
+            const QRect labelBox(label->mapTo(bar, QPoint(0, 0)), label->size());
+            EXPECT_LE(labelBox.right(), bar->searchBox()->geometry().left() - 1) << "touches the search box";
+        }
+    }
 }
 
 TEST_F(ShellTest, CtrlKSearchesAndATopicHandsTheStudyPageItsPresetEvenWhenShown) {

@@ -7,6 +7,8 @@
 #include "quillbrook_desktop/theme/scrollbars.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QStyle>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -227,6 +229,28 @@ TEST(DeskTheme, installedThemeStylesButtonsByKind) {
 
     QLineEdit field;
     EXPECT_GE(field.sizeHint().height(), 15 * 2 + 14);
+    qApp->setStyleSheet({});
+}
+
+TEST(DeskTheme, installedThemeDrawsChecksAndPasswordDots) {
+    ASSERT_TRUE(loadFonts(fontsDirBesideProgram()));
+    installDeskTheme(*qApp);
+    QCheckBox box(QStringLiteral("Keep me signed in on this computer"));
+    box.resize(box.sizeHint());
+    const QRect indicator = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, nullptr, &box);
+    EXPECT_EQ(indicator.size(), QSize(18, 18));
+    box.setChecked(false);
+    QImage off = box.grab().toImage();
+    EXPECT_EQ(off.pixelColor(indicator.center()).rgb(), QColor(Qt::white).rgb()) << "white inside when off";
+    box.setChecked(true);
+    QImage on = box.grab().toImage();
+    // Blue rounded square (its corner shows the background) with a white tick.
+    EXPECT_EQ(on.pixelColor(indicator.left() + 3, indicator.center().y()).rgb(), palette::primary);
+    EXPECT_NE(on.pixelColor(indicator.topLeft()).rgb(), palette::primary);
+
+    QLineEdit password;
+    password.setEchoMode(QLineEdit::Password);
+    EXPECT_EQ(password.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &password), 0x2022);
     qApp->setStyleSheet({});
 }
 
