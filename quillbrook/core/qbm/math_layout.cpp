@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <list>
@@ -79,6 +80,8 @@ constexpr qreal kSubDrop = 0.2;
 constexpr qreal kSubSupGapMin = 0.16;
 constexpr qreal kSupBottomMaxWithSub = 0.344;
 constexpr qreal kScriptSpace = 0.056;
+// The least height of a fraction's digits, in logical pixels.
+constexpr qreal kMinFractionDigitPx = 10;
 
 // Letters of a formula are set in the mathematical italic alphabets.
 QString italicOf(const QString& text) {
@@ -129,6 +132,19 @@ bool isSingleGlyph(const MathList& list) {
     }
 }
 
+// The font size at which the mathematics font's digits stand
+// kMinFractionDigitPx tall.
+qreal fractionFloorPx() {
+    static const qreal perPx = [] {
+        const qreal probe = 100;
+        QFont f(mathFontFamily());
+        setFontPx(f, probe);
+        const qreal h = QFontMetricsF(f).tightBoundingRect(QStringLiteral("0123456789")).height();
+        return h > 0 ? h / probe : 0.7;
+    }();
+    return kMinFractionDigitPx / perPx;
+}
+
 class Engine {
 public:
     explicit Engine(const MathOptions& o) : opt_(o), family_(mathFontFamily()) {}
@@ -140,12 +156,19 @@ private:
     QString family_;
 
     qreal sizeAt(Level l) const {
+        qreal size = opt_.size;
         switch (l) {
-            case Level::Script: return opt_.size * 0.7;
-            case Level::ScriptScript: return opt_.size * 0.5;
-            default: return opt_.size;
+            case Level::Script: size = opt_.size * 0.7; break;
+            case Level::ScriptScript: size = opt_.size * 0.5; break;
+            default: break;
         }
+        // A fraction's digits stay readable beside the text however small
+        // its script size comes out, but never outgrow the formula's size.
+        if (fractionDepth_ > 0) size = std::max(size, std::min(opt_.size, fractionFloorPx()));
+        return size;
     }
+
+    int fractionDepth_ = 0;
 
     qreal ruleAt(Level l) const { return std::max<qreal>(kRule * sizeAt(l), 1.0); }
 
@@ -319,8 +342,10 @@ private:
     MathBox fraction(const MathNode& n, Level level) {
         const qreal em = sizeAt(level);
         const Level inner = fractionLevel(level);
+        ++fractionDepth_;
         MathBox num = layoutList(n.parts[0], inner, MathRole::Numerator);
         MathBox den = layoutList(n.parts[1], inner, MathRole::Denominator);
+        --fractionDepth_;
         const bool display = level == Level::Display;
         const qreal t = ruleAt(level);
         const qreal axis = kAxis * em;

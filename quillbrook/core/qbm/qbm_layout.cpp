@@ -356,7 +356,12 @@ private:
         const auto [strutA, strutD] = strut(base);
         qreal top = y;
         bool first = true;
+        // A display formula keeps clear of the lines above and below it.
+        const qreal displayGap = std::round(px_ * 0.5);
+        bool afterDisplay = false;
         for (const Line& line : lines) {
+            if (!first && (line.display || afterDisplay)) top += displayGap;
+            afterDisplay = line.display;
             // A line of nothing but pictures is as tall as they are; any
             // other line is at least as tall as the text's own.
             bool onlyPictures = !line.atoms.empty();

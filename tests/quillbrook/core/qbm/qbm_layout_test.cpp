@@ -6,6 +6,7 @@
 #include "qbm_fonts.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -186,6 +187,48 @@ TEST_F(DocFixture, DisplayEquationInsideAParagraphTakesItsOwnLine) {
     ASSERT_EQ(maths.size(), 1u);
     EXPECT_LT(texts[0]->baseline, maths[0]->baseline);
     EXPECT_LT(maths[0]->baseline, texts[1]->baseline);
+}
+
+// The drawn height of the digits in a formula's boxes of a role.
+qreal digitInkHeight(const MathBox& root, MathRole role) {
+    qreal tallest = 0;
+    for (const auto& [at, box] : mathBoxesWithRole(root, role)) {
+        std::vector<const MathBox*> todo{box};
+        while (!todo.empty()) {
+            const MathBox* b = todo.back();
+            todo.pop_back();
+            if (b->kind == MathBox::Kind::Glyph && !b->text.isEmpty() && b->text.at(0).isDigit())
+                tallest = std::max(tallest, QFontMetricsF(b->font).tightBoundingRect(b->text).height());
+            for (const MathBox& c : b->children) todo.push_back(&c);
+        }
+    }
+    return tallest;
+}
+
+TEST_F(DocFixture, InlineFractionDigitsStayReadableBesideTheText) {
+    for (const qreal px : {14.0, 17.0, 20.0}) {
+        SCOPED_TRACE(px);
+        QbmLayoutOptions o = options();
+        o.font = test::bodyFont(px);
+        const QbmLayout l = layout("Take $\\frac{3}{4}$ of it.", 400, o);
+        const auto maths = ofKind(l, QbmFragment::Kind::Math);
+        ASSERT_EQ(maths.size(), 1u);
+        const MathBox& box = *maths[0]->math;
+        EXPECT_GE(digitInkHeight(box, MathRole::Numerator), 10 - 0.05);
+        EXPECT_GE(digitInkHeight(box, MathRole::Denominator), 10 - 0.05);
+        // Still smaller than the text's own digits.
+        EXPECT_LT(digitInkHeight(box, MathRole::Numerator), QFontMetricsF(o.font).tightBoundingRect("3").height() * 1.25);
+    }
+}
+
+TEST_F(DocFixture, DisplayMathKeepsClearOfTheLinesAroundIt) {
+    const QbmLayout l = layout("The ratio is $$\\frac{a+b}{c}$$ and no more.", 400);
+    const auto texts = ofKind(l, QbmFragment::Kind::Text);
+    const auto maths = ofKind(l, QbmFragment::Kind::Math);
+    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(maths.size(), 1u);
+    EXPECT_GE(maths[0]->rect.top() - texts[0]->rect.bottom(), 16 * 0.4);
+    EXPECT_GE(texts[1]->rect.top() - maths[0]->rect.bottom(), 16 * 0.4);
 }
 
 TEST_F(DocFixture, InlineMathSharesTheTextBaseline) {
