@@ -6,19 +6,39 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace qb::host {
+
+namespace {
+
+constexpr QSize kWanted(1280, 800);
+constexpr QSize kMinimum(1000, 620);
+
+} // namespace
 
 HostWindow::HostWindow(WindowPlatform& platform, QWidget* parent) : QWidget(parent), platform_(platform) {
     setWindowTitle(QStringLiteral("Quillbrook"));
-    setMinimumSize(1000, 620);
-    setGeometry(10, 10, 1280, 800);
+    setMinimumSize(kMinimum);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    setGeometry(screen ? initialPlacement(screen->availableGeometry()) : QRect(QPoint(10, 10), kWanted));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+}
+
+QRect HostWindow::initialPlacement(const QRect& available) {
+    const QSize size = kWanted.boundedTo(available.size()).expandedTo(kMinimum);
+    const auto fit = [](int wanted, int low, int high) { return std::max(low, std::min(wanted, high)); };
+    const QPoint at(fit(available.left() + 10, available.left(), available.left() + available.width() - size.width()),
+                    fit(available.top() + 10, available.top(), available.top() + available.height() - size.height()));
+    return QRect(at, size);
 }
 
 HostWindow::~HostWindow() { releaseExamLock(); }

@@ -17,10 +17,16 @@ class WindowPlatform;
 class HostWindow : public QWidget {
     Q_OBJECT
 public:
-    // Created hidden: 1280 x 800 logical pixels at (10, 10), at least
-    // 1000 x 620, titled "Quillbrook". Qt scales logical pixels for the
-    // monitor's DPI.
+    // Created hidden: 1280 x 800 logical pixels at (10, 10) within the
+    // screen's available area (see initialPlacement), at least 1000 x 620,
+    // titled "Quillbrook". Qt scales logical pixels for the monitor's DPI.
     explicit HostWindow(WindowPlatform& platform, QWidget* parent = nullptr);
+
+    // Where the window opens on a screen whose free area (without panels
+    // and taskbars) is `available`: 1280 x 800 at (10, 10) from its corner,
+    // made smaller and moved so that it stays inside, though never below
+    // the minimum size.
+    static QRect initialPlacement(const QRect& available);
     ~HostWindow() override;
 
     // Places the application's root view over the whole window; the window

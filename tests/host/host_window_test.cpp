@@ -3,18 +3,20 @@
 #include "host/host_window.h"
 #include "testkit/async.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
 namespace qb::host {
 namespace {
 
-TEST(HostWindow, StartsHiddenAt1280By800AndShowsMaximisedOnTheNextTurn) {
+TEST(HostWindow, StartsHiddenInsideTheScreenAndShowsMaximisedOnTheNextTurn) {
     test::FakeWindowPlatform platform;
     HostWindow window(platform);
     EXPECT_EQ(window.windowTitle(), "Quillbrook");
-    EXPECT_EQ(window.geometry(), QRect(10, 10, 1280, 800));
+    EXPECT_EQ(window.geometry(), HostWindow::initialPlacement(QGuiApplication::primaryScreen()->availableGeometry()));
     EXPECT_EQ(window.minimumSize(), QSize(1000, 620));
 
     auto* root = new QLabel(QStringLiteral("application"));
@@ -31,6 +33,24 @@ TEST(HostWindow, StartsHiddenAt1280By800AndShowsMaximisedOnTheNextTurn) {
     window.resize(400, 300);
     EXPECT_GE(window.width(), 1000);
     EXPECT_GE(window.height(), 620);
+}
+
+TEST(HostWindow, OpensInsideTheScreensAvailableArea) {
+    const struct {
+        const char* name;
+        QRect available;
+        QRect expected;
+    } rows[] = {
+        {"room to spare", QRect(0, 0, 1920, 1080), QRect(10, 10, 1280, 800)},
+        {"exactly 1280 x 800", QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 800)},
+        {"a panel on top", QRect(0, 32, 1366, 736), QRect(10, 32, 1280, 736)},
+        {"a second monitor", QRect(1920, 0, 1280, 1024), QRect(1920, 10, 1280, 800)},
+        {"smaller than the minimum", QRect(0, 0, 800, 600), QRect(0, 0, 1000, 620)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(HostWindow::initialPlacement(row.available), row.expected);
+    }
 }
 
 TEST(HostWindow, ReplacingTheContentDeletesTheOldView) {
