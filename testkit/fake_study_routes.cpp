@@ -121,6 +121,7 @@ Reply FakeStudyRoutes::sync(const Request& request) {
         } else {
             holdSitting(sitting);
             accepted.push_back(id);
+            if (onAccepted) onAccepted(sitting);
         }
     }
     Json reportIds = Json::array();

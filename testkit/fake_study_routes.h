@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace qb::test {
@@ -63,6 +64,9 @@ public:
     void setSyncDelayMs(int ms) { syncDelayMs_ = ms; }
     // Keeps a sitting as if it had come up from another computer.
     void holdSitting(const qb::Json& sitting);
+    // Called with each sitting "/sync" accepts, before the reply's progress
+    // is read (so it may change the service's progress).
+    std::function<void(const qb::Json& sitting)> onAccepted;
 
     // ---- Knowledge ---------------------------------------------------------
     QList<qb::Json> books;

@@ -175,6 +175,7 @@ DemoSubject DemoContent::subjectFrom(const Json& json, const QString& file) {
             option.whyWrong = optionalText(whyWrong, labels[i].toLatin1().constData(), file, where);
             question.options.append(option);
         }
+        subject.keys.insert(question.id, DemoAnswerKey{answer, question.topicIds});
         pack.question(std::move(question));
         ++subject.questionCount;
     }
@@ -186,6 +187,12 @@ int DemoContent::questionCount() const {
     int count = 0;
     for (const DemoSubject& subject : subjects_) count += subject.questionCount;
     return count;
+}
+
+QHash<qint64, DemoAnswerKey> DemoContent::answerKeys() const {
+    QHash<qint64, DemoAnswerKey> keys;
+    for (const DemoSubject& subject : subjects_) keys.insert(subject.keys);
+    return keys;
 }
 
 } // namespace qb::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quillbrook/core/json.h"
+#include "testkit/demo/demo_progress.h"
 #include "testkit/pack_builder.h"
 
 #include <QDateTime>
@@ -25,6 +26,8 @@ struct DemoSubject {
     QString code; // "mathematics", ...
     int questionCount = 0;
     PackBuilder pack{0};
+    // Each question's answer and topics, to mark what students send.
+    QHash<qint64, DemoAnswerKey> keys;
 };
 
 // A test of the sample school, as the school routes hand it out.
@@ -69,6 +72,8 @@ public:
     const QList<DemoSubject>& subjects() const { return subjects_; }
     const QList<DemoSchoolTest>& schoolTests() const { return schoolTests_; }
     int questionCount() const;
+    // The keys of every subject's questions.
+    QHash<qint64, DemoAnswerKey> answerKeys() const;
 
 private:
     QList<DemoSubject> subjects_;

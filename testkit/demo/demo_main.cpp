@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QSocketNotifier>
 #include <QTextStream>
 
@@ -80,6 +81,10 @@ int main(int argc, char** argv) {
          QStringLiteral("password")},
         {QStringLiteral("teacher-password"), QStringLiteral("Password of the demo teacher."),
          QStringLiteral("password")},
+        {QStringLiteral("data"),
+         QStringLiteral("Folder where sign-ins and received work are kept across restarts (default: demo-data beside "
+                        "the program)."),
+         QStringLiteral("folder")},
     });
     parser.process(app);
 
@@ -94,6 +99,9 @@ int main(int argc, char** argv) {
     }
     options.studentPassword = passwordSetting(parser, QStringLiteral("student-password"), "QB_DEMO_STUDENT_PASSWORD");
     options.teacherPassword = passwordSetting(parser, QStringLiteral("teacher-password"), "QB_DEMO_TEACHER_PASSWORD");
+    options.dataDir = parser.isSet(QStringLiteral("data")) && !parser.value(QStringLiteral("data")).isEmpty()
+        ? parser.value(QStringLiteral("data"))
+        : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("demo-data"));
 
     if (!quitOnStopSignals(app)) {
         err << "qb_demo_service: could not set up the stop signals.\n";
@@ -111,6 +119,7 @@ int main(int argc, char** argv) {
         out << "signed in: " << login << Qt::endl;
     });
     for (const QString& line : demo.banner()) out << line << "\n";
+    out << "  data            " << QDir::toNativeSeparators(options.dataDir) << "\n";
     out << "Stop it with Ctrl+C." << Qt::endl;
 
     const int code = app.exec();

@@ -7,7 +7,10 @@
 #include "testkit/fake_study_routes.h"
 #include "testkit/token_builder.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHostAddress>
+#include <QSaveFile>
 
 #include <sodium.h>
 
@@ -142,7 +145,15 @@ void DemoService::start() {
     // Nothing but a session's own token opens the service.
     service_->setToken(demoSessionToken());
     study_ = std::make_unique<FakeStudyRoutes>(*service_);
-    service_->setProgress(progress());
+    history_ = progress();
+    service_->setProgress(history_);
+    learned_ = std::make_unique<DemoProgress>(content_.answerKeys());
+    study_->onAccepted = [this](const Json& sitting) {
+        learned_->receive(sitting);
+        received_.append(sitting);
+        updateProgress();
+        saveState();
+    };
     // The library's sample books and videos are about chemistry: point them
     // at the demo's chemistry and its topic on equations and the mole.
     for (const DemoSubject& subject : content_.subjects()) {
@@ -177,6 +188,7 @@ void DemoService::start() {
         const QString token = demoSessionToken();
         sessions_.insert(token, Session{login, *key});
         service_->acceptToken(token);
+        saveState();
         signIns_.append(login);
         emit signedIn(login);
         return Reply::json(isStudent ? studentReply(token) : teacherReply(token));
@@ -205,6 +217,8 @@ void DemoService::start() {
             routes->addTest(test.metaAt(service_->now()), test.questions, test.sealed);
     }
 
+    loadState();
+
     if (!service_->listen(false, options_.servicePort))
         throw DemoServiceError(QStringLiteral("The online service could not listen on 127.0.0.1:%1. Is another copy "
                                               "of the demo service running?")
@@ -221,6 +235,66 @@ void DemoService::start() {
     // A demo build's search broadcasts on loopback only.
     loopbackBroadcast_ = examServer_->answerLoopbackBroadcast();
     started_ = true;
+}
+
+void DemoService::updateProgress() {
+    // The service's current progress (hidden subjects, exam target) with
+    // what the received work changes worked out afresh from the history.
+    Json base = service_->progress();
+    for (const char* key : {"mistakes", "seen", "topics", "streak"}) base[key] = history_.value(key, Json());
+    service_->setProgress(learned_->progress(base));
+}
+
+void DemoService::loadState() {
+    if (options_.dataDir.isEmpty()) return;
+    if (!QDir().mkpath(options_.dataDir))
+        throw DemoServiceError(QStringLiteral("The data folder %1 could not be made.").arg(options_.dataDir).toStdString());
+    QFile file(QDir(options_.dataDir).filePath(stateFileName()));
+    if (!file.exists()) return;
+    Json state;
+    try {
+        if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("it cannot be opened");
+        state = qb::parseJson(file.readAll());
+        if (!state.is_object()) throw std::runtime_error("it is not a JSON object");
+    } catch (const std::exception& e) {
+        throw DemoServiceError(QStringLiteral("The demo's saved state in %1 could not be read (%2). Move it away to "
+                                              "start afresh.")
+                                   .arg(file.fileName(), QString::fromUtf8(e.what()))
+                                   .toStdString());
+    }
+    for (const Json& session : state.value("sessions", Json::array())) {
+        if (!session.is_object()) continue;
+        const QString token = session.value("token", QString());
+        const QString login = session.value("login", QString());
+        const auto key = qb::fromBase64(session.value("device_public_key", QString()).toLatin1());
+        if (token.isEmpty() || login.isEmpty() || !key || key->size() != crypto_box_PUBLICKEYBYTES) continue;
+        sessions_.insert(token, Session{login, *key});
+        service_->acceptToken(token);
+    }
+    for (const Json& sitting : state.value("sittings", Json::array())) {
+        if (!sitting.is_object() || !sitting.contains("id")) continue;
+        study_->holdSitting(sitting);
+        learned_->receive(sitting);
+        received_.append(sitting);
+    }
+    updateProgress();
+}
+
+void DemoService::saveState() const {
+    if (options_.dataDir.isEmpty()) return;
+    Json sessions = Json::array();
+    for (auto it = sessions_.cbegin(); it != sessions_.cend(); ++it)
+        sessions.push_back(Json{{"token", it.key()},
+                                {"login", it->login},
+                                {"device_public_key", QString::fromLatin1(qb::base64(it->devicePublicKey))}});
+    Json sittings = Json::array();
+    for (const Json& sitting : received_) sittings.push_back(sitting);
+    // Written whole to a new file that then replaces the old one: a crash
+    // leaves the previous state, never half of one.
+    QSaveFile file(QDir(options_.dataDir).filePath(stateFileName()));
+    if (!file.open(QIODevice::WriteOnly) || file.write(qb::dumpJson(Json{{"sessions", sessions}, {"sittings", sittings}})) < 0
+        || !file.commit())
+        qWarning("qb_demo_service: the state could not be saved in %s", qPrintable(options_.dataDir));
 }
 
 QUrl DemoService::serviceUrl() const { return service_ ? service_->baseUrl() : QUrl(); }

@@ -2,6 +2,7 @@
 
 #include "quillbrook/core/json.h"
 #include "testkit/demo/demo_content.h"
+#include "testkit/demo/demo_progress.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -39,6 +40,10 @@ struct DemoOptions {
     // them from its options or the environment, else makes random ones).
     QString studentPassword;
     QString teacherPassword;
+    // The folder where the demo keeps its sign-ins (tokens and devices) and
+    // the work it received, so that a restart keeps students signed in and
+    // their progress; empty keeps nothing.
+    QString dataDir;
 
     // Free ports and fresh random passwords: a demo that any number of tests
     // can start beside each other.
@@ -104,6 +109,9 @@ public:
     // Sign-ins so far, by login (for the console and for tests).
     QStringList signIns() const { return signIns_; }
 
+    // The file in the data folder that holds what the demo keeps.
+    static QString stateFileName() { return QStringLiteral("demo-state.json"); }
+
     // A password of 12 letters and digits from a secure random source,
     // without look-alike characters.
     static QString randomPassword();
@@ -122,6 +130,11 @@ private:
     qb::Json teacherReply(const QString& token) const;
     qb::Json progress() const;
     QByteArray deviceKeyOf(const QByteArray& authorization) const;
+    // The student's progress now: the service's with the received work laid
+    // over the demo's starting history.
+    void updateProgress();
+    void loadState();
+    void saveState() const;
 
     DemoOptions options_;
     DemoContent content_;
@@ -132,6 +145,9 @@ private:
     std::unique_ptr<FakeSchoolRoutes> school_;
     std::unique_ptr<FakeSchoolRoutes> examSchool_;
     QHash<QString, Session> sessions_; // by token
+    std::unique_ptr<DemoProgress> learned_;
+    qb::Json history_;                 // the starting snapshot
+    QList<qb::Json> received_;         // sittings taken by "/sync", in order
     QStringList signIns_;
     bool started_ = false;
     bool loopbackBroadcast_ = false;

@@ -290,6 +290,63 @@ TEST_F(DemoServiceTest, RefusesWrongPasswordsAndUnknownTokens) {
     EXPECT_TRUE(demo->signIns().isEmpty());
 }
 
+TEST(DemoLearning, ProgressFollowsTheSyncedAnswersAndSurvivesARestart) {
+    QTemporaryDir data;
+    DemoOptions options = DemoOptions::onFreePorts();
+    options.dataDir = data.path();
+    auto demo = std::make_unique<DemoService>(options);
+    demo->start();
+
+    // Two answers wrong, one right, in a sitting of questions the demo has.
+    const QHash<qint64, DemoAnswerKey> keys = demo->content().answerKeys();
+    QList<qint64> ids = keys.keys();
+    std::sort(ids.begin(), ids.end());
+    ASSERT_GE(ids.size(), 3);
+    const auto wrongFor = [](const QString& answer) { return answer == u"A" ? QStringLiteral("B") : QStringLiteral("A"); };
+    const QDateTime submitted = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    Json answers = Json::object();
+    const QString labels[] = {wrongFor(keys[ids[0]].answer), wrongFor(keys[ids[1]].answer), keys[ids[2]].answer};
+    for (int i = 0; i < 3; ++i)
+        answers[std::to_string(ids[i])] = Json{{"id", QStringLiteral("a-%1").arg(i)}, {"question_id", ids[i]},
+                                               {"chosen_label", labels[i]}, {"checked", true}, {"tip_used", false}};
+    const Json sitting = {{"id", "0190a1b2-demo-sitting"}, {"mode", "practice"}, {"title", "Practice"},
+                          {"started_at", qb::isoUtc(submitted.addSecs(-600))}, {"submitted_at", qb::isoUtc(submitted)},
+                          {"question_ids", {ids[0], ids[1], ids[2]}}, {"answers", answers}};
+
+    Device device(demo->serviceUrl());
+    const ProgressSnapshot before =
+        ProgressSnapshot::fromJson(device.signIn(DemoService::studentLogin(), options.studentPassword).at("progress"));
+    const Json reply = runTask(device.client.sync(Json{{"sittings", {sitting}}}));
+    const ProgressSnapshot after = ProgressSnapshot::fromJson(reply.at("progress"));
+    // Wrong answers come back after the first interval; the right one
+    // clears nothing it did not have.
+    const int firstInterval = after.rules().mistakeIntervals.value(0);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(ids[i]);
+        ASSERT_TRUE(after.mistakes().contains(ids[i]));
+        EXPECT_EQ(after.mistakes()[ids[i]].dueAt, submitted.addDays(firstInterval));
+        EXPECT_GE(after.seen(ids[i]), 1);
+    }
+    EXPECT_FALSE(after.mistakes().contains(ids[2]));
+    for (qint64 topic : keys[ids[0]].topicIds)
+        EXPECT_GT(after.topicResults(topic).size(), before.topicResults(topic).size()) << "topic " << topic;
+
+    // Restarted on the same data folder: the same token still syncs, and
+    // the mistakes are still there.
+    demo.reset();
+    DemoOptions again = options;
+    again.servicePort = again.examServerPort = again.discoveryPort = 0;
+    demo = std::make_unique<DemoService>(again);
+    demo->start();
+    ApiClient client(demo->serviceUrl().toString());
+    client.setToken(*device.client.token());
+    const Json later = runTask(client.sync(Json{{"sittings", Json::array()}}));
+    const ProgressSnapshot kept = ProgressSnapshot::fromJson(later.at("progress"));
+    EXPECT_TRUE(kept.mistakes().contains(ids[0]));
+    EXPECT_TRUE(kept.mistakes().contains(ids[1]));
+    EXPECT_TRUE(demo->signIns().isEmpty()) << "no second sign-in was needed";
+}
+
 TEST_F(DemoServiceTest, ExamServerIsGenuineAndFoundOnLoopback) {
     const QByteArray key = AppConfig::signingPublicKey();
     const ExamServer server = runTask(ExamServer::check(demo->examServerUrl(), key));

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "quillbrook/core/json.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace qb::test {
+
+// What the demo knows of one of its questions to mark an answer.
+struct DemoAnswerKey {
+    QString answer;          // "A".."D"
+    QList<qint64> topicIds;
+};
+
+// The student's progress as the demo service works it out from the sittings
+// it received: the practice engine's own rules (mistake intervals and
+// clearing, seen counts, topic results, the daily streak) applied to the
+// marked answers, laid over the demo's starting snapshot.
+class DemoProgress {
+public:
+    explicit DemoProgress(QHash<qint64, DemoAnswerKey> keys) : keys_(std::move(keys)) {}
+
+    // Takes a finished sitting as "/sync" carries it; a sitting already
+    // taken (same id) is ignored.
+    void receive(const qb::Json& sitting);
+
+    // `baseline` (a progress snapshot) with its "mistakes", "seen",
+    // "topics" and "streak" moved on by the received answers.
+    qb::Json progress(const qb::Json& baseline) const;
+
+    int answerCount() const { return int(answers_.size()); }
+
+private:
+    struct Answer {
+        qint64 questionId = 0;
+        QList<qint64> topicIds;
+        bool correct = false;
+        bool tipUsed = false;
+        QDateTime at;
+    };
+
+    QHash<qint64, DemoAnswerKey> keys_;
+    QStringList sittingIds_;
+    QList<Answer> answers_;
+    QList<QDateTime> dailyFinishedAt_;
+};
+
+} // namespace qb::test
