@@ -24,7 +24,7 @@ void signInPage(ScreensContext& c) {
     c.endSplash();
     c.waitFor([&] { return c.screenKey() == "signed-out"; }, QStringLiteral("the sign-in page"));
     c.pause(700);
-    c.save(QStringLiteral("sign-in"));
+    c.saveBothSizes(QStringLiteral("sign-in"));
 }
 
 void studentShell(ScreensContext& c) {
@@ -39,7 +39,7 @@ void studentShell(ScreensContext& c) {
         throw qb::screens::SceneFailed("the packs did not install: " +
                                        app->packMessage().value_or(QString()).toStdString());
     c.pause(700);
-    c.save(QStringLiteral("student-shell"));
+    c.saveBothSizes(QStringLiteral("student-shell"));
 }
 
 void shellSearch(ScreensContext& c) {
@@ -66,7 +66,7 @@ void signOutConfirmation(ScreensContext& c) {
         return dialog && dialog->isVisible();
     }, QStringLiteral("the sign-out confirmation"));
     c.pause(400);
-    c.save(QStringLiteral("sign-out-confirmation"));
+    c.saveBothSizes(QStringLiteral("sign-out-confirmation"));
     QTest::mouseClick(c.find<QPushButton>(QStringLiteral("confirmSignOut")), Qt::LeftButton);
     c.waitFor([&] { return c.screenKey() == "signed-out"; }, QStringLiteral("the sign-in page after signing out"));
 }

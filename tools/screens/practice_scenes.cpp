@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QDialog>
 #include <QPointer>
 
 #include <functional>
@@ -83,14 +84,14 @@ void mathQuestion(ScreensContext& c) {
     auto* page = play(c, sittingWith(app, [](const qb::Question& q) {
                           return q.stemQbm.contains(QLatin1Char('$')) && !q.passageBody;
                       }));
-    c.save(QStringLiteral("practice-math"));
+    c.saveBothSizes(QStringLiteral("practice-math"));
     leave(c, page);
 }
 
 void passageQuestion(ScreensContext& c) {
     qb::StudyApp& app = studyApp(c);
     auto* page = play(c, sittingWith(app, [](const qb::Question& q) { return q.passageBody.has_value(); }));
-    c.save(QStringLiteral("practice-passage"));
+    c.saveBothSizes(QStringLiteral("practice-passage"));
     leave(c, page);
 }
 
@@ -111,7 +112,17 @@ void wrongAnswerWorking(ScreensContext& c) {
     c.waitFor([&] { return page->working() && page->working()->findChild<QWidget*>(QStringLiteral("verdictCard")); },
               QStringLiteral("the working panel"));
     c.pause(700);
-    c.save(QStringLiteral("practice-working-wrong"));
+    c.saveBothSizes(QStringLiteral("practice-working-wrong"));
+
+    // The report dialog over the player, with every reason.
+    page->reportQuestion(runner.q().id);
+    c.waitFor([&] {
+        auto* dialog = c.find<QDialog>(QStringLiteral("reportDialog"));
+        return dialog && dialog->isVisible();
+    }, QStringLiteral("the report dialog"));
+    c.pause(300);
+    c.saveBothSizes(QStringLiteral("practice-report"));
+    c.find<QDialog>(QStringLiteral("reportDialog"))->reject();
     leave(c, page);
 }
 

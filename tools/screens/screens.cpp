@@ -15,10 +15,8 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,20 +70,22 @@ void ScreensContext::signInAsStudent() {
 }
 
 QImage ScreensContext::picture() const {
-    QImage image = app_.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<QDialog*>(top);
-        if (!dialog || !dialog->isVisible()) continue;
-        painter.fillRect(image.rect(), QColor(14, 20, 56, 110));
-        const QImage shown = dialog->grab().toImage();
-        const QSize size = shown.size() / std::max(1.0, shown.devicePixelRatio());
-        const QPoint at((image.width() / image.devicePixelRatio() - size.width()) / 2,
-                        (image.height() / image.devicePixelRatio() - size.height()) / 2);
-        painter.fillRect(QRect(at, size).adjusted(-1, -1, 1, 1), QColor(0xD7, 0xDC, 0xF0));
-        painter.drawImage(QRect(at, size), shown);
-    }
-    return image;
+    // The window's own pixels: dialogs, their scrim and every overlay are
+    // drawn by the program inside it.
+    return app_.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+void ScreensContext::resizeWindow(const QSize& size) {
+    app_.resize(size);
+    waitFor([&] { return app_.size() == size; }, QStringLiteral("the window's new size"));
+    pause(300);
+}
+
+void ScreensContext::saveBothSizes(const QString& name) {
+    save(name);
+    resizeWindow(kNarrow);
+    save(name + QStringLiteral("-1024"));
+    resizeWindow(kWide);
 }
 
 void ScreensContext::save(const QString& name) {
@@ -139,7 +139,7 @@ int runScenes(const QString& outDir) {
 
     std::function<void()> fireSplash;
     auto* app = new DeskApp(accounts, *prefs, DeskApp::kSplashMs, std::make_unique<SceneSplashTimer>(&fireSplash));
-    app->resize(1366, 860);
+    app->resize(ScreensContext::kWide);
     app->show();
     spawn(app->startAccounts(), "start");
 

@@ -55,16 +55,20 @@ public:
     // A widget of the window (or of a dialog above it) by class and name.
     template <class T>
     T* find(const QString& objectName = QString()) const {
-        if (T* found = app_.findChild<T*>(objectName)) return found;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->isVisible())
-                if (T* found = top->findChild<T*>(objectName)) return found;
-        return nullptr;
+        return app_.findChild<T*>(objectName);
     }
 
-    // The window as the user sees it: the root view with every visible
-    // dialog above it, dimmed behind as a modal dialog is.
+    // The window as the user sees it: its own pixels, dialogs included.
     QImage picture() const;
+
+    // The sizes scenes are shot at: every scene at kWide, the pages that
+    // must also fit a small laptop at kNarrow too.
+    static constexpr QSize kWide{1280, 800};
+    static constexpr QSize kNarrow{1024, 700};
+    // Resizes the window and lets it lay out again.
+    void resizeWindow(const QSize& size);
+    // Saves `name` at kWide, then "<name>-1024" at kNarrow, and goes back.
+    void saveBothSizes(const QString& name);
     // Saves picture() as "<name>.png" in the output folder.
     void save(const QString& name);
     const QStringList& saved() const { return saved_; }

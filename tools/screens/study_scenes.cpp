@@ -122,7 +122,7 @@ void studyRoad(ScreensContext& c) {
     tap(c, QStringLiteral("years:5"));
     tap(c, QStringLiteral("count:10"));
     c.pause(300);
-    c.save(QStringLiteral("study-builder"));
+    c.saveBothSizes(QStringLiteral("study-builder"));
 
     // Play the session with the mouse on the card: every third answer
     // wrong; the main button checks, then moves on (or finishes).
@@ -142,14 +142,14 @@ void studyRoad(ScreensContext& c) {
     }
     c.waitFor([&] { return c.find<qb::ResultPage>() != nullptr; }, QStringLiteral("the result page"));
     c.pause(qb::ScoreRing::kDurationMs + 500);
-    c.save(QStringLiteral("study-result"));
+    c.saveBothSizes(QStringLiteral("study-result"));
 
     tap(c, QStringLiteral("reviewButton"));
     c.waitFor([&] { return c.find<qb::ReviewPage>() != nullptr; }, QStringLiteral("the review page"));
     c.pause(300);
     tap(c, QStringLiteral("segment:wrong"));
     c.pause(400);
-    c.save(QStringLiteral("study-review-wrong"));
+    c.saveBothSizes(QStringLiteral("study-review-wrong"));
 
     // Back to the shell for the scenes after this one.
     auto* stack = c.find<qb::PageStack>();
