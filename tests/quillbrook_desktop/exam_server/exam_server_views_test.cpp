@@ -278,9 +278,9 @@ TEST_F(ExamServerViewsTest, LinkingClosesTheDialogAtOnceAndTheLineFollows) {
     runCheck(d, exam.url());
     ExamServerTile* tile = tileAt(d, exam.url());
     ASSERT_TRUE(tile);
-    // As on a desktop, the dialog is the active window when "Link" is pressed.
-    QApplication::setActiveWindow(d);
-    ASSERT_EQ(QApplication::activeWindow(), d);
+    // As on a desktop, the dialog's window is the active one when "Link" is pressed.
+    QApplication::setActiveWindow(d->window());
+    ASSERT_EQ(QApplication::activeWindow(), d->window());
     QTest::mouseClick(qobject_cast<QPushButton*>(tile->trailing()), Qt::LeftButton);
     EXPECT_FALSE(d->isVisible());
 

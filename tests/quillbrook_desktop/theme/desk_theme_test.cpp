@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -237,7 +238,10 @@ TEST(DeskTheme, installedThemeDrawsChecksAndPasswordDots) {
     installDeskTheme(*qApp);
     QCheckBox box(QStringLiteral("Keep me signed in on this computer"));
     box.resize(box.sizeHint());
-    const QRect indicator = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, nullptr, &box);
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    option.text = box.text();
+    const QRect indicator = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
     EXPECT_EQ(indicator.size(), QSize(18, 18));
     box.setChecked(false);
     QImage off = box.grab().toImage();

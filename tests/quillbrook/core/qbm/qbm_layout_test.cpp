@@ -180,13 +180,16 @@ TEST_F(DocFixture, DisplayEquationIsCentred) {
 }
 
 TEST_F(DocFixture, DisplayEquationInsideAParagraphTakesItsOwnLine) {
-    const QbmLayout l = layout("before $$x^2$$ after", 400);
+    const QbmLayout l = layout("before $$\\frac{a+b}{c}$$ after", 400);
     const auto texts = ofKind(l, QbmFragment::Kind::Text);
     const auto maths = ofKind(l, QbmFragment::Kind::Math);
     ASSERT_EQ(texts.size(), 2u);
     ASSERT_EQ(maths.size(), 1u);
     EXPECT_LT(texts[0]->baseline, maths[0]->baseline);
     EXPECT_LT(maths[0]->baseline, texts[1]->baseline);
+    // With room above and below: it never touches the lines around it.
+    EXPECT_GE(maths[0]->rect.top() - texts[0]->rect.bottom(), 16 * 0.4);
+    EXPECT_GE(texts[1]->rect.top() - maths[0]->rect.bottom(), 16 * 0.4);
 }
 
 // The drawn height of the digits in a formula's boxes of a role.
@@ -219,16 +222,6 @@ TEST_F(DocFixture, InlineFractionDigitsStayReadableBesideTheText) {
         // Still smaller than the text's own digits.
         EXPECT_LT(digitInkHeight(box, MathRole::Numerator), QFontMetricsF(o.font).tightBoundingRect("3").height() * 1.25);
     }
-}
-
-TEST_F(DocFixture, DisplayMathKeepsClearOfTheLinesAroundIt) {
-    const QbmLayout l = layout("The ratio is $$\\frac{a+b}{c}$$ and no more.", 400);
-    const auto texts = ofKind(l, QbmFragment::Kind::Text);
-    const auto maths = ofKind(l, QbmFragment::Kind::Math);
-    ASSERT_EQ(texts.size(), 2u);
-    ASSERT_EQ(maths.size(), 1u);
-    EXPECT_GE(maths[0]->rect.top() - texts[0]->rect.bottom(), 16 * 0.4);
-    EXPECT_GE(texts[1]->rect.top() - maths[0]->rect.bottom(), 16 * 0.4);
 }
 
 TEST_F(DocFixture, InlineMathSharesTheTextBaseline) {
