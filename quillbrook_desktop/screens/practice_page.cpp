@@ -498,20 +498,23 @@ void PracticePage::leaveSitting() { spawn(leave(), "leave"); }
 
 void PracticePage::reportQuestion(qint64 questionId) { spawn(qb::reportQuestion(this, questionId), "report"); }
 
-QCoro::Task<void> PracticePage::leave() {
-    QPointer<PracticePage> self(this);
-    auto asked = awaitDialog(yesNoDialog(window(), "leaveDialog", QStringLiteral("Leave this set?"),
+QCoro::Task<void> leaveSet(QWidget* page, QuestionRunner* runner) {
+    QPointer<QWidget> self(page);
+    auto asked = awaitDialog(yesNoDialog(page->window(), "leaveDialog", QStringLiteral("Leave this set?"),
                                          QStringLiteral("Your answers are kept. Carry on from Home whenever you like."),
                                          QStringLiteral("Stay"), QStringLiteral("Leave")));
     const int answer = co_await std::move(asked);
-    if (!self || self->ending() || !self->isVisible()) co_return;
+    // The runner lives as long as its page.
+    if (!self || (runner && runner->ending()) || !self->isVisible()) co_return;
     if (answer == QDialog::Accepted) {
-        if (runner_) runner_->save();
-        if (PageStack* stack = PageStack::of(this)) stack->pop();
+        if (runner) runner->save();
+        if (PageStack* stack = PageStack::of(self.data())) stack->pop();
         co_return;
     }
-    setFocus(Qt::OtherFocusReason);
+    self->setFocus(Qt::OtherFocusReason);
 }
+
+QCoro::Task<void> PracticePage::leave() { return leaveSet(this, runner_.get()); }
 
 QCoro::Task<void> PracticePage::endSession() {
     QPointer<PracticePage> self(this);

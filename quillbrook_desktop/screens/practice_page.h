@@ -84,6 +84,11 @@ private:
     QPushButton* end_ = nullptr;
 };
 
+// Asks "Leave this set?" over the question player `page`: Leave stores the
+// sitting (it stays the active one) and pops the page; Stay, or closing the
+// dialog, gives the keys back to the page. Shared by the question players.
+QCoro::Task<void> leaveSet(QWidget* page, QuestionRunner* runner);
+
 // What the practice page takes from its surroundings besides the StudyApp:
 // the program uses the defaults, tests their own clock and ticker.
 struct PracticePageOptions {
