@@ -9,6 +9,8 @@
 #include "quillbrook_desktop/data/catalogue.h"
 #include "quillbrook_desktop/screens/practice_page.h"
 #include "quillbrook_desktop/screens/result_parts.h"
+#include "quillbrook_desktop/screens/study/mistakes_view.h"
+#include "quillbrook_desktop/screens/study/topic_map.h"
 #include "quillbrook_desktop/shell/nav.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
@@ -798,17 +800,9 @@ void StudyPage::showBody() {
     delete body_;
     bodyTab_ = tab_;
     if (tab_ == u"map") {
-        body_ = new PageBody({new ComingPanel(QStringLiteral("grid_view"), QColor::fromRgba(palette::primary),
-                                              QStringLiteral("Year × topic map"),
-                                              QStringLiteral("See at a glance which topics each exam year asked about, "
-                                                             "and start a session from any cell."))},
-                             14);
+        body_ = new TopicMap(subjectId_, [this](qint64 id) { subjectId_ = id; });
     } else if (tab_ == u"mistakes") {
-        body_ = new PageBody(
-            {new ComingPanel(QStringLiteral("replay"), QColor::fromRgba(0xFFFF5E8A), QStringLiteral("My mistakes"),
-                             QStringLiteral("Every question you got wrong, with when it is due again, "
-                                            "ready to practise."))},
-            14);
+        body_ = new MistakesView;
     } else {
         body_ = new SessionBuilderView(subjectId_, topicId_, [this](qint64 id) { subjectId_ = id; });
     }

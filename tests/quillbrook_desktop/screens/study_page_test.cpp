@@ -2,6 +2,8 @@
 
 #include "quillbrook/app/study_app.h"
 #include "quillbrook_desktop/screens/practice_page.h"
+#include "quillbrook_desktop/screens/study/mistakes_view.h"
+#include "quillbrook_desktop/screens/study/topic_map.h"
 #include "quillbrook_desktop/shell/nav.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "testkit/async.h"
@@ -103,12 +105,12 @@ TEST_F(StudyPageTest, TakesTheHandOverOnce) {
     page->selectTab(QStringLiteral("map"));
     test::ScreenHost::settle();
     EXPECT_TRUE(nav.hasPending());
-    EXPECT_TRUE(page->findChild<ComingPanel*>());
+    EXPECT_TRUE(qobject_cast<TopicMap*>(page->body()));
 
     StudyPage* next = show();
     EXPECT_EQ(next->tab(), QStringLiteral("mistakes"));
     EXPECT_FALSE(nav.hasPending());
-    EXPECT_TRUE(next->body()->findChild<ComingPanel*>());
+    EXPECT_TRUE(qobject_cast<MistakesView*>(next->body()));
 
     // A bare subject id; an unknown subject opens on the first one (by name).
     for (const std::any& arg : {std::any(qint64(8)), std::any(int(8)), std::any(qint64(99)), std::any(2.5)}) {
