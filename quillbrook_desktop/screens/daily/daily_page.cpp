@@ -613,7 +613,8 @@ void DailyPage::rebuild() {
         card_->setMaximumWidth(820);
         card_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         row->addStretch(1);
-        row->addWidget(card_, 100);
+        // As tall as its content; the page scrolls when it is taller.
+        row->addWidget(card_, 100, Qt::AlignTop);
         row->addStretch(1);
         scroll_ = clearScroll(holder, this);
         scroll_->setObjectName(QStringLiteral("dailyScroll"));

@@ -75,7 +75,8 @@ QWidget* legendEntry(QRgb fill, bool outlined, const QString& text) {
 // A segment of the exam-body control.
 class Segment : public QAbstractButton {
 public:
-    Segment(const QString& text, bool selected) : selected_(selected) {
+    Segment(const QString& text, bool selected, bool first, bool last)
+        : selected_(selected), first_(first), last_(last) {
         setText(text);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
@@ -85,14 +86,23 @@ public:
     QSize sizeHint() const override {
         return {int(std::ceil(style().measure(text()).width())) + 28 + (selected_ ? 22 : 0), 36};
     }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        // The outer ends are rounded, the inner edges square.
+        const QRectF box(rect());
+        QPainterPath shape;
+        shape.addRoundedRect(box, 17, 17);
+        QPainterPath square;
+        if (!first_) square.addRect(QRectF(0, 0, box.width() / 2, box.height()));
+        if (!last_) square.addRect(QRectF(box.width() / 2, 0, box.width() / 2, box.height()));
+        shape = shape.united(square);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgba(selected_ ? 0xFFDCE6FF : palette::white));
-        p.drawRect(rect());
+        p.drawPath(shape);
         double x = 14;
         const TextStyle label = style();
         if (selected_) {
@@ -103,7 +113,7 @@ protected:
         if (hasFocus()) {
             p.setPen(QPen(QColor::fromRgba(palette::primary), 1.5));
             p.setBrush(Qt::NoBrush);
-            p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+            p.drawPath(shape);
         }
     }
 
@@ -112,12 +122,15 @@ private:
         return Qb::small(QColor::fromRgba(selected_ ? 0xFF1D3A8A : palette::body)).withWeight(selected_ ? 600 : 500);
     }
     bool selected_;
+    bool first_;
+    bool last_;
 };
 
 // The single-choice segmented control, in one rounded outline.
 class Segments : public QWidget {
 public:
     Segments() {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         row_ = new QHBoxLayout(this);
         row_->setContentsMargins(1, 1, 1, 1);
         row_->setSpacing(1);
@@ -131,12 +144,6 @@ protected:
         p.setPen(QPen(QColor::fromRgba(palette::outline), 1));
         p.setBrush(QColor::fromRgba(palette::outline));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
-    }
-    void resizeEvent(QResizeEvent*) override {
-        // The segments are clipped to the pill shape.
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 18, 18);
-        setMask(QRegion(path.toFillPolygon().toPolygon()));
     }
 
 private:
@@ -481,8 +488,9 @@ QWidget* TopicMap::topRow() {
         segments->setObjectName(QStringLiteral("examBodies"));
         QList<std::pair<QString, QString>> entries{{QStringLiteral("all"), QStringLiteral("All exams")}};
         for (const QString& body : grid_.examBodies) entries.append({body, body});
-        for (const auto& [value, text] : entries) {
-            auto* segment = new Segment(text, examBody_ == value);
+        for (int i = 0; i < entries.size(); ++i) {
+            const QString value = entries[i].first;
+            auto* segment = new Segment(entries[i].second, examBody_ == value, i == 0, i == entries.size() - 1);
             segment->setObjectName(QStringLiteral("examBody:") + value);
             connect(segment, &QAbstractButton::clicked, this,
                     guard([this, value](auto&&...) { chooseExamBody(value); }, "exam body"));
