@@ -302,6 +302,42 @@ void RunnerBar::paintEvent(QPaintEvent*) {
     p.fillRect(QRect(0, height() - 1, width(), 1), QColor::fromRgba(palette::cardBorder));
 }
 
+// ---- RunnerPage ---------------------------------------------------------------
+
+RunnerPage::RunnerPage(QWidget* parent) : View(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+void RunnerPage::keyPressEvent(QKeyEvent* event) {
+    bool handled = false;
+    guarded([&] { handled = runner_ && runner_->onKey(*event); }, "question keys");
+    if (handled)
+        event->accept();
+    else
+        View::keyPressEvent(event);
+}
+
+void RunnerPage::showEvent(QShowEvent* event) {
+    View::showEvent(event);
+    if (!autofocused_) {
+        autofocused_ = true;
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void RunnerPage::focusRunnerKeys() { setFocus(Qt::OtherFocusReason); }
+
+bool RunnerPage::runnerKeysFocused() const {
+    // The window's focus, whether or not the window is active (tests run
+    // offscreen).
+    QWidget* focused = window()->focusWidget();
+    return focused == this || focused == nullptr;
+}
+
+void RunnerPage::leaveSitting() { spawn(leave(), "leave"); }
+
+QCoro::Task<void> RunnerPage::leave() { return leaveSet(this, runner_.get()); }
+
+void RunnerPage::reportQuestion(qint64 questionId) { spawn(qb::reportQuestion(this, questionId), "report"); }
+
 // ---- PracticePage -------------------------------------------------------------
 
 void PracticePage::setSchoolHandedInPage(SittingPageFactory factory) { schoolPageFactory() = std::move(factory); }
@@ -309,12 +345,9 @@ void PracticePage::setSchoolHandedInPage(SittingPageFactory factory) { schoolPag
 PracticePage::PracticePage(Sitting sitting, QWidget* parent) : PracticePage(std::move(sitting), {}, parent) {}
 
 PracticePage::PracticePage(Sitting sitting, PracticePageOptions options, QWidget* parent)
-    : View(parent), initial_(std::move(sitting)), clock_(options.clock ? *options.clock : Clock::system()),
+    : RunnerPage(parent), initial_(std::move(sitting)), clock_(options.clock ? *options.clock : Clock::system()),
       tickerFactory_(options.ticker ? std::move(options.ticker) : TickerFactory(&qtTicker)) {
     setObjectName(QStringLiteral("practicePage"));
-    // The page's own key handling holds the focus: clicks on its buttons and
-    // tiles leave it there.
-    setFocusPolicy(Qt::StrongFocus);
     // Kept out of screen captures while the page lives, timed or not.
     AppWindow::protect(true);
     watch(&AppWindow::isProtected());
@@ -461,42 +494,10 @@ void PracticePage::buildEmpty() {
     column_->addWidget(text, 1);
 }
 
-void PracticePage::keyPressEvent(QKeyEvent* event) {
-    bool handled = false;
-    guarded([&] { handled = runner_ && runner_->onKey(*event); }, "practice keys");
-    if (handled)
-        event->accept();
-    else
-        View::keyPressEvent(event);
-}
-
-void PracticePage::showEvent(QShowEvent* event) {
-    View::showEvent(event);
-    if (!autofocused_) {
-        autofocused_ = true;
-        setFocus(Qt::OtherFocusReason);
-    }
-}
-
 void PracticePage::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColor::fromRgba(palette::page));
 }
-
-void PracticePage::runnerChanged() { markNeedsRebuild(); }
-
-void PracticePage::focusRunnerKeys() { setFocus(Qt::OtherFocusReason); }
-
-bool PracticePage::runnerKeysFocused() const {
-    // The window's focus, whether or not the window is active (tests run
-    // offscreen).
-    QWidget* focused = window()->focusWidget();
-    return focused == this || focused == nullptr;
-}
-
-void PracticePage::leaveSitting() { spawn(leave(), "leave"); }
-
-void PracticePage::reportQuestion(qint64 questionId) { spawn(qb::reportQuestion(this, questionId), "report"); }
 
 QCoro::Task<void> leaveSet(QWidget* page, QuestionRunner* runner) {
     QPointer<QWidget> self(page);
@@ -513,8 +514,6 @@ QCoro::Task<void> leaveSet(QWidget* page, QuestionRunner* runner) {
     }
     self->setFocus(Qt::OtherFocusReason);
 }
-
-QCoro::Task<void> PracticePage::leave() { return leaveSet(this, runner_.get()); }
 
 QCoro::Task<void> PracticePage::endSession() {
     QPointer<PracticePage> self(this);

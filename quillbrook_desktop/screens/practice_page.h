@@ -89,6 +89,39 @@ private:
 // dialog, gives the keys back to the page. Shared by the question players.
 QCoro::Task<void> leaveSet(QWidget* page, QuestionRunner* runner);
 
+// A page that plays a sitting with a QuestionRunner, as the practice and the
+// daily pages do: the page itself holds the keyboard focus (taken when it is
+// first shown; clicks on its tiles and buttons leave it there) and sends its
+// key events to the runner; leaving asks first; R opens the report dialog.
+class RunnerPage : public View, public RunnerHost {
+    Q_OBJECT
+public:
+    explicit RunnerPage(QWidget* parent = nullptr);
+
+    // Null until the page was first built.
+    QuestionRunner* runner() const { return runner_.get(); }
+    bool ending() const { return runner_ && runner_->ending(); }
+
+    // Asks whether to leave; leaving keeps the sitting active.
+    QCoro::Task<void> leave();
+
+    // RunnerHost
+    void runnerChanged() override { markNeedsRebuild(); }
+    void focusRunnerKeys() override;
+    bool runnerKeysFocused() const override;
+    void leaveSitting() override;
+    void reportQuestion(qint64 questionId) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+    std::unique_ptr<QuestionRunner> runner_;
+
+private:
+    bool autofocused_ = false;
+};
+
 // What the practice page takes from its surroundings besides the StudyApp:
 // the program uses the defaults, tests their own clock and ticker.
 struct PracticePageOptions {
@@ -103,7 +136,7 @@ struct PracticePageOptions {
 // whether the last question, "End session" or the clock gets there first;
 // then the result page (or, for a school sitting, the handed-in page)
 // replaces it. Reads the StudyApp through AppScope.
-class PracticePage : public View, public RunnerHost {
+class PracticePage : public RunnerPage {
     Q_OBJECT
 public:
     explicit PracticePage(Sitting sitting, QWidget* parent = nullptr);
@@ -117,9 +150,6 @@ public:
 
     // The sitting as played so far.
     const Sitting& sitting() const;
-    // Null until the page was first built.
-    QuestionRunner* runner() const { return runner_.get(); }
-    bool ending() const { return runner_ && runner_->ending(); }
 
     RunnerBar* bar() const { return bar_; }
     QuestionCard* card() const { return card_; }
@@ -127,26 +157,16 @@ public:
 
     // "End session": asks, then finishes.
     QCoro::Task<void> endSession();
-    // Asks whether to leave; leaving keeps the sitting active.
-    QCoro::Task<void> leave();
     // Ends the sitting (once) and puts the result in the page's place.
     void finish();
 
-    // RunnerHost
-    void runnerChanged() override;
-    void focusRunnerKeys() override;
-    bool runnerKeysFocused() const override;
     void finishSitting() override { finish(); }
-    void leaveSitting() override;
-    void reportQuestion(qint64 questionId) override;
 
     // Title and badge key from the sitting and the installed subjects.
     static QString titleFor(const Sitting& sitting, const std::optional<SubjectInfo>& subject);
 
 protected:
     void rebuild() override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -161,10 +181,8 @@ private:
     const Clock& clock_;
     TickerFactory tickerFactory_;
     QPointer<StudyApp> app_;
-    std::unique_ptr<QuestionRunner> runner_;
     std::unique_ptr<Ticker> ticker_;
     bool timed_ = false;
-    bool autofocused_ = false;
 
     QVBoxLayout* column_ = nullptr;
     RunnerBar* bar_ = nullptr;

@@ -1,14 +1,53 @@
 #include "quillbrook_desktop/screens/practice_parts.h"
 
+#include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook/ui/icon.h"
+#include "quillbrook_desktop/widgets/qbm_style.h"
 #include "quillbrook_desktop/theme/palette.h"
 
 #include <QPainter>
+#include <QScrollArea>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <cmath>
 
 namespace qb {
+
+QbmView* markupView(const QString& markup, const TextStyle& style, const DiagramMap* assets, QWidget* parent,
+                    bool italic) {
+    auto* view = new QbmView(markup, parent);
+    QbmTextStyle base = qbmStyle(style);
+    if (italic) base.italic = true;
+    view->setBaseStyle(base);
+    if (assets) view->setAssets(*assets);
+    return view;
+}
+
+QScrollArea* plainScroll(QWidget* content, QWidget* parent) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    content->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    return scroll;
+}
+
+QVariantAnimation* colourFade(QWidget* owner, double& t, int ms) {
+    auto* fade = new QVariantAnimation(owner);
+    fade->setDuration(ms);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    QObject::connect(fade, &QVariantAnimation::valueChanged, owner, [owner, &t](const QVariant& v) {
+        t = v.toDouble();
+        owner->update();
+    });
+    return fade;
+}
 
 // ---- ChoiceChip ---------------------------------------------------------------
 

@@ -35,16 +35,6 @@ constexpr double kLetterBox = 38;
 // The option tile's looks are ARGB values.
 QColor mixRgba(QRgb a, QRgb b, double t) { return palette::mix(QColor::fromRgba(a), QColor::fromRgba(b), t); }
 
-QbmView* markupView(const QString& markup, const TextStyle& style, const DiagramMap* assets, QWidget* parent,
-                    bool italic = false) {
-    auto* view = new QbmView(markup, parent);
-    QbmTextStyle base = qbmStyle(style);
-    if (italic) base.italic = true;
-    view->setBaseStyle(base);
-    if (assets) view->setAssets(*assets);
-    return view;
-}
-
 // Renders an icon-font glyph as a button icon.
 QIcon glyphIcon(const QString& name, QColor color, int size) {
     QPixmap pixmap(size * 2, size * 2);
@@ -53,20 +43,6 @@ QIcon glyphIcon(const QString& name, QColor color, int size) {
     QPainter p(&pixmap);
     paintIcon(p, QRectF(0, 0, size, size), name, color);
     return QIcon(pixmap);
-}
-
-QScrollArea* plainScroll(QWidget* content, QWidget* parent) {
-    auto* scroll = new QScrollArea(parent);
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A click in the text leaves the keyboard focus with the page's keys.
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    content->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
-    return scroll;
 }
 
 } // namespace
@@ -120,14 +96,7 @@ OptionTile::OptionTile(const QuestionOption& option, const DiagramMap& assets, s
     connect(this, &QAbstractButton::clicked, this, guard([this, onTap = std::move(onTap)](auto&&...) {
                 if (onTap) onTap();
             }, "option tile"));
-    fade_ = new QVariantAnimation(this);
-    fade_->setDuration(200);
-    fade_->setStartValue(0.0);
-    fade_->setEndValue(1.0);
-    connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        t_ = v.toDouble();
-        update();
-    });
+    fade_ = colourFade(this, t_);
 }
 
 void OptionTile::setState(OptionTileState state, bool locked) {

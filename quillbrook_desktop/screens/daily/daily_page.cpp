@@ -12,17 +12,14 @@
 #include "quillbrook_desktop/screens/daily/daily_done_page.h"
 #include "quillbrook_desktop/screens/practice_page.h"
 #include "quillbrook_desktop/screens/practice_parts.h"
-#include "quillbrook_desktop/screens/report_dialog.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/flame.h"
 #include "quillbrook_desktop/widgets/pills.h"
-#include "quillbrook_desktop/widgets/qbm_style.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QBrush>
@@ -52,33 +49,6 @@ QColor withAlpha(QRgb rgb, double alpha) {
 }
 
 QColor whiteAt(double alpha) { return withAlpha(palette::white, alpha); }
-
-QColor mixColor(const QColor& a, const QColor& b, double t) {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
-                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
-}
-
-QbmView* nightMarkup(const QString& markup, const TextStyle& style, const DiagramMap* assets, QWidget* parent) {
-    auto* view = new QbmView(markup, parent);
-    view->setBaseStyle(qbmStyle(style));
-    if (assets) view->setAssets(*assets);
-    return view;
-}
-
-QScrollArea* clearScroll(QWidget* content, QWidget* parent) {
-    auto* scroll = new QScrollArea(parent);
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A click in the text leaves the keyboard focus with the page's keys.
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    content->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
-    return scroll;
-}
 
 // The options: one per row, or two columns when they are short and there is
 // room; 12 px apart both ways.
@@ -259,20 +229,13 @@ DailyOption::DailyOption(const QuestionOption& option, const DiagramMap& assets,
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14 + int(kLetterBox) + 14, 12, 16, 12);
-    auto* body = nightMarkup(option.bodyQbm, TextStyle{18, 400, 1.35, std::nullopt, {}, Qt::white}, &assets, this);
+    auto* body = markupView(option.bodyQbm, TextStyle{18, 400, 1.35, std::nullopt, {}, Qt::white}, &assets, this);
     body->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(body, 1, Qt::AlignVCenter);
     connect(this, &QAbstractButton::clicked, this, guard([onTap = std::move(onTap)](auto&&...) {
                 if (onTap) onTap();
             }, "daily option"));
-    fade_ = new QVariantAnimation(this);
-    fade_->setDuration(200);
-    fade_->setStartValue(0.0);
-    fade_->setEndValue(1.0);
-    connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        t_ = v.toDouble();
-        update();
-    });
+    fade_ = colourFade(this, t_);
 }
 
 void DailyOption::setState(DailyOptionState state, bool locked) {
@@ -308,14 +271,14 @@ void DailyOption::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const double bw = from_.borderWidth + (to_.borderWidth - from_.borderWidth) * t_;
-    p.setPen(QPen(mixColor(from_.border, to_.border, t_), bw));
-    p.setBrush(mixColor(from_.fill, to_.fill, t_));
+    p.setPen(QPen(palette::mix(from_.border, to_.border, t_), bw));
+    p.setBrush(palette::mix(from_.fill, to_.fill, t_));
     p.drawRoundedRect(QRectF(rect()).adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2), 18, 18);
     const QRectF letterBox(14, (height() - kLetterBox) / 2, kLetterBox, kLetterBox);
     p.setPen(Qt::NoPen);
-    p.setBrush(mixColor(from_.letterFill, to_.letterFill, t_));
+    p.setBrush(palette::mix(from_.letterFill, to_.letterFill, t_));
     p.drawRoundedRect(letterBox, 12, 12);
-    const TextStyle letter{15, 700, std::nullopt, std::nullopt, {}, mixColor(from_.letter, to_.letter, t_)};
+    const TextStyle letter{15, 700, std::nullopt, std::nullopt, {}, palette::mix(from_.letter, to_.letter, t_)};
     const QSizeF size = letter.measure(label_);
     letter.draw(p, QPointF(letterBox.center().x() - size.width() / 2, letterBox.center().y() - size.height() / 2),
                 label_);
@@ -423,19 +386,19 @@ void DailyCard::buildBody() {
         auto* inner = new QVBoxLayout(content);
         inner->setContentsMargins(16, 12, 16, 12);
         inner->addWidget(
-            nightMarkup(*q.passageBody, TextStyle{14.5, 400, 1.55, std::nullopt, {}, Qt::white}, &q.assets, content));
+            markupView(*q.passageBody, TextStyle{14.5, 400, 1.55, std::nullopt, {}, Qt::white}, &q.assets, content));
         auto* box = new Tinted(whiteAt(0.06), 14);
         box->setObjectName(QStringLiteral("dailyPassage"));
         auto* boxLayout = new QVBoxLayout(box);
         boxLayout->setContentsMargins(0, 0, 0, 0);
-        QScrollArea* scroll = clearScroll(content, box);
+        QScrollArea* scroll = plainScroll(content, box);
         scroll->setMaximumHeight(240);
         scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
         boxLayout->addWidget(scroll);
         column->addWidget(box);
         passage_ = box;
     }
-    auto* stem = nightMarkup(q.stemQbm, TextStyle{22, 500, 1.45, std::nullopt, {}, Qt::white}, &q.assets, body_);
+    auto* stem = markupView(q.stemQbm, TextStyle{22, 500, 1.45, std::nullopt, {}, Qt::white}, &q.assets, body_);
     stem->setObjectName(QStringLiteral("dailyStem"));
     column->addWidget(stem);
 
@@ -476,7 +439,7 @@ void DailyCard::buildAfter() {
         const TextStyle style{14, 400, 1.45, std::nullopt, {}, Qt::white};
         QWidget* text = nullptr;
         if (q.summaryQbm && !q.summaryQbm->isEmpty()) {
-            text = nightMarkup(*q.summaryQbm, style, nullptr, box);
+            text = markupView(*q.summaryQbm, style, nullptr, box);
         } else {
             auto* label = new StyledLabel(verdictText(q, draft), style, box);
             label->setWordWrap(true);
@@ -492,7 +455,7 @@ void DailyCard::buildAfter() {
     const bool hasTip = q.tipQbm.has_value();
     tipText_ = nullptr;
     if (runner_.tipShown() && hasTip) {
-        auto* tip = nightMarkup(*q.tipQbm, TextStyle{13.5, 400, 1.4, std::nullopt, {}, QColor::fromRgba(kTipInk)},
+        auto* tip = markupView(*q.tipQbm, TextStyle{13.5, 400, 1.4, std::nullopt, {}, QColor::fromRgba(kTipInk)},
                                 nullptr, after_);
         tip->setObjectName(QStringLiteral("dailyTip"));
         column->addWidget(tip);
@@ -560,11 +523,8 @@ void DailyCard::paintEvent(QPaintEvent*) {
 // ---- DailyPage ----------------------------------------------------------------
 
 DailyPage::DailyPage(Sitting sitting, DailyPageOptions options, QWidget* parent)
-    : View(parent), initial_(std::move(sitting)), clock_(options.clock ? *options.clock : Clock::system()) {
+    : RunnerPage(parent), initial_(std::move(sitting)), clock_(options.clock ? *options.clock : Clock::system()) {
     setObjectName(QStringLiteral("dailyPage"));
-    // The page's own key handling holds the focus: clicks on its tiles and
-    // buttons leave it there.
-    setFocusPolicy(Qt::StrongFocus);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
@@ -616,7 +576,7 @@ void DailyPage::rebuild() {
         // As tall as its content; the page scrolls when it is taller.
         row->addWidget(card_, 100, Qt::AlignTop);
         row->addStretch(1);
-        scroll_ = clearScroll(holder, this);
+        scroll_ = plainScroll(holder, this);
         scroll_->setObjectName(QStringLiteral("dailyScroll"));
         column_->addWidget(scroll_, 1);
         auto* foot = new StyledLabel(
@@ -712,23 +672,6 @@ void DailyPage::finish() {
     (void)stack->replace(done);
 }
 
-void DailyPage::keyPressEvent(QKeyEvent* event) {
-    bool handled = false;
-    guarded([&] { handled = runner_ && runner_->onKey(*event); }, "daily keys");
-    if (handled)
-        event->accept();
-    else
-        View::keyPressEvent(event);
-}
-
-void DailyPage::showEvent(QShowEvent* event) {
-    View::showEvent(event);
-    if (!autofocused_) {
-        autofocused_ = true;
-        setFocus(Qt::OtherFocusReason);
-    }
-}
-
 void DailyPage::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (empty_ || !runner_ || runner_->questions().isEmpty()) {
@@ -737,18 +680,5 @@ void DailyPage::paintEvent(QPaintEvent*) {
     }
     paintNightSky(p, QRectF(rect()));
 }
-
-void DailyPage::runnerChanged() { markNeedsRebuild(); }
-
-void DailyPage::focusRunnerKeys() { setFocus(Qt::OtherFocusReason); }
-
-bool DailyPage::runnerKeysFocused() const {
-    QWidget* focused = window()->focusWidget();
-    return focused == this || focused == nullptr;
-}
-
-void DailyPage::leaveSitting() { spawn(leaveSet(this, runner_.get()), "leave"); }
-
-void DailyPage::reportQuestion(qint64 questionId) { spawn(qb::reportQuestion(this, questionId), "report"); }
 
 } // namespace qb

@@ -4,6 +4,7 @@
 #include "quillbrook/practice/question.h"
 #include "quillbrook/practice/sitting.h"
 #include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/screens/practice_page.h"
 #include "quillbrook_desktop/screens/question_runner.h"
 
 #include <QAbstractButton>
@@ -144,15 +145,13 @@ struct DailyPageOptions {
 // answers, Skip, report button or clock. It takes no hold of the window's
 // capture protection and releases none. After the last question the
 // sitting is finished (once) and DailyDonePage takes the page's place.
-class DailyPage : public View, public RunnerHost {
+class DailyPage : public RunnerPage {
     Q_OBJECT
 public:
     explicit DailyPage(Sitting sitting, DailyPageOptions options = {}, QWidget* parent = nullptr);
     ~DailyPage() override;
 
     const Sitting& sitting() const;
-    // Null until the page was first built.
-    QuestionRunner* runner() const { return runner_.get(); }
     DailyCard* card() const { return card_; }
     QString title() const;
     QString dateText() const;
@@ -164,18 +163,10 @@ public:
 
     void finish();
 
-    // RunnerHost
-    void runnerChanged() override;
-    void focusRunnerKeys() override;
-    bool runnerKeysFocused() const override;
     void finishSitting() override { finish(); }
-    void leaveSitting() override;
-    void reportQuestion(qint64 questionId) override;
 
 protected:
     void rebuild() override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -184,8 +175,6 @@ private:
 
     Sitting initial_;
     const Clock& clock_;
-    std::unique_ptr<QuestionRunner> runner_;
-    bool autofocused_ = false;
     bool empty_ = false;
     int streak_ = 0;
     QVBoxLayout* column_ = nullptr;

@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/data/catalogue.h"
 #include "quillbrook_desktop/screens/practice_page.h"
+#include "quillbrook_desktop/screens/practice_parts.h"
 #include "quillbrook_desktop/screens/result_parts.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"
@@ -245,14 +246,7 @@ MapCell::MapCell(int count, std::optional<AceState> state, bool practised, bool 
     connect(this, &QAbstractButton::clicked, this, guard([onTap = std::move(onTap)](auto&&...) {
                 if (onTap) onTap();
             }, "map square"));
-    fade_ = new QVariantAnimation(this);
-    fade_->setDuration(200);
-    fade_->setStartValue(0.0);
-    fade_->setEndValue(1.0);
-    connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        t_ = v.toDouble();
-        update();
-    });
+    fade_ = colourFade(this, t_);
 }
 
 void MapCell::setLook(std::optional<AceState> state, bool practised, bool selected) {
