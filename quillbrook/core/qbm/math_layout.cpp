@@ -100,6 +100,18 @@ QString italicOf(const QString& text) {
     return QString::fromUcs4(&out, 1);
 }
 
+// A node's part, or an empty list when the node has none at that index.
+const MathList& nodePart(const MathNode& n, size_t k) {
+    static const MathList none;
+    return k < n.parts.size() ? n.parts[k] : none;
+}
+
+// The space between two classes, in mu; 0 for a pair outside the table.
+int spacingBetween(Cls left, Cls right) {
+    if (left < Ord || left >= NoCls || right < Ord || right >= NoCls) return 0;
+    return kSpacing[left][right];
+}
+
 Cls classOf(const MathNode& n) {
     switch (n.kind) {
         case MathKind::Bin: return Bin;
@@ -111,9 +123,12 @@ Cls classOf(const MathNode& n) {
         case MathKind::Fenced:
         case MathKind::Matrix: return Inner;
         case MathKind::Space: return NoCls;
-        case MathKind::Scripts:
-            if (n.parts[0].size() == 1) return classOf(n.parts[0][0]);
-            return Ord;
+        case MathKind::Scripts: {
+            // A script takes its base's class; on an empty base or a space it
+            // is an ordinary atom.
+            const Cls base = nodePart(n, 0).size() == 1 ? classOf(nodePart(n, 0)[0]) : Ord;
+            return base == NoCls ? Ord : base;
+        }
         default: return Ord;
     }
 }
@@ -277,7 +292,7 @@ private:
                 continue;
             }
             if (prev != NoCls) {
-                const int s = kSpacing[prev][cls[k]];
+                const int s = spacingBetween(prev, cls[k]);
                 if (s > 0 || (s < 0 && !isScriptLevel(level))) x += std::abs(s) * mu;
             }
             MathBox child = layoutNode(n, level);
@@ -308,11 +323,11 @@ private:
             case MathKind::Text: return glyph(n.text, textFont(size));
             case MathKind::Raw: return source(n.text, size);
             case MathKind::Space: return MathBox{};
-            case MathKind::Group: return layoutList(n.parts[0], level);
+            case MathKind::Group: return layoutList(nodePart(n, 0), level);
             case MathKind::Frac: return fraction(n, level);
             case MathKind::Sqrt: return radical(n, level);
             case MathKind::Scripts: return scripts(n, level);
-            case MathKind::Fenced: return fenced(layoutList(n.parts[0], level), n.open, n.close, level);
+            case MathKind::Fenced: return fenced(layoutList(nodePart(n, 0), level), n.open, n.close, level);
             case MathKind::Overline: return overline(n, level);
             case MathKind::Vec: return vec(n, level);
             case MathKind::Matrix: return matrix(n, level);
@@ -343,8 +358,8 @@ private:
         const qreal em = sizeAt(level);
         const Level inner = fractionLevel(level);
         ++fractionDepth_;
-        MathBox num = layoutList(n.parts[0], inner, MathRole::Numerator);
-        MathBox den = layoutList(n.parts[1], inner, MathRole::Denominator);
+        MathBox num = layoutList(nodePart(n, 0), inner, MathRole::Numerator);
+        MathBox den = layoutList(nodePart(n, 1), inner, MathRole::Denominator);
         --fractionDepth_;
         const bool display = level == Level::Display;
         const qreal t = ruleAt(level);
@@ -370,7 +385,7 @@ private:
 
     MathBox radical(const MathNode& n, Level level) {
         const qreal em = sizeAt(level);
-        MathBox body = layoutList(n.parts[0], level, MathRole::Radicand);
+        MathBox body = layoutList(nodePart(n, 0), level, MathRole::Radicand);
         const qreal t = ruleAt(level);
         const qreal gap = level == Level::Display ? 0.15 * em : 0.06 * em + t / 4;
         const qreal top = std::min(-(body.ascent + gap + t), -0.78 * em);  // top edge of the bar
@@ -380,8 +395,8 @@ private:
 
         MathBox index;
         qreal sx = 0;
-        if (n.hasIndex && !n.parts[1].empty()) {
-            index = layoutList(n.parts[1], Level::ScriptScript, MathRole::RootIndex);
+        if (n.hasIndex && !nodePart(n, 1).empty()) {
+            index = layoutList(nodePart(n, 1), Level::ScriptScript, MathRole::RootIndex);
             const qreal ix = 0.3 * sw - index.width;
             if (ix < 0) sx = -ix;
             index.pos = QPointF(sx + ix, bottom - 0.6 * h);
@@ -412,7 +427,7 @@ private:
         include(out, bar);
         include(out, body);
         out.ascent += t;  // a little air above the bar
-        if (n.hasIndex && !n.parts[1].empty()) {
+        if (n.hasIndex && !nodePart(n, 1).empty()) {
             include(out, index);
             out.children.push_back(std::move(index));
         }
@@ -425,14 +440,14 @@ private:
 
     MathBox scripts(const MathNode& n, Level level) {
         const qreal em = sizeAt(level);
-        MathBox base = layoutList(n.parts[0], level, MathRole::Base);
-        const bool character = isSingleGlyph(n.parts[0]);
+        MathBox base = layoutList(nodePart(n, 0), level, MathRole::Base);
+        const bool character = isSingleGlyph(nodePart(n, 0));
         const Level sl = scriptLevel(level);
         MathBox out;
         qreal supShift = 0, subShift = 0;
         MathBox sup, sub;
-        if (n.hasSup) sup = layoutList(n.parts[1], sl, MathRole::Superscript);
-        if (n.hasSub) sub = layoutList(n.parts[2], sl, MathRole::Subscript);
+        if (n.hasSup) sup = layoutList(nodePart(n, 1), sl, MathRole::Superscript);
+        if (n.hasSub) sub = layoutList(nodePart(n, 2), sl, MathRole::Subscript);
         if (n.hasSup) {
             const qreal u0 = character ? 0 : base.ascent - kSupDrop * em;
             supShift = std::max({u0, kSupShiftUp * em, sup.descent + kSupBottomMin * em});
@@ -563,7 +578,7 @@ private:
     }
 
     MathBox overline(const MathNode& n, Level level) {
-        MathBox body = layoutList(n.parts[0], level);
+        MathBox body = layoutList(nodePart(n, 0), level);
         const qreal t = ruleAt(level);
         MathBox out;
         MathBox bar = rule(0, -(body.ascent + 3 * t + t), body.width, t, MathRole::Accent);
@@ -577,7 +592,7 @@ private:
 
     MathBox vec(const MathNode& n, Level level) {
         const qreal em = sizeAt(level);
-        MathBox body = layoutList(n.parts[0], level);
+        MathBox body = layoutList(nodePart(n, 0), level);
         const qreal t = ruleAt(level);
         const qreal w = std::max(body.width, 0.5 * em);
         const qreal y = -(std::max(body.ascent, 0.45 * em) + 0.2 * em);

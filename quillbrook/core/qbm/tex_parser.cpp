@@ -66,6 +66,15 @@ const QHash<QString, Delims>& matrixEnvironments() {
 bool isLetter(QChar c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(QChar c) { return c >= '0' && c <= '9'; }
 
+// How many script nodes are nested through the bases from `n` down, counting
+// no further than `cap`.
+int scriptChain(const MathNode& n, int cap) {
+    int chain = 0;
+    for (const MathNode* at = &n; at && at->kind == MathKind::Scripts && chain < cap; ++chain)
+        at = !at->parts.empty() && at->parts[0].size() == 1 ? &at->parts[0][0] : nullptr;
+    return chain;
+}
+
 // What ended a list: the parser's caller decides what each means.
 enum class Stop { End, Brace, Ampersand, RowBreak, Right, EndEnv, Bracket };
 
@@ -109,9 +118,7 @@ private:
         // Nesting deeper than any formula needs is shown as source, so that
         // no input can exhaust the stack.
         if (depth_ >= kMaxDepth) {
-            list.push_back(raw(s_.mid(i_)));
-            i_ = s_.size();
-            stop_ = Stop::End;
+            list.push_back(restAsRaw(i_));
             return list;
         }
         ++depth_;
@@ -192,7 +199,7 @@ private:
             if (c == '\'') {
                 ++i_;
                 MathList prime{MathNode::atom(MathKind::Ord, "′", true)};
-                attach(list, true, std::move(prime));
+                attach(list, true, std::move(prime), start);
                 continue;
             }
             auto item = parseItem();
@@ -206,10 +213,21 @@ private:
             list.push_back(raw(s_.mid(start, i_ - start)));
             return;
         }
-        attach(list, sup, std::move(*arg));
+        attach(list, sup, std::move(*arg), start);
     }
 
-    static void attach(MathList& list, bool sup, MathList&& script) {
+    // The rest of the source as one Raw node, where nesting has reached the
+    // cap: shown as typed rather than taken apart any deeper.
+    MathNode restAsRaw(qsizetype from) {
+        const QString rest = s_.mid(from);
+        i_ = s_.size();
+        stop_ = Stop::End;
+        return raw(rest);
+    }
+
+    // `start` is where the script's source begins, kept as text when one
+    // more level of nested scripts would pass the cap.
+    void attach(MathList& list, bool sup, MathList&& script, qsizetype start) {
         MathNode* target = nullptr;
         if (!list.empty() && list.back().kind == MathKind::Scripts) {
             MathNode& last = list.back();
@@ -220,10 +238,18 @@ private:
                 target = &last;
         }
         if (!target) {
+            // "x^2^3" nests a script node in another's base; each level is a
+            // level of the layout's recursion, so it counts towards the cap.
+            if (!list.empty() && list.back().kind == MathKind::Scripts
+                && depth_ + scriptChain(list.back(), kMaxDepth) >= kMaxDepth) {
+                list.push_back(restAsRaw(start));
+                return;
+            }
             MathNode node;
             node.kind = MathKind::Scripts;
             node.parts.resize(3);
-            if (!list.empty()) {
+            // A script after a space has an empty base; the space stays a space.
+            if (!list.empty() && list.back().kind != MathKind::Space) {
                 node.parts[0].push_back(std::move(list.back()));
                 list.pop_back();
             }
@@ -234,6 +260,7 @@ private:
         for (auto& n : script) slot.push_back(std::move(n));
         (sup ? target->hasSup : target->hasSub) = true;
     }
+
 
     // One argument of a command or script: a {group} or a single item.
     std::optional<MathList> parseArgument() {
@@ -252,7 +279,12 @@ private:
             i_ = save;
             if (name == "right" || name == "end" || name == "\\") return std::nullopt;
         }
+        // A bare command as an argument ("\vec\vec x") nests without a
+        // list, so it counts towards the cap here.
+        if (depth_ >= kMaxDepth) return MathList{restAsRaw(i_)};
+        ++depth_;
         auto item = parseSingleToken();
+        --depth_;
         if (!item) return std::nullopt;
         return MathList{std::move(*item)};
     }
@@ -611,13 +643,26 @@ private:
         return out;
     }
 
+    // Scripts nested in one another's bases ("A^2^3^4") go no deeper than
+    // this; further ones show as they stand.
+    static constexpr int kMaxScriptChain = 8;
+
     static void addScript(MathList& out, bool sup, MathList&& script) {
-        if (out.empty() || out.back().kind == MathKind::Number || out.back().kind == MathKind::Text) {
+        const bool nests = !out.empty() && out.back().kind == MathKind::Scripts
+                           && ((sup && out.back().hasSup) || (!sup && out.back().hasSub));
+        if (out.empty() || out.back().kind == MathKind::Number || out.back().kind == MathKind::Text
+            || (nests && scriptChain(out.back(), kMaxScriptChain) >= kMaxScriptChain)) {
             // Nothing to attach to: show the script as it stands.
             for (auto& n : script) out.push_back(std::move(n));
             return;
         }
-        if (out.back().kind != MathKind::Scripts || (sup && out.back().hasSup) || (!sup && out.back().hasSub)) {
+        if (out.back().kind == MathKind::Space) {
+            // A script after the space between species has an empty base.
+            MathNode s;
+            s.kind = MathKind::Scripts;
+            s.parts.resize(3);
+            out.push_back(std::move(s));
+        } else if (out.back().kind != MathKind::Scripts || nests) {
             MathNode s;
             s.kind = MathKind::Scripts;
             s.parts.resize(3);

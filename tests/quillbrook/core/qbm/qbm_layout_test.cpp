@@ -143,6 +143,40 @@ TEST(MathLayout, BinaryOperatorsGetSpaceButSignsDoNot) {
     EXPECT_NEAR(sign->width, minus->width + b->width, 0.5);
 }
 
+TEST(MathLayout, AScriptAfterASpaceSitsOnAnEmptyBaseAfterTheSpace) {
+    const auto plain = math("a^2");
+    const auto spaced = math("a~^2");
+    const qreal gap = extent(*spaced, MathRole::Superscript).left() - extent(*plain, MathRole::Superscript).left();
+    EXPECT_NEAR(gap, 20.0 / 3, 1.5);  // the tie's third of an em
+    EXPECT_GT(extent(*math("25\\,^{o}C"), MathRole::Superscript).top(), -20);
+}
+
+// Chains of commands whose argument is itself a command nest without a brace
+// group; past the cap the rest of the source shows as typed.
+TEST(MathLayout, NestingPastTheCapShowsTheRestAsSource) {
+    const QString cases[] = {
+        QString("\\vec").repeated(5000) + "x",
+        QString("\\frac\\sqrt").repeated(2000) + "12",
+        QString("\\frac{\\sqrt{").repeated(2000) + "x",
+        QString("\\overline\\mathrm").repeated(2000) + "x",
+        QString("\\sqrt[\\sqrt[").repeated(2000) + "x",
+        "x" + QString("^2").repeated(5000),
+        "x" + QString("_2'").repeated(5000),
+    };
+    for (const QString& tex : cases) {
+        const MathList parsed = parseTex(tex);
+        EXPECT_TRUE(dumpMath(parsed).contains("raw:")) << tex.left(24).toStdString();
+        MathOptions o;
+        o.size = 16;
+        o.textFont = test::bodyFont(16);
+        const auto box = layoutMath(parsed, o);
+        EXPECT_GT(box->width, 0) << tex.left(24).toStdString();
+        EXPECT_FALSE(mathBoxesWithRole(*box, MathRole::Source).empty()) << tex.left(24).toStdString();
+    }
+    const auto chem = layoutMath(parseChem("A" + QString("^2").repeated(5000)), MathOptions{});
+    EXPECT_GT(chem->width, 0);
+}
+
 struct DocFixture : ::testing::Test {
     QbmLayoutOptions options() {
         QbmLayoutOptions o;
@@ -357,6 +391,18 @@ TEST_F(DocFixture, TinyWidthsStillLayOutEverything) {
         const QbmLayout l = layout(markup, width);
         EXPECT_GT(l.height, 0) << width;
         EXPECT_EQ(ofKind(l, QbmFragment::Kind::Math).size(), 2u) << width;
+    }
+}
+
+TEST_F(DocFixture, ScriptsOnSpacesShowAtEveryWidth) {
+    for (const char* markup : {"It boils at $25\\,^{o}C$.", "$a~^2$", "\\ce{A ^2}"}) {
+        for (qreal width : {0.0, 40.0, 300.0}) {
+            const QbmLayout l = layout(markup, width);
+            const auto maths = ofKind(l, QbmFragment::Kind::Math);
+            ASSERT_EQ(maths.size(), 1u) << markup;
+            EXPECT_EQ(mathBoxesWithRole(*maths[0]->math, MathRole::Superscript).size(), 1u) << markup;
+            EXPECT_GT(l.height, 0) << markup;
+        }
     }
 }
 

@@ -163,7 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
         MathCase{"Spacing", "a\\,b\\quad c", "a space:0.167 b space:1 c"},
         MathCase{"UnaryMinusStaysBin", "-x", "bin:− x"},
         MathCase{"TypedSymbols", "2×3 ≤ π", "2 bin:× 3 rel:≤ π"},
-        MathCase{"RightWithoutLeft", "x \\right)", "x raw:\"\\right\" close:)"}),
+        MathCase{"RightWithoutLeft", "x \\right)", "x raw:\"\\right\" close:)"},
+        MathCase{"ScriptAfterThinSpace", "25\\,^{o}C", "25 space:0.167 S[ ^ o] C"},
+        MathCase{"ScriptAfterTie", "a~^2", "a space:0.333 S[ ^ 2]"},
+        MathCase{"SubscriptAfterQuad", "a\\quad_1", "a space:1 S[ _ 1]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ChemTree : public ::testing::TestWithParam<MathCase> {};
@@ -189,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
         MathCase{"Reverse", "A <- B", "rm:A rel:← rm:B"},
         MathCase{"ChargeBeforeState", "Cu2+(aq)", "S[rm:Cu ^ rm:+ _ 2] text:\"(aq)\""},
         MathCase{"Electron", "e-", "S[rm:e ^ rm:−]"},
-        MathCase{"SpeciesSideBySide", "A B", "rm:A space:0.25 rm:B"}),
+        MathCase{"SpeciesSideBySide", "A B", "rm:A space:0.25 rm:B"},
+        MathCase{"ChargeAfterTheSpaceBetweenSpecies", "A ^2", "rm:A space:0.25 S[ ^ 2]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
