@@ -1,6 +1,11 @@
 #include "quillbrook/exam/exam_section.h"
 
+#include <algorithm>
+
 namespace qb {
+namespace {
+constexpr qint64 kMaxQuestions = 100000;
+}
 
 Json ExamSection::toJson() const {
     return Json{{"subject_id", subjectId}, {"name", name}, {"from", from}, {"count", count}};
@@ -16,10 +21,11 @@ QList<ExamSection> ExamSection::listFrom(const Json& value) {
             section.subjectId = id->get<qint64>();
         if (const auto name = entry.find("name"); name != entry.end() && name->is_string())
             section.name = name->get<QString>();
+        // Positions and counts are kept within any paper's length.
         if (const auto from = entry.find("from"); from != entry.end() && from->is_number_integer())
-            section.from = std::max(0, from->get<int>());
+            section.from = int(std::clamp<qint64>(from->get<qint64>(), 0, kMaxQuestions));
         if (const auto count = entry.find("count"); count != entry.end() && count->is_number_integer())
-            section.count = std::max(0, count->get<int>());
+            section.count = int(std::clamp<qint64>(count->get<qint64>(), 0, kMaxQuestions));
         sections.append(section);
     }
     return sections;

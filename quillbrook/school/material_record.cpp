@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <limits>
 
 namespace qb {
 namespace {
@@ -113,7 +114,10 @@ SchoolMaterial SchoolMaterial::fromJson(const Json& json) {
     if (!json.is_object()) throw JsonError("uuid", "a material is not an object");
     SchoolMaterial m;
     m.uuid = readString(json, "uuid");
-    m.version = int(materialWhole(json, "version").value_or(1));
+    const qint64 version = materialWhole(json, "version").value_or(1);
+    if (version < 0 || version > std::numeric_limits<int>::max())
+        throw JsonError("version", "a material's version is out of range");
+    m.version = int(version);
     m.kind = materialText(json, "kind").value_or(m.kind);
     m.title = materialText(json, "title").value_or(QString());
     m.description = materialText(json, "description");

@@ -4,6 +4,8 @@
 
 #include <QMessageAuthenticationCode>
 
+#include <algorithm>
+
 namespace qb {
 
 ProctorSettings ProctorSettings::fromJson(const Json& value) {
@@ -33,7 +35,7 @@ std::optional<WatchOrder> WatchOrder::fromJson(const Json& value) {
     order.screen = value.value("screen", Json()).is_boolean() && value["screen"].get<bool>();
     order.camera = value.value("camera", Json()).is_boolean() && value["camera"].get<bool>();
     if (const auto every = value.find("every"); every != value.end() && every->is_number())
-        order.every = std::max(1, int(every->get<double>()));
+        order.every = int(intFromDouble(std::clamp(every->get<double>(), 1.0, 86400.0), 1, 86400).value_or(1));
     if (!order.screen && !order.camera) return std::nullopt;
     return order;
 }

@@ -105,7 +105,8 @@ std::optional<PaperSplit> PaperSplit::fromJson(const Json& value) {
     if (!value.is_object()) return std::nullopt;
     const auto whole = [&](const char* key) {
         const auto it = value.find(key);
-        return it != value.end() && it->is_number() ? int(it->get<double>()) : 0;
+        if (it == value.end() || !it->is_number()) return 0;
+        return int(intFromDouble(it->get<double>(), 0, 1000000).value_or(0));
     };
     PaperSplit split;
     split.objectives = whole("objectives");

@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 
 #include <cmath>
+#include <limits>
 
 namespace qb {
 namespace {
@@ -21,7 +22,8 @@ std::optional<qint64> wholeOf(const Json& obj, const char* key) {
     const auto it = obj.find(key);
     if (it == obj.end()) return std::nullopt;
     if (it->is_number_integer()) return it->get<qint64>();
-    if (it->is_number_float() && std::isfinite(it->get<double>())) return qint64(it->get<double>());
+    if (it->is_number_float())
+        return intFromDouble(it->get<double>(), std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
     if (it->is_string()) {
         bool ok = false;
         const qint64 value = it->get<QString>().toLongLong(&ok);
@@ -33,13 +35,27 @@ std::optional<qint64> wholeOf(const Json& obj, const char* key) {
 std::optional<double> realOf(const Json& obj, const char* key) {
     const auto it = obj.find(key);
     if (it == obj.end()) return std::nullopt;
-    if (it->is_number()) return it->get<double>();
-    if (it->is_string()) {
+    double value = 0;
+    if (it->is_number()) {
+        value = it->get<double>();
+    } else if (it->is_string()) {
         bool ok = false;
-        const double value = it->get<QString>().toDouble(&ok);
-        if (ok) return value;
+        value = it->get<QString>().toDouble(&ok);
+        if (!ok) return std::nullopt;
+    } else {
+        return std::nullopt;
     }
-    return std::nullopt;
+    // "inf", "nan" and numbers past any paper's marks count as missing.
+    if (!std::isfinite(value) || std::abs(value) > 1e9) return std::nullopt;
+    return value;
+}
+
+// A count that fits an int with room to add to it; anything larger counts
+// as missing.
+std::optional<int> countOf(const Json& obj, const char* key) {
+    const auto value = wholeOf(obj, key);
+    if (!value || *value < -1000000000 || *value > 1000000000) return std::nullopt;
+    return int(*value);
 }
 
 bool flagOf(const Json& obj, const char* key, bool fallback = false) {
@@ -148,7 +164,7 @@ SchoolQuestion SchoolQuestion::fromJson(const Json& json) {
     q.marks = realOf(json, "marks").value_or(1);
     q.instructionTemplate = textOf(json, "instruction_template");
     q.groupUuid = textOf(json, "group_uuid");
-    if (const auto position = wholeOf(json, "group_position")) q.groupPosition = int(*position);
+    if (const auto position = countOf(json, "group_position")) q.groupPosition = *position;
     q.shuffleWithinGroup = flagOf(json, "shuffle_within_group");
     q.keepOptions = flagOf(json, "keep_options");
     // The teacher's form: the set the question belongs to as "group".
@@ -251,7 +267,7 @@ QString SchoolTest::kindLabel() const {
 
 int SchoolTest::answerAny() const {
     if (!settings.is_object()) return 0;
-    return int(wholeOf(settings, "answer_any").value_or(0));
+    return countOf(settings, "answer_any").value_or(0);
 }
 
 std::optional<QString> SchoolTest::answerAnyLine() const {
@@ -273,7 +289,7 @@ QString SchoolTest::resultsRelease() const {
 
 int SchoolTest::attempts() const {
     if (!settings.is_object()) return 1;
-    return int(wholeOf(settings, "attempts").value_or(1));
+    return countOf(settings, "attempts").value_or(1);
 }
 
 QList<SchoolQuestion> SchoolTest::keyedQuestions() const {
@@ -327,15 +343,15 @@ SchoolTest SchoolTest::fromJson(const Json& json) {
     t.subject = textOf(json, "subject");
     t.subjectCode = textOf(json, "subject_code");
     t.teacher = textOf(json, "teacher");
-    t.questionCount = int(wholeOf(json, "question_count").value_or(0));
+    t.questionCount = countOf(json, "question_count").value_or(0);
     t.instructions = textOf(json, "instructions");
-    t.durationMinutes = int(wholeOf(json, "duration_minutes").value_or(0));
+    t.durationMinutes = countOf(json, "duration_minutes").value_or(0);
     t.opensAt = schoolTime(json.value("opens_at", Json()));
     t.closesAt = schoolTime(json.value("closes_at", Json()));
     if (const auto settings = json.find("settings"); settings != json.end() && settings->is_object())
         t.settings = *settings;
     t.release = json.value("release", Json());
-    t.attemptsUsed = int(wholeOf(json, "attempts_used").value_or(0));
+    t.attemptsUsed = countOf(json, "attempts_used").value_or(0);
     if (const auto list = json.find("questions"); list != json.end() && list->is_array())
         t.questions = SchoolQuestion::listFromJson(*list);
     t.keys = json.value("keys", Json());
@@ -385,13 +401,13 @@ SchoolResult SchoolResult::fromJson(const Json& json) {
     else throw JsonError("id", "a school result has no id");
     r.testUuid = textOf(json, "assessment_uuid").value_or(QString());
     r.released = flagOf(json, "released");
-    if (const auto n = wholeOf(json, "attempt_no")) r.attemptNo = int(*n);
+    if (const auto n = countOf(json, "attempt_no")) r.attemptNo = *n;
     r.submittedAt = schoolTime(json.value("submitted_at", Json()));
-    if (const auto n = wholeOf(json, "correct")) r.correct = int(*n);
-    if (const auto n = wholeOf(json, "total")) r.total = int(*n);
+    if (const auto n = countOf(json, "correct")) r.correct = *n;
+    if (const auto n = countOf(json, "total")) r.total = *n;
     r.marks = realOf(json, "marks");
     r.marksTotal = realOf(json, "marks_total");
-    r.toMark = int(wholeOf(json, "to_mark").value_or(0));
+    r.toMark = countOf(json, "to_mark").value_or(0);
     r.late = flagOf(json, "late");
     if (const auto list = json.find("answers"); list != json.end() && list->is_array())
         for (const Json& entry : *list) {

@@ -34,6 +34,26 @@ std::optional<qint64> wholeAt(const Json& object, const char* key) {
 
 using engine::textAt;
 
+[[noreturn]] void snapshotOutOfRange(const char* key) {
+    throw SnapshotException(QStringLiteral("The progress from the server has \"%1\" out of range.")
+                                .arg(QLatin1String(key)));
+}
+
+// A whole number at `key` within [lo, hi], or `fallback` when it is missing
+// or unreadable; one outside the range refuses the snapshot, so that no
+// count read here can overflow when the view adds to it.
+int wholeIn(const Json& object, const char* key, int fallback, int lo, int hi) {
+    const auto value = wholeAt(object, key);
+    if (!value) return fallback;
+    if (*value < lo || *value > hi) snapshotOutOfRange(key);
+    return int(*value);
+}
+
+// Sensible bounds: a century of days, and more answers to one question or
+// right answers in a row than anyone gives.
+constexpr int kMaxSnapshotDays = 36500;
+constexpr int kMaxSnapshotCount = 1000000;
+
 QList<qint64> idList(const Json& value) {
     QList<qint64> ids;
     if (!value.is_array()) return ids;
@@ -55,7 +75,7 @@ ProgressSnapshot ProgressSnapshot::fromJson(const Json& raw) {
             if (!entry.is_object()) continue;
             Countdown c;
             c.label = textAt(entry, "label").value_or(QString());
-            c.days = int(wholeAt(entry, "days").value_or(0));
+            c.days = wholeIn(entry, "days", 0, -kMaxSnapshotDays, kMaxSnapshotDays);
             c.date = textAt(entry, "date").value_or(QString());
             c.examBody = textAt(entry, "exam_body");
             s.countdowns_.append(c);
@@ -72,8 +92,8 @@ ProgressSnapshot ProgressSnapshot::fromJson(const Json& raw) {
             MistakeEntry m;
             m.questionId = *id;
             m.dueAt = *dueAt;
-            m.streak = int(wholeAt(entry, "streak").value_or(0));
-            m.step = int(std::max<qint64>(0, wholeAt(entry, "step").value_or(0)));
+            m.streak = wholeIn(entry, "streak", 0, 0, kMaxSnapshotCount);
+            m.step = wholeIn(entry, "step", 0, 0, kMaxSnapshotCount);
             s.mistakes_.insert(m.questionId, m);
         }
     }
@@ -83,6 +103,7 @@ ProgressSnapshot ProgressSnapshot::fromJson(const Json& raw) {
             bool ok = false;
             const qint64 id = QString::fromStdString(key).toLongLong(&ok);
             const auto count = wholeOf(value);
+            if (count && (*count < 0 || *count > kMaxSnapshotCount)) snapshotOutOfRange("seen");
             if (ok && count) s.seen_.insert(id, int(*count));
         }
     }
@@ -99,9 +120,9 @@ ProgressSnapshot ProgressSnapshot::fromJson(const Json& raw) {
     }
 
     if (const auto streak = raw.find("streak"); streak != raw.end() && streak->is_object()) {
-        s.streak_.current = int(std::max<qint64>(0, wholeAt(*streak, "current").value_or(0)));
-        s.streak_.longest = int(std::max<qint64>(0, wholeAt(*streak, "longest").value_or(0)));
-        s.streak_.freezes = int(std::max<qint64>(0, wholeAt(*streak, "freezes").value_or(0)));
+        s.streak_.current = wholeIn(*streak, "current", 0, 0, kMaxSnapshotDays);
+        s.streak_.longest = wholeIn(*streak, "longest", 0, 0, kMaxSnapshotDays);
+        s.streak_.freezes = wholeIn(*streak, "freezes", 0, 0, kMaxSnapshotDays);
         if (const auto last = textAt(*streak, "last_day")) s.streak_.lastDay = parseDay(*last);
     }
 

@@ -66,7 +66,8 @@ struct ServiceDaily {
 class ProgressSnapshot {
 public:
     // Reads a snapshot. Rules that fail their checks throw SnapshotException,
-    // as does anything that is not an object; the other members are read
+    // as does anything that is not an object or a count outside its sensible
+    // range (days, streaks, steps, seen counts); the other members are read
     // leniently (an entry that cannot be read is skipped).
     static ProgressSnapshot fromJson(const Json& raw);
 

@@ -32,7 +32,8 @@ ReminderRule ReminderRule::fromJson(const Json& json) {
     rule.repeat = textAt(json, "repeat").value_or(rule.repeat);
     if (const auto days = json.find("days"); days != json.end() && days->is_array())
         for (const Json& day : *days)
-            if (day.is_number_integer()) rule.days.append(day.get<int>());
+            if (day.is_number_integer() && day.get<qint64>() >= 1 && day.get<qint64>() <= 7)
+                rule.days.append(int(day.get<qint64>()));
     if (const auto ends = textAt(json, "ends_on")) rule.endsOn = parseDay(*ends);
     if (const auto timetable = json.find("timetable"); timetable != json.end())
         rule.timetable = timetable->is_boolean() && timetable->get<bool>();

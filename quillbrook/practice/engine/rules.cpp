@@ -1,6 +1,7 @@
 #include "quillbrook/practice/engine/rules.h"
 #include "quillbrook/practice/engine/json_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qb {
@@ -11,31 +12,50 @@ namespace {
                                 .arg(QString::fromUtf8(key.data(), qsizetype(key.size()))));
 }
 
-double number(const Json& rules, std::string_view key) {
+[[noreturn]] void outOfRange() {
+    throw SnapshotException(QStringLiteral("The practice rules from the server are out of range."));
+}
+
+// A number the rules must hold, within [lo, hi].
+double number(const Json& rules, std::string_view key, double lo, double hi) {
     const auto found = rules.find(std::string(key));
     if (found == rules.end() || !found->is_number()) refuse(key);
     const double value = found->get<double>();
     if (!std::isfinite(value)) refuse(key);
+    if (value < lo || value > hi) outOfRange();
     return value;
 }
 
-int whole(const Json& rules, std::string_view key) {
-    const double value = number(rules, key);
-    if (value != std::floor(value) || value < -1e9 || value > 1e9) refuse(key);
-    return int(value);
+// A whole number the rules must hold, within [lo, hi]; 12.0 counts as 12.
+int whole(const Json& rules, std::string_view key, int lo, int hi) {
+    const double value = number(rules, key, lo, hi);
+    if (value != std::floor(value)) refuse(key);
+    return int(*intFromDouble(value, lo, hi));
 }
 
 QString textOr(const Json& object, const char* key, const QString& fallback) {
     return engine::textAt(object, key).value_or(fallback);
 }
 
-int wholeOr(const Json& object, const char* key, int fallback) {
+// An optional whole number: the fallback when it is missing or not a whole
+// number, refused when it is one outside [lo, hi].
+int wholeOr(const Json& object, const char* key, int fallback, int lo, int hi) {
     const auto found = object.find(key);
     if (found == object.end() || !found->is_number()) return fallback;
     const double value = found->get<double>();
-    if (!std::isfinite(value) || value != std::floor(value) || std::abs(value) > 1e9) return fallback;
-    return int(value);
+    if (!std::isfinite(value) || value != std::floor(value)) return fallback;
+    const auto inRange = intFromDouble(value, lo, hi);
+    if (!inRange) outOfRange();
+    return int(*inRange);
 }
+
+// Sensible bounds of what the service may ask: a set or paper longer than
+// any school's, a day's worth of seconds for one question.
+constexpr int kMaxQuestions = 1000;
+constexpr int kMaxDays = 36500;
+constexpr int kMaxAnswers = 100000;
+constexpr double kMaxSecondsPerQuestion = 86400;
+constexpr int kMaxPaperMinutes = 100000;
 
 QList<std::pair<QString, QString>> builtInReasons() {
     return {
@@ -105,7 +125,7 @@ UtmeRules UtmeRules::fromJson(const Json& utme) {
     UtmeRules rules = builtIn();
     if (!utme.is_object()) return rules;
     rules.englishCode = textOr(utme, "english_code", rules.englishCode);
-    rules.maxOptions = wholeOr(utme, "max_options", rules.maxOptions);
+    rules.maxOptions = wholeOr(utme, "max_options", rules.maxOptions, 2, 26);
     rules.preferExamBody = textOr(utme, "prefer_exam_body", rules.preferExamBody);
     if (utme.contains("keys")) rules.keys = ExamKeys::fromJson(utme["keys"]);
     const auto formats = utme.find("formats");
@@ -115,9 +135,11 @@ UtmeRules UtmeRules::fromJson(const Json& utme) {
             if (!entry.is_object() || !entry.contains("key") || !entry["key"].is_string()) continue;
             UtmeFormat f;
             f.key = entry["key"].get<QString>();
-            f.englishCount = wholeOr(entry, "english", wholeOr(entry, "english_count", 0));
-            f.perSubjectCount = wholeOr(entry, "per_subject", wholeOr(entry, "per_subject_count", 0));
-            f.minutes = wholeOr(entry, "minutes", 0);
+            f.englishCount = wholeOr(entry, "english", wholeOr(entry, "english_count", 0, 0, kMaxQuestions), 0,
+                                     kMaxQuestions);
+            f.perSubjectCount = wholeOr(entry, "per_subject", wholeOr(entry, "per_subject_count", 0, 0, kMaxQuestions),
+                                        0, kMaxQuestions);
+            f.minutes = wholeOr(entry, "minutes", 0, 0, kMaxPaperMinutes);
             f.label = textOr(entry, "label", f.key);
             f.hint = textOr(entry, "hint", QString());
             read.append(f);
@@ -141,19 +163,16 @@ const Rules& Rules::builtIn() {
 Rules Rules::fromJson(const Json& json) {
     if (!json.is_object()) throw SnapshotException(QStringLiteral("The progress from the server holds no rules."));
     Rules rules;
-    rules.dailySetSize = whole(json, "daily_set_size");
-    rules.stretchQuestions = whole(json, "stretch_questions");
-    rules.warmupAfterDays = whole(json, "warmup_after_days");
-    rules.warmupSize = whole(json, "warmup_size");
-    rules.mistakeClearAfter = whole(json, "mistake_clear_after");
-    rules.streakDayStartHour = whole(json, "streak_day_start_hour");
-    rules.aceThreshold = number(json, "ace_threshold");
-    rules.aceNearlyThreshold = number(json, "ace_nearly_threshold");
-    rules.aceTopicWindow = whole(json, "ace_topic_window");
-    rules.aceMinAnswers = whole(json, "ace_min_answers");
-    if (rules.dailySetSize < 0 || rules.stretchQuestions < 0 || rules.warmupSize < 0 || rules.aceTopicWindow < 0
-        || rules.streakDayStartHour < 0 || rules.streakDayStartHour > 23)
-        throw SnapshotException(QStringLiteral("The practice rules from the server are out of range."));
+    rules.dailySetSize = whole(json, "daily_set_size", 0, kMaxQuestions);
+    rules.stretchQuestions = whole(json, "stretch_questions", 0, kMaxQuestions);
+    rules.warmupAfterDays = whole(json, "warmup_after_days", 0, kMaxDays);
+    rules.warmupSize = whole(json, "warmup_size", 0, kMaxQuestions);
+    rules.mistakeClearAfter = whole(json, "mistake_clear_after", 0, kMaxAnswers);
+    rules.streakDayStartHour = whole(json, "streak_day_start_hour", 0, 23);
+    rules.aceThreshold = number(json, "ace_threshold", 0, 1);
+    rules.aceNearlyThreshold = number(json, "ace_nearly_threshold", 0, 1);
+    rules.aceTopicWindow = whole(json, "ace_topic_window", 0, kMaxAnswers);
+    rules.aceMinAnswers = whole(json, "ace_min_answers", 0, kMaxAnswers);
 
     // Every mistake needs a first interval; an empty list could never
     // schedule one.
@@ -161,8 +180,10 @@ Rules Rules::fromJson(const Json& json) {
     if (intervals == json.end() || !intervals->is_array() || intervals->empty()) refuse("mistake_intervals");
     rules.mistakeIntervals.clear();
     for (const Json& days : *intervals) {
-        if (!days.is_number() || days.get<double>() < 0 || days.get<double>() > 36500) refuse("mistake_intervals");
-        rules.mistakeIntervals.append(int(std::lround(days.get<double>())));
+        if (!days.is_number()) refuse("mistake_intervals");
+        const double value = days.get<double>();
+        if (!(value >= 0 && value <= kMaxDays)) outOfRange();
+        rules.mistakeIntervals.append(int(*intFromDouble(std::round(value), 0, kMaxDays)));
     }
 
     const auto reasons = json.find("report_reasons");
@@ -178,9 +199,12 @@ Rules Rules::fromJson(const Json& json) {
         const auto seconds = papers->find("seconds_per_question");
         if (seconds != papers->end() && seconds->is_object()) {
             rules.secondsPerQuestion.clear();
-            for (const auto& [key, value] : seconds->items())
-                if (value.is_number() && value.get<double>() > 0)
-                    rules.secondsPerQuestion.append({QString::fromStdString(key), value.get<double>()});
+            for (const auto& [key, value] : seconds->items()) {
+                if (!value.is_number()) refuse("seconds_per_question");
+                const double perQuestion = value.get<double>();
+                if (!(perQuestion > 0 && perQuestion <= kMaxSecondsPerQuestion)) outOfRange();
+                rules.secondsPerQuestion.append({QString::fromStdString(key), perQuestion});
+            }
         }
     }
     return rules;
@@ -194,8 +218,8 @@ int Rules::paperMinutes(const QString& examBody, const QString& code, int count)
     };
     const double seconds = lookup(examBody + QLatin1Char('/') + code)
                                .value_or(lookup(examBody).value_or(lookup(QStringLiteral("default")).value_or(60)));
-    const int minutes = int(std::ceil(double(count) * seconds / 60.0 - 1e-9));
-    return std::max(minutes, 5);
+    const double minutes = std::ceil(double(count) * seconds / 60.0 - 1e-9);
+    return int(intFromDouble(std::clamp(minutes, 5.0, double(kMaxPaperMinutes)), 5, kMaxPaperMinutes).value_or(5));
 }
 
 std::optional<QString> Rules::reasonLabel(const QString& key) const {

@@ -84,14 +84,16 @@ struct Rules {
     static const Rules& builtIn();
 
     // Reads the rules object of a snapshot. A missing or non-numeric numeric
-    // key, an empty "mistake_intervals" or a missing "report_reasons" throws
-    // SnapshotException; a missing "utme" or "papers" takes the built-in
-    // values.
+    // key, a number outside its sensible range (a set of over 1,000
+    // questions, an hour of the day past 23, a threshold outside 0…1, seconds
+    // per question not in (0, 86400]), an empty "mistake_intervals" or a
+    // missing "report_reasons" throws SnapshotException; a missing "utme" or
+    // "papers" takes the built-in values.
     static Rules fromJson(const Json& rules);
 
     // Minutes for a paper of `count` questions: seconds per question under
     // "<examBody>/<code>", else "<examBody>", else "default", else 60;
-    // count x seconds / 60 rounded up, and at least 5.
+    // count x seconds / 60 rounded up, at least 5 and at most 100,000.
     int paperMinutes(const QString& examBody, const QString& code, int count) const;
 
     // The label of a report reason, or none.

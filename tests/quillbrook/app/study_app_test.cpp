@@ -525,18 +525,33 @@ TEST_F(StudyAppTest, ASnapshotThatFailsItsChecksIsNeverHalfApplied) {
     const QString keptBefore = *app.db()->getText("progress");
 
     queue(app, 2);
-    progress["rules"].erase("daily_set_size");
-    progress["countdown"] = Json::array();
-    service.setProgress(progress);
-    runTask(app.sync());
-    EXPECT_EQ(app.syncStatus(), SyncStatus::error);
-    EXPECT_EQ(app.syncProblem(), syncFailureMessage("Quillbrook online", "sending your answers"));
-    EXPECT_TRUE(app.syncProblemDetail());
-    EXPECT_EQ(app.rules().dailySetSize, 12);
-    EXPECT_FALSE(app.needsExamDate()); // the old countdown stays
-    EXPECT_EQ(*app.db()->getText("progress"), keptBefore);
-    EXPECT_EQ(app.pendingCount(), 2); // the answer was not taken either
-    ASSERT_EQ(app.syncErrors().size(), 1u);
+    // A missing rule (null: the key is taken out), and numbers no cast or
+    // increment could take.
+    const std::vector<std::pair<const char*, Json>> faults = {
+        {"/rules/daily_set_size", nullptr},
+        {"/rules/papers/seconds_per_question/WAEC", 1e300},
+        {"/mistakes/0/streak", 2147483647},
+        {"/mistakes/0/step", 2147483647},
+        {"/streak/current", 2147483647},
+    };
+    size_t failures = 0;
+    for (const auto& [at, value] : faults) {
+        Json bad = progress;
+        const Json::json_pointer pointer(at);
+        if (value.is_null()) bad[pointer.parent_pointer()].erase(pointer.back());
+        else bad[pointer] = value;
+        bad["countdown"] = Json::array();
+        service.setProgress(bad);
+        runTask(app.sync());
+        EXPECT_EQ(app.syncStatus(), SyncStatus::error) << at;
+        EXPECT_EQ(app.syncProblem(), syncFailureMessage("Quillbrook online", "sending your answers")) << at;
+        EXPECT_TRUE(app.syncProblemDetail()) << at;
+        EXPECT_EQ(app.rules().dailySetSize, 12) << at;
+        EXPECT_FALSE(app.needsExamDate()) << at; // the old countdown stays
+        EXPECT_EQ(*app.db()->getText("progress"), keptBefore) << at;
+        EXPECT_EQ(app.pendingCount(), 2) << at; // the answer was not taken either
+        EXPECT_EQ(app.syncErrors().size(), ++failures) << at;
+    }
 }
 
 // ---- Engine through the session ---------------------------------------------------

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 namespace qb {
 namespace {
 
@@ -65,6 +68,27 @@ TEST(Rules, AMissingNumericKeyOrReasonsFailsTheSnapshot) {
     EXPECT_THROW(Rules::fromJson(badHour), SnapshotException);
 }
 
+TEST(Rules, NumbersOutsideTheirRangeFailTheSnapshot) {
+    const std::vector<std::pair<Json::json_pointer, Json>> cases = {
+        {Json::json_pointer("/papers/seconds_per_question/WAEC"), 1e300},
+        {Json::json_pointer("/papers/seconds_per_question/WAEC"), 0},
+        {Json::json_pointer("/daily_set_size"), 2147483647},
+        {Json::json_pointer("/daily_set_size"), -1},
+        {Json::json_pointer("/mistake_clear_after"), 1e12},
+        {Json::json_pointer("/ace_threshold"), 1.5},
+        {Json::json_pointer("/ace_topic_window"), 4e9},
+        {Json::json_pointer("/mistake_intervals/0"), 1e300},
+        {Json::json_pointer("/utme/max_options"), 2147483648.0},
+        {Json::json_pointer("/utme/formats/0/minutes"), 1e15},
+        {Json::json_pointer("/utme/formats/1/english"), -5},
+    };
+    for (const auto& [at, value] : cases) {
+        Json json = test::rulesFixture();
+        json[at] = value;
+        EXPECT_THROW(Rules::fromJson(json), SnapshotException) << at.to_string() << " = " << value.dump();
+    }
+}
+
 TEST(Rules, MissingUtmeOrPapersTakeTheBuiltInValues) {
     Json json = test::rulesFixture();
     json.erase("utme");
@@ -105,6 +129,9 @@ TEST(Rules, PaperMinutesLooksUpBodyAndCodeThenBodyThenDefault) {
     Json json = test::rulesFixture();
     json["papers"] = {{"seconds_per_question", {{"WAEC", 30}}}};
     EXPECT_EQ(Rules::fromJson(json).paperMinutes("NECO", "x", 100), 100); // no default: 60
+
+    json["papers"] = {{"seconds_per_question", {{"default", 86400}}}};
+    EXPECT_EQ(Rules::fromJson(json).paperMinutes("WAEC", "x", std::numeric_limits<int>::max()), 100000);
 }
 
 TEST(ProgressSnapshot, ReadsTheFixtureAndRefusesBadRules) {
@@ -120,6 +147,17 @@ TEST(ProgressSnapshot, ReadsTheFixtureAndRefusesBadRules) {
     EXPECT_EQ(s.streak().lastDay, QDate(2026, 3, 1));
     EXPECT_EQ(s.subjectIds(), QList<qint64>{7});
     EXPECT_TRUE(s.summary().contains("week"));
+
+    // Counts the view adds to must leave room to add.
+    for (const char* at : {"/mistakes/0/streak", "/mistakes/1/step", "/streak/current", "/streak/freezes",
+                           "/seen/101", "/countdown/0/days", "/mistakes/0/step"}) {
+        for (const Json& value : {Json(2147483647), Json(-1e12), Json(-1)}) {
+            if (std::string(at) == "/countdown/0/days" && value == Json(-1)) continue;  // days may be past
+            Json bad = test::progressFixture(now);
+            bad[Json::json_pointer(at)] = value;
+            EXPECT_THROW(ProgressSnapshot::fromJson(bad), SnapshotException) << at << " = " << value.dump();
+        }
+    }
 
     Json noRules = test::progressFixture(now);
     noRules.erase("rules");
