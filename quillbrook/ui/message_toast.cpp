@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDebug>
 #include <QLabel>
-#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -50,10 +49,13 @@ void showMessageToast(const QString& message, const QWidget* keepClear) {
     toast->move(place.topLeft());
     toast->show();
     toast->raise();
-    QPointer<QLabel> guardPtr(toast);
-    QTimer::singleShot(4000, toast, [guardPtr] {
-        if (guardPtr) guardPtr->deleteLater();
-    });
+    // The toast's own timer, so that it goes with the toast (and a test can
+    // find it rather than wait out the seconds).
+    auto* life = new QTimer(toast);
+    life->setObjectName(QStringLiteral("qbMessageToastLife"));
+    life->setSingleShot(true);
+    QObject::connect(life, &QTimer::timeout, toast, &QObject::deleteLater);
+    life->start(kMessageToastMs);
 }
 
 void installToastMessageSink() {

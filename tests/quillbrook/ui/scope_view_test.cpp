@@ -13,7 +13,6 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -290,26 +289,25 @@ TEST(View, ScrollComesBackWhenContentsFilledLaterMakeRoomForIt) {
     bar->setValue(800);
     ASSERT_EQ(bar->value(), 800);
 
-    // The rebuild shows a short list at first; the rest arrives later.
-    auto shortThenLong = [content](int laterMs) {
-        return [content, laterMs](ProbeView*) {
-            content->resize(280, 100);
-            QTimer::singleShot(laterMs, content, [content] { content->resize(280, 2000); });
-        };
-    };
-    view.body = shortThenLong(0);
+    // The rebuild shows a short list at first; the rest arrives later, in a
+    // step of its own after the rebuild has run.
+    view.body = [content](ProbeView*) { content->resize(280, 100); };
+    auto restOfTheList = [content] { content->resize(280, 2000); };
     view.markNeedsRebuild();
     settle();
+    ASSERT_LT(bar->maximum(), 800);
+    restOfTheList();
     ASSERT_TRUE(test::waitUntil([&] { return bar->value() == 800; }, 1000)) << bar->value();
 
     // Once the user scrolls, nothing pulls the bar back.
-    view.body = shortThenLong(30);
     view.markNeedsRebuild();
     settle();
     ASSERT_LT(bar->maximum(), 800);
     bar->triggerAction(QAbstractSlider::SliderToMinimum);
-    QTest::qWait(80);
-    ASSERT_EQ(bar->maximum(), 2000 - area->viewport()->height());
+    restOfTheList();
+    ASSERT_TRUE(test::waitUntil([&] { return bar->maximum() == 2000 - area->viewport()->height(); }, 1000))
+        << bar->maximum();
+    settle();
     EXPECT_EQ(bar->value(), 0);
 }
 

@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/screens/study_page.h"
 
 #include "quillbrook/app/study_app.h"
+#include "quillbrook/ui/message_toast.h"
 #include "quillbrook_desktop/screens/practice_page.h"
 #include "quillbrook_desktop/screens/study/mistakes_view.h"
 #include "quillbrook_desktop/screens/study/topic_map.h"
@@ -15,6 +16,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 namespace qb {
 namespace {
@@ -255,11 +257,16 @@ TEST_F(StudyPageTest, StartingWhenNothingMatchesAnyMoreSaysSoForFourSeconds) {
         return out;
     };
     EXPECT_EQ(toasts(), QStringList{QStringLiteral("No questions match those choices yet.")});
-    QTest::qWait(3500);
-    EXPECT_EQ(toasts().size(), 1);
-    QTest::qWait(700);
-    test::ScreenHost::settle();
-    EXPECT_TRUE(toasts().isEmpty());
+    // It stays its four seconds, then goes: its timer is run out at once
+    // rather than waited for.
+    QLabel* toast = host->findChild<QLabel*>(QStringLiteral("qbMessageToast"));
+    ASSERT_NE(toast, nullptr);
+    auto* life = toast->findChild<QTimer*>(QStringLiteral("qbMessageToastLife"));
+    ASSERT_NE(life, nullptr);
+    EXPECT_TRUE(life->isActive());
+    EXPECT_EQ(life->interval(), kMessageToastMs);
+    life->start(0);
+    ASSERT_TRUE(test::waitUntil([&] { return toasts().isEmpty(); }));
 }
 
 TEST_F(StudyPageTest, TheMistakesTabCountsWhatIsDue) {
