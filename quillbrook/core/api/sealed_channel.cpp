@@ -109,9 +109,29 @@ QCoro::Task<RawReply> SealedChannel::send(QUrl origin, Request request, int time
         throw OfflineException();
     }
 
+    Exchange exchange{boxKey, signingKey, std::move(ephemeral), nonce, requestNonce};
+    try {
+        OpenedReply opened = openReply(outcome.reply.body, exchange, receivedAt);
+        QbCrypto::wipe(exchange.ephemeral);
+        if (opened.clockOffsetMs) clockOffsetMs_ = opened.clockOffsetMs;
+        co_return std::move(opened.reply);
+    } catch (...) {
+        QbCrypto::wipe(exchange.ephemeral);
+        throw;
+    }
+}
+
+SealedChannel::OpenedReply SealedChannel::openReply(QByteArrayView body, const Exchange& exchange,
+                                                    const QDateTime& receivedAt) {
+    const QByteArray& boxKey = exchange.boxKey;
+    const QByteArray& signingKey = exchange.signingKey;
+    const QByteArray& ephemeral = exchange.ephemeral;
+    const QByteArray& nonce = exchange.nonce;
+    const QByteArray& requestNonce = exchange.requestNonce;
+    OpenedReply result;
     Json answer;
     try {
-        const Json sealed = parseJson(outcome.reply.body);
+        const Json sealed = parseJson(body);
         if (!sealed.is_object() || !sealed.contains("nonce") || !sealed.contains("box")) throw OfflineException();
         const QByteArray replyNonce = decodeBase64(sealed["nonce"]);
         // The same nonce under the same key pair would reuse the key stream.
@@ -119,16 +139,13 @@ QCoro::Task<RawReply> SealedChannel::send(QUrl origin, Request request, int time
         const QByteArray opened = QbCrypto::boxOpen(decodeBase64(sealed["box"]), replyNonce, boxKey, ephemeral);
         answer = parseJson(opened);
     } catch (const OfflineException&) {
-        QbCrypto::wipe(ephemeral);
         throw;
     } catch (const std::exception&) {
         // Not JSON, not a box, or a box that does not open with these keys.
-        QbCrypto::wipe(ephemeral);
         throw OfflineException();
     }
-    QbCrypto::wipe(ephemeral);
 
-    RawReply reply;
+    RawReply& reply = result.reply;
     try {
         if (!answer.is_object() || readString(answer, "request_nonce").toLatin1() != requestNonce)
             throw OfflineException();
@@ -159,10 +176,10 @@ QCoro::Task<RawReply> SealedChannel::send(QUrl origin, Request request, int time
             const auto serviceNow = parseIso(QString::fromUtf8(nowText));
             if (signatureBytes && serviceNow
                 && QbCrypto::verifyEd25519(clockMessage(requestNonce, nowText), *signatureBytes, signingKey))
-                clockOffsetMs_ = receivedAt.msecsTo(*serviceNow);
+                result.clockOffsetMs = receivedAt.msecsTo(*serviceNow);
         }
     }
-    co_return reply;
+    return result;
 }
 
 } // namespace qb

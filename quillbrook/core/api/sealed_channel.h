@@ -3,6 +3,7 @@
 #include "quillbrook/core/api/api_types.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QUrl>
@@ -92,6 +93,27 @@ public:
     // that is not boxed, does not open or is not this request's) throws
     // OfflineException.
     QCoro::Task<RawReply> send(QUrl origin, Request request, int timeoutMs);
+
+    // What one request needs to open its answer: the two keys as they were
+    // when it was sent, its ephemeral X25519 secret, its box's nonce and the
+    // request nonce the answer must echo.
+    struct Exchange {
+        QByteArray boxKey;
+        QByteArray signingKey;
+        QByteArray ephemeral;
+        QByteArray nonce;
+        QByteArray requestNonce;
+    };
+    struct OpenedReply {
+        RawReply reply;
+        // The service's time minus `receivedAt`, when the answer carried a
+        // clock with a valid signature.
+        std::optional<qint64> clockOffsetMs;
+    };
+    // Opens the body of the service's 200 answer to one sealed request.
+    // Anything that is not boxed, does not open or is not this request's
+    // throws OfflineException.
+    static OpenedReply openReply(QByteArrayView body, const Exchange& exchange, const QDateTime& receivedAt);
 
 private:
     std::shared_ptr<QNetworkAccessManager> relaxedClient(const QString& host);

@@ -200,9 +200,14 @@ QCoro::Task<ExamServer> ExamServer::check(QString address, QByteArray signingKey
     }
     if (outcome.reply.status < 200 || outcome.reply.status > 299) throw ExamServerException::notExamServer();
 
+    co_return readHello(*url, outcome.reply.body, nonce, signingKey);
+}
+
+ExamServer ExamServer::readHello(const QString& url, QByteArrayView body, const QString& nonce,
+                                 QByteArrayView signingKey) {
     Json hello;
     try {
-        hello = parseJson(outcome.reply.body);
+        hello = parseJson(body);
     } catch (const JsonError&) {
         throw ExamServerException::notExamServer();
     }
@@ -214,7 +219,7 @@ QCoro::Task<ExamServer> ExamServer::check(QString address, QByteArray signingKey
     const auto certificate = hello.find("certificate");
     if (certificate == hello.end() || !certificate->is_string() || certificate->get<QString>().isEmpty())
         throw ExamServerException::noCertificate();
-    std::optional<ExamServer> server = fromCertificate(*url, certificate->get<QString>(), signingKey);
+    std::optional<ExamServer> server = fromCertificate(url, certificate->get<QString>(), signingKey);
     if (!server) throw ExamServerException::notCertified();
 
     // The certificate is public and anyone may replay it; only the holder of
@@ -226,7 +231,7 @@ QCoro::Task<ExamServer> ExamServer::check(QString address, QByteArray signingKey
     const QByteArray signedText = QByteArray(kHelloLabel) + nonce.toLatin1();
     if (!signature || !QbCrypto::verifyEd25519(signedText, *signature, server->publicKey()))
         throw ExamServerException::notOwnCertificate();
-    co_return std::move(*server);
+    return std::move(*server);
 }
 
 } // namespace qb

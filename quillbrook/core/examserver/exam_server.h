@@ -166,6 +166,11 @@ public:
                                          int timeoutMs = kDefaultCheckTimeoutMs,
                                          std::shared_ptr<QNetworkAccessManager> http = nullptr);
 
+    // The answer to a hello with `nonce` from the server at `url` (already
+    // normalised), checked as check() does; throws ExamServerException.
+    static ExamServer readHello(const QString& url, QByteArrayView body, const QString& nonce,
+                                QByteArrayView signingKey);
+
     // The servers on the local network: those that answer the probe, or,
     // when none answers, those found by scanning the local /24 networks.
     // Every answering address is checked (failures skipped); one server per
