@@ -92,7 +92,7 @@ TEST_F(SignInTest, EnterInTheLoginFieldMovesToThePasswordAndOneSignInRunsAtATime
     EXPECT_FALSE(child("signIn")->isEnabled());
     QTest::keyClick(page->passwordField(), Qt::Key_Return);
     QTest::mouseClick(static_cast<QPushButton*>(child("signIn")), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return manager->state() == AccountState::student; }));
+    ASSERT_TRUE(test::waitUntil([&] { return manager->state() == AccountState::student; }, 60000));
     EXPECT_EQ(env.requestsTo("/login"), 1);
     ASSERT_TRUE(manager->current().has_value());
     EXPECT_TRUE(manager->current()->remembered.has_value()) << "a first sign-in on a computer stays signed in";

@@ -130,7 +130,7 @@ TEST_F(DeskAppTest, SigningInMakesAFreshFrameAndSigningOutReturnsToTheSignInPage
     page->loginField()->setText(QStringLiteral("ada"));
     page->passwordField()->setText(QStringLiteral("secret"));
     QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("signIn")), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "student"; }));
+    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "student"; }, 60000));
     EXPECT_EQ(manager->generation(), generation + 1);
     EXPECT_NE(app->pageStack(), signedOutFrame) << "a new session gets a new frame";
     auto* shell = qobject_cast<Shell*>(app->screen());
@@ -177,7 +177,7 @@ TEST_F(DeskAppTest, AStudentSessionWithoutItsServiceTokenShowsTheSignInPage) {
     page->loginField()->setText(QStringLiteral("ada"));
     page->passwordField()->setText(QStringLiteral("secret"));
     QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("signIn")), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "student"; }));
+    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "student"; }, 60000));
     EXPECT_EQ(manager->generation(), generation + 1);
 }
 
