@@ -12,7 +12,42 @@ namespace qb {
 
 // ---- Text ---------------------------------------------------------------
 
+namespace {
+
+// Copying, comparing and writing a value recurse once per level, so a peer's
+// text nested a million deep would overflow the stack long after it parsed.
+// The text is measured before anything is built from it.
+constexpr int kMaxJsonDepth = 64;
+
+bool nestsTooDeep(QByteArrayView text) {
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;  // the escaped character cannot end the string
+            else if (c == '"') inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"': inString = true; break;
+        case '[':
+        case '{':
+            if (++depth > kMaxJsonDepth) return true;
+            break;
+        case ']':
+        case '}': --depth; break;
+        default: break;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 Json parseJson(QByteArrayView text) {
+    if (nestsTooDeep(text))
+        throw JsonError({}, "JSON text does not parse: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::exception& e) {  // parse_error, or out_of_range for 1e400

@@ -30,7 +30,8 @@ private:
     std::string key_;
 };
 
-// Parses UTF-8 JSON text. Throws JsonError on malformed text.
+// Parses UTF-8 JSON text. Throws JsonError on malformed text, and on text
+// nested more than 64 arrays or objects deep.
 Json parseJson(QByteArrayView text);
 
 // Compact UTF-8 text, keys in their order, 2 written "2" and 2.0 "2.0".

@@ -38,6 +38,26 @@ TEST(Json, BrokenTextThrowsJsonError) {
         EXPECT_THROW(parseJson(QByteArray(text)), JsonError) << text;
 }
 
+TEST(Json, NestingIsRefusedPastSixtyFourLevels) {
+    const auto nested = [](int depth, char open, char close) {
+        return QByteArray(depth, open) + QByteArray(depth, close);
+    };
+    EXPECT_EQ(parseJson(nested(64, '[', ']')).size(), 1u);
+    EXPECT_THROW(parseJson(nested(65, '[', ']')), JsonError);
+    EXPECT_THROW(parseJson(nested(1'000'000, '[', ']')), JsonError);
+
+    QByteArray objects;
+    for (int i = 0; i < 65; ++i) objects += "{\"k\":";
+    objects += "1" + QByteArray(65, '}');
+    EXPECT_THROW(parseJson(objects), JsonError);
+    objects = objects.mid(5).chopped(1);  // 64 levels
+    EXPECT_NO_THROW(parseJson(objects));
+
+    // Brackets inside strings, escaped quotes included, are not nesting.
+    const QByteArray inText = "[\"\\\"" + QByteArray(100, '[') + "\"]";
+    EXPECT_EQ(parseJson(inText)[0].get<std::string>(), "\"" + std::string(100, '['));
+}
+
 TEST(Json, StrictReadersTellIntegersFromDoubles) {
     const Json obj = parseJson(
         R"({"int":2,"double":2.0,"neg":-7,"text":"2","flag":false,"none":null,"obj":{"k":1},"list":[1],)"
