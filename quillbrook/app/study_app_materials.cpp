@@ -27,31 +27,35 @@ const QString kBookStopped =
 const QString kNoWayToSchool =
     QStringLiteral("Connect to the internet, or to your school's network, to download this.");
 
-QString sha256HexOf(const QByteArray& bytes) {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+const QString kNotSaved = QStringLiteral("The file could not be saved on this computer.");
+
+// A file whose size nobody vouched for (a book or a link) is taken up to this.
+constexpr qint64 kLargestLinkedFile = qint64(4) * 1024 * 1024 * 1024;
+
+// The digest of a file, read in pieces: a download is never held whole.
+QString sha256HexOfFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file)) return {};
+    return QString::fromLatin1(hash.result().toHex());
 }
 
-// Writes the bytes to `name` + ".part" in the folder, flushed, then moves the
-// part over `name` (an older file of that name goes first).
-void writeMaterialFile(const QString& folder, const QString& name, const QByteArray& bytes) {
-    if (!QDir().mkpath(folder)) throw ApiException(0, QStringLiteral("The file could not be saved on this computer."));
+// Where a download of `uuid` is streamed before it is checked and moved into
+// place; the folder is made when missing.
+QString downloadPart(const QString& folder, const QString& uuid) {
+    if (!QDir().mkpath(folder)) throw ApiException(0, kNotSaved);
+    return QDir(folder).filePath(uuid + QStringLiteral(".part"));
+}
+
+// Moves a finished download over `name` in the folder (an older file of that
+// name goes first).
+void placeMaterialFile(const QString& folder, const QString& part, const QString& name) {
     const QString target = QDir(folder).filePath(name);
-    const QString part = target + QStringLiteral(".part");
     // The names come from checked parts only; this is the last guard.
     if (QFileInfo(target).absolutePath() != QFileInfo(folder).absoluteFilePath()) throw ApiException(0, kNotWhole);
-    QFile file(part);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
-                         && file.flush();
-    file.close();
-    if (!written) {
-        QFile::remove(part);
-        throw ApiException(0, QStringLiteral("The file could not be saved on this computer."));
-    }
     QFile::remove(target);
-    if (!QFile::rename(part, target)) {
-        QFile::remove(part);
-        throw ApiException(0, QStringLiteral("The file could not be saved on this computer."));
-    }
+    if (!QFile::rename(part, target)) throw ApiException(0, kNotSaved);
 }
 
 std::optional<QString> directAddress(const Json& reply) {
@@ -157,11 +161,12 @@ QCoro::Task<QString> StudyApp::fetchBook(SchoolMaterial material) {
     downloading_.insert(uuid);
     downloadProgress_.insert(uuid, 0);
     notifyListeners();
-    const QString part = QDir(materialsFolder()).filePath(uuid + QStringLiteral(".part"));
 
     std::exception_ptr failure;
     QString path;
+    QString part;
     try {
+        part = downloadPart(materialsFolder(), uuid);
         const QString address = material.link->trimmed();
         auto progress = [this, uuid](qint64 received, qint64 total) {
             if (total <= 0 || !downloadProgress_.contains(uuid)) return;
@@ -172,7 +177,7 @@ QCoro::Task<QString> StudyApp::fetchBook(SchoolMaterial material) {
         };
         std::optional<RawReply> reply;
         try {
-            auto fetching = api_->getBytes(address, {}, api_->timeouts().transferMs, progress);
+            auto fetching = api_->downloadTo(address, part, kLargestLinkedFile, api_->timeouts().transferMs, progress);
             reply = co_await std::move(fetching);
         } catch (const OfflineException&) {
             throw ApiException(0, kBookStopped);
@@ -180,13 +185,13 @@ QCoro::Task<QString> StudyApp::fetchBook(SchoolMaterial material) {
         requireOpen();
         const QString name = uuid + QLatin1Char('.')
                              + downloadExtension(address, QString::fromLatin1(reply->header("Content-Type")));
-        writeMaterialFile(materialsFolder(), name, reply->body);
+        placeMaterialFile(materialsFolder(), part, name);
         materials().setSaved(uuid, name, clock().nowUtc());
         path = QDir(materialsFolder()).filePath(name);
     } catch (...) {
         failure = std::current_exception();
     }
-    QFile::remove(part);
+    if (!part.isEmpty()) QFile::remove(part);
     downloading_.remove(uuid);
     downloadProgress_.remove(uuid);
     notifyListeners();
@@ -222,26 +227,29 @@ QCoro::Task<QString> StudyApp::fetchSchoolMaterial(SchoolMaterial material) {
     notifyListeners();
     std::exception_ptr failure;
     QString path;
+    QString part;
     try {
         try {
+            part = downloadPart(materialsFolder(), uuid);
             auto asking = client->materialLink(uuid);
             const Json linkReply = co_await std::move(asking);
             const std::optional<QString> direct = directAddress(linkReply);
             QString name;
-            QByteArray bytes;
             if (material.file) {
+                // The school stated the file's size; not a byte more is taken.
+                const qint64 size = std::max<qint64>(0, material.file->size);
                 if (direct) {
-                    auto fetching = client->getBytes(*direct, {}, client->timeouts().transferMs);
-                    bytes = (co_await std::move(fetching)).body;
+                    auto fetching = client->downloadTo(*direct, part, size, client->timeouts().transferMs);
+                    co_await std::move(fetching);
                 } else {
-                    auto fetching = client->materialFile(uuid);
-                    bytes = co_await std::move(fetching);
+                    auto fetching = client->materialFileTo(uuid, part, size);
+                    co_await std::move(fetching);
                 }
-                if (sha256HexOf(bytes) != material.file->sha256) throw ApiException(0, kNotWhole);
+                if (sha256HexOfFile(part) != material.file->sha256) throw ApiException(0, kNotWhole);
                 name = *storedName;
             } else {
                 const QString address = direct.value_or(material.link->trimmed());
-                auto fetching = client->getBytes(address, {}, client->timeouts().transferMs);
+                auto fetching = client->downloadTo(address, part, kLargestLinkedFile, client->timeouts().transferMs);
                 const RawReply reply = co_await std::move(fetching);
                 const QString type = QString::fromLatin1(reply.header("Content-Type"));
                 if (type.contains(QLatin1String("text/html"), Qt::CaseInsensitive))
@@ -249,18 +257,22 @@ QCoro::Task<QString> StudyApp::fetchSchoolMaterial(SchoolMaterial material) {
                                                          "browser to read it on %1.")
                                               .arg(material.linkHost().value_or(QStringLiteral("the site"))));
                 name = uuid + QLatin1Char('.') + downloadExtension(address, type);
-                bytes = reply.body;
             }
             requireOpen();
-            writeMaterialFile(materialsFolder(), name, bytes);
+            placeMaterialFile(materialsFolder(), part, name);
             materials().setSaved(uuid, name, clock().nowUtc());
             path = QDir(materialsFolder()).filePath(name);
         } catch (const OfflineException&) {
             throw ApiException(0, kNoWayToSchool);
+        } catch (const ApiException& e) {
+            // More bytes than the school said the file has.
+            if (e.errorKey() == QLatin1String("too_large")) throw ApiException(0, kNotWhole);
+            throw;
         }
     } catch (...) {
         failure = std::current_exception();
     }
+    if (!part.isEmpty()) QFile::remove(part);
     downloading_.remove(uuid);
     downloadProgress_.remove(uuid);
     notifyListeners();

@@ -60,6 +60,8 @@ QString textForm(const Json& value) {
 
 bool is2xx(int status) { return status >= 200 && status <= 299; }
 
+const QString kNotSaved = QStringLiteral("The data on this computer could not be read or saved.");
+
 } // namespace
 
 int jsonTimeoutMs(qsizetype bodyBytes, int baseMs) {
@@ -156,12 +158,18 @@ QCoro::Task<RawReply> ApiClient::send(Call call) {
         http.body = call.body;
         http.hasBody = call.hasBody;
         http.timeoutMs = call.timeoutMs;
-        http.anyOriginRedirects = !headerValue(headers, "Authorization").size();
+        // A password or a token in a body or header must not follow a
+        // redirect to another origin; only a token-less file may.
+        http.anyOriginRedirects = call.fileDownload && headerValue(headers, "Authorization").isEmpty();
         http.progress = call.progress;
+        http.maxBodyBytes = call.maxBodyBytes;
+        http.saveTo = call.saveTo;
         HttpOutcome outcome = co_await performHttp(http_, std::move(http));
         switch (outcome.kind) {
         case HttpOutcome::Kind::Answered: co_return std::move(outcome.reply);
         case HttpOutcome::Kind::Unreachable: throw OfflineException();
+        case HttpOutcome::Kind::TooLarge: throw ApiException::tooLarge();
+        case HttpOutcome::Kind::NotSaved: throw QbException(kNotSaved);
         case HttpOutcome::Kind::TlsFailure:
             if (!channel || !call.sealOnTlsFailure) throw ApiException::certificate();
             channel->startSealing(url.host());
@@ -176,9 +184,20 @@ QCoro::Task<RawReply> ApiClient::send(Call call) {
     if (url.hasQuery()) request.path += "?" + url.query(QUrl::FullyEncoded).toUtf8();
     request.headers = std::move(headers);
     request.body = std::move(call.body);
+    request.maxBodyBytes = call.maxBodyBytes;
     QUrl origin = url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
     RawReply reply = co_await channel->send(origin, std::move(request), std::max(call.timeoutMs, timeouts_.sealedMinMs));
+    if (reply.body.size() > call.maxBodyBytes) throw ApiException::tooLarge();
     if (call.progress) call.progress(reply.body.size(), reply.body.size());
+    if (!call.saveTo.isEmpty() && reply.status >= 200 && reply.status <= 299) {
+        QFile file(call.saveTo);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(reply.body) != reply.body.size()
+            || !file.flush()) {
+            file.remove();
+            throw QbException(kNotSaved);
+        }
+        reply.body.clear();
+    }
     co_return reply;
 }
 
@@ -231,15 +250,39 @@ QCoro::Task<Json> ApiClient::multipart(QString path, MultipartForm form, int tim
 }
 
 QCoro::Task<RawReply> ApiClient::getBytes(QString pathOrUrl, HttpHeaders extraHeaders, std::optional<int> timeoutMs,
-                                          std::function<void(qint64, qint64)> progress) {
+                                          std::function<void(qint64, qint64)> progress, qint64 maxBytes) {
     Call call;
     call.method = "GET";
     call.pathOrUrl = std::move(pathOrUrl);
     call.headers = std::move(extraHeaders);
     call.timeoutMs = timeoutMs.value_or(timeouts_.jsonMs);
     call.progress = std::move(progress);
+    call.maxBodyBytes = maxBytes;
+    call.fileDownload = true;
     RawReply reply = co_await send(std::move(call));
     if (!is2xx(reply.status)) throwRefusal(reply.status, reply.body);
+    co_return reply;
+}
+
+QCoro::Task<RawReply> ApiClient::downloadTo(QString pathOrUrl, QString filePath, qint64 maxBytes,
+                                            std::optional<int> timeoutMs, std::function<void(qint64, qint64)> progress) {
+    Call call;
+    call.method = "GET";
+    call.pathOrUrl = std::move(pathOrUrl);
+    call.timeoutMs = timeoutMs.value_or(timeouts_.transferMs);
+    call.progress = std::move(progress);
+    call.maxBodyBytes = maxBytes;
+    call.saveTo = filePath;
+    call.fileDownload = true;
+    RawReply reply = co_await send(std::move(call));
+    if (!is2xx(reply.status)) {
+        // A refusal's body went to the file; read it back for its message.
+        QFile file(filePath);
+        const QByteArray body = file.open(QIODevice::ReadOnly) ? file.read(64 * 1024) : QByteArray();
+        file.close();
+        QFile::remove(filePath);
+        throwRefusal(reply.status, body);
+    }
     co_return reply;
 }
 
@@ -330,6 +373,13 @@ QCoro::Task<QByteArray> ApiClient::materialFile(QString uuid, std::function<void
 }
 
 // ---- Assistant ---------------------------------------------------------------
+
+QCoro::Task<void> ApiClient::materialFileTo(QString uuid, QString filePath, qint64 maxBytes,
+                                            std::function<void(qint64, qint64)> progress) {
+    QString path = QLatin1String("/school/materials/") + segment(uuid) + QLatin1String("/file");
+    auto fetching = downloadTo(std::move(path), std::move(filePath), maxBytes, timeouts_.transferMs, std::move(progress));
+    co_await std::move(fetching);
+}
 
 QCoro::Task<Json> ApiClient::tesselState() { return json("GET", QLatin1String("/tessel/state")); }
 

@@ -126,9 +126,22 @@ public:
     // absolute "http(s)://" address (which gets no bearer token unless it is
     // the base's own origin). 2xx replies come back whatever their status
     // (204 and 206 included); other statuses throw as every call does.
+    // A body past `maxBytes` fails with ApiException::tooLarge. A file
+    // download may follow a redirect to another origin when it carries no
+    // token; every other call follows redirects on its own origin only.
     QCoro::Task<RawReply> getBytes(QString pathOrUrl, HttpHeaders extraHeaders = {},
                                    std::optional<int> timeoutMs = std::nullopt,
-                                   std::function<void(qint64 received, qint64 total)> progress = {});
+                                   std::function<void(qint64 received, qint64 total)> progress = {},
+                                   qint64 maxBytes = kMaxJsonBody);
+    // As getBytes, but a 2xx body is written to `filePath` as it arrives
+    // (created or replaced) and the reply's body is empty. On any failure the
+    // file is removed. A file that cannot be written: QbException.
+    QCoro::Task<RawReply> downloadTo(QString pathOrUrl, QString filePath, qint64 maxBytes,
+                                     std::optional<int> timeoutMs = std::nullopt,
+                                     std::function<void(qint64 received, qint64 total)> progress = {});
+
+    // The largest JSON (or other in-memory) reply any call takes.
+    static constexpr qint64 kMaxJsonBody = 16 * 1024 * 1024;
 
     // ---- Sign-in ---------------------------------------------------------
 
@@ -166,6 +179,9 @@ public:
     QCoro::Task<Json> materialLink(QString uuid);               // GET "/school/materials/<uuid>/link"
     // GET "/school/materials/<uuid>/file": the file's bytes.
     QCoro::Task<QByteArray> materialFile(QString uuid, std::function<void(qint64, qint64)> progress = {});
+    // The same file written to `filePath` as it arrives, refused past `maxBytes`.
+    QCoro::Task<void> materialFileTo(QString uuid, QString filePath, qint64 maxBytes,
+                                     std::function<void(qint64, qint64)> progress = {});
 
     // ---- Assistant -------------------------------------------------------
 
@@ -257,6 +273,9 @@ private:
         bool viaChannel = true;       // may go sealed while the host is sealing
         bool sealOnTlsFailure = true; // a TLS failure starts sealing and retries
         std::function<void(qint64, qint64)> progress;
+        qint64 maxBodyBytes = kMaxJsonBody;
+        QString saveTo;          // stream the body to this file
+        bool fileDownload = false; // may follow a token-less redirect off the origin
     };
 
     QCoro::Task<RawReply> send(Call call);

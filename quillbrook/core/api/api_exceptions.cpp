@@ -38,6 +38,11 @@ ApiException ApiException::badAnswer(int status) {
                         QStringLiteral("bad_answer"));
 }
 
+ApiException ApiException::tooLarge() {
+    return ApiException(0, QStringLiteral("The server's answer was larger than expected. Try again in a few minutes."),
+                        QStringLiteral("too_large"));
+}
+
 QString defaultRefusalMessage(int status) {
     if (status >= 500) return QStringLiteral("The server had a problem. Try again in a few minutes.");
     return QStringLiteral("Something went wrong (%1).").arg(status);

@@ -48,6 +48,8 @@ public:
     static ApiException certificate();
     // A 2xx reply whose body is not a JSON object: key "bad_answer".
     static ApiException badAnswer(int status);
+    // A reply larger than the call takes: status 0, key "too_large".
+    static ApiException tooLarge();
 
 private:
     int status_;

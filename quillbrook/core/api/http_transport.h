@@ -3,6 +3,7 @@
 #include "quillbrook/core/api/api_types.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QUrl>
 
 #include <qcoro/qcorotask.h>
@@ -30,13 +31,24 @@ struct HttpCall {
     bool anyOriginRedirects = false;
     // Called with bytes received and the total (-1 while unknown).
     std::function<void(qint64 received, qint64 total)> progress;
+    // The most body bytes taken. A Content-Length above it refuses the reply
+    // before its body is read, and so does the first byte past it.
+    qint64 maxBodyBytes = kMaxJsonBody;
+    // When set, the body is written to this file as it arrives (the file is
+    // created or truncated) instead of being held in memory; the outcome's
+    // body is then empty. The file is removed when the exchange fails.
+    QString saveTo;
+
+    static constexpr qint64 kMaxJsonBody = 16 * 1024 * 1024;
 };
 
 struct HttpOutcome {
     enum class Kind {
         Answered,   // an HTTP status arrived with a whole body
         TlsFailure, // the TLS handshake failed (e.g. the certificate did not verify)
-        Unreachable // no connection, a socket error, a broken reply or the deadline
+        Unreachable, // no connection, a socket error, a broken reply or the deadline
+        TooLarge,    // the body is larger than the call's limit (not read past it)
+        NotSaved     // the body could not be written to the call's file
     };
     Kind kind = Kind::Unreachable;
     RawReply reply; // meaningful when answered

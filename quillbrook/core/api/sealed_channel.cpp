@@ -101,6 +101,10 @@ QCoro::Task<RawReply> SealedChannel::send(QUrl origin, Request request, int time
     call.body = dumpJson(outer);
     call.hasBody = true;
     call.timeoutMs = timeoutMs;
+    // Base64 twice over (the box inside JSON, the body inside the box), plus
+    // the headers and the clock.
+    const qint64 innerLimit = std::max<qint64>(0, request.maxBodyBytes);
+    call.maxBodyBytes = innerLimit / 9 * 16 + 64 * 1024;
 
     const HttpOutcome outcome = co_await performHttp(relaxedClient(origin.host()), std::move(call));
     const QDateTime receivedAt = clock_.nowUtc();

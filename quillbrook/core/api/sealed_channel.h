@@ -85,6 +85,9 @@ public:
         QByteArray path; // encoded, with its query: "/api/app/v1/sync?x=1"
         HttpHeaders headers;
         QByteArray body;
+        // The most bytes the inner answer's body may have; the sealed reply
+        // is refused unread past what such a body takes boxed.
+        qint64 maxBodyBytes = 16 * 1024 * 1024;
     };
 
     // Sends `request` sealed to the service at `origin` (scheme, host and

@@ -56,7 +56,7 @@ QCoro::Task<std::optional<QByteArray>> fetchFromMirror(ExamServerLink* link, std
         auto checking = link->ensureGenuine();
         co_await std::move(checking);
         ApiClient& client = link->client();
-        auto fetching = client.getBytes(entry.url, {}, client.timeouts().transferMs);
+        auto fetching = client.getBytes(entry.url, {}, client.timeouts().transferMs, {}, entry.size);
         RawReply reply = co_await std::move(fetching);
         co_return std::move(reply.body);
     } catch (const QbException&) {

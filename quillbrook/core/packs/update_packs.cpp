@@ -105,9 +105,17 @@ QCoro::Task<QByteArray> download(ApiClient& client, PackEntry entry, QString par
         std::function<void(qint64, qint64)> onBytes = [&](qint64 bytes, qint64) { received(start + bytes); };
         RawReply reply;
         bool certificateRefused = false;
+        // The range asked for; a server without ranges may answer the whole
+        // file, which it can only do in place of the first range.
+        const qint64 limit = have == 0 ? entry.size : last - have + 1;
         try {
-            reply = co_await (relaxed ? *relaxed : client).getBytes(entry.url, headers, timeoutMs, onBytes);
+            reply = co_await (relaxed ? *relaxed : client).getBytes(entry.url, headers, timeoutMs, onBytes, limit);
         } catch (const ApiException& e) {
+            if (e.errorKey() == QLatin1String("too_large")) {
+                // Start again from the first byte next time.
+                QFile::remove(partPath);
+                throwDamaged(QStringLiteral("a reply larger than the range asked for"));
+            }
             if (e.status() == 495 && !relaxed && !onServiceOrigin(client, entry.url)) {
                 certificateRefused = true;
             } else if (e.status() == 416) {

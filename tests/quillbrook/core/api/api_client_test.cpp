@@ -85,6 +85,9 @@ TEST_F(ApiClientTest, RepliesMapToResultsAndFailures) {
         {"418 no body", Reply::raw("", 418), ReplyCase::Refused, nullptr, 418, teapot},
         {"503 no body", Reply::raw("", 503), ReplyCase::Refused, nullptr, 503, serverProblem},
         {"502 HTML", Reply::raw("<html>Bad gateway</html>", 502), ReplyCase::Refused, nullptr, 502, serverProblem},
+        // Copying or writing such a value would overflow the stack.
+        {"200 nested a million deep", Reply::raw(QByteArray(1'000'000, '[') + QByteArray(1'000'000, ']')),
+         ReplyCase::Refused, nullptr, 200, unreadable, "bad_answer"},
     };
     for (const ReplyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,6 +165,35 @@ TEST_F(ApiClientTest, RedirectsAwayFromTheServiceAreNotFollowed) {
     ASSERT_TRUE(e);
     EXPECT_EQ(e->status(), 302);
     EXPECT_TRUE(elsewhere.requests().isEmpty()) << "the bearer token went to another host";
+}
+
+TEST_F(ApiClientTest, CallsWithoutATokenStayOnTheirOriginToo) {
+    // The password is in the body: a 307 or 308 would send it on as it is.
+    FakeHttpServer elsewhere;
+    ASSERT_TRUE(elsewhere.listen());
+    elsewhere.route("POST", "/login", Reply::json({{"token", "stolen"}}));
+    const QByteArray target = elsewhere.baseUrl().toString().toUtf8() + "/login";
+    client->setToken(std::nullopt);
+    service.setRequireToken(false);
+    for (int status : {307, 308}) {
+        SCOPED_TRACE(status);
+        service.routeOnce("POST", "/login", Reply::raw("", status).withHeader("Location", target));
+        auto e = failureAs<ApiException>(failureOf(client->login("fp", "ada", "secret", "key")));
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->status(), status);
+    }
+    EXPECT_TRUE(elsewhere.requests().isEmpty()) << "the password went to another origin";
+
+    // A redirect on the service's own origin is still followed.
+    service.routeOnce("POST", "/login",
+                      Reply::raw("", 307).withHeader("Location", service.baseUrl().toString().toUtf8() + "/api/app/v1/login2"));
+    service.route("POST", "/login2", Reply::json({{"token", "t"}}));
+    EXPECT_EQ(runTask(client->login("fp", "ada", "secret", "key"))["token"], "t");
+
+    // A file without a token may come from elsewhere.
+    elsewhere.route("GET", "/file", Reply::raw("bytes"));
+    service.routeOnce("GET", "/file", Reply::raw("", 302).withHeader("Location", elsewhere.baseUrl().toString().toUtf8() + "/file"));
+    EXPECT_EQ(runTask(client->getBytes(service.baseUrl().toString() + "/api/app/v1/file")).body, "bytes");
 }
 
 // ---- Headers ---------------------------------------------------------------

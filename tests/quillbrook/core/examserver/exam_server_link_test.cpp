@@ -28,6 +28,7 @@ protected:
         e.kind = "full";
         e.version = 2;
         e.url = std::move(url);
+        e.size = 64; // the manifest's size: the most a mirror may send
         return e;
     }
 

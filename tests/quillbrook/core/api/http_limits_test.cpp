@@ -1,0 +1,163 @@
+#include "api_test_support.h"
+
+#include "quillbrook/core/api/api_client.h"
+#include "quillbrook/core/api/http_transport.h"
+#include "testkit/async.h"
+#include "testkit/fake_http_server.h"
+#include "testkit/fake_service.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+namespace qb {
+namespace {
+
+using test::failureAs;
+using test::failureOf;
+using test::FakeHttpServer;
+using test::FakeService;
+using test::runTask;
+
+constexpr qint64 MiB = 1024 * 1024;
+
+// The process's peak resident memory so far, in bytes.
+qint64 peakRss() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+// Answers every connection with a 200 whose body of `size` bytes is
+// written only as fast as the client takes it, so the server itself holds
+// next to nothing however large the body is. The stated Content-Length may
+// differ from what is sent, or be left out.
+class StreamingServer : public QTcpServer {
+public:
+    StreamingServer(qint64 size, std::optional<qint64> statedLength) : size_(size), stated_(statedLength) {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) serve(socket);
+        });
+    }
+
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/big").arg(serverPort()); }
+    qint64 sent() const { return sent_; }
+
+private:
+    void serve(QTcpSocket* socket) {
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        auto left = std::make_shared<qint64>(size_);
+        auto started = std::make_shared<bool>(false);
+        const QByteArray chunk(256 * 1024, 'x');
+        const auto pump = [this, socket, left, chunk] {
+            while (*left > 0 && socket->bytesToWrite() < 1 * MiB && socket->state() == QAbstractSocket::ConnectedState) {
+                const qint64 n = std::min<qint64>(*left, chunk.size());
+                socket->write(chunk.constData(), n);
+                *left -= n;
+                sent_ += n;
+            }
+            if (*left == 0 && socket->bytesToWrite() == 0) socket->disconnectFromHost();
+        };
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, started, pump, this] {
+            socket->readAll();
+            if (*started) return;
+            *started = true;
+            QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
+            if (stated_) head += "Content-Length: " + QByteArray::number(*stated_) + "\r\n";
+            head += "\r\n";
+            socket->write(head);
+            pump();
+        });
+        connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+    }
+
+    qint64 size_;
+    std::optional<qint64> stated_;
+    qint64 sent_ = 0;
+};
+
+class HttpLimitsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(service.listen()); }
+
+    FakeService service;
+};
+
+TEST_F(HttpLimitsTest, HugeRepliesAreRefusedWithoutHoldingThem) {
+    // A 400 MiB body without a stated length: read until the limit, then cut.
+    StreamingServer endless(400 * MiB, std::nullopt);
+    ASSERT_TRUE(endless.listen(QHostAddress::LocalHost));
+    const qint64 before = peakRss();
+    ApiClient client(QStringLiteral("http://127.0.0.1:%1").arg(endless.serverPort()));
+    auto e = failureAs<ApiException>(failureOf(client.getBytes(endless.url(), {}, 120'000)));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->errorKey(), QStringLiteral("too_large"));
+    EXPECT_LT(endless.sent(), 100 * MiB) << "the reply was read far past the limit";
+    // Holding the body whole would have grown the process by 400 MiB or more.
+    EXPECT_LT(peakRss() - before, 160 * MiB);
+
+    // A stated length past the limit is refused before the body is read.
+    StreamingServer stated(32 * MiB, 32 * MiB);
+    ASSERT_TRUE(stated.listen(QHostAddress::LocalHost));
+    auto refused = failureAs<ApiException>(failureOf(client.getBytes(stated.url(), {}, 120'000, {}, 1 * MiB)));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->errorKey(), QStringLiteral("too_large"));
+}
+
+TEST_F(HttpLimitsTest, JsonAndHelloCallsHaveTheirLimits) {
+    // 16 MiB is taken; one byte more is refused.
+    const QByteArray limit(ApiClient::kMaxJsonBody, 'a');
+    service.routeOnce("GET", "/big", FakeHttpServer::Reply::raw(limit));
+    service.routeOnce("GET", "/big", FakeHttpServer::Reply::raw("{\"a\":\"" + limit + "\"}"));
+    ApiClient client(service.baseUrl().toString());
+    client.setToken(service.token());
+    EXPECT_EQ(runTask(client.getBytes("/big")).body.size(), limit.size());
+    auto e = failureAs<ApiException>(failureOf(client.json("GET", "/big")));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->errorKey(), QStringLiteral("too_large"));
+
+    // The transport's own limit, as the hello uses it.
+    FakeHttpServer plain;
+    ASSERT_TRUE(plain.listen());
+    plain.route("GET", "/hello", FakeHttpServer::Reply::raw(QByteArray(64 * 1024 + 1, 'h')));
+    HttpCall call;
+    call.method = "GET";
+    call.url = QUrl(plain.baseUrl().toString() + "/hello");
+    call.maxBodyBytes = 64 * 1024;
+    EXPECT_EQ(runTask(performHttp(std::make_shared<QNetworkAccessManager>(), call)).kind,
+              HttpOutcome::Kind::TooLarge);
+}
+
+TEST_F(HttpLimitsTest, FileDownloadsStreamToDisk) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("video.part");
+
+    // Larger than any reply held in memory.
+    const qint64 size = ApiClient::kMaxJsonBody + 3 * MiB;
+    StreamingServer server(size, size);
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    ApiClient client(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()));
+    const RawReply reply = runTask(client.downloadTo(server.url(), path, 64 * MiB, 120'000));
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_TRUE(reply.body.isEmpty());
+    EXPECT_EQ(QFileInfo(path).size(), size);
+
+    // Past its limit the download fails and leaves no file behind.
+    StreamingServer longer(4 * MiB, std::nullopt);
+    ASSERT_TRUE(longer.listen(QHostAddress::LocalHost));
+    auto e = failureAs<ApiException>(failureOf(client.downloadTo(longer.url(), path, 1 * MiB, 120'000)));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->errorKey(), QStringLiteral("too_large"));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+} // namespace
+} // namespace qb
