@@ -2,6 +2,7 @@
 
 #include "quillbrook/config/app_config.h"
 #include "quillbrook/core/api/api_client.h"
+#include "quillbrook/core/api/sealed_channel.h"
 #include "quillbrook/core/api/sync_errors.h"
 #include "quillbrook/core/clock.h"
 #include "quillbrook/core/crypto/device_identity.h"
@@ -264,8 +265,17 @@ void StudyApp::takeSnapshot(const Json& progress) {
 }
 
 void StudyApp::acceptTime(const Json& value) {
-    if (!value.is_string()) return;
-    if (trusted_.acceptServerTime(value.get<QString>())) rememberTrustedTime();
+    bool moved = acceptSignedClock();
+    if (value.is_string()) moved = trusted_.acceptServerTime(value.get<QString>(), clock()) || moved;
+    if (moved) rememberTrustedTime();
+}
+
+bool StudyApp::acceptSignedClock() {
+    // Only the sealed channel's clock is signed; it alone may move the
+    // trusted time further than a day past this computer's clock.
+    const std::shared_ptr<SealedChannel> channel = ApiClient::sealedChannel();
+    const std::optional<qint64> offset = channel ? channel->clockOffsetMs() : std::nullopt;
+    return offset && trusted_.acceptSignedTime(clock().nowUtc().addMSecs(*offset));
 }
 
 void StudyApp::rememberTrustedTime() {
@@ -479,11 +489,11 @@ QCoro::Task<void> StudyApp::sendAnswers() {
         const SyncOutcome outcome = outcomeOf(reply);
 
         // The server's time moves the trusted clock; it is kept with the rest.
-        bool timeMoved = false;
+        bool timeMoved = acceptSignedClock();
         if (snapshot && reply["progress"].contains("server_time") && reply["progress"]["server_time"].is_string())
-            timeMoved = trusted_.acceptServerTime(reply["progress"]["server_time"].get<QString>()) || timeMoved;
+            timeMoved = trusted_.acceptServerTime(reply["progress"]["server_time"].get<QString>(), clock()) || timeMoved;
         if (reply.contains("server_time") && reply["server_time"].is_string())
-            timeMoved = trusted_.acceptServerTime(reply["server_time"].get<QString>()) || timeMoved;
+            timeMoved = trusted_.acceptServerTime(reply["server_time"].get<QString>(), clock()) || timeMoved;
 
         // One transaction per answer: the sittings' fate, the reports, the
         // errors that went up, the snapshot and the time.

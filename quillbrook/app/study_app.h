@@ -354,6 +354,10 @@ private:
     std::optional<QString> linkTokenKey() const;
     void takeSnapshot(const Json& progress);
     void acceptTime(const Json& value);
+    // Moves the trusted time to the sealed channel's signed clock, when it has one.
+    bool acceptSignedClock();
+    // Milliseconds left of the exit-code rest of the sitting; 0 when none runs.
+    qint64 exitRestLeftMs(const Sitting& sitting, const QDateTime& now);
     void rememberTrustedTime();
     // Starts the sync loop, or marks one more pass, without waiting.
     void requestSync();
@@ -414,6 +418,7 @@ private:
     mutable std::unique_ptr<ExamClock> examClock_;
     mutable QHash<QString, QDateTime> clockMarks_;     // sitting id -> high-water mark
     mutable QHash<QString, QDateTime> clockMarksKept_; // what kv "exam_clock" holds
+    QHash<QString, qint64> exitRestStartMs_;           // sitting id -> monotonic start of the exit-code rest
     mutable bool clockMarksRead_ = false;
     std::shared_ptr<UtmePlanner> utme_;
     std::shared_ptr<const ProgressSnapshot> utmeFor_; // the snapshot utme_ was built with

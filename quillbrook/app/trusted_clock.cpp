@@ -10,7 +10,7 @@ void TrustedClock::set(std::optional<QDateTime> time) {
     else time_.reset();
 }
 
-bool TrustedClock::acceptServerTime(const QDateTime& time) {
+bool TrustedClock::acceptSignedTime(const QDateTime& time) {
     if (!time.isValid()) return false;
     const QDateTime utc = time.toUTC();
     if (time_ && utc <= *time_) return false;
@@ -18,9 +18,15 @@ bool TrustedClock::acceptServerTime(const QDateTime& time) {
     return true;
 }
 
-bool TrustedClock::acceptServerTime(QStringView isoText) {
+bool TrustedClock::acceptServerTime(const QDateTime& time, const Clock& wall) {
+    if (!time.isValid()) return false;
+    const QDateTime latest = wall.nowUtc().addSecs(kUnsignedLeadSecs);
+    return acceptSignedTime(std::min(time.toUTC(), latest));
+}
+
+bool TrustedClock::acceptServerTime(QStringView isoText, const Clock& wall) {
     const std::optional<QDateTime> time = parseIso(isoText);
-    return time && acceptServerTime(*time);
+    return time && acceptServerTime(*time, wall);
 }
 
 QDateTime TrustedClock::trustedNow(const Clock& wall) const {

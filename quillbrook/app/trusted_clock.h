@@ -21,12 +21,21 @@ public:
     // start), or clears it with none. An invalid time clears it too.
     void set(std::optional<QDateTime> time);
 
-    // Takes a server's time, made UTC, when none is held or it is later than
+    // How far past the wall clock a time nobody signed may move the clock:
+    // a forged reply, or an exam server whose clock is wrong, must not close
+    // every test for good.
+    static constexpr qint64 kUnsignedLeadSecs = 24 * 3600;
+
+    // Takes a server's unsigned time, made UTC and cut to at most
+    // kUnsignedLeadSecs past `wall`, when none is held or it is later than
     // the held one. An invalid time is ignored. Returns whether it was taken.
-    bool acceptServerTime(const QDateTime& time);
+    bool acceptServerTime(const QDateTime& time, const Clock& wall);
     // The same for a server's ISO-8601 text; a text that does not read as a
     // time with a zone is ignored.
-    bool acceptServerTime(QStringView isoText);
+    bool acceptServerTime(QStringView isoText, const Clock& wall);
+    // Takes a time from a signed source (the sealed channel's verified
+    // clock) whole, when it is later than the held one.
+    bool acceptSignedTime(const QDateTime& time);
 
     // The later of the wall clock and the time held: "now" for deciding
     // whether a test is open and which study day it is.
