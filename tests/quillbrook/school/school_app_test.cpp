@@ -456,6 +456,9 @@ TEST_F(SchoolAppTest, ExitCodesOpenOnceAndThreeWrongCodesRestFiveMinutes) {
     // That was the third wrong code: a rest of 300 s, "minutes left plus one".
     const QString fresh = school.exitCode(sitting.id, 4);
     EXPECT_EQ(app.useExitCode(sitting, fresh).message, QStringLiteral("Too many wrong codes. Try again in 6 minutes."));
+    // Setting the computer's clock forward does not shorten the rest.
+    session.clock.setNow(session.clock.nowUtc().addSecs(3600));
+    EXPECT_EQ(app.useExitCode(sitting, fresh).message, QStringLiteral("Too many wrong codes. Try again in 6 minutes."));
     session.clock.advance(250'000);
     EXPECT_EQ(app.useExitCode(sitting, fresh).message, QStringLiteral("Too many wrong codes. Try again in 1 minute."));
     session.clock.advance(60'000);
