@@ -5,6 +5,7 @@
 #include <QMessageAuthenticationCode>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qb {
 
@@ -34,8 +35,12 @@ std::optional<WatchOrder> WatchOrder::fromJson(const Json& value) {
     WatchOrder order;
     order.screen = value.value("screen", Json()).is_boolean() && value["screen"].get<bool>();
     order.camera = value.value("camera", Json()).is_boolean() && value["camera"].get<bool>();
-    if (const auto every = value.find("every"); every != value.end() && every->is_number())
-        order.every = int(intFromDouble(std::clamp(every->get<double>(), 1.0, 86400.0), 1, 86400).value_or(1));
+    // Seconds between frames, kept to 1 s .. 1 h: the period is later taken
+    // in milliseconds as an int.
+    if (const auto every = value.find("every"); every != value.end() && every->is_number()) {
+        const double seconds = every->get<double>();
+        if (std::isfinite(seconds)) order.every = int(std::clamp(seconds, double(kMinEvery), double(kMaxEvery)));
+    }
     if (!order.screen && !order.camera) return std::nullopt;
     return order;
 }

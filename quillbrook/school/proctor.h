@@ -24,11 +24,13 @@ struct ProctorSettings {
 };
 
 // What the invigilator watches of a running test: the screen, the camera,
-// and how often a picture goes up ("every", at least 1 s, 2 s by default).
+// and how often a picture goes up ("every", 1 s to 1 h, 2 s by default).
 struct WatchOrder {
     bool screen = false;
     bool camera = false;
     int every = 2;
+    static constexpr int kMinEvery = 1;
+    static constexpr int kMaxEvery = 3600;
 
     // "Your teacher is watching your screen and camera" with the camera,
     // else "Your teacher is watching your screen".

@@ -8,9 +8,16 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace qb {
+
+namespace {
+// Counts from a peer are taken only within this; anything else counts as 0.
+constexpr qint64 kLargestPaperCount = 1'000'000;
+} // namespace
+
 namespace {
 
 double sumBest(QList<double> values, int n) {
@@ -106,7 +113,7 @@ std::optional<PaperSplit> PaperSplit::fromJson(const Json& value) {
     const auto whole = [&](const char* key) {
         const auto it = value.find(key);
         if (it == value.end() || !it->is_number()) return 0;
-        return int(intFromDouble(it->get<double>(), 0, 1000000).value_or(0));
+        return int(intFromDouble(it->get<double>(), -kLargestPaperCount, kLargestPaperCount).value_or(0));
     };
     PaperSplit split;
     split.objectives = whole("objectives");
@@ -117,8 +124,8 @@ std::optional<PaperSplit> PaperSplit::fromJson(const Json& value) {
     if (const auto marks = value.find("theory_marks"); marks != value.end()) {
         if (marks->is_array()) {
             for (const Json& m : *marks)
-                if (m.is_number()) split.theoryMarks.append(m.get<double>());
-        } else if (marks->is_number()) {
+                if (m.is_number() && std::isfinite(m.get<double>())) split.theoryMarks.append(m.get<double>());
+        } else if (marks->is_number() && std::isfinite(marks->get<double>())) {
             split.theoryMarks.append(marks->get<double>());
         }
     }

@@ -18,18 +18,34 @@ std::optional<QString> textOf(const Json& obj, const char* key) {
     return it->get<QString>();
 }
 
-std::optional<qint64> wholeOf(const Json& obj, const char* key) {
+// A whole number from a peer, only within [lo, hi]: a value outside is
+// taken as missing, so no later cast or product can leave its type.
+std::optional<qint64> wholeOf(const Json& obj, const char* key, qint64 lo = std::numeric_limits<qint64>::min(),
+                              qint64 hi = std::numeric_limits<qint64>::max()) {
     const auto it = obj.find(key);
     if (it == obj.end()) return std::nullopt;
-    if (it->is_number_integer()) return it->get<qint64>();
-    if (it->is_number_float())
-        return intFromDouble(it->get<double>(), std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
-    if (it->is_string()) {
+    std::optional<qint64> value;
+    if (it->is_number_unsigned()) {
+        const quint64 u = it->get<quint64>();
+        if (u <= quint64(std::numeric_limits<qint64>::max())) value = qint64(u);
+    } else if (it->is_number_integer()) {
+        value = it->get<qint64>();
+    } else if (it->is_number_float()) {
+        value = intFromDouble(it->get<double>(), lo, hi);
+    } else if (it->is_string()) {
         bool ok = false;
-        const qint64 value = it->get<QString>().toLongLong(&ok);
-        if (ok) return value;
+        const qint64 parsed = it->get<QString>().toLongLong(&ok);
+        if (ok) value = parsed;
     }
-    return std::nullopt;
+    if (!value || *value < lo || *value > hi) return std::nullopt;
+    return value;
+}
+
+// Counts, positions and minutes: whole numbers that fit an int with room.
+constexpr qint64 kLargestCount = 1'000'000;
+std::optional<int> countOf(const Json& obj, const char* key) {
+    const auto value = wholeOf(obj, key, -kLargestCount, kLargestCount);
+    return value ? std::optional<int>(int(*value)) : std::nullopt;
 }
 
 std::optional<double> realOf(const Json& obj, const char* key) {
@@ -48,14 +64,6 @@ std::optional<double> realOf(const Json& obj, const char* key) {
     // "inf", "nan" and numbers past any paper's marks count as missing.
     if (!std::isfinite(value) || std::abs(value) > 1e9) return std::nullopt;
     return value;
-}
-
-// A count that fits an int with room to add to it; anything larger counts
-// as missing.
-std::optional<int> countOf(const Json& obj, const char* key) {
-    const auto value = wholeOf(obj, key);
-    if (!value || *value < -1000000000 || *value > 1000000000) return std::nullopt;
-    return int(*value);
 }
 
 bool flagOf(const Json& obj, const char* key, bool fallback = false) {

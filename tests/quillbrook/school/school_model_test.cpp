@@ -343,6 +343,41 @@ TEST(Proctoring, SettingsAndWatchOrders) {
     ASSERT_TRUE(both);
     EXPECT_EQ(both->every, 1);
     EXPECT_EQ(both->notice(), QStringLiteral("Your teacher is watching your screen and camera"));
+
+    // The period is kept to 1 s .. 1 h whatever a peer sends.
+    const std::vector<std::pair<Json, int>> periods = {
+        {3'000'000, 3600}, {-5, 1}, {1e300, 3600}, {-1e300, 1}, {2.9, 2}, {Json(18446744073709551615ull), 3600}};
+    for (const auto& [every, expected] : periods) {
+        const auto order = WatchOrder::fromJson(Json{{"screen", true}, {"every", every}});
+        ASSERT_TRUE(order);
+        EXPECT_EQ(order->every, expected) << every.dump();
+    }
+}
+
+TEST(SchoolRecords, HugeNumbersFromPeersAreTakenAsMissing) {
+    // Each would be undefined as a cast to an integer.
+    const Json huge = 1e300;
+    const SchoolTest test = SchoolTest::fromJson(Json{{"uuid", "t"}, {"version", huge}, {"question_count", huge},
+                                                      {"duration_minutes", -1e300}, {"attempts_used", 1e19},
+                                                      {"settings", {{"attempts", huge}, {"answer_any", huge}}}});
+    EXPECT_EQ(test.version, 0);
+    EXPECT_EQ(test.questionCount, 0);
+    EXPECT_EQ(test.durationMinutes, 0);
+    EXPECT_EQ(test.attemptsUsed, 0);
+
+    const SchoolResult result = SchoolResult::fromJson(
+        Json{{"id", huge}, {"attempt_no", huge}, {"correct", Json(18446744073709551615ull)}, {"total", 5e9},
+             {"to_mark", huge}, {"marks", "1e999"}});
+    EXPECT_EQ(result.correct, 0);
+    EXPECT_EQ(result.total, 0);
+    EXPECT_EQ(result.toMark, 0);
+    EXPECT_EQ(result.marks, std::nullopt);
+
+    const auto split = PaperSplit::fromJson(Json{{"objectives", huge}, {"right", -1e300}, {"theory", 3}});
+    ASSERT_TRUE(split);
+    EXPECT_EQ(split->objectives, 0);
+    EXPECT_EQ(split->right, 0);
+    EXPECT_EQ(split->theory, 3);
 }
 
 TEST(ExitCodes, EightDigitsFromTheTruncatedHmac) {
