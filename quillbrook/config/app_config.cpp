@@ -20,4 +20,19 @@ QByteArray signingPublicKey() {
 
 bool demoBuild() { return QB_DEMO_BUILD != 0; }
 
+QByteArray demoSigningKey() {
+    return fromBase64(QByteArrayView("vGwhHLDRbFSiGGNEejHq6YfzZSmKD3HpHbwaAXymMXE=")).value_or(QByteArray());
+}
+
+std::optional<QString> startRefusal(const QString& serviceUrl, const QByteArray& signingKey, bool demoBuild) {
+    if (demoBuild) return std::nullopt;
+    if (signingKey == demoSigningKey())
+        return QStringLiteral("This build trusts the demo service's signing key, which anyone can sign with. Build "
+                              "it with the real service's key, or as a demo build (QB_DEMO_BUILD).");
+    if (!serviceUrl.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        return QStringLiteral("This build reaches the online service without https. Build it with the service's "
+                              "https address, or as a demo build (QB_DEMO_BUILD).");
+    return std::nullopt;
+}
+
 } // namespace qb::AppConfig

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace qb {
 
 // What the program is built to talk to: the online service's address and the
@@ -22,6 +24,15 @@ QByteArray signingPublicKey();
 // Whether this is a demo build (CMake option QB_DEMO_BUILD): one meant for
 // the local demo service on this computer only.
 bool demoBuild();
+
+// The local demo service's signing key. Its private half is derived from a
+// published seed, so anyone can sign tokens it accepts.
+QByteArray demoSigningKey();
+
+// Why a program built with these settings must not start, or none: outside a
+// demo build it must neither trust the demo key nor reach the service over
+// anything but https.
+std::optional<QString> startRefusal(const QString& serviceUrl, const QByteArray& signingKey, bool demoBuild);
 
 } // namespace AppConfig
 

@@ -1,3 +1,4 @@
+#include "quillbrook/config/app_config.h"
 #include "quillbrook/core/app_start.h"
 #include "quillbrook/core/crypto/secrets.h"
 #include "quillbrook/core/method_channel.h"
@@ -17,6 +18,13 @@
 extern "C" Q_DECL_EXPORT QWidget* qb_app_start(int argc, char** argv, qb::ChannelRegistry* registry) {
     Q_UNUSED(argc);
     Q_UNUSED(argv);
+    // A shipped build must not trust the demo key nor speak plain http to the
+    // service; the build refuses such settings, and so does the program.
+    if (const auto refusal = qb::AppConfig::startRefusal(qb::AppConfig::serviceUrl(), qb::AppConfig::signingPublicKey(),
+                                                         qb::AppConfig::demoBuild())) {
+        qCritical().noquote() << *refusal;
+        return nullptr;
+    }
     qb::ChannelRegistry::setCurrent(registry);
     qb::installToastMessageSink();
     // Before any widget exists, so every view starts in the shipped fonts.

@@ -15,5 +15,20 @@ TEST(AppConfig, BuildSettingsAreUsable) {
     EXPECT_FALSE(AppConfig::serviceUrl().endsWith(u'/'));
 }
 
+TEST(AppConfig, OnlyADemoBuildStartsWithTheDemoKeyOrPlainHttp) {
+    const QByteArray demoKey = AppConfig::demoSigningKey();
+    ASSERT_EQ(demoKey.size(), 32);
+    const QByteArray realKey(32, '\x07');
+    const QString https = QStringLiteral("https://quillbrook.example");
+    const QString http = QStringLiteral("http://127.0.0.1:8787");
+
+    EXPECT_TRUE(AppConfig::startRefusal(https, demoKey, false));
+    EXPECT_TRUE(AppConfig::startRefusal(http, realKey, false));
+    EXPECT_FALSE(AppConfig::startRefusal(https, realKey, false));
+    EXPECT_FALSE(AppConfig::startRefusal(http, demoKey, true));
+    // This build's own settings pass its own check.
+    EXPECT_FALSE(AppConfig::startRefusal(AppConfig::serviceUrl(), AppConfig::signingPublicKey(), AppConfig::demoBuild()));
+}
+
 } // namespace
 } // namespace qb
