@@ -31,6 +31,30 @@ Q_LOGGING_CATEGORY(lcAccounts, "qb.accounts")
 
 namespace {
 
+bool isHttps(const ExamServer& server) { return server.url().startsWith(QLatin1String("https://")); }
+
+// The wanted server among a search's answers: the one found, or the
+// conflict sentence when two computers answered for it.
+struct Sighting {
+    std::optional<ExamServer> server;
+    std::optional<QString> conflict;
+};
+
+Sighting sightingOf(const FoundServers& found, const std::function<bool(const ExamServer&)>& wanted) {
+    Sighting sighting;
+    for (const ExamServer& server : found.conflicts)
+        if (wanted(server)) {
+            sighting.conflict = FoundServers::conflictText(server.schoolName());
+            return sighting;
+        }
+    for (const ExamServer& server : found.servers)
+        if (wanted(server)) {
+            sighting.server = server;
+            break;
+        }
+    return sighting;
+}
+
 // The log, kept out of the coroutines' frames.
 void warnAccounts(const char* what, const char* detail = nullptr) {
     if (detail) qCWarning(lcAccounts) << what << detail;
@@ -509,9 +533,24 @@ QCoro::Task<void> AccountManager::signInWithReply(Json reply, Route route, QStri
     }
 
     // 5. The record and its account key.
+    // The exam server's reply is not signed by the service: a machine that
+    // answers in its place could name any student. It may open a record on
+    // this computer only when the typed password opens that same record, and
+    // it never forgets data, re-wraps a key or adds logins to a record.
+    const bool viaExamServer = route == Route::examServer;
     AccountRecord record;
     std::optional<QByteArray> accountKey;
-    if (std::optional<AccountRecord> existing = vault_->byKey(vaultKey)) {
+    std::optional<AccountRecord> existing = vault_->byKey(vaultKey);
+    if (existing && viaExamServer) {
+        record = std::move(*existing);
+        if (knownKey && knownKeyOf == record.key) {
+            accountKey = knownKey;
+        } else {
+            auto unlockTask = record.unlock(password);
+            accountKey = co_await std::move(unlockTask);
+        }
+        if (!accountKey) throw SignInException(kWrongHere);
+    } else if (existing) {
         record = std::move(*existing);
         if (record.keystore) {
             accountKey = deviceKey_;
@@ -532,19 +571,27 @@ QCoro::Task<void> AccountManager::signInWithReply(Json reply, Route route, QStri
     }
     if (!accountKey) accountKey = QbCrypto::randomBytes(QbCrypto::kKeyBytes);
 
-    // 6. The typed password opens it offline from now on.
-    auto lockTask = record.lock(password, *accountKey);
-    co_await std::move(lockTask);
+    // 6. The typed password opens it offline from now on (through the exam
+    // server it already does, or the record is new).
+    const bool known = existing.has_value();
+    if (!(viaExamServer && known)) {
+        auto lockTask = record.lock(password, *accountKey);
+        co_await std::move(lockTask);
+    }
 
     // 7. What the reply says of the account.
     record.kind = staff ? QStringLiteral("staff") : QStringLiteral("student");
     record.name = textAt(account, "name").value_or(QString());
-    QStringList logins = record.logins;
-    logins.append(loginKey);
-    if (const auto listed = account.find("logins"); listed != account.end() && listed->is_array())
-        for (const Json& entry : *listed) logins.append(jsonAsText(entry).toLower());
-    logins.removeDuplicates(); // each once, first place kept
-    record.logins = logins;
+    if (!viaExamServer) {
+        QStringList logins = record.logins;
+        logins.append(loginKey);
+        if (const auto listed = account.find("logins"); listed != account.end() && listed->is_array())
+            for (const Json& entry : *listed) logins.append(jsonAsText(entry).toLower());
+        logins.removeDuplicates(); // each once, first place kept
+        record.logins = logins;
+    } else if (!known) {
+        record.logins = QStringList{loginKey};
+    }
     if (const auto school = account.find("school"); school != account.end())
         if (const auto name = textAt(*school, "name")) record.school = name;
     record.role = textAt(account, "role").value_or(staff ? QStringLiteral("teacher") : QStringLiteral("student"));
@@ -637,6 +684,7 @@ QCoro::Task<void> AccountManager::adoptIntoSession() {
 }
 
 QCoro::Task<void> AccountManager::linkExamServer(ExamServer server) {
+    if (const auto refusal = linkRefusal(server)) throw QbException(*refusal);
     // The file is written first: when it cannot be, nothing claims a link
     // that the next start would not find.
     QSaveFile file(QDir(baseDir_).filePath(kExamServerFile));
@@ -646,6 +694,8 @@ QCoro::Task<void> AccountManager::linkExamServer(ExamServer server) {
         throw QbException(QStringLiteral("The link to the exam server could not be saved on this computer."));
     examServer_ = std::move(server);
     serverReachable_ = true;
+    offeredServer_.reset();
+    serverConflict_.reset();
     auto adopt = adoptIntoSession();
     co_await std::move(adopt);
     notifyListeners();
@@ -654,6 +704,8 @@ QCoro::Task<void> AccountManager::linkExamServer(ExamServer server) {
 QCoro::Task<void> AccountManager::unlinkExamServer() {
     examServer_.reset();
     serverReachable_.reset();
+    offeredServer_.reset();
+    serverConflict_.reset();
     const QString path = QDir(baseDir_).filePath(kExamServerFile);
     if (QFile::exists(path) && !QFile::remove(path))
         warnAccounts("the linked exam server's file could not be deleted");
@@ -709,6 +761,7 @@ QCoro::Task<void> AccountManager::lookForServer() {
         }
 
         if (link) {
+            const ExamServer linked = link->server();
             bool genuine = false;
             try {
                 auto check = link->ensureGenuine(true);
@@ -717,34 +770,42 @@ QCoro::Task<void> AccountManager::lookForServer() {
             } catch (const std::exception&) {
             }
             if (!self) co_return;
-            if (genuine) {
-                serverReachable_ = true;
-            } else {
-                // Not at its address any more: it may have moved.
-                const qint64 serverId = link->server().serverId();
+            if (genuine) serverReachable_ = true;
+            // Over https the answer at the linked address is the server's own;
+            // over plain http, the network is asked who else answers for it.
+            if (!genuine || !isHttps(linked)) {
                 auto search = findNearby();
-                const QList<ExamServer> found = co_await std::move(search);
+                const FoundServers found = FoundServers::sortOut(co_await std::move(search));
                 if (!self) co_return;
-                const auto same = std::find_if(found.begin(), found.end(),
-                                               [&](const ExamServer& s) { return s.serverId() == serverId; });
-                if (same != found.end()) {
-                    auto relink = linkExamServer(*same);
-                    co_await std::move(relink);
-                } else {
-                    serverReachable_ = false;
+                const Sighting seen =
+                    sightingOf(found, [&](const ExamServer& s) { return s.serverId() == linked.serverId(); });
+                serverConflict_ = seen.conflict;
+                offeredServer_.reset();
+                if (seen.server && !seen.server->sameAs(linked)) {
+                    const QString linkedHost = QUrl(linked.url()).host();
+                    if (genuine && isHttps(*seen.server) && QUrl(seen.server->url()).host() == linkedHost
+                        && seen.server->publicKey() == linked.publicKey()) {
+                        // The same computer offers https: the link moves there.
+                        auto secure = linkExamServer(*seen.server);
+                        co_await std::move(secure);
+                    } else if (!genuine && !(isHttps(linked) && !isHttps(*seen.server))) {
+                        // Moved, or someone else answers for it: the user decides.
+                        offeredServer_ = seen.server;
+                    }
                 }
+                if (!genuine) serverReachable_ = false;
+            } else {
+                serverConflict_.reset();
+                offeredServer_.reset();
             }
         } else if (school) {
             auto search = findNearby();
-            const QList<ExamServer> found = co_await std::move(search);
+            const FoundServers found = FoundServers::sortOut(co_await std::move(search));
             if (!self) co_return;
-            const auto ours = std::find_if(found.begin(), found.end(), [&](const ExamServer& s) {
-                return QString::number(s.schoolId()) == *school;
-            });
-            if (ours != found.end()) {
-                auto linkTask = linkExamServer(*ours);
-                co_await std::move(linkTask);
-            }
+            const Sighting seen =
+                sightingOf(found, [&](const ExamServer& s) { return QString::number(s.schoolId()) == *school; });
+            serverConflict_ = seen.conflict;
+            offeredServer_ = seen.server;
         }
     } catch (const std::exception& e) {
         debugAccounts("a watch pass failed:", e.what());
@@ -752,6 +813,22 @@ QCoro::Task<void> AccountManager::lookForServer() {
     if (!self) co_return;
     looking_ = false;
     notifyListeners();
+}
+
+std::optional<QString> AccountManager::linkRefusal(const ExamServer& server) const {
+    // A link never moves from https to plain http.
+    if (examServer_ && isHttps(*examServer_) && !isHttps(server) && examServer_->serverId() == server.serverId())
+        return QStringLiteral("This computer reaches %1's exam server over a secure address. Unlink it first to "
+                              "use an address that is not secure.")
+            .arg(server.schoolName());
+    return std::nullopt;
+}
+
+QCoro::Task<void> AccountManager::confirmOfferedServer() {
+    if (!offeredServer_) co_return;
+    const ExamServer server = *offeredServer_;
+    auto linking = linkExamServer(server);
+    co_await std::move(linking);
 }
 
 QCoro::Task<void> AccountManager::alsoOnServer(QString login, QString password) {

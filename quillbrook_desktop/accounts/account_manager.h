@@ -156,17 +156,35 @@ public:
     bool looking() const { return looking_; }
     bool watching() const;
 
+    // A server the watch found for this computer (the linked one at a new
+    // address, or the account's school server when none is linked). The
+    // watch never links it by itself: the user confirms it, seeing its
+    // address and certified names, since a computer relaying the server
+    // answers just as it does.
+    const std::optional<ExamServer>& offeredServer() const { return offeredServer_; }
+    // Links the offered server, when there is one.
+    QCoro::Task<void> confirmOfferedServer();
+    // The sentence when two addresses answered for the linked or the
+    // school's server id at the last pass; the link, if any, is kept.
+    const std::optional<QString>& serverConflict() const { return serverConflict_; }
+
     // Links this computer to a verified server and hands the open session a
-    // link to it. A failure to write "exam_server.json" passes up.
+    // link to it. A failure to write "exam_server.json" passes up, and so
+    // does moving a link of a server from https to plain http.
     QCoro::Task<void> linkExamServer(ExamServer server);
+    // Why linking `server` is refused, or none.
+    std::optional<QString> linkRefusal(const ExamServer& server) const;
     QCoro::Task<void> unlinkExamServer();
     // Checks a typed address; ExamServerException with its sentence.
     QCoro::Task<ExamServer> checkExamServer(QString address);
-    // The verified servers on the network, one per server id.
+    // The verified servers on the network, one per address that answered
+    // (FoundServers sorts out the ids that answered from two).
     QCoro::Task<QList<ExamServer>> findExamServers();
-    // One pass of the watch: re-checks the linked server (following it to a
-    // new address), or links the account's school server when there is none.
-    // Single flight; never fails.
+    // One pass of the watch: re-checks the linked server (moving an http
+    // link to the same computer's https address when it offers one, and
+    // offering the server at a new address when it is not at its own), or
+    // offers the account's school server when none is linked. Single
+    // flight; never fails.
     QCoro::Task<void> lookForServer();
     // Signs the open account in on the linked exam server with its password
     // (the exam-server sign-in card's action). Fails with SignInException.
@@ -234,6 +252,8 @@ private:
     bool looking_ = false;
     std::optional<bool> serverReachable_;
     bool serverPromptDismissed_ = false;
+    std::optional<ExamServer> offeredServer_;
+    std::optional<QString> serverConflict_;
 };
 
 } // namespace qb

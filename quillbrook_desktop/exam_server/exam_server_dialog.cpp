@@ -285,7 +285,8 @@ void ExamServerDialog::rebuildTiles(AccountManager& accounts, const std::optiona
     linkedBox_->setVisible(linked.has_value());
 
     for (QWidget* old : foundBox_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete old;
-    for (const ExamServer& server : found_) {
+    const std::optional<ExamServer>& offered = accounts.offeredServer();
+    for (const ExamServer& server : listed(accounts)) {
         // The same server at the same address; a new key there is another
         // machine, which takes a fresh link.
         const bool isLinked = linked && linked->serverId() == server.serverId() && linked->url() == server.url()
@@ -301,8 +302,14 @@ void ExamServerDialog::rebuildTiles(AccountManager& accounts, const std::optiona
                     guard([this, server](auto&&...) { this->link(server); }, "link exam server"));
             trailing = link;
         }
-        auto* tile = new ExamServerTile(server, trailing, QStringLiteral("Certified by Quillbrook"), foundBox_);
-        tile->setObjectName(QStringLiteral("foundServer"));
+        // What the watch found is offered, never linked by itself: the user
+        // checks the names and the address first.
+        const bool isOffered = offered && offered->sameAs(server);
+        auto* tile = new ExamServerTile(server, trailing,
+                                        isOffered ? QStringLiteral("Found on this network: check it, then link it")
+                                                  : QStringLiteral("Certified by Quillbrook"),
+                                        foundBox_);
+        tile->setObjectName(isOffered ? QStringLiteral("offeredServer") : QStringLiteral("foundServer"));
         foundBox_->layout()->addWidget(tile);
         tile->show();
     }
@@ -316,10 +323,11 @@ void ExamServerDialog::refresh() {
 
     // The tiles are made anew only when what they show changed, so a
     // notification does not take the focus off a tile's button.
-    const bool sameTiles = shownTiles_ && shownTiles_->first == found_ && shownTiles_->second == linked;
-    shownTiles_.emplace(found_, linked);
+    const QList<ExamServer> tiles = listed(accounts);
+    const bool sameTiles = shownTiles_ && shownTiles_->first == tiles && shownTiles_->second == linked;
+    shownTiles_.emplace(tiles, linked);
     if (!sameTiles) rebuildTiles(accounts, linked);
-    foundBox_->setVisible(!found_.isEmpty());
+    foundBox_->setVisible(!tiles.isEmpty());
 
     findButton_->setText(searching_ ? QStringLiteral("Looking on this network…")
                                     : QStringLiteral("Find it on this network"));
@@ -335,8 +343,9 @@ void ExamServerDialog::refresh() {
     checkButton_->setMinimumWidth(checkWidth);
     checkButton_->setText(checking_ ? QStringLiteral("Checking…") : QStringLiteral("Check"));
     checkButton_->setEnabled(!checking_);
-    errorText_->setText(error_.value_or(QString()));
-    errorText_->setVisible(error_.has_value());
+    const std::optional<QString> sentence = error_ ? error_ : accounts.serverConflict();
+    errorText_->setText(sentence.value_or(QString()));
+    errorText_->setVisible(sentence.has_value());
 
     for (QPushButton* unlink : linkedBox_->findChildren<QPushButton*>()) tabOrder << unlink;
     tabOrder << findButton_ << address_ << checkButton_;
@@ -381,8 +390,11 @@ QCoro::Task<void> ExamServerDialog::find() {
     const QList<ExamServer> servers = co_await std::move(search);
     if (!self) co_return;
     searching_ = false;
-    found_ = servers;
-    if (found_.isEmpty()) error_ = nothingFoundText();
+    // One server id answering from two computers: neither is offered.
+    const FoundServers sorted = FoundServers::sortOut(servers);
+    found_ = sorted.servers;
+    if (!sorted.conflicts.isEmpty()) error_ = FoundServers::conflictText(sorted.conflicts.first().schoolName());
+    else if (found_.isEmpty()) error_ = nothingFoundText();
     refresh();
 }
 
@@ -410,8 +422,21 @@ QCoro::Task<void> ExamServerDialog::check() {
     if (failure) std::rethrow_exception(failure);
 }
 
+QList<ExamServer> ExamServerDialog::listed(const AccountManager& accounts) const {
+    QList<ExamServer> servers;
+    if (const auto& offered = accounts.offeredServer()) servers.append(*offered);
+    for (const ExamServer& server : found_)
+        if (servers.isEmpty() || !servers.first().sameAs(server)) servers.append(server);
+    return servers;
+}
+
 void ExamServerDialog::link(const ExamServer& server) {
     AccountManager& accounts = AccountScope::read(this);
+    if (const auto refusal = accounts.linkRefusal(server)) {
+        error_ = refusal;
+        refresh();
+        return;
+    }
     const QString school = server.schoolName();
     // The view that opened the dialog (the line that now names the server)
     // stays in sight above the snack bar.

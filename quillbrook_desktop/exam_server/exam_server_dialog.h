@@ -55,8 +55,9 @@ private:
 };
 
 // "Your school's exam server": finds servers on the network, checks a typed
-// address, links a found server (closing the dialog) and unlinks the linked
-// one (staying open). Reads and watches the AccountManager of the
+// address, links a found server or the one the watch offers (closing the
+// dialog) and unlinks the linked one (staying open). One server id answering
+// from two computers is named, and neither is offered. Reads and watches the AccountManager of the
 // AccountScope above its parent.
 class ExamServerDialog : public QDialog {
     Q_OBJECT
@@ -91,6 +92,9 @@ protected:
 private:
     void refresh();
     void rebuildTiles(AccountManager& accounts, const std::optional<ExamServer>& linked);
+    // The tiles of servers to link: the watch's offer first, then what a
+    // search or a check found.
+    QList<ExamServer> listed(const AccountManager& accounts) const;
     void showSpinner(bool on);
 
     QPointer<QWidget> context_;

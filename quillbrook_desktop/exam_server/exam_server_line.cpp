@@ -41,12 +41,24 @@ QString ExamServerLine::linkedText(const QString& schoolName, const QString& add
     return QStringLiteral("Linked to ") + schoolName + QStringLiteral("'s exam server at ") + address;
 }
 
+QString ExamServerLine::offeredText(const QString& schoolName, const QString& address) {
+    return QStringLiteral("Found ") + schoolName + QStringLiteral("'s exam server at ") + address
+           + QStringLiteral(". Check it, then link it.");
+}
+
 QString ExamServerLine::text() const { return text_->text(); }
 
 void ExamServerLine::rebuild() {
-    const std::optional<ExamServer>& server = AccountScope::of(this).examServer();
+    const AccountManager& accounts = AccountScope::of(this);
+    const std::optional<ExamServer>& server = accounts.examServer();
+    const std::optional<ExamServer>& offered = accounts.offeredServer();
     icon_->setColor(QColor::fromRgba(server ? palette::primary : palette::hint));
-    text_->setText(server ? linkedText(server->schoolName(), server->url()) : unlinkedText());
+    // A conflict or an offer is news only while nothing is linked; a linked
+    // server's line keeps naming it, and the dialog says the rest.
+    if (server) text_->setText(linkedText(server->schoolName(), server->url()));
+    else if (accounts.serverConflict()) text_->setText(*accounts.serverConflict());
+    else if (offered) text_->setText(offeredText(offered->schoolName(), offered->url()));
+    else text_->setText(unlinkedText());
     button_->setText(server ? QStringLiteral("Change") : QStringLiteral("Link"));
 }
 

@@ -22,6 +22,9 @@ public:
     }
     // "Linked to <school>'s exam server at <address>".
     static QString linkedText(const QString& schoolName, const QString& address);
+    // What the watch found, waiting for the user: "Found <school>'s exam
+    // server at <address>. Check it, then link it."
+    static QString offeredText(const QString& schoolName, const QString& address);
 
     QString text() const;
     QPushButton* button() const { return button_; }

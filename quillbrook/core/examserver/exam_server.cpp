@@ -72,6 +72,7 @@ QCoro::Task<bool> answersPlainHttp(std::shared_ptr<QNetworkAccessManager> http, 
     call.method = "GET";
     call.url = plain;
     call.timeoutMs = timeoutMs;
+    call.maxBodyBytes = ExamServer::kMaxHelloBytes;
     auto asking = performHttp(std::move(http), std::move(call));
     const HttpOutcome outcome = co_await std::move(asking);
     co_return outcome.kind == HttpOutcome::Kind::Answered;
@@ -182,6 +183,7 @@ QCoro::Task<ExamServer> ExamServer::check(QString address, QByteArray signingKey
     if (const auto tag = ApiClient::appTag())
         call.headers.append(std::pair<QByteArray, QByteArray>("X-Quillbrook-App", tag->toUtf8()));
     call.timeoutMs = timeoutMs;
+    call.maxBodyBytes = kMaxHelloBytes;
 
     QElapsedTimer waited;
     waited.start();
@@ -190,6 +192,8 @@ QCoro::Task<ExamServer> ExamServer::check(QString address, QByteArray signingKey
     // A TLS failure counts as no answer: nothing this program can trust
     // answered at that address. An https address that speaks plain HTTP is
     // told apart, within the same time-out, since its fix is the typed text.
+    // Something answered, at a length no hello has.
+    if (outcome.kind == HttpOutcome::Kind::TooLarge) throw ExamServerException::notExamServer();
     if (outcome.kind != HttpOutcome::Kind::Answered) {
         const int left = timeoutMs - int(waited.elapsed());
         if (url->startsWith(QLatin1String("https://")) && left > 0) {

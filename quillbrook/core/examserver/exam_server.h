@@ -103,6 +103,9 @@ struct ExamServerDiscovery {
     // its own shorter one.
     int findCheckTimeoutMs = 6000;
     int nearbyCheckTimeoutMs = 3000;
+    // The most addresses one search checks; answers past it are ignored, so
+    // a flood of answers cannot start a flood of checks.
+    int maxCandidates = 64;
 };
 
 // A found and verified school exam server: its address and its certificate,
@@ -114,6 +117,8 @@ public:
     static constexpr int kDefaultCheckTimeoutMs = 6000;
     static constexpr char kCertificateKind[] = "quillbrook-exam-server";
     static constexpr char kHelloPath[] = "/api/exam-server/v1/hello";
+    // A hello is a certificate and a signature: anything longer is refused unread.
+    static constexpr qint64 kMaxHelloBytes = 64 * 1024;
     // What the server signs in its hello: this label followed by the nonce
     // exactly as sent.
     static constexpr char kHelloLabel[] = "quillbrook-exam-server-hello\n";
@@ -174,14 +179,20 @@ public:
     // The servers on the local network: those that answer the probe, or,
     // when none answers, those found by scanning the local /24 networks.
     // Every answering address is checked (failures skipped); one server per
-    // server id, in the order they first answered. Network failures give
-    // fewer servers, never an exception.
+    // address that passed, in the order they first answered, so that one
+    // server id answering from two addresses shows (see FoundServers).
+    // Network failures give fewer servers, never an exception.
     static QCoro::Task<QList<ExamServer>> find(QByteArray signingKey, ExamServerDiscovery discovery = {});
 
     // The servers that answer the probe only, each checked within
-    // nearbyCheckTimeoutMs; one per server id, in the order of their first
+    // nearbyCheckTimeoutMs; one per address, in the order of their first
     // answers. Never fails.
     static QCoro::Task<QList<ExamServer>> nearby(QByteArray signingKey, ExamServerDiscovery discovery = {});
+
+    // The same server at the same address: id, address and key.
+    bool sameAs(const ExamServer& other) const {
+        return serverId_ == other.serverId_ && url_ == other.url_ && publicKey_ == other.publicKey_;
+    }
 
 private:
     ExamServer() = default;
@@ -193,6 +204,21 @@ private:
     std::optional<QString> schoolName_;
     std::optional<QString> name_;
     QByteArray publicKey_;
+};
+
+// A search's answers sorted out. The hello proves which server signed it, not
+// which machine sent it: a computer that relays the certified server passes
+// the check at its own address. When one server id answers from two
+// addresses, nothing tells the genuine one, so that id is a conflict and none
+// of its addresses is offered.
+struct FoundServers {
+    QList<ExamServer> servers;   // ids that answered from one address, in order
+    QList<ExamServer> conflicts; // the first answer of each id that came from several
+
+    static FoundServers sortOut(const QList<ExamServer>& answers);
+    // "Two computers answer as the exam server of <school>. Ask your school
+    // which address is right, then type it."
+    static QString conflictText(const QString& schoolName);
 };
 
 } // namespace qb

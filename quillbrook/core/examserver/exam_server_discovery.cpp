@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
+#include <QHash>
 #include <QSet>
 #include <QTcpSocket>
 #include <QTimer>
@@ -107,15 +108,15 @@ QCoro::Task<std::optional<ExamServer>> checkCandidate(Candidate candidate, QByte
 
 using CheckList = std::list<QCoro::Task<std::optional<ExamServer>>>;
 
-// Awaits the checks in the order they were started and keeps the first
-// server of each server id.
+// Awaits the checks in the order they were started and keeps each server
+// that passed, once per address.
 QCoro::Task<QList<ExamServer>> collect(CheckList& checks) {
     QList<ExamServer> servers;
-    QSet<qint64> ids;
+    QSet<QString> addresses;
     for (auto& check : checks) {
         std::optional<ExamServer> server = co_await std::move(check);
-        if (!server || ids.contains(server->serverId())) continue;
-        ids.insert(server->serverId());
+        if (!server || addresses.contains(server->url())) continue;
+        addresses.insert(server->url());
         servers.append(std::move(*server));
     }
     co_return servers;
@@ -137,7 +138,7 @@ QCoro::Task<BroadcastResult> askByBroadcast(QByteArray signingKey, ExamServerDis
             const std::optional<Candidate> candidate = readAnswer(datagram.data(), datagram.senderAddress());
             if (!candidate) continue;
             result.answered = true;
-            if (seen.contains(candidate->httpUrl)) continue;
+            if (seen.contains(candidate->httpUrl) || seen.size() >= discovery.maxCandidates) continue;
             seen.insert(candidate->httpUrl);
             checks.push_back(checkCandidate(*candidate, signingKey, checkTimeoutMs, http, discovery.gate));
         }
@@ -188,6 +189,7 @@ struct ScanState {
     int checkTimeoutMs = 6000;
     std::shared_ptr<QNetworkAccessManager> http;
     ExamServerDiscovery::Gate gate;
+    int maxCandidates = 64;
 };
 
 // Whether something accepts a connection at the target within the time-out.
@@ -209,7 +211,7 @@ QCoro::Task<bool> accepts(ScanTarget target, int timeoutMs) {
 // One of the scan's parallel workers: takes targets until none is left and
 // starts a check of each that accepts a connection.
 QCoro::Task<void> scanWorker(std::shared_ptr<ScanState> state) {
-    while (state->next < state->targets.size()) {
+    while (state->next < state->targets.size() && qsizetype(state->checks.size()) < state->maxCandidates) {
         const ScanTarget target = state->targets.at(state->next++);
         if (!passes(state->gate, target.host, target.port, ExamServerDiscovery::Step::Connect)) continue;
         auto trying = accepts(target, state->connectTimeoutMs);
@@ -228,6 +230,7 @@ QCoro::Task<QList<ExamServer>> scan(QByteArray signingKey, ExamServerDiscovery d
     state->checkTimeoutMs = discovery.findCheckTimeoutMs;
     state->http = std::make_shared<QNetworkAccessManager>();
     state->gate = discovery.gate;
+    state->maxCandidates = discovery.maxCandidates;
 
     const QList<QHostAddress> bases = discovery.interfaces ? *discovery.interfaces : ownAddresses();
     QSet<quint32> networks;
@@ -253,6 +256,28 @@ QCoro::Task<QList<ExamServer>> scan(QByteArray signingKey, ExamServerDiscovery d
 }
 
 } // namespace
+
+FoundServers FoundServers::sortOut(const QList<ExamServer>& answers) {
+    // The hosts each id answered from; the same host on http and https is
+    // one computer.
+    QHash<qint64, QSet<QString>> hosts;
+    for (const ExamServer& server : answers) hosts[server.serverId()].insert(QUrl(server.url()).host());
+    FoundServers sorted;
+    QSet<qint64> taken;
+    for (const ExamServer& server : answers) {
+        if (taken.contains(server.serverId())) continue;
+        taken.insert(server.serverId());
+        if (hosts.value(server.serverId()).size() > 1) sorted.conflicts.append(server);
+        else sorted.servers.append(server);
+    }
+    return sorted;
+}
+
+QString FoundServers::conflictText(const QString& schoolName) {
+    return QStringLiteral("Two computers answer as the exam server of %1. Ask your school which address is right, "
+                          "then type it.")
+        .arg(schoolName);
+}
 
 ExamServerDiscovery ExamServerDiscovery::onThisComputer() {
     ExamServerDiscovery discovery;

@@ -206,5 +206,37 @@ TEST_F(ExamServerSignInTest, StaffOpenTheTeacherSessionThenTakeTheServersReply) 
     EXPECT_EQ(manager.generation(), 2);
 }
 
+TEST_F(ExamServerSignInTest, AReplyNamingAnotherLocalStudentIsRefusedAndChangesNothing) {
+    // Ada has an account here, with data in her folder.
+    AccountManager& manager = linked(started());
+    runTask(manager.signIn(QStringLiteral("ada"), QStringLiteral("secret"), true));
+    runTask(manager.signOut());
+    const AccountRecord before = manager.accounts().front();
+    const QString folder = env.folderOf("student:41");
+    const QStringList filesBefore = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    ASSERT_FALSE(filesBefore.isEmpty());
+
+    // Offline, an answer in the exam server's place names Ada for another
+    // login and password.
+    env.service.route("POST", "/login", FakeService::Reply{.dropConnection = true});
+    exam.addAccount("mallory", "evil", env.studentReply(41, "Ada Obi", "mallory"));
+    try {
+        runTask(manager.signIn(QStringLiteral("mallory"), QStringLiteral("evil"), true));
+        ADD_FAILURE() << "the forged reply opened Ada's account";
+    } catch (const SignInException& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("That password does not open this account on this computer. If you "
+                                              "changed it recently, connect to the internet to sign in with the new "
+                                              "one."));
+    }
+    EXPECT_EQ(manager.state(), AccountState::signedOut);
+    const QList<AccountRecord> after = manager.accounts();
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after.front().logins, before.logins);
+    EXPECT_EQ(after.front().remembered, before.remembered);
+    EXPECT_TRUE(runTask(after.front().unlock(QStringLiteral("secret"))));
+    EXPECT_FALSE(runTask(after.front().unlock(QStringLiteral("evil"))));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot), filesBefore);
+}
+
 } // namespace
 } // namespace qb

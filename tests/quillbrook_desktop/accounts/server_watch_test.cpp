@@ -7,10 +7,12 @@
 #include "quillbrook/core/api/api_exceptions.h"
 #include "quillbrook/core/storage/app_db.h"
 #include "quillbrook/core/storage/sqlite_setup.h"
+#include "testkit/exam_server_relay.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QSslConfiguration>
 #include <QUdpSocket>
 
 #include <functional>
@@ -114,7 +116,7 @@ TEST_F(ServerWatchTest, AFileWhoseCertificateNoLongerVerifiesLeavesTheComputerUn
     EXPECT_TRUE(QFile::exists(linkFile()));
 }
 
-TEST_F(ServerWatchTest, AServerThatMovedIsFollowedToItsNewAddress) {
+TEST_F(ServerWatchTest, AServerThatMovedIsOfferedAtItsNewAddressAndLinkedOnceConfirmed) {
     AccountManager& manager = adaSignedIn(env.started());
     settle(manager);
     // Linked at an address where it no longer answers.
@@ -126,6 +128,13 @@ TEST_F(ServerWatchTest, AServerThatMovedIsFollowedToItsNewAddress) {
     env.nearby = {AccountsEnv::serverOf(other), AccountsEnv::serverOf(exam)};
 
     runTask(manager.lookForServer());
+    // Offered, not followed: another computer could be answering for it.
+    EXPECT_EQ(manager.examServer()->url(), oldUrl);
+    EXPECT_EQ(manager.serverReachable(), false);
+    ASSERT_TRUE(manager.offeredServer());
+    EXPECT_EQ(manager.offeredServer()->url(), exam.url());
+    runTask(manager.confirmOfferedServer());
+    EXPECT_FALSE(manager.offeredServer());
     EXPECT_EQ(manager.examServer()->url(), exam.url());
     EXPECT_EQ(manager.examServer()->serverId(), 101);
     EXPECT_EQ(fileJson()["url"], exam.url().toStdString());
@@ -141,7 +150,7 @@ TEST_F(ServerWatchTest, AServerThatMovedIsFollowedToItsNewAddress) {
     EXPECT_FALSE(manager.serverSignInNeeded());
 }
 
-TEST_F(ServerWatchTest, WithoutALinkTheServerOfTheStudentsSchoolIsLinked) {
+TEST_F(ServerWatchTest, WithoutALinkTheServerOfTheStudentsSchoolIsOffered) {
     FakeExamServer otherSchool(QHostAddress(QStringLiteral("127.0.0.3")));
     otherSchool.setIdentity(303, 8, QStringLiteral("Hillside"));
     ASSERT_TRUE(otherSchool.listen());
@@ -153,6 +162,10 @@ TEST_F(ServerWatchTest, WithoutALinkTheServerOfTheStudentsSchoolIsLinked) {
 
     env.nearby = {AccountsEnv::serverOf(otherSchool), AccountsEnv::serverOf(exam)};
     runTask(manager.lookForServer());
+    EXPECT_FALSE(manager.examServer());
+    ASSERT_TRUE(manager.offeredServer());
+    EXPECT_EQ(manager.offeredServer()->schoolId(), 7);
+    runTask(manager.confirmOfferedServer());
     ASSERT_TRUE(manager.examServer());
     EXPECT_EQ(manager.examServer()->schoolId(), 7);
     EXPECT_TRUE(QFile::exists(linkFile()));
@@ -182,8 +195,8 @@ TEST_F(ServerWatchTest, TheSearchesGoToTheNetworkWhenNoneIsGiven) {
     // The watch of a new session finds the student's school server by the probe.
     adaSignedIn(manager);
     settle(manager);
-    ASSERT_TRUE(manager.examServer());
-    EXPECT_EQ(manager.examServer()->serverId(), 101);
+    ASSERT_TRUE(manager.offeredServer());
+    EXPECT_EQ(manager.offeredServer()->serverId(), 101);
     EXPECT_GE(exam.probesReceived(), 2);
 }
 
@@ -424,7 +437,7 @@ TEST_F(ServerWatchTest, ConnectingPassesOnTheSentenceOfTheServerOrOfItsCheck) {
 
 // ---- Teacher sessions ---------------------------------------------------------------------
 
-TEST_F(ServerWatchTest, WithoutALinkTheServerOfTheTeachersSchoolIsLinked) {
+TEST_F(ServerWatchTest, WithoutALinkTheServerOfTheTeachersSchoolIsOffered) {
     FakeExamServer otherSchool(QHostAddress(QStringLiteral("127.0.0.3")));
     otherSchool.setIdentity(303, 8, QStringLiteral("Hillside"));
     ASSERT_TRUE(otherSchool.listen());
@@ -436,6 +449,8 @@ TEST_F(ServerWatchTest, WithoutALinkTheServerOfTheTeachersSchoolIsLinked) {
 
     env.nearby = {AccountsEnv::serverOf(otherSchool), AccountsEnv::serverOf(exam)};
     runTask(manager.lookForServer());
+    EXPECT_FALSE(manager.examServer());
+    runTask(manager.confirmOfferedServer());
     ASSERT_TRUE(manager.examServer());
     EXPECT_EQ(manager.examServer()->serverId(), 101);
     EXPECT_EQ(manager.serverReachable(), true);
@@ -477,6 +492,142 @@ TEST_F(ServerWatchTest, TheTeacherSessionTakesTheLinkAndIsAlsoSignedInOnTheServe
     EXPECT_EQ(manager.state(), AccountState::teacher);
     EXPECT_TRUE(waitUntil([&] { return AccountsEnv::requestsTo(exam, "/login") == 1; }));
     EXPECT_EQ(env.requestsTo("/login"), 1);
+}
+
+// ---- A computer that relays the exam server ----------------------------------------
+
+// The real exam server on 127.0.0.2 and a relay of it on 127.0.0.3, both
+// answering the probe on one port, and a manager that searches for real.
+class RelayedServerTest : public ServerWatchTest {
+protected:
+    void SetUp() override {
+        ServerWatchTest::SetUp();
+        QUdpSocket probe;
+        ASSERT_TRUE(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        port = probe.localPort();
+        probe.close();
+        relay = std::make_unique<test::ExamServerRelay>(QHostAddress(QStringLiteral("127.0.0.3")), exam.address(),
+                                                        exam.port());
+        ASSERT_TRUE(relay->listen());
+        ASSERT_TRUE(relay->startResponder(port));
+        exam.addAccount("ada", "secret", env.studentReply(41, "Ada Obi", "ada", 7));
+    }
+
+    AccountManager& searching(bool realServerAnswers, bool relayAnswers = true) {
+        if (realServerAnswers) EXPECT_TRUE(exam.startResponder(port));
+        ExamServerDiscovery discovery;
+        discovery.broadcastTargets = {exam.address()};
+        if (relayAnswers) discovery.broadcastTargets << QHostAddress(QStringLiteral("127.0.0.3"));
+        discovery.port = port;
+        discovery.bindAddress = QHostAddress(QHostAddress::LocalHost);
+        discovery.answerWaitMs = 500;
+        discovery.interfaces = QList<QHostAddress>{};
+        discovery.scanPorts = {};
+        AccountManager& manager = env.makeSearching(discovery);
+        runTask(manager.start());
+        return manager;
+    }
+
+    quint16 port = 0;
+    std::unique_ptr<test::ExamServerRelay> relay;
+};
+
+TEST_F(RelayedServerTest, TheRelayAloneIsOfferedNeverLinkedAndGetsNoPassword) {
+    AccountManager& manager = adaSignedIn(searching(false));
+    settle(manager);
+    // The relay passes the check at its own address...
+    ASSERT_TRUE(manager.offeredServer());
+    EXPECT_EQ(manager.offeredServer()->url(), relay->url());
+    // ...but nothing is linked until someone confirms it.
+    EXPECT_FALSE(manager.examServer());
+    EXPECT_FALSE(manager.studyApp()->examLink());
+    EXPECT_FALSE(QFile::exists(linkFile()));
+
+    // Offline, the sign-in has no exam server to go to.
+    runTask(manager.signOut());
+    env.service.route("POST", "/login", FakeService::Reply{.dropConnection = true});
+    EXPECT_THROW(runTask(manager.signIn(QStringLiteral("ada"), QStringLiteral("wrong"), true)), SignInException);
+    EXPECT_FALSE(relay->forwarded(FakeExamServer::apiPath("/login").toUtf8()));
+    EXPECT_FALSE(relay->sent().contains("secret"));
+    EXPECT_FALSE(relay->sent().contains("wrong"));
+}
+
+TEST_F(RelayedServerTest, TwoComputersAnsweringForOneServerAreAConflict) {
+    AccountManager& manager = adaSignedIn(searching(true));
+    settle(manager);
+    EXPECT_FALSE(manager.examServer());
+    EXPECT_FALSE(manager.offeredServer());
+    EXPECT_EQ(manager.serverConflict(),
+              QStringLiteral("Two computers answer as the exam server of Greenfield College. Ask your school which "
+                             "address is right, then type it."));
+
+    // A link the user made stays when a relay appears beside it.
+    runTask(manager.linkExamServer(AccountsEnv::serverOf(exam)));
+    runTask(manager.lookForServer());
+    EXPECT_EQ(manager.examServer()->url(), exam.url());
+    EXPECT_TRUE(manager.serverConflict());
+    EXPECT_FALSE(relay->forwarded(FakeExamServer::apiPath("/login").toUtf8()));
+
+    // The dialog's search names the conflict the same way and lists neither.
+    const FoundServers found = FoundServers::sortOut(runTask(manager.findExamServers()));
+    EXPECT_TRUE(found.servers.isEmpty());
+    ASSERT_EQ(found.conflicts.size(), 1);
+    EXPECT_EQ(found.conflicts.first().serverId(), 101);
+}
+
+TEST_F(RelayedServerTest, AnHttpsLinkIsNeverReplacedByHttp) {
+    AccountManager& manager = adaSignedIn(searching(false));
+    settle(manager);
+    // Linked over https at an address where the server no longer answers.
+    const ExamServer secure =
+        AccountsEnv::serverOf(exam, QStringLiteral("https://127.0.0.2:%1").arg(test::closedPort()));
+    runTask(manager.linkExamServer(secure));
+    runTask(manager.lookForServer());
+    EXPECT_EQ(manager.examServer(), secure);
+    EXPECT_FALSE(manager.offeredServer());
+    EXPECT_EQ(manager.serverReachable(), false);
+
+    // Linking the plain address by hand is refused too, until unlinked.
+    const ExamServer plain = AccountsEnv::serverOf(exam);
+    EXPECT_TRUE(manager.linkRefusal(plain));
+    EXPECT_THROW(runTask(manager.linkExamServer(plain)), QbException);
+    EXPECT_EQ(manager.examServer(), secure);
+    runTask(manager.unlinkExamServer());
+    EXPECT_FALSE(manager.linkRefusal(plain));
+}
+
+TEST_F(ServerWatchTest, AnHttpLinkMovesToTheSameComputersHttpsAddress) {
+    // Only a server on 127.0.0.1 serves https in the fakes.
+    FakeExamServer local(QHostAddress(QHostAddress::LocalHost));
+    local.setIdentity(101, 7, QStringLiteral("Greenfield College"));
+    ASSERT_TRUE(local.listen());
+    ASSERT_TRUE(local.listenHttps());
+    QUdpSocket probe;
+    ASSERT_TRUE(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    const quint16 port = probe.localPort();
+    probe.close();
+    ASSERT_TRUE(local.startResponder(port));
+    ExamServerDiscovery discovery;
+    discovery.broadcastTargets = {local.address()};
+    discovery.port = port;
+    discovery.bindAddress = QHostAddress(QHostAddress::LocalHost);
+    discovery.answerWaitMs = 500;
+    discovery.interfaces = QList<QHostAddress>{};
+    discovery.scanPorts = {};
+
+    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = before;
+    trusting.addCaCertificate(local.httpsCertificate());
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    AccountManager& manager = env.makeSearching(discovery);
+    runTask(manager.start());
+    adaSignedIn(manager);
+    settle(manager);
+    runTask(manager.linkExamServer(AccountsEnv::serverOf(local)));
+    runTask(manager.lookForServer());
+    QSslConfiguration::setDefaultConfiguration(before);
+    ASSERT_TRUE(manager.examServer());
+    EXPECT_EQ(manager.examServer()->url(), *local.httpsUrl());
 }
 
 } // namespace

@@ -187,6 +187,18 @@ TEST_F(ExamServerViewsTest, TheLinkedServerHasItsTileAndASearchMarksItOnlyAtTheS
     }
 }
 
+TEST_F(ExamServerViewsTest, TwoComputersAnsweringAsOneServerAreNamedAndNeitherIsListed) {
+    other.setIdentity(101, 7, QStringLiteral("Greenfield College"));
+    open({&exam, &other});
+    ExamServerDialog* d = openDialog();
+    ASSERT_TRUE(d);
+    runSearch(d);
+    EXPECT_TRUE(tiles(d, "foundServer").isEmpty());
+    EXPECT_EQ(errorShown(d), "Two computers answer as the exam server of Greenfield College. Ask your school which "
+                             "address is right, then type it.");
+    EXPECT_FALSE(manager->examServer());
+}
+
 TEST_F(ExamServerViewsTest, AFailedCheckShowsItsSentenceAndKeepsTheListWhileAFruitlessSearchClearsIt) {
     open({});
     ExamServerDialog* d = openDialog();

@@ -46,22 +46,37 @@ protected:
 
 } // namespace
 
-TEST_F(Discovery, FindsEachServerOnceInTheOrderTheyAnswered) {
+TEST_F(Discovery, FindsEachAddressOnceInTheOrderTheyAnsweredAndSortsOutConflicts) {
     ASSERT_NE(port_, 0);
     add(2, 1, 200);                // answers last
     FakeExamServer& quick = add(3, 2, 0);
-    add(4, 2, 80);                 // the same server id again, answering later
+    add(4, 2, 80);                 // the same server id again, from another computer
     add(5, 3, 120).setHelloFault(FakeExamServer::HelloFault::NotCertified);
     quick.setHelloDelayMs(300);    // the first to answer is the last to pass its check
 
     const QList<ExamServer> found = runTask(ExamServer::find(signingKey(), discovery()));
-    EXPECT_EQ(idsOf(found), (QList<qint64>{2, 1}));
-    ASSERT_EQ(found.size(), 2);
+    EXPECT_EQ(idsOf(found), (QList<qint64>{2, 2, 1}));
+    ASSERT_EQ(found.size(), 3);
     EXPECT_EQ(found[0].url(), quick.url());
     for (const auto& server : servers_) EXPECT_EQ(server->probesReceived(), 1);
 
+    // Server 2 answers from two computers: neither can be told to be it.
+    const FoundServers sorted = FoundServers::sortOut(found);
+    EXPECT_EQ(idsOf(sorted.servers), (QList<qint64>{1}));
+    EXPECT_EQ(idsOf(sorted.conflicts), (QList<qint64>{2}));
+
     const QList<ExamServer> near = runTask(ExamServer::nearby(signingKey(), discovery()));
-    EXPECT_EQ(idsOf(near), (QList<qint64>{2, 1}));
+    EXPECT_EQ(idsOf(near), (QList<qint64>{2, 2, 1}));
+}
+
+TEST_F(Discovery, AFloodOfAnswersStartsABoundedNumberOfChecks) {
+    for (int last = 2; last <= 5; ++last) add(last, last);
+    ExamServerDiscovery settings = discovery();
+    settings.maxCandidates = 2;
+    EXPECT_EQ(runTask(ExamServer::find(signingKey(), settings)).size(), 2);
+    int hellos = 0;
+    for (const auto& server : servers_) hellos += server->hellosReceived();
+    EXPECT_EQ(hellos, 2);
 }
 
 TEST_F(Discovery, NearbyDropsWhatDoesNotVerifyInTimeAndNeverFails) {

@@ -256,6 +256,10 @@ TEST(ExamServerCheck, ReadsOnlyAWellFormedHello) {
         {FakeHttpServer::Reply::json({{"qb", "exam-server"}, {"certificate", certificate}}), Kind::NotOwnCertificate},
         {FakeHttpServer::Reply::json({{"qb", "exam-server"}, {"certificate", certificate}, {"signature", "%%"}}),
          Kind::NotOwnCertificate},
+        // No hello is this long; it is refused unread.
+        {FakeHttpServer::Reply::json({{"qb", "exam-server"}, {"certificate", certificate},
+                                      {"padding", std::string(ExamServer::kMaxHelloBytes, 'x')}}),
+         Kind::NotExamServer},
     };
     for (std::size_t i = 0; i < replies.size(); ++i) {
         web.route("GET", hello, replies[i].first);
