@@ -245,11 +245,14 @@ TEST_F(ExamSittingTest, UnseenExamUntilItsResultIsOpened) {
     EXPECT_EQ(app.unseenExam()->id, sitting.id);
 
     int notices = 0;
-    QObject::connect(&app, &StudyApp::changed, &app, [&] { ++notices; });
+    // Let go before `notices` does: a sync may still notify after this body.
+    const QMetaObject::Connection counting =
+        QObject::connect(&app, &StudyApp::changed, &app, [&] { ++notices; });
     app.seenExam("another");
     EXPECT_TRUE(app.unseenExam());
     app.seenExam(sitting.id);
     EXPECT_FALSE(app.unseenExam());
+    QObject::disconnect(counting);
     EXPECT_EQ(notices, 2);
 }
 

@@ -366,10 +366,10 @@ TEST(SchoolRecords, HugeNumbersFromPeersAreTakenAsMissing) {
     EXPECT_EQ(test.attemptsUsed, 0);
 
     const SchoolResult result = SchoolResult::fromJson(
-        Json{{"id", huge}, {"attempt_no", huge}, {"correct", Json(18446744073709551615ull)}, {"total", 5e9},
+        Json{{"id", 5}, {"attempt_no", huge}, {"correct", Json(18446744073709551615ull)}, {"total", 5e9},
              {"to_mark", huge}, {"marks", "1e999"}});
-    EXPECT_EQ(result.correct, 0);
-    EXPECT_EQ(result.total, 0);
+    EXPECT_EQ(result.correct, std::nullopt);
+    EXPECT_EQ(result.total, std::nullopt);
     EXPECT_EQ(result.toMark, 0);
     EXPECT_EQ(result.marks, std::nullopt);
 

@@ -56,6 +56,23 @@ protected:
         EXPECT_EQ(manager.state(), AccountState::teacher);
         return manager;
     }
+    // A UDP port free on loopback, for a probe and its responders.
+    static quint16 freeUdpPort() {
+        QUdpSocket probe;
+        EXPECT_TRUE(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        return probe.localPort();
+    }
+    // A search that sends the probe to `targets` only and never scans.
+    static ExamServerDiscovery probing(quint16 port, QList<QHostAddress> targets) {
+        ExamServerDiscovery discovery;
+        discovery.broadcastTargets = std::move(targets);
+        discovery.port = port;
+        discovery.bindAddress = QHostAddress(QHostAddress::LocalHost);
+        discovery.answerWaitMs = 500;
+        discovery.interfaces = QList<QHostAddress>{};
+        discovery.scanPorts = {};
+        return discovery;
+    }
     // Waits for the pass that every open starts.
     static void settle(AccountManager& manager) {
         ASSERT_TRUE(waitUntil([&] { return !manager.looking(); }));
@@ -173,20 +190,9 @@ TEST_F(ServerWatchTest, WithoutALinkTheServerOfTheStudentsSchoolIsOffered) {
 }
 
 TEST_F(ServerWatchTest, TheSearchesGoToTheNetworkWhenNoneIsGiven) {
-    QUdpSocket probe;
-    ASSERT_TRUE(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
-    const quint16 port = probe.localPort();
-    probe.close();
+    const quint16 port = freeUdpPort();
     ASSERT_TRUE(exam.startResponder(port));
-    ExamServerDiscovery discovery;
-    discovery.broadcastTargets = {exam.address()};
-    discovery.port = port;
-    discovery.bindAddress = QHostAddress(QHostAddress::LocalHost);
-    discovery.answerWaitMs = 500;
-    discovery.interfaces = QList<QHostAddress>{};
-    discovery.scanPorts = {};
-
-    AccountManager& manager = env.makeSearching(discovery);
+    AccountManager& manager = env.makeSearching(probing(port, {exam.address()}));
     runTask(manager.start());
     const QList<ExamServer> found = runTask(manager.findExamServers());
     ASSERT_EQ(found.size(), 1);
@@ -502,10 +508,7 @@ class RelayedServerTest : public ServerWatchTest {
 protected:
     void SetUp() override {
         ServerWatchTest::SetUp();
-        QUdpSocket probe;
-        ASSERT_TRUE(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
-        port = probe.localPort();
-        probe.close();
+        port = freeUdpPort();
         relay = std::make_unique<test::ExamServerRelay>(QHostAddress(QStringLiteral("127.0.0.3")), exam.address(),
                                                         exam.port());
         ASSERT_TRUE(relay->listen());
@@ -515,15 +518,9 @@ protected:
 
     AccountManager& searching(bool realServerAnswers, bool relayAnswers = true) {
         if (realServerAnswers) EXPECT_TRUE(exam.startResponder(port));
-        ExamServerDiscovery discovery;
-        discovery.broadcastTargets = {exam.address()};
-        if (relayAnswers) discovery.broadcastTargets << QHostAddress(QStringLiteral("127.0.0.3"));
-        discovery.port = port;
-        discovery.bindAddress = QHostAddress(QHostAddress::LocalHost);
-        discovery.answerWaitMs = 500;
-        discovery.interfaces = QList<QHostAddress>{};
-        discovery.scanPorts = {};
-        AccountManager& manager = env.makeSearching(discovery);
+        QList<QHostAddress> targets = {exam.address()};
+        if (relayAnswers) targets << QHostAddress(QStringLiteral("127.0.0.3"));
+        AccountManager& manager = env.makeSearching(probing(port, targets));
         runTask(manager.start());
         return manager;
     }
@@ -602,24 +599,14 @@ TEST_F(ServerWatchTest, AnHttpLinkMovesToTheSameComputersHttpsAddress) {
     local.setIdentity(101, 7, QStringLiteral("Greenfield College"));
     ASSERT_TRUE(local.listen());
     ASSERT_TRUE(local.listenHttps());
-    QUdpSocket probe;
-    ASSERT_TRUE(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
-    const quint16 port = probe.localPort();
-    probe.close();
+    const quint16 port = freeUdpPort();
     ASSERT_TRUE(local.startResponder(port));
-    ExamServerDiscovery discovery;
-    discovery.broadcastTargets = {local.address()};
-    discovery.port = port;
-    discovery.bindAddress = QHostAddress(QHostAddress::LocalHost);
-    discovery.answerWaitMs = 500;
-    discovery.interfaces = QList<QHostAddress>{};
-    discovery.scanPorts = {};
 
     const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
     QSslConfiguration trusting = before;
     trusting.addCaCertificate(local.httpsCertificate());
     QSslConfiguration::setDefaultConfiguration(trusting);
-    AccountManager& manager = env.makeSearching(discovery);
+    AccountManager& manager = env.makeSearching(probing(port, {local.address()}));
     runTask(manager.start());
     adaSignedIn(manager);
     settle(manager);
