@@ -5,6 +5,7 @@
 #include "quillbrook/core/api/sealed_channel.h"
 #include "quillbrook/core/api/sync_errors.h"
 #include "quillbrook/core/clock.h"
+#include "quillbrook/core/durable_file.h"
 #include "quillbrook/core/crypto/device_identity.h"
 #include "quillbrook/core/crypto/secrets.h"
 #include "quillbrook/core/examserver/exam_server_link.h"
@@ -86,7 +87,7 @@ StudyApp::~StudyApp() {
 // ---- Session -----------------------------------------------------------------
 
 QCoro::Task<void> StudyApp::start() {
-    if (!QDir().mkpath(folder_))
+    if (!DurableFile::makeFolder(folder_))
         throw QbException(QStringLiteral("The folder for this account could not be made on this computer."));
     auto accountKeyTask = SecretValues::bytesOnce(secrets_, kDbKey, 32);
     const QByteArray accountKey = co_await std::move(accountKeyTask);

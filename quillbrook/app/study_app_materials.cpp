@@ -5,6 +5,7 @@
 
 #include "quillbrook/core/api/api_client.h"
 #include "quillbrook/core/clock.h"
+#include "quillbrook/core/durable_file.h"
 #include "quillbrook/core/examserver/exam_server_link.h"
 #include "quillbrook/core/storage/app_db.h"
 #include "quillbrook/school/material_names.h"
@@ -44,18 +45,35 @@ QString sha256HexOfFile(const QString& path) {
 // Where a download of `uuid` is streamed before it is checked and moved into
 // place; the folder is made when missing.
 QString downloadPart(const QString& folder, const QString& uuid) {
-    if (!QDir().mkpath(folder)) throw ApiException(0, kNotSaved);
+    if (!DurableFile::makeFolder(folder)) throw ApiException(0, kNotSaved);
     return QDir(folder).filePath(uuid + QStringLiteral(".part"));
 }
 
-// Moves a finished download over `name` in the folder (an older file of that
-// name goes first).
+// Moves a finished download over `name` in the folder.
 void placeMaterialFile(const QString& folder, const QString& part, const QString& name) {
     const QString target = QDir(folder).filePath(name);
     // The names come from checked parts only; this is the last guard.
     if (QFileInfo(target).absolutePath() != QFileInfo(folder).absoluteFilePath()) throw ApiException(0, kNotWhole);
-    QFile::remove(target);
-    if (!QFile::rename(part, target)) throw ApiException(0, kNotSaved);
+    // One rename over the old file, synced with its folder: app.db records the
+    // name next, and must never name a missing or short file.
+    if (!DurableFile::replace(part, target)) throw ApiException(0, kNotSaved);
+}
+
+bool isPlainName(const QString& name) {
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+// The digest a saved file must have: the one recorded when it was saved or,
+// for a school file saved before digests were recorded, the material's own.
+std::optional<QString> expectedDigest(const MaterialStore::Saved& saved, const SchoolMaterial& material) {
+    if (saved.sha256) return saved.sha256;
+    if (material.file && material.file->storedName() == saved.name) return material.file->sha256;
+    return std::nullopt;
+}
+
+bool fileHasDigest(const QString& path, const QString& sha256) {
+    const QString digest = sha256HexOfFile(path);
+    return !digest.isEmpty() && digest == sha256;
 }
 
 std::optional<QString> directAddress(const Json& reply) {
@@ -110,11 +128,13 @@ QList<SchoolMaterial> StudyApp::savedMaterials() {
 }
 
 std::optional<QString> StudyApp::materialFile(const SchoolMaterial& material) {
-    const auto name = materials().savedName(material.uuid);
-    if (!name || name->isEmpty() || name->contains(QLatin1Char('/')) || name->contains(QLatin1Char('\\')))
-        return std::nullopt;
-    const QString path = QDir(materialsFolder()).filePath(*name);
-    if (!QFileInfo(path).isFile()) return std::nullopt;
+    const auto saved = materials().saved(material.uuid);
+    if (!saved || !isPlainName(saved->name)) return std::nullopt;
+    const QString path = QDir(materialsFolder()).filePath(saved->name);
+    const QFileInfo info(path);
+    // A file that lost its tail (a power cut while it was written, before
+    // saves were synced) is not saved.
+    if (!info.isFile() || (saved->size && info.size() != *saved->size)) return std::nullopt;
     return path;
 }
 
@@ -136,13 +156,20 @@ void StudyApp::removeSaved(const SchoolMaterial& material) {
     MaterialStore& store = materials();
     const auto name = store.savedName(material.uuid);
     store.removeSaved(material.uuid);
-    if (name && !name->contains(QLatin1Char('/')) && !name->contains(QLatin1Char('\\')) && !name->isEmpty())
-        QFile::remove(QDir(materialsFolder()).filePath(*name)); // a file-system error changes nothing here
+    if (name && isPlainName(*name))
+        fileCalls().remove(QDir(materialsFolder()).filePath(*name)); // a file-system error changes nothing here
     notifyListeners();
 }
 
 QCoro::Task<QString> StudyApp::fetchMaterial(SchoolMaterial material) {
-    if (auto saved = materialFile(material)) co_return *saved;
+    if (auto path = materialFile(material)) {
+        const auto digest = expectedDigest(*materials().saved(material.uuid), material);
+        if (!digest || fileHasDigest(*path, *digest)) co_return *path;
+        // Changed since it was saved: fetched again.
+        qWarning("A saved material no longer matches its digest: %s", qPrintable(QFileInfo(*path).fileName()));
+        materials().removeSaved(material.uuid);
+        fileCalls().remove(*path);
+    }
     const bool hasLink = material.link && !material.link->trimmed().isEmpty();
     if (!material.file && !hasLink) throw ApiException(0, kNothingToDownload);
     // The uuid names files in the materials folder.
@@ -186,12 +213,13 @@ QCoro::Task<QString> StudyApp::fetchBook(SchoolMaterial material) {
         const QString name = uuid + QLatin1Char('.')
                              + downloadExtension(address, QString::fromLatin1(reply->header("Content-Type")));
         placeMaterialFile(materialsFolder(), part, name);
-        materials().setSaved(uuid, name, clock().nowUtc());
+        const QString placed = QDir(materialsFolder()).filePath(name);
+        materials().setSaved(uuid, name, clock().nowUtc(), QFileInfo(placed).size(), sha256HexOfFile(placed));
         path = QDir(materialsFolder()).filePath(name);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!part.isEmpty()) QFile::remove(part);
+    if (!part.isEmpty()) fileCalls().remove(part);
     downloading_.remove(uuid);
     downloadProgress_.remove(uuid);
     notifyListeners();
@@ -260,7 +288,8 @@ QCoro::Task<QString> StudyApp::fetchSchoolMaterial(SchoolMaterial material) {
             }
             requireOpen();
             placeMaterialFile(materialsFolder(), part, name);
-            materials().setSaved(uuid, name, clock().nowUtc());
+            const QString placed = QDir(materialsFolder()).filePath(name);
+            materials().setSaved(uuid, name, clock().nowUtc(), QFileInfo(placed).size(), sha256HexOfFile(placed));
             path = QDir(materialsFolder()).filePath(name);
         } catch (const OfflineException&) {
             throw ApiException(0, kNoWayToSchool);

@@ -1,5 +1,6 @@
 #include "quillbrook/lessons/lesson_player.h"
 
+#include "quillbrook/core/durable_file.h"
 #include "quillbrook/core/qb_exception.h"
 
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QMutex>
-#include <QSaveFile>
 
 namespace qb::LessonPlayer {
 namespace {
@@ -22,10 +22,7 @@ const QStringList kPageFiles = {QStringLiteral("lesson.html"), QStringLiteral("n
 
 void copyFile(const QString& from, const QString& to) {
     QFile source(from);
-    QSaveFile target(to);
-    if (!source.open(QIODevice::ReadOnly) || !QDir().mkpath(QFileInfo(to).absolutePath())
-        || !target.open(QIODevice::WriteOnly) || target.write(source.readAll()) < 0 || !target.commit())
-        cannotInstall();
+    if (!source.open(QIODevice::ReadOnly) || !DurableFile::write(to, source.readAll())) cannotInstall();
 }
 
 } // namespace

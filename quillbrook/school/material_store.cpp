@@ -34,7 +34,16 @@ QString materialJsonText(const SchoolMaterial& m) { return QString::fromStdStrin
 
 } // namespace
 
-MaterialStore::MaterialStore(AppDb& db) : db_(db) { db_.db().script(kMaterialTables); }
+MaterialStore::MaterialStore(AppDb& db) : db_(db) {
+    Db& d = db_.db();
+    d.script(kMaterialTables);
+    // Size and digest came later; rows saved before them have neither.
+    if (!d.scalar("SELECT 1 FROM pragma_table_info('school_material_saved') WHERE name = 'sha256'"))
+        d.transact([&] {
+            d.script("ALTER TABLE school_material_saved ADD COLUMN size INTEGER;"
+                     "ALTER TABLE school_material_saved ADD COLUMN sha256 TEXT;");
+        });
+}
 
 std::optional<SchoolMaterial> MaterialStore::byUuid(const QString& uuid) {
     Stmt stmt = db_.db().query("SELECT json FROM school_materials WHERE uuid = ?1", uuid);
@@ -102,15 +111,22 @@ void MaterialStore::setFavourite(const QString& uuid, bool favourite, const QDat
         db_.db().execute("DELETE FROM school_material_favourites WHERE uuid = ?1", uuid);
 }
 
-std::optional<QString> MaterialStore::savedName(const QString& uuid) {
-    Stmt stmt = db_.db().query("SELECT name FROM school_material_saved WHERE uuid = ?1", uuid);
+std::optional<MaterialStore::Saved> MaterialStore::saved(const QString& uuid) {
+    Stmt stmt = db_.db().query("SELECT name, size, sha256 FROM school_material_saved WHERE uuid = ?1", uuid);
     if (!stmt.next()) return std::nullopt;
-    return stmt.text(0);
+    return Saved{stmt.text(0), stmt.optInt64(1), stmt.optText(2)};
 }
 
-void MaterialStore::setSaved(const QString& uuid, const QString& name, const QDateTime& at) {
-    db_.db().execute("INSERT OR REPLACE INTO school_material_saved (uuid, name, at) VALUES (?1, ?2, ?3)", uuid, name,
-                     isoUtc(at));
+std::optional<QString> MaterialStore::savedName(const QString& uuid) {
+    if (auto file = saved(uuid)) return file->name;
+    return std::nullopt;
+}
+
+void MaterialStore::setSaved(const QString& uuid, const QString& name, const QDateTime& at,
+                             std::optional<qint64> size, std::optional<QString> sha256) {
+    db_.db().execute(
+        "INSERT OR REPLACE INTO school_material_saved (uuid, name, at, size, sha256) VALUES (?1, ?2, ?3, ?4, ?5)",
+        uuid, name, isoUtc(at), size, sha256);
 }
 
 void MaterialStore::removeSaved(const QString& uuid) {

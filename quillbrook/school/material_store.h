@@ -15,7 +15,7 @@ class AppDb;
 
 // The materials in the account's app.db: school_materials (uuid, json),
 // school_material_favourites (uuid, at) and school_material_saved (uuid,
-// name, at). Library books ("book-" uuids) are kept beside the school's
+// name, at, size, sha256). Library books ("book-" uuids) are kept beside the school's
 // materials and outlive every school sync.
 class MaterialStore {
 public:
@@ -40,9 +40,18 @@ public:
     void put(const SchoolMaterial& material);
     void setFavourite(const QString& uuid, bool favourite, const QDateTime& at);
 
+    // A saved file: its name in the materials folder and, for files saved
+    // since they were recorded, its size and lower-case hex SHA-256.
+    struct Saved {
+        QString name;
+        std::optional<qint64> size;
+        std::optional<QString> sha256;
+    };
+    std::optional<Saved> saved(const QString& uuid);
     // The saved file's name in the materials folder, or none.
     std::optional<QString> savedName(const QString& uuid);
-    void setSaved(const QString& uuid, const QString& name, const QDateTime& at);
+    void setSaved(const QString& uuid, const QString& name, const QDateTime& at,
+                  std::optional<qint64> size = std::nullopt, std::optional<QString> sha256 = std::nullopt);
     void removeSaved(const QString& uuid);
 
 private:

@@ -6,6 +6,7 @@
 #include "quillbrook/core/api/api_exceptions.h"
 #include "quillbrook/core/clock.h"
 #include "quillbrook/core/crypto/qb_crypto.h"
+#include "quillbrook/core/durable_file.h"
 #include "quillbrook/core/examserver/exam_server_link.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook/core/packs/pack_schema.h"
@@ -19,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -208,7 +208,7 @@ QList<AccountRecord> AccountManager::accounts() {
 // ---- Start -------------------------------------------------------------------------
 
 QCoro::Task<void> AccountManager::start() {
-    if (!QDir().mkpath(baseDir_))
+    if (!DurableFile::makeFolder(baseDir_))
         throw QbException(QStringLiteral("Quillbrook's data folder could not be made on this computer."));
     auto deviceKeyTask = SecretValues::bytesOnce(keystore_, kDeviceKeyName, QbCrypto::kKeyBytes);
     deviceKey_ = co_await std::move(deviceKeyTask);
@@ -687,10 +687,7 @@ QCoro::Task<void> AccountManager::linkExamServer(ExamServer server) {
     if (const auto refusal = linkRefusal(server)) throw QbException(*refusal);
     // The file is written first: when it cannot be, nothing claims a link
     // that the next start would not find.
-    QSaveFile file(QDir(baseDir_).filePath(kExamServerFile));
-    const QByteArray text = dumpJson(server.toJson());
-    if (!QDir().mkpath(baseDir_) || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size() ||
-        !file.commit())
+    if (!DurableFile::write(QDir(baseDir_).filePath(kExamServerFile), dumpJson(server.toJson())))
         throw QbException(QStringLiteral("The link to the exam server could not be saved on this computer."));
     examServer_ = std::move(server);
     serverReachable_ = true;
@@ -707,7 +704,7 @@ QCoro::Task<void> AccountManager::unlinkExamServer() {
     offeredServer_.reset();
     serverConflict_.reset();
     const QString path = QDir(baseDir_).filePath(kExamServerFile);
-    if (QFile::exists(path) && !QFile::remove(path))
+    if (QFile::exists(path) && !DurableFile::remove(path))
         warnAccounts("the linked exam server's file could not be deleted");
     auto adopt = adoptIntoSession();
     co_await std::move(adopt);

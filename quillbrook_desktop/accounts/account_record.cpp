@@ -1,10 +1,10 @@
 #include "quillbrook_desktop/accounts/account_record.h"
 
 #include "quillbrook/core/crypto/qb_crypto.h"
+#include "quillbrook/core/durable_file.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <sodium.h>
 
@@ -224,12 +224,11 @@ QCoro::Task<void> AccountSecrets::write(QString name, std::optional<QString> val
     for (auto it = next.constBegin(); it != next.constEnd(); ++it) json[it.key().toStdString()] = it.value();
     const QByteArray sealed = QbCrypto::seal(dumpJson(json), key_);
 
-    if (!QDir().mkpath(dir_))
+    if (!DurableFile::makeFolder(dir_))
         throw SecretsException(QStringLiteral("The folder for this account could not be made on this computer."));
-    // Written beside and renamed over the old file, so a crash mid-write
-    // leaves either the old tokens or the new ones, never a torn file.
-    QSaveFile file(QDir(dir_).filePath(kSecretsFile));
-    if (!file.open(QIODevice::WriteOnly) || file.write(sealed) != sealed.size() || !file.commit())
+    // Either the old tokens or the new ones survive a crash or a power cut,
+    // never a torn file.
+    if (!DurableFile::write(QDir(dir_).filePath(kSecretsFile), sealed))
         throw SecretsException(QStringLiteral("This account's sign-in could not be saved on this computer."));
     cache_ = std::move(next);
     co_return;

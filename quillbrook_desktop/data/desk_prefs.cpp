@@ -1,10 +1,11 @@
 #include "quillbrook_desktop/data/desk_prefs.h"
 
+#include "quillbrook/core/durable_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 namespace qb {
 
@@ -64,16 +65,8 @@ Json DeskPrefs::toJson() const {
 }
 
 void DeskPrefs::write() const {
-    const QString dir = QFileInfo(file_).absolutePath();
-    if (!QDir().mkpath(dir)) {
-        qCWarning(lcPrefs).noquote() << "could not create" << QDir::toNativeSeparators(dir);
-        return;
-    }
-    // Written aside and renamed, so a crash mid-write never leaves half a file.
-    QSaveFile f(file_);
-    if (!f.open(QIODevice::WriteOnly) || f.write(dumpJson(toJson())) < 0 || !f.commit()) {
-        qCWarning(lcPrefs).noquote() << "could not write" << QDir::toNativeSeparators(file_) << f.errorString();
-    }
+    if (!DurableFile::write(file_, dumpJson(toJson())))
+        qCWarning(lcPrefs).noquote() << "could not write" << QDir::toNativeSeparators(file_);
 }
 
 } // namespace qb

@@ -4,6 +4,7 @@
 #include "quillbrook/core/api/api_client.h"
 #include "quillbrook/core/api/api_exceptions.h"
 #include "quillbrook/core/clock.h"
+#include "quillbrook/core/durable_file.h"
 #include "quillbrook/core/crypto/secrets.h"
 #include "quillbrook/core/examserver/exam_server_link.h"
 #include "quillbrook/core/guard.h"
@@ -79,7 +80,7 @@ TeacherApp::TeacherApp(QString accountFolder, Secrets& keystore, SignOutCallback
 TeacherApp::~TeacherApp() { db_.close(); }
 
 QCoro::Task<void> TeacherApp::start() {
-    if (!QDir().mkpath(folder_))
+    if (!DurableFile::makeFolder(folder_))
         throw QbException(QStringLiteral("The folder for this account could not be made on this computer."));
     auto keyTask = SecretValues::bytesOnce(secrets_, kTeacherDbKey, 32);
     const QByteArray key = co_await std::move(keyTask);

@@ -1,27 +1,25 @@
 #include "quillbrook/core/packs/pack_installer.h"
 
 #include "quillbrook/core/crypto/qb_crypto.h"
+#include "quillbrook/core/durable_file.h"
 #include "quillbrook/core/packs/pack_file.h"
 #include "quillbrook/core/packs/pack_schema.h"
 #include "quillbrook/core/storage/sqlite_setup.h"
+
+#include <QFile>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace qb::PackInstaller {
 namespace {
 
-std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
-
 void removeStaged(const QString& path) {
-    std::error_code ignored;
-    std::filesystem::remove(fsPath(path), ignored);
-    std::filesystem::remove(fsPath(path + QStringLiteral("-journal")), ignored);
+    fileCalls().remove(path);
+    fileCalls().remove(path + QStringLiteral("-journal"));
 }
 
 // SQLCipher's raw-key text x'<hex>', wiped when it goes.
@@ -61,12 +59,11 @@ void buildFull(const Job& job, QByteArrayView image) {
 }
 
 void buildDelta(const Job& job, QByteArrayView image) {
-    std::error_code error;
-    std::filesystem::copy_file(fsPath(job.installedPath), fsPath(job.stagedPath),
-                               std::filesystem::copy_options::overwrite_existing, error);
-    if (error)
+    // The copy is synced with the rest when PackStore::replace moves it in.
+    QFile installed(job.installedPath);
+    if (!installed.open(QIODevice::ReadOnly) || !fileCalls().write(job.stagedPath, installed.readAll()))
         throw DbException(QStringLiteral("The data on this computer could not be read or saved."), SQLITE_IOERR,
-                          QString::fromStdString(error.message()));
+                          QStringLiteral("the installed pack could not be copied"));
 
     // The delta stays in memory as the main database; the copy is attached.
     // Not read-only, though nothing writes to it: the transaction's BEGIN

@@ -1,15 +1,13 @@
 #include "quillbrook/core/packs/pack_store.h"
 
 #include "quillbrook/core/crypto/qb_crypto.h"
+#include "quillbrook/core/durable_file.h"
 #include "quillbrook/core/packs/pack_schema.h"
 #include "quillbrook/core/storage/sqlite_setup.h"
 
 #include <QDir>
 #include <sqlite3.h>
 #include <QFileInfo>
-
-#include <filesystem>
-#include <system_error>
 
 namespace qb {
 
@@ -79,13 +77,11 @@ void PackStore::replace(qint64 subjectId, const QString& kind, const QString& st
     const std::pair<qint64, QString> id{subjectId, kind};
     open_.erase(id);
     broken_.erase(id);
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(staged.toStdU16String()),
-                            std::filesystem::path(pathFor(subjectId, kind).toStdU16String()), error);
+    const bool moved = DurableFile::replace(staged, pathFor(subjectId, kind));
     ++generation_;
-    if (error)
+    if (!moved)
         throw DbException(QStringLiteral("The data on this computer could not be read or saved."), SQLITE_IOERR,
-                          QString::fromStdString(error.message()));
+                          QStringLiteral("the new pack could not be synced and moved into place"));
 }
 
 void PackStore::close() { open_.clear(); }

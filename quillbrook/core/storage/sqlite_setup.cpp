@@ -1,14 +1,15 @@
 #include "quillbrook/core/storage/sqlite_setup.h"
 
+#include "quillbrook/core/durable_file.h"
+
 #include <QFile>
 
 #include <openssl/crypto.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstring>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 namespace qb::SqliteSetup {
 namespace {
@@ -73,10 +74,9 @@ std::optional<QString> checkLibrary() {
     return std::nullopt;
 }
 
-void removeFile(const QString& path) {
-    std::error_code ignored;
-    std::filesystem::remove(std::filesystem::path(path.toStdU16String()), ignored);
-}
+std::atomic<bool> powerSafe{true};
+
+void removeFile(const QString& path) { fileCalls().remove(path); }
 
 } // namespace
 
@@ -104,6 +104,12 @@ Db openDb(const QString& path, QByteArrayView key) {
     // Reading the schema is what proves the key: a wrong one fails here with
     // "file is not a database". db's destructor closes the connection.
     db.prepare("SELECT count(*) FROM sqlite_master").run();
+    // A commit ends by deleting the journal. Under SQLite's default level the
+    // folder is not synced after that delete, so a power cut soon after a
+    // commit returned can bring the journal back and roll the commit away at
+    // the next open. EXTRA syncs the folder too. Set after the key: the
+    // pragma reads the schema.
+    if (powerSafe.load()) db.prepare("PRAGMA synchronous=EXTRA").run();
     return db;
 }
 
@@ -149,17 +155,16 @@ void exportImage(QByteArrayView image, const QString& path, QByteArrayView key) 
         memory.prepare("DETACH DATABASE target").run();
         memory.close();
 
-        std::error_code error;
-        std::filesystem::rename(std::filesystem::path(part.toStdU16String()),
-                                std::filesystem::path(path.toStdU16String()), error);
-        if (error)
+        if (!DurableFile::replace(part, path))
             throw DbException(QStringLiteral("The data on this computer could not be read or saved."), SQLITE_IOERR,
-                              QString::fromStdString(error.message()));
+                              QStringLiteral("the exported file could not be synced and moved into place"));
     } catch (...) {
         removeFile(part);
         removeFile(part + QStringLiteral("-journal"));
         throw;
     }
 }
+
+void setPowerSafeCommits(bool on) { powerSafe.store(on); }
 
 } // namespace qb::SqliteSetup

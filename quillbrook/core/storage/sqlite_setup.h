@@ -22,7 +22,8 @@ void ensure();
 // (given to SQLCipher as a raw x'hex' key), and proves the key with
 // "SELECT count(*) FROM sqlite_master". Any failure closes the connection and
 // throws DbException. A key that is not 32 bytes is refused before anything
-// is opened.
+// is opened. The connection runs with "PRAGMA synchronous=EXTRA", so a commit
+// that returned survives a power cut.
 Db openDb(const QString& path, QByteArrayView key);
 
 // A plain database that lives only in memory and is never written to disk:
@@ -35,6 +36,10 @@ Db openMemory();
 // existing file at `path` is replaced only after the export succeeds; on
 // failure nothing is left at `path` that was not there before.
 void exportImage(QByteArrayView image, const QString& path, QByteArrayView key);
+
+// Tests only: with false, openDb leaves SQLite's default durability level, so
+// a test can show the commits a power cut takes back without EXTRA.
+void setPowerSafeCommits(bool on);
 
 } // namespace SqliteSetup
 

@@ -119,6 +119,34 @@ TEST_F(MaterialFetchTest, AFileWhoseDigestMatchesIsSavedUnderItsDigest) {
     EXPECT_FALSE(QFile::exists(path));
 }
 
+TEST_F(MaterialFetchTest, ASavedFileThatNoLongerMatchesIsNotSaved) {
+    StudyApp& a = app();
+    const QByteArray bytes = "%PDF-1.4 the school's notes";
+    const SchoolMaterial m = fileMaterial("m-1", bytes);
+    const QString link = routes->servePage("book.pdf", bytes, "application/pdf");
+    const SchoolMaterial book = linkMaterial("m-2", link);
+    a.materials().replace({m, book});
+    routes->serveFile("m-1", bytes, "application/pdf");
+    routes->serveNoDirect("m-2");
+    for (const SchoolMaterial& each : {m, book}) {
+        const QString path = runTask(a.fetchMaterial(each));
+        auto overwrite = [&](const QByteArray& with) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(with);
+        };
+        // Short: not saved, in lists too.
+        overwrite(bytes.left(10));
+        EXPECT_FALSE(a.isSaved(each)) << qPrintable(each.uuid);
+        // The same size, other bytes: listed until opened, then fetched again.
+        overwrite(QByteArray(bytes.size(), 'x'));
+        EXPECT_TRUE(a.isSaved(each)) << qPrintable(each.uuid);
+        EXPECT_EQ(runTask(a.fetchMaterial(each)), path);
+        EXPECT_EQ(contents(path), bytes) << qPrintable(each.uuid);
+    }
+    EXPECT_EQ(routes->fileRequests("m-1"), 2);
+}
+
 TEST_F(MaterialFetchTest, ATamperedFileIsRefusedAndNothingIsSaved) {
     StudyApp& a = app();
     const SchoolMaterial m = fileMaterial("m-2", "the real bytes");
