@@ -8,6 +8,7 @@
 #include "quillbrook/core/api/api_client.h"
 #include "quillbrook/core/crypto/secrets.h"
 #include "quillbrook/core/packs/pack_store.h"
+#include "quillbrook/core/storage/sqlite_setup.h"
 #include "quillbrook/core/uuid.h"
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook/school/frame_source.h"
@@ -85,8 +86,14 @@ qb::Sitting sittingFor(const qb::Clock& clock, int n) {
     return s;
 }
 
+// The second argument 0 runs the databases at SQLite's default durability
+// level instead of the program's, to show what the power-safe commits cost.
 void BM_FinishAndSync(benchmark::State& state) {
     const int count = int(state.range(0));
+    qb::SqliteSetup::setPowerSafeCommits(state.range(1) != 0);
+    struct Restore {
+        ~Restore() { qb::SqliteSetup::setPowerSafeCommits(true); }
+    } restore;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -162,7 +169,13 @@ void BM_FinishAndSync(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_FinishAndSync)->Arg(2000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FinishAndSync)
+    ->Args({2000, 1})
+    ->Args({2000, 0})
+    ->Args({10000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The limit: "/sync" requests carrying 200 such sittings, posted with a bare
 // QNetworkAccessManager to a route that answers at once.
