@@ -8,6 +8,7 @@
 #include "quillbrook/core/api/api_client.h"
 #include "quillbrook/core/crypto/secrets.h"
 #include "quillbrook/core/packs/pack_store.h"
+#include "quillbrook/core/storage/app_db.h"
 #include "quillbrook/core/storage/sqlite_setup.h"
 #include "quillbrook/core/uuid.h"
 #include "quillbrook/practice/question_bank.h"
@@ -86,11 +87,13 @@ qb::Sitting sittingFor(const qb::Clock& clock, int n) {
     return s;
 }
 
-// The second argument 0 runs the databases at SQLite's default durability
-// level instead of the program's, to show what the power-safe commits cost.
+// The second argument is the account database's durability: 1 the
+// program's (a rollback journal, synchronous=EXTRA), 0 SQLite's default
+// (synchronous=FULL, which a power cut can undo), 2 the other power-safe
+// form (WAL with synchronous=FULL), to show what each costs.
 void BM_FinishAndSync(benchmark::State& state) {
     const int count = int(state.range(0));
-    qb::SqliteSetup::setPowerSafeCommits(state.range(1) != 0);
+    qb::SqliteSetup::setPowerSafeCommits(state.range(1) == 1);
     struct Restore {
         ~Restore() { qb::SqliteSetup::setPowerSafeCommits(true); }
     } restore;
@@ -121,6 +124,10 @@ void BM_FinishAndSync(benchmark::State& state) {
         qb::StudyApp app(dir.filePath("account"), keystore, frames, []() -> QCoro::Task<void> { co_return; },
                          dir.filePath("packs"), secrets, qb::test::serviceSigningKey().publicKey, options);
         qb::test::runTask(app.start());
+        if (state.range(1) == 2) {
+            app.db()->db().prepare("PRAGMA journal_mode=WAL").run();
+            app.db()->db().prepare("PRAGMA synchronous=FULL").run();
+        }
         qb::test::runTask(app.acceptLogin(routes.loginReply()));
         qb::test::runTask(app.sync());
         int arrived = 0;
@@ -172,6 +179,7 @@ void BM_FinishAndSync(benchmark::State& state) {
 BENCHMARK(BM_FinishAndSync)
     ->Args({2000, 1})
     ->Args({2000, 0})
+    ->Args({2000, 2})
     ->Args({10000, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)

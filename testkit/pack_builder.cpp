@@ -179,10 +179,10 @@ QByteArray framePack(const qb::Json& header, QByteArrayView image, QByteArrayVie
     return out;
 }
 
-void installPack(qb::PackStore& store, const PackBuilder& pack) {
-    const QByteArray key = qb::QbCrypto::randomBytes(32);
+PackInstaller::Job installJob(const PackBuilder& pack) {
     PackInstaller::Job job;
-    job.file = pack.file(key, QStringLiteral("key"));
+    job.packKey = qb::QbCrypto::randomBytes(32);
+    job.file = pack.file(job.packKey, QStringLiteral("key"));
     job.entry.subjectId = pack.subjectId();
     job.entry.kind = pack.kind();
     job.entry.version = pack.version();
@@ -191,15 +191,22 @@ void installPack(qb::PackStore& store, const PackBuilder& pack) {
     job.entry.size = job.file.size();
     job.entry.sha256 = qb::QbCrypto::sha256Hex(job.file);
     job.entry.keyId = QStringLiteral("key");
-    job.packKey = key;
+    return job;
+}
+
+void installPack(qb::PackStore& store, PackInstaller::Job job) {
     job.dbKey = store.key();
-    job.installedPath = store.pathFor(pack.subjectId(), pack.kind());
+    job.installedPath = store.pathFor(job.entry.subjectId, job.entry.kind);
     job.stagedPath = job.installedPath + QStringLiteral(".new");
     QDir().mkpath(store.folder());
     const QString staged = job.stagedPath;
+    const qint64 subjectId = job.entry.subjectId;
+    const QString kind = job.entry.kind;
     PackInstaller::build(std::move(job));
-    store.replace(pack.subjectId(), pack.kind(), staged);
+    store.replace(subjectId, kind, staged);
 }
+
+void installPack(qb::PackStore& store, const PackBuilder& pack) { installPack(store, installJob(pack)); }
 
 // ---- The generated pack -----------------------------------------------------
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quillbrook/core/json.h"
+#include "quillbrook/core/packs/pack_installer.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -135,6 +136,11 @@ QByteArray framePack(const qb::Json& header, QByteArrayView image, QByteArrayVie
 // decryption, staged database, swap), without the network: for tests that
 // need installed packs. A delta needs its starting version installed.
 void installPack(qb::PackStore& store, const PackBuilder& pack);
+// The same in two steps, for tests that install one pack file many times:
+// the job with the file built (keys and paths left to installPack), and its
+// install.
+qb::PackInstaller::Job installJob(const PackBuilder& pack);
+void installPack(qb::PackStore& store, qb::PackInstaller::Job job);
 
 // A realistic pack for benchmarks: `questions` past questions of one
 // subject over some 40 papers and 60 topics, each with four or five

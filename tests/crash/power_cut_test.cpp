@@ -143,8 +143,13 @@ int sweep(const QString& scratch, const Sweep& s, int stride = 1) {
     return runs;
 }
 
-void report(const char* scenario, int runs, const QElapsedTimer& timer) {
+// The sweep, with its figures in the log.
+int timedSweep(const char* scenario, const QString& scratch, const Sweep& s, int stride = 1) {
+    QElapsedTimer timer;
+    timer.start();
+    const int runs = sweep(scratch, s, stride);
     qInfo("%s: %d runs, %d disks each, %lld ms", scenario, runs, int(disksAfterACut(1).size()), timer.elapsed());
+    return runs;
 }
 
 // ---- Whole files ---------------------------------------------------------------------
@@ -175,42 +180,11 @@ TEST(PowerCuts, AWholeFileIsTheOldOrTheNewNeverMissingOrTorn) {
             EXPECT_EQ(contents(second), after) << qPrintable(where);
         }
     };
-    QElapsedTimer timer;
-    timer.start();
-    const int runs = sweep(tmp.path(), s);
+    const int runs = timedSweep("whole files", tmp.path(), s);
     EXPECT_GT(runs, 4);
-    report("whole files", runs, timer);
 }
 
 // ---- Packs ---------------------------------------------------------------------------
-
-// A pack's install job, its file built once.
-PackInstaller::Job packJob(const test::PackBuilder& pack) {
-    PackInstaller::Job job;
-    job.packKey = QbCrypto::randomBytes(32);
-    job.file = pack.file(job.packKey, QStringLiteral("key"));
-    job.entry.subjectId = pack.subjectId();
-    job.entry.kind = pack.kind();
-    job.entry.version = pack.version();
-    job.entry.fromVersion = pack.fromVersion();
-    job.entry.url = QStringLiteral("/packs/files/direct.qbpack");
-    job.entry.size = job.file.size();
-    job.entry.sha256 = QbCrypto::sha256Hex(job.file);
-    job.entry.keyId = QStringLiteral("key");
-    return job;
-}
-
-// Installs as updatePacks does, without the download.
-void install(PackStore& store, PackInstaller::Job job) {
-    job.dbKey = store.key();
-    job.installedPath = store.pathFor(job.entry.subjectId, job.entry.kind);
-    job.stagedPath = job.installedPath + QStringLiteral(".new");
-    const QString staged = job.stagedPath;
-    const qint64 subject = job.entry.subjectId;
-    const QString kind = job.entry.kind;
-    PackInstaller::build(std::move(job));
-    store.replace(subject, kind, staged);
-}
 
 TEST(PowerCuts, APackIsTheOldVersionOrTheNewAndTheNewOnceInstalled) {
     QTemporaryDir tmp;
@@ -219,16 +193,15 @@ TEST(PowerCuts, APackIsTheOldVersionOrTheNewAndTheNewOnceInstalled) {
         test::PackBuilder pack(7, QStringLiteral("full"), v);
         pack.subject("Chemistry", "chemistry").topic(1, "Equations");
         for (qint64 q = 101; q <= 100 + v * 3; ++q) pack.simpleQuestion(q, QStringLiteral("Q%1").arg(q), {1});
-        return packJob(pack);
+        return test::installJob(pack);
     };
     test::PackBuilder delta(7, QStringLiteral("full"), 3);
     delta.deltaFrom(2).topic(1, "Equations").simpleQuestion(150, QStringLiteral("Q150"), {1});
-    const PackInstaller::Job second = version(2), third = packJob(delta);
+    const PackInstaller::Job second = version(2), third = test::installJob(delta);
     const QString start = tmp.filePath("start");
     {
         PackStore store(QDir(start).filePath("packs"), key);
-        QDir().mkpath(store.folder());
-        install(store, version(1));
+        test::installPack(store, version(1));
     }
     qint64 installed = 1;
     Sweep s;
@@ -237,9 +210,9 @@ TEST(PowerCuts, APackIsTheOldVersionOrTheNewAndTheNewOnceInstalled) {
         installed = 1;
         PackStore store(QDir(root).filePath("packs"), key);
         try {
-            install(store, second);
+            test::installPack(store, second);
             installed = 2;
-            install(store, third);
+            test::installPack(store, third);
             installed = 3;
         } catch (const std::exception&) {
         }
@@ -255,11 +228,8 @@ TEST(PowerCuts, APackIsTheOldVersionOrTheNewAndTheNewOnceInstalled) {
         const qint64 questions = store.db(7, QStringLiteral("full"))->scalar("SELECT count(*) FROM questions").value_or(0);
         EXPECT_EQ(questions, *found == 3 ? 7 : *found * 3) << qPrintable(where);
     };
-    QElapsedTimer timer;
-    timer.start();
-    const int runs = sweep(tmp.filePath("sweep"), s, 5);
+    const int runs = timedSweep("pack install", tmp.filePath("sweep"), s, 5);
     EXPECT_GT(runs, 4);
-    report("pack install", runs, timer);
 }
 
 // ---- A student's session -------------------------------------------------------------
@@ -383,11 +353,8 @@ TEST_F(PracticeCuts, AFinishedSittingIsNeverLostAndNeverHalfThere) {
                                        << qPrintable(where);
                                }
                            });
-    QElapsedTimer timer;
-    timer.start();
-    const int runs = sweep(session.path("sweep"), s);
+    const int runs = timedSweep("practice finish, sync, close", session.path("sweep"), s);
     EXPECT_GT(runs, 10);
-    report("practice finish, sync, close", runs, timer);
 }
 
 TEST_F(PracticeCuts, WithoutTheDurableLevelAFinishedSittingIsLost) {
@@ -450,11 +417,8 @@ TEST_F(SessionCuts, AHandInIsNeverLost) {
                     << qPrintable(where) << ": a hand-in was lost";
             }
         });
-    QElapsedTimer timer;
-    timer.start();
-    const int runs = sweep(session.path("sweep"), s);
+    const int runs = timedSweep("school hand-in", session.path("sweep"), s);
     EXPECT_GT(runs, 4);
-    report("school hand-in", runs, timer);
 }
 
 // ---- Saving a material ----------------------------------------------------------------------
@@ -490,11 +454,8 @@ TEST_F(SessionCuts, ASavedMaterialIsWholeOrNotSaved) {
                 EXPECT_EQ(hexOf(contents(*path)), file.sha256) << qPrintable(where) << ": a torn material";
             }
         });
-    QElapsedTimer timer;
-    timer.start();
-    const int runs = sweep(session.path("sweep"), s);
+    const int runs = timedSweep("saving a material", session.path("sweep"), s);
     EXPECT_GT(runs, 4);
-    report("saving a material", runs, timer);
 }
 
 // ---- A new account and its record ----------------------------------------------------------
@@ -554,11 +515,8 @@ TEST(PowerCuts, ANewAccountIsThereOnceSignedInAndOpensWheneverItsRecordIs) {
         closeQuietly(m);
         expectIntact(survivors, keys, where);
     };
-    QElapsedTimer timer;
-    timer.start();
-    const int runs = sweep(env.tmp.filePath("sweep"), s, 10);
+    const int runs = timedSweep("new account", env.tmp.filePath("sweep"), s, 10);
     EXPECT_GT(runs, 3);
-    report("new account", runs, timer);
 }
 
 } // namespace
