@@ -83,6 +83,11 @@ FakeStudyRoutes::FakeStudyRoutes(FakeService& service) : service_(service) {
     service_.setProgress(progressFixture(service_.now()));
     service_.addAccount(QStringLiteral("ada"), QStringLiteral("secret"), loginReply());
     service_.route("POST", QStringLiteral("/sync"), [this](const Request& request) { return sync(request); });
+    // The service answers every student's school sync; this one's school has
+    // no tests. FakeSchoolRoutes, made later, takes the route over.
+    service_.route("POST", QStringLiteral("/school/sync"), Reply::json(Json{{"accepted", Json::array()},
+                                                                            {"refused", Json::array()},
+                                                                            {"tests", Json::array()}}));
     installKnowledge();
 }
 

@@ -33,6 +33,7 @@ qb::Json progressFixture(const QDateTime& now);
 //                             or rejected as scripted; reports taken;
 //                             the service's progress and time
 //   GET  /sittings/<id>       each sitting the service holds
+//   POST /school/sync         a school with no tests (FakeSchoolRoutes replaces it)
 //   GET  /knowledge/books     the books whose title holds "q"
 //   GET  /knowledge/videos    the videos, filtered by "q", "topic_id", "saved"
 //   POST /knowledge/videos/<id>/rate and /save, for each fixture video

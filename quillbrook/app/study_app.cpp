@@ -287,6 +287,10 @@ void StudyApp::rememberTrustedTime() {
 
 void StudyApp::saveActive(const Sitting& sitting) {
     requireOpen();
+    if (sitting.mode == QLatin1String("school")) {
+        saveExam(sitting);
+        return;
+    }
     store_->saveActive(sitting);
 }
 
@@ -295,13 +299,10 @@ std::optional<Sitting> StudyApp::activeSitting() {
     return store_->activeSitting();
 }
 
-void StudyApp::finish(Sitting sitting) {
+Sitting StudyApp::finish(Sitting sitting) {
     requireOpen();
-    if (sitting.mode == QLatin1String("school")) {
-        // School hand-ins go through the school outbox, never "/sync".
-        handInSchool(std::move(sitting));
-        return;
-    }
+    // School hand-ins go through the school outbox, never "/sync".
+    if (sitting.mode == QLatin1String("school")) return handInSchool(std::move(sitting));
     const QDateTime now = clock().nowUtc();
     if (!sitting.submittedAt) sitting.submittedAt = now;
 
@@ -320,6 +321,7 @@ void StudyApp::finish(Sitting sitting) {
     store_->queueFinished(sitting, marks, now);
     notifyListeners();
     requestSync();
+    return sitting;
 }
 
 QList<HistoryItem> StudyApp::history(int limit) {
@@ -536,12 +538,13 @@ QCoro::Task<void> StudyApp::signedOut() {
     }
 }
 
-void StudyApp::noteError(const QString& step, const std::exception& error) {
-    qCDebug(lcStudy).noquote() << "sync:" << step << "with" << serviceName() << ":" << error.what();
+void StudyApp::noteError(const QString& step, const std::exception& error, const std::optional<QString>& server) {
+    const QString peer = server.value_or(serviceName());
+    qCDebug(lcStudy).noquote() << "sync:" << step << "with" << peer << ":" << error.what();
     if (!db_ || !db_->isOpen()) return;
     guarded(
         [&] {
-            const Json record = syncErrorRecord(clock().nowUtc(), error, serviceName(), step);
+            const Json record = syncErrorRecord(clock().nowUtc(), error, peer, step);
             const Json list = withSyncError(keptSyncErrors(db_->getJson(kSyncErrors)), record);
             db_->putJson(kSyncErrors, Json{{"list", list}});
         },
@@ -787,8 +790,11 @@ QCoro::Task<void> StudyApp::downloadPacks() {
             for (const qint64 id : snapshot_->subjectIds()) wanted.insert(id);
         std::function<bool(qint64)> only;
         if (!wanted.isEmpty()) only = [wanted](qint64 id) { return wanted.contains(id); };
+        // Held for the whole download: linking, unlinking or the watch's
+        // auto-link may replace examLink_ while the packs come down.
+        const std::shared_ptr<ExamServerLink> link = examLink_;
         PackMirror mirror;
-        if (examLink_) mirror = examLink_->packMirror();
+        if (link) mirror = link->packMirror();
         auto run = updatePacks(*api_, identity.secretKey, packProgress_, [this] { notifyListeners(); }, *packs_,
                                signingKey_, only, mirror);
         co_await std::move(run);

@@ -145,11 +145,15 @@ public:
 
     // ---- Sittings ----------------------------------------------------------
 
+    // Stores the sitting as the running one ("active_school" for a school
+    // sitting, through saveExam).
     void saveActive(const Sitting& sitting);
     std::optional<Sitting> activeSitting();
     // Marks and queues a finished practice or daily sitting (one
-    // transaction), notifies and starts a sync; returns at once.
-    void finish(Sitting sitting);
+    // transaction), notifies and starts a sync; returns at once with the
+    // sitting as stored (its submitted time set). A school sitting is handed
+    // in to the school outbox instead (with "marked_here" when it has keys).
+    Sitting finish(Sitting sitting);
     QList<HistoryItem> history(int limit);
     // A past sitting from this computer, else from the service (then kept).
     QCoro::Task<Sitting> openPastSitting(QString id);
@@ -168,14 +172,18 @@ public:
     // kv "active_school", read afresh, or none.
     std::optional<Sitting> activeSchool();
     // Writes the sitting whole under "active_school" (mode "school") or
-    // "active_exam". Synchronous.
+    // "active_exam". Synchronous. A copy of the school sitting on screen
+    // gives it its answers and position but never undoes what the session
+    // keeps (see schoolOnScreen).
     void saveExam(const Sitting& sitting);
     // Sets submitted_at to the exam clock's now (capped at the deadline) and
     // time_up; an exam (not "school") leaves "active_exam" and is remembered
-    // (the newest five); then finish(). Synchronous.
-    void submitExam(Sitting sitting, bool timeUp = false);
+    // (the newest five); then finish(). Synchronous. Returns the sitting as
+    // stored: submitted time, time-up and, for a school sitting, "marked_here".
+    Sitting submitExam(Sitting sitting, bool timeUp = false);
     // From the exam clock's now to the deadline; zero when it has passed or
-    // the sitting has no deadline.
+    // the sitting has no deadline. For the school sitting on screen, its
+    // deadline as the session keeps it.
     std::chrono::milliseconds timeLeft(const Sitting& sitting) const;
     // The exam clock's now for the sitting (never before its mark), or the
     // session's exam clock without a sitting.
@@ -260,7 +268,17 @@ public:
     // The school sitting on screen, or none: a sitting starts the check-ins
     // (at once, then every 15 s) and the proctoring frames the invigilator
     // orders; none stops both.
+    //
+    // The session owns the sitting on screen: the check-ins (control,
+    // message, watch order, notice, deadline), readAnnouncement and the
+    // events and exit operations change it, store it and notify, and a page
+    // reads it through schoolSitting(). An operation handed another copy of
+    // it takes that copy's answers and position into the session's sitting,
+    // works on the session's sitting and gives it back to the caller.
     void schoolOnScreen(std::optional<Sitting> sitting);
+    // The school sitting on screen, or null. Stays at one address until
+    // schoolOnScreen changes it.
+    Sitting* schoolSitting() { return schoolOnScreen_ ? &*schoolOnScreen_ : nullptr; }
     std::optional<QString> schoolControl();
     std::optional<QString> schoolControlMessage();
     bool schoolPaused();
@@ -366,7 +384,9 @@ private:
     QCoro::Task<void> sendAnswers();
     QCoro::Task<void> signedOut();
     void at(const QString& step, double fraction);
-    void noteError(const QString& step, const std::exception& error);
+    // Keeps the failure in "sync_errors" (sent up as "app_errors"); `server`
+    // defaults to the service's name.
+    void noteError(const QString& step, const std::exception& error, const std::optional<QString>& server = {});
     void afterSync();
     QList<QuestionMeta> visibleMetas();
     void requireOpen() const;
@@ -437,7 +457,15 @@ private:
     ApiClient* schoolClient(bool examServer);
     QCoro::Task<void> schoolSyncStep();
     QCoro::Task<void> schoolSyncOnce();
-    void handInSchool(Sitting sitting);
+    Sitting handInSchool(Sitting sitting);
+    // The sitting on screen when `sitting` is it (by id), after taking the
+    // caller's own parts from a different copy; null otherwise.
+    Sitting* ownOnScreen(const Sitting& sitting);
+    // Copies the sitting on screen back into a caller's different copy of it.
+    void giveBack(Sitting& sitting) const;
+    // Writes the sitting as it stands (saveExam without the merge).
+    void storeExam(const Sitting& sitting);
+    ExitResult checkExitCode(Sitting& sitting, const QString& code);
     void applySchoolReply(const Json& reply, bool fromExamServer);
     void updateSchoolRetry();
     void checkInTick();
@@ -448,7 +476,7 @@ private:
     std::unique_ptr<Ticker> makeTicker();
     std::unique_ptr<SchoolStore> school_;
     std::optional<QString> schoolSyncProblem_;
-    std::optional<QString> schoolOnScreenId_;
+    std::optional<Sitting> schoolOnScreen_;
     TickerFactory tickerFactory_;
     std::unique_ptr<Ticker> checkInTicker_;
     std::unique_ptr<Ticker> frameTicker_;

@@ -98,7 +98,10 @@ void StudyApp::dropClockMark(const QString& sittingId) {
     else db_->putJson(kKvExamClock, marks);
 }
 
-std::chrono::milliseconds StudyApp::timeLeft(const Sitting& sitting) const {
+std::chrono::milliseconds StudyApp::timeLeft(const Sitting& given) const {
+    // The invigilator moves the deadline of the sitting on screen.
+    const bool onScreen = schoolOnScreen_ && given.mode == QLatin1String("school") && schoolOnScreen_->id == given.id;
+    const Sitting& sitting = onScreen ? *schoolOnScreen_ : given;
     if (!sitting.deadlineAt) return std::chrono::milliseconds(0);
     const qint64 left = examNow(&sitting).msecsTo(*sitting.deadlineAt);
     return std::chrono::milliseconds(std::max<qint64>(0, left));
@@ -118,6 +121,12 @@ std::optional<Sitting> StudyApp::activeSchool() {
 
 void StudyApp::saveExam(const Sitting& sitting) {
     requireOpen();
+    if (const Sitting* own = ownOnScreen(sitting)) storeExam(*own);
+    else storeExam(sitting);
+}
+
+void StudyApp::storeExam(const Sitting& sitting) {
+    requireOpen();
     const bool school = sitting.mode == QLatin1String("school");
     db_->db().transact([&] {
         db_->putJson(school ? kv::activeSchool : kKvActiveExam, sitting.toJson());
@@ -126,8 +135,9 @@ void StudyApp::saveExam(const Sitting& sitting) {
     });
 }
 
-void StudyApp::submitExam(Sitting sitting, bool timeUp) {
+Sitting StudyApp::submitExam(Sitting sitting, bool timeUp) {
     requireOpen();
+    if (const Sitting* own = ownOnScreen(sitting)) sitting = *own;
     QDateTime at = examNow(&sitting);
     if (sitting.deadlineAt && at > *sitting.deadlineAt) at = *sitting.deadlineAt;
     sitting.submittedAt = at;
@@ -139,7 +149,7 @@ void StudyApp::submitExam(Sitting sitting, bool timeUp) {
         });
     }
     dropClockMark(sitting.id); // a handed-in sitting's time no longer moves
-    finish(std::move(sitting));
+    return finish(std::move(sitting));
 }
 
 void StudyApp::rememberExam(const Sitting& sitting) {

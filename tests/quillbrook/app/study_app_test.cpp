@@ -703,6 +703,44 @@ TEST_F(StudyAppTest, ASubjectAddedOnTheServiceIsDownloadedAfterTheSync) {
     EXPECT_EQ(app.packMessage(), "Downloads are paused.");
 }
 
+TEST_F(StudyAppTest, APackDownloadOverTheExamServerOutlivesItsLink) {
+    StudyApp& app = signedIn();
+    const DeviceIdentity device = runTask(DeviceIdentity::load(keystore));
+    test::FakePacks packs(service, *fromBase64(device.publicKey.toUtf8()));
+    PackBuilder physics(9);
+    physics.subject("Physics", "physics").topic(1, "Motion").simpleQuestion(301, "What is speed?", {1});
+    const QString url = packs.publish(physics)["url"].get<QString>();
+    Json progress = service.progress();
+    progress["subject_ids"] = {7, 9};
+    service.setProgress(progress);
+
+    test::FakeExamServer exam;
+    ASSERT_TRUE(exam.listen());
+    const std::optional<ExamServer> server =
+        ExamServer::fromCertificate(exam.url(), exam.certificate(), test::serviceSigningKey().publicKey);
+    ASSERT_TRUE(server);
+    auto link = std::make_shared<ExamServerLink>(test::serviceSigningKey().publicKey, *server, clock);
+    link->client().setToken(exam.token());
+    runTask(app.adoptExamServer(std::move(link)));
+
+    // The link is dropped (unlinked, or replaced by the watch) while the
+    // mirror's request for the file is on its way.
+    int asked = 0;
+    exam.route("GET", url, [&](const test::FakeExamServer::Request&) {
+        ++asked;
+        spawn(app.adoptExamServer(nullptr), "unlink");
+        return test::FakeExamServer::Reply::raw(packs.served(url));
+    });
+    runTask(app.sync()); // takes the new subject and starts its download
+    ASSERT_TRUE(test::waitUntil([&] { return app.packStatus() != PackStatus::downloading; }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(app.examLink());
+    EXPECT_EQ(app.packStatus(), PackStatus::done);
+    QList<qint64> ids;
+    for (const SubjectInfo& s : app.subjects()) ids.append(s.subjectId);
+    EXPECT_TRUE(ids.contains(9));
+}
+
 // ---- Knowledge ------------------------------------------------------------------
 
 TEST_F(StudyAppTest, KnowledgeCallsSendTheirQueriesAndBodies) {

@@ -199,9 +199,19 @@ TEST_F(SchoolAppTest, OverTheExamServerTheSyncAndTheKeyComeFromIt) {
 
     // The exam server signed this computer out: the school sync says so.
     examSchool.setFault(FakeSchoolRoutes::Fault::None);
+    const QString token = exam.token();
     exam.setToken(QStringLiteral("another-token"));
     runTask(app.syncSchool());
     EXPECT_EQ(app.schoolSyncProblem(), QStringLiteral("Sign in again to use your school's exam server."));
+
+    // Its failures name it as the school's exam server, not by its certificate.
+    exam.setToken(token);
+    exam.route("POST", QStringLiteral("/school/sync"), test::FakeHttpServer::Reply::raw("{\"tests\": ["));
+    runTask(app.syncSchool());
+    EXPECT_EQ(app.schoolSyncProblem(),
+              QStringLiteral("Sync did not finish while syncing your school tests with the school's exam server. "
+                             "Your work is kept on this computer and goes up at the next sync."));
+    EXPECT_EQ(app.syncErrors().back()["server"], "the school's exam server");
 }
 
 // ---- Starting --------------------------------------------------------------------
@@ -304,7 +314,10 @@ TEST_F(SchoolAppTest, CheckInsObeyPausedAndSubmitted) {
     school.addTest(meta("t-1"), paperJson(), false);
     StudyApp& app = signedIn();
     Sitting sitting = started(app, "t-1");
-    app.schoolEvent(sitting, QStringLiteral("focus_lost"));
+    // Times the student left the screen; the others are not counted.
+    for (const char* type : {"focus_lost", "tab_hidden", "fullscreen_exit", "left_handed_in", "exit_allowed",
+                             "exit_code_wrong", "exit_back"})
+        app.schoolEvent(sitting, QString::fromLatin1(type));
     const QDateTime deadline = *sitting.deadlineAt;
 
     app.schoolOnScreen(sitting);
@@ -313,7 +326,7 @@ TEST_F(SchoolAppTest, CheckInsObeyPausedAndSubmitted) {
     EXPECT_EQ(first["sitting_id"], Json(sitting.id));
     EXPECT_EQ(first["answered"], 0);
     EXPECT_EQ(first["total"], 3);
-    EXPECT_EQ(first["left_screen"], 1);
+    EXPECT_EQ(first["left_screen"], 4);
     EXPECT_EQ(first["exit_key"], sitting.criteria["exit_key"]);
     EXPECT_EQ(app.schoolControl(), QStringLiteral("writing"));
     EXPECT_TRUE(tickers.active(kCheckIn));
@@ -351,6 +364,65 @@ TEST_F(SchoolAppTest, CheckInsObeyPausedAndSubmitted) {
     EXPECT_FALSE(tickers.active(kCheckIn));
     app.seenSchoolNotice();
     EXPECT_FALSE(app.schoolNotice());
+}
+
+TEST_F(SchoolAppTest, TheSessionOwnsTheSittingOnScreenAndHandsBackWhatItStored) {
+    school.addTest(meta("t-1"), paperJson(), false);
+    StudyApp& app = signedIn();
+    Sitting page = started(app, "t-1"); // the page's own copy
+    Sitting stale = page;               // one that never sees the pause
+    const QDateTime deadline = *page.deadlineAt;
+    const qint64 q1 = schoolLocalId("q-1");
+    app.schoolOnScreen(page);
+    ASSERT_TRUE(waitUntil([&] { return app.schoolControl() == QStringLiteral("writing"); }));
+
+    // The invigilator pauses the test and gives ten minutes more.
+    school.checkInReply = Json{{"state", "paused"},
+                               {"deadline_at", isoUtc(deadline.addSecs(600))},
+                               {"watch", nullptr},
+                               {"notice", {{"id", "n-1"}, {"text", "Ten more minutes."}}}};
+    tickers.fire(kCheckIn);
+    ASSERT_TRUE(waitUntil([&] { return app.schoolPaused(); }));
+    Sitting* own = app.schoolSitting();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->criteria["control"], "paused");
+    EXPECT_EQ(own->deadlineAt, deadline.addSecs(600));
+    // The page's stale copy is timed by the session's deadline: 40 minutes, not 30.
+    EXPECT_EQ(app.timeLeft(page), app.timeLeft(*own));
+    EXPECT_GT(app.timeLeft(page), std::chrono::minutes(39));
+
+    // An answer saved from the stale copy keeps the pause and the new deadline.
+    page.answerFor(q1, 1, session.clock).chosenLabel = QStringLiteral("A");
+    app.saveExam(page);
+    for (const Sitting& s : {*app.activeSchool(), *app.schoolSitting()}) {
+        EXPECT_EQ(s.criteria["control"], "paused");
+        EXPECT_EQ(s.deadlineAt, deadline.addSecs(600));
+        EXPECT_EQ(s.answers.value(q1).chosenLabel, QStringLiteral("A"));
+    }
+    // An event on the stale copy hands the session's sitting back to it.
+    app.readAnnouncement();
+    app.schoolEvent(page, QStringLiteral("focus_lost"));
+    EXPECT_EQ(page.criteria["control"], "paused");
+    EXPECT_EQ(page.criteria["notice_read"], "n-1");
+    EXPECT_EQ(page.deadlineAt, deadline.addSecs(600));
+    EXPECT_EQ(app.activeSchool()->criteria["events"].size(), 1u);
+    EXPECT_FALSE(app.announcement());
+    // A page that works on the session's sitting itself sees the same.
+    own->answerFor(schoolLocalId("q-3"), 1, session.clock).text = QStringLiteral("Water moves in.");
+    app.saveExam(*own);
+    EXPECT_EQ(app.activeSchool()->toJson(), own->toJson());
+
+    // Handed in from the stale copy long after both deadlines, time up:
+    // capped at the moved one.
+    session.clock.advance(60 * 60 * 1000);
+    stale.answers = own->answers;
+    const Sitting handed = app.submitExam(stale, true);
+    EXPECT_EQ(handed.submittedAt, deadline.addSecs(600));
+    EXPECT_TRUE(handed.timeUp);
+    EXPECT_TRUE(handed.criteria.contains("marked_here"));
+    EXPECT_EQ(handed.answers.value(schoolLocalId("q-3")).text, QStringLiteral("Water moves in."));
+    EXPECT_EQ(app.schoolSitting()->submittedAt, handed.submittedAt);
+    EXPECT_EQ(app.school().waiting().first().json["marked_here"], handed.criteria["marked_here"]);
 }
 
 TEST_F(SchoolAppTest, RemovedWithAMessageLeavesThatMessage) {
@@ -650,6 +722,16 @@ TEST_F(SchoolAppTest, RefusalsAndFailuresOfTheSchoolSync) {
     runTask(app.syncSchool());
     EXPECT_EQ(app.schoolSyncProblem(), std::nullopt);
     EXPECT_EQ(school.handInsReceived().size(), 1); // the refused hand-in went up once
+
+    // The refusal and the unreadable reply are kept with the service's
+    // failures (offline is not a failure).
+    const Json errors = app.syncErrors();
+    ASSERT_EQ(errors.size(), 2u);
+    for (const Json& record : errors) {
+        EXPECT_EQ(record["step"], "syncing your school tests");
+        EXPECT_EQ(record["server"], "Quillbrook online");
+    }
+    EXPECT_EQ(errors[0]["message"], "Your school's term has ended.");
 }
 
 // ---- Lists, results, review ----------------------------------------------------
