@@ -1,10 +1,15 @@
 // The question bank on the 20,000-question pack beside the same queries run
 // as bare SQL on the same database. The goal: within 1.5 times the bare
-// query.
+// query. And the draw of a practice of 40 from those 20,000 questions (what
+// "Start practising" does on the UI thread) beside a bare shuffle of their
+// ids; the goal: within 2 times the shuffle.
 #include "bench/qt_bench_main.h"
 #include "quillbrook/core/crypto/qb_crypto.h"
 #include "quillbrook/core/packs/pack_store.h"
+#include "quillbrook/core/seeded_random.h"
 #include "quillbrook/core/storage/db.h"
+#include "quillbrook/practice/engine/practice_draw.h"
+#include "quillbrook/practice/engine/progress_view.h"
 #include "quillbrook/practice/question_bank.h"
 #include "testkit/pack_builder.h"
 
@@ -134,6 +139,37 @@ void BM_LoadMany40BareSql(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadMany40BareSql)->Unit(benchmark::kMicrosecond);
+
+// ---- drawing a practice of 40 ---------------------------------------------------
+
+// The subject's metas as the bank gives them (cached), drawn in the order
+// named by the argument: 0 "unseen" (the default), 1 "any".
+void BM_DrawPractice40(benchmark::State& state) {
+    qb::QuestionBank bank(fixture().store);
+    const QList<qb::QuestionMeta> metas = bank.metas();
+    const qb::ProgressView progress(nullptr, {});
+    qb::PracticeChoice choice;
+    choice.count = 40;
+    choice.order = state.range(0) == 0 ? QStringLiteral("unseen") : QStringLiteral("any");
+    qb::SeededRandom random(11);
+    for (auto _ : state) benchmark::DoNotOptimize(qb::drawPractice(metas, choice, progress, random));
+}
+BENCHMARK(BM_DrawPractice40)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The floor: the ids gathered from the metas and shuffled, nothing else.
+void BM_DrawBareShuffle(benchmark::State& state) {
+    qb::QuestionBank bank(fixture().store);
+    const QList<qb::QuestionMeta> metas = bank.metas();
+    qb::SeededRandom random(11);
+    for (auto _ : state) {
+        QList<qint64> ids;
+        ids.reserve(metas.size());
+        for (const qb::QuestionMeta& meta : metas) ids.append(meta.id);
+        random.shuffle(ids);
+        benchmark::DoNotOptimize(ids.mid(0, 40));
+    }
+}
+BENCHMARK(BM_DrawBareShuffle)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,10 +10,25 @@ namespace qb {
 namespace {
 
 // Shuffled, then the least seen first (stable, so the shuffle breaks ties).
-void leastSeenFirst(QList<qint64>& ids, const ProgressView& progress, SeededRandom& random) {
+// When only the first `needed` are wanted and that many were never seen,
+// they are the first unseen ones in shuffled order: nothing is sorted.
+void leastSeenFirst(QList<qint64>& ids, const ProgressView& progress, SeededRandom& random,
+                    std::optional<qsizetype> needed = std::nullopt) {
     random.shuffle(ids);
+    if (needed) {
+        QList<qint64> first;
+        for (const qint64 id : ids) {
+            if (first.size() >= *needed) break;
+            if (progress.seenCount(id) <= 0) first.append(id);
+        }
+        if (first.size() >= *needed) {
+            ids = std::move(first);
+            return;
+        }
+    }
+    // A (nonsense) negative count is counted as none, as above.
     QHash<qint64, int> seen;
-    for (const qint64 id : ids) seen.insert(id, progress.seenCount(id));
+    for (const qint64 id : ids) seen.insert(id, std::max(0, progress.seenCount(id)));
     std::stable_sort(ids.begin(), ids.end(), [&](qint64 a, qint64 b) { return seen.value(a) < seen.value(b); });
 }
 
@@ -39,6 +54,9 @@ quint64 seedOf(const QString& text) {
 QList<qint64> drawPractice(const QList<QuestionMeta>& metas, const PracticeChoice& choice,
                            const ProgressView& progress, SeededRandom& random) {
     QList<qint64> ids;
+    // The bank gives a subject's questions in id order, which cannot repeat
+    // one: the set is made only once an id comes out of order.
+    std::optional<QSet<qint64>> taken;
     for (const QuestionMeta& meta : metas) {
         if (!meta.inExam(choice.examBody) || !meta.upToClass(choice.upToClass)) continue;
         if (!choice.topicIds.isEmpty()
@@ -46,7 +64,15 @@ QList<qint64> drawPractice(const QList<QuestionMeta>& metas, const PracticeChoic
                             [&](qint64 t) { return choice.topicIds.contains(t); }))
             continue;
         if (!choice.years.isEmpty() && (!meta.year || !choice.years.contains(*meta.year))) continue;
-        if (!ids.contains(meta.id)) ids.append(meta.id);
+        if (!taken && (ids.isEmpty() || meta.id > ids.last())) {
+            ids.append(meta.id);
+            continue;
+        }
+        if (!taken) taken.emplace(ids.cbegin(), ids.cend());
+        if (!taken->contains(meta.id)) {
+            taken->insert(meta.id);
+            ids.append(meta.id);
+        }
     }
 
     if (choice.order == QLatin1String("review")) {
@@ -61,7 +87,7 @@ QList<qint64> drawPractice(const QList<QuestionMeta>& metas, const PracticeChoic
     } else if (choice.order == QLatin1String("any")) {
         random.shuffle(ids);
     } else {
-        leastSeenFirst(ids, progress, random);
+        leastSeenFirst(ids, progress, random, qsizetype(std::max(0, choice.count)));
     }
     return ids.mid(0, std::max(0, choice.count));
 }
@@ -126,9 +152,15 @@ std::optional<DailyPlan> serviceDaily(const ProgressView& progress, const QSet<q
     if (!snapshot || !snapshot->daily() || snapshot->daily()->day != today) return std::nullopt;
     DailyPlan plan;
     plan.kind = snapshot->daily()->kind;
-    for (const qint64 id : snapshot->daily()->questionIds)
-        if (present.contains(id) && !plan.questionIds.contains(id)) plan.questionIds.append(id);
-    const double enough = progress.rules().dailySetSize * 0.8;
+    // Measured against the set's own size: a warm-up is smaller than a
+    // daily set and is still taken whole.
+    QSet<qint64> distinct;
+    for (const qint64 id : snapshot->daily()->questionIds) {
+        if (distinct.contains(id)) continue;
+        distinct.insert(id);
+        if (present.contains(id)) plan.questionIds.append(id);
+    }
+    const double enough = double(distinct.size()) * 0.8;
     if (plan.questionIds.isEmpty() || double(plan.questionIds.size()) < enough) return std::nullopt;
     return plan;
 }

@@ -56,9 +56,9 @@ struct DailyPlan {
     bool operator==(const DailyPlan&) const = default;
 };
 
-// The service's daily set when it is for `today` and at least 80 % of
-// "daily_set_size" of its questions are among `present`; its questions that
-// are present, in its order. None otherwise.
+// The service's daily set when it is for `today` and at least 80 % of its
+// own questions are among `present`; its questions that are present, in its
+// order. None otherwise.
 std::optional<DailyPlan> serviceDaily(const ProgressView& progress, const QSet<qint64>& present, const QDate& today);
 
 // Whether today's set is a warm-up: the last practice on this computer or

@@ -82,6 +82,27 @@ TEST(DrawPractice, FiltersTable) {
     }
 }
 
+TEST(DrawPractice, RepeatedQuestionsCountOnceAndTheLeastSeenComeFirst) {
+    const ProgressView progress(snapshot(), {});
+    QList<QuestionMeta> repeated = metas();
+    QList<QuestionMeta> again = metas();
+    std::reverse(again.begin(), again.end());
+    repeated += again; // every question twice, the second time out of order
+    PracticeChoice any;
+    any.order = QStringLiteral("any");
+    SeededRandom random(3);
+    EXPECT_EQ(sorted(drawPractice(repeated, any, progress, random)), (QList<qint64>{1, 2, 3, 4, 5, 6}));
+
+    // Seen counts 5, 0, 2, 1, 9, 3: the first few are the least seen.
+    for (const auto& [count, expected] : {std::pair{1, QList<qint64>{2}}, std::pair{2, QList<qint64>{2, 4}},
+                                          std::pair{3, QList<qint64>{2, 4, 3}}}) {
+        PracticeChoice unseen;
+        unseen.count = count;
+        SeededRandom r(7);
+        EXPECT_EQ(drawPractice(repeated, unseen, progress, r), expected) << count;
+    }
+}
+
 TEST(DrawPractice, OrdersUnseenAnyAndReview) {
     // Mistakes on 6 (due first) and 3, and a local wrong answer on 1 due last.
     auto snap = snapshot([](Json& j) {
@@ -179,6 +200,36 @@ TEST(DailyPlan, TheServiceSetWhenItIsForTodayAndEnoughIsHere) {
     EXPECT_FALSE(serviceDaily(ProgressView(withDaily("2026-03-02", {6, 5, 4, 98, 99}), {}), present, today));
     EXPECT_FALSE(serviceDaily(ProgressView(withDaily("2026-03-01", {1, 2, 3, 4, 5}), {}), present, today));
     EXPECT_FALSE(serviceDaily(ProgressView(nullptr, {}), present, today));
+}
+
+TEST(DailyPlan, EnoughIsMeasuredAgainstTheSetsOwnSize) {
+    // "daily_set_size" is 15: a set smaller than that (a warm-up) is judged
+    // by its own questions.
+    struct Case {
+        const char* name;
+        Json ids;
+        std::optional<QList<qint64>> taken;
+    };
+    const Case cases[] = {
+        {"a warm-up of 5, all here", {1, 2, 3, 4, 5}, QList<qint64>{1, 2, 3, 4, 5}},
+        {"4 of 5 here", {1, 2, 3, 4, 99}, QList<qint64>{1, 2, 3, 4}},
+        {"3 of 5 here", {1, 2, 3, 98, 99}, std::nullopt},
+        {"a repeated id counts once", {1, 1, 2, 3, 4, 99}, QList<qint64>{1, 2, 3, 4}},
+    };
+    const QSet<qint64> present{1, 2, 3, 4, 5, 6};
+    const QDate today(2026, 3, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto snap = snapshot([&](Json& j) {
+            j["rules"]["daily_set_size"] = 15;
+            j["daily"] = {{"day", "2026-03-02"}, {"kind", "warmup"}, {"question_ids", c.ids}};
+        });
+        const auto plan = serviceDaily(ProgressView(snap, {}), present, today);
+        ASSERT_EQ(plan.has_value(), c.taken.has_value());
+        if (!plan) continue;
+        EXPECT_TRUE(plan->isWarmup());
+        EXPECT_EQ(plan->questionIds, *c.taken);
+    }
 }
 
 } // namespace

@@ -89,6 +89,32 @@ TEST(Rules, NumbersOutsideTheirRangeFailTheSnapshot) {
     }
 }
 
+TEST(Rules, WholeNumbersWrittenAsDoublesAreReadAndBadValuesRefused) {
+    const Json asDouble = parseJson(R"({"daily_set_size": 30.0, "warmup_size": 5.0, "streak_day_start_hour": 4.0,
+                                         "ace_topic_window": 20.0, "mistake_intervals": [1.0, 3.0]})");
+    Json json = test::rulesFixture();
+    for (const auto& [key, value] : asDouble.items()) json[key] = value;
+    const Rules r = Rules::fromJson(json);
+    EXPECT_EQ(r.dailySetSize, 30);
+    EXPECT_EQ(r.warmupSize, 5);
+    EXPECT_EQ(r.streakDayStartHour, 4);
+    EXPECT_EQ(r.aceTopicWindow, 20);
+    EXPECT_EQ(r.mistakeIntervals, (QList<int>{1, 3}));
+
+    // Fractions where a whole number belongs, negative sizes and intervals
+    // beyond a hundred years cannot be used: the snapshot is refused.
+    const std::pair<const char*, const char*> refused[] = {
+        {"daily_set_size", "30.5"},         {"daily_set_size", "-1"}, {"warmup_size", "-5.0"},
+        {"streak_day_start_hour", "23.5"},  {"ace_topic_window", "-2"}, {"mistake_intervals", "[1, -3]"},
+        {"mistake_intervals", "[1, 40000]"},
+    };
+    for (const auto& [key, value] : refused) {
+        Json bad = test::rulesFixture();
+        bad[key] = parseJson(value);
+        EXPECT_THROW(Rules::fromJson(bad), SnapshotException) << key << " " << value;
+    }
+}
+
 TEST(Rules, MissingUtmeOrPapersTakeTheBuiltInValues) {
     Json json = test::rulesFixture();
     json.erase("utme");
