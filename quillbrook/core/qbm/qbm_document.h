@@ -5,11 +5,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace qb {
@@ -20,9 +25,55 @@ struct Diagram {
     QByteArray bytes;
 };
 
-// Asset key to picture. Only keys made of letters, digits, ".", "_" and "-"
-// are ever looked up (isAssetKey).
-using DiagramMap = QMap<QString, Diagram>;
+// Asset key to picture, in the order the pictures were stored (so "the first
+// diagram" is the first stored, not the first by name). Only keys made of
+// letters, digits, ".", "_" and "-" are ever looked up (isAssetKey).
+class DiagramMap {
+public:
+    using Entry = std::pair<QString, Diagram>;
+    using const_iterator = QList<Entry>::const_iterator;
+
+    DiagramMap() = default;
+    DiagramMap(std::initializer_list<Entry> entries) {
+        for (const Entry& e : entries) insert(e.first, e.second);
+    }
+
+    // A new key goes last; a key already here keeps its place.
+    void insert(const QString& key, Diagram diagram) {
+        if (const auto at = index_.constFind(key); at != index_.constEnd()) {
+            entries_[*at].second = std::move(diagram);
+            return;
+        }
+        index_.insert(key, entries_.size());
+        entries_.append({key, std::move(diagram)});
+    }
+    bool contains(const QString& key) const { return index_.contains(key); }
+    // The picture, or an empty one.
+    Diagram value(const QString& key) const {
+        const auto at = index_.constFind(key);
+        return at == index_.constEnd() ? Diagram{} : entries_.at(*at).second;
+    }
+    // The picture of the key, or null.
+    const Diagram* find(const QString& key) const {
+        const auto at = index_.constFind(key);
+        return at == index_.constEnd() ? nullptr : &entries_.at(*at).second;
+    }
+    QStringList keys() const {
+        QStringList keys;
+        for (const Entry& e : entries_) keys.append(e.first);
+        return keys;
+    }
+    // The first stored picture's entry, or null.
+    const Entry* first() const { return entries_.isEmpty() ? nullptr : &entries_.first(); }
+    qsizetype size() const { return entries_.size(); }
+    bool isEmpty() const { return entries_.isEmpty(); }
+    const_iterator begin() const { return entries_.cbegin(); }
+    const_iterator end() const { return entries_.cend(); }
+
+private:
+    QList<Entry> entries_;
+    QHash<QString, qsizetype> index_;
+};
 
 // True for a non-empty key made only of ASCII letters, digits, ".", "_", "-".
 bool isAssetKey(QStringView key);

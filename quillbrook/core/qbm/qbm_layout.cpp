@@ -220,8 +220,8 @@ private:
                 case QbmInlineKind::Image: {
                     // Only a plain key is looked up: never a path or anything else.
                     if (!isAssetKey(it.key)) break;
-                    auto found = opt_.assets.constFind(it.key);
-                    if (found == opt_.assets.constEnd()) break;
+                    const Diagram* found = opt_.assets.find(it.key);
+                    if (!found) break;
                     QImage image = decodeDiagram(found->bytes);
                     if (image.isNull()) break;
                     QSizeF size = QSizeF(image.size()) / image.devicePixelRatio();

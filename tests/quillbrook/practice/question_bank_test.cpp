@@ -259,6 +259,9 @@ TEST_F(QuestionBankTest, LoadsAQuestionWhole) {
     EXPECT_EQ(q.detailedQbm, QStringLiteral("50% means half, so 40."));
     EXPECT_EQ(q.tipQbm, QStringLiteral("Halve it."));
     ASSERT_EQ(q.assets.size(), 2);
+    // In the order stored, so the first diagram is the first stored, not the first by name.
+    EXPECT_EQ(q.assets.keys(), (QStringList{"fig1.png", "fig0.png"}));
+    EXPECT_EQ(q.assets.first()->first, QStringLiteral("fig1.png"));
     EXPECT_EQ(q.assets.value(QStringLiteral("fig1.png")).alt, QStringLiteral("A table"));
     EXPECT_EQ(q.assets.value(QStringLiteral("fig0.png")).bytes, QByteArray("\x89PNG-0", 6));
     EXPECT_EQ(q.kind, QStringLiteral("single_choice"));
