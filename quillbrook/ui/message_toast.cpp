@@ -3,6 +3,7 @@
 #include "quillbrook/core/guard.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDebug>
 #include <QLabel>
 #include <QTimer>
@@ -10,6 +11,16 @@
 #include <algorithm>
 
 namespace qb {
+
+namespace {
+ToastLook& lookNow() {
+    static ToastLook look;
+    return look;
+}
+} // namespace
+
+void setMessageToastLook(const ToastLook& look) { lookNow() = look; }
+const ToastLook& messageToastLook() { return lookNow(); }
 
 void showMessageToast(const QString& message) { showMessageToast(message, nullptr); }
 
@@ -32,9 +43,11 @@ void showMessageToast(const QString& message, const QWidget* keepClear) {
     toast->setObjectName(QStringLiteral("qbMessageToast"));
     toast->setWordWrap(true);
     toast->setAlignment(Qt::AlignCenter);
-    toast->setStyleSheet(QStringLiteral(
-        "QLabel { background: #E6101828; color: white; border-radius: 10px; padding: 12px 18px; }"));
-    const int width = qMin(520, window->width() - 40);
+    const ToastLook& look = lookNow();
+    toast->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: %2px; padding: 12px 18px; }")
+                             .arg(QColor::fromRgba(look.background).name(QColor::HexArgb))
+                             .arg(look.radius));
+    const int width = qMin(look.width, window->width() - 40);
     toast->setFixedWidth(qMax(200, width));
     toast->adjustSize();
     QRect place(QPoint((window->width() - toast->width()) / 2, window->height() - toast->height() - 32), toast->size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRgb>
 #include <QString>
 
 class QWidget;
@@ -14,6 +15,16 @@ void showMessageToast(const QString& message);
 // The same in the window of `keepClear`, placed so that it does not cover
 // that widget (the view the message is about); as above when it is null.
 void showMessageToast(const QString& message, const QWidget* keepClear);
+
+// How messages look. A plain toast uses its own grey; an application with a
+// theme gives them its snack bars' look.
+struct ToastLook {
+    QRgb background = 0xE6101828;
+    int radius = 10;
+    int width = 520;
+};
+void setMessageToastLook(const ToastLook& look);
+const ToastLook& messageToastLook();
 
 // Makes the guard show QbException messages as toasts.
 void installToastMessageSink();

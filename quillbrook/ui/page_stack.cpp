@@ -1,5 +1,11 @@
 #include "quillbrook/ui/page_stack.h"
 
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -40,9 +46,11 @@ Completer<QVariant> PageStack::add(QWidget* page) {
     }
     Entry entry{page, {}, {}};
     entry.destroyed = connect(page, &QObject::destroyed, this, [this, page] { forget(page); });
+    QWidget* covered = pages_.empty() ? nullptr : pages_.back().page;
     addWidget(page);
     pages_.push_back(entry);
     setCurrentWidget(page);
+    if (covered && motion_ && motion_()) fadeForwards(covered, page);
     return entry.done;
 }
 
@@ -104,6 +112,60 @@ void PageStack::forget(QWidget* page) {
 
 void PageStack::showTop() {
     if (!pages_.empty()) setCurrentWidget(pages_.back().page);
+}
+
+void PageStack::fadeForwards(QWidget* from, QWidget* to) {
+    if (transition_) transition_->setCurrentTime(transition_->totalDuration()); // the last one ends now
+    if (!isVisible()) return;
+    auto* group = new QParallelAnimationGroup(this);
+
+    // A picture of the covered page fades out beneath the new one.
+    QPointer<QLabel> ghost;
+    if (const QPixmap before = from->grab(); !before.isNull()) {
+        ghost = new QLabel(this);
+        ghost->setObjectName(QStringLiteral("fadingPage"));
+        ghost->setAttribute(Qt::WA_TransparentForMouseEvents);
+        ghost->setPixmap(before);
+        ghost->setGeometry(rect());
+        auto* ghostOpacity = new QGraphicsOpacityEffect(ghost);
+        ghost->setGraphicsEffect(ghostOpacity);
+        ghost->show();
+        ghost->stackUnder(to);
+        auto* out = new QPropertyAnimation(ghostOpacity, "opacity", group);
+        out->setDuration(kFadeForwardsMs);
+        out->setStartValue(1.0);
+        out->setEndValue(0.0);
+    }
+
+    auto* opacity = new QGraphicsOpacityEffect(to);
+    opacity->setOpacity(0.0);
+    to->setGraphicsEffect(opacity);
+    auto* in = new QPropertyAnimation(opacity, "opacity", group);
+    in->setDuration(kFadeForwardsMs);
+    in->setStartValue(0.0);
+    in->setEndValue(1.0);
+    in->setEasingCurve(QEasingCurve::OutCubic);
+    const QPoint place = contentsRect().topLeft();
+    const QPoint forward = place + QPoint(std::max(1, width() / 20), 0);
+    to->move(forward);
+    auto* slide = new QPropertyAnimation(to, "pos", group);
+    slide->setDuration(kFadeForwardsMs);
+    slide->setStartValue(forward);
+    slide->setEndValue(place);
+    slide->setEasingCurve(QEasingCurve::OutCubic);
+
+    QPointer<QWidget> page(to);
+    connect(group, &QAbstractAnimation::finished, this, [this, group, page, ghost] {
+        if (ghost) ghost->deleteLater();
+        if (transition_ == group) transition_ = nullptr;
+        if (page) {
+            page->setGraphicsEffect(nullptr); // drawn straight again
+            if (page == currentWidget()) page->setGeometry(contentsRect());
+        }
+        group->deleteLater();
+    });
+    transition_ = group;
+    group->start();
 }
 
 } // namespace qb

@@ -2,13 +2,17 @@
 
 #include "quillbrook/core/completer.h"
 
+#include <QAbstractAnimation>
 #include <QMetaObject>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QVariant>
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <vector>
+
 
 namespace qb {
 
@@ -22,9 +26,15 @@ namespace qb {
 // the stack itself goes away). The awaiting task resumes from the event loop,
 // after pop() has returned; if it belongs to a view, it must check that view
 // with a QPointer before touching it.
+//
+// With motion on, a page shown by push() or replace() fades forwards: it
+// fades in while sliding a little forward into place, and the page it covers
+// fades out.
 class PageStack : public QStackedWidget {
     Q_OBJECT
 public:
+    static constexpr int kFadeForwardsMs = 300;
+
     explicit PageStack(QWidget* parent = nullptr);
     ~PageStack() override;
 
@@ -50,6 +60,12 @@ public:
     // The nearest PageStack that is w or holds it, or null.
     static PageStack* of(QWidget* w);
 
+    // Asked at each push whether pages may animate (the motion preference);
+    // without it pages switch at once.
+    void setMotion(std::function<bool()> motion) { motion_ = std::move(motion); }
+    // The running fade-forwards transition, or null.
+    QAbstractAnimation* transition() const { return transition_; }
+
 private:
     struct Entry {
         QWidget* page;
@@ -61,8 +77,11 @@ private:
     void removeTop(std::optional<QVariant> result);
     void forget(QWidget* page);
     void showTop();
+    void fadeForwards(QWidget* from, QWidget* to);
 
     std::vector<Entry> pages_;
+    std::function<bool()> motion_;
+    QPointer<QAbstractAnimation> transition_;
 };
 
 } // namespace qb

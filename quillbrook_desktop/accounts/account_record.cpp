@@ -192,11 +192,16 @@ void AccountSecrets::load() {
     if (file.exists() && file.open(QIODevice::ReadOnly)) {
         try {
             const QByteArray plain = QbCrypto::open(file.readAll(), key_);
+            // Anything but a map of texts is not this file's form: read as empty.
             const Json json = parseJson(plain);
             if (json.is_object())
-                for (auto it = json.begin(); it != json.end(); ++it)
-                    if (it.value().is_string())
-                        values.insert(QString::fromStdString(it.key()), it.value().get<QString>());
+                for (auto it = json.begin(); it != json.end(); ++it) {
+                    if (!it.value().is_string()) {
+                        values.clear();
+                        break;
+                    }
+                    values.insert(QString::fromStdString(it.key()), it.value().get<QString>());
+                }
         } catch (const std::exception&) {
             // A damaged file reads as empty; the next write replaces it.
             values.clear();
@@ -223,6 +228,9 @@ QCoro::Task<void> AccountSecrets::write(QString name, std::optional<QString> val
     Json json = Json::object();
     for (auto it = next.constBegin(); it != next.constEnd(); ++it) json[it.key().toStdString()] = it.value();
     const QByteArray sealed = QbCrypto::seal(dumpJson(json), key_);
+    // The session goes on with the new value even when the file cannot take
+    // it; the failure is still reported.
+    cache_ = std::move(next);
 
     if (!DurableFile::makeFolder(dir_))
         throw SecretsException(QStringLiteral("The folder for this account could not be made on this computer."));
@@ -230,7 +238,6 @@ QCoro::Task<void> AccountSecrets::write(QString name, std::optional<QString> val
     // never a torn file.
     if (!DurableFile::write(QDir(dir_).filePath(kSecretsFile), sealed))
         throw SecretsException(QStringLiteral("This account's sign-in could not be saved on this computer."));
-    cache_ = std::move(next);
     co_return;
 }
 

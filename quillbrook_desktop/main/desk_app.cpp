@@ -9,6 +9,7 @@
 #include "quillbrook_desktop/accounts/sign_in_page.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
+#include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/main/account_scope.h"
 #include "quillbrook_desktop/proctor/desktop_frame_source.h"
 #include "quillbrook_desktop/shell/shell.h"
@@ -123,6 +124,7 @@ DeskApp::DeskApp(AccountManager& accounts, DeskPrefs& prefs, int splashMs, std::
     PrefsScope::provide(this, &prefs_);
     AccountScope::provide(this, &accounts_);
     AppScope::provide(this, accounts_.studyApp());
+    TeacherScope::provide(this, accounts_.teacherApp());
     // The preference replaces the system's text scale.
     followPrefsTextScale(&prefs_);
     watch(&accounts_);
@@ -140,6 +142,7 @@ void DeskApp::endSplash() {
 
 void DeskApp::rebuild() {
     AppScope::provide(this, accounts_.studyApp());
+    TeacherScope::provide(this, accounts_.teacherApp());
     if (accounts_.generation() != frameGeneration_) makeFrame();
 }
 
@@ -148,6 +151,7 @@ void DeskApp::makeFrame() {
     delete stack_;
     auto* stack = new PageStack(this);
     stack->setObjectName(QStringLiteral("frame"));
+    stack->setMotion([this] { return PrefsScope::motion(this); });
     stack_ = stack;
     auto* root = new RootView(*this);
     root_ = root;

@@ -547,12 +547,13 @@ void PracticePage::finish() {
     runner_->setEnding();
     if (ticker_) ticker_->stop();
     closeDialogs();
-    const Sitting sitting = runner_->sitting();
+    const Sitting playing = runner_->sitting();
     StudyApp& app = *app_;
-    if (sitting.mode != QLatin1String("school") || !sitting.deadlineAt)
-        app.finish(sitting);
-    else
-        app.submitExam(sitting, app.timeLeft(sitting).count() <= 0);
+    // The next page gets the sitting as handed in (submitted time, time-up,
+    // the marking done here).
+    const Sitting sitting = playing.mode != QLatin1String("school") || !playing.deadlineAt
+                                ? app.finish(playing)
+                                : app.submitExam(playing, app.timeLeft(playing).count() <= 0);
 
     PageStack* stack = PageStack::of(this);
     if (!stack) return;

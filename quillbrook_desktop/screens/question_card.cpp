@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/screens/report_dialog.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/pills.h"
 #include "quillbrook_desktop/widgets/qbm_style.h"
@@ -115,7 +116,9 @@ void OptionTile::setState(OptionTileState state, bool locked) {
     trailing_->setVisible(!look.icon.isEmpty());
     from_ = to_;
     to_ = look;
-    if (first) {
+    // The 200 ms fade is decoration: with motion off the new look shows at once.
+    if (first || !PrefsScope::motionIfProvided(this)) {
+        fade_->stop();
         from_ = look;
         t_ = 1;
         update();
@@ -125,6 +128,8 @@ void OptionTile::setState(OptionTileState state, bool locked) {
     fade_->stop();
     fade_->start();
 }
+
+bool OptionTile::fading() const { return fade_->state() == QAbstractAnimation::Running; }
 
 QSize OptionTile::sizeHint() const {
     const QSize inner = layout()->sizeHint();
@@ -351,7 +356,7 @@ void QuestionCard::buildBody() {
     column->addWidget(stem);
     if (q.isTyped()) {
         const AnswerDraft& draft = runner_.a();
-        box_ = new TypedAnswerBox(TypedAnswerBox::kindOf(q.kind), int(std::lround(q.marks)), draft.text.value_or(QString()),
+        box_ = new TypedAnswerBox(TypedAnswerBox::kindOf(q.kind), q.marks, draft.text.value_or(QString()),
                                   content);
         box_->setObjectName(QStringLiteral("answerBox_") + QString::number(q.id));
         box_->setEnabled(!draft.checked);

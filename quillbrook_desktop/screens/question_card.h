@@ -60,6 +60,8 @@ public:
     const QString& label() const { return label_; }
     OptionTileState state() const { return state_; }
     void setState(OptionTileState state, bool locked);
+    // Whether it is fading to its new look now.
+    bool fading() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -141,6 +141,9 @@ void QuestionRunner::type(const QString& text) {
 void QuestionRunner::save() {
     if (ending_) return;
     app_.saveActive(s_);
+    // The session keeps the school sitting on screen: take back its pause,
+    // deadline and events.
+    if (const Sitting* own = app_.schoolSitting(); own && own->id == s_.id) s_ = *own;
 }
 
 QString QuestionRunner::topicLine(const Question& question) const {

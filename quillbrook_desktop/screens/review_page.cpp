@@ -169,7 +169,7 @@ QWidget* reviewCard(const ReviewItem& item) {
         const QString typed = draft && draft->text ? draft->text->trimmed() : QString();
         auto* answer = answered && !typed.isEmpty()
                            ? styledText(typed, Qb::text(QColor::fromRgba(palette::ink)), true)
-                           : styledText(QStringLiteral("No answer"), Qb::text(QColor::fromRgba(palette::hint)), true);
+                           : styledText(QStringLiteral("No answer"), Qb::text(QColor::fromRgba(palette::muted)), true);
         answer->setObjectName(QStringLiteral("typedAnswer"));
         column->addWidget(new Panel(answer, QMargins(14, 10, 14, 10), QColor::fromRgba(kQuietFill),
                                     QColor::fromRgba(palette::cardBorder), 12));

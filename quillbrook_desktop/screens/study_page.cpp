@@ -531,8 +531,9 @@ QWidget* SessionBuilderView::stepsLeft(StudyApp& app) {
     }
     QList<QWidget*> practise{studyEqualRow(cards, 10)};
 
-    if (state.source == u"paper" && !own) {
-        const QList<PaperInfo> papers = builder_.offeredPapers();
+    if (state.source == u"paper") {
+        // The app's own questions come in no papers.
+        const QList<PaperInfo> papers = own ? QList<PaperInfo>() : builder_.offeredPapers();
         if (papers.isEmpty()) {
             practise.append(
                 styledText(QStringLiteral("No whole papers of this exam on this computer."), Qb::small(), true));

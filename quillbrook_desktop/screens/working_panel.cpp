@@ -61,11 +61,6 @@ QWidget* badge(const QString& icon, QRgb fill, QWidget* parent) {
     return new IconTile(icon, QColor::fromRgba(fill), 46, 23, 24, Qt::white, parent);
 }
 
-bool motionAllowed(QWidget* w) {
-    if (!PrefsScope::maybeRead(w)) return false;
-    return PrefsScope::motion(w);
-}
-
 } // namespace
 
 QString verdictHeadline(const Question& question, bool right) {
@@ -85,11 +80,13 @@ std::optional<QString> acceptedLine(const Question& question) {
 
 // ---- GrowingCard --------------------------------------------------------------
 
-GrowingCard::GrowingCard(QWidget* content, QColor fill, QColor border, double radius, QWidget* parent)
-    : QWidget(parent), content_(content), fill_(fill), border_(border), radius_(radius) {
+GrowingCard::GrowingCard(QWidget* content, QColor fill, QColor border, double radius, QWidget* parent, bool grows)
+    : QWidget(parent), content_(content), fill_(fill), border_(border), radius_(radius), grown_(!grows) {
     content_->setParent(this);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
+
+bool GrowingCard::growing() const { return grow_ && grow_->state() == QAbstractAnimation::Running; }
 
 QSize GrowingCard::sizeHint() const { return content_->sizeHint(); }
 QSize GrowingCard::minimumSizeHint() const { return content_->minimumSizeHint(); }
@@ -105,7 +102,7 @@ void GrowingCard::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (grown_) return;
     grown_ = true;
-    if (!motionAllowed(this)) return;
+    if (!PrefsScope::motionIfProvided(this)) return;
     content_->setGeometry(rect());
     frozen_ = content_->grab();
     content_->hide();
@@ -197,7 +194,8 @@ WorkingPanel::WorkingPanel(const Question& question, const AnswerDraft& draft, c
                                                    "answer meanwhile."),
                                     purple, head, "theoryNote"),
                        1);
-        auto* card = new GrowingCard(head, QColor::fromRgba(0xFFF4F3FF), QColor::fromRgba(0xFFD9D6FE), 22, this);
+        // Only the verdict grows into place: nothing was judged here.
+        auto* card = new GrowingCard(head, QColor::fromRgba(0xFFF4F3FF), QColor::fromRgba(0xFFD9D6FE), 22, this, false);
         card->setObjectName(QStringLiteral("theoryCard"));
         column->addWidget(card);
 

@@ -25,7 +25,11 @@ std::optional<QString> acceptedLine(const Question& question);
 class GrowingCard : public QWidget {
     Q_OBJECT
 public:
-    GrowingCard(QWidget* content, QColor fill, QColor border, double radius, QWidget* parent = nullptr);
+    // A card that does not grow is only drawn.
+    GrowingCard(QWidget* content, QColor fill, QColor border, double radius, QWidget* parent = nullptr,
+                bool grows = true);
+    // Whether it is growing into place now.
+    bool growing() const;
 
     QWidget* content() const { return content_; }
     QSize sizeHint() const override;

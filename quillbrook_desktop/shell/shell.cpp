@@ -36,6 +36,9 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
+#include <cmath>
+
 namespace qb {
 
 namespace {
@@ -147,7 +150,7 @@ bool activates(const QKeyEvent* event) {
 
 SidebarItem::SidebarItem(QString label, QString icon, bool selected, int badge, QWidget* parent)
     : QAbstractButton(parent), icon_(std::move(icon)), selected_(selected), badge_(badge),
-      hoverAnim_(new QVariantAnimation(this)) {
+      selectedT_(selected ? 1 : 0), hoverAnim_(new QVariantAnimation(this)), selectAnim_(new QVariantAnimation(this)) {
     setText(label);
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(42); // 40 and 2 of space below
@@ -157,16 +160,22 @@ SidebarItem::SidebarItem(QString label, QString icon, bool selected, int badge, 
         hoverT_ = v.toDouble();
         update();
     });
+    // Selecting changes the colours as smoothly as hovering does.
+    selectAnim_->setDuration(140);
+    connect(selectAnim_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        selectedT_ = v.toDouble();
+        update();
+    });
 }
 
 QColor SidebarItem::fill() const {
-    if (selected_) return QColor::fromRgba(palette::primary);
-    return palette::mix(QColor(0, 0, 0, 0), QColor::fromRgba(kSidebarHover), hoverT_);
+    const QColor idle = palette::mix(QColor(0, 0, 0, 0), QColor::fromRgba(kSidebarHover), hoverT_);
+    return palette::mix(idle, QColor::fromRgba(palette::primary), selectedT_);
 }
 
 QColor SidebarItem::ink() const {
-    if (selected_) return Qt::white;
-    return palette::mix(QColor::fromRgba(kSidebarInk), Qt::white, hoverT_);
+    const QColor idle = palette::mix(QColor::fromRgba(kSidebarInk), Qt::white, hoverT_);
+    return palette::mix(idle, Qt::white, selectedT_);
 }
 
 QSize SidebarItem::sizeHint() const { return {200, 42}; }
@@ -184,6 +193,16 @@ void SidebarItem::leaveEvent(QEvent* event) {
 void SidebarItem::setSelected(bool selected) {
     if (selected_ == selected) return;
     selected_ = selected;
+    selectAnim_->stop();
+    if (!isVisible()) {
+        // Not shown yet: it starts in its state.
+        selectedT_ = selected ? 1 : 0;
+        update();
+        return;
+    }
+    selectAnim_->setStartValue(selectedT_);
+    selectAnim_->setEndValue(selected ? 1.0 : 0.0);
+    selectAnim_->start();
     update();
     // The column behind paints the glow.
     if (QWidget* column = parentWidget()) column->update();
@@ -718,21 +737,30 @@ TopBar::TopBar(const Clock& clock, QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(32, 0, 32, 1);
     row->setSpacing(0);
-    auto* titles = new QHBoxLayout();
+    // The title and the subtitle sit on one baseline: both hang from the top
+    // of a row centred in the bar, the subtitle lowered by the difference of
+    // their baselines (layOut).
+    titleRow_ = new QWidget(this);
+    titleRow_->setObjectName(QStringLiteral("barTitles"));
+    auto* titles = new QHBoxLayout(titleRow_);
+    titles->setContentsMargins(0, 0, 0, 0);
     titles->setSpacing(12);
-    title_ = new StyledLabel(QString(), Qb::h1(), this);
+    title_ = new StyledLabel(QString(), Qb::h1(), titleRow_);
     title_->setObjectName(QStringLiteral("barTitle"));
     title_->setElide(Qt::ElideRight);
     title_->setMinimumWidth(20);
-    subtitle_ = new StyledLabel(QString(), Qb::small(), this);
+    title_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    subtitle_ = new StyledLabel(QString(), Qb::small(), titleRow_);
     subtitle_->setObjectName(QStringLiteral("barSubtitle"));
     subtitle_->setElide(Qt::ElideRight);
     subtitle_->setMinimumWidth(10);
-    titles->addWidget(title_, 0, Qt::AlignBaseline);
-    titles->addWidget(subtitle_, 1, Qt::AlignBaseline);
-    row->addLayout(titles, 1);
+    subtitle_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    titles->addWidget(title_, 0, Qt::AlignTop);
+    titles->addWidget(subtitle_, 1, Qt::AlignTop);
+    row->addWidget(titleRow_, 1, Qt::AlignVCenter);
     // The titles end in "…" short of the search box, never touching it.
     row->addSpacing(16);
+    connect(&TextScale::instance(), &TextScale::changed, this, [this] { layOut(); });
     searchBox_ = new SearchBox([this] { emit searchClicked(); }, this);
     row->addWidget(searchBox_);
     row->addSpacing(12);
@@ -769,6 +797,9 @@ void TopBar::layOut() {
     const bool isNarrow = narrow();
     subtitle_->setText(subtitleText_.value_or(QString()));
     subtitle_->setVisible(subtitleText_.has_value() && !isNarrow);
+    subtitle_->setContentsMargins(0, 0, 0, 0);
+    const int lower = int(std::lround(title_->firstBaseline() - subtitle_->firstBaseline()));
+    subtitle_->setContentsMargins(0, std::max(0, lower), 0, 0);
     searchBox_->setFixedWidth(isNarrow ? 250 : 320);
 }
 

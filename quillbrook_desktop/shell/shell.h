@@ -39,6 +39,8 @@ public:
     // Fill and ink of the state now shown (mid-way while it changes).
     QColor fill() const;
     QColor ink() const;
+    // The colour change that follows setSelected (140 ms).
+    QVariantAnimation* selectAnimation() const { return selectAnim_; }
 
     QSize sizeHint() const override;
     void setSelected(bool selected);
@@ -56,7 +58,9 @@ private:
     int badge_;
     bool hover_ = false;
     double hoverT_ = 0; // 0 = not hovered, 1 = hovered
+    double selectedT_;  // 0 = not selected, 1 = selected
     QVariantAnimation* hoverAnim_;
+    QVariantAnimation* selectAnim_;
 };
 
 // The signed-in person at the foot of the sidebar, with the sign-out button.
@@ -217,6 +221,7 @@ protected:
 private:
     void layOut();
 
+    QWidget* titleRow_;
     StyledLabel* title_;
     StyledLabel* subtitle_;
     std::optional<QString> subtitleText_;

@@ -3,6 +3,7 @@
 #include "quillbrook/ui/dialog_frame.h"
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook/ui/icon.h"
+#include "quillbrook/ui/message_toast.h"
 #include "quillbrook_desktop/theme/palette.h"
 
 #include <QAbstractButton>
@@ -220,6 +221,8 @@ void installDeskTheme(QApplication& app) {
         };
         look.shadowExtent = theme.dialog.shadow.extent();
         setDialogLook(std::move(look));
+        setMessageToastLook(ToastLook{theme.snackBar.background.rgba(), int(theme.snackBar.radius),
+                                      int(theme.snackBar.width)});
     };
     apply();
     QObject::connect(&TextScale::instance(), &TextScale::changed, &app, apply);

@@ -13,6 +13,8 @@ struct PrefsScope : Scope<DeskPrefs, "PrefsScope"> {
     // asks rebuilds when either changes. Throws ScopeMissing without a
     // PrefsScope above `context`.
     static bool motion(QWidget* context);
+    // The same, false (still) without a PrefsScope above `context`.
+    static bool motionIfProvided(QWidget* context) { return maybeRead(context) && motion(context); }
 };
 
 // Makes the application's text scale (TextScale) follow prefs' text scale

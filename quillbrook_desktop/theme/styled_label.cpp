@@ -126,6 +126,19 @@ int StyledLabel::heightForWidth(int width) const {
     return int(std::ceil(s.height())) + m.top() + m.bottom();
 }
 
+double StyledLabel::firstBaseline() const {
+    const QRectF area = contentsRect();
+    const QFontMetricsF metrics(font());
+    const double lh = style_.lineHeight();
+    const double lead = (lh - (metrics.ascent() + metrics.descent())) / 2;
+    const Qt::Alignment align = alignment();
+    double y = area.top();
+    const double total = layoutSize(wordWrap() ? area.width() : -1).height();
+    if (align & Qt::AlignVCenter) y += (area.height() - total) / 2;
+    else if (align & Qt::AlignBottom) y += area.height() - total;
+    return y + lead + metrics.ascent();
+}
+
 void StyledLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);

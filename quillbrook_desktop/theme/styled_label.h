@@ -26,6 +26,8 @@ public:
     void setElide(Qt::TextElideMode mode);
     // The text as drawn at the current width: text() with its lines elided.
     QString shownText() const;
+    // Where the first line's baseline is drawn, from the label's top.
+    double firstBaseline() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

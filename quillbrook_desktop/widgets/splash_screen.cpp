@@ -9,6 +9,7 @@
 #include "quillbrook_desktop/widgets/made_by_talvero.h"
 
 #include <QEasingCurve>
+#include <QResizeEvent>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -52,7 +53,20 @@ SplashScreen::SplashScreen(QString version, QWidget* parent) : View(parent), ver
         elapsedMs_ = v.toDouble();
         update();
     });
+    // The credit is painted; screen readers find it through this stand-in,
+    // kept over the painted credit.
+    credit_ = new QWidget(this);
+    credit_->setObjectName(QStringLiteral("splashCredit"));
+    credit_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    credit_->setAccessibleName(MadeByTalvero::spokenLabel());
     markNeedsRebuild();
+}
+
+void SplashScreen::resizeEvent(QResizeEvent* event) {
+    View::resizeEvent(event);
+    const QSizeF size = MadeByTalvero::measure(false);
+    credit_->setGeometry(QRectF(QPointF((width() - size.width()) / 2, height() - 48 - size.height()), size)
+                             .toAlignedRect());
 }
 
 double SplashScreen::riseProgress(Element element, double elapsedMs) {

@@ -40,10 +40,12 @@ protected:
     void rebuild() override;
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString version_;
     QVariantAnimation* entrance_;
+    QWidget* credit_;
     double elapsedMs_ = 0;
     bool started_ = false;
 };

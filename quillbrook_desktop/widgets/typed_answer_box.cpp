@@ -21,11 +21,11 @@ TypedAnswerBox::Kind TypedAnswerBox::kindOf(const QString& questionKind) {
     return questionKind == QLatin1String("theory") ? Kind::Theory : Kind::Gap;
 }
 
-QString TypedAnswerBox::marksText(int marks) {
+QString TypedAnswerBox::marksText(double marks) {
     return numberText(marks) + " " + (marks == 1 ? "mark" : "marks") + ". Your teacher marks this answer.";
 }
 
-TypedAnswerBox::TypedAnswerBox(Kind kind, int marks, const QString& text, QWidget* parent)
+TypedAnswerBox::TypedAnswerBox(Kind kind, double marks, const QString& text, QWidget* parent)
     : QWidget(parent), kind_(kind) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -28,7 +28,7 @@ public:
     static constexpr int kTheoryLimit = 40000;
 
     // kind and marks are the question's, text the draft's typed text.
-    TypedAnswerBox(Kind kind, int marks, const QString& text, QWidget* parent = nullptr);
+    TypedAnswerBox(Kind kind, double marks, const QString& text, QWidget* parent = nullptr);
 
     // A question's kind ("gap" or "theory") as a box kind.
     static Kind kindOf(const QString& questionKind);
@@ -36,8 +36,9 @@ public:
     // The palette's symbols, in order.
     static const QStringList& symbols();
 
-    // "5 marks. Your teacher marks this answer." / "1 mark. ..."
-    static QString marksText(int marks);
+    // "5 marks. Your teacher marks this answer." / "1 mark. ..." /
+    // "2.5 marks. ...": a school's decimal marks as they are, never rounded.
+    static QString marksText(double marks);
 
     Kind kind() const { return kind_; }
     QString text() const;

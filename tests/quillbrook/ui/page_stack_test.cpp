@@ -3,7 +3,9 @@
 
 #include "testkit/async.h"
 
+#include <QAbstractAnimation>
 #include <QDialog>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -127,6 +129,41 @@ TEST_F(PageStackTest, APageDeletedElsewhereLeavesTheStackWithNull) {
     ASSERT_TRUE(test::waitUntil([&] { return out->done; }));
     EXPECT_TRUE(out->value.isNull());
     EXPECT_FALSE(below->done);
+}
+
+TEST(PageStack, WithMotionOnAPushedPageFadesForwardsOverTheFadingPageBelow) {
+    for (const bool motion : {true, false}) {
+        SCOPED_TRACE(motion);
+        PageStack stack;
+        stack.setMotion([motion] { return motion; });
+        stack.resize(400, 300);
+        stack.push(new QLabel(QStringLiteral("first")));
+        stack.show();
+        auto* next = new QLabel(QStringLiteral("next"));
+        stack.push(next);
+        if (!motion) {
+            EXPECT_EQ(stack.transition(), nullptr);
+            EXPECT_EQ(next->graphicsEffect(), nullptr);
+            EXPECT_EQ(stack.findChild<QLabel*>(QStringLiteral("fadingPage")), nullptr);
+            continue;
+        }
+        QAbstractAnimation* transition = stack.transition();
+        ASSERT_NE(transition, nullptr);
+        EXPECT_EQ(transition->totalDuration(), PageStack::kFadeForwardsMs);
+        // At its start the page is clear and a little forward, the old one shown.
+        auto* fadeIn = qobject_cast<QGraphicsOpacityEffect*>(next->graphicsEffect());
+        ASSERT_NE(fadeIn, nullptr);
+        EXPECT_DOUBLE_EQ(fadeIn->opacity(), 0.0);
+        EXPECT_GT(next->x(), 0);
+        ASSERT_NE(stack.findChild<QLabel*>(QStringLiteral("fadingPage")), nullptr);
+
+        transition->setCurrentTime(PageStack::kFadeForwardsMs);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(next->graphicsEffect(), nullptr);
+        EXPECT_EQ(next->geometry(), stack.contentsRect());
+        EXPECT_EQ(stack.findChild<QLabel*>(QStringLiteral("fadingPage")), nullptr);
+        EXPECT_EQ(stack.transition(), nullptr);
+    }
 }
 
 TEST(PageStack, AStackDeletedUnderAwaitingTasksGivesThemNull) {

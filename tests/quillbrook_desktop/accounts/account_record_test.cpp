@@ -235,5 +235,32 @@ TEST_F(AccountSecretsTest, ADamagedFileReadsEmptyUntilTheNextWrite) {
     EXPECT_EQ(runTask(again.read("api_token")), "fresh");
 }
 
+TEST_F(AccountSecretsTest, AFileHoldingAnythingButTextsReadsEmpty) {
+    for (const char* held : {R"({"api_token":"x","tries":5})", R"({"api_token":"x","more":{"a":"b"}})",
+                             R"({"api_token":"x","gone":null})", R"(["api_token","x"])"}) {
+        SCOPED_TRACE(held);
+        QDir().mkpath(dir.filePath("acct"));
+        {
+            QFile odd(file());
+            ASSERT_TRUE(odd.open(QIODevice::WriteOnly));
+            odd.write(QbCrypto::seal(held, key));
+        }
+        AccountSecrets secrets(dir.filePath("acct"), key);
+        EXPECT_FALSE(runTask(secrets.read("api_token")));
+    }
+}
+
+TEST_F(AccountSecretsTest, AFailedWriteIsReportedAndTheSessionKeepsTheNewValue) {
+    // The account folder's place is taken by a file: nothing can be written.
+    QFile blocker(dir.filePath("acct"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    AccountSecrets secrets(dir.filePath("acct"), key);
+    EXPECT_THROW(runTask(secrets.write("api_token", QStringLiteral("t-2"))), SecretsException);
+    EXPECT_EQ(runTask(secrets.read("api_token")), "t-2");
+    EXPECT_THROW(runTask(secrets.write("api_token", std::nullopt)), SecretsException);
+    EXPECT_FALSE(runTask(secrets.read("api_token")));
+}
+
 } // namespace
 } // namespace qb

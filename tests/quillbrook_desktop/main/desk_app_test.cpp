@@ -8,9 +8,12 @@
 #include "quillbrook/core/storage/sqlite_setup.h"
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook_desktop/accounts/sign_in_page.h"
+#include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
+#include "quillbrook_desktop/data/platform_motion.h"
 #include "quillbrook_desktop/main/desk_app.h"
 #include "quillbrook_desktop/main/startup.h"
+#include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/screens/exam/exam_result_page.h"
 #include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"
 #include "quillbrook_desktop/shell/shell.h"
@@ -215,6 +218,31 @@ TEST_F(DeskAppTest, ATeacherGetsTheTeacherScreen) {
     ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "teacher"; }));
     EXPECT_EQ(app->screen()->objectName(), "TeacherShell");
     EXPECT_FALSE(app->overlay()->isHidden());
+    // The teacher's screens find the teacher's session; no student's is there.
+    EXPECT_EQ(TeacherScope::maybeRead(app->screen()), manager->teacherApp());
+    EXPECT_NE(manager->teacherApp(), nullptr);
+    EXPECT_EQ(AppScope::maybeRead(app->screen()), nullptr);
+}
+
+TEST_F(DeskAppTest, PagesPushedOnTheFrameFadeForwardsOnlyWithMotion) {
+    PlatformMotion& platform = PlatformMotion::instance();
+    const bool before = platform.disableAnimations();
+    platform.setDisableAnimations(false);
+    make(env.make());
+    start();
+    endSplash();
+    EXPECT_EQ(TeacherScope::maybeRead(app->screen()), nullptr);
+    for (const bool motion : {true, false}) {
+        SCOPED_TRACE(motion);
+        prefs->update({.animations = motion});
+        settle();
+        (void)app->pageStack()->push(new QLabel(QStringLiteral("pushed")));
+        EXPECT_EQ(app->pageStack()->transition() != nullptr, motion);
+        if (QAbstractAnimation* fade = app->pageStack()->transition()) fade->setCurrentTime(fade->totalDuration());
+        app->pageStack()->pop();
+        settle();
+    }
+    platform.setDisableAnimations(before);
 }
 
 // ---- Start-up --------------------------------------------------------------------

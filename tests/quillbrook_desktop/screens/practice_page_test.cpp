@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
 namespace qb {
@@ -353,7 +355,17 @@ TEST_F(PracticePageTest, ASchoolSittingIsHandedInWithTimeUpOnlyWhenTheClockEndsI
         // finish, and still goes to the school outbox.
         {End::untimed, "0190a3c0-0000-7000-8000-0000000000a3", "t-3", false},
     };
+    // The next page is given the sitting as handed in, not the page's copy.
+    std::optional<Sitting> handed;
+    PracticePage::setSchoolHandedInPage([&](const Sitting& s) {
+        handed = s;
+        auto* next = new QWidget;
+        next->setObjectName(QStringLiteral("handedInNotice"));
+        return next;
+    });
+    const auto restore = qScopeGuard([] { PracticePage::setSchoolHandedInPage({}); });
     for (const Case& c : cases) {
+        handed.reset();
         SCOPED_TRACE(c.uuid);
         Sitting s = test::practiceSitting(*app, {201, 202});
         s.id = QString::fromLatin1(c.id);
@@ -377,6 +389,9 @@ TEST_F(PracticePageTest, ASchoolSittingIsHandedInWithTimeUpOnlyWhenTheClockEndsI
         EXPECT_TRUE(!active || active->id != s.id) << active->id.toStdString();
         ScreenHost::settle();
         EXPECT_EQ(host->top()->objectName(), QStringLiteral("handedInNotice"));
+        ASSERT_TRUE(handed);
+        EXPECT_TRUE(handed->submittedAt);
+        EXPECT_EQ(handed->timeUp, c.timeUp);
         host->stack().pop();
         ScreenHost::settle();
     }

@@ -2,6 +2,7 @@
 
 #include "quillbrook/core/desktop/app_window.h"
 #include "quillbrook/practice/question_bank.h"
+#include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"
 #include "testkit/screen_host.h"
@@ -283,7 +284,10 @@ TEST_F(ReviewPageTest, TakesAGivenTitleAndShowsTeacherWords) {
 
     QWidget* second = page->findChild<QWidget*>(QStringLiteral("reviewCard:2"));
     ASSERT_TRUE(second);
-    EXPECT_EQ(second->findChild<QLabel*>(QStringLiteral("typedAnswer"))->text(), QStringLiteral("No answer"));
+    auto* none = second->findChild<QLabel*>(QStringLiteral("typedAnswer"));
+    EXPECT_EQ(none->text(), QStringLiteral("No answer"));
+    EXPECT_EQ(none->palette().color(QPalette::WindowText).rgba(), palette::muted);
+    EXPECT_EQ(answer->palette().color(QPalette::WindowText).rgba(), palette::ink);
     EXPECT_EQ(second->findChild<QLabel*>(QStringLiteral("acceptedAnswers"))->text(), QStringLiteral("Accepted: Na"));
     EXPECT_EQ(segment(page, QStringLiteral("wrong"))->text(), QStringLiteral("Not right 0"));
     EXPECT_EQ(segment(page, QStringLiteral("skipped"))->text(), QStringLiteral("Skipped 1"));

@@ -125,6 +125,22 @@ TEST_F(StudyPageTest, TakesTheHandOverOnce) {
     }
 }
 
+TEST_F(StudyPageTest, AWholePaperOfTheAppsOwnQuestionsSaysThereIsNone) {
+    open();
+    nav.go(Section::study, StudyPreset{8, 5}); // Physics: only the app's own questions
+    StudyPage* page = show();
+    SessionBuilderView* view = builder(page);
+    auto& built = const_cast<SessionBuilder&>(view->builder());
+    ASSERT_EQ(built.state().examBody, QStringLiteral("Quillbrook"));
+    built.state().source = QStringLiteral("paper");
+    view->markNeedsRebuild();
+    test::ScreenHost::settle();
+    QStringList texts;
+    for (const QLabel* label : page->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("No whole papers of this exam on this computer.")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Quillbrook questions have no past papers: choose topics or a mix.")));
+}
+
 TEST_F(StudyPageTest, StartsTheMixItCounts) {
     open();
     StudyPage* page = show(); // Chemistry, the first by name

@@ -1,7 +1,13 @@
 #include "quillbrook_desktop/screens/working_panel.h"
 
 #include "practice_fixture.h"
+#include "quillbrook_desktop/data/desk_prefs.h"
+#include "quillbrook_desktop/data/platform_motion.h"
 #include "quillbrook_desktop/screens/question_card.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
+
+#include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +86,41 @@ TEST(WorkingPanelTest, TheoryShowsTheModelAnswer) {
     EXPECT_TRUE(texts.contains(QStringLiteral("THE MODEL ANSWER")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Copper oxide forms.")));
     EXPECT_EQ(panel.findChild<QWidget*>(QStringLiteral("verdictCard")), nullptr);
+}
+
+// Motion on and off: only the verdict card grows, and option tiles fade to
+// their new look only with motion.
+TEST(WorkingPanelTest, OnlyTheVerdictGrowsAndTilesFadeOnlyWithMotion) {
+    PlatformMotion& platform = PlatformMotion::instance();
+    const bool before = platform.disableAnimations();
+    platform.setDisableAnimations(false);
+    for (const bool motion : {true, false}) {
+        SCOPED_TRACE(motion);
+        QTemporaryDir dir;
+        std::unique_ptr<DeskPrefs> prefs = DeskPrefs::load(dir.path());
+        prefs->update({.animations = motion});
+        QWidget host;
+        PrefsScope::provide(&host, prefs.get());
+        auto* column = new QVBoxLayout(&host);
+        auto* theory = new WorkingPanel(test::theoryQuestion(-3, QStringLiteral("Copper oxide forms.")),
+                                        checkedDraft(std::nullopt, QStringLiteral("It burns.")), QString(), &host);
+        auto* verdict = new WorkingPanel(choice(std::nullopt, std::nullopt), checkedDraft(QStringLiteral("A")),
+                                         QString(), &host);
+        auto* tile = new OptionTile({QStringLiteral("A"), QStringLiteral("One"), false, std::nullopt}, DiagramMap{}, {},
+                                    &host);
+        for (QWidget* w : std::initializer_list<QWidget*>{theory, verdict, tile}) column->addWidget(w);
+        host.resize(700, 900);
+        host.show();
+
+        auto* theoryCard = theory->findChild<GrowingCard*>(QStringLiteral("theoryCard"));
+        auto* verdictCard = verdict->findChild<GrowingCard*>(QStringLiteral("verdictCard"));
+        ASSERT_TRUE(theoryCard && verdictCard);
+        EXPECT_FALSE(theoryCard->growing());
+        EXPECT_EQ(verdictCard->growing(), motion);
+        tile->setState(OptionTileState::chosen, false);
+        EXPECT_EQ(tile->fading(), motion);
+    }
+    platform.setDisableAnimations(before);
 }
 
 TEST(OptionTileTest, StateTable) {

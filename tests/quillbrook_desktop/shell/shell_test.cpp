@@ -11,7 +11,9 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/shell/shell_search.h"
 #include "quillbrook_desktop/shell/shell_texts.h"
+#include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
+#include "quillbrook_desktop/theme/styled_label.h"
 #include "testkit/async.h"
 #include "testkit/fake_clock.h"
 #include "testkit/study_session.h"
@@ -21,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -241,6 +244,17 @@ TEST_F(ShellTest, SidebarGoesToSectionsAndTheTopBarFollows) {
     EXPECT_TRUE(shell->sidebar()->item(Section::history)->selected());
     EXPECT_FALSE(shell->sidebar()->item(Section::home)->selected());
     EXPECT_NE(shell->page(), homePage);
+    // Both items change colour over 140 ms, as hovering does.
+    for (SidebarItem* item : {shell->sidebar()->item(Section::history), shell->sidebar()->item(Section::home)}) {
+        QVariantAnimation* change = item->selectAnimation();
+        EXPECT_EQ(change->duration(), 140);
+        change->setCurrentTime(0);
+        EXPECT_NE(item->fill().rgba(), item->selected() ? palette::primary : 0u);
+        change->setCurrentTime(140);
+    }
+    EXPECT_EQ(shell->sidebar()->item(Section::history)->fill().rgba(), palette::primary);
+    EXPECT_EQ(shell->sidebar()->item(Section::history)->ink(), QColor(Qt::white));
+    EXPECT_EQ(shell->sidebar()->item(Section::home)->fill().alpha(), 0);
 
     // Going to the section already shown keeps its page.
     QWidget* historyPage = shell->page();
@@ -333,6 +347,15 @@ TEST_F(ShellTest, NarrowTopBarHidesTheSubtitleAndNarrowsTheSearch) {
     settle();
     EXPECT_EQ(bar->subtitleShown(), "Sub");
     EXPECT_EQ(bar->searchBox()->width(), 320);
+
+    // The subtitle stands on the title's baseline.
+    auto* title = bar->findChild<StyledLabel*>(QStringLiteral("barTitle"));
+    auto* subtitle = bar->findChild<StyledLabel*>(QStringLiteral("barSubtitle"));
+    ASSERT_TRUE(title && subtitle);
+    const double titleLine = title->mapTo(bar, QPoint(0, 0)).y() + title->firstBaseline();
+    const double subtitleLine = subtitle->mapTo(bar, QPoint(0, 0)).y() + subtitle->firstBaseline();
+    EXPECT_NEAR(subtitleLine, titleLine, 0.5);
+    EXPECT_GT(title->mapTo(bar, QPoint(0, 0)).y(), 0) << "centred in the bar, not at its top";
 }
 
 TEST_F(ShellTest, OneLineTextsOfTheTopBarEndInAnEllipsis) {

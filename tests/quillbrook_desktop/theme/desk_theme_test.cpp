@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/theme/desk_theme.h"
 
 #include "quillbrook/ui/fonts.h"
+#include "quillbrook/ui/message_toast.h"
 #include "quillbrook_desktop/theme/box_shadow.h"
 #include "quillbrook_desktop/theme/brand.h"
 #include "quillbrook_desktop/theme/palette.h"
@@ -11,6 +12,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -230,7 +232,20 @@ TEST(DeskTheme, installedThemeStylesButtonsByKind) {
 
     QLineEdit field;
     EXPECT_GE(field.sizeHint().height(), 15 * 2 + 14);
+
+    // Messages show as the theme's snack bars: night, radius 12, 560 wide.
+    QWidget window;
+    window.resize(900, 600);
+    window.show();
+    showMessageToast(QStringLiteral("Your report was sent."), &window);
+    auto* snack = window.findChild<QLabel*>(QStringLiteral("qbMessageToast"));
+    ASSERT_NE(snack, nullptr);
+    EXPECT_EQ(snack->width(), 560);
+    EXPECT_TRUE(snack->styleSheet().contains(QStringLiteral("border-radius: 12px")));
+    const QImage picture = snack->grab().toImage();
+    EXPECT_EQ(picture.pixel(picture.width() / 2, 3), palette::night);
     qApp->setStyleSheet({});
+    setMessageToastLook({});
 }
 
 TEST(DeskTheme, installedThemeDrawsChecksAndPasswordDots) {

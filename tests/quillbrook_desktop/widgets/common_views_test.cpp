@@ -335,6 +335,13 @@ TEST_F(CommonViews, splashShowsEverythingAtOnceWithoutMotion) {
     const QImage image = splash->grab().toImage();
     EXPECT_EQ(image.pixelColor(500, 300 - 110).rgb() == (palette::night & 0xFFFFFFFF), false) << "the mark shows";
     EXPECT_EQ(image.pixelColor(300, 590).rgb(), palette::night & 0xFFFFFFFF);
+
+    // The painted credit reads as one label, over the place it is drawn.
+    auto* credit = splash->findChild<QWidget*>(QStringLiteral("splashCredit"));
+    ASSERT_NE(credit, nullptr);
+    EXPECT_EQ(credit->accessibleName(), "Quillbrook, a product of Talvero Technologies Ltd");
+    EXPECT_NEAR(credit->geometry().center().x(), 500, 1);
+    EXPECT_NEAR(credit->geometry().bottom() + 1, 600 - 48, 1);
 }
 
 TEST_F(CommonViews, madeByTalveroReadsAsOneLabel) {

@@ -88,9 +88,18 @@ TEST(TypedAnswerBox, TheoryAnswerShowsItsMarks) {
     TypedAnswerBox five(TypedAnswerBox::Kind::Theory, 5, "");
     ASSERT_NE(five.marksLine(), nullptr);
     EXPECT_EQ(five.marksLine()->text(), "5 marks. Your teacher marks this answer.");
-    TypedAnswerBox one(TypedAnswerBox::Kind::Theory, 1, "");
-    EXPECT_EQ(one.marksLine()->text(), "1 mark. Your teacher marks this answer.");
-    EXPECT_EQ(TypedAnswerBox::marksText(0), "0 marks. Your teacher marks this answer.");
+    const std::pair<double, const char*> cases[] = {
+        {1, "1 mark. Your teacher marks this answer."},
+        {0, "0 marks. Your teacher marks this answer."},
+        // A school's decimal marks show as they are, never rounded.
+        {2.5, "2.5 marks. Your teacher marks this answer."},
+        {0.5, "0.5 marks. Your teacher marks this answer."},
+        {1.25, "1.25 marks. Your teacher marks this answer."},
+    };
+    for (const auto& [marks, text] : cases) {
+        TypedAnswerBox box(TypedAnswerBox::Kind::Theory, marks, "");
+        EXPECT_EQ(box.marksLine()->text(), text);
+    }
 }
 
 TEST(TypedAnswerBox, StartsFromTheDraftWithoutReportingAChange) {
