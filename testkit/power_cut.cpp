@@ -257,7 +257,10 @@ int PowerCutDisk::adoptStray(const QString& path) {
     if (file.open(QIODevice::ReadOnly)) nodes_[size_t(node)].base = file.readAll();
     nodes_[size_t(parent->first)].entries.insert(parent->second, node);
     nodes_[size_t(parent->first)].baseEntries.insert(parent->second, node);
-    strays_.append(clean(path).mid(root_.size() + 1));
+    // A download is streamed to its part file by the network layer, around
+    // the seams; it is taken here as it stands when it is synced, before it is
+    // renamed into place. Any other file met only at its sync is a stray.
+    if (!path.endsWith(QStringLiteral(".part"))) strays_.append(clean(path).mid(root_.size() + 1));
     return node;
 }
 
