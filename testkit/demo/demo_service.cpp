@@ -250,7 +250,11 @@ void DemoService::loadState() {
     if (!QDir().mkpath(options_.dataDir))
         throw DemoServiceError(QStringLiteral("The data folder %1 could not be made.").arg(options_.dataDir).toStdString());
     QFile file(QDir(options_.dataDir).filePath(stateFileName()));
-    if (!file.exists()) return;
+    if (!file.exists()) {
+        // Kept from the first start on: the exam server's key with the rest.
+        saveState();
+        return;
+    }
     Json state;
     try {
         if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("it cannot be opened");
@@ -262,6 +266,13 @@ void DemoService::loadState() {
                                    .arg(file.fileName(), QString::fromUtf8(e.what()))
                                    .toStdString());
     }
+    // The exam server keeps its key across restarts, so a computer linked to
+    // it does not see a different server at the same address.
+    const auto serverPublic = qb::fromBase64(state.value("exam_server_public_key", QString()).toLatin1());
+    const auto serverSecret = qb::fromBase64(state.value("exam_server_secret_key", QString()).toLatin1());
+    const bool keyKept = serverPublic && serverSecret && serverPublic->size() == crypto_sign_PUBLICKEYBYTES
+                         && serverSecret->size() == crypto_sign_SECRETKEYBYTES;
+    if (keyKept) examServer_->setKey(Ed25519Pair{*serverPublic, *serverSecret});
     for (const Json& session : state.value("sessions", Json::array())) {
         if (!session.is_object()) continue;
         const QString token = session.value("token", QString());
@@ -278,6 +289,7 @@ void DemoService::loadState() {
         received_.append(sitting);
     }
     updateProgress();
+    if (!keyKept) saveState();
 }
 
 void DemoService::saveState() const {
@@ -291,9 +303,16 @@ void DemoService::saveState() const {
     for (const Json& sitting : received_) sittings.push_back(sitting);
     // Written whole to a new file that then replaces the old one: a crash
     // leaves the previous state, never half of one.
+    const Json state = {
+        {"sessions", sessions},
+        {"sittings", sittings},
+        {"exam_server_public_key", QString::fromLatin1(qb::base64(examServer_->key().publicKey))},
+        {"exam_server_secret_key", QString::fromLatin1(qb::base64(examServer_->key().secretKey))},
+    };
+    // It holds the demo exam server's private key: readable by its owner only.
     QSaveFile file(QDir(options_.dataDir).filePath(stateFileName()));
-    if (!file.open(QIODevice::WriteOnly) || file.write(qb::dumpJson(Json{{"sessions", sessions}, {"sittings", sittings}})) < 0
-        || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(qb::dumpJson(state)) < 0 || !file.commit())
         qWarning("qb_demo_service: the state could not be saved in %s", qPrintable(options_.dataDir));
 }
 

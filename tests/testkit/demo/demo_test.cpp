@@ -331,8 +331,9 @@ TEST(DemoLearning, ProgressFollowsTheSyncedAnswersAndSurvivesARestart) {
     for (qint64 topic : keys[ids[0]].topicIds)
         EXPECT_GT(after.topicResults(topic).size(), before.topicResults(topic).size()) << "topic " << topic;
 
-    // Restarted on the same data folder: the same token still syncs, and
-    // the mistakes are still there.
+    // Restarted on the same data folder: the same token still syncs, the
+    // mistakes are still there, and the exam server is the same machine.
+    const QByteArray serverKey = demo->examServer().key().publicKey;
     demo.reset();
     DemoOptions again = options;
     again.servicePort = again.examServerPort = again.discoveryPort = 0;
@@ -345,6 +346,7 @@ TEST(DemoLearning, ProgressFollowsTheSyncedAnswersAndSurvivesARestart) {
     EXPECT_TRUE(kept.mistakes().contains(ids[0]));
     EXPECT_TRUE(kept.mistakes().contains(ids[1]));
     EXPECT_TRUE(demo->signIns().isEmpty()) << "no second sign-in was needed";
+    EXPECT_EQ(demo->examServer().key().publicKey, serverKey);
 }
 
 TEST_F(DemoServiceTest, ExamServerIsGenuineAndFoundOnLoopback) {
