@@ -10,12 +10,16 @@ export CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
 jobs="${QB_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+# CI (.ci/run sets QB_CI=1) builds with line tables only, enough for file and
+# line in sanitizer reports; a developer's build keeps full debug information.
+# QB_DEBUG_INFO (full, lines, none) chooses for a new build folder.
+if [ "${QB_CI:-0}" = 1 ]; then debug_info="${QB_DEBUG_INFO:-lines}"; else debug_info="${QB_DEBUG_INFO:-full}"; fi
 
 configure_and_build() {
   if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja \
       -DCMAKE_BUILD_TYPE=Debug \
-      -DQB_SANITIZE=ON -DQB_DEMO_BUILD=ON \
+      -DQB_SANITIZE=ON -DQB_DEMO_BUILD=ON -DQB_DEBUG_INFO="$debug_info" \
       -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 \
       -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
   fi
