@@ -38,7 +38,11 @@ if(qb_linker STREQUAL "auto")
     endif()
   endforeach()
 endif()
-if(NOT qb_linker STREQUAL "default")
+if(qb_linker STREQUAL "mold")
+  # Without --no-fork mold leaves its work to a child nobody waits for, and
+  # the link's CPU time would go missing from the build's account.
+  add_link_options("-fuse-ld=mold" "LINKER:--no-fork")
+elseif(NOT qb_linker STREQUAL "default")
   add_link_options("-fuse-ld=${qb_linker}")
 endif()
 message(STATUS "Linker: ${qb_linker}")
@@ -51,12 +55,13 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   endif()
 endif()
 
-# Precompiled headers: one for model code, one for view code, each compiled
-# once and reused by every target (a precompiled header per target would be
+# Precompiled headers: one for model code, one for view code, one for tests,
+# each compiled once and reused by every target (a precompiled header per target would be
 # rebuilt dozens of times). Reuse needs the same code-generation flags
 # everywhere, so executables are compiled as position-independent code too.
 set(QB_PCH_CORE "${CMAKE_SOURCE_DIR}/cmake/pch_core.h")
 set(QB_PCH_WIDGETS "${CMAKE_SOURCE_DIR}/cmake/pch_widgets.h")
+set(QB_PCH_TESTS "${CMAKE_SOURCE_DIR}/cmake/pch_tests.h")
 add_compile_options(-fPIC)
 
 function(qb_pch_owner name header)
@@ -92,7 +97,7 @@ function(qb_test target)
   cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LINK" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE qb_test_main GTest::gtest GTest::gmock Qt6::Test ${ARG_LINK})
-  qb_use_pch(${target} WIDGETS)
+  target_precompile_headers(${target} REUSE_FROM qb_pch_tests)
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QB_FONTS_DIR=${QB_FONTS_DIR};ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1"
