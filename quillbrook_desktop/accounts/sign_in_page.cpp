@@ -16,10 +16,10 @@
 #include "quillbrook_desktop/theme/subject_look.h"
 #include "quillbrook_desktop/widgets/made_by_talvero.h"
 #include "quillbrook_desktop/widgets/pills.h"
+#include "quillbrook_desktop/widgets/web_links.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLayout>
@@ -211,7 +211,7 @@ QPushButton* linkButton(const QString& text, const QString& objectName, ButtonKi
 }
 
 void openOnWebSite(const QString& path) {
-    QDesktopServices::openUrl(QUrl(SignInPage::webSite() + path));
+    WebLinks::open(WebLinks::sitePage(path));
 }
 
 struct Bubble {
@@ -423,7 +423,7 @@ QString SignInPage::readinessText(int subjects) {
     return QString::number(subjects) + QStringLiteral(" subjects ready on this computer, offline.");
 }
 
-QString SignInPage::webSite() { return QStringLiteral("https://quillbrook.ng"); }
+QString SignInPage::webSite() { return WebLinks::site(); }
 
 SignInPage::SignInPage(QWidget* parent) : View(parent) {
     setObjectName(QStringLiteral("SignInPage"));

@@ -10,6 +10,7 @@
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"
 #include "quillbrook_desktop/widgets/splash_screen.h"
+#include "quillbrook_desktop/widgets/web_links.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
 #include "testkit/async.h"
 
@@ -438,4 +439,37 @@ TEST(WrapLayouts, sizeHintIsOneRowOrTheLargestItem) {
 }
 
 } // namespace
-} // namespace qb
+} // namespace qb// ---- WebLinks ----------------------------------------------------------------
+
+TEST(WebLinksTest, onlyWebAddressesReachTheSystem) {
+    QList<QUrl> launched;
+    WebLinks::setLauncher([&](const QUrl& url) {
+        launched << url;
+        return true;
+    });
+    struct Case {
+        const char* address;
+        bool opens;
+    } cases[] = {
+        {"https://quillbrook.ng/login", true},
+        {"HTTP://example.com/a?b=c", true},
+        {"  https://example.com/x  ", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"/usr/bin/xterm", false},
+        {"ftp://example.com/f", false},
+        {"https://", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        launched.clear();
+        EXPECT_EQ(WebLinks::open(QString::fromUtf8(c.address)), c.opens) << c.address;
+        EXPECT_EQ(launched.size(), c.opens ? 1 : 0) << c.address;
+    }
+    WebLinks::setLauncher([](const QUrl&) { return false; });
+    EXPECT_FALSE(WebLinks::open(QStringLiteral("https://example.com")));
+    WebLinks::setLauncher(nullptr);
+    EXPECT_EQ(WebLinks::sitePage(QStringLiteral("/mocks")), QStringLiteral("https://quillbrook.ng/mocks"));
+}
+
+
