@@ -9,6 +9,8 @@
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook_desktop/data/date_texts.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
+#include "quillbrook_desktop/screens/tools/plot_paint.h"
+#include "quillbrook_desktop/screens/tools/script_paint.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/scrollbars.h"
@@ -30,6 +32,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -37,6 +40,7 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <cstdio>
 
 using namespace qb;
@@ -214,6 +218,43 @@ QWidget* themeSample() {
     return column({row({filled, outlined, textButton, disabled}), row({field, focused}), row({light, dark})}, 14);
 }
 
+// A graph of tan x and 1/x over the tools' grid.
+class GalleryGraph : public QWidget {
+public:
+    GalleryGraph() { setFixedSize(460, 300); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        const PlotView view{-6, 6, -4, 4};
+        paintGrid(painter, size(), view);
+        paintCurve(painter, size(), view, [](double x) { return std::tan(x); }, QPen(QColor::fromRgba(0xFF1668FF), 2.2));
+        paintCurve(painter, size(), view, [](double x) { return 1 / x; }, QPen(QColor::fromRgba(0xFFE8590C), 2.2));
+    }
+};
+
+// Script texts drawn with paintScript, one a line: left-aligned at 12 px.
+class GalleryScripts : public QWidget {
+public:
+    GalleryScripts() { setFixedSize(360, 300); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        static const char* texts[] = {"conc. H₂SO₄", "CaCl₂(s) → Ca²⁺(aq) + 2Cl⁻(aq)", "NH₄⁺ present (NH₃ given off)",
+                                      "volume of CO₂ / cm³", "E = mc^{2}, v_{max}", "6.02 × 10²³ mol⁻¹"};
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        double y = 24;
+        for (const char* text : texts) {
+            paintScript(painter, QString::fromUtf8(text), QPointF(12, y), Qb::text(QColor::fromRgba(palette::ink)), 1);
+            y += 44;
+        }
+    }
+};
+
+QWidget* toolDrawings() { return row({new GalleryGraph, new GalleryScripts}, 24); }
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -272,6 +313,8 @@ int main(int argc, char** argv) {
                                        QStringLiteral("Mock exams"),
                                        QStringLiteral("Timed papers in the exam's own format. (No points: chip, title and text only.)")));
     pageBody->addChild(section(QStringLiteral("Date texts (Lagos time)"), dates()));
+    pageBody->addChild(section(QStringLiteral("Tool drawings: paintGrid, paintCurve (tan x, 1/x), paintScript"),
+                               toolDrawings()));
     pageBody->addChild(section(QStringLiteral("Theme: buttons, inputs, scrollbars"), themeSample()));
 
     auto* splash = new SplashScreen(QStringLiteral("0.9.43"));

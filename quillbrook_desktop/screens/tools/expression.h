@@ -32,6 +32,10 @@ class Formula {
 public:
     using Values = QHash<QString, double>;
 
+    // A formula without a program, whose value is not-a-number; parse()
+    // makes real ones.
+    Formula() = default;
+
     // Compiles `text`. With `degrees` the trigonometric functions take and
     // give degrees; "ans" reads `ans`; `variables` are the names the formula
     // may use, tried in their order. Throws FormulaException with one of the
@@ -65,9 +69,8 @@ public:
     static constexpr int maxLength = 1000;
     static constexpr int maxDepth = 100;
 
-    struct Step;
-
 private:
+    struct Step;
     std::shared_ptr<const std::vector<Step>> program_;
     QStringList variables_;  // the names the program's variable steps index
     int stackSize_ = 0;

@@ -62,8 +62,6 @@ QString superscript(QStringView text) {
     return out;
 }
 
-QString superscript(long long value) { return superscript(QString::number(value)); }
-
 QString sup(long long value) { return superscript(value); }
 
 } // namespace qb

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <concepts>
+
 namespace qb {
 
 // Raised and lowered script text ("H₂SO₄", "Ca²⁺"). Tools keep such texts
@@ -22,7 +24,12 @@ struct ScriptText {
 // ("3+" gives "³⁺", "-2" gives "⁻²"); other characters, the typographic
 // minus "−" among them, are kept.
 QString superscript(QStringView text);
-QString superscript(long long value);
+// A whole number's decimal text in superscript. (A fractional value has no
+// overload, so it cannot be cut to a whole number unnoticed.)
+template <std::integral T>
+QString superscript(T value) {
+    return superscript(QString::number(value));
+}
 
 // A whole number in superscript digits, for powers of ten written as
 // "× 10⁻¹²": sup(-12) is "⁻¹²".
