@@ -17,7 +17,8 @@ public:
     // Throws std::invalid_argument("zero denominator") for d == 0, and
     // std::overflow_error("fraction too large") when the reduced fraction
     // does not fit 64 bits (INT64_MIN / -1).
-    Frac(std::int64_t n, std::int64_t d = 1);  // NOLINT: a whole number is a fraction
+    // Not explicit: a whole number is a fraction (Frac(1, 2) + 1).
+    Frac(std::int64_t n, std::int64_t d = 1);
 
     std::int64_t numerator() const { return n_; }
     std::int64_t denominator() const { return d_; }
