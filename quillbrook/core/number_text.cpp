@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -233,6 +234,80 @@ std::optional<double> readNumber(QStringView typed) {
     double value = 0;
     const auto res = std::from_chars(clean.data(), clean.data() + clean.size(), value);
     if (res.ec != std::errc() || res.ptr != clean.data() + clean.size() || !std::isfinite(value)) return std::nullopt;
+    return negative ? -value : value;
+}
+
+std::optional<double> readDecimal(QStringView text) {
+    const QStringView s = text.trimmed();
+    const qsizetype n = s.size();
+    qsizetype pos = 0;
+    auto at = [&](qsizetype i) -> char16_t { return i < n ? s[i].unicode() : u'\0'; };
+    auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+
+    bool negative = false;
+    if (at(pos) == u'-' || at(pos) == u'+') negative = at(pos++) == u'-';
+
+    // Rebuilt as plain ASCII for from_chars, which ignores the locale.
+    std::string clean;
+    int digits = 0;
+    std::optional<long long> firstPlace;  // power of ten of the first significant digit, before the exponent
+    int wholeDigits = 0;
+    while (isDigit(at(pos))) {
+        clean.push_back(char(at(pos++)));
+        ++digits;
+        ++wholeDigits;
+    }
+    if (at(pos) == u'.') {
+        clean.push_back('.');
+        ++pos;
+        while (isDigit(at(pos))) {
+            clean.push_back(char(at(pos++)));
+            ++digits;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    // Where the first significant digit stands, to tell an overflow from an
+    // underflow when the value leaves the range of doubles.
+    {
+        int place = wholeDigits - 1;
+        for (char c : clean) {
+            if (c == '.') continue;
+            if (c != '0') {
+                firstPlace = place;
+                break;
+            }
+            --place;
+        }
+    }
+    long long exponent = 0;
+    if (at(pos) == u'e' || at(pos) == u'E') {
+        ++pos;
+        clean.push_back('e');
+        bool expNegative = false;
+        if (at(pos) == u'-' || at(pos) == u'+') {
+            expNegative = at(pos) == u'-';
+            if (expNegative) clean.push_back('-');
+            ++pos;
+        }
+        if (!isDigit(at(pos))) return std::nullopt;
+        while (isDigit(at(pos))) {
+            exponent = std::min<long long>(exponent * 10 + (at(pos) - u'0'), 1'000'000'000LL);
+            clean.push_back(char(at(pos++)));
+        }
+        if (expNegative) exponent = -exponent;
+    }
+    if (pos != n) return std::nullopt;
+
+    double value = 0;
+    const auto res = std::from_chars(clean.data(), clean.data() + clean.size(), value);
+    if (res.ptr != clean.data() + clean.size()) return std::nullopt;
+    if (res.ec == std::errc::result_out_of_range) {
+        // Outside the range of doubles: the nearest double is an infinity
+        // or zero.
+        value = firstPlace && exponent + *firstPlace > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (res.ec != std::errc()) {
+        return std::nullopt;
+    }
     return negative ? -value : value;
 }
 

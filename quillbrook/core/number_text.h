@@ -54,4 +54,14 @@ QString nairaText(double v, int places = 2);
 // a value too large for a double, and any other character.
 std::optional<double> readNumber(QStringView typed);
 
+// Reads a decimal number strictly, as machines write it: surrounding blanks
+// are ignored; then an optional ASCII sign ("-" or "+"), digits with an
+// optional point (".5" and "5." read, a lone point does not), and an optional
+// exponent ("1e3", "2.5E-4"). The value is the nearest double, so a value
+// beyond the range of doubles is an infinity ("1e400") and a tiny one rounds
+// to zero. Refused: empty text, commas, currency signs, the typographic
+// minus, "inf", "nan", hexadecimal ("0x1A"), an exponent without digits
+// ("1e") and any other character.
+std::optional<double> readDecimal(QStringView text);
+
 } // namespace qb

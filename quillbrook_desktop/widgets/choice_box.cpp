@@ -6,6 +6,8 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QTextDocumentFragment>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -48,6 +50,16 @@ QColor ChoiceBox::fillFor(bool selected) { return QColor::fromRgba(selected ? 0x
 
 QColor ChoiceBox::borderFor(bool selected) {
     return selected ? QColor::fromRgba(palette::primary) : QColor(Qt::transparent);
+}
+
+unsigned ChoiceBox::labKinds() const { return qobject_cast<const QLabel*>(child_) ? LabLabelled::Choice : 0u; }
+
+QString ChoiceBox::labLabel() const {
+    const auto* label = qobject_cast<const QLabel*>(child_);
+    if (!label) return {};
+    const bool rich = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    return rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text();
 }
 
 void ChoiceBox::setSelected(bool selected) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quillbrook_desktop/screens/tools/lab/lab_labelled.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QMargins>
@@ -14,7 +16,8 @@ namespace qb {
 // A tappable box with a child at its left: blue-edged when selected, a pale
 // fill otherwise. Colour changes animate over 200 ms; a tap ripples within
 // the rounded shape and runs the tap action. Space and Enter tap it too.
-class ChoiceBox : public QAbstractButton {
+// The lab player finds a choice through it by the text of its label child.
+class ChoiceBox : public QAbstractButton, public LabLabelled {
     Q_OBJECT
 public:
     ChoiceBox(bool selected, std::function<void()> onTap, QWidget* child,
@@ -33,6 +36,11 @@ public:
 
     static constexpr double kRadius = 13;
     static constexpr double kBorder = 2;
+
+    // A choice's label: the plain text of its child when that is a QLabel;
+    // other children offer nothing.
+    unsigned labKinds() const override;
+    QString labLabel() const override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -165,5 +165,27 @@ TEST(NumberText, ShownNumbersReadBackExactly) {
     }
 }
 
+TEST(NumberText, ReadDecimalIsStrict) {
+    struct Row {
+        const char* text;
+        double value;
+    };
+    const Row accepted[] = {
+        {" -1.5e3 ", -1500}, {".5", 0.5},      {"5.", 5},        {"+2", 2},          {"2.5E-4", 0.00025},
+        {"0", 0},            {"1e400", kInf},  {"-1e400", -kInf}, {"1e-400", 0},     {"0.000e999999", 0},
+        {"4.9e-324", 4.9e-324}, {"123456789012345678901234567890", 123456789012345678901234567890.0},
+    };
+    for (const auto& row : accepted) {
+        const auto read = readDecimal(QString::fromUtf8(row.text));
+        ASSERT_TRUE(read.has_value()) << row.text;
+        EXPECT_EQ(*read, row.value) << row.text;
+    }
+    EXPECT_TRUE(std::signbit(*readDecimal(u"-0")));
+
+    const char* refused[] = {"1,000", "\u20A6" "5", "inf", "nan", "NaN", "Infinity", "0x1A", "1e", "1e+", "",
+                             "   ",   ".",          "-",   "\u2212" "5", "1.2.3", "5 kg", "--1", "e5", "1 000"};
+    for (const char* text : refused) EXPECT_FALSE(readDecimal(QString::fromUtf8(text)).has_value()) << text;
+}
+
 } // namespace
 } // namespace qb

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "quillbrook_desktop/screens/tools/lab/lab_labelled.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace qb {
+
+// Marks where a tool shows a reading: wraps the widget that shows it, shows
+// that widget unchanged, and answers the reading's label to the lab player.
+class LabMark : public QWidget, public LabLabelled {
+    Q_OBJECT
+public:
+    LabMark(QString label, QWidget* child, QWidget* parent = nullptr);
+
+    QWidget* child() const { return child_; }
+
+    unsigned labKinds() const override { return LabLabelled::Reading; }
+    QString labLabel() const override { return label_; }
+
+private:
+    QString label_;
+    QWidget* child_;
+};
+
+} // namespace qb
