@@ -4,6 +4,8 @@
 // within 2× of the bare walk.
 #include "quillbrook/ui/view.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
+#include "quillbrook_desktop/screens/tools/lab/lab_find.h"
+#include "quillbrook_desktop/screens/tools/lab/lab_labelled.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 
@@ -90,6 +92,13 @@ void BM_BareWalk(benchmark::State& state) {
     state.counters["widgets"] = s.tool->count;
 }
 BENCHMARK(BM_BareWalk)->Unit(benchmark::kMicrosecond);
+
+// The walk alone, without looking the reading up in the tool's lists.
+void BM_FindLabWidget(benchmark::State& state) {
+    Scene& s = scene();
+    for (auto _ : state) benchmark::DoNotOptimize(findLabWidget(s.tool, LabLabelled::Reading, QStringLiteral("Target")));
+}
+BENCHMARK(BM_FindLabWidget)->Unit(benchmark::kMicrosecond);
 
 void BM_RectOf(benchmark::State& state) {
     Scene& s = scene();

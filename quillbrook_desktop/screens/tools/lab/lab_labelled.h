@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <vector>
+
 namespace qb {
 
 // A widget that tells the lab player which label it shows and for which
@@ -22,7 +25,25 @@ public:
         Reading = 1u << 5,
     };
 
-    virtual ~LabLabelled() = default;
+    LabLabelled() { live().push_back(this); }
+    LabLabelled(const LabLabelled&) : LabLabelled() {}
+    LabLabelled& operator=(const LabLabelled&) { return *this; }
+    virtual ~LabLabelled() {
+        auto& all = live();
+        const auto it = std::find(all.begin(), all.end(), this);
+        if (it != all.end()) {
+            *it = all.back();
+            all.pop_back();
+        }
+    }
+
+    // Every LabLabelled alive, in no order: the player looks for a number's
+    // or a reading's widget among these few instead of walking every widget
+    // of a tool. UI thread only, like the widgets.
+    static std::vector<LabLabelled*>& live() {
+        static std::vector<LabLabelled*> all;
+        return all;
+    }
 
     // A set of Kind bits.
     virtual unsigned labKinds() const = 0;

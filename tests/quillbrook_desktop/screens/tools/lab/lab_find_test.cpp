@@ -64,6 +64,9 @@ struct Board {
     QPushButton* secret = new QPushButton("Secret", closed);
     QPushButton* shut = new QPushButton("Shut", &root);
     test::LabSampleSlider* volume = new test::LabSampleSlider("Volume", &root);
+    LabMark* gone = new LabMark("Gone", new QLabel("x"), closed);
+    LabMark* madeFirst = new LabMark("Twice", new QLabel("a"));
+    LabMark* madeSecond = new LabMark("Twice", new QLabel("b"));
 
     Board() {
         lights->setCheckable(true);
@@ -76,6 +79,9 @@ struct Board {
         (new QLabel(rich))->setText("<b>Bold</b> move");
         closed->hide();
         shut->hide();
+        // Made in one order, placed in the other: the walk's order counts.
+        madeSecond->setParent(&root);
+        madeFirst->setParent(&root);
     }
 };
 
@@ -110,6 +116,8 @@ TEST(LabFind, EachKindFindsItsWidgets) {
         {"hidden subtree", K::Action, "Secret", nullptr},
         {"hidden widget", K::Action, "Shut", nullptr},
         {"number through its slider row", K::Number, "Volume", b.volume},
+        {"a reading in a hidden subtree", K::Reading, "Gone", nullptr},
+        {"the first reading in walk order", K::Reading, "Twice", b.madeSecond},
         {"number has no plain fallback", K::Number, "Go", nullptr},
     };
     for (const auto& row : rows) EXPECT_EQ(findLabWidget(&b.root, row.kind, row.label), row.expected) << row.name;
