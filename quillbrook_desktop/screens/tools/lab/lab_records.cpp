@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace qb {
 
@@ -100,78 +101,78 @@ QString labTextForm(const Json& raw) {
     return QString::fromUtf8(dumpJson(raw));
 }
 
-LabControl LabControl::number(LabNumber spec) {
+namespace {
+
+template <class T>
+bool holds(const Json& v) {
+    if constexpr (std::is_same_v<T, double>) return v.is_number();
+    else if constexpr (std::is_same_v<T, bool>) return v.is_boolean();
+    else return v.is_string();
+}
+
+// The getter's value as JSON (null without a getter).
+template <class Get>
+std::function<Json()> jsonGetter(Get get) {
+    return [get = std::move(get)]() -> Json { return get ? Json(get()) : Json(); };
+}
+
+// A setter that takes only values of its type: anything else is a caller
+// that skipped accept().
+template <class T, class Set>
+std::function<void(const Json&)> typedSetter(Set set, const QString& id, const char* what) {
+    return [set = std::move(set), id, what](const Json& v) {
+        if (!holds<T>(v)) throw LabTypeError("the control \"" + id.toStdString() + "\" takes " + what);
+        if (set) set(v.get<T>());
+    };
+}
+
+} // namespace
+
+LabControl LabControl::make(QString id, QString label, LabKind kind, std::optional<QString> mode, QPointer<QObject> anchor) {
     LabControl c;
-    c.id = std::move(spec.id);
-    c.label = std::move(spec.label);
-    c.kind = LabKind::Number;
+    c.id = std::move(id);
+    c.label = std::move(label);
+    c.kind = kind;
+    c.mode = std::move(mode);
+    c.anchor = anchor;
+    return c;
+}
+
+LabControl LabControl::number(LabNumber spec) {
+    LabControl c = make(std::move(spec.id), std::move(spec.label), LabKind::Number, std::move(spec.mode), spec.anchor);
     c.min = spec.min;
     c.max = spec.max;
     c.step = spec.step;
     c.unit = std::move(spec.unit);
-    c.mode = std::move(spec.mode);
-    c.anchor = spec.anchor;
-    c.getter_ = [get = std::move(spec.value)]() -> Json { return get ? Json(get()) : Json(); };
-    c.setter_ = [set = std::move(spec.set), id = c.id](const Json& v) {
-        if (!v.is_number()) throw LabTypeError("the control \"" + id.toStdString() + "\" takes a number");
-        if (set) set(v.get<double>());
-    };
+    c.getter_ = jsonGetter(std::move(spec.value));
+    c.setter_ = typedSetter<double>(std::move(spec.set), c.id, "a number");
     return c;
 }
 
 LabControl LabControl::choice(LabChoice spec) {
-    LabControl c;
-    c.id = std::move(spec.id);
-    c.label = std::move(spec.label);
-    c.kind = LabKind::Choice;
+    LabControl c = make(std::move(spec.id), std::move(spec.label), LabKind::Choice, std::move(spec.mode), spec.anchor);
     c.options = std::move(spec.options);
-    c.mode = std::move(spec.mode);
-    c.anchor = spec.anchor;
-    c.getter_ = [get = std::move(spec.value)]() -> Json { return get ? Json(get()) : Json(); };
-    c.setter_ = [set = std::move(spec.set), id = c.id](const Json& v) {
-        if (!v.is_string()) throw LabTypeError("the control \"" + id.toStdString() + "\" takes a text");
-        if (set) set(v.get<QString>());
-    };
+    c.getter_ = jsonGetter(std::move(spec.value));
+    c.setter_ = typedSetter<QString>(std::move(spec.set), c.id, "a text");
     return c;
 }
 
 LabControl LabControl::toggle(LabToggle spec) {
-    LabControl c;
-    c.id = std::move(spec.id);
-    c.label = std::move(spec.label);
-    c.kind = LabKind::Toggle;
-    c.mode = std::move(spec.mode);
-    c.anchor = spec.anchor;
-    c.getter_ = [get = std::move(spec.value)]() -> Json { return get ? Json(get()) : Json(); };
-    c.setter_ = [set = std::move(spec.set), id = c.id](const Json& v) {
-        if (!v.is_boolean()) throw LabTypeError("the control \"" + id.toStdString() + "\" takes a truth value");
-        if (set) set(v.get<bool>());
-    };
+    LabControl c = make(std::move(spec.id), std::move(spec.label), LabKind::Toggle, std::move(spec.mode), spec.anchor);
+    c.getter_ = jsonGetter(std::move(spec.value));
+    c.setter_ = typedSetter<bool>(std::move(spec.set), c.id, "a truth value");
     return c;
 }
 
 LabControl LabControl::text(LabText spec) {
-    LabControl c;
-    c.id = std::move(spec.id);
-    c.label = std::move(spec.label);
-    c.kind = LabKind::Text;
-    c.mode = std::move(spec.mode);
-    c.anchor = spec.anchor;
-    c.getter_ = [get = std::move(spec.value)]() -> Json { return get ? Json(get()) : Json(); };
-    c.setter_ = [set = std::move(spec.set), id = c.id](const Json& v) {
-        if (!v.is_string()) throw LabTypeError("the control \"" + id.toStdString() + "\" takes a text");
-        if (set) set(v.get<QString>());
-    };
+    LabControl c = make(std::move(spec.id), std::move(spec.label), LabKind::Text, std::move(spec.mode), spec.anchor);
+    c.getter_ = jsonGetter(std::move(spec.value));
+    c.setter_ = typedSetter<QString>(std::move(spec.set), c.id, "a text");
     return c;
 }
 
 LabControl LabControl::action(LabAction spec) {
-    LabControl c;
-    c.id = std::move(spec.id);
-    c.label = std::move(spec.label);
-    c.kind = LabKind::Action;
-    c.mode = std::move(spec.mode);
-    c.anchor = spec.anchor;
+    LabControl c = make(std::move(spec.id), std::move(spec.label), LabKind::Action, std::move(spec.mode), spec.anchor);
     c.onRun_ = std::move(spec.run);
     return c;
 }

@@ -138,6 +138,8 @@ public:
     QString optionLabel(const QString& value) const;
 
 private:
+    static LabControl make(QString id, QString label, LabKind kind, std::optional<QString> mode, QPointer<QObject> anchor);
+
     std::function<Json()> getter_;
     std::function<void(const Json&)> setter_;
     std::function<void()> onRun_;
