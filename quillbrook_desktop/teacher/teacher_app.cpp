@@ -8,9 +8,6 @@
 #include "quillbrook/core/crypto/secrets.h"
 #include "quillbrook/core/examserver/exam_server_link.h"
 #include "quillbrook/core/guard.h"
-#include "quillbrook/core/storage/sqlite_setup.h"
-
-#include <QDir>
 
 namespace qb {
 
@@ -18,7 +15,9 @@ namespace {
 
 const QString kTeacherToken = QStringLiteral("api_token");
 const QString kTeacherDbKey = QStringLiteral("db_key");
-const QString kStaffEntry = QStringLiteral("account");
+const QString kStaffEntry = QStringLiteral("staff");
+// Where sessions kept the staff account before it had its own key.
+const QString kOldStaffEntry = QStringLiteral("account");
 const QString kServerTimeEntry = QStringLiteral("server_time");
 
 // The staff account of a sign-in reply: its "account" object.
@@ -29,40 +28,7 @@ const Json& accountPart(const Json& reply) {
     return found != reply.end() && found->is_object() ? *found : none;
 }
 
-QString idText(const Json& value) {
-    if (value.is_string()) return value.get<QString>();
-    if (value.is_number_integer()) return QString::number(value.get<qint64>());
-    if (value.is_number()) return QString::fromStdString(value.dump());
-    throw JsonError("id", "the staff account has no id");
-}
-
 } // namespace
-
-// ---- StaffInfo -------------------------------------------------------------------
-
-StaffInfo StaffInfo::fromJson(const Json& account) {
-    if (!account.is_object() || !account.contains("id")) throw JsonError("id", "the staff account has no id");
-    StaffInfo info;
-    info.id = idText(account["id"]);
-    if (account.contains("name") && account["name"].is_string()) info.name = account["name"].get<QString>();
-    if (const auto school = account.find("school"); school != account.end() && school->is_object()) {
-        if (school->contains("id") && (*school)["id"].is_number_integer()) info.schoolId = (*school)["id"].get<qint64>();
-        if (school->contains("name") && (*school)["name"].is_string())
-            info.schoolName = (*school)["name"].get<QString>();
-    }
-    if (account.contains("school_id") && account["school_id"].is_number_integer() && info.schoolId == 0)
-        info.schoolId = account["school_id"].get<qint64>();
-    info.role = account.contains("role") && account["role"].is_string() ? account["role"].get<QString>()
-                                                                        : QStringLiteral("teacher");
-    return info;
-}
-
-Json StaffInfo::toJson() const {
-    Json school = Json::object();
-    school["id"] = schoolId;
-    school["name"] = schoolName ? Json(*schoolName) : Json();
-    return Json{{"id", id}, {"name", name}, {"school", school}, {"role", role}};
-}
 
 // ---- TeacherApp ------------------------------------------------------------------
 
@@ -77,17 +43,18 @@ TeacherApp::TeacherApp(QString accountFolder, Secrets& keystore, SignOutCallback
       clock_(options.clock ? options.clock : &Clock::system()),
       api_(std::make_unique<ApiClient>(options.serviceUrl.value_or(AppConfig::serviceUrl()), options.http)) {}
 
-TeacherApp::~TeacherApp() { db_.close(); }
+TeacherApp::~TeacherApp() = default;
 
 QCoro::Task<void> TeacherApp::start() {
     if (!DurableFile::makeFolder(folder_))
         throw QbException(QStringLiteral("The folder for this account could not be made on this computer."));
     auto keyTask = SecretValues::bytesOnce(secrets_, kTeacherDbKey, 32);
     const QByteArray key = co_await std::move(keyTask);
-    db_ = SqliteSetup::openDb(QDir(folder_).filePath(QStringLiteral("teacher.db")), key);
-    db_.script("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY, value TEXT NOT NULL);");
+    db_ = std::make_unique<TeacherDb>(TeacherDb::pathIn(folder_), key, *clock_);
 
-    if (const auto stored = kvText(kStaffEntry)) {
+    std::optional<QString> stored = kvText(kStaffEntry);
+    if (!stored) stored = kvText(kOldStaffEntry);
+    if (stored) {
         try {
             account_ = StaffInfo::fromJson(parseJson(stored->toUtf8()));
         } catch (const JsonError&) {
@@ -107,7 +74,7 @@ QCoro::Task<void> TeacherApp::start() {
 }
 
 QCoro::Task<void> TeacherApp::close() {
-    db_.close();
+    db_.reset();
     co_return;
 }
 
@@ -165,7 +132,7 @@ QCoro::Task<void> TeacherApp::signedOut() {
 }
 
 void TeacherApp::requireOpen() const {
-    if (!db_.isOpen()) throw QbException(QStringLiteral("This account is not open on this computer."));
+    if (!db_) throw QbException(QStringLiteral("This account is not open on this computer."));
 }
 
 std::optional<QString> TeacherApp::linkTokenKey() const {
@@ -190,15 +157,8 @@ void TeacherApp::takeTime(const Json& reply) {
     }
 }
 
-std::optional<QString> TeacherApp::kvText(const QString& key) {
-    Stmt stmt = db_.query("SELECT value FROM kv WHERE key = ?", key);
-    if (!stmt.next()) return std::nullopt;
-    return stmt.text(0);
-}
+std::optional<QString> TeacherApp::kvText(const QString& key) { return db_->get(key); }
 
-void TeacherApp::putKv(const QString& key, const QString& value) {
-    db_.execute("INSERT INTO kv (key, value) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                key, value);
-}
+void TeacherApp::putKv(const QString& key, const QString& value) { db_->set(key, value); }
 
 } // namespace qb

@@ -2,7 +2,8 @@
 
 #include "quillbrook/core/json.h"
 #include "quillbrook/core/notifier.h"
-#include "quillbrook/core/storage/db.h"
+#include "quillbrook_desktop/teacher/material_records.h"
+#include "quillbrook_desktop/teacher/teacher_db.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -22,19 +23,6 @@ class ApiClient;
 class Clock;
 class ExamServerLink;
 class Secrets;
-
-// The signed-in staff member, from the "account" part of a sign-in reply.
-struct StaffInfo {
-    QString id;
-    QString name;
-    qint64 schoolId = 0; // 0 when the reply named no school
-    std::optional<QString> schoolName;
-    QString role; // "teacher", "school_admin", ...
-
-    // Reads the account part; fails with JsonError when "id" is missing.
-    static StaffInfo fromJson(const Json& account);
-    Json toJson() const;
-};
 
 // What tests change in a TeacherApp; the program uses the defaults.
 struct TeacherAppOptions {
@@ -91,10 +79,10 @@ public:
     const std::shared_ptr<ExamServerLink>& examLink() const { return examLink_; }
     ApiClient& api() { return *api_; }
     const std::optional<QDateTime>& serverTime() const { return serverTime_; }
-    // Records waiting to go up. This session keeps none of its own yet.
-    int pendingCount() const { return 0; }
+    // Records waiting to go up (TeacherDb::pendingCount); 0 while closed.
+    int pendingCount() { return db_ ? db_->pendingCount() : 0; }
     // Set by start(); null before and after close().
-    Db* db() { return db_.isOpen() ? &db_ : nullptr; }
+    TeacherDb* db() { return db_.get(); }
     const QString& folder() const { return folder_; }
 
 private:
@@ -114,7 +102,7 @@ private:
     const Clock* clock_;
     std::unique_ptr<ApiClient> api_;
     std::shared_ptr<ExamServerLink> examLink_;
-    Db db_;
+    std::unique_ptr<TeacherDb> db_;
     std::optional<StaffInfo> account_;
     std::optional<QDateTime> serverTime_;
     bool signedIn_ = false;

@@ -119,8 +119,9 @@ public:
         return reply;
     }
 
-    // A teacher's account part, as the service and the exam server give it.
-    static Json staffAccount(const QString& id = QStringLiteral("900"), qint64 schoolId = 7) {
+    // A teacher's account part, as the service and the exam server give it
+    // (the id an integer).
+    static Json staffAccount(qint64 id = 900, qint64 schoolId = 7) {
         return Json{{"kind", "staff"},
                     {"id", id},
                     {"name", "Mrs Bello"},

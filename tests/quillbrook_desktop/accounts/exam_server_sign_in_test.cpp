@@ -193,7 +193,7 @@ TEST_F(ExamServerSignInTest, StaffOpenTheTeacherSessionThenTakeTheServersReply) 
     EXPECT_TRUE(manager.teacherApp()->signedIn());
     EXPECT_FALSE(manager.teacherApp()->api().token());
     ASSERT_TRUE(manager.teacherApp()->account());
-    EXPECT_EQ(manager.teacherApp()->account()->id, "900");
+    EXPECT_EQ(manager.teacherApp()->account()->id, 900);
     EXPECT_EQ(manager.teacherApp()->examLink()->client().token(), exam.token());
     EXPECT_EQ(manager.current()->key, "staff:900");
     EXPECT_EQ(manager.current()->role, "teacher");

@@ -51,11 +51,16 @@ TEST_F(TeacherAppTest, KeepsTheStaffAccountAndTokensInItsEncryptedDatabase) {
 
     QSignalSpy notices(app.get(), &TeacherApp::changed);
     runTask(app->acceptLogin(Json{{"token", "t-1"},
-                                  {"account", AccountsEnv::staffAccount("900", 7)},
+                                  {"account", AccountsEnv::staffAccount(900, 7)},
                                   {"server_time", "2026-03-02T10:00:00.000Z"}}));
     EXPECT_TRUE(app->signedIn());
     EXPECT_EQ(app->account()->schoolId, 7);
     EXPECT_EQ(app->account()->schoolName, "Greenfield College");
+    EXPECT_EQ(app->account()->id, 900);
+    // Kept flat under "staff" in teacher.db, whose record tables are there.
+    EXPECT_EQ(app->db()->getJson("staff"), app->account()->toJson());
+    EXPECT_EQ(app->pendingCount(), 0);
+    EXPECT_TRUE(app->db()->questions().isEmpty());
     EXPECT_EQ(app->api().token(), "t-1");
     EXPECT_EQ(app->serverTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
     EXPECT_GE(notices.count(), 1);
@@ -69,9 +74,12 @@ TEST_F(TeacherAppTest, KeepsTheStaffAccountAndTokensInItsEncryptedDatabase) {
     auto again = make();
     runTask(again->start());
     EXPECT_TRUE(again->signedIn());
+    EXPECT_EQ(again->account()->id, 900);
     EXPECT_EQ(again->account()->name, "Mrs Bello");
     EXPECT_EQ(again->api().token(), "t-1");
     runTask(again->close());
+    EXPECT_EQ(again->db(), nullptr);
+    EXPECT_EQ(again->pendingCount(), 0);
 }
 
 TEST_F(TeacherAppTest, TakesAnExamServerTokenOnlyWithALinkAndAnExamServerReply) {

@@ -7,6 +7,7 @@
 #include "quillbrook/core/storage/app_db.h"
 #include "quillbrook/core/storage/sqlite_setup.h"
 #include "quillbrook/ui/fonts.h"
+#include "quillbrook_desktop/accounts/sign_in_confirm.h"
 #include "quillbrook_desktop/accounts/sign_in_page.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
@@ -17,13 +18,16 @@
 #include "quillbrook_desktop/screens/exam/exam_result_page.h"
 #include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"
 #include "quillbrook_desktop/shell/shell.h"
+#include "quillbrook_desktop/teacher/teacher_app.h"
 #include "quillbrook_desktop/widgets/splash_screen.h"
+#include "testkit/teacher_records.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSslConfiguration>
 #include <QTest>
@@ -222,6 +226,25 @@ TEST_F(DeskAppTest, ATeacherGetsTheTeacherScreen) {
     EXPECT_EQ(TeacherScope::maybeRead(app->screen()), manager->teacherApp());
     EXPECT_NE(manager->teacherApp(), nullptr);
     EXPECT_EQ(AppScope::maybeRead(app->screen()), nullptr);
+
+    // Signing out names the teacher's records that wait in teacher.db.
+    TeacherDb* db = manager->teacherApp()->db();
+    ASSERT_NE(db, nullptr);
+    TQuestion question = test::teacherQuestion(QStringLiteral("q-1"));
+    db->editQuestion(question);
+    db->setMark(QStringLiteral("h-1-a1"), 2, std::nullopt, QDateTime::currentDateTimeUtc());
+    EXPECT_EQ(manager->teacherApp()->pendingCount(), 2);
+    spawn(confirmSignOut(app->screen()), "sign-out");
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        dialog = app->findChild<QDialog*>(QStringLiteral("signOutDialog"));
+        return dialog && dialog->isVisible();
+    }));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("signOutText"))->text(), signOutText(2));
+    QPointer<QDialog> shown = dialog;
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("staySignedIn")), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return !shown || !shown->isVisible(); }));
+    EXPECT_EQ(manager->state(), AccountState::teacher);
 }
 
 TEST_F(DeskAppTest, PagesPushedOnTheFrameFadeForwardsOnlyWithMotion) {

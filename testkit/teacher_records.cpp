@@ -1,0 +1,119 @@
+#include "testkit/teacher_records.h"
+
+namespace qb::test {
+
+std::vector<std::string> jsonKeys(const Json& json) {
+    std::vector<std::string> keys;
+    for (const auto& item : json.items()) keys.push_back(item.key());
+    return keys;
+}
+
+TQuestion teacherQuestion(const QString& uuid, qint64 subjectId) {
+    TQuestion q(uuid, subjectId, 900);
+    q.stem = QStringLiteral("What is 2 + 2?");
+    q.options = {{"A", "4"}, {"B", "3"}, {"C", "5"}, {"D", "22"}};
+    q.correct = QStringLiteral("A");
+    q.topic = QStringLiteral("Addition");
+    return q;
+}
+
+TQuestion theoryQuestion(const QString& uuid, qint64 marks) {
+    TQuestion q(uuid, 3, 900);
+    q.type = QStringLiteral("theory");
+    q.stem = QStringLiteral("Explain photosynthesis.");
+    q.marks = marks;
+    return q;
+}
+
+TGroup passageGroup(const QString& uuid, const QString& passage) {
+    TGroup g;
+    g.uuid = uuid;
+    g.passage = passage;
+    g.instruction = QStringLiteral("Read the passage and answer {questions}.");
+    return g;
+}
+
+Json serverQuestion(const TQuestion& question, const std::optional<QByteArray>& image, const PictureMap& pictures) {
+    Json json = question.toJson();
+    json.erase("dirty");
+    json.erase("image_key");
+    json.erase("image_alt");
+    if (image || question.imageKey) {
+        Json picture = Json{{"key", question.imageKey.value_or(QStringLiteral("main"))},
+                            {"alt", question.imageAlt ? Json(*question.imageAlt) : Json()}};
+        if (image) picture["data"] = QString::fromLatin1(base64(*image));
+        json["image"] = picture;
+    }
+    if (!pictures.isEmpty()) {
+        Json map = Json::object();
+        for (auto it = pictures.begin(); it != pictures.end(); ++it)
+            map[it.key().toStdString()] =
+                Json{{"alt", it->alt ? Json(*it->alt) : Json()}, {"data", QString::fromLatin1(base64(it->bytes))}};
+        json["pictures"] = map;
+    }
+    return json;
+}
+
+TAssessment teacherAssessment(const QString& uuid, const QString& kind) {
+    TAssessment a(uuid, 900, 3, kind, 1, 2026, 40);
+    a.title = QStringLiteral("Week 3 test");
+    a.classIds = {3};
+    a.questions = {QuestionRef::ofId(101), QuestionRef::ofId(102), QuestionRef::ofUuid(QStringLiteral("q-1"))};
+    a.publishedAt = QDateTime(QDate(2026, 1, 5), QTime(8, 0), Qt::UTC);
+    return a;
+}
+
+Json serverAssessment(const TAssessment& assessment) {
+    Json json = assessment.toJson();
+    json.erase("dirty");
+    json.erase("publish");
+    return json;
+}
+
+Json handIn(const QString& id, const QString& assessmentUuid, qint64 studentId, double score, bool extra) {
+    return Json{{"id", id},
+                {"assessment_uuid", assessmentUuid},
+                {"student_id", studentId},
+                {"correct", 2},
+                {"total", 3},
+                {"score", score},
+                {"submitted_at", "2026-01-05T10:00:00.000Z"},
+                {"late", false},
+                {"extra", extra},
+                {"notes", Json::array()},
+                {"attempt_no", extra ? 2 : 1},
+                {"answers", Json::array({Json{{"uuid", "q-1"}, {"answer_id", id + "-a1"}, {"text", "Light"}}})},
+                {"to_mark", 1}};
+}
+
+TMaterial teacherMaterial(const QString& uuid, const QString& kind) {
+    TMaterial m(uuid, kind, true, 1, 2026, 900, QStringLiteral("Mrs Bello"));
+    m.title = QStringLiteral("Fractions");
+    m.classIds = {3};
+    m.body = QStringLiteral("Halves and quarters.");
+    return m;
+}
+
+Json serverMaterial(const TMaterial& material) {
+    Json json = material.toJson();
+    json.erase("file_name");
+    json.erase("file_size");
+    json.erase("publish");
+    json.erase("published");
+    if (material.fileName) json["file"] = Json{{"name", *material.fileName}, {"size", material.fileSize.value_or(0)}};
+    if (material.published) json["published_at"] = "2026-01-05T08:00:00.000Z";
+    return json;
+}
+
+ScoreDraft scoreDraft(const QString& classKey, const QString& kind) {
+    const bool kinder = kind == QLatin1String("kinder");
+    return ScoreDraft(kind, FName{QStringLiteral("JSS 1"), classKey}, FName{QStringLiteral("2025/2026"), QStringLiteral("s25")},
+                      kinder ? std::nullopt : std::optional<FName>(FName{QStringLiteral("Maths"), QStringLiteral("MTH")}),
+                      FName{QStringLiteral("First term"), QStringLiteral("t1")});
+}
+
+Json normalRow(const QString& exam, const QString& comment) {
+    return Json{{"parts", Json{{"ca", Json::array({"10", "8"})}}}, {"exam", exam}, {"comment", comment}};
+}
+
+} // namespace qb::test

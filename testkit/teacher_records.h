@@ -1,0 +1,59 @@
+#pragma once
+
+// Builders of the teacher's records in both JSON forms: the stored form
+// (what teacher.db keeps, the records' toJson) and the server's form (what
+// the school sync receives).
+
+#include "quillbrook/core/json.h"
+#include "quillbrook_desktop/teacher/assessment_records.h"
+#include "quillbrook_desktop/teacher/material_records.h"
+#include "quillbrook_desktop/teacher/question_records.h"
+#include "quillbrook_desktop/teacher/scores/score_drafts.h"
+#include "quillbrook_desktop/teacher/teacher_db.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qb::test {
+
+// The object's keys in their order.
+std::vector<std::string> jsonKeys(const Json& json);
+
+// A usable single-choice question: a stem, options A to D, "A" right.
+TQuestion teacherQuestion(const QString& uuid, qint64 subjectId = 3);
+// A theory question of `marks` marks.
+TQuestion theoryQuestion(const QString& uuid, qint64 marks = 10);
+// A passage group.
+TGroup passageGroup(const QString& uuid, const QString& passage = QStringLiteral("Read the passage."));
+
+// The server's form of a question: the stored form without "dirty", the
+// picture as "image": {"key", "alt", "data"} when bytes are given, and the
+// further pictures under "pictures" ({"alt", "data"} each).
+Json serverQuestion(const TQuestion& question, const std::optional<QByteArray>& image = std::nullopt,
+                    const PictureMap& pictures = {});
+
+// A published test of three past questions for class 3.
+TAssessment teacherAssessment(const QString& uuid, const QString& kind = QStringLiteral("test"));
+// The server's form: the stored form without "dirty" and "publish".
+Json serverAssessment(const TAssessment& assessment);
+
+// One student's hand-in as the server sends it, with one answer to a school
+// question (answer id "<id>-a1").
+Json handIn(const QString& id, const QString& assessmentUuid, qint64 studentId, double score, bool extra = false);
+
+// A note for class 3.
+TMaterial teacherMaterial(const QString& uuid, const QString& kind = QStringLiteral("note"));
+// The server's form: the file as "file": {"name", "size"} when named, and
+// "published_at" when published.
+Json serverMaterial(const TMaterial& material);
+
+// A normal end-of-term sheet for class key `classKey`, subject "MTH".
+ScoreDraft scoreDraft(const QString& classKey = QStringLiteral("c1"), const QString& kind = QStringLiteral("normal"));
+// A normal sheet's row values.
+Json normalRow(const QString& exam, const QString& comment = QString());
+
+} // namespace qb::test

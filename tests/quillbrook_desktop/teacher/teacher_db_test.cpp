@@ -1,0 +1,207 @@
+// teacher.db as the record store: the file, its schema, key-value and the
+// saves of questions, assessments, marks, materials and score drafts.
+#include "teacher_db_env.h"
+
+namespace qb {
+namespace {
+
+using test::teacherQuestion;
+using test::TeacherDbTest;
+
+TEST_F(TeacherDbTest, ANewFileHasEveryTableTheIndexAndThePendingColumn) {
+    Db conn = raw();
+    QStringList names;
+    for (Stmt s = conn.query("SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name"); s.next();)
+        names << s.text(0);
+    EXPECT_EQ(names, (QStringList{"assessments", "kv", "marks", "materials", "question_pictures", "questions",
+                                  "results", "results_assessment", "score_drafts"}));
+    QStringList pictureColumns;
+    for (Stmt s = conn.query("PRAGMA table_info(question_pictures)"); s.next();) pictureColumns << s.text(1);
+    EXPECT_EQ(pictureColumns, (QStringList{"uuid", "key", "alt", "bytes", "pending"}));
+
+    // Opening again keeps everything; a wrong key opens nothing.
+    db->set("x", QStringLiteral("1"));
+    db->close();
+    db->close();
+    open();
+    EXPECT_EQ(db->get("x"), "1");
+    db->close();
+    EXPECT_THROW(TeacherDb(path(), QbCrypto::randomBytes(32), clock), DbException);
+}
+
+TEST_F(TeacherDbTest, AnOlderFileGainsThePendingColumnOnce) {
+    db->close();
+    {
+        Db conn = raw();
+        conn.script("DROP TABLE question_pictures;"
+                    "CREATE TABLE question_pictures (uuid TEXT NOT NULL, key TEXT NOT NULL, alt TEXT,"
+                    " bytes BLOB NOT NULL, PRIMARY KEY (uuid, key));"
+                    "INSERT INTO question_pictures VALUES ('q-1', 'fig', NULL, x'01');");
+    }
+    open();
+    EXPECT_EQ(pendingFlags("q-1"), (QMap<QString, int>{{"fig", 0}}));
+    EXPECT_EQ(db->pictures("q-1")["fig"].bytes, QByteArray("\x01"));
+    db->close();
+    open(); // a second opening adds nothing
+    EXPECT_TRUE(db->pendingPictures("q-1").isEmpty());
+}
+
+TEST_F(TeacherDbTest, KeyValue) {
+    EXPECT_FALSE(db->get("missing"));
+    EXPECT_FALSE(db->getJson("missing"));
+    db->setJson("roster", Json{{"classes", Json::array()}});
+    EXPECT_EQ(db->getJson("roster"), (Json{{"classes", Json::array()}}));
+    db->setJson("roster", std::nullopt);
+    EXPECT_FALSE(db->get("roster"));
+    db->set("list", QStringLiteral("[1]"));
+    EXPECT_THROW(db->getJson("list"), JsonError);
+    db->set("list", std::nullopt);
+    EXPECT_FALSE(db->get("list"));
+}
+
+TEST_F(TeacherDbTest, SavingAQuestionCountsEditsAndKeepsItsPictureChange) {
+    TQuestion q = teacherQuestion("q-1");
+    q.refused = QStringLiteral("Duplicate");
+    db->editQuestion(q);
+    EXPECT_TRUE(q.dirty);
+    EXPECT_FALSE(q.refused);
+    EXPECT_EQ(q.updatedAt->text(), "2026-01-05T09:00:00.000Z");
+    EXPECT_EQ(columns("questions", "q-1").edits, 1);
+    EXPECT_EQ(columns("questions", "q-1").dirty, 1);
+    EXPECT_FALSE(storedJson("questions", "q-1").contains("refused"));
+
+    // What the main picture waits to tell the server, save after save.
+    struct Step {
+        const char* name;
+        std::optional<QByteArray> image;
+        bool remove;
+        int imageChange;
+        std::optional<QByteArray> stored;
+    } steps[] = {
+        {"nothing given", std::nullopt, false, 0, std::nullopt},
+        {"a new picture", QByteArray("png-1"), false, 1, QByteArray("png-1")},
+        {"nothing given keeps the change", std::nullopt, false, 1, QByteArray("png-1")},
+        {"removed", std::nullopt, true, 2, std::nullopt},
+        {"a new picture beats removeImage", QByteArray("png-2"), true, 1, QByteArray("png-2")},
+    };
+    qint64 edits = 1;
+    for (const Step& s : steps) {
+        db->editQuestion(q, s.image, s.remove);
+        EXPECT_EQ(columns("questions", "q-1").edits, ++edits) << s.name;
+        EXPECT_EQ(columns("questions", "q-1").imageChange, s.imageChange) << s.name;
+        EXPECT_EQ(db->image("q-1"), s.stored) << s.name;
+    }
+    EXPECT_FALSE(db->image("nobody"));
+    const auto back = db->question("q-1");
+    EXPECT_TRUE(back->dirty);
+    EXPECT_EQ(back->stem, q.stem);
+    EXPECT_FALSE(db->question("nobody"));
+}
+
+TEST_F(TeacherDbTest, ASaveCarriesTheNewestVersionAndFollowsACopy) {
+    // The server's copy is at version 5; an editor still holds version 3.
+    TQuestion server = teacherQuestion("q-1");
+    server.version = 5;
+    db->takeQuestion(test::serverQuestion(server));
+    TQuestion old = teacherQuestion("q-1");
+    old.version = 3;
+    db->editQuestion(old);
+    EXPECT_EQ(old.version, 5);
+    EXPECT_EQ(storedJson("questions", "q-1")["version"], 5);
+
+    // The server made it a copy: an editor still on the old uuid saves into the copy.
+    db->becameCopy("questions", "q-1", "q-2", 7, 1);
+    TQuestion stale = teacherQuestion("q-1");
+    stale.stem = QStringLiteral("Edited");
+    db->editQuestion(stale);
+    EXPECT_EQ(stale.uuid, "q-2");
+    EXPECT_EQ(stale.version, 7);
+    EXPECT_FALSE(db->question("q-1"));
+    EXPECT_EQ(db->question("q-2")->stem, "Edited");
+    EXPECT_EQ(columns("questions", "q-2").edits, 2);
+
+    // A record whose row is gone, with no copy, comes back as a new row.
+    TAssessment a = test::teacherAssessment("a-1");
+    a.version = 4;
+    db->editAssessment(a);
+    db->dropAssessment("a-1");
+    db->editAssessment(a);
+    EXPECT_EQ(columns("assessments", "a-1").edits, 1);
+    EXPECT_EQ(a.version, 4);
+}
+
+TEST_F(TeacherDbTest, GroupWordsReachOnlyTheGroupsQuestions) {
+    TQuestion inGroup = teacherQuestion("q-1"), other = teacherQuestion("q-2"), none = teacherQuestion("q-3");
+    inGroup.group = test::passageGroup("g-1");
+    other.group = test::passageGroup("g-2");
+    for (TQuestion* q : {&inGroup, &other, &none}) db->editQuestion(*q);
+    db->uploaded("questions", "q-1", 1, 1);
+
+    TGroup words = test::passageGroup("g-1", "A new passage");
+    words.title = QStringLiteral("Comprehension");
+    db->setGroupWords(words);
+    EXPECT_EQ(db->question("q-1")->group->passage, "A new passage");
+    EXPECT_EQ(db->question("q-1")->group->title, "Comprehension");
+    EXPECT_EQ(db->question("q-2")->group->passage, "Read the passage.");
+    EXPECT_FALSE(db->question("q-3")->group);
+    EXPECT_EQ(columns("questions", "q-1").dirty, 0);
+    EXPECT_EQ(columns("questions", "q-1").edits, 1);
+}
+
+TEST_F(TeacherDbTest, ARowThatDoesNotDecodeFailsTheWholeListing) {
+    TQuestion q = teacherQuestion("q-1");
+    TAssessment a = test::teacherAssessment("a-1");
+    db->editQuestion(q);
+    db->editAssessment(a);
+    raw().execute("INSERT INTO questions (uuid, json) VALUES ('bad', '[1, 2]')");
+    raw().execute("INSERT INTO assessments (uuid, json) VALUES ('bad', '{\"uuid\": 5}')");
+    EXPECT_THROW(db->questions(), JsonError);
+    EXPECT_THROW(db->assessments(), JsonError);
+    EXPECT_EQ(db->question("q-1")->uuid, "q-1");
+}
+
+TEST_F(TeacherDbTest, MarksResultsMaterialsAndScoreDrafts) {
+    EXPECT_TRUE(db->results("a-1").isEmpty());
+    db->takeResult(test::handIn("h-1", "a-1", 41, 50));
+    db->takeResult(test::handIn("h-2", "a-2", 41, 50));
+    EXPECT_EQ(db->results("a-1").size(), 1);
+    EXPECT_THROW(db->takeResult(Json{{"id", 5}}), JsonError);
+
+    EXPECT_FALSE(db->mark("h-1-a1"));
+    db->setMark("h-1-a1", 2.5, QStringLiteral("Good"), clock.nowUtc());
+    EXPECT_EQ(db->mark("h-1-a1")->marks, 2.5);
+    EXPECT_EQ(db->mark("h-1-a1")->feedback, "Good");
+    db->marksSent({"h-1-a1"});
+    EXPECT_FALSE(db->mark("h-1-a1"));
+
+    // A save without a file keeps the one that waits; a new path replaces it.
+    TMaterial m = test::teacherMaterial("m-1", "book");
+    db->editMaterial(m, QStringLiteral("/home/t/a.pdf"), QStringLiteral("own"));
+    m.title = QStringLiteral("Renamed");
+    db->editMaterial(m);
+    EXPECT_EQ(db->material("m-1")->title, "Renamed");
+    EXPECT_TRUE(db->material("m-1")->dirty);
+    db->uploaded("materials", "m-1", 1, 2);
+    ASSERT_EQ(db->pendingFiles().size(), 1);
+    EXPECT_EQ(db->pendingFiles()[0].path, "/home/t/a.pdf");
+    EXPECT_EQ(db->pendingFiles()[0].rights, "own");
+    db->editMaterial(m, QStringLiteral("/home/t/b.pdf"));
+    db->uploaded("materials", "m-1", 2, 3);
+    EXPECT_EQ(db->pendingFiles()[0].path, "/home/t/b.pdf");
+    EXPECT_EQ(db->pendingFiles()[0].rights, "own");
+    db->dropMaterial("m-1");
+    EXPECT_TRUE(db->materials().isEmpty());
+
+    ScoreDraft draft = test::scoreDraft();
+    draft.setRow("s1", "", test::normalRow("50"));
+    db->saveScoreDraft(draft);
+    draft.queued = true;
+    db->saveScoreDraft(draft);
+    ASSERT_EQ(db->scoreDrafts().size(), 1);
+    EXPECT_EQ(db->scoreDraft(draft.key()), draft);
+    db->deleteScoreDraft(draft.key());
+    EXPECT_FALSE(db->scoreDraft(draft.key()));
+}
+
+} // namespace
+} // namespace qb
