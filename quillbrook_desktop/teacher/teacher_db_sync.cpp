@@ -233,6 +233,23 @@ std::optional<std::pair<Json, qint64>> TeacherDb::rowForAnswer(const RecordTable
     return std::pair{std::move(json), stmt.int64(1)};
 }
 
+namespace {
+
+// What an acceptance and a copy both write: the server's version, no
+// refusal, and an assessment's one-time requests (publish, close, release)
+// carried out.
+void answered(Json& json, const QString& table, qint64 version) {
+    json["version"] = version;
+    json.erase("refused");
+    if (table == QLatin1String("assessments")) {
+        json.erase("publish");
+        json["close"] = false;
+        json["release"] = false;
+    }
+}
+
+} // namespace
+
 void TeacherDb::uploaded(const QString& tableName, const QString& uuid, qint64 version, qint64 sentEdits,
                          std::optional<bool> published) {
     const RecordTable& table = tableOf(tableName);
@@ -240,14 +257,7 @@ void TeacherDb::uploaded(const QString& tableName, const QString& uuid, qint64 v
         auto row = rowForAnswer(table, uuid);
         if (!row) return;
         auto& [json, edits] = *row;
-        json["version"] = version;
-        json.erase("refused");
-        if (table.name == QLatin1String("assessments")) {
-            // One-time requests the server has now carried out.
-            json.erase("publish");
-            json["close"] = false;
-            json["release"] = false;
-        }
+        answered(json, table.name, version);
         if (table.name == QLatin1String("materials") && published) json["published"] = *published;
         const bool clean = edits == sentEdits;
         db_.execute(table.updateAnswer, textOf(json), clean ? 0 : 1, uuid);
@@ -266,13 +276,9 @@ void TeacherDb::becameCopy(const QString& tableName, const QString& fromUuid, co
         if (!row) return;
         auto& [json, edits] = *row;
         json["uuid"] = uuid;
-        json["version"] = version;
-        json.erase("refused");
+        answered(json, table.name, version);
         if (table.name == QLatin1String("assessments")) {
             // The copy starts unpublished and unsat.
-            json.erase("publish");
-            json["close"] = false;
-            json["release"] = false;
             json["locked"] = false;
             json["published_at"] = nullptr;
             json["results_released_at"] = nullptr;
