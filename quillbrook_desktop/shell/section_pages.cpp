@@ -1,5 +1,9 @@
 #include "quillbrook_desktop/shell/section_pages.h"
 
+#include "quillbrook_desktop/screens/home/achievements_page.h"
+#include "quillbrook_desktop/screens/home/history_page.h"
+#include "quillbrook_desktop/screens/home/home_page.h"
+#include "quillbrook_desktop/screens/home/progress_page.h"
 #include "quillbrook_desktop/screens/study_page.h"
 #include "quillbrook_desktop/widgets/panels.h"
 
@@ -23,7 +27,11 @@ QWidget* comingPage(Section section) {
 // One line per built page; every other section shows the coming panel.
 QWidget* makeSectionPage(Section section) {
     static const std::map<Section, std::function<QWidget*()>> pages = {
+        {Section::home, [] { return new HomePage; }},
         {Section::study, [] { return new StudyPage; }},
+        {Section::progress, [] { return new ProgressPage; }},
+        {Section::history, [] { return new HistoryPage; }},
+        {Section::achievements, [] { return new AchievementsPage; }},
     };
     const auto found = pages.find(section);
     return found != pages.end() ? found->second() : comingPage(section);

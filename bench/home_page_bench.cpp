@@ -1,0 +1,98 @@
+// Rebuilding the home page after a notification, with 20 subjects of 2,000
+// questions each, beside the reads that build makes of the session (each
+// subject's Catalogue::standing, the subjects, today's plan, the running
+// sittings, the mistakes due, the school lists): the limit. The goal: the
+// rebuild within 2 times those reads.
+#include "quillbrook/app/study_app.h"
+#include "quillbrook/practice/question_bank.h"
+#include "quillbrook/school/school_lists.h"
+#include "quillbrook_desktop/data/catalogue.h"
+#include "quillbrook_desktop/data/desk_prefs.h"
+#include "quillbrook_desktop/screens/home/home_page.h"
+#include "quillbrook_desktop/screens/result_parts.h"
+#include "quillbrook_desktop/shell/nav.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
+#include "testkit/screen_host.h"
+#include "testkit/study_session.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kSubjects = 20;
+constexpr int kQuestions = 2000;
+
+struct Fixture {
+    qb::test::StudySession session;
+    qb::StudyApp* app = nullptr;
+    QTemporaryDir prefsDir;
+    std::unique_ptr<qb::DeskPrefs> prefs;
+    qb::Nav nav;
+    std::unique_ptr<qb::test::ScreenHost> host;
+    qb::HomePage* page = nullptr;
+
+    Fixture() {
+        QList<qb::test::PackBuilder> packs;
+        for (int i = 0; i < kSubjects; ++i) packs.append(qb::test::generatedPack(100 + i, kQuestions, quint32(i + 1)));
+        session.install(packs);
+        app = &session.signedIn();
+        host = std::make_unique<qb::test::ScreenHost>(*app);
+        prefs = qb::DeskPrefs::load(prefsDir.path());
+        prefs->update({.animations = false});
+        qb::PrefsScope::provide(host.get(), prefs.get());
+        qb::NavScope::provide(host.get(), &nav);
+        page = new qb::HomePage;
+        host->push(page);
+        qb::test::ScreenHost::settle();
+    }
+};
+
+std::unique_ptr<Fixture> fixture;
+
+// The limit: the session reads one build makes.
+void BM_HomeReads(benchmark::State& state) {
+    qb::StudyApp& app = *fixture->app;
+    for (auto _ : state) {
+        qb::AppCatalogueSource source(app);
+        const QList<qb::SubjectInfo> subjects = app.subjects();
+        for (const qb::SubjectInfo& subject : subjects)
+            benchmark::DoNotOptimize(qb::Catalogue::shared().standing(source, subject));
+        benchmark::DoNotOptimize(app.todaysDaily());
+        benchmark::DoNotOptimize(app.progress().streakOn(app.todayDate()));
+        benchmark::DoNotOptimize(app.activeSitting());
+        benchmark::DoNotOptimize(app.activeExam());
+        benchmark::DoNotOptimize(app.unseenExam());
+        benchmark::DoNotOptimize(app.dueCount());
+        benchmark::DoNotOptimize(qb::SchoolLists::of(app));
+        benchmark::DoNotOptimize(app.bank()->metas());
+    }
+}
+BENCHMARK(BM_HomeReads)->Unit(benchmark::kMillisecond);
+
+// A notification: the page builds again and lays itself out.
+void BM_HomeRebuild(benchmark::State& state) {
+    for (auto _ : state) {
+        fixture->page->markNeedsRebuild();
+        qb::test::ScreenHost::settle();
+    }
+}
+BENCHMARK(BM_HomeRebuild)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qt(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    fixture = std::make_unique<Fixture>();
+    benchmark::RunSpecifiedBenchmarks();
+    fixture.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "quillbrook/app/study_app.h"
+#include "quillbrook/school/school_lists.h"
+#include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/data/catalogue.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QVariantAnimation;
+
+namespace qb {
+
+// ---- What the home page's cards say, from plain inputs ----------------------
+
+struct HeroTexts {
+    QString headline;
+    QString line;
+    int circles = 0;               // one per question of today's set
+    std::optional<QString> button; // none: no button
+};
+
+// The daily hero's texts from today's plan, the streak, the mistakes due and
+// the practice or daily sitting in progress.
+HeroTexts heroTexts(const std::optional<DailyPlan>& plan, const StreakInfo& streak, int due,
+                    const std::optional<Sitting>& active);
+// "about <m> minutes" with m = ⌈0.6 n⌉.
+int dailyMinutes(int questions);
+// The line under the streak: "<f> freeze(s) held · longest <l>".
+QString streakHeld(const StreakInfo& streak);
+// Whether the hero's button carries on `active` rather than starting a new
+// set: a daily sitting of the plan's own kind.
+bool heroReuses(const DailyPlan& plan, const std::optional<Sitting>& active);
+
+struct CardTexts {
+    QString title;
+    QString text;
+    bool urgent = false; // a sitting running or a test open
+};
+CardTexts schoolTestsTexts(const SchoolLists& lists);
+
+// A countdown's date as shown: the long form of an ISO-8601 date, else as sent.
+QString countdownDate(const QString& date);
+
+// A topic worth practising next.
+struct NextTopic {
+    SubjectInfo subject;
+    TopicInfo topic;
+    AceState state;
+    double accuracy;
+};
+// Every nearly or not-yet topic of the subjects, nearly first, lower accuracy first.
+QList<NextTopic> nextTopics(CatalogueSource& source, const QList<SubjectInfo>& subjects);
+
+// The subjects by local state (aced, nearly, not yet, none), then accuracy, higher first.
+QList<SubjectInfo> sortSubjects(QList<SubjectInfo> subjects, const QHash<qint64, Standing>& standings);
+// The distinct exam bodies of the subject's questions, sorted.
+QStringList examBodiesOf(const QList<QuestionMeta>& metas, qint64 subjectId);
+
+// ---- The page ----------------------------------------------------------------
+
+// The student shell's home page: what asks for action today. Side by side at
+// 1000 px and wider (the side column 340 px, a 3-column subject grid), else
+// one list (a 2-column grid). Rebuilt from StudyApp on every notification.
+class HomePage : public View {
+    Q_OBJECT
+public:
+    explicit HomePage(QWidget* parent = nullptr);
+    ~HomePage() override;
+
+    // How the last build laid the page out.
+    bool wide() const { return wide_; }
+    int gridColumns() const { return wide_ ? 3 : 2; }
+
+protected:
+    void rebuild() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool wide_ = false;
+    bool built_ = false;
+    QWidget* content_ = nullptr;
+};
+
+// The daily set's card on the night sky: the plan, the button and the streak,
+// over a sun that rises and sets a little and seven twinkling stars.
+class DailyHero : public View {
+    Q_OBJECT
+public:
+    explicit DailyHero(QWidget* parent = nullptr);
+    ~DailyHero() override;
+
+    double sunValue() const { return sun_; }
+    double starPhase() const { return stars_; }
+    bool moving() const;
+    // Starts today's set, or carries on the one of today's kind, and opens it.
+    void startToday();
+
+protected:
+    void rebuild() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double sun_ = 0;
+    double stars_ = 0;
+    QVariantAnimation* sunController_ = nullptr;
+    QVariantAnimation* starController_ = nullptr;
+    QWidget* content_ = nullptr;
+};
+
+} // namespace qb
