@@ -234,11 +234,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        const QRectF r(rect());
-        path.addRoundedRect(r.adjusted(0, 0, 0, 20), 20, 20);
-        p.setClipRect(r);
-        p.fillPath(path, QColor::fromRgba(0xFFF7F8FD));
+        p.fillPath(topRounded(QRectF(rect()), 20), QColor::fromRgba(0xFFF7F8FD));
     }
 };
 

@@ -227,34 +227,6 @@ private:
     int count_;
 };
 
-// A thin bar of a fraction.
-class FractionBar : public QWidget {
-public:
-    FractionBar(double fraction, QColor color, int width) : fraction_(std::clamp(fraction, 0.0, 1.0)), color_(color) {
-        setFixedHeight(8);
-        if (width > 0) setFixedWidth(width);
-        else setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-    double fraction() const { return fraction_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(0xFFE3E7F7));
-        p.drawRoundedRect(QRectF(rect()), 4, 4);
-        if (fraction_ > 0) {
-            p.setBrush(color_);
-            p.drawRoundedRect(QRectF(0, 0, width() * fraction_, height()), 4, 4);
-        }
-    }
-
-private:
-    double fraction_;
-    QColor color_;
-};
-
 int answeredCount(const Sitting& sitting) {
     int answered = 0;
     for (const AnswerDraft& draft : sitting.answers)
@@ -304,7 +276,7 @@ QWidget* continueCard(const ContinueSpec& spec, const QString& name) {
     button->setObjectName(QStringLiteral("continueButton"));
     auto* middle = column({text(spec.kicker, Qb::label(QColor::fromRgba(palette::primary)), QStringLiteral("continueKicker"), false),
                            title,
-                           row({new FractionBar(spec.fraction, QColor::fromRgba(palette::primary), 180),
+                           row({new FractionBar(spec.fraction, QColor::fromRgba(palette::primary), 8, 180),
                                 text(spec.line, Qb::small(), QStringLiteral("continueLine"), false), nullptr},
                                10)},
                           4);
@@ -371,10 +343,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath clip;
         const QRectF r(rect());
-        clip.addRoundedRect(r.adjusted(0, 0, 0, 20), 20, 20);
-        p.setClipPath(clip);
+        p.setClipPath(topRounded(r, 20));
         p.fillRect(r, QColor::fromRgba(look_.color));
         QColor faint(Qt::white);
         faint.setAlphaF(0.12);

@@ -3,6 +3,11 @@
 #include "quillbrook/practice/engine/progress_view.h"
 #include "quillbrook_desktop/screens/result_parts.h"
 
+#include <QPainter>
+#include <QPainterPath>
+#include <QWidget>
+
+#include <algorithm>
 #include <optional>
 
 namespace qb {
@@ -20,5 +25,45 @@ inline int aceRank(const std::optional<AceState>& state) {
     if (!state) return 3;
     return *state == AceState::aced ? 0 : *state == AceState::nearly ? 1 : 2;
 }
+
+// A rectangle with its top corners rounded and its bottom ones square.
+inline QPainterPath topRounded(const QRectF& rect, double radius) {
+    QPainterPath rounded;
+    rounded.addRoundedRect(rect.adjusted(0, 0, 0, radius), radius, radius);
+    QPainterPath box;
+    box.addRect(rect);
+    return rounded.intersected(box);
+}
+
+// A thin rounded bar of a fraction (0..1) in a colour on the neutral track.
+// With a width it keeps it; else it takes the width it is given.
+class FractionBar : public QWidget {
+public:
+    FractionBar(double fraction, QColor color, int height, int width = 0)
+        : fraction_(std::clamp(fraction, 0.0, 1.0)), color_(color) {
+        setFixedHeight(height);
+        if (width > 0) setFixedWidth(width);
+        else setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    double fraction() const { return fraction_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const double radius = height() / 2.0;
+        p.setBrush(QColor::fromRgba(0xFFE3E7F7));
+        p.drawRoundedRect(QRectF(rect()), radius, radius);
+        if (fraction_ > 0) {
+            p.setBrush(color_);
+            p.drawRoundedRect(QRectF(0, 0, width() * fraction_, height()), radius, radius);
+        }
+    }
+
+private:
+    double fraction_;
+    QColor color_;
+};
 
 } // namespace qb

@@ -126,6 +126,13 @@ QWidget* stat(const QString& label, const QString& value, const QString& caption
     return panel;
 }
 
+QWidget* coverageBar(double value, QRgb color) {
+    auto* bar = new FractionBar(value, QColor::fromRgba(color), 6);
+    bar->setObjectName(QStringLiteral("coverageBar"));
+    bar->setProperty("value", bar->fraction());
+    return bar;
+}
+
 class DayBars : public QWidget {
 public:
     explicit DayBars(int days) : days_(days) {
@@ -151,31 +158,6 @@ protected:
 
 private:
     int days_;
-};
-
-class CoverageBar : public QWidget {
-public:
-    CoverageBar(double value, QColor color) : value_(std::clamp(value, 0.0, 1.0)), color_(color) {
-        setObjectName(QStringLiteral("coverageBar"));
-        setFixedHeight(6);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setProperty("value", value_);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(0xFFE3E7F7));
-        p.drawRoundedRect(QRectF(rect()), 3, 3);
-        p.setBrush(color_);
-        if (value_ > 0) p.drawRoundedRect(QRectF(0, 0, width() * value_, height()), 3, 3);
-    }
-
-private:
-    double value_;
-    QColor color_;
 };
 
 // A subject row: its fill moves between the chosen blue and the plain grey over 200 ms.
@@ -386,7 +368,7 @@ void ProgressPage::rebuild() {
             f.readiness ? QStringLiteral("est. %1%").arg(std::lround(*f.readiness * 100)) : QString();
         auto* content = box(false,
                             {new SubjectBadge(subject.code, 36),
-                             box(true, {name, new CoverageBar(f.coverage, QColor::fromRgba(SubjectLook::of(subject.code).color))}, 6),
+                             box(true, {name, coverageBar(f.coverage, SubjectLook::of(subject.code).color)}, 6),
                              pill, namedText(readiness, Qb::small(), QStringLiteral("rowReadiness"))},
                             12);
         static_cast<QHBoxLayout*>(content->layout())->setStretch(1, 1);
