@@ -148,15 +148,6 @@ QList<SubjectInfo> sortSubjects(QList<SubjectInfo> subjects, const QHash<qint64,
     return subjects;
 }
 
-QStringList examBodiesOf(const QList<QuestionMeta>& metas, qint64 subjectId) {
-    QSet<QString> bodies;
-    for (const QuestionMeta& meta : metas)
-        if (meta.subjectId == subjectId && meta.examBody && !meta.examBody->isEmpty()) bodies.insert(*meta.examBody);
-    QStringList sorted(bodies.begin(), bodies.end());
-    sorted.sort();
-    return sorted;
-}
-
 // ---- Pieces -------------------------------------------------------------------
 
 namespace {
@@ -404,8 +395,11 @@ QWidget* subjectsGrid(QWidget* page, StudyApp& app, const QList<SubjectInfo>& so
 
     QWidget* body = nullptr;
     if (!sorted.isEmpty()) {
-        const QList<QuestionMeta> metas =
-            app.bank() ? app.bank()->metas() : QList<QuestionMeta>();
+        // One pass over the questions for every subject's exam bodies.
+        QHash<qint64, QSet<QString>> bodies;
+        if (app.bank())
+            for (const QuestionMeta& meta : app.bank()->metas())
+                if (meta.examBody && !meta.examBody->isEmpty()) bodies[meta.subjectId].insert(*meta.examBody);
         body = new QWidget;
         body->setObjectName(QStringLiteral("subjectTiles"));
         auto* grid = new QGridLayout(body);
@@ -414,8 +408,10 @@ QWidget* subjectsGrid(QWidget* page, StudyApp& app, const QList<SubjectInfo>& so
         for (int c = 0; c < columns; ++c) grid->setColumnStretch(c, 1);
         for (int i = 0; i < sorted.size(); ++i) {
             const SubjectInfo& subject = sorted[i];
-            grid->addWidget(subjectTile(page, subject, standings.value(subject.subjectId),
-                                        examBodiesOf(metas, subject.subjectId)),
+            const QSet<QString> found = bodies.value(subject.subjectId);
+            QStringList sortedBodies(found.begin(), found.end());
+            sortedBodies.sort();
+            grid->addWidget(subjectTile(page, subject, standings.value(subject.subjectId), sortedBodies),
                             i / columns, i % columns);
         }
     } else {

@@ -59,8 +59,6 @@ QList<NextTopic> nextTopics(CatalogueSource& source, const QList<SubjectInfo>& s
 
 // The subjects by local state (aced, nearly, not yet, none), then accuracy, higher first.
 QList<SubjectInfo> sortSubjects(QList<SubjectInfo> subjects, const QHash<qint64, Standing>& standings);
-// The distinct exam bodies of the subject's questions, sorted.
-QStringList examBodiesOf(const QList<QuestionMeta>& metas, qint64 subjectId);
 
 // ---- The page ----------------------------------------------------------------
 
