@@ -724,8 +724,10 @@ void HomePage::rebuild() {
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setFocusPolicy(Qt::NoFocus);
+        // The page's own background shows through, as in PageBody.
         scroll->viewport()->setAutoFillBackground(false);
-        both->setAttribute(Qt::WA_TranslucentBackground);
+        both->setAutoFillBackground(false);
         scroll->setWidget(both);
         content_ = scroll;
     } else {
