@@ -1,7 +1,6 @@
 // The student's everyday pages: home after signing in, today's set started
-// from the hero, and, once the daily set and the exams have left some
-// history, the progress, history (a past sitting reviewed) and achievements
-// pages.
+// from the hero, and, once the practice scenes have left some history, the
+// progress, history (a past sitting reviewed) and achievements pages.
 #include "tools/screens/screens.h"
 
 #include "quillbrook/ui/page_stack.h"
@@ -85,4 +84,5 @@ void trackScenes(ScreensContext& c) {
 } // namespace
 
 QB_SCREEN_SCENE(320, "home", homeScenes);
-QB_SCREEN_SCENE(885, "progress-history-achievements", trackScenes);
+// After the practice scenes have left some history, before the exam room.
+QB_SCREEN_SCENE(872, "progress-history-achievements", trackScenes);
