@@ -279,6 +279,11 @@ public:
     // The school sitting on screen, or null. Stays at one address until
     // schoolOnScreen changes it.
     Sitting* schoolSitting() { return schoolOnScreen_ ? &*schoolOnScreen_ : nullptr; }
+    // The id of the school sitting on screen, or none: a page that closes
+    // stops the check-ins only while its own sitting is the one on screen.
+    std::optional<QString> schoolOnScreenId() const {
+        return schoolOnScreen_ ? std::optional<QString>(schoolOnScreen_->id) : std::nullopt;
+    }
     std::optional<QString> schoolControl();
     std::optional<QString> schoolControlMessage();
     bool schoolPaused();

@@ -535,11 +535,13 @@ void PracticePage::closeDialogs() {
 }
 
 QWidget* PracticePage::finishedPage(const Sitting& sitting) {
-    if (sitting.mode == QLatin1String("school")) {
-        if (const auto& factory = schoolPageFactory()) return factory(sitting);
-        return new HandedInNotice(sitting);
-    }
+    if (sitting.mode == QLatin1String("school")) return schoolHandedInPage(sitting);
     return new ResultPage(sitting);
+}
+
+QWidget* PracticePage::schoolHandedInPage(const Sitting& sitting) {
+    if (const auto& factory = schoolPageFactory()) return factory(sitting);
+    return new HandedInNotice(sitting);
 }
 
 void PracticePage::finish() {

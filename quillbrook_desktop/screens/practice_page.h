@@ -147,6 +147,9 @@ public:
     // register theirs); without one a plain handed-in notice is shown.
     using SittingPageFactory = std::function<QWidget*(const Sitting&)>;
     static void setSchoolHandedInPage(SittingPageFactory factory);
+    // The page that follows a handed-in school sitting, in this player and
+    // on the paper exam page alike: the registered one, else the notice.
+    static QWidget* schoolHandedInPage(const Sitting& sitting);
 
     // The sitting as played so far.
     const Sitting& sitting() const;

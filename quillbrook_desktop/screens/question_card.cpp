@@ -37,6 +37,8 @@ constexpr double kLetterBox = 38;
 QColor mixRgba(QRgb a, QRgb b, double t) { return palette::mix(QColor::fromRgba(a), QColor::fromRgba(b), t); }
 
 // Renders an icon-font glyph as a button icon.
+} // namespace
+
 QIcon glyphIcon(const QString& name, QColor color, int size) {
     QPixmap pixmap(size * 2, size * 2);
     pixmap.setDevicePixelRatio(2);
@@ -45,8 +47,6 @@ QIcon glyphIcon(const QString& name, QColor color, int size) {
     paintIcon(p, QRectF(0, 0, size, size), name, color);
     return QIcon(pixmap);
 }
-
-} // namespace
 
 // ---- OptionTile ---------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -81,6 +82,9 @@ private:
     Icon* trailing_ = nullptr;
     QVariantAnimation* fade_ = nullptr;
 };
+
+// A button icon: the named icon in `color`, size × size, drawn for 2× screens.
+QIcon glyphIcon(const QString& name, QColor color, int size);
 
 // A reading passage in a light box whose header folds it; starts open.
 class PassageBox : public QWidget {

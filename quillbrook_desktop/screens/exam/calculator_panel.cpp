@@ -129,15 +129,7 @@ CalculatorPanel::CalculatorPanel(Fields fields, QWidget* parent) : QWidget(paren
     lines->addWidget(display_);
     column->addWidget(display);
 
-    static const QList<QStringList> rows = {
-        {QStringLiteral("MC"), QStringLiteral("MR"), QStringLiteral("M+"), QStringLiteral("M−")},
-        {QStringLiteral("C"), QStringLiteral("⌫"), QStringLiteral("%"), QStringLiteral("÷")},
-        {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("×")},
-        {QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("−")},
-        {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("+")},
-        {QStringLiteral("±"), QStringLiteral("0"), QStringLiteral("."), QStringLiteral("=")},
-        {QStringLiteral("√")},
-    };
+    const QList<QStringList>& rows = keyRows();
     auto* grid = new QGridLayout;
     grid->setSpacing(5);
     for (int r = 0; r < rows.size(); ++r) {
@@ -156,6 +148,19 @@ CalculatorPanel::CalculatorPanel(Fields fields, QWidget* parent) : QWidget(paren
     refresh();
     adjustSize();
     move(place(fields_.area, fields_.position).toPoint());
+}
+
+const QList<QStringList>& CalculatorPanel::keyRows() {
+    static const QList<QStringList> rows = {
+        {QStringLiteral("MC"), QStringLiteral("MR"), QStringLiteral("M+"), QStringLiteral("M−")},
+        {QStringLiteral("C"), QStringLiteral("⌫"), QStringLiteral("%"), QStringLiteral("÷")},
+        {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("×")},
+        {QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("−")},
+        {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("+")},
+        {QStringLiteral("±"), QStringLiteral("0"), QStringLiteral("."), QStringLiteral("=")},
+        {QStringLiteral("√")},
+    };
+    return rows;
 }
 
 QPointF CalculatorPanel::place(QSizeF area, std::optional<QPointF> position) {

@@ -2,6 +2,7 @@
 
 #include <QPointF>
 #include <QSizeF>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -32,6 +33,9 @@ public:
     };
 
     explicit CalculatorPanel(Fields fields, QWidget* parent = nullptr);
+
+    // The calculator's keys, row by row: four to a row, "√" alone at the end.
+    static const QList<QStringList>& keyRows();
 
     // Where the panel stands: the position (or the bottom right, 10 px in)
     // held inside the area.
