@@ -349,6 +349,10 @@ ExitCodeDialog::ExitCodeDialog(TryCode check, QWidget* parent) : QDialog(parent)
     row->addWidget(pageButton(QStringLiteral("Let me leave once"), ButtonKind::filled, QStringLiteral("dialogYes"), this,
                           [this] { tryCode(); }));
     column->addLayout(row);
+}
+
+void ExitCodeDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
     field_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -45,6 +45,9 @@ public:
     QString refusal() const;
     void tryCode();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     TryCode try_;
     QLineEdit* field_ = nullptr;

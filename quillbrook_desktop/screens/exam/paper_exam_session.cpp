@@ -24,7 +24,7 @@ constexpr const char* kSessionKeys[] = {"control", "control_message", "watch", "
 } // namespace
 
 PaperExamSession::PaperExamSession(Sitting sitting, StudyApp& app, PaperExamOptions options, QObject* parent)
-    : QObject(parent), s_(std::move(sitting)), app_(app), clock_(options.clock ? *options.clock : Clock::system()),
+    : QObject(parent), s_(std::move(sitting)), app_(&app), clock_(options.clock ? *options.clock : Clock::system()),
       tickerFactory_(options.ticker ? std::move(options.ticker) : TickerFactory(&qtTicker)),
       lifecycle_(options.lifecycle) {
     onScreenSince_ = clock_.nowUtc();
@@ -34,9 +34,14 @@ PaperExamSession::~PaperExamSession() {
     if (opened_ && !closed_) guarded([this] { close(); }, "closing the exam page");
 }
 
+StudyApp& PaperExamSession::app() const {
+    if (!app_) throw std::logic_error("the session closed before the exam page");
+    return *app_;
+}
+
 bool PaperExamSession::school() const { return s_.mode == kSchoolMode; }
 
-bool PaperExamSession::locked() const { return app_.isLocked(s_); }
+bool PaperExamSession::locked() const { return app_ && app_->isLocked(s_); }
 
 std::unique_ptr<Ticker> PaperExamSession::makeTicker() { return tickerFactory_(); }
 
@@ -54,17 +59,17 @@ void PaperExamSession::open(QWidget* window) {
     if (opened_) return;
     opened_ = true;
     // 1, 2: exam mode and one capture-protection hold, past papers too.
-    app_.setExamOnScreen(true);
+    app().setExamOnScreen(true);
     AppWindow::exam(true);
     AppWindow::protect(true);
     // 3: the check-ins start, and the session's copy (a pause, a moved
     // deadline) becomes the page's.
     if (school()) {
-        app_.schoolOnScreen(s_);
-        if (const Sitting* own = app_.schoolSitting(); own && own->id == s_.id) s_ = *own;
-        appConnection_ = connect(&app_, &Notifier::changed, this, guard([this] { onApp(); }, "exam notification"));
+        app().schoolOnScreen(s_);
+        if (const Sitting* own = app().schoolSitting(); own && own->id == s_.id) s_ = *own;
+        appConnection_ = connect(app_.data(), &Notifier::changed, this, guard([this] { onApp(); }, "exam notification"));
     }
-    if (QuestionBank* bank = app_.bank()) questions_ = bank->loadMany(s_.questionIds);
+    if (QuestionBank* bank = app().bank()) questions_ = bank->loadMany(s_.questionIds);
     QList<bool> theory;
     for (const Question& q : questions_) theory.append(q.kind == QLatin1String("theory"));
     parts_ = paperParts(theory);
@@ -72,7 +77,7 @@ void PaperExamSession::open(QWidget* window) {
     onScreenSince_ = clock_.nowUtc();
     // 4: the clock.
     if (timed()) {
-        shown_ = app_.timeLeft(s_);
+        shown_ = app().timeLeft(s_);
         ticker_ = makeTicker();
         ticker_->start(kTickMs, [this] { guarded([this] { tick(); }, "exam clock"); });
     }
@@ -92,7 +97,7 @@ void PaperExamSession::close() {
     closed_ = true;
     // 1: the check-ins stop, unless another sitting took the screen.
     if (appConnection_) disconnect(appConnection_);
-    if (school() && app_.schoolOnScreenId() == s_.id) app_.schoolOnScreen(std::nullopt);
+    if (app_ && school() && app_->schoolOnScreenId() == s_.id) app_->schoolOnScreen(std::nullopt);
     // 2: the window's lifecycle and the timers.
     if (lifecycleConnection_) disconnect(lifecycleConnection_);
     ownLifecycle_.reset();
@@ -102,10 +107,10 @@ void PaperExamSession::close() {
     // 3: a typed answer still waiting is written now.
     if (typingPending()) {
         typing_->stop();
-        save();
+        if (app_) save();
     }
     // 4: exam mode and the capture hold.
-    app_.setExamOnScreen(false);
+    if (app_) app_->setExamOnScreen(false);
     AppWindow::exam(false);
     AppWindow::protect(false);
 }
@@ -137,7 +142,7 @@ bool PaperExamSession::isFlagged(int index) const {
 
 bool PaperExamSession::paused() const { return school() && engine::textAt(s_.criteria, "control") == QStringLiteral("paused"); }
 
-bool PaperExamSession::exitOpen() const { return locked() && app_.exitOpen(s_); }
+bool PaperExamSession::exitOpen() const { return locked() && app_->exitOpen(s_); }
 
 std::optional<QString> PaperExamSession::controlMessage() const {
     if (!school()) return std::nullopt;
@@ -169,7 +174,7 @@ bool PaperExamSession::typingPending() const { return typing_ && typing_->isActi
 
 void PaperExamSession::pull() {
     if (!school()) return;
-    const std::optional<Sitting> stored = app_.activeSchool();
+    const std::optional<Sitting> stored = app().activeSchool();
     if (!stored || stored->id != s_.id) return;
     for (const char* key : kSessionKeys) {
         if (const auto it = stored->criteria.find(key); it != stored->criteria.end()) s_.criteria[key] = *it;
@@ -183,7 +188,7 @@ void PaperExamSession::save() {
     // sitting again.
     try {
         pull();
-        app_.saveExam(s_);
+        app().saveExam(s_);
     } catch (const std::exception& e) {
         qWarning() << "exam page: the sitting was not saved:" << e.what();
     } catch (...) {
@@ -247,7 +252,7 @@ bool PaperExamSession::typed(const QString& text) {
 
 void PaperExamSession::readAnnouncement() {
     if (done_) return;
-    app_.readAnnouncement();
+    app().readAnnouncement();
     pull();
     changed();
 }
@@ -256,8 +261,8 @@ void PaperExamSession::readAnnouncement() {
 
 void PaperExamSession::tick() {
     if (done_) return;
-    const std::chrono::milliseconds left = app_.timeLeft(s_);
-    if (school() && app_.schoolControl() == QStringLiteral("paused")) {
+    const std::chrono::milliseconds left = app().timeLeft(s_);
+    if (school() && app().schoolControl() == QStringLiteral("paused")) {
         shown_ = left; // a paused test is never handed in by the clock
         changed();
         return;
@@ -274,10 +279,10 @@ void PaperExamSession::tick() {
 
 void PaperExamSession::onApp() {
     if (done_ || closed_) return;
-    const std::optional<Sitting> active = app_.activeSchool();
+    const std::optional<Sitting> active = app().activeSchool();
     if (active && active->id == s_.id) {
         pull();
-        if (timed() && !paused()) shown_ = app_.timeLeft(s_);
+        if (timed() && !paused()) shown_ = app().timeLeft(s_);
         changed();
         return;
     }
@@ -300,12 +305,12 @@ void PaperExamSession::onLifecycle(Lifecycle state) {
     switch (state) {
     case Lifecycle::inactive:
         if (lockedTest) inactive();
-        else if (!done_) app_.schoolEvent(s_, QStringLiteral("focus_lost"));
+        else if (!done_) app().schoolEvent(s_, QStringLiteral("focus_lost"));
         break;
     case Lifecycle::hidden:
     case Lifecycle::paused:
         if (lockedTest) gone(QStringLiteral("tab_hidden"));
-        else if (!done_) app_.schoolEvent(s_, QStringLiteral("tab_hidden"));
+        else if (!done_) app().schoolEvent(s_, QStringLiteral("tab_hidden"));
         break;
     case Lifecycle::resumed:
         if (lockedTest) back();
@@ -338,7 +343,7 @@ void PaperExamSession::back() {
     if (!exitOpen() || !away_) return;
     away_ = false;
     pull();
-    app_.exitBack(s_);
+    app().exitBack(s_);
     AppWindow::exam(true);
     welcoming_ = true;
     startOnce(welcome_, kWelcomeMs, [this] {
@@ -355,7 +360,7 @@ void PaperExamSession::leave() {
     record();
     if (school()) {
         pull();
-        app_.schoolEvent(s_, QStringLiteral("fullscreen_exit"));
+        app().schoolEvent(s_, QStringLiteral("fullscreen_exit"));
     }
     save();
     if (hooks_.closed) hooks_.closed();
@@ -364,14 +369,14 @@ void PaperExamSession::leave() {
 void PaperExamSession::lockAgain() {
     if (done_ || !exitOpen()) return;
     pull();
-    app_.closeExit(s_);
+    app().closeExit(s_);
     AppWindow::exam(true);
     changed();
 }
 
 ExitResult PaperExamSession::tryExitCode(const QString& code) {
     pull();
-    return app_.useExitCode(s_, code);
+    return app().useExitCode(s_, code);
 }
 
 void PaperExamSession::exitAccepted() {
@@ -404,10 +409,10 @@ void PaperExamSession::submit(const std::optional<QString>& left, bool timeUp) {
     try {
         pull();
         if (left) {
-            app_.handInForLeaving(s_, *left);
+            app().handInForLeaving(s_, *left);
             handed = s_;
         } else {
-            handed = app_.submitExam(s_, timeUp);
+            handed = app().submitExam(s_, timeUp);
         }
     } catch (...) {
         // Never a dead locked screen: what was answered is kept and the page

@@ -74,7 +74,8 @@ public:
 
     // ---- What the page reads ----------------------------------------------
     const Sitting& sitting() const { return s_; }
-    StudyApp& app() const { return app_; }
+    // The session's StudyApp; throws when it has closed before the page.
+    StudyApp& app() const;
     bool timed() const { return s_.deadlineAt.has_value(); }
     bool school() const;
     bool locked() const;
@@ -152,7 +153,7 @@ private:
     void startOnce(std::unique_ptr<Ticker>& ticker, int ms, std::function<void()> then, const char* where);
 
     Sitting s_;
-    StudyApp& app_;
+    QPointer<StudyApp> app_;
     const Clock& clock_;
     TickerFactory tickerFactory_;
     QPointer<LifecycleSource> lifecycle_;
