@@ -917,17 +917,26 @@ void PaperExamPage::askSubmit() {
     spawn(confirmSubmit(), "hand-in dialog");
 }
 
-QCoro::Task<void> PaperExamPage::confirmSubmit() {
+QCoro::Task<bool> PaperExamPage::confirm(QDialog* dialog) {
     QPointer<PaperExamPage> self(this);
     session_->setDialogOpen(true);
-    QDialog* dialog = new HandInDialog(handInText(session_->answered(), session_->count(), session_->flagged()), this);
     dialogs_.append(dialog);
     const int answer = co_await awaitDialog(dialog);
-    if (!self || !session_) co_return;
+    if (!self || !session_) co_return false;
     session_->setDialogOpen(false);
-    if (session_->done()) co_return;
-    takeFocus();
-    if (answer == QDialog::Accepted) session_->submit();
+    if (session_->done()) co_return false;
+    if (answer != QDialog::Accepted) {
+        takeFocus();
+        co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<void> PaperExamPage::confirmSubmit() {
+    QPointer<PaperExamPage> self(this);
+    QDialog* dialog = new HandInDialog(handInText(session_->answered(), session_->count(), session_->flagged()), this);
+    const bool yes = co_await confirm(dialog);
+    if (self && yes) session_->submit();
 }
 
 void PaperExamPage::leave() {
@@ -941,24 +950,14 @@ void PaperExamPage::leave() {
 
 QCoro::Task<void> PaperExamPage::confirmLeave() {
     QPointer<PaperExamPage> self(this);
-    session_->setDialogOpen(true);
     QString text;
     if (session_->timed())
         text += QStringLiteral("The timer keeps running while you are away, and your paper is handed in when it "
                                "reaches zero. ");
     text += QStringLiteral("Your answers are saved on this computer.");
     if (session_->school()) text += QStringLiteral(" Your teacher sees that you left the exam screen.");
-    QDialog* dialog = makeLeaveDialog(text, this);
-    dialogs_.append(dialog);
-    const int answer = co_await awaitDialog(dialog);
-    if (!self || !session_) co_return;
-    session_->setDialogOpen(false);
-    if (session_->done()) co_return;
-    if (answer != QDialog::Accepted) {
-        takeFocus();
-        co_return;
-    }
-    session_->leave();
+    const bool yes = co_await confirm(makeLeaveDialog(text, this));
+    if (self && yes) session_->leave();
 }
 
 void PaperExamPage::askExit() {
@@ -972,18 +971,9 @@ void PaperExamPage::askExit() {
 
 QCoro::Task<void> PaperExamPage::confirmExit() {
     QPointer<PaperExamPage> self(this);
-    session_->setDialogOpen(true);
-    auto* dialog = new ExitCodeDialog([this](const QString& code) { return session_->tryExitCode(code); }, this);
-    dialogs_.append(dialog);
-    const int answer = co_await awaitDialog(dialog);
-    if (!self || !session_) co_return;
-    session_->setDialogOpen(false);
-    if (session_->done()) co_return;
-    if (answer != QDialog::Accepted) {
-        takeFocus();
-        co_return;
-    }
-    session_->exitAccepted();
+    const bool yes = co_await confirm(
+        new ExitCodeDialog([this](const QString& code) { return session_->tryExitCode(code); }, this));
+    if (self && yes) session_->exitAccepted();
 }
 
 void PaperExamPage::openCalculator() {

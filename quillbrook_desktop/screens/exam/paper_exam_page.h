@@ -121,6 +121,10 @@ private:
     void refresh();
     void refreshSideNote();
     bool onKey(const QKeyEvent& event);
+    // Shows one of the page's confirmation dialogs under the dialog flag:
+    // true when accepted with the page still open and not done; a refusal
+    // gives the keys back to the page.
+    QCoro::Task<bool> confirm(QDialog* dialog);
     QCoro::Task<void> confirmSubmit();
     QCoro::Task<void> confirmLeave();
     QCoro::Task<void> confirmExit();
