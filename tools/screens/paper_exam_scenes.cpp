@@ -83,6 +83,9 @@ void shoot(ScreensContext& c, const QString& name) {
 }
 
 qb::PaperExamPage* openPage(ScreensContext& c, const qb::Sitting& sitting) {
+    // Nothing an earlier scene left open lies over the page.
+    for (QDialog* dialog : c.app().findChildren<QDialog*>())
+        if (dialog->isVisible()) dialog->reject();
     auto* stack = c.find<qb::PageStack>();
     if (!stack) throw qb::screens::SceneFailed("no page stack");
     auto* page = new qb::PaperExamPage(sitting);

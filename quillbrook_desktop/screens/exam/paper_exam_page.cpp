@@ -588,6 +588,7 @@ QWidget* PaperExamPage::buildSide() {
     legendRow->addWidget(new Legend(QColor::fromRgba(kPaleGrey), QStringLiteral("Not yet"), false, legend));
     legendRow->addWidget(new Legend(QColor::fromRgba(kAmber), QStringLiteral("Flagged"), true, legend));
     gridColumn->addWidget(legend);
+    gridColumn->addStretch(1);
     auto* gridScroll = plainScroll(grid, side);
     column->addWidget(gridScroll, 1);
 
