@@ -324,6 +324,7 @@ ExitCodeDialog::ExitCodeDialog(TryCode check, QWidget* parent) : QDialog(parent)
                        "and the test locks again."),
         Qb::text(), this);
     text->setWordWrap(true);
+    text->setFixedWidth(460 - 48); // wrapped to the dialog's width, whole
     column->addWidget(text);
     column->addWidget(new StyledLabel(QStringLiteral("Code from your teacher"), Qb::label(), this));
     field_ = new QLineEdit(this);
@@ -340,6 +341,7 @@ ExitCodeDialog::ExitCodeDialog(TryCode check, QWidget* parent) : QDialog(parent)
     refusal_ = new StyledLabel(QString(), Qb::small(QColor::fromRgba(kRed)), this);
     refusal_->setObjectName(QStringLiteral("exitCodeRefusal"));
     refusal_->setWordWrap(true);
+    refusal_->setFixedWidth(460 - 48);
     refusal_->hide();
     column->addWidget(refusal_);
     auto* row = new QHBoxLayout;
