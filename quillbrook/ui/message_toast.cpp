@@ -25,6 +25,10 @@ const ToastLook& messageToastLook() { return lookNow(); }
 void showMessageToast(const QString& message) { showMessageToast(message, nullptr); }
 
 void showMessageToast(const QString& message, const QWidget* keepClear) {
+    showMessageToast(message, keepClear, kMessageToastMs);
+}
+
+void showMessageToast(const QString& message, const QWidget* keepClear, int ms) {
     if (keepClear && !keepClear->isVisible()) keepClear = nullptr;
     QWidget* window = keepClear ? keepClear->window() : QApplication::activeWindow();
     if (!window) {
@@ -68,7 +72,7 @@ void showMessageToast(const QString& message, const QWidget* keepClear) {
     life->setObjectName(QStringLiteral("qbMessageToastLife"));
     life->setSingleShot(true);
     QObject::connect(life, &QTimer::timeout, toast, &QObject::deleteLater);
-    life->start(kMessageToastMs);
+    life->start(ms);
 }
 
 void installToastMessageSink() {

@@ -15,6 +15,8 @@ void showMessageToast(const QString& message);
 // The same in the window of `keepClear`, placed so that it does not cover
 // that widget (the view the message is about); as above when it is null.
 void showMessageToast(const QString& message, const QWidget* keepClear);
+// The same, staying `ms` milliseconds.
+void showMessageToast(const QString& message, const QWidget* keepClear, int ms);
 
 // How messages look. A plain toast uses its own grey; an application with a
 // theme gives them its snack bars' look.

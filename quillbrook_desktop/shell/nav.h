@@ -55,6 +55,14 @@ struct StudyPreset {
     friend bool operator==(const StudyPreset&, const StudyPreset&) = default;
 };
 
+// The hand-over that opens the knowledge page's videos on a topic: the
+// assistant's knowledge card sends it. The topic may be empty.
+struct KnowledgeQuery {
+    QString topic;
+
+    friend bool operator==(const KnowledgeQuery&, const KnowledgeQuery&) = default;
+};
+
 // The student shell's navigation: the current section and one optional
 // argument for the next page of a section to take.
 //

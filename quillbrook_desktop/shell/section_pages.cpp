@@ -4,6 +4,7 @@
 #include "quillbrook_desktop/screens/home/history_page.h"
 #include "quillbrook_desktop/screens/home/home_page.h"
 #include "quillbrook_desktop/screens/home/progress_page.h"
+#include "quillbrook_desktop/screens/library/knowledge_page.h"
 #include "quillbrook_desktop/screens/study_page.h"
 #include "quillbrook_desktop/widgets/panels.h"
 
@@ -32,6 +33,7 @@ QWidget* makeSectionPage(Section section) {
         {Section::progress, [] { return new ProgressPage; }},
         {Section::history, [] { return new HistoryPage; }},
         {Section::achievements, [] { return new AchievementsPage; }},
+        {Section::knowledge, [] { return new KnowledgePage; }},
     };
     const auto found = pages.find(section);
     return found != pages.end() ? found->second() : comingPage(section);

@@ -1,0 +1,284 @@
+#include "quillbrook_desktop/screens/library/library_parts.h"
+
+#include "quillbrook/core/api/api_exceptions.h"
+#include "quillbrook/core/qb_exception.h"
+#include "quillbrook/ui/icon.h"
+#include "quillbrook_desktop/theme/desk_theme.h"
+#include "quillbrook_desktop/widgets/web_links.h"
+
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+
+namespace qb {
+
+// ---- ImageLoader ------------------------------------------------------------
+
+namespace {
+// Covers and thumbnails are small; anything larger is no picture of ours.
+constexpr qint64 kLargestPicture = 8 * 1024 * 1024;
+} // namespace
+
+ImageLoader::ImageLoader() = default;
+
+ImageLoader& ImageLoader::shared() {
+    static ImageLoader* loader = new ImageLoader; // lives as long as the process
+    return *loader;
+}
+
+QNetworkAccessManager* ImageLoader::network() {
+    if (!network_) network_ = new QNetworkAccessManager;
+    return network_;
+}
+
+void ImageLoader::clear() {
+    known_.clear();
+    waiting_.clear();
+}
+
+void ImageLoader::load(const QString& address, QObject* context, std::function<void(const QImage&)> done) {
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!WebLinks::isWebAddress(url)) {
+        done(QImage());
+        return;
+    }
+    const QString key = url.toString();
+    if (known_.contains(key)) {
+        done(known_.value(key));
+        return;
+    }
+    auto& queue = waiting_[key];
+    queue.append({QPointer<QObject>(context), std::move(done)});
+    if (queue.size() > 1) return; // already asked
+
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(30000);
+    QNetworkReply* reply = network()->get(request);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > kLargestPicture) reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, key] {
+        reply->deleteLater();
+        QImage image;
+        if (reply->error() == QNetworkReply::NoError) image.loadFromData(reply->readAll());
+        known_.insert(key, image);
+        const auto callers = waiting_.take(key);
+        for (const auto& [ctx, fn] : callers)
+            if (ctx) fn(image);
+    });
+}
+
+// ---- BookCover --------------------------------------------------------------
+
+BookCover::BookCover(std::optional<QString> coverUrl, int width, int height, QColor accent, QColor background,
+                     QWidget* parent)
+    : QWidget(parent), accent_(accent), background_(background) {
+    setObjectName(QStringLiteral("bookCover"));
+    setFixedSize(width, height);
+    if (coverUrl && !coverUrl->trimmed().isEmpty()) {
+        QPointer<BookCover> self(this);
+        ImageLoader::shared().load(*coverUrl, this, [self](const QImage& image) {
+            if (!self) return;
+            self->picture_ = image;
+            self->update();
+        });
+    }
+}
+
+void BookCover::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF box = rect();
+    QPainterPath clip;
+    clip.addRoundedRect(box, 8, 8);
+    p.setClipPath(clip);
+    if (!picture_.isNull()) {
+        // Scaled to cover the box, centred.
+        const QSizeF size = QSizeF(picture_.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+        const QRectF target(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(),
+                            size.height());
+        p.drawImage(target, picture_);
+        return;
+    }
+    p.fillRect(box, background_);
+    const double icon = box.width() / 2;
+    paintIcon(p, QRectF(box.center().x() - icon / 2, box.center().y() - icon / 2, icon, icon),
+              QStringLiteral("menu_book"), accent_);
+}
+
+// ---- Appear -----------------------------------------------------------------
+
+namespace {
+constexpr int kRise = 14;
+}
+
+int Appear::durationMs(int index) { return 260 + 50 * std::clamp(index, 0, 8); }
+
+Appear::Appear(int index, QWidget* child, QWidget* parent) : QWidget(parent), child_(child) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(child);
+    fade_ = new QGraphicsOpacityEffect(this);
+    setGraphicsEffect(fade_);
+    animation_ = new QVariantAnimation(this);
+    animation_->setObjectName(QStringLiteral("appear"));
+    animation_->setStartValue(0.0);
+    animation_->setEndValue(1.0);
+    animation_->setDuration(durationMs(index));
+    animation_->setEasingCurve(QEasingCurve::OutCubic);
+    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { apply(v.toDouble()); });
+    connect(animation_, &QVariantAnimation::finished, this, [this] {
+        apply(1);
+        // A finished fade costs nothing more to paint.
+        setGraphicsEffect(nullptr);
+        fade_ = nullptr;
+    });
+    apply(0);
+    animation_->start();
+}
+
+void Appear::apply(double t) {
+    if (fade_) fade_->setOpacity(t);
+    const int down = int(std::round((1 - t) * kRise));
+    layout()->setContentsMargins(0, down, 0, 0);
+}
+
+// ---- ColumnGridLayout --------------------------------------------------------
+
+ColumnGridLayout::ColumnGridLayout(int perColumn, int maxColumns, int hSpacing, int vSpacing, QWidget* parent)
+    : QLayout(parent), perColumn_(perColumn), maxColumns_(maxColumns), hSpacing_(hSpacing), vSpacing_(vSpacing) {
+    setContentsMargins(0, 0, 0, 0);
+}
+
+ColumnGridLayout::~ColumnGridLayout() {
+    while (QLayoutItem* item = takeAt(0)) delete item;
+}
+
+int ColumnGridLayout::columnsFor(int width, int perColumn, int maxColumns) {
+    return std::clamp(width / perColumn, 1, maxColumns);
+}
+
+void ColumnGridLayout::addItem(QLayoutItem* item) { items_.append(item); }
+
+QLayoutItem* ColumnGridLayout::takeAt(int index) {
+    if (index < 0 || index >= items_.size()) return nullptr;
+    return items_.takeAt(index);
+}
+
+QSize ColumnGridLayout::sizeHint() const {
+    const int width = perColumn_ * std::min<int>(maxColumns_, std::max<qsizetype>(1, items_.size()));
+    return QSize(width, heightForWidth(width));
+}
+
+QSize ColumnGridLayout::minimumSize() const { return QSize(0, 0); }
+
+void ColumnGridLayout::setGeometry(const QRect& rect) {
+    QLayout::setGeometry(rect);
+    arrange(rect, true);
+}
+
+int ColumnGridLayout::arrange(const QRect& rect, bool apply) const {
+    const int width = rect.width();
+    const int columns = columnsFor(width, perColumn_, maxColumns_);
+    if (apply) columns_ = columns;
+    const double cardWidth = std::max(0.0, double(width - hSpacing_ * (columns - 1)) / columns);
+    int y = rect.y();
+    for (qsizetype start = 0; start < items_.size(); start += columns) {
+        int rowHeight = 0;
+        const qsizetype end = std::min<qsizetype>(items_.size(), start + columns);
+        for (qsizetype i = start; i < end; ++i) {
+            QLayoutItem* item = items_[i];
+            const int h = item->hasHeightForWidth() ? item->heightForWidth(int(cardWidth)) : item->sizeHint().height();
+            rowHeight = std::max(rowHeight, h);
+        }
+        if (apply) {
+            for (qsizetype i = start; i < end; ++i) {
+                const int col = int(i - start);
+                const int x = rect.x() + int(std::round(col * (cardWidth + hSpacing_)));
+                items_[i]->setGeometry(QRect(x, y, int(cardWidth), rowHeight));
+            }
+        }
+        y += rowHeight;
+        if (end < items_.size()) y += vSpacing_;
+    }
+    return y - rect.y();
+}
+
+// ---- Buttons -----------------------------------------------------------------
+
+QIcon libraryGlyph(const QString& name, QColor color, int size) {
+    QPixmap pixmap(size * 2, size * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    paintIcon(p, QRectF(0, 0, size, size), name, color);
+    return QIcon(pixmap);
+}
+
+QPushButton* libraryButton(const QString& text, const QString& icon, int kind, const QString& objectName,
+                           QColor iconColor) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(objectName);
+    const auto buttonKind = static_cast<ButtonKind>(kind);
+    setButtonKind(button, buttonKind);
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    if (!icon.isEmpty()) {
+        QColor color = iconColor;
+        if (!color.isValid())
+            color = buttonKind == ButtonKind::filled ? QColor(Qt::white) : QColor::fromRgba(library::kBlue);
+        button->setIcon(libraryGlyph(icon, color, 18));
+        button->setIconSize(QSize(18, 18));
+    }
+    return button;
+}
+
+QToolButton* libraryIconButton(const QString& icon, QColor color, int size, const QString& tooltip,
+                               const QString& objectName) {
+    auto* button = new QToolButton;
+    button->setObjectName(objectName);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setIcon(libraryGlyph(icon, color, size));
+    button->setIconSize(QSize(size, size));
+    return button;
+}
+
+// ---- Failures -----------------------------------------------------------------
+
+bool isOffline(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const OfflineException&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QString failureText(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const QbException& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Something went wrong.");
+    }
+}
+
+} // namespace qb

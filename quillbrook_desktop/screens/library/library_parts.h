@@ -1,0 +1,151 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QLayout>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <memory>
+
+class QNetworkAccessManager;
+class QPushButton;
+class QToolButton;
+class QVariantAnimation;
+class QGraphicsOpacityEffect;
+class QIcon;
+
+namespace qb {
+
+// Colours the library's views share.
+namespace library {
+inline constexpr QRgb kBlue = 0xFF1668FF;
+inline constexpr QRgb kGrey = 0xFF5F6690;
+inline constexpr QRgb kAmber = 0xFFFFB020;
+inline constexpr QRgb kInk = 0xFF0E1233;
+inline constexpr QRgb kGreenInk = 0xFF05603A;
+inline constexpr QRgb kGreenFill = 0xFFD1FADF;
+inline constexpr QRgb kBlueFill = 0xFFE0EAFF;
+inline constexpr QRgb kOrange = 0xFFF97316;
+inline constexpr QRgb kLightOrange = 0xFFFFEDD5;
+inline constexpr QRgb kRed = 0xFFB42318;
+} // namespace library
+
+// Loads pictures from the network for the library's covers and thumbnails.
+// Only http and https addresses are fetched; any other address, a failed
+// request or bytes that are no picture give a null image. Answers are kept
+// for the run, so a list scrolled or searched again asks no twice.
+class ImageLoader {
+public:
+    static ImageLoader& shared();
+
+    // Calls `done` with the picture (null on failure) once it is known,
+    // unless `context` is gone by then. A known answer is given at once.
+    void load(const QString& address, QObject* context, std::function<void(const QImage&)> done);
+
+    // Forgets every answer: for tests.
+    void clear();
+
+private:
+    ImageLoader();
+    QNetworkAccessManager* network();
+
+    QNetworkAccessManager* network_ = nullptr;
+    QHash<QString, QImage> known_;
+    QHash<QString, QList<std::pair<QPointer<QObject>, std::function<void(const QImage&)>>>> waiting_;
+};
+
+// A book's cover of a fixed size: the picture scaled to cover the box, or,
+// without an address, while it loads and when it fails, the background with
+// an open book in the accent colour. Corners of radius 8.
+class BookCover : public QWidget {
+    Q_OBJECT
+public:
+    BookCover(std::optional<QString> coverUrl, int width, int height, QColor accent = QColor::fromRgba(library::kOrange),
+              QColor background = QColor::fromRgba(library::kLightOrange), QWidget* parent = nullptr);
+
+    // Whether the picture (not the placeholder) is drawn.
+    bool showsPicture() const { return !picture_.isNull(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage picture_;
+    QColor accent_;
+    QColor background_;
+};
+
+// Fades and raises its child once, when it is made: opacity 0 to 1 and 14 px
+// down to its place, over 260 ms + 50 ms for each index up to 8, easing out.
+class Appear : public QWidget {
+    Q_OBJECT
+public:
+    Appear(int index, QWidget* child, QWidget* parent = nullptr);
+
+    static int durationMs(int index);
+    QVariantAnimation* animation() const { return animation_; }
+    QWidget* child() const { return child_; }
+
+private:
+    void apply(double t);
+
+    QWidget* child_;
+    QVariantAnimation* animation_;
+    QGraphicsOpacityEffect* fade_;
+};
+
+// Cards in columns: as many columns as whole `perColumn` pixels fit in the
+// width, between 1 and `maxColumns`; every card as wide as its column.
+class ColumnGridLayout : public QLayout {
+public:
+    ColumnGridLayout(int perColumn, int maxColumns, int hSpacing, int vSpacing, QWidget* parent = nullptr);
+    ~ColumnGridLayout() override;
+
+    static int columnsFor(int width, int perColumn, int maxColumns);
+    // The columns at the width last laid out.
+    int columns() const { return columns_; }
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int index) const override { return items_.value(index); }
+    QLayoutItem* takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    void setGeometry(const QRect& rect) override;
+
+private:
+    int arrange(const QRect& rect, bool apply) const;
+
+    QList<QLayoutItem*> items_;
+    int perColumn_;
+    int maxColumns_;
+    int hSpacing_;
+    int vSpacing_;
+    mutable int columns_ = 1;
+};
+
+// A push button of the theme's kind with an icon-font glyph before its text.
+QPushButton* libraryButton(const QString& text, const QString& icon, int kind, const QString& objectName,
+                           QColor iconColor = QColor());
+// A flat icon button with a tooltip.
+QToolButton* libraryIconButton(const QString& icon, QColor color, int size, const QString& tooltip,
+                               const QString& objectName);
+// The glyph as a button icon.
+QIcon libraryGlyph(const QString& name, QColor color, int size);
+
+// The text of a failed search: the exception's message for a QbException,
+// else its text form.
+QString failureText(std::exception_ptr failure);
+bool isOffline(std::exception_ptr failure);
+
+} // namespace qb

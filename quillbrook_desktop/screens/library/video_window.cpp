@@ -1,0 +1,325 @@
+#include "quillbrook_desktop/screens/library/video_window.h"
+
+#include "quillbrook/core/desktop/app_window.h"
+#include "quillbrook/core/guard.h"
+#include "quillbrook_desktop/accounts/account_manager.h"
+#include "quillbrook_desktop/screens/library/library_parts.h"
+#include "quillbrook_desktop/screens/library/video_actions.h"
+#include "quillbrook_desktop/theme/desk_theme.h"
+#include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook_desktop/widgets/web_links.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebEngineFullScreenRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <qcoro/qcorosignal.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace qb {
+
+namespace {
+
+constexpr int kMargin = 24;
+constexpr int kCardPadding = 20;
+constexpr double kRadius = 18;
+
+QString& dataFolderOverride() {
+    static QString folder;
+    return folder;
+}
+
+std::optional<bool>& cachedAnswer() {
+    static std::optional<bool> answer;
+    return answer;
+}
+
+} // namespace
+
+// The player's page: it may not open windows of its own.
+class VideoPlayerPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+};
+
+// ---- The web view's environment -------------------------------------------------------
+
+void VideoWindow::setDataFolder(const QString& folder) { dataFolderOverride() = folder; }
+
+void VideoWindow::setAvailableAnswer(std::optional<bool> answer) { cachedAnswer() = answer; }
+
+QWebEngineProfile* VideoWindow::profile() {
+    static QPointer<QWebEngineProfile> shared;
+    if (shared) return shared;
+    const QString base = dataFolderOverride().isEmpty() ? AccountManager::defaultDataFolder() : dataFolderOverride();
+    const QString folder = QDir(base).filePath(QStringLiteral("webview"));
+    QDir().mkpath(folder);
+    // A named profile keeps its storage on disk, never in the temporary folder.
+    auto* p = new QWebEngineProfile(QStringLiteral("quillbrook"), QCoreApplication::instance());
+    p->setPersistentStoragePath(folder);
+    p->setCachePath(QDir(folder).filePath(QStringLiteral("cache")));
+    // A lesson starts without a click.
+    p->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    p->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+    shared = p;
+    return p;
+}
+
+QCoro::Task<bool> VideoWindow::available() {
+    if (cachedAnswer()) co_return *cachedAnswer();
+    bool ok = false;
+    try {
+        auto* page = new QWebEnginePage(profile());
+        page->setUrl(QUrl(QStringLiteral("about:blank")));
+        auto loading = qCoro(page, &QWebEnginePage::loadFinished, std::chrono::seconds(30));
+        const std::optional<bool> loaded = co_await std::move(loading);
+        ok = loaded.value_or(false);
+        page->deleteLater();
+    } catch (...) {
+        ok = false;
+    }
+    // Another check may have answered meanwhile: the first answer stays.
+    if (!cachedAnswer()) cachedAnswer() = ok;
+    co_return *cachedAnswer();
+}
+
+QCoro::Task<void> VideoWindow::play(QWidget* context, KbVideo video) {
+    QPointer<QWidget> caller(context);
+    auto checking = available();
+    const bool ok = co_await std::move(checking);
+    if (!ok) {
+        WebLinks::open(video.url);
+        co_return;
+    }
+    if (!caller || !caller->isVisible()) co_return;
+    QPointer<VideoWindow> shown = new VideoWindow(std::move(video), caller->window());
+    shown->show();
+    shown->raise();
+    shown->setFocus();
+    if (!shown) co_return;
+    auto closing = qCoro(shown.data(), &QObject::destroyed);
+    co_await std::move(closing);
+}
+
+void VideoWindow::install() {
+    setVideoPlayer([](QWidget* context, KbVideo video) { return play(context, std::move(video)); });
+}
+
+int VideoWindow::dialogWidth(int windowWidth) { return std::clamp(windowWidth - 120, 480, 1100); }
+
+QSize VideoWindow::playerSize(int dialogWidth, int windowHeight) {
+    const int inner = dialogWidth - 2 * kCardPadding;
+    int height = inner * 9 / 16;
+    const int most = std::max(0, windowHeight - 200);
+    int width = inner;
+    if (height > most) {
+        height = most;
+        width = height * 16 / 9;
+    }
+    return QSize(width, height);
+}
+
+// ---- The window ------------------------------------------------------------------------
+
+VideoWindow::VideoWindow(KbVideo video, QWidget* window) : QWidget(window), video_(std::move(video)) {
+    setObjectName(QStringLiteral("videoWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFocusPolicy(Qt::StrongFocus);
+    if (window) {
+        window->installEventFilter(this);
+        setGeometry(window->rect());
+    }
+
+    player_ = new QStackedWidget(this);
+    player_->setObjectName(QStringLiteral("playerArea"));
+    player_->setAutoFillBackground(true);
+    QPalette black = player_->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    player_->setPalette(black);
+
+    spinner_ = new QWidget;
+    auto* spinRow = new QHBoxLayout(spinner_);
+    auto* busy = new QProgressBar;
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    busy->setFixedSize(120, 6);
+    spinRow->addStretch(1);
+    spinRow->addWidget(busy);
+    spinRow->addStretch(1);
+    player_->addWidget(spinner_);
+
+    failed_ = new QWidget;
+    failed_->setObjectName(QStringLiteral("videoFailed"));
+    auto* failColumn = new QVBoxLayout(failed_);
+    failColumn->addStretch(1);
+    auto* failText = new StyledLabel(QStringLiteral("The video could not play here."),
+                                     Qb::text(QColor(255, 255, 255, 179)));
+    failText->setAlignment(Qt::AlignCenter);
+    failColumn->addWidget(failText);
+    auto* watch = libraryButton(QStringLiteral("Watch on YouTube"), QStringLiteral("open_in_new"),
+                                int(ButtonKind::filled), QStringLiteral("watchOnYouTube"));
+    connect(watch, &QPushButton::clicked, this, guard([this](auto&&...) { WebLinks::open(video_.url); }, "watch"));
+    failColumn->addWidget(watch, 0, Qt::AlignHCenter);
+    failColumn->addStretch(1);
+    player_->addWidget(failed_);
+
+    info_ = new QWidget(this);
+    info_->setObjectName(QStringLiteral("videoInfo"));
+    auto* row = new QHBoxLayout(info_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto* title = new StyledLabel(video_.title, Qb::title());
+    title->setObjectName(QStringLiteral("videoTitle"));
+    title->setWordWrap(true);
+    title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 4);
+    texts->addWidget(title);
+    auto* source = new StyledLabel(videoSourceLine(video_), Qb::small());
+    source->setObjectName(QStringLiteral("videoSource"));
+    texts->addWidget(source);
+    texts->addWidget(new VideoVote(video_, Qb::small()));
+    row->addLayout(texts, 1);
+    row->addWidget(new VideoSaveButton(video_, nullptr, QColor::fromRgba(library::kInk), true), 0, Qt::AlignTop);
+    auto* youtube = libraryButton(QStringLiteral("YouTube"), QStringLiteral("open_in_new"), int(ButtonKind::text),
+                                  QStringLiteral("openYouTube"));
+    connect(youtube, &QPushButton::clicked, this, guard([this](auto&&...) { WebLinks::open(video_.url); }, "youtube"));
+    row->addWidget(youtube, 0, Qt::AlignTop);
+    auto* close = libraryIconButton(QStringLiteral("close"), QColor::fromRgba(library::kInk), 22,
+                                    QStringLiteral("Close"), QStringLiteral("closeVideo"));
+    connect(close, &QToolButton::clicked, this, guard([this](auto&&...) { closeWindow(); }, "close the video"));
+    row->addWidget(close, 0, Qt::AlignTop);
+
+    place();
+    spawn(start(), "start the video");
+}
+
+VideoWindow::~VideoWindow() {
+    if (parentWidget()) parentWidget()->removeEventFilter(this);
+    // The host window is never left full screen.
+    if (fullScreen_) spawn(AppWindow::videoFullScreen(false), "leave full screen");
+}
+
+QWidget* VideoWindow::playerArea() const { return player_; }
+
+QCoro::Task<void> VideoWindow::start() {
+    const QUrl address(video_.playUrl.trimmed(), QUrl::StrictMode);
+    if (!WebLinks::isWebAddress(address)) {
+        setError(QStringLiteral("The player's address is not a web address."));
+        co_return;
+    }
+    try {
+        auto* page = new VideoPlayerPage(profile(), this);
+        page->setBackgroundColor(Qt::black);
+        connect(page, &QWebEnginePage::fullScreenRequested, this, [this](QWebEngineFullScreenRequest request) {
+            request.accept();
+            setFullScreen(request.toggleOn());
+        });
+        connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+            if (!ok) setError(QStringLiteral("The player did not load."));
+        });
+        view_ = new QWebEngineView;
+        view_->setObjectName(QStringLiteral("videoWebView"));
+        view_->setPage(page);
+        player_->addWidget(view_);
+        page->load(address);
+        ready_ = true;
+        if (!error_) player_->setCurrentWidget(view_);
+    } catch (const std::exception& e) {
+        setError(QString::fromUtf8(e.what()));
+    }
+    co_return;
+}
+
+void VideoWindow::setError(const QString& text) {
+    error_ = text;
+    player_->setCurrentWidget(failed_);
+}
+
+void VideoWindow::setFullScreen(bool on) {
+    if (on == fullScreen_) return;
+    fullScreen_ = on;
+    spawn(AppWindow::videoFullScreen(on), "video full screen");
+    place();
+    update();
+}
+
+void VideoWindow::closeWindow() {
+    hide();
+    deleteLater();
+}
+
+void VideoWindow::place() {
+    if (fullScreen_) {
+        card_ = rect();
+        info_->hide();
+        player_->setGeometry(rect());
+        return;
+    }
+    info_->show();
+    const int width = dialogWidth(this->width());
+    const QSize player = playerSize(width, height());
+    const int infoHeight = info_->sizeHint().height();
+    const int cardHeight = std::min(height() - 2 * kMargin, kCardPadding + player.height() + 16 + infoHeight + kCardPadding);
+    card_ = QRect((this->width() - width) / 2, std::max(kMargin, (height() - cardHeight) / 2), width, cardHeight);
+    player_->setGeometry(card_.x() + (width - player.width()) / 2, card_.y() + kCardPadding, player.width(),
+                         player.height());
+    info_->setGeometry(card_.x() + kCardPadding, player_->geometry().bottom() + 1 + 16, width - 2 * kCardPadding,
+                       infoHeight);
+}
+
+void VideoWindow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (fullScreen_) {
+        p.fillRect(rect(), Qt::black);
+        return;
+    }
+    p.fillRect(rect(), QColor(0, 0, 0, int(std::round(0.87 * 255))));
+    QPainterPath card;
+    card.addRoundedRect(card_, kRadius, kRadius);
+    p.fillPath(card, Qt::white);
+}
+
+void VideoWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void VideoWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        if (fullScreen_ && view_) {
+            view_->page()->triggerAction(QWebEnginePage::ExitFullScreen);
+            setFullScreen(false);
+        } else {
+            closeWindow();
+        }
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool VideoWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace qb
