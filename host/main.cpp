@@ -15,6 +15,9 @@
 
 int main(int argc, char** argv) {
     qb::host::attachConsole();
+    // The embedded web view shares its OpenGL context with the window; Qt
+    // needs to know before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     qb::host::HostApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillbrook"));
     QApplication::setApplicationVersion(QStringLiteral("0.9.43"));

@@ -9,6 +9,7 @@
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/main/desk_app.h"
 #include "quillbrook_desktop/main/startup.h"
+#include "quillbrook_desktop/screens/library/video_window.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@ extern "C" Q_DECL_EXPORT QWidget* qb_app_start(int argc, char** argv, qb::Channe
     }
     qb::ChannelRegistry::setCurrent(registry);
     qb::installToastMessageSink();
+    // Video lessons play in the program's own window where the web view runs.
+    qb::VideoWindow::install();
     // Before any widget exists, so every view starts in the shipped fonts.
     // Without them the program still runs, in the system fonts.
     qb::loadFonts(qb::fontsDirBesideProgram());
