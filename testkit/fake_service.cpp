@@ -128,6 +128,10 @@ void FakeService::route(QByteArray method, QString path, Reply reply) {
     route(std::move(method), std::move(path), Handler([reply](const Request&) { return reply; }));
 }
 
+void FakeService::routeSite(QByteArray method, QString path, Handler handler) {
+    http_.route(method.toUpper(), path, std::move(handler));
+}
+
 void FakeService::route(QByteArray method, QString path, Handler handler) {
     addRoute(method, path);
     routes_.setStanding(method, apiPath(path), std::move(handler));

@@ -99,6 +99,10 @@ public:
     void route(QByteArray method, QString path, Reply reply);
     void route(QByteArray method, QString path, Handler handler);
     void routeOnce(QByteArray method, QString path, Reply reply);
+    // A page of the service's web site, outside the API root: served at
+    // `path` as it stands, to anyone, and not logged (a browser or the web
+    // view asks for it without the app's token).
+    void routeSite(QByteArray method, QString path, Handler handler);
 
     // API requests in arrival order (plain and sealed).
     QList<Logged> requests() const { return log_; }

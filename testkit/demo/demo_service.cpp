@@ -1,5 +1,6 @@
 #include "testkit/demo/demo_service.h"
 
+#include "testkit/demo/demo_library.h"
 #include "testkit/fake_exam_server.h"
 #include "testkit/fake_packs.h"
 #include "testkit/fake_school_routes.h"
@@ -232,6 +233,8 @@ void DemoService::start() {
         throw DemoServiceError(QStringLiteral("The exam server's discovery could not listen on UDP 127.0.0.1:%1.")
                                    .arg(options_.discoveryPort)
                                    .toStdString());
+    // The sample book and the videos' player pages, at the port just taken.
+    installDemoLibrary(*service_, *study_);
     // A demo build's search broadcasts on loopback only.
     loopbackBroadcast_ = examServer_->answerLoopbackBroadcast();
     started_ = true;

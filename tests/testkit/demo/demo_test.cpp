@@ -16,6 +16,8 @@
 #include "testkit/test_keys.h"
 #include "testkit/token_builder.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -288,6 +290,34 @@ TEST_F(DemoServiceTest, RefusesWrongPasswordsAndUnknownTokens) {
         EXPECT_THROW(runTask(device.client.packs()), SignedOutException);
     }
     EXPECT_TRUE(demo->signIns().isEmpty());
+}
+
+TEST_F(DemoServiceTest, TheSampleBookAndTheVideoPlayersAreServedHere) {
+    Device device(demo->serviceUrl());
+    device.signIn(DemoService::studentLogin(), printed(QStringLiteral("student")));
+    const Json books = runTask(device.client.knowledgeBooks(QString()));
+    const Json videos = runTask(device.client.knowledgeVideos(QString(), false, std::nullopt));
+    const QString book = books.at("books").at(0).at("download_url").get<QString>();
+    const QString player = videos.at("videos").at(0).at("play_url").get<QString>();
+    for (const QString& address : {book, player})
+        EXPECT_EQ(QUrl(address).host(), QStringLiteral("127.0.0.1")) << address.toStdString();
+
+    // Both open as a browser asks for them: without the app's token.
+    QNetworkAccessManager web;
+    auto fetch = [&](const QString& address) {
+        QNetworkReply* reply = web.get(QNetworkRequest(QUrl(address)));
+        EXPECT_TRUE(waitUntil([&] { return reply->isFinished(); }));
+        reply->deleteLater();
+        return std::pair{reply->error(), reply->readAll()};
+    };
+    const auto [bookError, pdf] = fetch(book);
+    EXPECT_EQ(bookError, QNetworkReply::NoError);
+    EXPECT_TRUE(pdf.startsWith("%PDF-1.4"));
+    EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+    EXPECT_EQ(books.at("books").at(0).at("bytes").get<qint64>(), pdf.size());
+    const auto [playerError, page] = fetch(player);
+    EXPECT_EQ(playerError, QNetworkReply::NoError);
+    EXPECT_TRUE(page.contains("requestFullscreen"));
 }
 
 TEST(DemoLearning, ProgressFollowsTheSyncedAnswersAndSurvivesARestart) {
