@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/main/desk_app.h"
 #include "quillbrook_desktop/main/startup.h"
+#include "quillbrook_desktop/screens/library/video_window.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "testkit/demo/demo_service.h"
 #include "testkit/fake_service.h"
@@ -136,6 +137,9 @@ int runScenes(const QString& outDir) {
     AccountManager accounts(QDir(data.path()).filePath(QStringLiteral("Quillbrook")), keystore,
                             demo.service().signingKey().publicKey, accountOptions);
     const std::unique_ptr<DeskPrefs> prefs = DeskPrefs::load(data.path());
+    // Videos play in the program's window, its web view's data kept here too.
+    VideoWindow::setDataFolder(data.path());
+    VideoWindow::install();
 
     std::function<void()> fireSplash;
     auto* app = new DeskApp(accounts, *prefs, DeskApp::kSplashMs, std::make_unique<SceneSplashTimer>(&fireSplash));
@@ -183,6 +187,8 @@ int runScenes(const QString& outDir) {
 } // namespace qb::screens
 
 int main(int argc, char** argv) {
+    // The video window's web view shares its OpenGL context, as in the host.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     const QString outDir = args.value(0, QStringLiteral("screenshots"));
