@@ -27,21 +27,6 @@ namespace qb {
 
 namespace {
 
-QWidget* spinner() {
-    auto* holder = new QWidget;
-    holder->setObjectName(QStringLiteral("searching"));
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 40, 0, 40);
-    auto* busy = new QProgressBar;
-    busy->setRange(0, 0);
-    busy->setTextVisible(false);
-    busy->setFixedSize(160, 6);
-    row->addStretch(1);
-    row->addWidget(busy);
-    row->addStretch(1);
-    return holder;
-}
-
 QWidget* plainPanel(const QString& text, const QString& objectName) {
     auto* label = new StyledLabel(text, Qb::text());
     label->setWordWrap(true);
@@ -116,26 +101,15 @@ void KnowledgeBooks::load() {
     state_ = SearchState::running;
     searched_ = text;
     showResult();
-    QPointer<KnowledgeBooks> self(this);
     StudyApp& app = AppScope::read(this);
-    spawn([](QPointer<KnowledgeBooks> self, StudyApp& app, QString text, int generation) -> QCoro::Task<void> {
-        QList<KbBook> books;
-        std::exception_ptr failure;
-        try {
-            auto asking = app.knowledgeBooks(text);
-            books = co_await std::move(asking);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self) co_return;
-        ++self->finished_;
-        if (self->generation_ != generation) co_return;
-        self->failure_ = failure;
-        self->books_ = failure ? QList<KbBook>() : books;
-        self->state_ = failure ? SearchState::failed : SearchState::done;
-        self->showResult();
-    }(self, app, text, generation),
-          "search books");
+    runSearch<QList<KbBook>>(this, app.knowledgeBooks(text), [this, generation](QList<KbBook> books, std::exception_ptr failure) {
+        ++finished_;
+        if (generation_ != generation) return;
+        failure_ = failure;
+        books_ = failure ? QList<KbBook>() : std::move(books);
+        state_ = failure ? SearchState::failed : SearchState::done;
+        showResult();
+    });
 }
 
 void KnowledgeBooks::showResult() {
@@ -143,7 +117,7 @@ void KnowledgeBooks::showResult() {
     grid_ = nullptr;
     QWidget* shown = nullptr;
     if (state_ == SearchState::running) {
-        shown = spinner();
+        shown = busyIndicator();
     } else if (state_ == SearchState::failed) {
         const bool offline = isOffline(failure_);
         const QString text =

@@ -35,18 +35,6 @@ constexpr QRgb kPurple = 0xFF7A5AF8;
 constexpr QRgb kLightPurple = 0xFFF1EEFF;
 constexpr QRgb kCountBox = 0xFF1B2150;
 
-QWidget* choiceContent(const QString& icon, const QString& text, bool selected) {
-    auto* inner = new QWidget;
-    auto* row = new QHBoxLayout(inner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addWidget(new Icon(icon, 20, QColor::fromRgba(selected ? library::kBlue : library::kGrey)));
-    auto* label = new StyledLabel(text, Qb::text().withWeight(700));
-    label->setObjectName(QStringLiteral("choiceLabel"));
-    row->addWidget(label);
-    return inner;
-}
-
 struct Shelf {
     QString key;
     QString name;

@@ -33,31 +33,6 @@ constexpr QRgb kThumbGrey = 0xFFEEF0F8;
 constexpr QRgb kOrangeFill = 0xFFFFEDD5;
 constexpr QRgb kOrangeInk = 0xFFC2410C;
 
-QWidget* choiceLabel(const QString& icon, const QString& text, bool selected) {
-    auto* inner = new QWidget;
-    auto* row = new QHBoxLayout(inner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addWidget(new Icon(icon, 20, QColor::fromRgba(selected ? library::kBlue : library::kGrey)));
-    row->addWidget(new StyledLabel(text, Qb::text().withWeight(700)));
-    return inner;
-}
-
-QWidget* busyIndicator() {
-    auto* holder = new QWidget;
-    holder->setObjectName(QStringLiteral("searching"));
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 40, 0, 40);
-    auto* busy = new QProgressBar;
-    busy->setRange(0, 0);
-    busy->setTextVisible(false);
-    busy->setFixedSize(160, 6);
-    row->addStretch(1);
-    row->addWidget(busy);
-    row->addStretch(1);
-    return holder;
-}
-
 } // namespace
 
 // ---- KnowledgeVideos -----------------------------------------------------------------
@@ -76,10 +51,10 @@ KnowledgeVideos::KnowledgeVideos(std::optional<qint64> topicId, std::optional<QS
         auto* wrap = new WrapLayout(10, 10, bar);
         wrap->setCentredRows(true);
         all_ = new ChoiceBox(true, [this] { guarded([this] { setSavedOnly(false); }, "all videos"); },
-                             choiceLabel(QStringLiteral("play_circle"), QStringLiteral("All videos"), true));
+                             choiceContent(QStringLiteral("play_circle"), QStringLiteral("All videos"), true));
         all_->setObjectName(QStringLiteral("allVideos"));
         saved_ = new ChoiceBox(false, [this] { guarded([this] { setSavedOnly(true); }, "saved videos"); },
-                               choiceLabel(QStringLiteral("bookmark"), QStringLiteral("Saved videos"), false));
+                               choiceContent(QStringLiteral("bookmark"), QStringLiteral("Saved videos"), false));
         saved_->setObjectName(QStringLiteral("savedVideos"));
         wrap->addWidget(all_);
         wrap->addWidget(saved_);
@@ -132,23 +107,14 @@ void KnowledgeVideos::load() {
     searched_ = text;
     showResult();
     StudyApp& app = AppScope::read(this);
-    spawn([](QPointer<KnowledgeVideos> self, StudyApp& app, QString text, bool savedOnly,
-             std::optional<qint64> topicId, int generation) -> QCoro::Task<void> {
-        VideoResults results;
-        std::exception_ptr failure;
-        try {
-            auto asking = app.knowledgeVideos(text, savedOnly, topicId);
-            results = co_await std::move(asking);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self || self->generation_ != generation) co_return;
-        self->failure_ = failure;
-        self->results_ = failure ? VideoResults() : results;
-        self->state_ = failure ? SearchState::failed : SearchState::done;
-        self->showResult();
-    }(QPointer<KnowledgeVideos>(this), app, text, savedOnly_, topicId_, generation),
-          "search videos");
+    runSearch<VideoResults>(this, app.knowledgeVideos(text, savedOnly_, topicId_),
+                            [this, generation](VideoResults results, std::exception_ptr failure) {
+                                if (generation_ != generation) return;
+                                failure_ = failure;
+                                results_ = failure ? VideoResults() : std::move(results);
+                                state_ = failure ? SearchState::failed : SearchState::done;
+                                showResult();
+                            });
 }
 
 QString KnowledgeVideos::titleFor(bool savedOnly, const QString& searched, int count, bool hasSections) {

@@ -4,6 +4,7 @@
 #include "quillbrook/core/qb_exception.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
+#include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/web_links.h"
 
 #include <QEasingCurve>
@@ -12,6 +13,8 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
+#include <QHBoxLayout>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -255,6 +258,33 @@ QToolButton* libraryIconButton(const QString& icon, QColor color, int size, cons
     button->setIcon(libraryGlyph(icon, color, size));
     button->setIconSize(QSize(size, size));
     return button;
+}
+
+QWidget* busyIndicator(const QString& objectName) {
+    auto* holder = new QWidget;
+    holder->setObjectName(objectName);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 40, 0, 40);
+    auto* busy = new QProgressBar;
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    busy->setFixedSize(160, 6);
+    row->addStretch(1);
+    row->addWidget(busy);
+    row->addStretch(1);
+    return holder;
+}
+
+QWidget* choiceContent(const QString& icon, const QString& text, bool selected) {
+    auto* inner = new QWidget;
+    auto* row = new QHBoxLayout(inner);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(new Icon(icon, 20, QColor::fromRgba(selected ? library::kBlue : library::kGrey)));
+    auto* label = new StyledLabel(text, Qb::text().withWeight(700));
+    label->setObjectName(QStringLiteral("choiceLabel"));
+    row->addWidget(label);
+    return inner;
 }
 
 // ---- Failures -----------------------------------------------------------------

@@ -7,7 +7,10 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include "quillbrook/core/guard.h"
 #include <QWidget>
+
+#include <qcoro/qcorotask.h>
 
 #include <exception>
 #include <functional>
@@ -142,6 +145,30 @@ QToolButton* libraryIconButton(const QString& icon, QColor color, int size, cons
                                const QString& objectName);
 // The glyph as a button icon.
 QIcon libraryGlyph(const QString& name, QColor color, int size);
+
+// A centred busy bar: a search or a load still running.
+QWidget* busyIndicator(const QString& objectName = QStringLiteral("searching"));
+// A choice's content: an icon (blue when selected, grey otherwise) and a
+// bold label named "choiceLabel".
+QWidget* choiceContent(const QString& icon, const QString& text, bool selected);
+
+// Awaits a search and hands `done` its answer, or the failure, unless
+// `owner` is gone by then.
+template <class T>
+void runSearch(QObject* owner, QCoro::Task<T> task, std::function<void(T, std::exception_ptr)> done) {
+    spawn([](QPointer<QObject> owner, QCoro::Task<T> task, std::function<void(T, std::exception_ptr)> done)
+              -> QCoro::Task<void> {
+        T value{};
+        std::exception_ptr failure;
+        try {
+            value = co_await std::move(task);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (owner) done(std::move(value), failure);
+    }(QPointer<QObject>(owner), std::move(task), std::move(done)),
+          "search the library");
+}
 
 // The text of a failed search: the exception's message for a QbException,
 // else its text form.

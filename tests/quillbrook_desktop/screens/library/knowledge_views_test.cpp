@@ -8,6 +8,8 @@
 #include "quillbrook_desktop/widgets/hover_lift.h"
 #include "library_fixture.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -314,6 +316,37 @@ TEST_F(KnowledgeViewsTest, TheChosenThumbAgainTakesTheVoteBack) {
     ASSERT_TRUE(waitUntil([&] { return !vote->busy(); }));
     EXPECT_EQ(vote->mine(), std::nullopt);
     EXPECT_EQ(toast(), QStringLiteral("Your vote could not be sent. Check your internet and try again."));
+}
+
+TEST_F(KnowledgeViewsTest, CoversLoadOverThePlaceholderOnlyFromTheWeb) {
+    QImage picture(8, 10, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    int asked = 0;
+    session.service.routeSite("GET", QStringLiteral("/covers/12.png"), [&](const FakeService::Request&) {
+        ++asked;
+        return Reply::raw(png).withHeader("Content-Type", "image/png");
+    });
+    session.service.routeSite("GET", QStringLiteral("/covers/broken.png"), [](const FakeService::Request&) {
+        return Reply::raw("not a picture").withHeader("Content-Type", "image/png");
+    });
+    const QString site = session.service.baseUrl().toString(QUrl::StripTrailingSlash);
+    ImageLoader::shared().clear();
+    auto* row = new QWidget;
+    auto* good = new BookCover(site + QStringLiteral("/covers/12.png"), 76, 96, Qt::red, Qt::white, row);
+    auto* again = new BookCover(site + QStringLiteral("/covers/12.png"), 44, 56, Qt::red, Qt::white, row);
+    auto* broken = new BookCover(site + QStringLiteral("/covers/broken.png"), 76, 96, Qt::red, Qt::white, row);
+    auto* local = new BookCover(QStringLiteral("file:///etc/hostname"), 76, 96, Qt::red, Qt::white, row);
+    host->push(row);
+    EXPECT_FALSE(good->showsPicture()); // the placeholder while it loads
+    ASSERT_TRUE(waitUntil([&] { return good->showsPicture() && again->showsPicture(); }));
+    EXPECT_EQ(asked, 1); // one loader, one request
+    EXPECT_FALSE(broken->showsPicture());
+    EXPECT_FALSE(local->showsPicture());
+    ImageLoader::shared().clear();
 }
 
 TEST(VideoSourceLine, LeavesOutWhatIsEmpty) {
