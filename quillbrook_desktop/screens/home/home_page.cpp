@@ -10,6 +10,7 @@
 #include "quillbrook_desktop/screens/daily/daily_page.h"
 #include "quillbrook_desktop/screens/exam/exam_result_page.h"
 #include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"
+#include "quillbrook_desktop/screens/exam/paper_exam_page.h"
 #include "quillbrook_desktop/screens/home/coming_page.h"
 #include "quillbrook_desktop/screens/home/home_art.h"
 #include "quillbrook_desktop/screens/home/home_parts.h"
@@ -316,7 +317,7 @@ QWidget* continueExam(QWidget* page, StudyApp& app, const Sitting& sitting) {
     spec.code = QStringLiteral("english");
     spec.open = [page, sitting] {
         if (sitting.skin.value_or(QString()) == QLatin1String("jamb")) push(page, new JambExamScreen(sitting));
-        else pushComingPage(page, sitting.title, QStringLiteral("description")); // the paper exam page comes later
+        else push(page, new PaperExamPage(sitting));
     };
     return continueCard(spec, QStringLiteral("continueExam"));
 }

@@ -5,6 +5,7 @@
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/data/platform_motion.h"
 #include "quillbrook_desktop/screens/daily/daily_page.h"
+#include "quillbrook_desktop/screens/exam/paper_exam_page.h"
 #include "quillbrook_desktop/screens/home/coming_page.h"
 #include "quillbrook_desktop/screens/home/home_art.h"
 #include "quillbrook_desktop/screens/practice_page.h"
@@ -227,7 +228,7 @@ TEST_F(HomePageTest, ContinueCardsBadgeFallbackAndFlooredMinutes) {
     EXPECT_EQ(list->itemAt(2)->widget()->objectName(), "continuePractice");
 
     tap(examCard->findChild<QAbstractButton*>("continueButton"));
-    EXPECT_NE(qobject_cast<ComingPage*>(host->top()), nullptr); // the paper exam page comes later
+    EXPECT_NE(qobject_cast<PaperExamPage*>(host->top()), nullptr);
 }
 
 TEST_F(HomePageTest, HeroStartsANewSetInPlaceOfAnotherKind) {
