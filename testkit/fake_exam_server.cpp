@@ -129,7 +129,7 @@ FakeExamServer::Reply FakeExamServer::hello(const Request& request) {
 }
 
 void FakeExamServer::installRoute(const QByteArray& method, const QString& path, Handler handler) {
-    const bool open = path == QLatin1String("/login");
+    const bool open = path == QLatin1String("/login") || path == QLatin1String("/release");
     Handler guarded = [this, open, handler = std::move(handler)](const Request& request) {
         if (!open && request.header("Authorization") != "Bearer " + token_.toUtf8())
             return Reply::json({{"error", "signed_out"}, {"message", "Sign in again."}}, 401);

@@ -34,6 +34,7 @@ namespace qb::test {
 //   - the school interface under "/api/app/v1": "/login" for the accounts
 //     added (the reply carries "token", "exam_server": true and
 //     "server_time"), and any route a test adds. Routes other than "/login"
+//     and "/release"
 //     require "Authorization: Bearer <token()>" and answer 401 otherwise.
 class FakeExamServer : public QObject {
     Q_OBJECT
@@ -103,6 +104,8 @@ public:
     // ---- The school interface -------------------------------------------
     void route(QByteArray method, QString path, Reply reply);
     void route(QByteArray method, QString path, Handler handler);
+    // The HTTP listener, for routes outside the API root (a mirrored file).
+    FakeHttpServer& http() { return http_; }
     QString token() const { return token_; }
     void setToken(QString token) { token_ = std::move(token); }
     // "/login" with this login and password answers `reply` plus "token",

@@ -295,8 +295,9 @@ void FakeHttpServer::send(QTcpSocket* socket, const Request& request, const Repl
         if (!hasHeader(reply.headers, "Content-Length"))
             out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
         out += "\r\n";
-        if (!head) out += reply.body;
+        if (!head) out += reply.cutAfterBytes >= 0 ? reply.body.left(reply.cutAfterBytes) : reply.body;
         target->write(out);
+        if (reply.cutAfterBytes >= 0) target->disconnectFromHost();
     });
 }
 

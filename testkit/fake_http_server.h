@@ -38,6 +38,9 @@ public:
         int delayMs = 0;
         // Close the connection (after the delay) without answering at all.
         bool dropConnection = false;
+        // Send the head (with the whole body's length) and only this many
+        // bytes of the body, then close the connection: a download cut off.
+        int cutAfterBytes = -1;
 
         // The body as compact JSON with "Content-Type: application/json".
         static Reply json(const qb::Json& body, int status = 200);
