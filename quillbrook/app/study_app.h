@@ -123,6 +123,8 @@ public:
     QCoro::Task<void> adoptExamServer(std::shared_ptr<ExamServerLink> link);
 
     Phase phase() const { return phase_; }
+    // The account's own folder (its databases, materials, …).
+    const QString& accountFolder() const { return folder_; }
     const std::optional<StudentInfo>& student() const { return student_; }
     std::optional<QString> schoolId() const;
     std::optional<QString> schoolName() const;
@@ -369,6 +371,8 @@ public:
     PackStatus packStatus() const { return packStatus_; }
     double packProgress() const;
     int packsDone() const;
+    // The subjects of the running (or last) pack download.
+    int packsFetching() const { return int(packProgress_.size()); }
     const std::optional<QString>& packMessage() const { return packMessage_; }
 
 private:

@@ -12,6 +12,12 @@ QString serviceUrl() {
     return url;
 }
 
+QString webSiteUrl() {
+    QString url = QStringLiteral(QB_WEBSITE_URL);
+    while (url.endsWith(u'/')) url.chop(1);
+    return url;
+}
+
 QByteArray signingPublicKey() {
     // The build refuses a key that is not 32 bytes of base64, so this decodes.
     static const QByteArray key = fromBase64(QByteArrayView(QB_SERVICE_SIGNING_KEY)).value_or(QByteArray());

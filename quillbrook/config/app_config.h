@@ -18,6 +18,10 @@ namespace AppConfig {
 // The service's base address, without a trailing "/".
 QString serviceUrl();
 
+// The service's web site (its pages for the account, the family and the
+// downloads), without a trailing "/"; the build setting QB_WEBSITE_URL.
+QString webSiteUrl();
+
 // The service's 32-byte Ed25519 signing public key.
 QByteArray signingPublicKey();
 

@@ -8,6 +8,9 @@ endif()
 if(QB_SERVICE_URL MATCHES "[\"\\\\]" OR NOT QB_SERVICE_URL MATCHES "^https?://")
   message(FATAL_ERROR "QB_SERVICE_URL must be an http or https address.")
 endif()
+if(DEFINED QB_WEBSITE_URL AND (QB_WEBSITE_URL MATCHES "[\"\\\\]" OR NOT QB_WEBSITE_URL MATCHES "^https?://"))
+  message(FATAL_ERROR "QB_WEBSITE_URL must be an http or https address.")
+endif()
 
 # The default key is the local demo service's, whose private half anyone can
 # derive (testkit's demoServiceSigningKey). Only a demo build may trust it, or

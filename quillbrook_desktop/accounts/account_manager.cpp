@@ -401,6 +401,8 @@ QCoro::Task<void> AccountManager::open(AccountRecord record, QByteArray accountK
     startWatching();
 }
 
+QCoro::Task<void> AccountManager::closeForExit() { co_await close(); }
+
 QCoro::Task<void> AccountManager::close() {
     stopWatching();
     auto closed = std::make_shared<ClosedAccountSession>();

@@ -113,6 +113,10 @@ public:
     // Closes the session; the account will not reopen by itself. Keeps
     // `reason` for the sign-in page. The generation does not change.
     QCoro::Task<void> signOut(std::optional<QString> reason = std::nullopt);
+    // Closes the open session as at the program's end, before it quits for
+    // an update: the account stays remembered, a running sync and pack
+    // install finish, then the session's databases close.
+    QCoro::Task<void> closeForExit();
 
     // Every record, most recently signed in first.
     QList<AccountRecord> accounts();

@@ -18,8 +18,11 @@
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/panels.h"
+#include "quillbrook_desktop/update/update_card.h"
+#include "quillbrook_desktop/update/update_scope.h"
 #include "quillbrook_desktop/widgets/splash_screen.h"
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -122,6 +125,9 @@ DeskApp::DeskApp(AccountManager& accounts, DeskPrefs& prefs, int splashMs, std::
     layout_->setContentsMargins(0, 0, 0, 0);
 
     PrefsScope::provide(this, &prefs_);
+    // The slot exists from the start, so the views below follow the updater
+    // handed down later.
+    UpdateScope::provide(this, nullptr);
     AccountScope::provide(this, &accounts_);
     AppScope::provide(this, accounts_.studyApp());
     TeacherScope::provide(this, accounts_.teacherApp());
@@ -134,6 +140,8 @@ DeskApp::DeskApp(AccountManager& accounts, DeskPrefs& prefs, int splashMs, std::
 }
 
 DeskApp::~DeskApp() { timer_->cancel(); }
+
+void DeskApp::provideUpdater(Updater* updater) { UpdateScope::provide(this, updater); }
 
 void DeskApp::endSplash() {
     splashing_ = false;
@@ -197,6 +205,9 @@ RootView::RootView(DeskApp& app, QWidget* parent) : View(parent), app_(app), ove
     cards->setContentsMargins(0, 0, 0, 0);
     cards->setSpacing(12);
     cards->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    cards->addWidget(new UpdateCard(overlay_), 0, Qt::AlignRight);
+    // A card that comes, goes or grows moves the column.
+    overlay_->installEventFilter(this);
     overlay_->hide();
     markNeedsRebuild();
 }
@@ -277,6 +288,12 @@ void RootView::resizeEvent(QResizeEvent* event) {
     View::resizeEvent(event);
     if (screen_) screen_->setGeometry(rect());
     placeOverlay();
+}
+
+bool RootView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == overlay_ && event->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(this, [this] { placeOverlay(); }, Qt::QueuedConnection);
+    return View::eventFilter(watched, event);
 }
 
 void RootView::placeOverlay() {

@@ -21,6 +21,7 @@ namespace qb {
 class AccountManager;
 class DeskPrefs;
 class RootView;
+class Updater;
 
 // The program's version, shown on the splash and the sign-in page and sent
 // in the client tag.
@@ -58,6 +59,10 @@ public:
     // Runs AccountManager::start. A failure shows its sentence with "Try
     // again" instead of leaving the splash up for ever.
     QCoro::Task<void> startAccounts();
+
+    // Hands the process's updater down (UpdateScope); the update card in the
+    // overlay shows its offer.
+    void provideUpdater(Updater* updater);
 
     AccountManager& accounts() const { return accounts_; }
     DeskPrefs& prefs() const { return prefs_; }
@@ -115,6 +120,7 @@ public:
 protected:
     void rebuild() override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeScreen(const QString& key);

@@ -7,6 +7,7 @@
 #include "quillbrook/core/crypto/keystore_secrets.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook/core/storage/sqlite_setup.h"
+#include "quillbrook/core/update/updater.h"
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook/ui/licences.h"
 #include "quillbrook_desktop/accounts/account_manager.h"
@@ -15,6 +16,8 @@
 #include "quillbrook_desktop/main/desk_app.h"
 #include "quillbrook_desktop/screens/exam/exam_result_page.h"
 #include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"
+
+#include <QCoreApplication>
 
 namespace qb {
 
@@ -37,6 +40,19 @@ StartupSteps StartupSteps::program() {
         options.newFrames = [] { return desktopFrameSource(); };
         return std::make_unique<AccountManager>(folder, keystore, AppConfig::signingPublicKey(), std::move(options));
     };
+    steps.updater = [](AccountManager& accounts) {
+        auto updater = std::make_unique<Updater>(AppConfig::signingPublicKey(),
+                                                 [&accounts] { return accounts.examServerUrl(); });
+        // The installer replaces the program once it has ended: the session
+        // closes as at the end, and nothing is cut off mid-write.
+        updater->setQuit([&accounts] {
+            spawn([](AccountManager& open) -> QCoro::Task<void> {
+                co_await open.closeForExit();
+                QCoreApplication::exit(0);
+            }(accounts), "update quit");
+        });
+        return updater;
+    };
     steps.prefs = [](const QString& folder) { return DeskPrefs::load(folder); };
     return steps;
 }
@@ -52,8 +68,11 @@ StartedApp startApplication(const StartupSteps& steps, int splashMs) {
     StartedApp started;
     started.keystore = steps.keystore();
     started.accounts = steps.accounts(folder, *started.keystore);
+    started.updater = steps.updater(*started.accounts);
+    started.updater->start();
     started.prefs = steps.prefs(folder);
     started.view = new DeskApp(*started.accounts, *started.prefs, splashMs);
+    started.view->provideUpdater(started.updater.get());
     spawn(started.view->startAccounts(), "start");
     return started;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quillbrook/core/update/updater.h"
+
 #include <QString>
 
 #include <functional>
@@ -17,7 +19,7 @@ class Secrets;
 // The program's start-up, one step at a time and in this order: the
 // built-in root certificates, the client tag, the sealed channel, SQLCipher,
 // the font licences, the exam room's result page, the data folder, the credential store, the account manager, the
-// preferences, the root view; then the account manager starts. Each step is
+// updater (started at once), the preferences, the root view; then the account manager starts. Each step is
 // replaceable so tests can watch the order.
 struct StartupSteps {
     std::function<void()> trustRoots;
@@ -29,6 +31,9 @@ struct StartupSteps {
     std::function<QString()> dataFolder;
     std::function<std::unique_ptr<Secrets>()> keystore;
     std::function<std::unique_ptr<AccountManager>(const QString& dataFolder, Secrets& keystore)> accounts;
+    // Asks the account manager for the linked exam server at each check;
+    // once an installer runs, closes the session and quits.
+    std::function<std::unique_ptr<Updater>(AccountManager& accounts)> updater;
     std::function<std::unique_ptr<DeskPrefs>(const QString& dataFolder)> prefs;
 
     // The program's own steps.
@@ -39,6 +44,7 @@ struct StartupSteps {
 struct StartedApp {
     std::unique_ptr<Secrets> keystore;
     std::unique_ptr<AccountManager> accounts;
+    std::unique_ptr<Updater> updater;
     std::unique_ptr<DeskPrefs> prefs;
     DeskApp* view = nullptr; // owned by whoever shows it
 };

@@ -5,6 +5,8 @@
 #include "quillbrook_desktop/screens/home/home_page.h"
 #include "quillbrook_desktop/screens/home/progress_page.h"
 #include "quillbrook_desktop/screens/library/knowledge_page.h"
+#include "quillbrook_desktop/screens/settings/family_page.h"
+#include "quillbrook_desktop/screens/settings/settings_page.h"
 #include "quillbrook_desktop/screens/study_page.h"
 #include "quillbrook_desktop/widgets/panels.h"
 
@@ -34,6 +36,8 @@ QWidget* makeSectionPage(Section section) {
         {Section::history, [] { return new HistoryPage; }},
         {Section::achievements, [] { return new AchievementsPage; }},
         {Section::knowledge, [] { return new KnowledgePage; }},
+        {Section::family, [] { return new FamilyPage; }},
+        {Section::settings, [] { return new SettingsPage; }},
     };
     const auto found = pages.find(section);
     return found != pages.end() ? found->second() : comingPage(section);

@@ -1,5 +1,7 @@
 #include "quillbrook_desktop/widgets/web_links.h"
 
+#include "quillbrook/config/app_config.h"
+
 #include <QDesktopServices>
 
 namespace {
@@ -24,7 +26,7 @@ bool WebLinks::open(const QString& address) {
     return QDesktopServices::openUrl(url);
 }
 
-QString WebLinks::site() { return QStringLiteral("https://quillbrook.ng"); }
+QString WebLinks::site() { return qb::AppConfig::webSiteUrl(); }
 
 QString WebLinks::sitePage(const QString& path) { return site() + path; }
 

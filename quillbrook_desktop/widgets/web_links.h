@@ -15,7 +15,8 @@ public:
     // it and show nothing when it fails.
     static bool open(const QString& address);
 
-    // A page of the service's web site, e.g. "/login".
+    // A page of the service's web site, e.g. "/login". The site's address is
+    // the build setting QB_WEBSITE_URL (AppConfig::webSiteUrl).
     static QString sitePage(const QString& path);
     static QString site();
 

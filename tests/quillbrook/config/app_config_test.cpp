@@ -13,6 +13,10 @@ TEST(AppConfig, BuildSettingsAreUsable) {
     EXPECT_TRUE(url.isValid());
     EXPECT_TRUE(url.scheme() == QStringLiteral("http") || url.scheme() == QStringLiteral("https"));
     EXPECT_FALSE(AppConfig::serviceUrl().endsWith(u'/'));
+    const QUrl site(AppConfig::webSiteUrl());
+    EXPECT_TRUE(site.scheme() == QStringLiteral("http") || site.scheme() == QStringLiteral("https"));
+    EXPECT_FALSE(site.host().isEmpty());
+    EXPECT_FALSE(AppConfig::webSiteUrl().endsWith(u'/'));
 }
 
 TEST(AppConfig, OnlyADemoBuildStartsWithTheDemoKeyOrPlainHttp) {

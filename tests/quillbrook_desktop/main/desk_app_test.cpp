@@ -17,8 +17,10 @@
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/screens/exam/exam_result_page.h"
 #include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"
+#include "quillbrook/core/update/updater.h"
 #include "quillbrook_desktop/shell/shell.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook_desktop/update/update_scope.h"
 #include "quillbrook_desktop/widgets/splash_screen.h"
 #include "testkit/teacher_records.h"
 
@@ -300,12 +302,21 @@ TEST(StartupTest, StepsRunInOrderWithTheRootsBeforeTheFirstRequest) {
         options.clock = &env.clock;
         return std::make_unique<AccountManager>(folder, keystore, AccountsEnv::signingKey(), options);
     };
+    steps.updater = [&](AccountManager& accounts) {
+        log << "updater";
+        auto updater = program.updater(accounts);
+        updater->setServiceBase(QStringLiteral("http://127.0.0.1:%1").arg(test::closedPort()));
+        return updater;
+    };
     steps.prefs = [&](const QString& folder) {
         log << "prefs";
         return DeskPrefs::load(folder);
     };
     StartedApp started = startApplication(steps, 0);
-    EXPECT_EQ(log, (QStringList{"roots", "tag", "channel", "sqlite", "licences", "result page", "folder", "keystore", "accounts", "prefs"}));
+    EXPECT_EQ(log, (QStringList{"roots", "tag", "channel", "sqlite", "licences", "result page", "folder", "keystore", "accounts", "updater", "prefs"}));
+    ASSERT_NE(started.updater, nullptr);
+    EXPECT_TRUE(started.updater->timerRunning()) << "started at once";
+    EXPECT_EQ(UpdateScope::maybeRead(started.view), started.updater.get());
     ASSERT_NE(started.view, nullptr);
     ASSERT_TRUE(JambExamScreen::resultScreen());
     Sitting handedIn;
