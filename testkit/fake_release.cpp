@@ -9,6 +9,13 @@
 
 namespace qb::test {
 
+QByteArray sampleInstaller(int size, char first) {
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (int i = 0; i < size; ++i) bytes.append(char(first + i % 26));
+    return bytes;
+}
+
 Json releasePayload(const QString& version, const QString& url, const QByteArray& installer, const QString& file,
                     std::optional<QString> notes) {
     Json payload = {{"kind", "quillbrook-release"},

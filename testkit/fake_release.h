@@ -14,6 +14,10 @@ namespace qb::test {
 class FakeExamServer;
 class FakeService;
 
+// Installer bytes for tests: `size` letters cycling from `first`, so a
+// resumed or rewritten file shows where each byte came from.
+QByteArray sampleInstaller(int size = 4000, char first = 'a');
+
 // A release notice's object as the service signs it, for an installer of
 // these bytes: "kind", "platform" "windows", "version", "url", "size",
 // "sha256" and, when given, "notes".

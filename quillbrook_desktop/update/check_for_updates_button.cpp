@@ -6,6 +6,7 @@
 #include "quillbrook/ui/message_toast.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
+#include "quillbrook_desktop/update/glyph_icon.h"
 #include "quillbrook_desktop/update/update_scope.h"
 #include "quillbrook_desktop/widgets/web_links.h"
 
@@ -20,15 +21,6 @@ namespace qb {
 namespace {
 
 constexpr int kIconSize = 18;
-
-QIcon iconOf(const QString& name) {
-    QPixmap pixmap(kIconSize * 2, kIconSize * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    paintIcon(p, QRectF(0, 0, kIconSize, kIconSize), name, QColor::fromRgba(palette::primary));
-    return QIcon(pixmap);
-}
 
 // A small progress ring, a quarter open, turned by `angle` degrees.
 QIcon ringIcon(double angle) {
@@ -72,7 +64,7 @@ void CheckForUpdatesButton::rebuild() {
     if (!updater) {
         spin_->stop();
         button_->setText(QStringLiteral("New versions"));
-        button_->setIcon(iconOf(QStringLiteral("open_in_new")));
+        button_->setIcon(glyphIcon(QStringLiteral("open_in_new"), QColor::fromRgba(palette::primary), kIconSize));
         button_->setEnabled(true);
         return;
     }
@@ -86,7 +78,7 @@ void CheckForUpdatesButton::rebuild() {
         }
     } else {
         spin_->stop();
-        button_->setIcon(iconOf(QStringLiteral("refresh")));
+        button_->setIcon(glyphIcon(QStringLiteral("refresh"), QColor::fromRgba(palette::primary), kIconSize));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook_desktop/update/glyph_icon.h"
 #include "quillbrook_desktop/update/update_scope.h"
 #include "quillbrook_desktop/widgets/web_links.h"
 
@@ -30,15 +31,6 @@ constexpr QRgb kGreenTop = 0xFF12A150;
 constexpr QRgb kGreenBottom = 0xFF0B7A3B;
 constexpr QRgb kGlowColour = 0xFF22C55E;
 constexpr QRgb kErrorRed = 0xFFC62828;
-
-QIcon glyph(const QString& name, QColor color, int size) {
-    QPixmap pixmap(size * 2, size * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    paintIcon(p, QRectF(0, 0, size, size), name, color);
-    return QIcon(pixmap);
-}
 
 QPushButton* cardButton(const QString& text, const char* name, ButtonKind kind, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
@@ -76,6 +68,15 @@ private:
 };
 
 } // namespace
+
+QIcon glyphIcon(const QString& name, QColor color, int size) {
+    QPixmap pixmap(size * 2, size * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    paintIcon(p, QRectF(0, 0, size, size), name, color);
+    return QIcon(pixmap);
+}
 
 // ---- UpdateCard ----------------------------------------------------------------
 
@@ -228,9 +229,9 @@ UpdateCardBody::UpdateCardBody(Updater& updater, QWidget* parent) : View(parent)
     website_ = cardButton(QStringLiteral("Get it from the website"), "updateWebsite", ButtonKind::text, buttonRow_);
     website_->setStyleSheet(QStringLiteral("color: white;"));
     install_ = cardButton(QString(), "updateInstall", ButtonKind::filled, buttonRow_);
-    install_->setIcon(glyph(QStringLiteral("download"), Qt::white, 18));
+    install_->setIcon(glyphIcon(QStringLiteral("download"), Qt::white));
     open_ = cardButton(QStringLiteral("Open the website"), "updateOpenWebsite", ButtonKind::filled, buttonRow_);
-    open_->setIcon(glyph(QStringLiteral("open_in_new"), Qt::white, 18));
+    open_->setIcon(glyphIcon(QStringLiteral("open_in_new"), Qt::white));
     for (QPushButton* button : {later_, website_, install_, open_}) buttons->addWidget(button);
     column->addWidget(buttonRow_);
 

@@ -5,6 +5,7 @@
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook_desktop/update/glyph_icon.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/web_links.h"
 
@@ -38,6 +39,7 @@ FamilyPage::FamilyPage(QWidget* parent) : QWidget(parent) {
     auto* open = new QPushButton(QStringLiteral("Open the website"));
     open->setObjectName(QStringLiteral("familyOpenWebsite"));
     setButtonKind(open, ButtonKind::text);
+    open->setIcon(glyphIcon(QStringLiteral("open_in_new"), QColor::fromRgba(palette::primary)));
     open->setCursor(Qt::PointingHandCursor);
     connect(open, &QPushButton::clicked, this, guard([](auto&&...) {
                 WebLinks::open(WebLinks::sitePage(QStringLiteral("/parents")));

@@ -19,6 +19,7 @@
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/update/check_for_updates_button.h"
+#include "quillbrook_desktop/update/glyph_icon.h"
 #include "quillbrook_desktop/widgets/about_panel.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/web_links.h"
@@ -44,15 +45,6 @@ constexpr qint64 kOfflineDays = 30;
 QString percent(double fraction) { return QString::number(qint64(std::round(fraction * 100))); }
 
 void openOnSite(const QString& path) { WebLinks::open(WebLinks::sitePage(path)); }
-
-QIcon glyph(const QString& name, QColor color) {
-    QPixmap pixmap(36, 36);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    paintIcon(p, QRectF(0, 0, 18, 18), name, color);
-    return QIcon(pixmap);
-}
 
 QPushButton* button(const QString& text, const QString& name, ButtonKind kind) {
     auto* b = new QPushButton(text);
@@ -296,7 +288,7 @@ void SettingsPage::rebuild() {
     const bool downloading = app.packStatus() == PackStatus::downloading;
     auto* download = button(installed > 0 ? QStringLiteral("Update") : QStringLiteral("Download past questions"),
                             QStringLiteral("settingsDownloadPacks"), ButtonKind::filled);
-    download->setIcon(glyph(QStringLiteral("download"), Qt::white));
+    download->setIcon(glyphIcon(QStringLiteral("download"), Qt::white));
     download->setEnabled(!downloading);
     connect(download, &QPushButton::clicked, this, guard([study](auto&&...) {
                 if (study) spawn(study->downloadPacks(), "past questions");
@@ -363,7 +355,7 @@ void SettingsPage::rebuild() {
     QWidget* about = about_;
     if (about) about->setParent(nullptr);
     auto* signOut = button(QStringLiteral("Sign out"), QStringLiteral("settingsSignOut"), ButtonKind::filled);
-    signOut->setIcon(glyph(QStringLiteral("logout"), Qt::white));
+    signOut->setIcon(glyphIcon(QStringLiteral("logout"), Qt::white));
     signOut->setFixedHeight(54);
     connect(signOut, &QPushButton::clicked, this, guard([self](auto&&...) {
                 if (self) spawn(confirmSignOut(self), "sign out");

@@ -17,12 +17,6 @@ using Reply = FakeHttpServer::Reply;
 
 namespace {
 
-QByteArray installerBytes() {
-    QByteArray bytes;
-    for (int i = 0; i < 4000; ++i) bytes.append(char('a' + i % 26));
-    return bytes;
-}
-
 const QString kFile = QStringLiteral("/files/quillbrook-0.9.50-windows-setup.exe");
 
 class ReleaseDownload : public testing::Test {
@@ -100,7 +94,7 @@ protected:
 
     QTemporaryDir dir_;
     FakeService service_;
-    QByteArray bytes_ = installerBytes();
+    QByteArray bytes_ = sampleInstaller(4000, 'a');
     ReleaseNotice::Client client_ = std::make_shared<QNetworkAccessManager>();
     QList<int> slept_;
     QList<double> progress_;

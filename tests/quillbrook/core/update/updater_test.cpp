@@ -18,12 +18,6 @@ using Reply = FakeHttpServer::Reply;
 
 namespace {
 
-QByteArray updaterInstaller() {
-    QByteArray bytes;
-    for (int i = 0; i < 4000; ++i) bytes.append(char('A' + i % 26));
-    return bytes;
-}
-
 const QString kSetupPath = QStringLiteral("/files/setup.exe");
 
 struct Started {
@@ -66,7 +60,7 @@ protected:
 
     QTemporaryDir dir_;
     FakeService service_;
-    QByteArray bytes_ = updaterInstaller();
+    QByteArray bytes_ = sampleInstaller(4000, 'A');
     std::optional<QString> examServer_;
     std::unique_ptr<Updater> updater_;
     QList<Started> started_;
