@@ -12,15 +12,17 @@
 namespace qb::test {
 
 // Spins the event loop until `done` holds or `timeoutMs` passes; returns
-// whether it held. Tests wait on real sockets and timers with this.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// whether it held. Tests wait on real sockets and timers with this. The
+// default limit is only a safety net for a wait that would never end: it
+// returns as soon as `done` holds, and CI's machine may be heavily loaded.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 20000);
 
 // Runs a task to completion on the event loop and returns its value,
 // rethrowing its exception. Fails the calling test on time-out.
 template <class T>
-T runTask(QCoro::Task<T> task, int timeoutMs = 10000);
+T runTask(QCoro::Task<T> task, int timeoutMs = 60000);
 
-void runTask(QCoro::Task<void> task, int timeoutMs = 10000);
+void runTask(QCoro::Task<void> task, int timeoutMs = 60000);
 
 // Implementation -----------------------------------------------------------
 

@@ -595,7 +595,7 @@ TEST_F(RelayedServerTest, AnHttpsLinkIsNeverReplacedByHttp) {
 
 TEST_F(ServerWatchTest, AnHttpLinkMovesToTheSameComputersHttpsAddress) {
     // Only a server on 127.0.0.1 serves https in the fakes.
-    FakeExamServer local(QHostAddress(QHostAddress::LocalHost));
+    FakeExamServer local{QHostAddress(QHostAddress::LocalHost)};
     local.setIdentity(101, 7, QStringLiteral("Greenfield College"));
     ASSERT_TRUE(local.listen());
     ASSERT_TRUE(local.listenHttps());

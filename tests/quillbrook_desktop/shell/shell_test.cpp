@@ -16,6 +16,7 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "testkit/async.h"
 #include "testkit/fake_clock.h"
+#include "testkit/manual_animations.h"
 #include "testkit/study_session.h"
 
 #include <QGraphicsOpacityEffect>
@@ -284,23 +285,25 @@ TEST_F(ShellTest, APageMayLeaveItsSectionFromItsOwnHandler) {
 TEST_F(ShellTest, ASectionChangeFadesTheNewPageInAndTheOldOneOut) {
     PlatformMotion::instance().setDisableAnimations(false);
     ASSERT_TRUE(PrefsScope::motion(shell));
+    test::ManualAnimations animations;
     QPointer<QWidget> old = shell->page();
     QTest::mouseClick(shell->sidebar()->item(Section::history), Qt::LeftButton);
     settle();
     QWidget* page = shell->page();
     ASSERT_NE(page, old.data());
     // Mid-way both are there: the new page on its way in, the old one out.
+    animations.advanceBy(60);
     ASSERT_TRUE(old);
     EXPECT_FALSE(old->isHidden());
     auto* in = qobject_cast<QGraphicsOpacityEffect*>(page->graphicsEffect());
     ASSERT_TRUE(in);
+    EXPECT_GT(in->opacity(), 0.0);
     EXPECT_LT(in->opacity(), 1.0);
-    EXPECT_TRUE(test::waitUntil(
-        [&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return old.isNull() && !page->graphicsEffect();
-        },
-        5000));
+    animations.advanceBy(5000);
+    EXPECT_TRUE(test::waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return old.isNull() && !page->graphicsEffect();
+    }));
     EXPECT_EQ(page->y(), 0) << "the rise ends in its place";
 
     // Without motion the switch is immediate.

@@ -128,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {4}},
         PlanCase{"BrokenChainTakesTheFull", {entry(1, "full", 4), entry(1, "full", 3, 2)}, 2, {4}},
         PlanCase{"DeltaFromAnotherVersionTakesTheFull", {entry(1, "full", 3), entry(1, "full", 3, 1)}, 2, {3}},
-        PlanCase{"OnlyDeltasAndNothingInstalled", {entry(1, "full", 3, 2)}, std::nullopt, {}},
-        PlanCase{"ServerWentBackAVersion", {entry(1, "full", 2)}, 3, {2}}),
+        PlanCase{"OnlyDeltasAndNothingInstalled", Json::array({entry(1, "full", 3, 2)}), std::nullopt, {}},
+        PlanCase{"ServerWentBackAVersion", Json::array({entry(1, "full", 2)}), 3, {2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlanTest, KeepsListOrderAndTheFilter) {
