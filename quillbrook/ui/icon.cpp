@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QPixmap>
 
 #include <algorithm>
 
@@ -75,6 +76,19 @@ void Icon::paintEvent(QPaintEvent*) {
     const QRectF box = QRectF(QPointF(0, 0), QSizeF(size_, size_)).translated(
         (width() - size_) / 2.0, (height() - size_) / 2.0);
     paintIcon(painter, box, name_, color_.isValid() ? color_ : palette().color(foregroundRole()));
+}
+
+} // namespace qb
+
+namespace qb {
+
+QIcon glyphIcon(const QString& name, QColor color, int size) {
+    QPixmap pixmap(size * 2, size * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    paintIcon(p, QRectF(0, 0, size, size), name, color);
+    return QIcon(pixmap);
 }
 
 } // namespace qb

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
@@ -14,6 +15,10 @@ namespace qb {
 // name into one glyph through its ligatures. Draws nothing (and logs once)
 // when the icon font is not loaded.
 void paintIcon(QPainter& painter, const QRectF& rect, const QString& name, QColor color);
+
+// The named icon as a button icon of size × size logical pixels in `color`,
+// drawn at twice the resolution for 2× screens.
+QIcon glyphIcon(const QString& name, QColor color, int size = 18);
 
 // A size×size view showing one icon. An invalid colour means the palette's
 // text colour.

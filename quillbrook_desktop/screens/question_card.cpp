@@ -36,17 +36,7 @@ constexpr double kLetterBox = 38;
 // The option tile's looks are ARGB values.
 QColor mixRgba(QRgb a, QRgb b, double t) { return palette::mix(QColor::fromRgba(a), QColor::fromRgba(b), t); }
 
-// Renders an icon-font glyph as a button icon.
 } // namespace
-
-QIcon glyphIcon(const QString& name, QColor color, int size) {
-    QPixmap pixmap(size * 2, size * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    paintIcon(p, QRectF(0, 0, size, size), name, color);
-    return QIcon(pixmap);
-}
 
 // ---- OptionTile ---------------------------------------------------------------
 

@@ -83,9 +83,6 @@ private:
     QVariantAnimation* fade_ = nullptr;
 };
 
-// A button icon: the named icon in `color`, size × size, drawn for 2× screens.
-QIcon glyphIcon(const QString& name, QColor color, int size);
-
 // A reading passage in a light box whose header folds it; starts open.
 class PassageBox : public QWidget {
     Q_OBJECT

@@ -6,7 +6,6 @@
 #include "quillbrook/ui/message_toast.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
-#include "quillbrook_desktop/update/glyph_icon.h"
 #include "quillbrook_desktop/update/update_scope.h"
 #include "quillbrook_desktop/widgets/web_links.h"
 

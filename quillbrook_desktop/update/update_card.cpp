@@ -7,7 +7,6 @@
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
-#include "quillbrook_desktop/update/glyph_icon.h"
 #include "quillbrook_desktop/update/update_scope.h"
 #include "quillbrook_desktop/widgets/web_links.h"
 
@@ -68,15 +67,6 @@ private:
 };
 
 } // namespace
-
-QIcon glyphIcon(const QString& name, QColor color, int size) {
-    QPixmap pixmap(size * 2, size * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    paintIcon(p, QRectF(0, 0, size, size), name, color);
-    return QIcon(pixmap);
-}
 
 // ---- UpdateCard ----------------------------------------------------------------
 

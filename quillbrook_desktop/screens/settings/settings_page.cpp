@@ -19,7 +19,6 @@
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/update/check_for_updates_button.h"
-#include "quillbrook_desktop/update/glyph_icon.h"
 #include "quillbrook_desktop/widgets/about_panel.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/web_links.h"
