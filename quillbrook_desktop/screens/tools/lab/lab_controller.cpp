@@ -223,6 +223,9 @@ void LabController::detach(ToolLab* tool) {
 void LabController::dispose() {
     disposed_ = true;
     ++generation_;
+    // Nobody is called once disposed: a script's hush belongs to a caller
+    // that may be gone by the time the tool detaches.
+    hush_ = nullptr;
     disconnect(this, &Notifier::changed, nullptr, nullptr);
 }
 
