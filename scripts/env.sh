@@ -13,6 +13,9 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
 # separate preprocessor run; the compiler's own dependency list keys the hit.
 export CCACHE_DEPEND=1
 jobs="${QB_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+# The web view's Chromium will not start its sandbox as root (CI runs as
+# root); the program itself never turns the sandbox off.
+if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 # CI (.ci/run sets QB_CI=1) builds with line tables only, enough for file and
 # line in sanitizer reports; a developer's build keeps full debug information.
 # QB_DEBUG_INFO (full, lines, none) chooses for a new build folder.

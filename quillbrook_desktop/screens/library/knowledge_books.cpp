@@ -75,7 +75,7 @@ KnowledgeBooks::KnowledgeBooks(QWidget* parent) : QWidget(parent) {
     search_->setObjectName(QStringLiteral("bookSearch"));
     search_->setPlaceholderText(QStringLiteral("Search books: chemistry, accounting, algebra…"));
     search_->setFixedWidth(420);
-    search_->addAction(libraryGlyph(QStringLiteral("search"), QColor::fromRgba(library::kGrey), 18),
+    search_->addAction(glyphIcon(QStringLiteral("search"), QColor::fromRgba(library::kGrey), 18),
                        QLineEdit::LeadingPosition);
     connect(search_, &QLineEdit::returnPressed, this, guard([this](auto&&...) { load(); }, "search books"));
     auto* go = libraryButton(QStringLiteral("Search"), {}, int(ButtonKind::filled), QStringLiteral("searchBooks"));

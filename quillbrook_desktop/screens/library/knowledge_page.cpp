@@ -176,7 +176,7 @@ NotesTab::NotesTab(QWidget* parent) : View(parent) {
     search_->setObjectName(QStringLiteral("notesSearch"));
     search_->setPlaceholderText(QStringLiteral("Search notes and books"));
     search_->setFixedWidth(300);
-    search_->addAction(libraryGlyph(QStringLiteral("search"), QColor::fromRgba(library::kGrey), 18),
+    search_->addAction(glyphIcon(QStringLiteral("search"), QColor::fromRgba(library::kGrey), 18),
                        QLineEdit::LeadingPosition);
     connect(search_, &QLineEdit::textChanged, this, [this] { markNeedsRebuild(); });
     wrap->addWidget(search_);

@@ -59,7 +59,7 @@ KnowledgeVideos::KnowledgeVideos(std::optional<qint64> topicId, std::optional<QS
         wrap->addWidget(all_);
         wrap->addWidget(saved_);
         search_->setFixedWidth(360);
-        search_->addAction(libraryGlyph(QStringLiteral("search"), QColor::fromRgba(library::kGrey), 18),
+        search_->addAction(glyphIcon(QStringLiteral("search"), QColor::fromRgba(library::kGrey), 18),
                            QLineEdit::LeadingPosition);
         wrap->addWidget(search_);
         auto* go = libraryButton(QStringLiteral("Search"), {}, int(ButtonKind::filled), QStringLiteral("searchVideos"));

@@ -220,15 +220,6 @@ int ColumnGridLayout::arrange(const QRect& rect, bool apply) const {
 
 // ---- Buttons -----------------------------------------------------------------
 
-QIcon libraryGlyph(const QString& name, QColor color, int size) {
-    QPixmap pixmap(size * 2, size * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    paintIcon(p, QRectF(0, 0, size, size), name, color);
-    return QIcon(pixmap);
-}
-
 QPushButton* libraryButton(const QString& text, const QString& icon, int kind, const QString& objectName,
                            QColor iconColor) {
     auto* button = new QPushButton(text);
@@ -241,7 +232,7 @@ QPushButton* libraryButton(const QString& text, const QString& icon, int kind, c
         QColor color = iconColor;
         if (!color.isValid())
             color = buttonKind == ButtonKind::filled ? QColor(Qt::white) : QColor::fromRgba(library::kBlue);
-        button->setIcon(libraryGlyph(icon, color, 18));
+        button->setIcon(glyphIcon(icon, color, 18));
         button->setIconSize(QSize(18, 18));
     }
     return button;
@@ -255,7 +246,7 @@ QToolButton* libraryIconButton(const QString& icon, QColor color, int size, cons
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
-    button->setIcon(libraryGlyph(icon, color, size));
+    button->setIcon(glyphIcon(icon, color, size));
     button->setIconSize(QSize(size, size));
     return button;
 }

@@ -143,8 +143,6 @@ QPushButton* libraryButton(const QString& text, const QString& icon, int kind, c
 // A flat icon button with a tooltip.
 QToolButton* libraryIconButton(const QString& icon, QColor color, int size, const QString& tooltip,
                                const QString& objectName);
-// The glyph as a button icon.
-QIcon libraryGlyph(const QString& name, QColor color, int size);
 
 // A centred busy bar: a search or a load still running.
 QWidget* busyIndicator(const QString& objectName = QStringLiteral("searching"));

@@ -5,6 +5,7 @@
 #include "quillbrook/ui/message_toast.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/screens/library/library_parts.h"
+#include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/web_links.h"
@@ -68,7 +69,7 @@ VideoSaveButton::VideoSaveButton(const KbVideo& video, std::function<void(bool)>
 
 void VideoSaveButton::refresh() {
     const QColor ink = saved_ ? QColor::fromRgba(kSavedBlue) : color_;
-    setIcon(libraryGlyph(saved_ ? QStringLiteral("bookmark") : QStringLiteral("bookmark_border"), ink, 20));
+    setIcon(glyphIcon(saved_ ? QStringLiteral("bookmark") : QStringLiteral("bookmark_border"), ink, 20));
     setIconSize(QSize(20, 20));
     if (labelled_) {
         setText(saved_ ? QStringLiteral("Saved") : QStringLiteral("Save"));
@@ -156,8 +157,8 @@ void VideoVote::refresh() {
     const bool upOn = mine_ == true;
     const bool downOn = mine_ == false;
     // Material Symbols draws the outlined thumbs; the chosen one is coloured.
-    up_->setIcon(libraryGlyph(QStringLiteral("thumb_up"), upOn ? QColor::fromRgba(kHelpedGreen) : plain, 18));
-    down_->setIcon(libraryGlyph(QStringLiteral("thumb_down"), downOn ? QColor::fromRgba(kNotHelpedBrown) : plain, 18));
+    up_->setIcon(glyphIcon(QStringLiteral("thumb_up"), upOn ? QColor::fromRgba(kHelpedGreen) : plain, 18));
+    down_->setIcon(glyphIcon(QStringLiteral("thumb_down"), downOn ? QColor::fromRgba(kNotHelpedBrown) : plain, 18));
     up_->setCheckable(true);
     down_->setCheckable(true);
     up_->setChecked(upOn);
