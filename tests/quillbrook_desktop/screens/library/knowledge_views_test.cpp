@@ -340,8 +340,10 @@ TEST_F(KnowledgeViewsTest, CoversLoadOverThePlaceholderOnlyFromTheWeb) {
     auto* again = new BookCover(site + QStringLiteral("/covers/12.png"), 44, 56, Qt::red, Qt::white, row);
     auto* broken = new BookCover(site + QStringLiteral("/covers/broken.png"), 76, 96, Qt::red, Qt::white, row);
     auto* local = new BookCover(QStringLiteral("file:///etc/hostname"), 76, 96, Qt::red, Qt::white, row);
+    // The placeholder while it loads: checked before the event loop can
+    // deliver the answer (pushing the page runs it).
+    EXPECT_FALSE(good->showsPicture());
     host->push(row);
-    EXPECT_FALSE(good->showsPicture()); // the placeholder while it loads
     ASSERT_TRUE(waitUntil([&] { return good->showsPicture() && again->showsPicture(); }));
     EXPECT_EQ(asked, 1); // one loader, one request
     EXPECT_FALSE(broken->showsPicture());
