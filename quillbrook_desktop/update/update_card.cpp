@@ -159,6 +159,12 @@ void UpdateCard::paintEvent(QPaintEvent*) {
 
 // ---- UpdateCardBody --------------------------------------------------------------
 
+QSize UpdateCardBody::sizeHint() const {
+    const int width = kWidth + 2 * kGlow;
+    if (layout() && layout()->hasHeightForWidth()) return QSize(width, layout()->totalHeightForWidth(width));
+    return QSize(width, View::sizeHint().height());
+}
+
 UpdateCardBody::UpdateCardBody(Updater& updater, QWidget* parent) : View(parent), updater_(&updater) {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedWidth(kWidth + 2 * kGlow);

@@ -63,6 +63,9 @@ public:
     static constexpr int kPulseMs = 1800;
     static constexpr int kWidth = 390;
     static constexpr int kGlow = 10;
+    // Its fixed width with the height its wrapped lines need at that width
+    // (a plain size hint measures wrapped labels at another width).
+    QSize sizeHint() const override;
 
     explicit UpdateCardBody(Updater& updater, QWidget* parent = nullptr);
 
