@@ -250,7 +250,7 @@ QWidget* examBanner(QWidget* page, const Sitting& sitting) {
 
 // ---- Continue cards ----
 
-struct ContinueSpec {
+struct ContinueCardContent {
     QString kicker;
     QString title;
     QString line;
@@ -259,23 +259,23 @@ struct ContinueSpec {
     std::function<void()> open;
 };
 
-QWidget* continueCard(const ContinueSpec& spec, const QString& name) {
-    auto* title = new StyledLabel(spec.title, Qb::title());
+QWidget* continueCard(const ContinueCardContent& card, const QString& name) {
+    auto* title = new StyledLabel(card.title, Qb::title());
     title->setObjectName(QStringLiteral("continueTitle"));
     title->setElide(Qt::ElideRight);
     auto* button = new BoxButton(QStringLiteral("Continue"), QStringLiteral("arrow_forward"),
                                  QColor::fromRgba(0xFFEEF4FF), QColor::fromRgba(palette::primary), false, 40);
     button->setObjectName(QStringLiteral("continueButton"));
-    auto* middle = column({text(spec.kicker, Qb::label(QColor::fromRgba(palette::primary)), QStringLiteral("continueKicker"), false),
+    auto* middle = column({text(card.kicker, Qb::label(QColor::fromRgba(palette::primary)), QStringLiteral("continueKicker"), false),
                            title,
-                           row({new FractionBar(spec.fraction, QColor::fromRgba(palette::primary), 8, 180),
-                                text(spec.line, Qb::small(), QStringLiteral("continueLine"), false), nullptr},
+                           row({new FractionBar(card.fraction, QColor::fromRgba(palette::primary), 8, 180),
+                                text(card.line, Qb::small(), QStringLiteral("continueLine"), false), nullptr},
                                10)},
                           4);
-    auto* content = row({new SubjectBadge(spec.code, 48), middle, button}, 14);
+    auto* content = row({new SubjectBadge(card.code, 48), middle, button}, 14);
     static_cast<QHBoxLayout*>(content->layout())->setStretch(1, 1);
-    auto* lift = new HoverLift(new Panel(content, QMargins(18, 14, 18, 14)), spec.open);
-    QObject::connect(button, &QAbstractButton::clicked, lift, guard([open = spec.open](auto&&...) { open(); }, "continue"));
+    auto* lift = new HoverLift(new Panel(content, QMargins(18, 14, 18, 14)), card.open);
+    QObject::connect(button, &QAbstractButton::clicked, lift, guard([open = card.open](auto&&...) { open(); }, "continue"));
     lift->setObjectName(name);
     return lift;
 }
@@ -292,34 +292,34 @@ QWidget* continuePractice(QWidget* page, StudyApp& app, const Sitting& sitting) 
     const bool daily = sitting.mode == QLatin1String("daily");
     const int n = int(sitting.questionIds.size());
     const int a = answeredCount(sitting);
-    ContinueSpec spec;
-    spec.kicker = daily ? QStringLiteral("DAILY TESSEL, UNFINISHED") : QStringLiteral("CONTINUE WHERE YOU STOPPED");
-    spec.title = daily ? QStringLiteral("Today's Daily Tessel") : sitting.title + QStringLiteral(" · Study Mode");
-    spec.line = QStringLiteral("%1 of %2 answered").arg(a).arg(n);
-    spec.fraction = n > 0 ? double(a) / n : 0;
-    spec.code = subjectCode(app, sitting);
-    spec.open = [page, sitting, daily] {
+    ContinueCardContent card;
+    card.kicker = daily ? QStringLiteral("DAILY TESSEL, UNFINISHED") : QStringLiteral("CONTINUE WHERE YOU STOPPED");
+    card.title = daily ? QStringLiteral("Today's Daily Tessel") : sitting.title + QStringLiteral(" · Study Mode");
+    card.line = QStringLiteral("%1 of %2 answered").arg(a).arg(n);
+    card.fraction = n > 0 ? double(a) / n : 0;
+    card.code = subjectCode(app, sitting);
+    card.open = [page, sitting, daily] {
         if (daily) push(page, new DailyPage(sitting));
         else push(page, new PracticePage(sitting));
     };
-    return continueCard(spec, QStringLiteral("continuePractice"));
+    return continueCard(card, QStringLiteral("continuePractice"));
 }
 
 QWidget* continueExam(QWidget* page, StudyApp& app, const Sitting& sitting) {
     const int n = int(sitting.questionIds.size());
     const int a = answeredCount(sitting);
     const qint64 minutes = app.timeLeft(sitting).count() / 60000;
-    ContinueSpec spec;
-    spec.kicker = QStringLiteral("EXAM IN PROGRESS · THE TIMER IS RUNNING");
-    spec.title = sitting.title;
-    spec.line = QStringLiteral("%1 of %2 answered · %3 min left").arg(a).arg(n).arg(minutes);
-    spec.fraction = n > 0 ? double(a) / n : 0;
-    spec.code = QStringLiteral("english");
-    spec.open = [page, sitting] {
+    ContinueCardContent card;
+    card.kicker = QStringLiteral("EXAM IN PROGRESS · THE TIMER IS RUNNING");
+    card.title = sitting.title;
+    card.line = QStringLiteral("%1 of %2 answered · %3 min left").arg(a).arg(n).arg(minutes);
+    card.fraction = n > 0 ? double(a) / n : 0;
+    card.code = QStringLiteral("english");
+    card.open = [page, sitting] {
         if (sitting.skin.value_or(QString()) == QLatin1String("jamb")) push(page, new JambExamScreen(sitting));
         else push(page, new PaperExamPage(sitting));
     };
-    return continueCard(spec, QStringLiteral("continueExam"));
+    return continueCard(card, QStringLiteral("continueExam"));
 }
 
 // ---- Subjects grid ----

@@ -138,42 +138,42 @@ LabControl LabControl::make(QString id, QString label, LabKind kind, std::option
     return c;
 }
 
-LabControl LabControl::number(LabNumber spec) {
-    LabControl c = make(std::move(spec.id), std::move(spec.label), LabKind::Number, std::move(spec.mode), spec.anchor);
-    c.min = spec.min;
-    c.max = spec.max;
-    c.step = spec.step;
-    c.unit = std::move(spec.unit);
-    c.getter_ = jsonGetter(std::move(spec.value));
-    c.setter_ = typedSetter<double>(std::move(spec.set), c.id, "a number");
+LabControl LabControl::number(LabNumber fields) {
+    LabControl c = make(std::move(fields.id), std::move(fields.label), LabKind::Number, std::move(fields.mode), fields.anchor);
+    c.min = fields.min;
+    c.max = fields.max;
+    c.step = fields.step;
+    c.unit = std::move(fields.unit);
+    c.getter_ = jsonGetter(std::move(fields.value));
+    c.setter_ = typedSetter<double>(std::move(fields.set), c.id, "a number");
     return c;
 }
 
-LabControl LabControl::choice(LabChoice spec) {
-    LabControl c = make(std::move(spec.id), std::move(spec.label), LabKind::Choice, std::move(spec.mode), spec.anchor);
-    c.options = std::move(spec.options);
-    c.getter_ = jsonGetter(std::move(spec.value));
-    c.setter_ = typedSetter<QString>(std::move(spec.set), c.id, "a text");
+LabControl LabControl::choice(LabChoice fields) {
+    LabControl c = make(std::move(fields.id), std::move(fields.label), LabKind::Choice, std::move(fields.mode), fields.anchor);
+    c.options = std::move(fields.options);
+    c.getter_ = jsonGetter(std::move(fields.value));
+    c.setter_ = typedSetter<QString>(std::move(fields.set), c.id, "a text");
     return c;
 }
 
-LabControl LabControl::toggle(LabToggle spec) {
-    LabControl c = make(std::move(spec.id), std::move(spec.label), LabKind::Toggle, std::move(spec.mode), spec.anchor);
-    c.getter_ = jsonGetter(std::move(spec.value));
-    c.setter_ = typedSetter<bool>(std::move(spec.set), c.id, "a truth value");
+LabControl LabControl::toggle(LabToggle fields) {
+    LabControl c = make(std::move(fields.id), std::move(fields.label), LabKind::Toggle, std::move(fields.mode), fields.anchor);
+    c.getter_ = jsonGetter(std::move(fields.value));
+    c.setter_ = typedSetter<bool>(std::move(fields.set), c.id, "a truth value");
     return c;
 }
 
-LabControl LabControl::text(LabText spec) {
-    LabControl c = make(std::move(spec.id), std::move(spec.label), LabKind::Text, std::move(spec.mode), spec.anchor);
-    c.getter_ = jsonGetter(std::move(spec.value));
-    c.setter_ = typedSetter<QString>(std::move(spec.set), c.id, "a text");
+LabControl LabControl::text(LabText fields) {
+    LabControl c = make(std::move(fields.id), std::move(fields.label), LabKind::Text, std::move(fields.mode), fields.anchor);
+    c.getter_ = jsonGetter(std::move(fields.value));
+    c.setter_ = typedSetter<QString>(std::move(fields.set), c.id, "a text");
     return c;
 }
 
-LabControl LabControl::action(LabAction spec) {
-    LabControl c = make(std::move(spec.id), std::move(spec.label), LabKind::Action, std::move(spec.mode), spec.anchor);
-    c.onRun_ = std::move(spec.run);
+LabControl LabControl::action(LabAction fields) {
+    LabControl c = make(std::move(fields.id), std::move(fields.label), LabKind::Action, std::move(fields.mode), fields.anchor);
+    c.onRun_ = std::move(fields.run);
     return c;
 }
 

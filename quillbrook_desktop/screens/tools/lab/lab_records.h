@@ -97,11 +97,11 @@ struct LabAction {
 // functions are bound to the tool and live as long as the caller keeps it.
 class LabControl {
 public:
-    static LabControl number(LabNumber spec);
-    static LabControl choice(LabChoice spec);
-    static LabControl toggle(LabToggle spec);
-    static LabControl text(LabText spec);
-    static LabControl action(LabAction spec);
+    static LabControl number(LabNumber fields);
+    static LabControl choice(LabChoice fields);
+    static LabControl toggle(LabToggle fields);
+    static LabControl text(LabText fields);
+    static LabControl action(LabAction fields);
 
     QString id;
     QString label;
