@@ -8,6 +8,8 @@
 #include "quillbrook_desktop/screens/settings/family_page.h"
 #include "quillbrook_desktop/screens/settings/settings_page.h"
 #include "quillbrook_desktop/screens/study_page.h"
+#include "quillbrook_desktop/screens/subjects/study_guide_page.h"
+#include "quillbrook_desktop/screens/subjects/subjects_page.h"
 #include "quillbrook_desktop/widgets/panels.h"
 
 #include <QWidget>
@@ -36,6 +38,8 @@ QWidget* makeSectionPage(Section section) {
         {Section::history, [] { return new HistoryPage; }},
         {Section::achievements, [] { return new AchievementsPage; }},
         {Section::knowledge, [] { return new KnowledgePage; }},
+        {Section::guide, [] { return new StudyGuidePage; }},
+        {Section::subjects, [] { return new SubjectsPage; }},
         {Section::family, [] { return new FamilyPage; }},
         {Section::settings, [] { return new SettingsPage; }},
     };
