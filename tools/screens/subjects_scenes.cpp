@@ -1,6 +1,7 @@
 // The student's subjects and study guide as a new student tries them
 // against the demo: a subject hidden and shown again on "My Subjects", then
-// the study guide, a next topic practised and left, and a topic's lessons.
+// the study guide with its subject panels, a next topic practised and left,
+// and a topic's lessons.
 #include "tools/screens/screens.h"
 
 #include "quillbrook/ui/page_stack.h"
@@ -10,10 +11,12 @@
 #include "quillbrook_desktop/screens/subjects/subjects_page.h"
 #include "quillbrook_desktop/shell/shell.h"
 #include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook_desktop/widgets/panels.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -77,6 +80,21 @@ void guideScenes(ScreensContext& c) {
     c.resizeWindow(ScreensContext::kWide);
     auto& guide = openSection<qb::StudyGuidePage>(c, qb::Section::guide, QStringLiteral("the study guide"));
     c.save(QStringLiteral("study-guide"));
+
+    // Further down: the subject panels with their next topics.
+    auto* body = guide.findChild<qb::PageBody*>(QStringLiteral("guideBody"));
+    QWidget* panel = nullptr;
+    for (QWidget* w : guide.findChildren<QWidget*>())
+        if (w->objectName().startsWith(QStringLiteral("subjectPanel:"))) {
+            panel = w;
+            break;
+        }
+    if (!body || !panel) throw SceneFailed("the guide has no subject panel");
+    body->verticalScrollBar()->setValue(panel->mapTo(body->widget(), QPoint(0, 0)).y() - 24);
+    c.pause(400);
+    c.save(QStringLiteral("study-guide-subjects"));
+    body->verticalScrollBar()->setValue(0);
+    c.pause(200);
 
     auto* practise = guide.findChild<QAbstractButton*>(QStringLiteral("practise"));
     if (!practise) throw SceneFailed("the guide has no topic to practise");

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace qb::test {
 
@@ -38,8 +39,12 @@ template <class Page>
 class PageFixture : public ::testing::Test {
 protected:
     // `progress` edits the service's progress (progressFixture) before sign-in.
-    void open(std::function<void(Json&)> progress = {}) {
-        session.install({practicePack(), biologyPack()});
+    void open(std::function<void(Json&)> progress = {}) { openWith({practicePack(), biologyPack()}, std::move(progress)); }
+    // The same with these packs installed, the page made by `make` (default
+    // constructed without one).
+    void openWith(const QList<PackBuilder>& packs, std::function<void(Json&)> progress,
+                  std::function<Page*()> make = {}) {
+        if (!packs.isEmpty()) session.install(packs);
         if (progress) {
             Json json = progressFixture(session.clock.nowUtc());
             progress(json);
@@ -50,7 +55,7 @@ protected:
         prefs = DeskPrefs::load(prefsDir.path());
         PrefsScope::provide(host.get(), prefs.get());
         NavScope::provide(host.get(), &nav);
-        page = new Page;
+        page = make ? make() : new Page;
         host->push(page);
         ScreenHost::settle();
     }
@@ -67,8 +72,8 @@ protected:
         return l ? l->text() : QStringLiteral("<none>");
     }
     template <class T = QWidget>
-    T* find(const QString& name) const {
-        return page->template findChild<T*>(name);
+    T* find(const QString& name, QWidget* in = nullptr) const {
+        return (in ? in : static_cast<QWidget*>(page))->template findChild<T*>(name);
     }
     void tap(QWidget* w) {
         ASSERT_NE(w, nullptr);

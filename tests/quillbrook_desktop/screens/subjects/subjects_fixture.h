@@ -1,21 +1,12 @@
 #pragma once
 
-#include "../practice_fixture.h"
-#include "quillbrook_desktop/data/desk_prefs.h"
-#include "quillbrook_desktop/shell/nav.h"
-#include "quillbrook_desktop/theme/prefs_scope.h"
-#include "quillbrook_desktop/theme/styled_label.h"
+#include "../home/page_fixture.h"
 #include "testkit/async.h"
-#include "testkit/screen_host.h"
 
 #include <QLabel>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
+#include <utility>
 
 namespace qb::test {
 
@@ -56,68 +47,35 @@ inline QList<PackBuilder> fourSubjects() {
             plainPack(8, QStringLiteral("Biology"), QStringLiteral("biology"), 60, 2, 601)};
 }
 
-// A student page on a real StudyApp signed in against the fake service, with
-// the given packs, under a ScreenHost with the preferences and the Nav.
+// A student page over the given packs (PageFixture), with a mistake due in
+// Chemistry, and the window's toasts and the service's requests at hand.
 template <class Page>
-class SubjectsFixture : public ::testing::Test {
+class SubjectsFixture : public PageFixture<Page> {
 protected:
-    // `progress` edits the service's progress (progressFixture) before
-    // sign-in; `make` builds the page (default-constructed without one).
     void open(const QList<PackBuilder>& packs, std::function<void(Json&)> progress = {},
               std::function<Page*()> make = {}) {
-        if (!packs.isEmpty()) session.install(packs);
-        Json json = progressFixture(session.clock.nowUtc());
-        // A mistake due in Chemistry.
-        json["mistakes"] = Json::array(
-            {Json{{"question_id", 301}, {"due_at", qb::isoUtc(session.clock.nowUtc().addDays(-1))}, {"streak", 0},
-                  {"step", 0}}});
-        if (progress) progress(json);
-        session.service.setProgress(json);
-        app = &session.signedIn();
-        host = std::make_unique<ScreenHost>(*app);
-        prefs = DeskPrefs::load(prefsDir.path());
-        PrefsScope::provide(host.get(), prefs.get());
-        NavScope::provide(host.get(), &nav);
-        page = make ? make() : new Page;
-        host->push(page);
-        ScreenHost::settle();
-    }
-    void TearDown() override {
-        host.reset();
-        ScreenHost::settle();
-    }
-    QString label(const QString& name, QWidget* in = nullptr) const {
-        auto* l = (in ? in : static_cast<QWidget*>(page))->template findChild<StyledLabel*>(name);
-        return l ? l->text() : QStringLiteral("<none>");
-    }
-    template <class T = QWidget>
-    T* find(const QString& name, QWidget* in = nullptr) const {
-        return (in ? in : static_cast<QWidget*>(page))->template findChild<T*>(name);
-    }
-    void tap(QWidget* w) {
-        ASSERT_NE(w, nullptr);
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
-        ScreenHost::settle();
+        const QDateTime now = this->session.clock.nowUtc();
+        this->openWith(packs,
+                       [now, progress](Json& json) {
+                           json["mistakes"] = Json::array({Json{{"question_id", 301},
+                                                                {"due_at", qb::isoUtc(now.addDays(-1))},
+                                                                {"streak", 0},
+                                                                {"step", 0}}});
+                           if (progress) progress(json);
+                       },
+                       std::move(make));
     }
     // The text of the newest message toast, or empty.
     QString toast() const {
-        const auto toasts = host->findChildren<QLabel*>(QStringLiteral("qbMessageToast"));
+        const auto toasts = this->host->template findChildren<QLabel*>(QStringLiteral("qbMessageToast"));
         return toasts.isEmpty() ? QString() : toasts.last()->text();
     }
     QList<FakeService::Logged> requestsTo(const QString& suffix) const {
         QList<FakeService::Logged> out;
-        for (const auto& r : session.service.requests())
+        for (const auto& r : this->session.service.requests())
             if (r.path.endsWith(suffix)) out.append(r);
         return out;
     }
-
-    StudySession session;
-    StudyApp* app = nullptr;
-    QTemporaryDir prefsDir;
-    std::unique_ptr<DeskPrefs> prefs;
-    Nav nav;
-    std::unique_ptr<ScreenHost> host;
-    Page* page = nullptr;
 };
 
 } // namespace qb::test
