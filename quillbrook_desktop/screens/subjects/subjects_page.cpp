@@ -135,10 +135,12 @@ QString subjectStatus(const SubjectInfo& subject, const QSet<qint64>& hidden) {
 
 // ---- ShowSwitch ----
 
-ShowSwitch::ShowSwitch(bool on, QWidget* parent) : QAbstractButton(parent), on_(on) {
+ShowSwitch::ShowSwitch(bool on, QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(on ? QStringLiteral("Shown") : QStringLiteral("Hidden"));
+    // Checkable so that assistive tools read its state; nextCheckState keeps it.
+    setCheckable(true);
+    setChecked(on);
 }
 
 void ShowSwitch::paintEvent(QPaintEvent*) {
@@ -146,13 +148,13 @@ void ShowSwitch::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QSizeF size = sizeHint();
     const QRectF track(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
-    QColor fill = QColor::fromRgba(on_ ? palette::primary : 0xFFC5CBE3);
+    QColor fill = QColor::fromRgba(isOn() ? palette::primary : 0xFFC5CBE3);
     if (!isEnabled()) fill.setAlphaF(0.45);
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
     p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
     const double d = track.height() - 6;
-    const double x = on_ ? track.right() - 3 - d : track.left() + 3;
+    const double x = isOn() ? track.right() - 3 - d : track.left() + 3;
     p.setBrush(Qt::white);
     p.drawEllipse(QRectF(x, track.top() + 3, d, d));
     paintFocusRingIfFocused(p, this, track, track.height() / 2);
@@ -260,6 +262,7 @@ void SubjectsPage::rebuild() {
 
         auto* toggleSwitch = new ShowSwitch(!isHidden);
         toggleSwitch->setObjectName(QStringLiteral("show"));
+        toggleSwitch->setAccessibleName(QStringLiteral("Show ") + subject.name);
         toggleSwitch->setEnabled(!alwaysShown(subject) && !busy_);
         connect(toggleSwitch, &QAbstractButton::clicked, this,
                 guard([this, subject, on = !isHidden](auto&&...) {

@@ -31,15 +31,13 @@ class ShowSwitch : public QAbstractButton {
 public:
     explicit ShowSwitch(bool on, QWidget* parent = nullptr);
 
-    bool isOn() const { return on_; }
+    bool isOn() const { return isChecked(); }
     QSize sizeHint() const override { return {44, 26}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    bool on_;
+    void nextCheckState() override {}
 };
 
 // The student shell's "My Subjects" page: every installed subject, hidden

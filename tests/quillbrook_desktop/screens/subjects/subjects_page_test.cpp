@@ -138,6 +138,7 @@ TEST_F(SubjectsPageTest, HidingGoesThroughTheServiceAndLeavesTheOtherScreens) {
     ASSERT_TRUE(page->busy());
     for (auto* s : find(QStringLiteral("subjectsTable"))->findChildren<ShowSwitch*>()) EXPECT_FALSE(s->isEnabled());
     EXPECT_EQ(status(7), "Shown");
+    EXPECT_TRUE(showSwitch(7)->isOn());
     ASSERT_TRUE(test::waitUntil([&] { return !page->busy(); }));
     ScreenHost::settle();
     EXPECT_EQ(parseJson(session.service.lastRequest("POST", "/subjects/hidden").body), (Json{{"hidden", {7}}}));
