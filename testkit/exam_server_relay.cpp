@@ -21,7 +21,23 @@ ExamServerRelay::ExamServerRelay(QHostAddress address, QHostAddress target, quin
     });
 }
 
-ExamServerRelay::~ExamServerRelay() = default;
+// A socket still connected when it is destroyed emits disconnected() from
+// inside its destructor, and the relay's handlers would then reach the other
+// half of the pair mid-destruction: every pair is cut off from its handlers
+// and closed first.
+ExamServerRelay::~ExamServerRelay() {
+    for (const QPointer<QTcpSocket>& client : std::as_const(clients_)) {
+        if (!client) continue;
+        for (QTcpSocket* socket : client->findChildren<QTcpSocket*>()) {
+            socket->disconnect();
+            socket->abort();
+        }
+        client->disconnect();
+        client->abort();
+        delete client.data();
+    }
+    server_.close();
+}
 
 bool ExamServerRelay::listen() { return server_.listen(address_, 0); }
 
@@ -36,6 +52,8 @@ QString ExamServerRelay::url() const {
 bool ExamServerRelay::forwarded(const QByteArray& path) const { return sent_.contains(" " + path + " HTTP/"); }
 
 void ExamServerRelay::relay(QTcpSocket* client) {
+    clients_.removeAll(nullptr);
+    clients_.append(client);
     auto* upstream = new QTcpSocket(client);
     const QPointer<QTcpSocket> down(client);
     connect(client, &QTcpSocket::readyRead, upstream, [this, client, upstream] {

@@ -2,8 +2,11 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QUdpSocket>
 
 namespace qb::test {
@@ -39,9 +42,11 @@ private:
     QHostAddress address_;
     QHostAddress target_;
     quint16 targetPort_;
+    // Declared before the sockets, so it outlives anything they still emit.
+    QByteArray sent_;
     QTcpServer server_;
     QUdpSocket responder_;
-    QByteArray sent_;
+    QList<QPointer<QTcpSocket>> clients_;
 };
 
 } // namespace qb::test
