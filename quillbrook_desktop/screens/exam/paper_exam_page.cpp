@@ -19,6 +19,7 @@
 #include "quillbrook_desktop/theme/brand.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/typed_answer_box.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -90,60 +92,6 @@ QPushButton* pageButton(const QString& text, ButtonKind kind, const QString& nam
                      }, "exam page button"));
     return b;
 }
-
-// One option of a question: its label in a square badge and its body; the
-// chosen one has a blue border, a blue badge and a tinted ground.
-class ChoiceTile : public QAbstractButton {
-public:
-    ChoiceTile(const QString& label, QWidget* body, bool chosen, QWidget* parent)
-        : QAbstractButton(parent), label_(label), chosen_(chosen) {
-        setObjectName(QStringLiteral("option ") + label);
-        setAccessibleName(QStringLiteral("Option ") + label);
-        setFocusPolicy(Qt::NoFocus);
-        setCursor(Qt::PointingHandCursor);
-        setCheckable(false);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(56, 12, 14, 12);
-        body->setParent(this);
-        body->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(body, 1);
-        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-    }
-    bool chosen() const { return chosen_; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return std::max(52, layout()->totalHeightForWidth(width)); }
-    QSize sizeHint() const override {
-        QSize s = layout()->totalSizeHint();
-        return {s.width(), std::max(52, s.height())};
-    }
-    QSize minimumSizeHint() const override { return layout()->totalMinimumSize(); }
-
-protected:
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-        p.setPen(QPen(QColor::fromRgba(chosen_ ? kBlue : palette::cardBorder), chosen_ ? 2 : 1));
-        p.setBrush(QColor::fromRgba(chosen_ ? kBlueTint : palette::white));
-        p.drawRoundedRect(box, 12, 12);
-        const QRectF badge(14, 12, 30, 30);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(chosen_ ? kBlue : kPaleGrey));
-        p.drawRoundedRect(badge, 8, 8);
-        TextStyle s = Qb::text(chosen_ ? Qt::white : QColor::fromRgba(palette::ink));
-        s.weight = 700;
-        p.setFont(s.font());
-        p.setPen(s.color);
-        p.drawText(badge, Qt::AlignCenter, label_);
-    }
-
-private:
-    QString label_;
-    bool chosen_;
-};
 
 // A pill of an icon and a text on a colour.
 QWidget* chip(const QString& name, const QString& icon, const QString& text, QRgb ink, QRgb ground, Icon** iconOut,
@@ -638,10 +586,11 @@ void PaperExamPage::buildPage() {
     cover_->show();
 }
 
-QWidget* PaperExamPage::buildTile(const Question& question, const QuestionOption& option, bool chosen) {
+QWidget* PaperExamPage::buildTile(const Question& question, const QuestionOption& option, bool chosen, double from,
+                                  bool animate) {
     TextStyle style{17, chosen ? 600 : 400, 1.4, std::nullopt, {}, QColor::fromRgba(palette::ink)};
     QbmView* body = markupView(option.bodyQbm, style, &question.assets, nullptr);
-    auto* tile = new ChoiceTile(option.label, body, chosen, nullptr);
+    auto* tile = new ChoiceTile(option.label, body, chosen, from, animate, nullptr);
     const QString label = option.label;
     connect(tile, &QAbstractButton::clicked, this, guard([this, label](auto&&...) {
                 if (session_ && !session_->paused()) session_->choose(label);
@@ -661,6 +610,13 @@ void PaperExamPage::buildCard() {
     cardKey_ = QStringLiteral("%1|%2|%3").arg(index).arg(chosen.value_or(QString())).arg(flagged);
     ++cardBuilds_;
 
+    // The same question built again (a new choice or flag) moves each tile
+    // on from the look its old tile had reached; a new question starts still.
+    QHash<QString, double> looks;
+    if (card_ && index == cardIndex_)
+        for (const ChoiceTile* tile : card_->findChildren<ChoiceTile*>()) looks.insert(tile->objectName(), tile->highlight());
+    const bool motion = PrefsScope::motionIfProvided(this);
+    cardIndex_ = index;
     delete card_;
     typedBox_ = nullptr;
     card_ = filled(new QWidget(cardHolder_), palette::white);
@@ -722,7 +678,9 @@ void PaperExamPage::buildCard() {
         body->addWidget(typedBox_);
     } else {
         for (const QuestionOption& option : q.options) {
-            QWidget* tile = buildTile(q, option, chosen == option.label);
+            const bool isChosen = chosen == option.label;
+            const double from = looks.value(QStringLiteral("option ") + option.label, isChosen ? 1.0 : 0.0);
+            QWidget* tile = buildTile(q, option, isChosen, from, motion);
             tile->setParent(content);
             body->addWidget(tile);
         }

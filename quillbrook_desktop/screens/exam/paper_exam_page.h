@@ -117,7 +117,8 @@ private:
                          std::function<void()> onPress);
     QWidget* buildSide();
     void buildCard();
-    QWidget* buildTile(const Question& question, const QuestionOption& option, bool chosen);
+    QWidget* buildTile(const Question& question, const QuestionOption& option, bool chosen, double from,
+                       bool animate);
     void refresh();
     void refreshSideNote();
     bool onKey(const QKeyEvent& event);
@@ -163,6 +164,7 @@ private:
     QWidget* card_ = nullptr;
     TypedAnswerBox* typedBox_ = nullptr;
     QString cardKey_;
+    int cardIndex_ = -1;
     int cardBuilds_ = 0;
     QList<GridBox*> boxes_;
     StyledLabel* sideNote_ = nullptr;

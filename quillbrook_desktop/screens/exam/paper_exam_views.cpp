@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/screens/exam/paper_exam_views.h"
 
 #include "quillbrook/ui/icon.h"
+#include "quillbrook_desktop/screens/practice_parts.h"
 #include "quillbrook_desktop/theme/box_shadow.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"
@@ -11,6 +12,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
 
 namespace qb {
 
@@ -21,6 +26,7 @@ constexpr QRgb kFlagAmber = 0xFFF79009;
 constexpr QRgb kWatchRed = 0xFFF04438;
 constexpr QRgb kAnsweredBlue = 0xFF1668FF;
 constexpr QRgb kNotYetGrey = 0xFFEEF0F8;
+constexpr QRgb kChosenTint = 0xFFEEF4FF;
 
 const QString kPauseWait =
     QStringLiteral("Please wait. Your answers are saved, and the time you wait is given back.");
@@ -203,6 +209,67 @@ void GridBox::paintEvent(QPaintEvent*) {
         p.setBrush(QColor::fromRgba(kFlagAmber));
         p.drawEllipse(QPointF(box.right() - 5, box.top() + 5), 3.5, 3.5);
     }
+}
+
+// ---- ChoiceTile ----------------------------------------------------------------------
+
+ChoiceTile::ChoiceTile(const QString& label, QWidget* body, bool chosen, double from, bool animate, QWidget* parent)
+    : QAbstractButton(parent), label_(label), chosen_(chosen), from_(std::clamp(from, 0.0, 1.0)),
+      to_(chosen ? 1.0 : 0.0) {
+    setObjectName(QStringLiteral("option ") + label);
+    setAccessibleName(QStringLiteral("Option ") + label);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(56, 12, 14, 12);
+    body->setParent(this);
+    body->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(body, 1);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+
+    const double distance = std::abs(to_ - from_);
+    fade_ = colourFade(this, t_, std::max(1, int(std::lround(kFadeMs * distance))));
+    if (!animate || distance == 0) {
+        from_ = to_;
+        return;
+    }
+    t_ = 0;
+    fade_->start();
+}
+
+bool ChoiceTile::fading() const { return fade_->state() == QAbstractAnimation::Running; }
+
+int ChoiceTile::heightForWidth(int width) const { return std::max(52, layout()->totalHeightForWidth(width)); }
+
+QSize ChoiceTile::sizeHint() const {
+    const QSize s = layout()->totalSizeHint();
+    return {s.width(), std::max(52, s.height())};
+}
+
+QSize ChoiceTile::minimumSizeHint() const { return layout()->totalMinimumSize(); }
+
+void ChoiceTile::paintEvent(QPaintEvent*) {
+    const double h = highlight();
+    const auto mix = [h](QRgb plain, QRgb chosen) {
+        return palette::mix(QColor::fromRgba(plain), QColor::fromRgba(chosen), h);
+    };
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    p.setPen(QPen(mix(palette::cardBorder, kAnsweredBlue), 1 + h));
+    p.setBrush(mix(palette::white, kChosenTint));
+    p.drawRoundedRect(box, 12, 12);
+    const QRectF badge(14, 12, 30, 30);
+    p.setPen(Qt::NoPen);
+    p.setBrush(mix(kNotYetGrey, kAnsweredBlue));
+    p.drawRoundedRect(badge, 8, 8);
+    TextStyle s = Qb::text(mix(palette::ink, palette::white));
+    s.weight = 700;
+    p.setFont(s.font());
+    p.setPen(s.color);
+    p.drawText(badge, Qt::AlignCenter, label_);
 }
 
 // ---- Legend --------------------------------------------------------------------------

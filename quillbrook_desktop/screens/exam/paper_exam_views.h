@@ -8,9 +8,49 @@
 #include <functional>
 #include <optional>
 
+class QVariantAnimation;
+
 namespace qb {
 
 class StyledLabel;
+
+// One option of a paper question: its label in a square badge and its body.
+// The chosen one has a blue border, a blue badge with a white label and a
+// tinted ground. A change of choice moves between the two looks over
+// 200 ms; with motion off the new look shows at once. Takes no focus.
+class ChoiceTile : public QAbstractButton {
+    Q_OBJECT
+public:
+    static constexpr int kFadeMs = 200;
+
+    // `from` is where the look starts (0 plain, 1 chosen): a tile built in
+    // place of one still on its way carries on from there, over the share of
+    // the 200 ms that is left. `animate` false shows the end look at once.
+    ChoiceTile(const QString& label, QWidget* body, bool chosen, double from, bool animate,
+               QWidget* parent = nullptr);
+
+    bool chosen() const { return chosen_; }
+    // How far the look is towards the chosen one now, 0 .. 1.
+    double highlight() const { return from_ + (to_ - from_) * t_; }
+    bool fading() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString label_;
+    bool chosen_;
+    double from_;
+    double to_;
+    double t_ = 1;
+    QVariantAnimation* fade_ = nullptr;
+};
 
 // The invigilator's watch, as the student sees it: a dark rounded pill with
 // a red dot and the notice in bold white.

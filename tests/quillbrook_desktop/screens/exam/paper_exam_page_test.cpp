@@ -5,13 +5,17 @@
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook/school/school_store.h"
 #include "quillbrook/ui/app_lifecycle.h"
+#include "quillbrook_desktop/data/desk_prefs.h"
+#include "quillbrook_desktop/data/platform_motion.h"
 #include "quillbrook_desktop/screens/exam/exam_result_page.h"
 #include "quillbrook_desktop/screens/exam/paper_exam_views.h"
 #include "quillbrook_desktop/screens/practice_page.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/widgets/bounded_text_edit.h"
 #include "quillbrook_desktop/widgets/typed_answer_box.h"
 #include "testkit/async.h"
 #include "testkit/fake_school_routes.h"
+#include "testkit/manual_animations.h"
 #include "testkit/manual_tickers.h"
 #include "testkit/recording_host.h"
 #include "testkit/screen_host.h"
@@ -25,6 +29,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
@@ -612,6 +617,68 @@ TEST(PaperExamPage, KeysAnswerFlagMoveAndHandIn) {
     EXPECT_FALSE(f.app->activeExam());
     EXPECT_FALSE(f.app->examOnScreen());
     EXPECT_EQ(AppWindow::protectCount(), 0);
+}
+
+// A new choice moves the old and the new tile between their looks over
+// 200 ms; a flag on the way builds the card again without starting the move
+// over; a new question shows its looks at once, and so does every change
+// with motion off.
+TEST(PaperExamPage, AChoiceTakesItsLookOver200MsAndAtOnceWithMotionOff) {
+    PlatformMotion& platform = PlatformMotion::instance();
+    const bool before = platform.disableAnimations();
+    platform.setDisableAnimations(false);
+    for (const bool motion : {true, false}) {
+        SCOPED_TRACE(motion);
+        QTemporaryDir dir;
+        std::unique_ptr<DeskPrefs> prefs = DeskPrefs::load(dir.path());
+        prefs->update({.animations = motion});
+        test::ManualAnimations animations;
+        PaperFixture f;
+        PrefsScope::provide(f.host.get(), prefs.get());
+        f.open(f.pastPaper());
+        const auto tile = [&](const char* label) {
+            return f.page->findChild<ChoiceTile*>(QStringLiteral("option ") + QLatin1String(label));
+        };
+        ASSERT_NE(tile("A"), nullptr);
+        EXPECT_FALSE(tile("A")->fading());
+        EXPECT_EQ(tile("A")->highlight(), 0.0);
+
+        f.key(Qt::Key_A);
+        if (!motion) {
+            EXPECT_FALSE(tile("A")->fading());
+            EXPECT_EQ(tile("A")->highlight(), 1.0);
+            f.key(Qt::Key_B);
+            EXPECT_EQ(tile("A")->highlight(), 0.0);
+            EXPECT_EQ(tile("B")->highlight(), 1.0);
+            continue;
+        }
+        EXPECT_TRUE(tile("A")->fading());
+        animations.advanceBy(100);
+        EXPECT_NEAR(tile("A")->highlight(), 0.5, 0.05);
+
+        // Changed half-way: A goes back from where it got to, B comes in.
+        f.key(Qt::Key_B);
+        EXPECT_NEAR(tile("A")->highlight(), 0.5, 0.05);
+        EXPECT_EQ(tile("B")->highlight(), 0.0);
+        animations.advanceBy(100);
+        EXPECT_EQ(tile("A")->highlight(), 0.0);
+        EXPECT_FALSE(tile("A")->fading());
+        EXPECT_NEAR(tile("B")->highlight(), 0.5, 0.05);
+
+        const int builds = f.page->cardBuilds();
+        f.key(Qt::Key_F);
+        EXPECT_EQ(f.page->cardBuilds(), builds + 1);
+        EXPECT_NEAR(tile("B")->highlight(), 0.5, 0.05) << "the rebuilt tile carries on";
+        animations.advanceBy(100);
+        EXPECT_EQ(tile("B")->highlight(), 1.0);
+        EXPECT_FALSE(tile("B")->fading());
+
+        f.key(Qt::Key_N);
+        f.key(Qt::Key_P);
+        EXPECT_FALSE(tile("B")->fading()) << "a question shown again starts still";
+        EXPECT_EQ(tile("B")->highlight(), 1.0);
+    }
+    platform.setDisableAnimations(before);
 }
 
 TEST(PaperExamPage, TextsOfTheClockTheHandInAndTheHints) {
