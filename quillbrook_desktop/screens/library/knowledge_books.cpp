@@ -211,11 +211,7 @@ void BookCard::rebuild() {
     column->addStretch(1);
     row->addWidget(texts, 1);
 
-    auto* star = libraryIconButton(favourite ? QStringLiteral("star") : QStringLiteral("star_border"),
-                                   QColor::fromRgba(favourite ? library::kAmber : library::kGrey), 22,
-                                   favourite ? QStringLiteral("Remove from Favourites")
-                                             : QStringLiteral("Add to Favourites"),
-                                   QStringLiteral("favourite"));
+    auto* star = new FavouriteStar(favourite);
     connect(star, &QToolButton::clicked, this, guard([this, material, favourite](auto&&...) {
                 AppScope::read(this).setFavourite(material, !favourite);
             }, "favourite a book"));

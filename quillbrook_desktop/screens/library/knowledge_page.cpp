@@ -10,6 +10,7 @@
 #include "quillbrook_desktop/screens/library/library_parts.h"
 #include "quillbrook_desktop/screens/library/material_reader.h"
 #include "quillbrook_desktop/shell/nav.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/choice_box.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
@@ -88,6 +89,8 @@ void MaterialRow::open() {
 
 void MaterialRow::rebuild() {
     StudyApp& app = AppScope::of(this);
+    // The star outlives the rebuild, so a swap on its way goes on.
+    if (star_) star_->setParent(this);
     delete content_;
     content_ = nullptr;
     const std::optional<SchoolMaterial> found = app.materials().byUuid(uuid_);
@@ -120,15 +123,18 @@ void MaterialRow::rebuild() {
     texts->addWidget(what);
     row->addLayout(texts, 1);
 
-    auto* star = libraryIconButton(favourite ? QStringLiteral("star") : QStringLiteral("star_border"),
-                                   QColor::fromRgba(favourite ? library::kAmber : library::kGrey), 22,
-                                   favourite ? QStringLiteral("Remove from Favourites")
-                                             : QStringLiteral("Add to Favourites"),
-                                   QStringLiteral("favourite"));
-    connect(star, &QToolButton::clicked, this, guard([this, m, favourite](auto&&...) {
-                AppScope::read(this).setFavourite(m, !favourite);
-            }, "favourite a material"));
-    row->addWidget(star);
+    if (!star_) {
+        star_ = new FavouriteStar(favourite, this);
+        connect(star_, &QToolButton::clicked, this, guard([this](auto&&...) {
+                    StudyApp& app = AppScope::read(this);
+                    if (const auto material = app.materials().byUuid(uuid_))
+                        app.setFavourite(*material, !star_->favourite());
+                }, "favourite a material"));
+    } else {
+        star_->setFavourite(favourite, PrefsScope::motionIfProvided(this));
+    }
+    row->addWidget(star_);
+    star_->show();
 
     const bool hasLink = m.link && !m.link->trimmed().isEmpty();
     if (!m.file && !hasLink) {

@@ -18,6 +18,7 @@ namespace qb {
 
 class Appear;
 class ChoiceBox;
+class FavouriteStar;
 class StyledLabel;
 
 // A material of the notes tab: its picture, title, what it is, the
@@ -30,6 +31,7 @@ public:
     const QString& uuid() const { return uuid_; }
     // "Read here", "Saved" or "Download"; empty while it downloads.
     const QString& markText() const { return mark_; }
+    FavouriteStar* star() const { return star_; }
     void open();
 
 protected:
@@ -39,6 +41,7 @@ private:
     QString uuid_;
     QString mark_;
     QWidget* content_ = nullptr;
+    FavouriteStar* star_ = nullptr;
 };
 
 // The notes tab: the shelves of the school's materials, the saved files and

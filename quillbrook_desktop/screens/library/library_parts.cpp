@@ -15,12 +15,15 @@
 #include <QPainterPath>
 #include <QHBoxLayout>
 #include <QProgressBar>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qb {
 
@@ -236,6 +239,78 @@ QPushButton* libraryButton(const QString& text, const QString& icon, int kind, c
         button->setIconSize(QSize(18, 18));
     }
     return button;
+}
+
+// ---- FavouriteStar ----------------------------------------------------------
+
+FavouriteStar::FavouriteStar(bool favourite, QWidget* parent) : QToolButton(parent), favourite_(!favourite) {
+    setObjectName(QStringLiteral("favourite"));
+    setAutoRaise(true);
+    setCursor(Qt::PointingHandCursor);
+    setIconSize(QSize(kSize, kSize));
+    swap_ = new QVariantAnimation(this);
+    swap_->setStartValue(0.0);
+    swap_->setEndValue(1.0);
+    swap_->setDuration(kSwapMs);
+    connect(swap_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        t_ = v.toDouble();
+        update();
+    });
+    setFavourite(favourite, false);
+}
+
+QIcon FavouriteStar::iconFor(bool favourite) {
+    return glyphIcon(favourite ? QStringLiteral("star") : QStringLiteral("star_border"),
+                     QColor::fromRgba(favourite ? library::kAmber : library::kGrey), kSize);
+}
+
+void FavouriteStar::setFavourite(bool favourite, bool animate) {
+    if (favourite == favourite_) return;
+    favourite_ = favourite;
+    const QString tip = favourite ? QStringLiteral("Remove from Favourites") : QStringLiteral("Add to Favourites");
+    setToolTip(tip);
+    setAccessibleName(tip);
+    setIcon(iconFor(favourite));
+    // A swap turned back half-way goes on from the sizes the stars had.
+    const double from = swapping() ? 1 - t_ : 0.0;
+    swap_->stop();
+    if (!animate) {
+        t_ = 1;
+        update();
+        return;
+    }
+    t_ = from;
+    swap_->setStartValue(from);
+    swap_->setDuration(std::max(1, int(std::lround(kSwapMs * (1 - from)))));
+    swap_->start();
+    update();
+}
+
+bool FavouriteStar::swapping() const { return swap_->state() == QAbstractAnimation::Running; }
+
+void FavouriteStar::paintEvent(QPaintEvent* event) {
+    if (!swapping()) {
+        QToolButton::paintEvent(event);
+        return;
+    }
+    // The button's ground without its icon, then both stars at their scales.
+    QStylePainter p(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.icon = QIcon();
+    option.text.clear();
+    p.drawComplexControl(QStyle::CC_ToolButton, option);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QPointF centre = QRectF(rect()).center();
+    const auto draw = [&](bool favourite, double scale) {
+        if (scale <= 0) return;
+        const QSizeF size = QSizeF(kSize, kSize) * scale;
+        const QRectF target(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(),
+                            size.height());
+        iconFor(favourite).paint(&p, target.toAlignedRect());
+    };
+    draw(!favourite_, 1 - t_);
+    draw(favourite_, t_);
 }
 
 QToolButton* libraryIconButton(const QString& icon, QColor color, int size, const QString& tooltip,

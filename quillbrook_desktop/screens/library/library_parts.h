@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include "quillbrook/core/guard.h"
+#include <QToolButton>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -19,7 +20,6 @@
 
 class QNetworkAccessManager;
 class QPushButton;
-class QToolButton;
 class QVariantAnimation;
 class QGraphicsOpacityEffect;
 class QIcon;
@@ -135,6 +135,37 @@ private:
     int hSpacing_;
     int vSpacing_;
     mutable int columns_ = 1;
+};
+
+// The favourite button of a material or a book: an outlined grey star, or a
+// filled amber one for a favourite, with the tooltip to match. A change of
+// state can swap the icons with a 220 ms scale: the old star shrinks away
+// while the new one grows into its place.
+class FavouriteStar : public QToolButton {
+    Q_OBJECT
+public:
+    static constexpr int kSwapMs = 220;
+    static constexpr int kSize = 22;
+
+    explicit FavouriteStar(bool favourite, QWidget* parent = nullptr);
+
+    bool favourite() const { return favourite_; }
+    // Shows the new state, swapping with the scale when `animate` (motion
+    // on) and at once otherwise. The same state again changes nothing.
+    void setFavourite(bool favourite, bool animate);
+    // The new star's scale: 1 at rest, from 0 while it grows in.
+    double scale() const { return t_; }
+    bool swapping() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    static QIcon iconFor(bool favourite);
+
+    bool favourite_;
+    double t_ = 1;
+    QVariantAnimation* swap_ = nullptr;
 };
 
 // A push button of the theme's kind with an icon-font glyph before its text.

@@ -4,12 +4,14 @@
 #include "quillbrook_desktop/screens/library/knowledge_videos.h"
 #include "quillbrook_desktop/screens/library/library_parts.h"
 #include "quillbrook_desktop/screens/library/material_reader.h"
+#include "quillbrook_desktop/data/platform_motion.h"
 #include "quillbrook_desktop/shell/nav.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/choice_box.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "library_fixture.h"
 #include "testkit/fake_material_routes.h"
+#include "testkit/manual_animations.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -182,6 +184,59 @@ TEST_F(KnowledgePageTest, RowsFadeInLongerDownTheListUpTo660Ms) {
     EXPECT_EQ(appearing[1]->animation()->duration(), 310);
     EXPECT_EQ(appearing[8]->animation()->duration(), 660);
     EXPECT_EQ(appearing[9]->animation()->duration(), 660);
+}
+
+// The row's star swaps with a 220 ms scale that the row's rebuilds do not
+// cut short, and a swap turned back goes on from where it got to; with
+// motion off the new star shows at once.
+TEST_F(KnowledgePageTest, TheFavouriteStarSwapsWithAScaleOnlyWithMotion) {
+    PlatformMotion& platform = PlatformMotion::instance();
+    const bool before = platform.disableAnimations();
+    platform.setDisableAnimations(false);
+    ManualAnimations animations;
+    put({note(QStringLiteral("n1"), QStringLiteral("Vectors"), QStringLiteral("Physics"))});
+    auto* tab = notesTab();
+    ASSERT_TRUE(tab && tab->rows().size() == 1);
+    FavouriteStar* star = tab->rows()[0]->star();
+    ASSERT_TRUE(star);
+    EXPECT_FALSE(star->favourite());
+    EXPECT_FALSE(star->swapping());
+    EXPECT_EQ(star->toolTip(), QStringLiteral("Add to Favourites"));
+
+    const auto press = [&] {
+        star->click();
+        ScreenHost::settle();
+    };
+    press();
+    EXPECT_TRUE(app->materials().isFavourite(QStringLiteral("n1")));
+    EXPECT_TRUE(star->favourite());
+    EXPECT_EQ(star->toolTip(), QStringLiteral("Remove from Favourites"));
+    EXPECT_TRUE(star->swapping());
+    EXPECT_EQ(star->scale(), 0.0);
+    animations.advanceBy(110);
+    EXPECT_NEAR(star->scale(), 0.5, 0.05);
+    app->notifyListeners();
+    ScreenHost::settle();
+    ASSERT_EQ(tab->rows()[0]->star(), star) << "the rebuilt row keeps its star";
+    EXPECT_TRUE(star->swapping());
+    EXPECT_NEAR(star->scale(), 0.5, 0.05);
+
+    // Pressed again half-way: the grey star grows back from its half size.
+    press();
+    EXPECT_FALSE(app->materials().isFavourite(QStringLiteral("n1")));
+    EXPECT_NEAR(star->scale(), 0.5, 0.05);
+    animations.advanceBy(110);
+    EXPECT_FALSE(star->swapping());
+    EXPECT_EQ(star->scale(), 1.0);
+    EXPECT_EQ(star->toolTip(), QStringLiteral("Add to Favourites"));
+
+    prefs->update({.animations = false});
+    ScreenHost::settle();
+    press();
+    EXPECT_TRUE(star->favourite());
+    EXPECT_FALSE(star->swapping());
+    EXPECT_EQ(star->scale(), 1.0);
+    platform.setDisableAnimations(before);
 }
 
 TEST_F(KnowledgePageTest, ANoteToReadHereHasNoFilePanel) {
