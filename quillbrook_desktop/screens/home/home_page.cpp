@@ -510,10 +510,9 @@ QWidget* nextRow(QWidget* lead, const QString& title, const std::optional<QStrin
     return lift;
 }
 
-QWidget* nextUpCard(QWidget* page, StudyApp& app) {
-    const int due = app.dueCount();
+QWidget* nextUpCard(QWidget* page, StudyApp& app, const QList<SubjectInfo>& subjects, int due) {
     AppCatalogueSource source(app);
-    const QList<NextTopic> topics = nextTopics(source, app.subjects());
+    const QList<NextTopic> topics = nextTopics(source, subjects);
     QList<QWidget*> rows{text(QStringLiteral("Worth practising next"), Qb::title(), {}, false)};
     if (due > 0)
         rows.append(nextRow(new IconTile(QStringLiteral("replay"), QColor::fromRgba(0xFFFFF1F3), 34, 10, 18,
@@ -582,6 +581,8 @@ DailyHero::DailyHero(QWidget* parent) : View(parent) {
     markNeedsRebuild();
 }
 
+DailyHero::DailyHero(Reads reads, QWidget* parent) : DailyHero(parent) { given_ = std::move(reads); }
+
 DailyHero::~DailyHero() = default;
 
 bool DailyHero::moving() const {
@@ -616,9 +617,11 @@ void DailyHero::rebuild() {
     }
 
     StudyApp& app = AppScope::of(this);
-    const std::optional<DailyPlan> plan = app.todaysDaily();
-    const StreakInfo streak = app.progress().streakOn(app.todayDate());
-    const HeroTexts texts = heroTexts(plan, streak, app.dueCount(), app.activeSitting());
+    const Reads reads = given_ ? *std::exchange(given_, std::nullopt)
+                               : Reads{app.todaysDaily(), app.progress().streakOn(app.todayDate()), app.dueCount(),
+                                       app.activeSitting()};
+    const StreakInfo& streak = reads.streak;
+    const HeroTexts texts = heroTexts(reads.plan, streak, reads.due, reads.active);
 
     delete content_;
     const QColor white(Qt::white);
@@ -702,14 +705,19 @@ void HomePage::rebuild() {
     delete content_;
     content_ = nullptr;
 
+    // The mistakes due and the sitting in progress once per build too, for
+    // the hero, the continue card and next-up alike.
+    const int due = app.dueCount();
+    const std::optional<Sitting> active = app.activeSitting();
+
     QList<QWidget*> main;
     if (const auto unseen = app.unseenExam()) main.append(examBanner(this, *unseen));
-    main.append(new DailyHero);
+    main.append(new DailyHero({app.todaysDaily(), app.progress().streakOn(app.todayDate()), due, active}));
     // The exam-date prompt's place: it comes with the exam pages.
     if (const auto exam = app.activeExam()) main.append(continueExam(this, app, *exam));
-    if (const auto active = app.activeSitting()) main.append(continuePractice(this, app, *active));
+    if (active) main.append(continuePractice(this, app, *active));
     main.append(subjectsGrid(this, app, sorted, standings, gridColumns()));
-    const QList<QWidget*> side{countdownCard(app), schoolCard(this, app), nextUpCard(this, app)};
+    const QList<QWidget*> side{countdownCard(app), schoolCard(this, app), nextUpCard(this, app, subjects, due)};
 
     if (wide_) {
         auto* mainColumn = column(main, 16);

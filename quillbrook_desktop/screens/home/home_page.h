@@ -90,7 +90,19 @@ private:
 class DailyHero : public View {
     Q_OBJECT
 public:
+    // What the hero shows, as the home page read it for its build.
+    struct Reads {
+        std::optional<DailyPlan> plan;
+        StreakInfo streak;
+        int due = 0;
+        std::optional<Sitting> active;
+    };
+
     explicit DailyHero(QWidget* parent = nullptr);
+    // Built first from the page's reads of the same build, so the page and
+    // its hero read the session once between them; later builds of the
+    // hero's own read it again.
+    explicit DailyHero(Reads reads, QWidget* parent = nullptr);
     ~DailyHero() override;
 
     double sunValue() const { return sun_; }
@@ -104,6 +116,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    std::optional<Reads> given_;
     double sun_ = 0;
     double stars_ = 0;
     QVariantAnimation* sunController_ = nullptr;
