@@ -74,12 +74,7 @@ KnowledgeBooks::KnowledgeBooks(QWidget* parent) : QWidget(parent) {
     search_ = new QLineEdit;
     search_->setObjectName(QStringLiteral("bookSearch"));
     search_->setPlaceholderText(QStringLiteral("Search books: chemistry, accounting, algebra…"));
-    search_->setFixedWidth(420);
-    search_->addAction(glyphIcon(QStringLiteral("search"), QColor::fromRgba(library::kGrey), 18),
-                       QLineEdit::LeadingPosition);
-    connect(search_, &QLineEdit::returnPressed, this, guard([this](auto&&...) { load(); }, "search books"));
-    auto* go = libraryButton(QStringLiteral("Search"), {}, int(ButtonKind::filled), QStringLiteral("searchBooks"));
-    connect(go, &QPushButton::clicked, this, guard([this](auto&&...) { load(); }, "search books"));
+    auto* go = searchControls(search_, 420, QStringLiteral("searchBooks"), this, [this] { load(); }, "search books");
     row->addWidget(search_);
     row->addWidget(go);
     row->addStretch(1);
@@ -89,10 +84,7 @@ KnowledgeBooks::KnowledgeBooks(QWidget* parent) : QWidget(parent) {
 
 void KnowledgeBooks::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (started_) return;
-    started_ = true;
-    // After the first frame.
-    QTimer::singleShot(0, this, guard([this] { load(); }, "search books"));
+    searchAfterFirstFrame(this, started_, [this] { load(); }, "search books");
 }
 
 void KnowledgeBooks::load() {

@@ -58,14 +58,10 @@ KnowledgeVideos::KnowledgeVideos(std::optional<qint64> topicId, std::optional<QS
         saved_->setObjectName(QStringLiteral("savedVideos"));
         wrap->addWidget(all_);
         wrap->addWidget(saved_);
-        search_->setFixedWidth(360);
-        search_->addAction(glyphIcon(QStringLiteral("search"), QColor::fromRgba(library::kGrey), 18),
-                           QLineEdit::LeadingPosition);
+        auto* go = searchControls(search_, 360, QStringLiteral("searchVideos"), this, [this] { load(); },
+                                  "search videos");
         wrap->addWidget(search_);
-        auto* go = libraryButton(QStringLiteral("Search"), {}, int(ButtonKind::filled), QStringLiteral("searchVideos"));
-        connect(go, &QPushButton::clicked, this, guard([this](auto&&...) { load(); }, "search videos"));
         wrap->addWidget(go);
-        connect(search_, &QLineEdit::returnPressed, this, guard([this](auto&&...) { load(); }, "search videos"));
         column_->addWidget(bar);
     } else {
         // With a topic id the search is the topic's: no field to type in.
@@ -95,9 +91,7 @@ void KnowledgeVideos::setSavedOnly(bool savedOnly) {
 
 void KnowledgeVideos::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (started_) return;
-    started_ = true;
-    QTimer::singleShot(0, this, guard([this] { load(); }, "search videos"));
+    searchAfterFirstFrame(this, started_, [this] { load(); }, "search videos");
 }
 
 void KnowledgeVideos::load() {

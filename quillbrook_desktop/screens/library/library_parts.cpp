@@ -14,10 +14,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -311,6 +313,23 @@ void FavouriteStar::paintEvent(QPaintEvent* event) {
     };
     draw(!favourite_, 1 - t_);
     draw(favourite_, t_);
+}
+
+QPushButton* searchControls(QLineEdit* field, int width, const QString& buttonName, QWidget* owner,
+                            std::function<void()> search, const char* what) {
+    field->setFixedWidth(width);
+    field->addAction(glyphIcon(QStringLiteral("search"), QColor::fromRgba(library::kGrey), 18),
+                     QLineEdit::LeadingPosition);
+    auto* go = libraryButton(QStringLiteral("Search"), {}, int(ButtonKind::filled), buttonName);
+    QObject::connect(go, &QPushButton::clicked, owner, guard([search](auto&&...) { search(); }, what));
+    QObject::connect(field, &QLineEdit::returnPressed, owner, guard([search](auto&&...) { search(); }, what));
+    return go;
+}
+
+void searchAfterFirstFrame(QWidget* owner, bool& started, std::function<void()> search, const char* what) {
+    if (started) return;
+    started = true;
+    QTimer::singleShot(0, owner, guard(std::move(search), what));
 }
 
 QToolButton* libraryIconButton(const QString& icon, QColor color, int size, const QString& tooltip,

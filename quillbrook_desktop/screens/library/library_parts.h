@@ -18,6 +18,7 @@
 #include <optional>
 #include <memory>
 
+class QLineEdit;
 class QNetworkAccessManager;
 class QPushButton;
 class QVariantAnimation;
@@ -171,6 +172,14 @@ private:
 // A push button of the theme's kind with an icon-font glyph before its text.
 QPushButton* libraryButton(const QString& text, const QString& icon, int kind, const QString& objectName,
                            QColor iconColor = QColor());
+// A library search's field and its "Search" button: the field gets its
+// width and a leading search icon; Enter in it and the button returned both
+// run `search` (guarded, as `what`).
+QPushButton* searchControls(QLineEdit* field, int width, const QString& buttonName, QWidget* owner,
+                            std::function<void()> search, const char* what);
+// For a search view's showEvent: runs `search` once, just after the view's
+// first frame (`started` remembers that it has).
+void searchAfterFirstFrame(QWidget* owner, bool& started, std::function<void()> search, const char* what);
 // A flat icon button with a tooltip.
 QToolButton* libraryIconButton(const QString& icon, QColor color, int size, const QString& tooltip,
                                const QString& objectName);
