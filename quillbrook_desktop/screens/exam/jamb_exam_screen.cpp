@@ -10,6 +10,7 @@
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/screens/exam/calculator_panel.h"
+#include "quillbrook_desktop/screens/exam/exam_keys.h"
 #include "quillbrook_desktop/screens/exam/exam_result_page.h"
 #include "quillbrook_desktop/screens/exam/jb_skin.h"
 #include "quillbrook_desktop/screens/question_runner.h"
@@ -606,19 +607,7 @@ bool JambExamScreen::onKey(const QKeyEvent& event) {
     if (n() == 0) return false;
     const Qt::KeyboardModifiers mods = event.modifiers();
     if (mods & (Qt::AltModifier | Qt::MetaModifier)) return false;
-    switch (event.key()) {
-    case Qt::Key_Right:
-        show(index_ + 1);
-        return true;
-    case Qt::Key_Left:
-        show(index_ - 1);
-        return true;
-    case Qt::Key_Escape:
-        leave();
-        return true;
-    default:
-        break;
-    }
+    if (examMoveKey(event.key(), [this](int step) { show(index_ + step); }, [this] { leave(); })) return true;
     const QString label = runnerKeyLabel(event);
     if (label.size() != 1) return false;
     const ExamKeys k = keys();
@@ -638,9 +627,7 @@ bool JambExamScreen::onKey(const QKeyEvent& event) {
     const auto& question = q(index_);
     if (!question) return false;
     const bool selectKey = std::any_of(k.select.begin(), k.select.end(), [&](const QString& s) { return s.toUpper() == label; });
-    const bool hasOption = std::any_of(question->options.begin(), question->options.end(),
-                                       [&](const QuestionOption& o) { return o.label == label; });
-    if (selectKey && hasOption) {
+    if (selectKey && hasOptionLabelled(*question, label)) {
         choose(label);
         return true;
     }
@@ -648,12 +635,7 @@ bool JambExamScreen::onKey(const QKeyEvent& event) {
 }
 
 void JambExamScreen::keyPressEvent(QKeyEvent* event) {
-    bool handled = false;
-    guarded([&] { handled = onKey(*event); }, "exam keys");
-    if (handled)
-        event->accept();
-    else
-        event->ignore();
+    takeExamKey(event, [this](const QKeyEvent& e) { return onKey(e); });
 }
 
 void JambExamScreen::showEvent(QShowEvent* event) {

@@ -10,6 +10,7 @@
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/screens/exam/calculator_panel.h"
+#include "quillbrook_desktop/screens/exam/exam_keys.h"
 #include "quillbrook_desktop/screens/exam/exam_result_page.h"
 #include "quillbrook_desktop/screens/exam/paper_exam_views.h"
 #include "quillbrook_desktop/screens/practice_page.h"
@@ -827,19 +828,7 @@ bool PaperExamPage::onKey(const QKeyEvent& event) {
     if (s.paused()) return false;
     QWidget* focus = QApplication::focusWidget();
     if (focus && focus != this && isAncestorOf(focus) && event.key() != Qt::Key_Escape) return false;
-    switch (event.key()) {
-    case Qt::Key_Right:
-        s.show(s.index() + 1);
-        return true;
-    case Qt::Key_Left:
-        s.show(s.index() - 1);
-        return true;
-    case Qt::Key_Escape:
-        leave();
-        return true;
-    default:
-        break;
-    }
+    if (examMoveKey(event.key(), [&s](int step) { s.show(s.index() + step); }, [this] { leave(); })) return true;
     const QString label = runnerKeyLabel(event);
     if (label.size() != 1) return false;
     if (label == QStringLiteral("N")) s.show(s.index() + 1);
@@ -847,20 +836,14 @@ bool PaperExamPage::onKey(const QKeyEvent& event) {
     else if (label == QStringLiteral("F")) s.flag();
     else if (label == QStringLiteral("S")) askSubmit();
     else {
-        const Question& q = *s.current();
-        const bool option = std::any_of(q.options.cbegin(), q.options.cend(),
-                                        [&](const QuestionOption& o) { return o.label == label; });
-        if (!option) return false;
+        if (!hasOptionLabelled(*s.current(), label)) return false;
         s.choose(label);
     }
     return true;
 }
 
 void PaperExamPage::keyPressEvent(QKeyEvent* event) {
-    bool handled = false;
-    guarded([&] { handled = onKey(*event); }, "exam keys");
-    if (handled) event->accept();
-    else event->ignore();
+    takeExamKey(event, [this](const QKeyEvent& e) { return onKey(e); });
 }
 
 // ---- Dialogs ---------------------------------------------------------------------------------
