@@ -286,13 +286,8 @@ void RunnerBar::setTimeLeft(std::chrono::milliseconds left) {
     const auto [fill, ink] = clockColors(left);
     auto* chip = new Chip(clockText(left), QColor::fromRgba(fill), QColor::fromRgba(ink), QStringLiteral("timer"), this);
     chip->setObjectName(QStringLiteral("clockChip"));
-    if (clock_) {
-        row_->replaceWidget(clock_, chip);
-        delete clock_;
-    } else {
-        // After the position text.
-        row_->insertWidget(row_->indexOf(position_) + 1, chip);
-    }
+    // A first one goes after the position text.
+    replaceOrInsert(row_, clock_, chip, row_->indexOf(position_) + 1);
     clock_ = chip;
 }
 
@@ -428,12 +423,7 @@ void PracticePage::rebuild() {
     if (timed_) fields.timeLeft = app_->timeLeft(runner_->sitting());
     fields.isProtected = AppWindow::isProtected().value();
     auto* bar = new RunnerBar(std::move(fields), this);
-    if (bar_) {
-        column_->replaceWidget(bar_, bar);
-        delete bar_;
-    } else {
-        column_->insertWidget(0, bar);
-    }
+    replaceOrInsert(column_, bar_, bar, 0);
     bar_ = bar;
 
     if (!body_) {
@@ -459,12 +449,7 @@ void PracticePage::rebuild() {
         }
     } else if (!working_ || workingFor_ != shown || workingIndex_ != runner_->index()) {
         auto* panel = new WorkingPanel(runner_->q(), runner_->a(), runner_->topicLine(runner_->q()), body_);
-        if (working_) {
-            row_->replaceWidget(working_, panel);
-            delete working_;
-        } else {
-            row_->addWidget(panel, 9);
-        }
+        replaceOrInsert(row_, working_, panel, -1, 9);
         working_ = panel;
         workingFor_ = shown;
         workingIndex_ = runner_->index();

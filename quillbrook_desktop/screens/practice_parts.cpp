@@ -1,15 +1,18 @@
 #include "quillbrook_desktop/screens/practice_parts.h"
 
+#include "quillbrook/core/guard.h"
 #include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/widgets/qbm_style.h"
 #include "quillbrook_desktop/theme/palette.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qb {
@@ -37,6 +40,15 @@ QScrollArea* plainScroll(QWidget* content, QWidget* parent) {
     return scroll;
 }
 
+void replaceOrInsert(QBoxLayout* layout, QWidget* old, QWidget* next, int index, int stretch) {
+    if (old) {
+        layout->replaceWidget(old, next);
+        delete old;
+    } else {
+        layout->insertWidget(index, next, stretch);
+    }
+}
+
 QVariantAnimation* colourFade(QWidget* owner, double& t, int ms) {
     auto* fade = new QVariantAnimation(owner);
     fade->setDuration(ms);
@@ -47,6 +59,59 @@ QVariantAnimation* colourFade(QWidget* owner, double& t, int ms) {
         owner->update();
     });
     return fade;
+}
+
+// ---- LetterTile ---------------------------------------------------------------
+
+LetterTile::LetterTile(const QString& label, const QString& namePrefix, double letterBox, std::function<void()> onTap,
+                       const char* what, QWidget* parent)
+    : QAbstractButton(parent), label_(label), letterBox_(letterBox) {
+    setObjectName(namePrefix + label);
+    setAccessibleName(label);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(14 + int(letterBox) + 14, 12, 16, 12);
+    connect(this, &QAbstractButton::clicked, this, guard([onTap = std::move(onTap)](auto&&...) {
+                if (onTap) onTap();
+            }, what));
+    fade_ = colourFade(this, t_);
+}
+
+bool LetterTile::fading() const { return fade_->state() == QAbstractAnimation::Running; }
+
+QSize LetterTile::sizeHint() const {
+    const QSize inner = layout()->sizeHint();
+    return {inner.width(), std::max(inner.height(), int(letterBox_) + 24)};
+}
+
+QSize LetterTile::minimumSizeHint() const { return {int(letterBox_) + 80, int(letterBox_) + 24}; }
+
+int LetterTile::heightForWidth(int width) const {
+    return std::max(layout()->heightForWidth(width), int(letterBox_) + 24);
+}
+
+void LetterTile::setLocked(bool locked) {
+    setEnabled(!locked);
+    setCursor(locked ? Qt::ArrowCursor : Qt::PointingHandCursor);
+}
+
+void LetterTile::fadeToNewLook(bool atOnce) {
+    fade_->stop();
+    if (atOnce) {
+        t_ = 1;
+        update();
+        return;
+    }
+    t_ = 0;
+    fade_->start();
+}
+
+void LetterTile::paintLetter(QPainter& p, const QRectF& box, const QColor& color) const {
+    const TextStyle letter{15, 700, std::nullopt, std::nullopt, {}, color};
+    const QSizeF size = letter.measure(label_);
+    letter.draw(p, QPointF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2), label_);
 }
 
 // ---- ChoiceChip ---------------------------------------------------------------

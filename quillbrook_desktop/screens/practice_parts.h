@@ -7,6 +7,11 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
+
+class QBoxLayout;
+class QHBoxLayout;
+class QPainter;
 class QScrollArea;
 class QVariantAnimation;
 
@@ -24,9 +29,53 @@ QbmView* markupView(const QString& markup, const TextStyle& style, const Diagram
 // with the player.
 QScrollArea* plainScroll(QWidget* content, QWidget* parent);
 
+// Puts `next` in the place of `old` in `layout` and deletes `old`; without
+// an old one, inserts `next` at `index` (-1: at the end) with `stretch`.
+void replaceOrInsert(QBoxLayout* layout, QWidget* old, QWidget* next, int index, int stretch = 0);
+
 // A 0-to-1 animation over `ms` that keeps its value in `t` and repaints
 // `owner` at every step: the colour changes of option tiles and map squares.
 QVariantAnimation* colourFade(QWidget* owner, double& t, int ms = 200);
+
+// The frame both option tiles share (the practice card's and the daily
+// card's): the option's letter in a box at the left, the body beside it in
+// `row()`, at least the box's height plus 24 high, and a fade position `t()`
+// that a change of state moves from 0 to 1 over 200 ms. Each tile keeps its
+// own looks and paints them at `t()`.
+class LetterTile : public QAbstractButton {
+    Q_OBJECT
+public:
+    const QString& label() const { return label_; }
+    // Whether it is fading to its new look now.
+    bool fading() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    // Named `namePrefix` + the label; a tap calls `onTap` (guarded, as `what`).
+    LetterTile(const QString& label, const QString& namePrefix, double letterBox, std::function<void()> onTap,
+               const char* what, QWidget* parent);
+
+    QHBoxLayout* row() const { return row_; }
+    double letterBox() const { return letterBox_; }
+    double t() const { return t_; }
+    // A locked tile takes no taps and shows no pointing hand.
+    void setLocked(bool locked);
+    // Fades from the old look to the new one, or shows the new one at once.
+    void fadeToNewLook(bool atOnce);
+    // The label centred in `box` in 15 px bold.
+    void paintLetter(QPainter& painter, const QRectF& box, const QColor& color) const;
+
+private:
+    QString label_;
+    double letterBox_;
+    double t_ = 1;
+    QHBoxLayout* row_ = nullptr;
+    QVariantAnimation* fade_ = nullptr;
+};
 
 // A selectable pill: the reasons of the report dialog.
 class ChoiceChip : public QAbstractButton {

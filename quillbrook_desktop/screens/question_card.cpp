@@ -67,33 +67,21 @@ OptionTileLook OptionTile::lookOf(OptionTileState state) {
 
 OptionTile::OptionTile(const QuestionOption& option, const DiagramMap& assets, std::function<void()> onTap,
                        QWidget* parent)
-    : QAbstractButton(parent), label_(option.label), from_(lookOf(OptionTileState::plain)),
-      to_(lookOf(OptionTileState::plain)) {
-    setObjectName(QStringLiteral("option_") + option.label);
-    setAccessibleName(option.label);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(14 + int(kLetterBox) + 14, 12, 16, 12);
-    row->setSpacing(12);
+    : LetterTile(option.label, QStringLiteral("option_"), kLetterBox, std::move(onTap), "option tile", parent),
+      from_(lookOf(OptionTileState::plain)), to_(lookOf(OptionTileState::plain)) {
+    row()->setSpacing(12);
     TextStyle bodyStyle{17, 400, 1.4, std::nullopt, {}, QColor::fromRgba(palette::ink)};
     body_ = markupView(option.bodyQbm, bodyStyle, &assets, this);
     body_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(body_, 1, Qt::AlignVCenter);
+    row()->addWidget(body_, 1, Qt::AlignVCenter);
     trailing_ = new Icon(QStringLiteral("check"), 24, QColor(), this);
     trailing_->setVisible(false);
-    row->addWidget(trailing_, 0, Qt::AlignVCenter);
-    connect(this, &QAbstractButton::clicked, this, guard([this, onTap = std::move(onTap)](auto&&...) {
-                if (onTap) onTap();
-            }, "option tile"));
-    fade_ = colourFade(this, t_);
+    row()->addWidget(trailing_, 0, Qt::AlignVCenter);
 }
 
 void OptionTile::setState(OptionTileState state, bool locked) {
-    setEnabled(!locked);
     // Locked tiles keep their colours: only taps stop.
-    setCursor(locked ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    setLocked(locked);
     if (state == state_) return;
     const bool first = !isVisible();
     state_ = state;
@@ -107,47 +95,23 @@ void OptionTile::setState(OptionTileState state, bool locked) {
     from_ = to_;
     to_ = look;
     // The 200 ms fade is decoration: with motion off the new look shows at once.
-    if (first || !PrefsScope::motionIfProvided(this)) {
-        fade_->stop();
-        from_ = look;
-        t_ = 1;
-        update();
-        return;
-    }
-    t_ = 0;
-    fade_->stop();
-    fade_->start();
-}
-
-bool OptionTile::fading() const { return fade_->state() == QAbstractAnimation::Running; }
-
-QSize OptionTile::sizeHint() const {
-    const QSize inner = layout()->sizeHint();
-    return QSize(inner.width(), std::max(inner.height(), int(kLetterBox) + 24));
-}
-
-QSize OptionTile::minimumSizeHint() const { return QSize(int(kLetterBox) + 80, int(kLetterBox) + 24); }
-
-int OptionTile::heightForWidth(int width) const {
-    return std::max(layout()->heightForWidth(width), int(kLetterBox) + 24);
+    fadeToNewLook(first || !PrefsScope::motionIfProvided(this));
 }
 
 void OptionTile::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const double bw = from_.borderWidth + (to_.borderWidth - from_.borderWidth) * t_;
+    const double t = this->t();
+    const double bw = from_.borderWidth + (to_.borderWidth - from_.borderWidth) * t;
     const QRectF box = QRectF(rect()).adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2);
-    p.setPen(QPen(mixRgba(from_.border, to_.border, t_), bw));
-    p.setBrush(mixRgba(from_.fill, to_.fill, t_));
+    p.setPen(QPen(mixRgba(from_.border, to_.border, t), bw));
+    p.setBrush(mixRgba(from_.fill, to_.fill, t));
     p.drawRoundedRect(box, 16, 16);
     const QRectF letterBox(14, (height() - kLetterBox) / 2, kLetterBox, kLetterBox);
-    p.setPen(QPen(mixRgba(from_.letterBorder, to_.letterBorder, t_), 1.5));
-    p.setBrush(mixRgba(from_.letterFill, to_.letterFill, t_));
+    p.setPen(QPen(mixRgba(from_.letterBorder, to_.letterBorder, t), 1.5));
+    p.setBrush(mixRgba(from_.letterFill, to_.letterFill, t));
     p.drawRoundedRect(letterBox.adjusted(0.75, 0.75, -0.75, -0.75), 11, 11);
-    TextStyle letter{15, 700, std::nullopt, std::nullopt, {}, mixRgba(from_.letter, to_.letter, t_)};
-    const QSizeF size = letter.measure(label_);
-    letter.draw(p, QPointF(letterBox.center().x() - size.width() / 2, letterBox.center().y() - size.height() / 2),
-                label_);
+    paintLetter(p, letterBox, mixRgba(from_.letter, to_.letter, t));
 }
 
 // ---- PassageBox ---------------------------------------------------------------

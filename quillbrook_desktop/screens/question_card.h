@@ -3,6 +3,7 @@
 #include "quillbrook/core/qbm/qbm_document.h"
 #include "quillbrook/practice/question.h"
 #include "quillbrook/practice/sitting.h"
+#include "quillbrook_desktop/screens/practice_parts.h"
 #include "quillbrook_desktop/widgets/typed_answer_box.h"
 
 #include <QAbstractButton>
@@ -48,7 +49,7 @@ struct OptionTileLook {
 // One option of a choice question: its letter, its body and, once right and
 // wrong are revealed, a check mark or a cross. Its colours change over
 // 200 ms; it takes no taps once the answer is checked.
-class OptionTile : public QAbstractButton {
+class OptionTile : public LetterTile {
     Q_OBJECT
 public:
     OptionTile(const QuestionOption& option, const DiagramMap& assets, std::function<void()> onTap,
@@ -58,29 +59,18 @@ public:
     static OptionTileState stateFor(const QuestionOption& option, const AnswerDraft& draft, bool reveal);
     static OptionTileLook lookOf(OptionTileState state);
 
-    const QString& label() const { return label_; }
     OptionTileState state() const { return state_; }
     void setState(OptionTileState state, bool locked);
-    // Whether it is fading to its new look now.
-    bool fading() const;
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString label_;
     OptionTileState state_ = OptionTileState::plain;
     OptionTileLook from_;
     OptionTileLook to_;
-    double t_ = 1;
     QbmView* body_ = nullptr;
     Icon* trailing_ = nullptr;
-    QVariantAnimation* fade_ = nullptr;
 };
 
 // A reading passage in a light box whose header folds it; starts open.

@@ -220,68 +220,35 @@ DailyOption::Look DailyOption::lookOf(DailyOptionState state) {
 
 DailyOption::DailyOption(const QuestionOption& option, const DiagramMap& assets, std::function<void()> onTap,
                          QWidget* parent)
-    : QAbstractButton(parent), label_(option.label), from_(lookOf(DailyOptionState::plain)),
-      to_(lookOf(DailyOptionState::plain)) {
-    setObjectName(QStringLiteral("dailyOption_") + option.label);
-    setAccessibleName(option.label);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(14 + int(kLetterBox) + 14, 12, 16, 12);
+    : LetterTile(option.label, QStringLiteral("dailyOption_"), kLetterBox, std::move(onTap), "daily option", parent),
+      from_(lookOf(DailyOptionState::plain)), to_(lookOf(DailyOptionState::plain)) {
     auto* body = markupView(option.bodyQbm, TextStyle{18, 400, 1.35, std::nullopt, {}, Qt::white}, &assets, this);
     body->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(body, 1, Qt::AlignVCenter);
-    connect(this, &QAbstractButton::clicked, this, guard([onTap = std::move(onTap)](auto&&...) {
-                if (onTap) onTap();
-            }, "daily option"));
-    fade_ = colourFade(this, t_);
+    row()->addWidget(body, 1, Qt::AlignVCenter);
 }
 
 void DailyOption::setState(DailyOptionState state, bool locked) {
-    setEnabled(!locked);
-    setCursor(locked ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    setLocked(locked);
     if (state == state_) return;
     state_ = state;
     from_ = to_;
     to_ = lookOf(state);
-    if (!isVisible()) {
-        from_ = to_;
-        t_ = 1;
-        update();
-        return;
-    }
-    t_ = 0;
-    fade_->stop();
-    fade_->start();
-}
-
-QSize DailyOption::sizeHint() const {
-    const QSize inner = layout()->sizeHint();
-    return {inner.width(), std::max(inner.height(), int(kLetterBox) + 24)};
-}
-
-QSize DailyOption::minimumSizeHint() const { return {int(kLetterBox) + 80, int(kLetterBox) + 24}; }
-
-int DailyOption::heightForWidth(int width) const {
-    return std::max(layout()->heightForWidth(width), int(kLetterBox) + 24);
+    fadeToNewLook(!isVisible());
 }
 
 void DailyOption::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const double bw = from_.borderWidth + (to_.borderWidth - from_.borderWidth) * t_;
-    p.setPen(QPen(palette::mix(from_.border, to_.border, t_), bw));
-    p.setBrush(palette::mix(from_.fill, to_.fill, t_));
+    const double t = this->t();
+    const double bw = from_.borderWidth + (to_.borderWidth - from_.borderWidth) * t;
+    p.setPen(QPen(palette::mix(from_.border, to_.border, t), bw));
+    p.setBrush(palette::mix(from_.fill, to_.fill, t));
     p.drawRoundedRect(QRectF(rect()).adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2), 18, 18);
     const QRectF letterBox(14, (height() - kLetterBox) / 2, kLetterBox, kLetterBox);
     p.setPen(Qt::NoPen);
-    p.setBrush(palette::mix(from_.letterFill, to_.letterFill, t_));
+    p.setBrush(palette::mix(from_.letterFill, to_.letterFill, t));
     p.drawRoundedRect(letterBox, 12, 12);
-    const TextStyle letter{15, 700, std::nullopt, std::nullopt, {}, palette::mix(from_.letter, to_.letter, t_)};
-    const QSizeF size = letter.measure(label_);
-    letter.draw(p, QPointF(letterBox.center().x() - size.width() / 2, letterBox.center().y() - size.height() / 2),
-                label_);
+    paintLetter(p, letterBox, palette::mix(from_.letter, to_.letter, t));
     if (hasFocus()) {
         p.setPen(QPen(Qt::white, 1.5));
         p.setBrush(Qt::NoBrush);
@@ -555,12 +522,7 @@ void DailyPage::rebuild() {
     StudyApp& app = runner_->app();
     streak_ = app.progress().streakOn(app.todayDate()).current;
     QWidget* top = topRow();
-    if (top_) {
-        column_->replaceWidget(top_, top);
-        delete top_;
-    } else {
-        column_->insertWidget(0, top);
-    }
+    replaceOrInsert(column_, top_, top, 0);
     top_ = top;
 
     if (!card_) {

@@ -5,6 +5,7 @@
 #include "quillbrook/practice/sitting.h"
 #include "quillbrook/ui/view.h"
 #include "quillbrook_desktop/screens/practice_page.h"
+#include "quillbrook_desktop/screens/practice_parts.h"
 #include "quillbrook_desktop/screens/question_runner.h"
 
 #include <QAbstractButton>
@@ -39,7 +40,7 @@ enum class DailyOptionState { right, chosen, plain };
 
 // One option of a daily question: the letter box and the body on a
 // translucent tile whose colours change over 200 ms. No taps once checked.
-class DailyOption : public QAbstractButton {
+class DailyOption : public LetterTile {
     Q_OBJECT
 public:
     struct Look {
@@ -56,25 +57,16 @@ public:
     static DailyOptionState stateFor(const QuestionOption& option, const AnswerDraft& draft);
     static Look lookOf(DailyOptionState state);
 
-    const QString& label() const { return label_; }
     DailyOptionState state() const { return state_; }
     void setState(DailyOptionState state, bool locked);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString label_;
     DailyOptionState state_ = DailyOptionState::plain;
     Look from_;
     Look to_;
-    double t_ = 1;
-    QVariantAnimation* fade_ = nullptr;
 };
 
 // The daily question card: the header (the mistakes pill, the source, "n of
