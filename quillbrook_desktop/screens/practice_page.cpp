@@ -318,6 +318,21 @@ void RunnerPage::showEvent(QShowEvent* event) {
     }
 }
 
+QWidget* RunnerPage::emptyAppBar(QColor ink) {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("emptyAppBar"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 12, 16, 12);
+    auto* back = new PaintedButton(QStringLiteral("arrow_back"), {}, Qt::transparent, ink, 40, 20, bar);
+    back->setObjectName(QStringLiteral("backButton"));
+    connect(back, &QAbstractButton::clicked, this, guard([this](auto&&...) {
+                if (PageStack* stack = PageStack::of(this)) stack->pop();
+            }, "back"));
+    row->addWidget(back);
+    row->addStretch(1);
+    return bar;
+}
+
 void RunnerPage::focusRunnerKeys() { setFocus(Qt::OtherFocusReason); }
 
 bool RunnerPage::runnerKeysFocused() const {
@@ -458,19 +473,7 @@ void PracticePage::rebuild() {
 
 void PracticePage::buildEmpty() {
     empty_ = true;
-    auto* appBar = new QWidget(this);
-    appBar->setObjectName(QStringLiteral("emptyAppBar"));
-    auto* row = new QHBoxLayout(appBar);
-    row->setContentsMargins(16, 12, 16, 12);
-    auto* back = new PaintedButton(QStringLiteral("arrow_back"), {}, Qt::transparent, QColor::fromRgba(palette::ink),
-                                   40, 20, appBar);
-    back->setObjectName(QStringLiteral("backButton"));
-    connect(back, &QAbstractButton::clicked, this, guard([this](auto&&...) {
-                if (PageStack* stack = PageStack::of(this)) stack->pop();
-            }, "back"));
-    row->addWidget(back);
-    row->addStretch(1);
-    column_->addWidget(appBar);
+    column_->addWidget(emptyAppBar(QColor::fromRgba(palette::ink)));
     auto* text = new StyledLabel(
         QStringLiteral("These questions are no longer on this computer. Sync to bring them back."), Qb::text(), this);
     text->setObjectName(QStringLiteral("emptyText"));

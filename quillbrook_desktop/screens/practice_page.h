@@ -116,6 +116,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
+    // The bar over a page whose questions are not on this computer: a back
+    // arrow in `ink` that closes the page.
+    QWidget* emptyAppBar(QColor ink);
+
     std::unique_ptr<QuestionRunner> runner_;
 
 private:

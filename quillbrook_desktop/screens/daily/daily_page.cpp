@@ -602,18 +602,7 @@ QWidget* DailyPage::topRow() {
 
 void DailyPage::buildEmpty() {
     empty_ = true;
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("emptyAppBar"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 12, 16, 12);
-    auto* back = new PaintedButton(QStringLiteral("arrow_back"), {}, Qt::transparent, Qt::white, 40, 20, bar);
-    back->setObjectName(QStringLiteral("backButton"));
-    connect(back, &QAbstractButton::clicked, this, guard([this](auto&&...) {
-                if (PageStack* stack = PageStack::of(this)) stack->pop();
-            }, "back"));
-    row->addWidget(back);
-    row->addStretch(1);
-    column_->addWidget(bar);
+    column_->addWidget(emptyAppBar(Qt::white));
     column_->addStretch(1);
 }
 
