@@ -1,12 +1,10 @@
 #include "quillbrook_desktop/screens/working_panel.h"
 
 #include "practice_fixture.h"
-#include "quillbrook_desktop/data/desk_prefs.h"
-#include "quillbrook_desktop/data/platform_motion.h"
 #include "quillbrook_desktop/screens/question_card.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
+#include "testkit/desktop_motion.h"
 
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -91,14 +89,10 @@ TEST(WorkingPanelTest, TheoryShowsTheModelAnswer) {
 // Motion on and off: only the verdict card grows, and option tiles fade to
 // their new look only with motion.
 TEST(WorkingPanelTest, OnlyTheVerdictGrowsAndTilesFadeOnlyWithMotion) {
-    PlatformMotion& platform = PlatformMotion::instance();
-    const bool before = platform.disableAnimations();
-    platform.setDisableAnimations(false);
+    test::DesktopMotion desktop;
     for (const bool motion : {true, false}) {
         SCOPED_TRACE(motion);
-        QTemporaryDir dir;
-        std::unique_ptr<DeskPrefs> prefs = DeskPrefs::load(dir.path());
-        prefs->update({.animations = motion});
+        const test::MotionPrefs prefs(motion);
         QWidget host;
         PrefsScope::provide(&host, prefs.get());
         auto* column = new QVBoxLayout(&host);
@@ -120,7 +114,6 @@ TEST(WorkingPanelTest, OnlyTheVerdictGrowsAndTilesFadeOnlyWithMotion) {
         tile->setState(OptionTileState::chosen, false);
         EXPECT_EQ(tile->fading(), motion);
     }
-    platform.setDisableAnimations(before);
 }
 
 TEST(OptionTileTest, StateTable) {

@@ -5,8 +5,6 @@
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook/school/school_store.h"
 #include "quillbrook/ui/app_lifecycle.h"
-#include "quillbrook_desktop/data/desk_prefs.h"
-#include "quillbrook_desktop/data/platform_motion.h"
 #include "quillbrook_desktop/screens/exam/exam_result_page.h"
 #include "quillbrook_desktop/screens/exam/paper_exam_views.h"
 #include "quillbrook_desktop/screens/practice_page.h"
@@ -14,6 +12,7 @@
 #include "quillbrook_desktop/widgets/bounded_text_edit.h"
 #include "quillbrook_desktop/widgets/typed_answer_box.h"
 #include "testkit/async.h"
+#include "testkit/desktop_motion.h"
 #include "testkit/fake_school_routes.h"
 #include "testkit/manual_animations.h"
 #include "testkit/manual_tickers.h"
@@ -29,7 +28,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
@@ -624,14 +622,10 @@ TEST(PaperExamPage, KeysAnswerFlagMoveAndHandIn) {
 // over; a new question shows its looks at once, and so does every change
 // with motion off.
 TEST(PaperExamPage, AChoiceTakesItsLookOver200MsAndAtOnceWithMotionOff) {
-    PlatformMotion& platform = PlatformMotion::instance();
-    const bool before = platform.disableAnimations();
-    platform.setDisableAnimations(false);
+    test::DesktopMotion desktop;
     for (const bool motion : {true, false}) {
         SCOPED_TRACE(motion);
-        QTemporaryDir dir;
-        std::unique_ptr<DeskPrefs> prefs = DeskPrefs::load(dir.path());
-        prefs->update({.animations = motion});
+        const test::MotionPrefs prefs(motion);
         test::ManualAnimations animations;
         PaperFixture f;
         PrefsScope::provide(f.host.get(), prefs.get());
@@ -678,7 +672,6 @@ TEST(PaperExamPage, AChoiceTakesItsLookOver200MsAndAtOnceWithMotionOff) {
         EXPECT_FALSE(tile("B")->fading()) << "a question shown again starts still";
         EXPECT_EQ(tile("B")->highlight(), 1.0);
     }
-    platform.setDisableAnimations(before);
 }
 
 TEST(PaperExamPage, TextsOfTheClockTheHandInAndTheHints) {

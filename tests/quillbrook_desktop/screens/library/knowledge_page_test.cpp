@@ -4,12 +4,12 @@
 #include "quillbrook_desktop/screens/library/knowledge_videos.h"
 #include "quillbrook_desktop/screens/library/library_parts.h"
 #include "quillbrook_desktop/screens/library/material_reader.h"
-#include "quillbrook_desktop/data/platform_motion.h"
 #include "quillbrook_desktop/shell/nav.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/choice_box.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "library_fixture.h"
+#include "testkit/desktop_motion.h"
 #include "testkit/fake_material_routes.h"
 #include "testkit/manual_animations.h"
 
@@ -190,9 +190,7 @@ TEST_F(KnowledgePageTest, RowsFadeInLongerDownTheListUpTo660Ms) {
 // cut short, and a swap turned back goes on from where it got to; with
 // motion off the new star shows at once.
 TEST_F(KnowledgePageTest, TheFavouriteStarSwapsWithAScaleOnlyWithMotion) {
-    PlatformMotion& platform = PlatformMotion::instance();
-    const bool before = platform.disableAnimations();
-    platform.setDisableAnimations(false);
+    DesktopMotion desktop;
     ManualAnimations animations;
     put({note(QStringLiteral("n1"), QStringLiteral("Vectors"), QStringLiteral("Physics"))});
     auto* tab = notesTab();
@@ -236,7 +234,6 @@ TEST_F(KnowledgePageTest, TheFavouriteStarSwapsWithAScaleOnlyWithMotion) {
     EXPECT_TRUE(star->favourite());
     EXPECT_FALSE(star->swapping());
     EXPECT_EQ(star->scale(), 1.0);
-    platform.setDisableAnimations(before);
 }
 
 TEST_F(KnowledgePageTest, ANoteToReadHereHasNoFilePanel) {
