@@ -1,5 +1,7 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 
+#include "quillbrook_desktop/theme/equal_figures.h"
+
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
@@ -56,6 +58,13 @@ void StyledLabel::setElide(Qt::TextElideMode mode) {
     update();
 }
 
+void StyledLabel::setEqualFigures(bool on) {
+    if (on == figures_) return;
+    figures_ = on;
+    updateGeometry();
+    update();
+}
+
 QString StyledLabel::shownText() const {
     if (!elides()) return text();
     const QFontMetricsF metrics(font());
@@ -87,6 +96,11 @@ QSizeF StyledLabel::layoutSize(double width) const {
     double w = 0;
     int count = 0;
     for (const QString& paragraph : paragraphs) {
+        if (figures_ && !wordWrap()) {
+            w = std::max(w, equalFiguresWidth(font(), paragraph));
+            ++count;
+            continue;
+        }
         QTextLayout layout(paragraph, font());
         const Lines lines = breakLines(layout, wordWrap() ? width : -1);
         w = std::max(w, lines.width);
@@ -157,6 +171,16 @@ void StyledLabel::paintEvent(QPaintEvent*) {
     else if (align & Qt::AlignBottom) y += area.height() - total.height();
 
     for (const QString& paragraph : shownText().split(QLatin1Char('\n'))) {
+        if (figures_ && !wordWrap()) {
+            const double w = equalFiguresWidth(font(), paragraph);
+            double x = area.left();
+            if (align & Qt::AlignHCenter) x += (area.width() - w) / 2;
+            else if (align & Qt::AlignRight) x += area.width() - w;
+            painter.setFont(font());
+            drawEqualFigures(painter, QPointF(x, y + lead + metrics.ascent()), paragraph);
+            y += lh;
+            continue;
+        }
         QTextLayout layout(paragraph, font());
         Lines lines = breakLines(layout, wordWrap() ? area.width() : -1);
         if (lines.lines.isEmpty()) {

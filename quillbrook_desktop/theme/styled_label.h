@@ -24,6 +24,11 @@ public:
     // ignore it.
     Qt::TextElideMode elideMode() const { return elide_; }
     void setElide(Qt::TextElideMode mode);
+    // Digits set in cells of equal width (see equal_figures.h), for a clock or
+    // a number that changes in place. Meant for a label that does not wrap;
+    // such a label does not elide either.
+    bool equalFigures() const { return figures_; }
+    void setEqualFigures(bool on);
     // The text as drawn at the current width: text() with its lines elided.
     QString shownText() const;
     // Where the first line's baseline is drawn, from the label's top.
@@ -43,10 +48,11 @@ private:
     // is negative or the label does not wrap); gives the size used.
     QSizeF layoutSize(double width) const;
 
-    bool elides() const { return elide_ != Qt::ElideNone && !wordWrap(); }
+    bool elides() const { return elide_ != Qt::ElideNone && !wordWrap() && !figures_; }
 
     TextStyle style_;
     Qt::TextElideMode elide_ = Qt::ElideNone;
+    bool figures_ = false;
 };
 
 } // namespace qb

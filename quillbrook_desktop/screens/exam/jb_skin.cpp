@@ -2,10 +2,12 @@
 
 #include "quillbrook/core/guard.h"
 #include "quillbrook/ui/icon.h"
+#include "quillbrook_desktop/theme/equal_figures.h"
 #include "quillbrook_desktop/theme/focus_ring.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/theme/text_style.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -125,8 +127,8 @@ void TimerBox::setLeft(std::chrono::milliseconds left) {
 }
 
 QSize TimerBox::sizeHint() const {
-    const QSizeF t = skinText(17, Jb::navy, 700).measure(text());
-    return {std::max(96, int(std::ceil(t.width())) + 20), 32};
+    const double width = equalFiguresWidth(skinText(17, Jb::navy, 700).font(), text());
+    return {std::max(96, int(std::ceil(width)) + 20), 32};
 }
 
 void TimerBox::paintEvent(QPaintEvent*) {
@@ -139,7 +141,10 @@ void TimerBox::paintEvent(QPaintEvent*) {
     const TextStyle s = skinText(17, red ? Jb::white : Jb::navy, 700);
     p.setFont(s.font());
     p.setPen(s.color);
-    p.drawText(rect(), Qt::AlignCenter, text());
+    const QFontMetricsF metrics(s.font());
+    const double width = equalFiguresWidth(s.font(), text());
+    const double baseline = (height() - metrics.height()) / 2 + metrics.ascent();
+    drawEqualFigures(p, QPointF((this->width() - width) / 2, baseline), text());
 }
 
 // ---- JbHeader -----------------------------------------------------------------
@@ -197,6 +202,7 @@ JbHeader::JbHeader(const QString& name, const QString& candidateNo, TimerBox* ti
     nameLabel->setElide(Qt::ElideRight);
     auto* number = new StyledLabel(candidateNo, skinText(14, Jb::white), this);
     number->setObjectName(QStringLiteral("candidateNo"));
+    number->setEqualFigures(true);
     who->addWidget(nameLabel);
     who->addWidget(number);
     bottom->addLayout(who, 1);

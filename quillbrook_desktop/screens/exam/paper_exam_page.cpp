@@ -760,11 +760,13 @@ void PaperExamPage::refresh() {
     if (s.timed()) {
         const auto left = s.timeShown();
         clockRed_ = left < std::chrono::minutes(5);
+        clock_->setEqualFigures(true);
         clock_->setText(clockText(left));
         TextStyle figures = Qb::big(22, QColor::fromRgba(clockRed_ ? kRed : palette::ink));
         clock_->setTextStyle(figures);
     } else {
         clockRed_ = false;
+        clock_->setEqualFigures(false);
         clock_->setText(QStringLiteral("No time limit"));
         clock_->setTextStyle(Qb::small(QColor::fromRgba(palette::ink)));
     }

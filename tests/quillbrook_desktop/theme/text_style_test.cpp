@@ -1,3 +1,4 @@
+#include "quillbrook_desktop/theme/equal_figures.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/theme/subject_look.h"
 #include "quillbrook_desktop/theme/text_style.h"
@@ -196,6 +197,40 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return "row" + std::to_string(info.index) + "_" + name;
     });
+
+TEST_F(Fonts, equalFiguresKeepAChangingClockFromMovingItsNeighbours) {
+    const TextStyle style = Qb::big(22);
+    const QFontMetricsF metrics(style.font());
+    // The clock's font has proportional figures: without equal cells a 1
+    // takes less room than an 8.
+    ASSERT_LT(metrics.horizontalAdvance(QStringLiteral("11:11")), metrics.horizontalAdvance(QStringLiteral("88:88")));
+
+    StyledLabel narrow(QStringLiteral("11:11"), style);
+    StyledLabel wide(QStringLiteral("88:88"), style);
+    narrow.setEqualFigures(true);
+    wide.setEqualFigures(true);
+    EXPECT_EQ(narrow.sizeHint(), wide.sizeHint());
+    EXPECT_DOUBLE_EQ(equalFiguresWidth(style.font(), QStringLiteral("10:00")),
+                     equalFiguresWidth(style.font(), QStringLiteral("18:88")));
+
+    // Only the first two figures differ: from the colon on, the painted
+    // pixels are the same.
+    StyledLabel a(QStringLiteral("10:59"), style);
+    StyledLabel b(QStringLiteral("18:59"), style);
+    for (StyledLabel* label : {&a, &b}) {
+        label->setEqualFigures(true);
+        label->resize(label->sizeHint());
+    }
+    const QImage ia = a.grab().toImage();
+    const QImage ib = b.grab().toImage();
+    ASSERT_EQ(ia.size(), ib.size());
+    const int colon = int(std::floor(equalFiguresWidth(style.font(), QStringLiteral("10")) * ia.devicePixelRatio()));
+    EXPECT_NE(ia.copy(0, 0, colon, ia.height()), ib.copy(0, 0, colon, ib.height()));
+    EXPECT_EQ(ia.copy(colon, 0, ia.width() - colon, ia.height()), ib.copy(colon, 0, ib.width() - colon, ib.height()));
+
+    // Other text keeps its own widths.
+    EXPECT_DOUBLE_EQ(equalFiguresWidth(style.font(), QStringLiteral("::")), 2 * metrics.horizontalAdvance(QLatin1Char(':')));
+}
 
 } // namespace
 } // namespace qb
