@@ -20,6 +20,7 @@
 #include "quillbrook_desktop/widgets/choice_box.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"
+#include "quillbrook_desktop/widgets/step_title.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
 
 #include <QGridLayout>
@@ -38,37 +39,6 @@ namespace {
 const QString kOwnQuestions = QStringLiteral("Quillbrook");
 
 QColor studyInk() { return QColor::fromRgba(palette::ink); }
-
-// The numbered heading of a builder step: a 24 px blue disc with the
-// number, then the title.
-class StudyStepTitle : public QWidget {
-public:
-    StudyStepTitle(int number, QString title) : number_(number), title_(std::move(title)) {
-        setFixedHeight(28);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF disc(0, (height() - 24) / 2.0, 24, 24);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(palette::primary));
-        painter.drawEllipse(disc);
-        const TextStyle digit = Qb::small(Qt::white).withWeight(700);
-        const QString text = QString::number(number_);
-        const QSizeF size = digit.measure(text);
-        digit.draw(painter, QPointF(disc.center().x() - size.width() / 2, disc.center().y() - size.height() / 2), text);
-        const TextStyle title = Qb::title();
-        const QSizeF titleSize = title.measure(title_);
-        title.draw(painter, QPointF(34, (height() - titleSize.height()) / 2), title_);
-    }
-
-private:
-    int number_;
-    QString title_;
-};
 
 // One tab of the strip: an icon, the label and an optional pink badge.
 class StudyTab : public QAbstractButton {
@@ -307,8 +277,8 @@ QWidget* studyStep(int number, const QString& title, QWidget* content, QMargins 
     auto* inner = new QWidget;
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-    column->addWidget(new StudyStepTitle(number, title));
+    column->setSpacing(0);
+    column->addWidget(new StepTitle(number, title));
     column->addWidget(content);
     auto* panel = new Panel(inner, padding);
     panel->setObjectName(QStringLiteral("step%1").arg(number));

@@ -1,5 +1,6 @@
 #include "quillbrook_desktop/shell/section_pages.h"
 
+#include "quillbrook_desktop/screens/exam/hall/exam_hall_page.h"
 #include "quillbrook_desktop/screens/home/achievements_page.h"
 #include "quillbrook_desktop/screens/home/history_page.h"
 #include "quillbrook_desktop/screens/home/home_page.h"
@@ -34,6 +35,7 @@ QWidget* makeSectionPage(Section section) {
     static const std::map<Section, std::function<QWidget*()>> pages = {
         {Section::home, [] { return new HomePage; }},
         {Section::study, [] { return new StudyPage; }},
+        {Section::exam, [] { return new ExamHallPage; }},
         {Section::progress, [] { return new ProgressPage; }},
         {Section::history, [] { return new HistoryPage; }},
         {Section::achievements, [] { return new AchievementsPage; }},

@@ -419,6 +419,17 @@ int ExamResultPage::utmeOf(StudyApp& app, const Sitting& sitting) {
     return UtmeScore::aggregate(UtmeScore::of(sectionsOf(sitting), sitting.questionIds, rightTest(sitting, questions)));
 }
 
+int ExamResultPage::rightOf(StudyApp& app, const Sitting& sitting) {
+    const QHash<qint64, Question> questions = loadAll(app, sitting);
+    const auto isRight = rightTest(sitting, questions);
+    int right = 0;
+    for (qint64 id : sitting.questionIds)
+        if (isRight(id)) ++right;
+    return right;
+}
+
+bool ExamResultPage::isPastPaper(const Sitting& sitting) { return isPaper(sitting); }
+
 ExamResultPage::Facts ExamResultPage::workOut(StudyApp& app, const Sitting& sitting) {
     Facts f;
     QList<Question> inOrder;

@@ -76,6 +76,11 @@ public:
     static Facts workOut(StudyApp& app, const Sitting& sitting);
     // The sitting's UTME aggregate, worked out again now.
     static int utmeOf(StudyApp& app, const Sitting& sitting);
+    // The number of its question ids answered right, worked out again now
+    // (questions no installed pack has count as not right).
+    static int rightOf(StudyApp& app, const Sitting& sitting);
+    // Whether the criteria's "kind" is "paper"; else a UTME mock.
+    static bool isPastPaper(const Sitting& sitting);
     // The headline for a difference from the previous comparable mock.
     static QString change(int difference);
 
