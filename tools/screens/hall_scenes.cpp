@@ -76,6 +76,27 @@ void hallScene(ScreensContext& c) {
     c.saveBothSizes(QStringLiteral("exam-hall"));
 }
 
+// The demo's student as a junior one for a moment: the same sign-in (its
+// token) with another class level, then back.
+void signInAsLevel(ScreensContext& c, const QString& level) {
+    qb::StudyApp* app = c.accounts().studyApp();
+    if (!app || !app->student() || !app->api().token()) throw SceneFailed("no student is signed in");
+    qb::Json student = app->student()->toJson();
+    student["class_level"] = level.toStdString();
+    qb::spawn(app->acceptLogin(qb::Json{{"token", app->api().token()->toStdString()}, {"student", student}}),
+              "class level");
+    c.waitFor([&] { return app->student() && app->student()->classLevel == level; }, QStringLiteral("the class level"));
+    c.pause(600);
+}
+
+void juniorHall(ScreensContext& c) {
+    c.resizeWindow(ScreensContext::kWide);
+    signInAsLevel(c, QStringLiteral("JSS2"));
+    hall(c);
+    c.save(QStringLiteral("exam-hall-junior"));
+    signInAsLevel(c, QStringLiteral("SS3"));
+}
+
 void paperConfirmation(ScreensContext& c) {
     qb::ExamHallPage& page = hall(c);
     qb::PapersCard* card = page.card(QStringLiteral("WAEC"));
@@ -98,13 +119,12 @@ void utmeRoad(ScreensContext& c) {
     auto* setup = c.find<qb::UtmeSetupPage>();
     c.pause(600);
     click(c, need<QWidget>(setup, QStringLiteral("formatTile:short")));
-    int tapped = 0;
-    for (QWidget* tile : setup->findChildren<QWidget*>()) {
-        if (tapped == 3) break;
-        if (!tile->objectName().startsWith(QStringLiteral("subjectTile:"))) continue;
-        click(c, tile);
-        ++tapped;
-    }
+    // Each tap builds the tiles again: find them by name every time.
+    QStringList names;
+    for (QWidget* tile : setup->findChildren<QWidget*>())
+        if (tile->objectName().startsWith(QStringLiteral("subjectTile:")) && names.size() < 3)
+            names.append(tile->objectName());
+    for (const QString& name : names) click(c, need<QWidget>(setup, name));
     c.saveBothSizes(QStringLiteral("utme-setup"));
     click(c, need(setup, QStringLiteral("continueButton")));
     c.waitFor([&] { return c.find<qb::JambReadyScreen>() != nullptr; }, QStringLiteral("the ready screen"));
@@ -152,6 +172,7 @@ void waecPaper(ScreensContext& c) {
 } // namespace hall_scenes
 
 QB_SCREEN_SCENE(883, "exam-hall", hall_scenes::hallScene);
-QB_SCREEN_SCENE(884, "exam-hall-paper-confirmation", hall_scenes::paperConfirmation);
-QB_SCREEN_SCENE(885, "utme-road", hall_scenes::utmeRoad);
-QB_SCREEN_SCENE(886, "exam-hall-waec-paper", hall_scenes::waecPaper);
+QB_SCREEN_SCENE(884, "exam-hall-junior", hall_scenes::juniorHall);
+QB_SCREEN_SCENE(885, "exam-hall-paper-confirmation", hall_scenes::paperConfirmation);
+QB_SCREEN_SCENE(886, "utme-road", hall_scenes::utmeRoad);
+QB_SCREEN_SCENE(887, "exam-hall-waec-paper", hall_scenes::waecPaper);

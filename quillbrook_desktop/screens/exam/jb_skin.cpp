@@ -31,6 +31,8 @@ TextStyle skinText(double size, QRgb color, int weight = 400) {
 
 // ---- Jb ----------------------------------------------------------------------
 
+TextStyle Jb::text(double size, QRgb color, int weight) { return skinText(size, color, weight); }
+
 QPalette Jb::theme() {
     QPalette p;
     const QColor inkColor = QColor::fromRgba(ink);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quillbrook_desktop/theme/text_style.h"
+
 #include <QAbstractButton>
 #include <QPalette>
 #include <QRgb>
@@ -46,6 +48,9 @@ struct Jb {
     static QPalette theme();
     // Puts `widget` in the skin: the palette and a filled page background.
     static void wear(QWidget* widget);
+    // The skin's text at a size, colour and weight, in the font's own line
+    // height.
+    static TextStyle text(double size, QRgb color, int weight = 400);
 };
 
 // A flat filled rectangle with its label centred in white 16 px. Without an

@@ -14,15 +14,14 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"
+#include "quillbrook_desktop/widgets/subject_menu.h"
 
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
-#include <QWidgetAction>
 #include <QPainterPath>
 
 #include <cmath>
@@ -149,65 +148,6 @@ protected:
 
 private:
     QHBoxLayout* row_;
-};
-
-// The subject switch: the subject's badge, its name and an expand-more mark
-// in a white panel; a click opens the menu.
-class SubjectSwitch : public QAbstractButton {
-public:
-    explicit SubjectSwitch(const SubjectInfo& subject) {
-        setObjectName(QStringLiteral("subjectSwitch"));
-        setToolTip(QStringLiteral("Subject"));
-        setText(subject.name);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(10, 6, 10, 6);
-        row->setSpacing(10);
-        row->addWidget(new SubjectBadge(subject.code, 26));
-        row->addWidget(new StyledLabel(subject.name, Qb::text(QColor::fromRgba(palette::ink)).withWeight(600)));
-        row->addWidget(new Icon(QStringLiteral("expand_more"), 20, QColor::fromRgba(palette::muted)));
-        for (QWidget* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    QSize sizeHint() const override { return layout()->sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor::fromRgba(hasFocus() ? palette::primary : palette::cardBorder), 1));
-        p.setBrush(QColor::fromRgba(palette::white));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    }
-};
-
-// A line of the subject menu: a badge and the name, 48 high.
-class SubjectMenuRow : public QWidget {
-public:
-    SubjectMenuRow(const SubjectInfo& subject, QAction* action) : action_(action) {
-        setFixedHeight(48);
-        setMinimumWidth(220);
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(14, 0, 18, 0);
-        row->setSpacing(12);
-        row->addWidget(new SubjectBadge(subject.code, 24));
-        row->addWidget(new StyledLabel(subject.name, Qb::text(QColor::fromRgba(palette::ink))), 1);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) action_->trigger();
-    }
-    void paintEvent(QPaintEvent*) override {
-        if (!underMouse()) return;
-        QPainter p(this);
-        p.fillRect(rect(), QColor::fromRgba(0xFFF3F5FF));
-    }
-
-private:
-    QAction* action_;
 };
 
 } // namespace
@@ -460,20 +400,8 @@ QWidget* TopicMap::topRow() {
 
     auto* subjectSwitch = new SubjectSwitch(*subject_);
     connect(subjectSwitch, &QAbstractButton::clicked, this, guard([this, subjectSwitch](auto&&...) {
-                auto* menu = new QMenu(subjectSwitch);
-                menu->setObjectName(QStringLiteral("subjectMenu"));
-                menu->setAttribute(Qt::WA_DeleteOnClose);
-                for (const SubjectInfo& subject : AppScope::read(this).subjects()) {
-                    auto* action = new QWidgetAction(menu);
-                    action->setText(subject.name);
-                    action->setDefaultWidget(new SubjectMenuRow(subject, action));
-                    connect(action, &QAction::triggered, this, guard([this, menu, subject](auto&&...) {
-                                menu->close();
-                                chooseSubject(subject);
-                            }, "subject menu"));
-                    menu->addAction(action);
-                }
-                menu->popup(subjectSwitch->mapToGlobal(QPoint(0, subjectSwitch->height() + 4)));
+                popupSubjectMenu(subjectSwitch, AppScope::read(this).subjects(),
+                                 [this](const SubjectInfo& subject) { chooseSubject(subject); });
             }, "subject switch"));
     layout->addWidget(subjectSwitch);
 

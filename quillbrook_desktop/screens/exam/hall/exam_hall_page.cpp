@@ -24,18 +24,16 @@
 #include "quillbrook_desktop/widgets/hover_lift.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"
+#include "quillbrook_desktop/widgets/subject_menu.h"
 #include "quillbrook_desktop/widgets/web_links.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
-#include <QWidgetAction>
 
 #include <algorithm>
 #include <cmath>
@@ -377,68 +375,6 @@ private:
     QRgb ink_;
 };
 
-// The subject selector of a paper card: badge, name, years and a chevron.
-class SubjectSelector : public QAbstractButton {
-public:
-    SubjectSelector(const SubjectInfo& subject, int years) {
-        setObjectName(QStringLiteral("subjectSelector"));
-        setToolTip(QStringLiteral("Subject"));
-        setText(subject.name);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-        auto* line = new QHBoxLayout(this);
-        line->setContentsMargins(10, 6, 10, 6);
-        line->setSpacing(10);
-        line->addWidget(new SubjectBadge(subject.code, 24));
-        auto* name = new StyledLabel(subject.name, Qb::text(QColor::fromRgba(palette::ink)).withWeight(600));
-        name->setElide(Qt::ElideRight);
-        line->addWidget(name, 1);
-        line->addWidget(namedText(yearsText(years), Qb::small(), QStringLiteral("yearsText")));
-        line->addWidget(new Icon(QStringLiteral("expand_more"), 20, QColor::fromRgba(palette::muted)));
-        for (QWidget* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    QSize sizeHint() const override { return layout()->sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor::fromRgba(hasFocus() ? palette::primary : palette::cardBorder), 1));
-        p.setBrush(QColor::fromRgba(palette::white));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    }
-};
-
-// A line of the subject menu: a badge and the name, 48 high.
-class SubjectMenuLine : public QWidget {
-public:
-    SubjectMenuLine(const SubjectInfo& subject, QAction* action) : action_(action) {
-        setObjectName(QStringLiteral("subjectMenuLine"));
-        setFixedHeight(48);
-        setMinimumWidth(220);
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
-        auto* line = new QHBoxLayout(this);
-        line->setContentsMargins(14, 0, 18, 0);
-        line->setSpacing(12);
-        line->addWidget(new SubjectBadge(subject.code, 24));
-        line->addWidget(new StyledLabel(subject.name, Qb::text(QColor::fromRgba(palette::ink))), 1);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) action_->trigger();
-    }
-    void paintEvent(QPaintEvent*) override {
-        if (!underMouse()) return;
-        QPainter p(this);
-        p.fillRect(rect(), QColor::fromRgba(palette::page));
-    }
-
-private:
-    QAction* action_;
-};
-
 } // namespace
 
 // ---- confirmPaper -------------------------------------------------------------------
@@ -545,26 +481,6 @@ void PapersCard::sit() {
     spawn(confirmPaper(this, *shownSubject_, *shownPaper_, papers_), "confirm paper");
 }
 
-void PapersCard::openSubjectMenu(QWidget* anchor, const QList<SubjectInfo>& subjects) {
-    auto* menu = new QMenu(anchor);
-    menu->setObjectName(QStringLiteral("subjectMenu"));
-    menu->setToolTip(QStringLiteral("Subject"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const SubjectInfo& subject : subjects) {
-        auto* action = new QWidgetAction(menu);
-        action->setText(subject.name);
-        action->setData(subject.subjectId);
-        action->setDefaultWidget(new SubjectMenuLine(subject, action));
-        const qint64 id = subject.subjectId;
-        connect(action, &QAction::triggered, this, guard([this, menu, id](auto&&...) {
-                    menu->close();
-                    chooseSubject(id);
-                }, "subject menu"));
-        menu->addAction(action);
-    }
-    menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height() + 4)));
-}
-
 void PapersCard::rebuild() {
     StudyApp& app = AppScope::of(this);
     AppCatalogueSource source(app);
@@ -607,9 +523,10 @@ void PapersCard::rebuild() {
     } else {
         QSet<int> years;
         for (const PaperInfo& p : papers_) years.insert(p.year);
-        auto* selector = new SubjectSelector(*shownSubject_, int(years.size()));
-        connect(selector, &QAbstractButton::clicked, this,
-                guard([this, selector, subjects](auto&&...) { openSubjectMenu(selector, subjects); }, "subject selector"));
+        auto* selector = new SubjectSwitch(*shownSubject_, 24, yearsText(int(years.size())));
+        connect(selector, &QAbstractButton::clicked, this, guard([this, selector, subjects](auto&&...) {
+                    popupSubjectMenu(selector, subjects, [this](const SubjectInfo& s) { chooseSubject(s.subjectId); });
+                }, "subject switch"));
         parts.append(selector);
 
         auto* chips = new QWidget;
@@ -635,11 +552,16 @@ void PapersCard::rebuild() {
                                          false, 44);
             button->setObjectName(QStringLiteral("sitPaper"));
             connect(button, &QAbstractButton::clicked, this, guard([this](auto&&...) { sit(); }, "sit paper"));
-            parts.append(hallRow({button,
-                                  namedText(QStringLiteral("%1 questions · %2 min").arg(shownPaper_->questionCount).arg(minutes),
-                                            Qb::small(), QStringLiteral("paperMeta")),
-                                  nullptr},
-                                 12));
+            // The size goes under the button where the card is narrow.
+            auto* action = new QWidget;
+            auto* flow = new WrapLayout(12, 8, action);
+            flow->setContentsMargins(0, 0, 0, 0);
+            flow->setCentredRows(true);
+            flow->setCompactHint(true);
+            flow->addWidget(button);
+            flow->addWidget(namedText(QStringLiteral("%1 questions · %2 min").arg(shownPaper_->questionCount).arg(minutes),
+                                      Qb::small(), QStringLiteral("paperMeta")));
+            parts.append(action);
         }
     }
     auto* inner = hallColumn(parts, 14);

@@ -86,8 +86,6 @@ protected:
     void rebuild() override;
 
 private:
-    void openSubjectMenu(QWidget* anchor, const QList<SubjectInfo>& subjects);
-
     Look look_;
     std::optional<qint64> chosenSubject_;
     std::optional<qint64> chosenPaper_;

@@ -20,25 +20,18 @@ namespace qb {
 
 namespace {
 
-TextStyle jbStyle(double size, QRgb color, int weight = 400) {
-    TextStyle s = Qb::text(QColor::fromRgba(color));
-    s.size = size;
-    s.weight = weight;
-    return s;
-}
-
 QWidget* heading(const QString& text) {
-    return namedText(text, jbStyle(21, Jb::navy, 700), QStringLiteral("readyHeading"));
+    return namedText(text, Jb::text(21, Jb::navy, 700), QStringLiteral("readyHeading"));
 }
 
 QWidget* field(const QString& label, QWidget* value, const QString& name) {
-    auto* box = hallColumn({namedText(label, jbStyle(13.5, Jb::muted)), value}, 4);
+    auto* box = hallColumn({namedText(label, Jb::text(13.5, Jb::muted)), value}, 4);
     box->setObjectName(name);
     return box;
 }
 
 QWidget* valueText(const QString& text, const QString& name) {
-    return namedText(text, jbStyle(15, Jb::ink), name, true);
+    return namedText(text, Jb::text(15, Jb::ink), name, true);
 }
 
 QWidget* ends(QWidget* left, QWidget* right) { return hallRow({left, nullptr, right}, 12); }
@@ -145,9 +138,9 @@ void JambReadyScreen::showEvent(QShowEvent* event) {
 }
 
 QWidget* JambReadyScreen::details(const QString& name, const QString& candidateNo) {
-    auto* number = hallRow({namedText(candidateNo, jbStyle(16, Jb::ink, 700), QStringLiteral("candidateNumber")),
+    auto* number = hallRow({namedText(candidateNo, Jb::text(16, Jb::ink, 700), QStringLiteral("candidateNumber")),
                             namedText(QStringLiteral("  (practice number, not a JAMB registration number)"),
-                                      jbStyle(13, Jb::note)),
+                                      Jb::text(13, Jb::note)),
                             nullptr},
                            0);
     auto* no = new JbButton(QStringLiteral("No, change"), [this] { close(); }, Jb::grey);
@@ -164,7 +157,7 @@ QWidget* JambReadyScreen::details(const QString& name, const QString& candidateN
                              QStringLiteral("subjectsField")),
                        field(QStringLiteral("Duration"), valueText(format_.duration(), QStringLiteral("durationValue")),
                              QStringLiteral("durationField")),
-                       namedText(QStringLiteral("Are these details correct?"), jbStyle(15, Jb::ink, 600)),
+                       namedText(QStringLiteral("Are these details correct?"), Jb::text(15, Jb::ink, 600)),
                        ends(no, yes)},
                       16);
 }
@@ -177,8 +170,8 @@ QWidget* JambReadyScreen::instructionsPanel(const ExamKeys& keys) {
         text->setObjectName(QStringLiteral("readyItem"));
         text->setTextFormat(Qt::RichText);
         text->setWordWrap(true);
-        text->setFont(jbStyle(14.5, Jb::ink).font());
-        auto* numberLabel = namedText(QString::number(i + 1) + u'.', jbStyle(14.5, Jb::ink, 600));
+        text->setFont(Jb::text(14.5, Jb::ink).font());
+        auto* numberLabel = namedText(QString::number(i + 1) + u'.', Jb::text(14.5, Jb::ink, 600));
         numberLabel->setFixedWidth(26);
         auto* line = hallRow({numberLabel, text}, 4);
         static_cast<QHBoxLayout*>(line->layout())->setStretch(1, 1);

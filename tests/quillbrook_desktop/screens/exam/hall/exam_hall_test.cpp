@@ -155,7 +155,7 @@ TEST_F(ExamHallTest, cardsShowMinutesChipsAndYears) {
     EXPECT_EQ(waec->shownSubject()->subjectId, 7);
     EXPECT_EQ(waec->shownPaper()->paperId, 714);
     EXPECT_EQ(waec->findChildren<ChoiceBox*>().size(), 12);
-    EXPECT_EQ(text("yearsText", waec), "15 years");
+    EXPECT_EQ(text("subjectNote", waec), "15 years");
     EXPECT_EQ(find<QAbstractButton>("sitPaper", waec)->text(), "Sit the 2014 paper");
 
     // Mathematics: 50 WAEC questions at 108 s.
@@ -163,7 +163,7 @@ TEST_F(ExamHallTest, cardsShowMinutesChipsAndYears) {
     ScreenHost::settle();
     EXPECT_EQ(waec->shownPaper()->paperId, 201);
     EXPECT_EQ(text("paperMeta", waec), "50 questions · 90 min");
-    EXPECT_EQ(text("yearsText", waec), "4 years");
+    EXPECT_EQ(text("subjectNote", waec), "4 years");
 
     // JAMB minutes: 50 questions at 40 s; 3 questions give the least, 5.
     PapersCard* jamb = card("JAMB");
@@ -180,7 +180,7 @@ TEST_F(ExamHallTest, cardsShowMinutesChipsAndYears) {
     PapersCard* neco = card("NECO");
     neco->chooseSubject(8);
     ScreenHost::settle();
-    EXPECT_EQ(text("yearsText", neco), "1 year");
+    EXPECT_EQ(text("subjectNote", neco), "1 year");
     auto* chip = find<ChoiceBox>("paperChip:801", neco);
     ASSERT_NE(chip, nullptr);
     EXPECT_EQ(chip->labKinds() ? chip->labLabel() : QString(), "2018 Jun");
@@ -199,7 +199,7 @@ TEST_F(ExamHallTest, cardsShowMinutesChipsAndYears) {
 TEST_F(ExamHallTest, theSubjectMenuListsTheCardsSubjects) {
     openHall();
     PapersCard* waec = card("WAEC");
-    tap(find<QWidget>("subjectSelector", waec));
+    tap(find<QWidget>("subjectSwitch", waec));
     auto* menu = waec->findChild<QMenu*>("subjectMenu");
     ASSERT_NE(menu, nullptr);
     QStringList names;
