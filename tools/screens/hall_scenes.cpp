@@ -5,6 +5,7 @@
 #include "tools/screens/screens.h"
 
 #include "quillbrook/app/study_app.h"
+#include "quillbrook/core/api/api_client.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/accounts/account_manager.h"
@@ -143,6 +144,11 @@ void utmeRoad(ScreensContext& c) {
     c.pause(300);
     room->submit();
     c.waitFor([&] { return c.find<qb::ExamResultPage>() != nullptr; }, QStringLiteral("the result"));
+    auto* pages = c.find<qb::PageStack>();
+    c.waitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return pages->transition() == nullptr && !c.find<qb::JambExamScreen>();
+    }, QStringLiteral("the room gone"));
     c.pause(1500);
     c.save(QStringLiteral("utme-handed-in"));
     click(c, need(c.find<qb::ExamResultPage>(), QStringLiteral("backToMenu")));

@@ -159,26 +159,10 @@ QWidget* text(const QString& value, const TextStyle& style, const QString& name 
 }
 
 QWidget* column(const QList<QWidget*>& children, int gap, QMargins margins = {}) {
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(margins);
-    layout->setSpacing(gap);
-    for (QWidget* child : children)
-        if (child) layout->addWidget(child);
-    return box;
+    return columnOf(children, gap, margins);
 }
 
-QWidget* row(const QList<QWidget*>& children, int gap) {
-    auto* box = new QWidget;
-    auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(gap);
-    for (QWidget* child : children) {
-        if (child) layout->addWidget(child);
-        else layout->addStretch(1);
-    }
-    return box;
-}
+QWidget* row(const QList<QWidget*>& children, int gap) { return rowOf(children, gap); }
 
 void push(QWidget* from, QWidget* page) {
     if (PageStack* stack = PageStack::of(from)) (void)stack->push(page);

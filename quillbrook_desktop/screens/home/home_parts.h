@@ -3,6 +3,9 @@
 #include "quillbrook/practice/engine/progress_view.h"
 #include "quillbrook_desktop/screens/result_parts.h"
 
+#include <QBoxLayout>
+#include <QList>
+#include <QMargins>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
@@ -18,6 +21,30 @@ inline QWidget* namedText(const QString& value, const TextStyle& style, const QS
     QWidget* label = styledText(value, style, wrap);
     if (!name.isEmpty()) label->setObjectName(name);
     return label;
+}
+
+// A column of widgets `gap` apart inside `margins`; null entries are left out.
+inline QWidget* columnOf(const QList<QWidget*>& children, int gap, QMargins margins = {}) {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(margins);
+    layout->setSpacing(gap);
+    for (QWidget* child : children)
+        if (child) layout->addWidget(child);
+    return box;
+}
+
+// A row of widgets `gap` apart; a null entry is a stretch.
+inline QWidget* rowOf(const QList<QWidget*>& children, int gap) {
+    auto* box = new QWidget;
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(gap);
+    for (QWidget* child : children) {
+        if (child) layout->addWidget(child);
+        else layout->addStretch(1);
+    }
+    return box;
 }
 
 // The order of mastery states in sorted lists: aced, nearly, not yet, then none.

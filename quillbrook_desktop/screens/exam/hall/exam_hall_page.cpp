@@ -13,7 +13,7 @@
 #include "quillbrook_desktop/data/date_texts.h"
 #include "quillbrook_desktop/screens/exam/exam_result_page.h"
 #include "quillbrook_desktop/screens/exam/hall/exam_pages.h"
-#include "quillbrook_desktop/screens/exam/hall/hall_parts.h"
+#include "quillbrook_desktop/screens/home/home_parts.h"
 #include "quillbrook_desktop/screens/exam/hall/utme_setup_page.h"
 #include "quillbrook_desktop/screens/result_parts.h"
 #include "quillbrook_desktop/shell/nav.h"
@@ -187,14 +187,14 @@ QWidget* rulesRow() {
     for (const Tile& t : tiles) {
         auto* text = namedText(QString::fromUtf8(t.text), Qb::small(QColor::fromRgba(palette::ink)).withWeight(500),
                                QStringLiteral("ruleText"), true);
-        auto* line = hallRow({new IconTile(QString::fromLatin1(t.icon), QColor::fromRgba(t.fill), 34, 10, 20,
+        auto* line = rowOf({new IconTile(QString::fromLatin1(t.icon), QColor::fromRgba(t.fill), 34, 10, 20,
                                            QColor::fromRgba(t.ink)),
                               text},
                              10);
         static_cast<QHBoxLayout*>(line->layout())->setStretch(1, 1);
         panels.append(new Panel(line, QMargins(12, 10, 12, 10)));
     }
-    auto* row = hallRow(panels, 10);
+    auto* row = rowOf(panels, 10);
     for (int i = 0; i < panels.size(); ++i) static_cast<QHBoxLayout*>(row->layout())->setStretch(i, 1);
     row->setObjectName(QStringLiteral("hallRules"));
     return row;
@@ -207,13 +207,13 @@ QWidget* runningCard(QWidget* page, StudyApp& app, const Sitting& sitting) {
     button->setObjectName(QStringLiteral("carryOn"));
     QObject::connect(button, &QAbstractButton::clicked, page,
                      guard([page, sitting](auto&&...) { push(page, examPageFor(sitting)); }, "carry on"));
-    auto* texts = hallColumn({namedText(sitting.title + QStringLiteral(" is running"), Qb::title(warning),
+    auto* texts = columnOf({namedText(sitting.title + QStringLiteral(" is running"), Qb::title(warning),
                                         QStringLiteral("runningTitle"), true),
                               namedText(QStringLiteral("%1 minutes left. The timer kept going while you were away.")
                                             .arg(minutes),
                                         Qb::text(warning), QStringLiteral("runningText"), true)},
                              2);
-    auto* line = hallRow({new Icon(QStringLiteral("timer"), 28, warning), texts, button}, 14);
+    auto* line = rowOf({new Icon(QStringLiteral("timer"), 28, warning), texts, button}, 14);
     static_cast<QHBoxLayout*>(line->layout())->setStretch(1, 1);
     auto* panel = new Panel(line, QMargins(18, 14, 18, 14), QColor::fromRgba(0xFFFFF8EC), QColor::fromRgba(0xFFFEDF89));
     panel->setObjectName(QStringLiteral("hallRunning"));
@@ -232,7 +232,7 @@ QWidget* utmeCard(QWidget* page, StudyApp& app) {
         fill.setAlphaF(0.08);
         QColor edge(Qt::white);
         edge.setAlphaF(0.16);
-        auto* box = new Panel(hallColumn({namedText(format.label, Qb::title(white), QStringLiteral("formatLabel")),
+        auto* box = new Panel(columnOf({namedText(format.label, Qb::title(white), QStringLiteral("formatLabel")),
                                           namedText(format.hint, Qb::small(soft), QStringLiteral("formatHint"))},
                                          2),
                               QMargins(14, 10, 14, 10), fill, edge, 14);
@@ -251,15 +251,15 @@ QWidget* utmeCard(QWidget* page, StudyApp& app) {
                              (when.isValid() ? shortDate(when) : QString()) + u')',
                          Qb::small(soft), QStringLiteral("lastTime"));
     }
-    auto* action = hallRow({setUp, last, nullptr}, 14);
-    auto* left = hallColumn({namedText(QStringLiteral("JAMB-STYLE PRACTICE"), Qb::label(QColor::fromRgba(0xFF9DBBFF))),
+    auto* action = rowOf({setUp, last, nullptr}, 14);
+    auto* left = columnOf({namedText(QStringLiteral("JAMB-STYLE PRACTICE"), Qb::label(QColor::fromRgba(0xFF9DBBFF))),
                              namedText(QStringLiteral("JAMB UTME"), Qb::big(36, white)),
                              namedText(QStringLiteral("Use of English and three of your subjects, on a screen laid out "
                                                       "like the CBT centre's, with its calculator and keys."),
                                        Qb::text(soft), {}, true),
                              formats, action},
                             12);
-    auto* content = hallRow({left, new CbtPicture}, 24);
+    auto* content = rowOf({left, new CbtPicture}, 24);
     static_cast<QHBoxLayout*>(content->layout())->setStretch(0, 1);
     auto* panel = new NightPanel(content, QMargins(28, 26, 28, 26), QColor::fromRgba(0xFF1668FF));
     panel->setObjectName(QStringLiteral("utmeCard"));
@@ -267,11 +267,13 @@ QWidget* utmeCard(QWidget* page, StudyApp& app) {
 }
 
 QWidget* schoolTestsCard(QWidget* page) {
-    auto* texts = hallColumn({namedText(QStringLiteral("School tests"), Qb::title()),
+    auto* texts = columnOf({namedText(QStringLiteral("School tests"), Qb::title()),
                               namedText(QStringLiteral("Tests your teachers set, on this exam screen"), Qb::small(), {},
                                         true)},
                              2);
-    auto* line = hallRow({new IconTile(QStringLiteral("account_balance"), QColor::fromRgba(0xFF6938EF), 50, 14, 26),
+    // Beside the results the card grows taller: its texts stay together.
+    texts->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* line = rowOf({new IconTile(QStringLiteral("account_balance"), QColor::fromRgba(0xFF6938EF), 50, 14, 26),
                           texts, new Icon(QStringLiteral("chevron_right"), 24, QColor::fromRgba(palette::muted))},
                          14);
     static_cast<QHBoxLayout*>(line->layout())->setStretch(1, 1);
@@ -331,7 +333,7 @@ QWidget* recentPanel(QWidget* page, StudyApp& app) {
                          guard([page, s](auto&&...) { push(page, new ExamResultPage(s)); }, "recent result"));
         lines.append(row);
     }
-    auto* panel = new Panel(hallColumn(lines, 6), QMargins(18, 16, 18, 16));
+    auto* panel = new Panel(columnOf(lines, 6), QMargins(18, 16, 18, 16));
     panel->setObjectName(QStringLiteral("recentResults"));
     return panel;
 }
@@ -343,7 +345,7 @@ QWidget* mocksLink() {
     link->setObjectName(QStringLiteral("mocksLink"));
     QObject::connect(link, &QAbstractButton::clicked, link,
                      guard([](auto&&...) { WebLinks::open(WebLinks::sitePage(QStringLiteral("/mocks"))); }, "mocks link"));
-    return hallRow({link, nullptr}, 0);
+    return rowOf({link, nullptr}, 0);
 }
 
 // The card's badge: the body's letters on its colour.
@@ -509,11 +511,11 @@ void PapersCard::rebuild() {
     delete content_;
     content_ = nullptr;
     QList<QWidget*> parts;
-    auto* heading = hallColumn({namedText(look_.title, Qb::title(), QStringLiteral("cardTitle")),
+    auto* heading = columnOf({namedText(look_.title, Qb::title(), QStringLiteral("cardTitle")),
                                 namedText(QStringLiteral("Any year's whole paper, timed like the real one"), Qb::small(),
                                           {}, true)},
                                2);
-    auto* header = hallRow({new LettersBadge(look_.letters, look_.badge, look_.ink), heading}, 12);
+    auto* header = rowOf({new LettersBadge(look_.letters, look_.badge, look_.ink), heading}, 12);
     static_cast<QHBoxLayout*>(header->layout())->setStretch(1, 1);
     parts.append(header);
 
@@ -564,7 +566,7 @@ void PapersCard::rebuild() {
             parts.append(action);
         }
     }
-    auto* inner = hallColumn(parts, 14);
+    auto* inner = columnOf(parts, 14);
     static_cast<QVBoxLayout*>(inner->layout())->addStretch(1);
     content_ = new Panel(inner, QMargins(20, 18, 20, 18));
     layout()->addWidget(content_);
@@ -630,11 +632,11 @@ void ExamHallPage::rebuild() {
     QList<QWidget*> sections{rulesRow()};
     if (const auto running = app.activeExam()) sections.append(runningCard(this, app, *running));
     if (!junior) sections.append(utmeCard(this, app));
-    auto* cardRow = hallRow(cardWidgets, 16);
+    auto* cardRow = rowOf(cardWidgets, 16);
     for (int i = 0; i < cardWidgets.size(); ++i) static_cast<QHBoxLayout*>(cardRow->layout())->setStretch(i, 1);
     cardRow->setObjectName(QStringLiteral("paperCards"));
     sections.append(cardRow);
-    auto* lower = hallRow({schoolTestsCard(this), recentPanel(this, app)}, 16);
+    auto* lower = rowOf({schoolTestsCard(this), recentPanel(this, app)}, 16);
     static_cast<QHBoxLayout*>(lower->layout())->setStretch(0, 1);
     static_cast<QHBoxLayout*>(lower->layout())->setStretch(1, 1);
     lower->layout()->setAlignment(Qt::AlignTop);

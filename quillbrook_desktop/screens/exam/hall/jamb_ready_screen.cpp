@@ -7,7 +7,7 @@
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/screens/exam/hall/exam_pages.h"
-#include "quillbrook_desktop/screens/exam/hall/hall_parts.h"
+#include "quillbrook_desktop/screens/home/home_parts.h"
 #include "quillbrook_desktop/screens/exam/jb_skin.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 
@@ -25,7 +25,7 @@ QWidget* heading(const QString& text) {
 }
 
 QWidget* field(const QString& label, QWidget* value, const QString& name) {
-    auto* box = hallColumn({namedText(label, Jb::text(13.5, Jb::muted)), value}, 4);
+    auto* box = columnOf({namedText(label, Jb::text(13.5, Jb::muted)), value}, 4);
     box->setObjectName(name);
     return box;
 }
@@ -34,7 +34,7 @@ QWidget* valueText(const QString& text, const QString& name) {
     return namedText(text, Jb::text(15, Jb::ink), name, true);
 }
 
-QWidget* ends(QWidget* left, QWidget* right) { return hallRow({left, nullptr, right}, 12); }
+QWidget* ends(QWidget* left, QWidget* right) { return rowOf({left, nullptr, right}, 12); }
 
 } // namespace
 
@@ -138,7 +138,7 @@ void JambReadyScreen::showEvent(QShowEvent* event) {
 }
 
 QWidget* JambReadyScreen::details(const QString& name, const QString& candidateNo) {
-    auto* number = hallRow({namedText(candidateNo, Jb::text(16, Jb::ink, 700), QStringLiteral("candidateNumber")),
+    auto* number = rowOf({namedText(candidateNo, Jb::text(16, Jb::ink, 700), QStringLiteral("candidateNumber")),
                             namedText(QStringLiteral("  (practice number, not a JAMB registration number)"),
                                       Jb::text(13, Jb::note)),
                             nullptr},
@@ -147,7 +147,7 @@ QWidget* JambReadyScreen::details(const QString& name, const QString& candidateN
     no->setObjectName(QStringLiteral("noChange"));
     auto* yes = new JbButton(QStringLiteral("Yes, continue"), [this] { showInstructions(true); }, Jb::blue);
     yes->setObjectName(QStringLiteral("yesContinue"));
-    return hallColumn({heading(QStringLiteral("Candidate details")),
+    return columnOf({heading(QStringLiteral("Candidate details")),
                        field(QStringLiteral("Name"), valueText(name, QStringLiteral("nameValue")), QStringLiteral("nameField")),
                        field(QStringLiteral("Candidate number"), number, QStringLiteral("numberField")),
                        field(QStringLiteral("Examination"),
@@ -173,7 +173,7 @@ QWidget* JambReadyScreen::instructionsPanel(const ExamKeys& keys) {
         text->setFont(Jb::text(14.5, Jb::ink).font());
         auto* numberLabel = namedText(QString::number(i + 1) + u'.', Jb::text(14.5, Jb::ink, 600));
         numberLabel->setFixedWidth(26);
-        auto* line = hallRow({numberLabel, text}, 4);
+        auto* line = rowOf({numberLabel, text}, 4);
         static_cast<QHBoxLayout*>(line->layout())->setStretch(1, 1);
         line->layout()->setAlignment(numberLabel, Qt::AlignTop);
         parts.append(line);
@@ -183,7 +183,7 @@ QWidget* JambReadyScreen::instructionsPanel(const ExamKeys& keys) {
     auto* startButton = new JbButton(QStringLiteral("Start exam"), [this] { start(); }, Jb::blue);
     startButton->setObjectName(QStringLiteral("startExam"));
     parts.append(ends(backButton, startButton));
-    return hallColumn(parts, 12);
+    return columnOf(parts, 12);
 }
 
 void JambReadyScreen::rebuild() {
@@ -193,15 +193,17 @@ void JambReadyScreen::rebuild() {
 
     delete content_;
     content_ = nullptr;
-    auto* box = hallColumn({}, 0);
+    auto* box = columnOf({}, 0);
     auto* header = new JbHeader(name, candidateNo);
     box->layout()->addWidget(header);
     QWidget* panel = new JbPanel(instructions_ ? instructionsPanel(app.rules().utme.keys) : details(name, candidateNo));
     panel->setObjectName(instructions_ ? QStringLiteral("instructionsPanel") : QStringLiteral("detailsPanel"));
     panel->setMaximumWidth(820);
-    auto* inner = hallColumn({panel, new JbFootNote}, 12);
+    // Centred, as wide as it may be: the stretches take only what is left.
+    auto* centred = rowOf({nullptr, panel, nullptr}, 0);
+    static_cast<QHBoxLayout*>(centred->layout())->setStretch(1, 100);
+    auto* inner = columnOf({centred, new JbFootNote}, 12);
     inner->layout()->setContentsMargins(24, 24, 24, 24);
-    inner->layout()->setAlignment(panel, Qt::AlignHCenter);
     static_cast<QVBoxLayout*>(inner->layout())->addStretch(1);
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("readyBody"));

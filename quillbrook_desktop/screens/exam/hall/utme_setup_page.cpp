@@ -7,7 +7,7 @@
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
-#include "quillbrook_desktop/screens/exam/hall/hall_parts.h"
+#include "quillbrook_desktop/screens/home/home_parts.h"
 #include "quillbrook_desktop/screens/exam/hall/jamb_ready_screen.h"
 #include "quillbrook_desktop/screens/result_parts.h"
 #include "quillbrook_desktop/theme/palette.h"
@@ -70,12 +70,12 @@ QWidget* subjectChoice(const QString& code, const QString& title, const QString&
     auto* name = new StyledLabel(title, sized(Qb::text(QColor::fromRgba(palette::ink)), 14, 600));
     name->setObjectName(QStringLiteral("choiceTitle"));
     name->setElide(Qt::ElideRight);
-    auto* texts = hallColumn({name, namedText(subtitle, Qb::small(), QStringLiteral("choiceSubtitle"))}, 1);
+    auto* texts = columnOf({name, namedText(subtitle, Qb::small(), QStringLiteral("choiceSubtitle"))}, 1);
     const QString icon = locked ? QStringLiteral("lock") : chosen ? QStringLiteral("check_box")
                                                                   : QStringLiteral("check_box_outline_blank");
     auto* mark = new Icon(icon, 22, QColor::fromRgba(chosen ? kBlue : 0xFFB0B7D3));
     mark->setObjectName(QStringLiteral("choiceMark"));
-    auto* line = hallRow({new SubjectBadge(code, 36), texts, mark}, 12);
+    auto* line = rowOf({new SubjectBadge(code, 36), texts, mark}, 12);
     static_cast<QHBoxLayout*>(line->layout())->setStretch(1, 1);
     auto* box = new ChoiceBox(chosen, std::move(onTap), line, QMargins(12, 10, 12, 10), 42);
     box->setFixedWidth(250);
@@ -87,7 +87,7 @@ QWidget* summaryLine(const QString& label, const QString& value, bool bold) {
     const TextStyle base = Qb::text(QColor::fromRgba(palette::ink));
     auto* left = namedText(label, sized(base, 13.5, bold ? 600 : 400), QStringLiteral("lineLabel"));
     auto* right = namedText(value, sized(base, 13.5, bold ? 700 : 600), QStringLiteral("lineValue"));
-    auto* line = hallRow({left, right}, 8);
+    auto* line = rowOf({left, right}, 8);
     static_cast<QHBoxLayout*>(line->layout())->setStretch(0, 1);
     line->layout()->setContentsMargins(0, 4, 0, 4);
     line->setObjectName(QStringLiteral("paperLine"));
@@ -157,7 +157,7 @@ UtmeSetupPage::UtmeSetupPage(QWidget* parent) : View(parent) {
     column_->setSpacing(0);
     auto* bar = new PageAppBar(QString());
     if (QWidget* plain = bar->findChild<QWidget*>(QStringLiteral("appBarTitle"))) plain->hide();
-    auto* titles = hallRow({namedText(QStringLiteral("Exam Mode"), Qb::title(QColor::fromRgba(palette::muted))),
+    auto* titles = rowOf({namedText(QStringLiteral("Exam Mode"), Qb::title(QColor::fromRgba(palette::muted))),
                             new Icon(QStringLiteral("chevron_right"), 22, QColor::fromRgba(palette::muted)),
                             namedText(QStringLiteral("JAMB UTME"), Qb::h1(), QStringLiteral("setupTitle")), nullptr},
                            8);
@@ -227,18 +227,18 @@ void UtmeSetupPage::rebuild() {
     formatRow->setSpacing(12);
     for (const UtmeFormat& f : rules.formats) {
         const bool selected = f.key == format.key;
-        auto* texts = hallColumn({namedText(f.label, sized(Qb::text(QColor::fromRgba(palette::ink)), 16, 600),
+        auto* texts = columnOf({namedText(f.label, sized(Qb::text(QColor::fromRgba(palette::ink)), 16, 600),
                                             QStringLiteral("formatLabel")),
                                   namedText(f.hint, sized(Qb::small(), 12.5, 400), QStringLiteral("formatHint"), true)},
                                  2);
-        auto* line = hallRow({new MinutesSquare(minutesSquareText(f.minutes), selected), texts}, 14);
+        auto* line = rowOf({new MinutesSquare(minutesSquareText(f.minutes), selected), texts}, 14);
         static_cast<QHBoxLayout*>(line->layout())->setStretch(1, 1);
         const QString key = f.key;
         auto* tile = new ChoiceBox(selected, [this, key] { tapFormat(key); }, line, QMargins(14, 12, 14, 12), 42);
         tile->setObjectName(QStringLiteral("formatTile:") + key);
         formatRow->addWidget(tile, 1);
     }
-    auto* stepOne = new Panel(hallColumn({new StepTitle(1, QStringLiteral("How long")), formats}, 0),
+    auto* stepOne = new Panel(columnOf({new StepTitle(1, QStringLiteral("How long")), formats}, 0),
                               QMargins(20, 20, 20, 20));
     stepOne->setObjectName(QStringLiteral("stepHowLong"));
 
@@ -278,10 +278,10 @@ void UtmeSetupPage::rebuild() {
         problem->setContentsMargins(0, 12, 0, 0);
         stepTwoParts.append(problem);
     }
-    auto* stepTwo = new Panel(hallColumn(stepTwoParts, 0), QMargins(20, 20, 20, 20));
+    auto* stepTwo = new Panel(columnOf(stepTwoParts, 0), QMargins(20, 20, 20, 20));
     stepTwo->setObjectName(QStringLiteral("stepSubjects"));
 
-    auto* left = hallColumn({stepOne, stepTwo}, 14);
+    auto* left = columnOf({stepOne, stepTwo}, 14);
     static_cast<QVBoxLayout*>(left->layout())->addStretch(1);
 
     // The paper summary.
@@ -293,9 +293,9 @@ void UtmeSetupPage::rebuild() {
     lines.append(summaryLine(QStringLiteral("Total"),
                              QStringLiteral("%1 questions").arg(format.englishCount + format.perSubjectCount * count), true));
     lines.append(summaryLine(QStringLiteral("Time"), format.duration(), true));
-    auto* linesBox = hallColumn(lines, 0);
+    auto* linesBox = columnOf(lines, 0);
     linesBox->layout()->setContentsMargins(18, 10, 18, 14);
-    auto* paper = new Panel(hallColumn({new PaperBand, linesBox}, 0), QMargins(0, 0, 0, 0));
+    auto* paper = new Panel(columnOf({new PaperBand, linesBox}, 0), QMargins(0, 0, 0, 0));
     paper->setObjectName(QStringLiteral("yourPaper"));
 
     auto* go = new BoxButton(QStringLiteral("Continue to the candidate screen"), QStringLiteral("arrow_forward"),
@@ -308,11 +308,11 @@ void UtmeSetupPage::rebuild() {
                                           "Windows key and closing the window do nothing. The timer starts at the "
                                           "first question."),
                            Qb::small(), {}, true);
-    auto* right = hallColumn({paper, keysPanel(rules.keys), go, lock}, 14);
+    auto* right = columnOf({paper, keysPanel(rules.keys), go, lock}, 14);
     static_cast<QVBoxLayout*>(right->layout())->addStretch(1);
     right->setFixedWidth(360);
 
-    auto* both = hallRow({left, right}, 18);
+    auto* both = rowOf({left, right}, 18);
     static_cast<QHBoxLayout*>(both->layout())->setStretch(0, 1);
     both->layout()->setContentsMargins(32, 24, 32, 36);
     both->setAutoFillBackground(false);
