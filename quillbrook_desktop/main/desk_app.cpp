@@ -9,6 +9,7 @@
 #include "quillbrook_desktop/accounts/sign_in_page.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
+#include "quillbrook_desktop/exam_server/server_sign_in_card.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/main/account_scope.h"
 #include "quillbrook_desktop/proctor/desktop_frame_source.h"
@@ -205,6 +206,7 @@ RootView::RootView(DeskApp& app, QWidget* parent) : View(parent), app_(app), ove
     cards->setContentsMargins(0, 0, 0, 0);
     cards->setSpacing(12);
     cards->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    cards->addWidget(new ServerSignInCard(overlay_), 0, Qt::AlignRight);
     cards->addWidget(new UpdateCard(overlay_), 0, Qt::AlignRight);
     // A card that comes, goes or grows moves the column.
     overlay_->installEventFilter(this);

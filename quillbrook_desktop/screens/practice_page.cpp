@@ -8,6 +8,7 @@
 #include "quillbrook/ui/dialogs.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
+#include "quillbrook_desktop/screens/exam/school/school_results.h"
 #include "quillbrook_desktop/screens/practice_parts.h"
 #include "quillbrook_desktop/screens/question_card.h"
 #include "quillbrook_desktop/screens/report_dialog.h"
@@ -36,11 +37,6 @@ namespace {
 
 constexpr QRgb kTheoryColor = 0xFF6941C6;
 constexpr QRgb kObjectivesColor = 0xFF1668FF;
-
-PracticePage::SittingPageFactory& schoolPageFactory() {
-    static PracticePage::SittingPageFactory factory;
-    return factory;
-}
 
 // The progress dots: one pill per question, the one on screen wider.
 class DotStrip : public QWidget {
@@ -106,32 +102,6 @@ QDialog* yesNoDialog(QWidget* parent, const char* name, const QString& title, co
     QObject::connect(yesButton, &QPushButton::clicked, dialog, &QDialog::accept);
     return dialog;
 }
-
-// Until the Exams screens register their handed-in page: the sitting's
-// title and a way back.
-class HandedInNotice : public QWidget {
-public:
-    explicit HandedInNotice(const Sitting& sitting) {
-        setObjectName(QStringLiteral("handedInNotice"));
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(32, 32, 32, 32);
-        column->setSpacing(16);
-        column->addStretch(1);
-        auto* title = new StyledLabel(sitting.title, Qb::h2(), this);
-        title->setAlignment(Qt::AlignHCenter);
-        column->addWidget(title);
-        auto* text = new StyledLabel(QStringLiteral("Handed in."), Qb::text(), this);
-        text->setAlignment(Qt::AlignHCenter);
-        column->addWidget(text);
-        auto* back = new QPushButton(QStringLiteral("Back"), this);
-        setButtonKind(back, ButtonKind::filled);
-        column->addWidget(back, 0, Qt::AlignHCenter);
-        column->addStretch(1);
-        connect(back, &QPushButton::clicked, this, [this] {
-            if (PageStack* stack = PageStack::of(this)) stack->pop();
-        });
-    }
-};
 
 QCoro::Task<void> settle(QCoro::Task<QVariant> task) { co_await std::move(task); }
 
@@ -350,8 +320,6 @@ void RunnerPage::reportQuestion(qint64 questionId) { spawn(qb::reportQuestion(th
 
 // ---- PracticePage -------------------------------------------------------------
 
-void PracticePage::setSchoolHandedInPage(SittingPageFactory factory) { schoolPageFactory() = std::move(factory); }
-
 PracticePage::PracticePage(Sitting sitting, QWidget* parent) : PracticePage(std::move(sitting), {}, parent) {}
 
 PracticePage::PracticePage(Sitting sitting, PracticePageOptions options, QWidget* parent)
@@ -523,13 +491,8 @@ void PracticePage::closeDialogs() {
 }
 
 QWidget* PracticePage::finishedPage(const Sitting& sitting) {
-    if (sitting.mode == QLatin1String("school")) return schoolHandedInPage(sitting);
+    if (sitting.mode == QLatin1String("school")) return new SchoolHandedInPage(sitting);
     return new ResultPage(sitting);
-}
-
-QWidget* PracticePage::schoolHandedInPage(const Sitting& sitting) {
-    if (const auto& factory = schoolPageFactory()) return factory(sitting);
-    return new HandedInNotice(sitting);
 }
 
 void PracticePage::finish() {

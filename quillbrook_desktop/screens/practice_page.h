@@ -147,14 +147,6 @@ public:
     PracticePage(Sitting sitting, PracticePageOptions options, QWidget* parent = nullptr);
     ~PracticePage() override;
 
-    // The page a finished school sitting is replaced with (the Exams screens
-    // register theirs); without one a plain handed-in notice is shown.
-    using SittingPageFactory = std::function<QWidget*(const Sitting&)>;
-    static void setSchoolHandedInPage(SittingPageFactory factory);
-    // The page that follows a handed-in school sitting, in this player and
-    // on the paper exam page alike: the registered one, else the notice.
-    static QWidget* schoolHandedInPage(const Sitting& sitting);
-
     // The sitting as played so far.
     const Sitting& sitting() const;
 

@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/shell/section_pages.h"
 
 #include "quillbrook_desktop/screens/exam/hall/exam_hall_page.h"
+#include "quillbrook_desktop/screens/exam/school/school_tests_page.h"
 #include "quillbrook_desktop/screens/home/achievements_page.h"
 #include "quillbrook_desktop/screens/home/history_page.h"
 #include "quillbrook_desktop/screens/home/home_page.h"
@@ -44,6 +45,7 @@ QWidget* makeSectionPage(Section section) {
         {Section::subjects, [] { return new SubjectsPage; }},
         {Section::family, [] { return new FamilyPage; }},
         {Section::settings, [] { return new SettingsPage; }},
+        {Section::school, [] { return new SchoolTestsPage; }},
     };
     const auto found = pages.find(section);
     return found != pages.end() ? found->second() : comingPage(section);

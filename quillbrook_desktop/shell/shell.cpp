@@ -7,6 +7,7 @@
 #include "quillbrook_desktop/accounts/sign_in_confirm.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/data/catalogue.h"
+#include "quillbrook_desktop/exam_server/at_school_chip.h"
 #include "quillbrook_desktop/screens/result_parts.h"
 #include "quillbrook_desktop/shell/section_pages.h"
 #include "quillbrook_desktop/shell/shell_texts.h"
@@ -764,6 +765,8 @@ TopBar::TopBar(const Clock& clock, QWidget* parent) : QWidget(parent) {
     searchBox_ = new SearchBox([this] { emit searchClicked(); }, this);
     row->addWidget(searchBox_);
     row->addSpacing(12);
+    // The chip brings its own gap after it, and takes no room when hidden.
+    row->addWidget(new AtSchoolChip(this));
     syncPill_ = new SyncPill(clock, this);
     row->addWidget(syncPill_);
     row->addSpacing(10);

@@ -90,7 +90,22 @@ DemoContent DemoContent::load() {
             contentFault(schoolPath, QStringLiteral("school test %1 closes before it opens").arg(uuid));
         content.schoolTests_.append(std::move(test));
     }
+    if (school.contains("school_results"))
+        for (const Json& item : listOf(school, "school_results", schoolPath)) {
+            DemoSchoolResult result;
+            result.result = item.is_object() ? item.value("result", Json()) : Json();
+            if (!result.result.is_object() || !result.result.contains("id") || !result.result.contains("assessment_uuid"))
+                contentFault(schoolPath, QStringLiteral("a school result needs an id and its test's uuid"));
+            result.handedInHoursAgo = item.value("handed_in_hours_ago", 0);
+            content.schoolResults_.append(std::move(result));
+        }
     return content;
+}
+
+Json DemoSchoolResult::at(const QDateTime& now) const {
+    Json fields = result;
+    fields["submitted_at"] = qb::isoUtc(now.addSecs(-qint64(handedInHoursAgo) * 3600));
+    return fields;
 }
 
 Json DemoSchoolTest::metaAt(const QDateTime& now) const {

@@ -42,6 +42,15 @@ struct DemoSchoolTest {
     qb::Json metaAt(const QDateTime& now) const;
 };
 
+// A result of the sample school, handed in some hours before the service started.
+struct DemoSchoolResult {
+    qb::Json result; // the result's fields, without its hand-in time
+    int handedInHoursAgo = 0;
+
+    // The fields with "submitted_at" counted back from `now`.
+    qb::Json at(const QDateTime& now) const;
+};
+
 // The sample content packs of the local demo service: original
 // past-question-style items in English, mathematics, physics and chemistry,
 // kept as JSON files compiled into the program (testkit/demo/content).
@@ -65,12 +74,14 @@ public:
 
     // The resource paths of the subjects' content files.
     static QStringList files();
-    // The sample school's tests ({"school_tests": [{"meta", "questions",
-    // "sealed", "opens_in_hours", "closes_in_hours"}]}).
+    // The sample school's tests and results ({"school_tests": [{"meta",
+    // "questions", "sealed", "opens_in_hours", "closes_in_hours"}],
+    // "school_results": [{"result", "handed_in_hours_ago"}]}).
     static QString schoolFile() { return QStringLiteral(":/demo/content/school.json"); }
 
     const QList<DemoSubject>& subjects() const { return subjects_; }
     const QList<DemoSchoolTest>& schoolTests() const { return schoolTests_; }
+    const QList<DemoSchoolResult>& schoolResults() const { return schoolResults_; }
     int questionCount() const;
     // The keys of every subject's questions.
     QHash<qint64, DemoAnswerKey> answerKeys() const;
@@ -78,6 +89,7 @@ public:
 private:
     QList<DemoSubject> subjects_;
     QList<DemoSchoolTest> schoolTests_;
+    QList<DemoSchoolResult> schoolResults_;
 };
 
 } // namespace qb::test

@@ -216,6 +216,7 @@ void DemoService::start() {
         routes->school = school();
         for (const DemoSchoolTest& test : content_.schoolTests())
             routes->addTest(test.metaAt(service_->now()), test.questions, test.sealed);
+        for (const DemoSchoolResult& result : content_.schoolResults()) routes->results.append(result.at(service_->now()));
     }
 
     loadState();

@@ -11,7 +11,7 @@
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/screens/exam/paper_exam_page.h"
-#include "quillbrook_desktop/screens/practice_page.h"
+#include "quillbrook_desktop/screens/exam/school/school_results.h"
 #include "testkit/async.h"
 #include "testkit/fake_school_routes.h"
 #include "testkit/study_session.h"
@@ -70,10 +70,6 @@ protected:
         app_ = &session_.signedIn();
         test::runTask(app_->syncSchool());
         sitting_ = app_->startSchoolTest(*app_->school().test(QStringLiteral("s-1")));
-        PracticePage::setSchoolHandedInPage([this](const Sitting& s) {
-            handed_ = s;
-            return new QWidget;
-        });
 
         auto* content = new QWidget;
         AppScope::provide(content, app_);
@@ -94,7 +90,6 @@ protected:
     }
 
     void TearDown() override {
-        PracticePage::setSchoolHandedInPage({});
         // The page goes before the session it reads.
         if (stack_) stack_->popUntilFirst();
         waitUntil([&] { return page_.isNull(); }, 5000);
@@ -124,7 +119,11 @@ protected:
     Sitting sitting_;
     PageStack* stack_ = nullptr;
     QPointer<PaperExamPage> page_;
-    std::optional<Sitting> handed_;
+    // The sitting of the handed-in page on top, once there is one.
+    std::optional<Sitting> handed() const {
+        if (auto* page = qobject_cast<SchoolHandedInPage*>(stack_ ? stack_->top() : nullptr)) return page->sitting();
+        return std::nullopt;
+    }
     QString xdotool_;
 };
 
@@ -134,12 +133,12 @@ TEST_F(PaperExamX11Test, ALockedPageHoldsTheScreenAndMinimisingHandsItIn) {
     xdo({"key", "--clearmodifiers", "alt+Tab"});
     settle(1500);
     EXPECT_TRUE(window_.isForeground()) << "Alt+Tab left the locked test";
-    EXPECT_FALSE(handed_);
+    EXPECT_FALSE(handed());
 
     xdo({"windowminimize", QString::number(window_.winId())});
-    ASSERT_TRUE(waitUntil([&] { return handed_.has_value(); }, 10000)) << "minimising did not hand it in";
+    ASSERT_TRUE(waitUntil([&] { return handed().has_value(); }, 10000)) << "minimising did not hand it in";
     QStringList types;
-    for (const Json& e : handed_->criteria["events"]) types.append(QString::fromStdString(e["type"].get<std::string>()));
+    for (const Json& e : handed()->criteria["events"]) types.append(QString::fromStdString(e["type"].get<std::string>()));
     EXPECT_EQ(types, (QStringList{"tab_hidden", "left_handed_in"}));
     EXPECT_TRUE(waitUntil([&] { return !window_.examLocked() && !window_.fullScreenOn(); }, 10000));
 }
@@ -159,7 +158,7 @@ TEST_F(PaperExamX11Test, AnAcceptedCodeReleasesTheLockAndFullScreen) {
     EXPECT_TRUE(waitUntil([&] { return !window_.examLocked() && !window_.keyboardHeld() && !window_.fullScreenOn(); },
                           10000))
         << "the accepted code did not release the window";
-    EXPECT_FALSE(handed_);
+    EXPECT_FALSE(handed());
 }
 
 } // namespace

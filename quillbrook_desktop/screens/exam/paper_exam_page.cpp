@@ -12,8 +12,8 @@
 #include "quillbrook_desktop/screens/exam/calculator_panel.h"
 #include "quillbrook_desktop/screens/exam/exam_keys.h"
 #include "quillbrook_desktop/screens/exam/exam_result_page.h"
+#include "quillbrook_desktop/screens/exam/school/school_results.h"
 #include "quillbrook_desktop/screens/exam/paper_exam_views.h"
-#include "quillbrook_desktop/screens/practice_page.h"
 #include "quillbrook_desktop/screens/practice_parts.h"
 #include "quillbrook_desktop/screens/question_card.h"
 #include "quillbrook_desktop/screens/question_runner.h"
@@ -941,7 +941,7 @@ QCoro::Task<void> PaperExamPage::showCalculator() {
 void PaperExamPage::handedIn(const Sitting& sitting) {
     PageStack* stack = PageStack::of(this);
     if (!stack) return;
-    QWidget* next = sitting.mode == QLatin1String("school") ? PracticePage::schoolHandedInPage(sitting)
+    QWidget* next = sitting.mode == QLatin1String("school") ? static_cast<QWidget*>(new SchoolHandedInPage(sitting))
                                                              : static_cast<QWidget*>(new ExamResultPage(sitting));
     if (stack->top() == this) spawn(settle(stack->replace(next)), "exam result");
     else spawn(settle(stack->push(next)), "exam result");

@@ -11,6 +11,7 @@
 #include "quillbrook_desktop/screens/exam/exam_result_page.h"
 #include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"
 #include "quillbrook_desktop/screens/exam/paper_exam_page.h"
+#include "quillbrook_desktop/screens/exam/school/school_start.h"
 #include "quillbrook_desktop/screens/home/coming_page.h"
 #include "quillbrook_desktop/screens/home/home_art.h"
 #include "quillbrook_desktop/screens/home/home_parts.h"
@@ -452,6 +453,8 @@ QWidget* countdownCard(StudyApp& app) {
     return panel;
 }
 
+QCoro::Task<void> schoolSittingClosed(QCoro::Task<QVariant> page) { co_await std::move(page); }
+
 QWidget* schoolCard(QWidget* page, StudyApp& app) {
     const SchoolLists lists = SchoolLists::of(app);
     const CardTexts texts = schoolTestsTexts(lists);
@@ -465,12 +468,12 @@ QWidget* schoolCard(QWidget* page, StudyApp& app) {
                          column({text(texts.title, Qb::title(), QStringLiteral("schoolTitle")), body}, 4)},
                         12);
     static_cast<QHBoxLayout*>(content->layout())->setStretch(1, 1);
-    const bool running = lists.running.has_value();
-    const QString title = running ? lists.running->title : QString();
-    auto* lift = new HoverLift(new Panel(content, QMargins(18, 16, 18, 16)), [page, running, title] {
-        // Opening a running school sitting comes with the school pages.
-        if (running) pushComingPage(page, title, QStringLiteral("edit_note"));
-        else go(page, Section::school);
+    const std::optional<Sitting> running = lists.running;
+    QPointer<QWidget> self(page);
+    auto* lift = new HoverLift(new Panel(content, QMargins(18, 16, 18, 16)), [self, running] {
+        if (!self) return;
+        if (running) spawn(schoolSittingClosed(openSchoolSitting(self, *running)), "carry on");
+        else go(self, Section::school);
     });
     lift->setObjectName(QStringLiteral("schoolTests"));
     return lift;

@@ -1,4 +1,5 @@
 #include "quillbrook_desktop/screens/practice_page.h"
+#include "quillbrook_desktop/screens/exam/school/school_results.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 
 #include "practice_fixture.h"
@@ -355,17 +356,12 @@ TEST_F(PracticePageTest, ASchoolSittingIsHandedInWithTimeUpOnlyWhenTheClockEndsI
         // finish, and still goes to the school outbox.
         {End::untimed, "0190a3c0-0000-7000-8000-0000000000a3", "t-3", false},
     };
-    // The next page is given the sitting as handed in, not the page's copy.
-    std::optional<Sitting> handed;
-    PracticePage::setSchoolHandedInPage([&](const Sitting& s) {
-        handed = s;
-        auto* next = new QWidget;
-        next->setObjectName(QStringLiteral("handedInNotice"));
-        return next;
-    });
-    const auto restore = qScopeGuard([] { PracticePage::setSchoolHandedInPage({}); });
+    // The handed-in page is given the sitting as handed in, not the page's copy.
+    const auto handed = [&]() -> std::optional<Sitting> {
+        if (auto* next = qobject_cast<SchoolHandedInPage*>(host->top())) return next->sitting();
+        return std::nullopt;
+    };
     for (const Case& c : cases) {
-        handed.reset();
         SCOPED_TRACE(c.uuid);
         Sitting s = test::practiceSitting(*app, {201, 202});
         s.id = QString::fromLatin1(c.id);
@@ -388,10 +384,9 @@ TEST_F(PracticePageTest, ASchoolSittingIsHandedInWithTimeUpOnlyWhenTheClockEndsI
         const auto active = app->activeSitting();
         EXPECT_TRUE(!active || active->id != s.id) << active->id.toStdString();
         ScreenHost::settle();
-        EXPECT_EQ(host->top()->objectName(), QStringLiteral("handedInNotice"));
-        ASSERT_TRUE(handed);
-        EXPECT_TRUE(handed->submittedAt);
-        EXPECT_EQ(handed->timeUp, c.timeUp);
+        ASSERT_TRUE(handed());
+        EXPECT_TRUE(handed()->submittedAt);
+        EXPECT_EQ(handed()->timeUp, c.timeUp);
         host->stack().pop();
         ScreenHost::settle();
     }

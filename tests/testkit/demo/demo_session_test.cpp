@@ -72,7 +72,7 @@ TEST(DemoSessionTest, StudentSessionTakesTheSignInSyncsAndInstallsThePacks) {
     const QList<SchoolTest> tests = app.school().tests();
     ASSERT_EQ(tests.size(), demo.content().schoolTests().size());
     for (const SchoolTest& test : tests) {
-        if (!test.sealedPaper) continue;
+        if (!test.sealedPaper || app.schoolStatus(test) != QLatin1String("open")) continue;
         const SchoolTest opened = runTask(app.openSchoolTest(test), 60000);
         ASSERT_TRUE(opened.questions);
         EXPECT_EQ(opened.questions->size(), test.questionCount);

@@ -218,6 +218,9 @@ TEST_F(DemoServiceTest, TheSchoolSyncHandsOutTheSampleSchoolsTests) {
     const Json& tests = reply.at("tests");
     ASSERT_EQ(tests.size(), size_t(demo->content().schoolTests().size()));
     ASSERT_GE(tests.size(), 2u);
+    // Something for every tab: an open test, a coming one and a released result.
+    ASSERT_FALSE(demo->content().schoolResults().isEmpty());
+    EXPECT_EQ(reply.at("results").size(), size_t(demo->content().schoolResults().size()));
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
     MarkupCount count;
@@ -227,9 +230,11 @@ TEST_F(DemoServiceTest, TheSchoolSyncHandsOutTheSampleSchoolsTests) {
         for (const Json& test : tests)
             if (test.at("uuid").get<QString>() == uuid) sent = test;
         ASSERT_TRUE(sent.is_object()) << uuid.toStdString();
-        // Open now, for a while yet.
-        EXPECT_LT(*qb::parseIso(sent.at("opens_at").get<QString>()), now);
-        EXPECT_GT(*qb::parseIso(sent.at("closes_at").get<QString>()), now.addDays(1));
+        // Opening and closing the sample's hours from now.
+        EXPECT_NEAR(double(now.secsTo(*qb::parseIso(sent.at("opens_at").get<QString>()))), sample.opensInHours * 3600.0,
+                    600);
+        EXPECT_NEAR(double(now.secsTo(*qb::parseIso(sent.at("closes_at").get<QString>()))),
+                    sample.closesInHours * 3600.0, 600);
         EXPECT_EQ(sent.contains("sealed_paper"), sample.sealed);
         EXPECT_EQ(sent.at("question_count"), sample.questions.size());
         for (const Json& question : sample.questions) {

@@ -7,7 +7,7 @@
 #include "quillbrook/ui/app_lifecycle.h"
 #include "quillbrook_desktop/screens/exam/exam_result_page.h"
 #include "quillbrook_desktop/screens/exam/paper_exam_views.h"
-#include "quillbrook_desktop/screens/practice_page.h"
+#include "quillbrook_desktop/screens/exam/school/school_results.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/widgets/bounded_text_edit.h"
 #include "quillbrook_desktop/widgets/typed_answer_box.h"
@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QPointer>
+#include <QSet>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ Json paperJson(int objectives, int theory) {
 
 // A signed-in session with a WAEC paper of five questions, the school routes
 // on loopback, hand-fired tickers, a lifecycle set by hand and a recording
-// window host. Handed-in school sittings land in `handed`.
+// window host. A handed-in school sitting shows on the handed-in page.
 class PaperFixture {
 public:
     PaperFixture() {
@@ -83,16 +84,9 @@ public:
         app = &session.signedIn();
         app->setSchoolTickers(tickers.factory());
         host = std::make_unique<ScreenHost>(*app);
-        PracticePage::setSchoolHandedInPage([this](const Sitting& s) {
-            handed = s;
-            auto* page = new QWidget;
-            page->setObjectName(QStringLiteral("handedInPage"));
-            return page;
-        });
     }
     ~PaperFixture() {
         host.reset();
-        PracticePage::setSchoolHandedInPage({});
         RecordingHost::drain();
         // No request may reach the school routes after they go.
         session.close(*app);
@@ -198,7 +192,7 @@ public:
 
     QStringList events() {
         const std::optional<Sitting> active = app->activeSchool();
-        const Sitting& s = active ? *active : *handed;
+        const Sitting& s = active ? *active : *handed();
         QStringList types;
         if (const auto it = s.criteria.find("events"); it != s.criteria.end())
             for (const Json& e : *it) types.append(QString::fromStdString(e["type"].get<std::string>()));
@@ -216,7 +210,11 @@ public:
     ManualTickers tickers;
     ManualLifecycle lifecycle;
     PaperExamPage* page = nullptr;
-    std::optional<Sitting> handed;
+    // The sitting of the handed-in page on top, once there is one.
+    std::optional<Sitting> handed() const {
+        if (auto* page = qobject_cast<SchoolHandedInPage*>(host->top())) return page->sitting();
+        return std::nullopt;
+    }
 };
 
 bool examLocked() {
@@ -255,15 +253,15 @@ TEST_P(LeavingTheWindow, FollowsTheStateTable) {
     f.lifecycleTo(Lifecycle::hidden);
     switch (kind) {
     case Kind::locked:
-        ASSERT_TRUE(f.handed);
+        ASSERT_TRUE(f.handed());
         EXPECT_EQ(f.events(), (QStringList{"tab_hidden", "left_handed_in"}));
-        EXPECT_EQ(f.handed->criteria["left_window"], true);
-        EXPECT_EQ(f.host->top()->objectName(), QStringLiteral("handedInPage"));
+        EXPECT_EQ(f.handed()->criteria["left_window"], true);
+        EXPECT_EQ(f.host->top()->objectName(), QStringLiteral("schoolHandedInPage"));
         EXPECT_FALSE(examLocked());
         EXPECT_EQ(AppWindow::protectCount(), 0);
         return;
     case Kind::unlocked:
-        EXPECT_FALSE(f.handed);
+        EXPECT_FALSE(f.handed());
         EXPECT_EQ(f.events(), (QStringList{"focus_lost", "tab_hidden"}));
         break;
     case Kind::paper:
@@ -280,7 +278,7 @@ TEST_P(LeavingTheWindow, FollowsTheStateTable) {
     ASSERT_NE(dialog, nullptr);
     f.click(dialog, QStringLiteral("dialogYes"));
     EXPECT_TRUE(f.closed());
-    EXPECT_FALSE(f.handed);
+    EXPECT_FALSE(f.handed());
     EXPECT_FALSE(f.app->examOnScreen());
     EXPECT_EQ(AppWindow::protectCount(), 0);
     if (kind == Kind::unlocked) {
@@ -310,7 +308,7 @@ TEST(PaperExamPage, ALockedTestLeftForTwoSecondsIsHandedInEvenWhilePaused) {
     ASSERT_TRUE(f.page->cover()->paused());
     f.lifecycleTo(Lifecycle::inactive);
     f.fire(kLeaving);
-    ASSERT_TRUE(f.handed);
+    ASSERT_TRUE(f.handed());
     EXPECT_EQ(f.events(), (QStringList{"focus_lost", "left_handed_in"}));
 }
 
@@ -347,7 +345,7 @@ TEST(PaperExamPage, AnAcceptedCodeOpensTheLockOnceAndComingBackLocksItAgain) {
     f.lifecycleTo(Lifecycle::inactive);
     f.lifecycleTo(Lifecycle::hidden);
     f.fire(kLeaving);
-    EXPECT_FALSE(f.handed) << "an open exit lets the student leave once";
+    EXPECT_FALSE(f.handed()) << "an open exit lets the student leave once";
     f.lifecycleTo(Lifecycle::resumed);
     QWidget* welcome = f.page->findChild<QWidget*>(QStringLiteral("welcomeBack"));
     EXPECT_TRUE(welcome->isVisible());
@@ -358,7 +356,7 @@ TEST(PaperExamPage, AnAcceptedCodeOpensTheLockOnceAndComingBackLocksItAgain) {
 
     // Leaving again hands it in.
     f.lifecycleTo(Lifecycle::hidden);
-    ASSERT_TRUE(f.handed);
+    ASSERT_TRUE(f.handed());
     EXPECT_EQ(f.events().mid(3), (QStringList{"tab_hidden", "left_handed_in"}));
 }
 
@@ -411,12 +409,16 @@ TEST(PaperExamPage, TheClockHandsInOnceAtZeroWithAnExitOrADialogOpen) {
         }
         if (std::string(open) != "exit") ASSERT_NE(f.host->dialog(QString::fromLatin1(open)), nullptr);
         f.fire(kTick, 59);
-        EXPECT_FALSE(f.handed);
+        EXPECT_FALSE(f.handed());
         f.fire(kTick, 3);
-        ASSERT_TRUE(f.handed);
-        EXPECT_TRUE(f.handed->timeUp);
+        ASSERT_TRUE(f.handed());
+        EXPECT_TRUE(f.handed()->timeUp);
         EXPECT_EQ(f.host->dialog(), nullptr);
-        EXPECT_EQ(f.app->school().pendingCount() + f.school.handInsKept().size(), 1) << "handed in once";
+        // One hand-in, wherever it is now: still waiting here, on its way, or kept by the school.
+        QSet<QString> ids;
+        for (const SchoolHandIn& h : f.app->school().waiting()) ids.insert(h.id);
+        for (const QString& id : f.school.handInsKept().keys()) ids.insert(id);
+        EXPECT_EQ(ids.size(), 1) << "handed in once";
     }
 }
 
@@ -426,7 +428,7 @@ TEST(PaperExamPage, AnUntimedPaperHasNoClock) {
     EXPECT_FALSE(f.tickers.active(kTick));
     EXPECT_EQ(f.page->clockShown(), QStringLiteral("No time limit"));
     f.fire(24 * 3600 * 1000);
-    EXPECT_FALSE(f.handed);
+    EXPECT_FALSE(f.handed());
 }
 
 TEST(PaperExamPage, APauseCoversThePageAndStopsTheClocksHandIn) {
@@ -453,7 +455,7 @@ TEST(PaperExamPage, APauseCoversThePageAndStopsTheClocksHandIn) {
     EXPECT_EQ(f.host->dialog(), nullptr);
 
     f.fire(kTick, 90);
-    EXPECT_FALSE(f.handed) << "a paused test is never handed in by the clock";
+    EXPECT_FALSE(f.handed()) << "a paused test is never handed in by the clock";
     EXPECT_EQ(f.page->clockShown(), QStringLiteral("00:00"));
 
     // Writing again: the cover goes and the clock hands it in.
@@ -461,8 +463,8 @@ TEST(PaperExamPage, APauseCoversThePageAndStopsTheClocksHandIn) {
     EXPECT_FALSE(cover->paused());
     EXPECT_FALSE(cover->watchNotice()->isVisible());
     f.fire(kTick);
-    ASSERT_TRUE(f.handed);
-    EXPECT_TRUE(f.handed->timeUp);
+    ASSERT_TRUE(f.handed());
+    EXPECT_TRUE(f.handed()->timeUp);
 }
 
 TEST(PaperExamPage, TheInvigilatorsEndClosesDialogAndPageWithoutAHandIn) {
@@ -476,7 +478,7 @@ TEST(PaperExamPage, TheInvigilatorsEndClosesDialogAndPageWithoutAHandIn) {
         ASSERT_TRUE(waitUntil([&] { return f.closed(); }));
         ScreenHost::settle();
         EXPECT_EQ(f.host->dialog(), nullptr);
-        EXPECT_FALSE(f.handed);
+        EXPECT_FALSE(f.handed());
         EXPECT_EQ(f.app->school().pendingCount() + f.school.handInsKept().size(), 0);
         EXPECT_FALSE(f.app->examOnScreen());
         EXPECT_FALSE(examLocked());
@@ -521,7 +523,7 @@ TEST(PaperExamPage, WithoutQuestionsTheStudentCanStillLeave) {
         ASSERT_NE(dialog, nullptr);
         f.click(dialog, QStringLiteral("dialogYes"));
         EXPECT_TRUE(f.closed());
-        EXPECT_FALSE(f.handed);
+        EXPECT_FALSE(f.handed());
         if (kind == Kind::locked) {
             EXPECT_EQ(f.events(), QStringList{"fullscreen_exit"});
             EXPECT_EQ(f.app->school().pendingCount(), 0);
