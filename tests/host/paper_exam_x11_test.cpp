@@ -137,8 +137,9 @@ TEST_F(PaperExamX11Test, ALockedPageHoldsTheScreenAndMinimisingHandsItIn) {
 
     xdo({"windowminimize", QString::number(window_.winId())});
     ASSERT_TRUE(waitUntil([&] { return handed().has_value(); }, 10000)) << "minimising did not hand it in";
+    const Sitting handedIn = *handed();
     QStringList types;
-    for (const Json& e : handed()->criteria["events"]) types.append(QString::fromStdString(e["type"].get<std::string>()));
+    for (const Json& e : handedIn.criteria["events"]) types.append(QString::fromStdString(e["type"].get<std::string>()));
     EXPECT_EQ(types, (QStringList{"tab_hidden", "left_handed_in"}));
     EXPECT_TRUE(waitUntil([&] { return !window_.examLocked() && !window_.fullScreenOn(); }, 10000));
 }
