@@ -5,6 +5,8 @@
 #include "quillbrook/school/school_test.h"
 #include "testkit/fake_exam_server.h"
 
+#include <QSet>
+
 namespace qb::test {
 namespace {
 
@@ -142,7 +144,18 @@ FakeSchoolRoutes::Reply FakeSchoolRoutes::sync(const Request& request) {
         else tests.push_back(testJson(test));
     }
     Json resultList = Json::array();
-    for (const Json& result : results) resultList.push_back(result);
+    QSet<QString> listed;
+    for (const Json& result : results) {
+        resultList.push_back(result);
+        listed.insert(textField(result, "id"));
+    }
+    if (heldResults)
+        for (auto kept = kept_.cbegin(); kept != kept_.cend(); ++kept)
+            if (!listed.contains(kept.key()))
+                resultList.push_back(Json{{"id", kept.key()},
+                                          {"assessment_uuid", textField(*kept, "assessment_uuid")},
+                                          {"released", false},
+                                          {"submitted_at", kept->value("submitted_at", Json())}});
     Json reply = Json{{"accepted", accepted},   {"refused", refused},       {"tests", tests},
                       {"tests_hidden", hidden}, {"results", resultList},    {"materials", materials},
                       {"school", school},       {"server_time", isoUtc(now_())}};

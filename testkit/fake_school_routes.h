@@ -64,6 +64,9 @@ public:
     Json materials = Json::array();
     Json proctor;  // left out while null
     Json school = Json{{"id", "7"}, {"name", "Greenfield College"}};
+    // Every hand-in kept also goes out as a result the teacher has not
+    // released yet, as a school lists what it has received.
+    bool heldResults = false;
     // The hand-in with this id is refused with the reason.
     void refuseHandIn(const QString& id, QString reason) { refuseHandIns_.insert(id, std::move(reason)); }
 

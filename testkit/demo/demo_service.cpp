@@ -214,6 +214,7 @@ void DemoService::start() {
     examSchool_ = std::make_unique<FakeSchoolRoutes>(*examServer_);
     for (FakeSchoolRoutes* routes : {school_.get(), examSchool_.get()}) {
         routes->school = school();
+        routes->heldResults = true;
         for (const DemoSchoolTest& test : content_.schoolTests())
             routes->addTest(test.metaAt(service_->now()), test.questions, test.sealed);
         for (const DemoSchoolResult& result : content_.schoolResults()) routes->results.append(result.at(service_->now()));

@@ -8,6 +8,7 @@
 #include "quillbrook/core/guard.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/accounts/account_manager.h"
+#include "quillbrook_desktop/exam_server/at_school_chip.h"
 #include "quillbrook_desktop/exam_server/server_sign_in_card.h"
 #include "quillbrook_desktop/screens/exam/paper_exam_page.h"
 #include "quillbrook_desktop/screens/exam/paper_exam_session.h"
@@ -143,6 +144,9 @@ void serverSignInCard(ScreensContext& c) {
     c.waitFor([&] { return checked; }, QStringLiteral("the exam server linked"));
     c.waitFor([&] { return c.find<qb::ServerSignInCard>() && c.find<qb::ServerSignInCard>()->isVisible(); },
               QStringLiteral("the sign-in card"), 60000);
+    // The top bar says the computer is at school.
+    c.waitFor([&] { return c.find<qb::AtSchoolChip>() && c.find<qb::AtSchoolChip>()->isVisible(); },
+              QStringLiteral("the At school chip"));
     c.pause(800);
     c.save(QStringLiteral("server-sign-in-card"));
     auto* card = c.find<qb::ServerSignInCard>();
@@ -159,6 +163,13 @@ void serverSignInCard(ScreensContext& c) {
         done = true;
     }(accounts, unlinked), "unlink");
     c.waitFor([&] { return unlinked; }, QStringLiteral("the exam server unlinked"));
+    // A school sync through the service, so nothing of the link is still under way.
+    bool synced = false;
+    qb::spawn([](qb::StudyApp& app, bool& done) -> QCoro::Task<void> {
+        co_await app.syncSchool();
+        done = true;
+    }(studyApp(c), synced), "school sync");
+    c.waitFor([&] { return synced; }, QStringLiteral("a school sync through the service"), 60000);
     c.pause(500);
 }
 

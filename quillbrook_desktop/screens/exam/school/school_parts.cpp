@@ -66,7 +66,9 @@ bool BreakRow::eventFilter(QObject* watched, QEvent* event) {
 
 void BreakRow::arrange(int width) {
     const auto direction = width >= breakpoint_ ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-    if (box_->direction() != direction) box_->setDirection(direction);
+    if (box_->direction() == direction) return;
+    box_->setDirection(direction);
+    updateGeometry();
 }
 
 } // namespace qb

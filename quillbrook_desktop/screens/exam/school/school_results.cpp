@@ -249,7 +249,7 @@ SchoolResultPage::SchoolResultPage(SchoolResult result, QWidget* parent) : View(
 
 void SchoolResultPage::rebuild() {
     StudyApp& app = AppScope::of(this);
-    const ResultFacts f = resultFacts(app, result_);
+    const SchoolResultFacts f = resultFacts(app, result_);
     // The bar's title follows the test (it may arrive or go with a sync).
     for (PageAppBar* old : findChildren<PageAppBar*>(Qt::FindDirectChildrenOnly)) delete old;
     delete body_;

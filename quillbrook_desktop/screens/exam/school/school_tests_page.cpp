@@ -38,7 +38,13 @@ constexpr QRgb kPurple = 0xFF6941C6;
 
 QCoro::Task<void> pageDone(QCoro::Task<QVariant> task) { co_await std::move(task); }
 
+// Empties a box's column: its widgets and its spacing both go.
 void clearBox(QWidget* box) {
+    if (QLayout* column = box->layout())
+        while (QLayoutItem* item = column->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
     for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
 }
 

@@ -248,8 +248,8 @@ HandedInFacts handedInFacts(StudyApp& app, const Sitting& sitting) {
     return f;
 }
 
-ResultFacts resultFacts(StudyApp& app, const SchoolResult& r) {
-    ResultFacts f;
+SchoolResultFacts resultFacts(StudyApp& app, const SchoolResult& r) {
+    SchoolResultFacts f;
     f.test = app.school().test(r.testUuid);
     if (r.toMark >= 1 && f.test && f.test->questions)
         f.split = PaperSplit::ofResult(r, *f.test->questions, f.test->answerAny());

@@ -102,7 +102,7 @@ struct HandedInFacts {
 HandedInFacts handedInFacts(StudyApp& app, const Sitting& sitting);
 
 // The result page, for a released result.
-struct ResultFacts {
+struct SchoolResultFacts {
     std::optional<SchoolTest> test;
     std::optional<PaperSplit> split;
     double fraction = 0;
@@ -114,7 +114,7 @@ struct ResultFacts {
     QString sentences;
     QString subjectCode;
 };
-ResultFacts resultFacts(StudyApp& app, const SchoolResult& result);
+SchoolResultFacts resultFacts(StudyApp& app, const SchoolResult& result);
 
 // The ring's colour: green from 0.7, amber from 0.5, else blue.
 QColor ringColour(double fraction);

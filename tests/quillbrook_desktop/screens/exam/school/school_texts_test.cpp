@@ -141,7 +141,7 @@ TEST_F(SchoolTextsTest, TheConfirmationIsWordedByKindAndLock) {
 
 TEST_F(SchoolTextsTest, ResultsScoreByMarksOrRightAndColourTheRing) {
     put(meta("t", "Mid-term", "exam", -3600, 3600));
-    const ResultFacts marks =
+    const SchoolResultFacts marks =
         resultFacts(*app, result({{"assessment_uuid", "t"}, {"released", true}, {"total", 10}, {"marks", 12.5},
                                   {"marks_total", 20}, {"attempt_no", 2}, {"late", true}}));
     EXPECT_EQ(marks.bigText, "12.5");
@@ -157,7 +157,7 @@ TEST_F(SchoolTextsTest, ResultsScoreByMarksOrRightAndColourTheRing) {
         const char* percent;
     } rings[] = {{7, 0xFF6CE9A6, "70%"}, {5, 0xFFFFB020, "50%"}, {4, 0xFF4FA3FF, "40%"}};
     for (const auto& c : rings) {
-        const ResultFacts f = resultFacts(*app, result({{"assessment_uuid", "t"}, {"released", true},
+        const SchoolResultFacts f = resultFacts(*app, result({{"assessment_uuid", "t"}, {"released", true},
                                                         {"total", 10}, {"correct", c.right}}));
         EXPECT_EQ(f.smallText, "of 10 right");
         EXPECT_EQ(f.percent, c.percent);
@@ -173,7 +173,7 @@ TEST_F(SchoolTextsTest, AResultWithTheoryToMarkSplitsOnlyWithTheQuestionsHere) {
                       {"submitted_at", isoUtc(now())},
                       {"answers", Json::array({Json{{"uuid", "q-1"}, {"correct", true}},
                                                Json{{"uuid", "t-1"}, {"text", "An essay"}, {"marks", 4}}})}};
-    const ResultFacts here = resultFacts(*app, result(fields));
+    const SchoolResultFacts here = resultFacts(*app, result(fields));
     ASSERT_TRUE(here.split);
     EXPECT_EQ(here.bigText, "1");
     EXPECT_EQ(here.smallText, "of 2 objectives");
@@ -188,7 +188,7 @@ TEST_F(SchoolTextsTest, AResultWithTheoryToMarkSplitsOnlyWithTheQuestionsHere) {
 
     Json gone = fields;
     gone["assessment_uuid"] = "elsewhere";
-    const ResultFacts away = resultFacts(*app, result(gone));
+    const SchoolResultFacts away = resultFacts(*app, result(gone));
     EXPECT_FALSE(away.split);
     EXPECT_EQ(away.title, "School test · result");
     EXPECT_EQ(away.label, "SCHOOL TEST");
