@@ -4,12 +4,15 @@
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/school/school_lists.h"
 #include "quillbrook/school/school_store.h"
+#include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/screens/exam/school/school_tests_page.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
 #include "testkit/screen_host.h"
 #include "testkit/study_session.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +36,8 @@ qb::Json questions() {
 struct Fixture {
     qb::test::StudySession session;
     qb::StudyApp* app = nullptr;
+    QTemporaryDir prefsDir;
+    std::unique_ptr<qb::DeskPrefs> prefs;
     std::unique_ptr<qb::test::ScreenHost> host;
     qb::SchoolTestsPage* page = nullptr;
 
@@ -62,6 +67,9 @@ struct Fixture {
                                              qb::Json{{"id", id.toStdString()}}, now.addSecs(-i), std::nullopt});
         }
         host = std::make_unique<qb::test::ScreenHost>(*app);
+        prefs = qb::DeskPrefs::load(prefsDir.path());
+        prefs->update({.animations = false});
+        qb::PrefsScope::provide(host.get(), prefs.get());
         page = new qb::SchoolTestsPage;
         host->push(page);
         qb::test::ScreenHost::settle();

@@ -65,6 +65,18 @@ QWidget* heroTexts(const QString& label, QWidget* headline, const QString& sente
     return texts;
 }
 
+// A full page on the page colour, its column without margins: the bar, then the content.
+QVBoxLayout* pageColumn(QWidget* page) {
+    page->setAutoFillBackground(true);
+    QPalette pal = page->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(palette::page));
+    page->setPalette(pal);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
+}
+
 QWidget* heroCard(QWidget* mark, QWidget* texts, QColor glow, const QString& name) {
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
@@ -151,14 +163,7 @@ void TheoryPanel::paintEvent(QPaintEvent*) {
 
 SchoolHandedInPage::SchoolHandedInPage(Sitting sitting, QWidget* parent) : View(parent), sitting_(std::move(sitting)) {
     setObjectName(QStringLiteral("schoolHandedInPage"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor::fromRgba(palette::page));
-    setPalette(pal);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new PageAppBar(sitting_.title, this));
+    pageColumn(this)->addWidget(new PageAppBar(sitting_.title, this));
     markNeedsRebuild();
 }
 
@@ -237,13 +242,7 @@ void SchoolHandedInPage::practiseAgain() {
 
 SchoolResultPage::SchoolResultPage(SchoolResult result, QWidget* parent) : View(parent), result_(std::move(result)) {
     setObjectName(QStringLiteral("schoolResultPage"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor::fromRgba(palette::page));
-    setPalette(pal);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    pageColumn(this);
     markNeedsRebuild();
 }
 

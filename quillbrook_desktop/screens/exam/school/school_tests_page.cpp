@@ -25,7 +25,9 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace qb {
 
@@ -179,6 +181,7 @@ public:
         setFocusPolicy(Qt::StrongFocus);
     }
     void setState(int count, bool chosen) {
+        if (count == count_ && chosen == chosen_) return;
         count_ = count;
         chosen_ = chosen;
         updateGeometry();
@@ -225,6 +228,36 @@ private:
 
 const char* const kTabKeys[] = {"open", "soon", "done"};
 
+QString rowKey(const RowTexts& row) {
+    return QStringList{row.subjectCode, row.title, row.meta, row.status.text, row.score.value_or(QString())}.join(
+        QChar(0x1F));
+}
+
+// Everything the chosen tab shows, as one text: the same text shows the
+// same cards, so they can stay.
+QString contentKey(StudyApp& app, const SchoolLists& lists, const QString& tab, const QDateTime& now) {
+    QStringList key{tab};
+    if (tab == QLatin1String("open")) {
+        if (lists.running) {
+            std::optional<qint64> minutes;
+            if (lists.running->deadlineAt)
+                minutes = std::chrono::duration_cast<std::chrono::minutes>(app.timeLeft(*lists.running)).count();
+            key << lists.running->id << lists.running->title << runningLine(*lists.running, minutes);
+        }
+        for (const SchoolTest& test : lists.open)
+            key << test.uuid << rowKey(testRow(test, true, now)) << openPill(test) << testMeta(test)
+                << test.subject.value_or(QString());
+        for (int i = 0; i < lists.coming.size() && i < 3; ++i)
+            key << lists.coming[i].uuid << rowKey(testRow(lists.coming[i], false, now));
+    } else if (tab == QLatin1String("soon")) {
+        for (const SchoolTest& test : lists.coming) key << test.uuid << rowKey(testRow(test, false, now));
+    } else {
+        for (const DoneItem& item : lists.done)
+            key << (item.result ? item.result->id : QString()) << rowKey(doneRow(item));
+    }
+    return key.join(QChar(0x1E));
+}
+
 } // namespace
 
 // ---- SchoolTabs ------------------------------------------------------------------------
@@ -252,6 +285,9 @@ SchoolTabs::SchoolTabs(QWidget* parent) : QWidget(parent), slide_(new QVariantAn
 
 void SchoolTabs::set(const QString& chosen, int open, int soon, int done) {
     const int counts[] = {open, soon, done};
+    if (chosen == chosen_ && count(QStringLiteral("open")) == open && count(QStringLiteral("soon")) == soon
+        && count(QStringLiteral("done")) == done)
+        return;
     for (int i = 0; i < 3; ++i)
         if (auto* button = findChild<TabButton*>(QStringLiteral("tab-") + QLatin1String(kTabKeys[i])))
             button->setState(counts[i], chosen == QLatin1String(kTabKeys[i]));
@@ -368,10 +404,20 @@ void SchoolTestsPage::rebuild() {
 }
 
 void SchoolTestsPage::fillNotices(StudyApp& app) {
+    const std::optional<QString> title = app.unseenSchool();
+    const std::optional<QString> notice = app.schoolNotice();
+    const std::optional<QString>& problem = app.schoolSyncProblem();
+    const QString key = QStringList{title.value_or(QString()), notice.value_or(QString()),
+                                    problem.value_or(QString()), QString::number(int(title.has_value())),
+                                    QString::number(int(notice.has_value())), QString::number(int(problem.has_value()))}
+                            .join(QChar(0x1E));
+    // Cards that would come out the same stay, so the page is not laid out again.
+    if (key == noticesKey_ && notices_->layout()) return;
+    noticesKey_ = key;
     clearBox(notices_);
     QVBoxLayout* column = columnOf(notices_, 12);
     QPointer<SchoolTestsPage> self(this);
-    if (const std::optional<QString> title = app.unseenSchool())
+    if (title)
         column->addWidget(noticeCard(QStringLiteral("timer_off"),
                                      QStringLiteral("Your ") + *title
                                          + QStringLiteral(" was handed in when its time ran out, with the answers you "
@@ -379,11 +425,11 @@ void SchoolTestsPage::fillNotices(StudyApp& app) {
                                      QStringLiteral("noticeUnseen"), [self] {
                                          if (self) AppScope::read(self).seenSchool();
                                      }));
-    if (const std::optional<QString> notice = app.schoolNotice())
+    if (notice)
         column->addWidget(noticeCard(QStringLiteral("back_hand"), *notice, QStringLiteral("noticeSchool"), [self] {
             if (self) AppScope::read(self).seenSchoolNotice();
         }));
-    if (const std::optional<QString>& problem = app.schoolSyncProblem())
+    if (problem)
         column->addWidget(noticeCard(QStringLiteral("sync_problem"),
                                      QStringLiteral("Your school tests could not be brought up to date: ") + *problem,
                                      QStringLiteral("noticeSync"), {}));
@@ -391,16 +437,18 @@ void SchoolTestsPage::fillNotices(StudyApp& app) {
 }
 
 void SchoolTestsPage::fillWays(StudyApp& app) {
+    const int stored = storedCount(app);
+    const QString line = storedLine(stored, app.schoolSyncedAt(), app.trustedNow());
+    if (line == waysKey_ && ways_->layout()) return;
+    waysKey_ = line;
     clearBox(ways_);
     QVBoxLayout* column = columnOf(ways_, 0);
-    const int stored = storedCount(app);
     auto* row = new BreakRow(760, 16);
     row->setObjectName(QStringLiteral("waysRow"));
     row->addWidget(wayCard(QStringLiteral("download"), QStringLiteral("Downloaded ahead"),
                            QStringLiteral("A test your teacher publishes downloads at your next sync and waits, locked, "
                                           "until it opens. On the day you need no internet."),
-                           storedLine(stored, app.schoolSyncedAt(), app.trustedNow()),
-                           QColor::fromRgba(stored > 0 ? 0xFF05603A : palette::hint), QStringLiteral("wayAhead")));
+                           line, QColor::fromRgba(stored > 0 ? 0xFF05603A : palette::hint), QStringLiteral("wayAhead")));
     row->addWidget(wayCard(QStringLiteral("dns"), QStringLiteral("The school's exam server"),
                            QStringLiteral("In the computer lab, Quillbrook will find the school's exam server by itself, "
                                           "take the tests from it and hand your answers back to it."),
@@ -410,13 +458,28 @@ void SchoolTestsPage::fillWays(StudyApp& app) {
 }
 
 void SchoolTestsPage::fillContent(StudyApp& app, const SchoolLists& lists) {
-    clearBox(content_);
+    const QDateTime now = app.trustedNow();
+    const QString key = contentKey(app, lists, tab_, now);
+    if (content_ && key == contentKey_) return;
+    contentKey_ = key;
+    // The new rows are laid into a box not yet on screen, which then takes
+    // the old one's place: hundreds of rows shown one by one would lay the
+    // page out once for each.
+    QWidget* fresh = new QWidget;
+    fresh->setObjectName(QStringLiteral("tabContent"));
+    if (QWidget* old = std::exchange(content_, fresh)) {
+        if (QLayoutItem* was = old->parentWidget()->layout()->replaceWidget(old, fresh)) delete was;
+        delete old;
+    }
     QVBoxLayout* column = columnOf(content_, 12);
     QPointer<SchoolTestsPage> self(this);
-    const QDateTime now = app.trustedNow();
-    const auto start = [self](const SchoolTest& test) {
-        return [self, test] {
-            if (self) spawn(startSchoolTest(self, test), "start school test");
+    // Presses read the session afresh: the cards may outlive a change that
+    // did not alter what they show.
+    const auto start = [self](const SchoolTest& shown) {
+        return [self, uuid = shown.uuid] {
+            if (!self) return;
+            if (const std::optional<SchoolTest> test = AppScope::read(self).school().test(uuid))
+                spawn(startSchoolTest(self, *test), "start school test");
         };
     };
     const auto testRows = [&](const QList<SchoolTest>& tests, int from, int count, bool canOpen) {
@@ -447,8 +510,10 @@ void SchoolTestsPage::fillContent(StudyApp& app, const SchoolLists& lists) {
             auto* carry = new BoxButton(QStringLiteral("Carry on"), QStringLiteral("play_arrow"), Qt::white,
                                         QColor::fromRgba(palette::ink), false);
             carry->setObjectName(QStringLiteral("carryOn"));
-            connect(carry, &QAbstractButton::clicked, this, guard([self, sitting](auto&&...) {
-                        if (self) spawn(pageDone(openSchoolSitting(self, sitting)), "carry on");
+            connect(carry, &QAbstractButton::clicked, this, guard([self](auto&&...) {
+                        if (!self) return;
+                        if (const std::optional<Sitting> running = AppScope::read(self).activeSchool())
+                            spawn(pageDone(openSchoolSitting(self, *running)), "carry on");
                     }, "carry on"));
             row->addWidget(carry, 0, Qt::AlignVCenter);
             auto* card = new NightPanel(content, QMargins(24, 20, 24, 20), QColor::fromRgba(0xFF7A5AF8));
@@ -521,11 +586,15 @@ void SchoolTestsPage::fillContent(StudyApp& app, const SchoolLists& lists) {
         for (const DoneItem& item : lists.done) {
             std::function<void()> tap;
             if (item.result && item.result->released && !item.waiting && !item.refusal) {
-                const SchoolResult result = *item.result;
-                tap = [self, result] {
+                tap = [self, id = item.result->id] {
                     if (!self) return;
-                    if (PageStack* stack = PageStack::of(self))
-                        spawn(pageDone(stack->push(new SchoolResultPage(result))), "school result");
+                    PageStack* stack = PageStack::of(self);
+                    if (!stack) return;
+                    for (const SchoolResult& result : AppScope::read(self).school().results())
+                        if (result.id == id && result.released) {
+                            spawn(pageDone(stack->push(new SchoolResultPage(result))), "school result");
+                            return;
+                        }
                 };
             }
             column->addWidget(rowCard(doneRow(item), std::move(tap), QStringLiteral("doneRow")));

@@ -42,6 +42,10 @@ private:
     QWidget* ways_ = nullptr;
     SchoolTabs* tabs_ = nullptr;
     QWidget* content_ = nullptr;
+    // What the notices, the ways cards and the chosen tab's cards were built from.
+    QString noticesKey_;
+    QString waysKey_;
+    QString contentKey_;
 };
 
 // The three tabs with their counts; the chosen one sits on a white face

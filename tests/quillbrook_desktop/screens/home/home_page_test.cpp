@@ -2,6 +2,7 @@
 
 #include "page_fixture.h"
 #include "quillbrook/core/time_text.h"
+#include "quillbrook/school/school_store.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/data/platform_motion.h"
 #include "quillbrook_desktop/screens/daily/daily_page.h"
@@ -255,6 +256,23 @@ TEST_F(HomePageTest, HeroStartsANewSetInPlaceOfAnotherKind) {
     ScreenHost::settle();
     tap(find<QAbstractButton>("heroButton"));
     EXPECT_EQ(qobject_cast<DailyPage*>(host->top())->sitting().id, app->activeSitting()->id);
+}
+
+TEST_F(HomePageTest, TheSchoolCardCarriesOnWithARunningSchoolSitting) {
+    open();
+    Json options = Json::array({Json{{"label", "A"}, {"body", "One"}, {"right", true}},
+                                Json{{"label", "B"}, {"body", "Two"}}});
+    app->school().putTest(SchoolTest::fromJson(
+        Json{{"uuid", "drill"}, {"title", "Drill"}, {"kind", "practice"}, {"question_count", 1},
+             {"questions", Json::array({Json{{"uuid", "q-1"}, {"stem", "Pick one"}, {"options", options}}})}}));
+    const Sitting running = app->startSchoolTest(*app->school().test(QStringLiteral("drill")));
+    page->markNeedsRebuild();
+    ScreenHost::settle();
+    tap(find<HoverLift>("schoolTests"));
+    auto* practice = qobject_cast<PracticePage*>(host->top());
+    ASSERT_NE(practice, nullptr);
+    EXPECT_EQ(practice->sitting().id, running.id);
+    EXPECT_NE(practice->card(), nullptr) << "its questions were laid out before it opened";
 }
 
 TEST_F(HomePageTest, NextUpOrderAndItsTwentyQuestionSitting) {
