@@ -9,6 +9,7 @@
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/main/desk_app.h"
 #include "quillbrook_desktop/main/startup.h"
+#include "quillbrook_desktop/screens/library/lessons/lesson_web_view.h"
 #include "quillbrook_desktop/screens/library/video_window.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 
@@ -30,6 +31,8 @@ extern "C" Q_DECL_EXPORT QWidget* qb_app_start(int argc, char** argv, qb::Channe
     qb::installToastMessageSink();
     // Video lessons play in the program's own window where the web view runs.
     qb::VideoWindow::install();
+    // Lessons play in the same web view, and read natively where it cannot run.
+    qb::LessonWebView::install();
     // Before any widget exists, so every view starts in the shipped fonts.
     // Without them the program still runs, in the system fonts.
     qb::loadFonts(qb::fontsDirBesideProgram());

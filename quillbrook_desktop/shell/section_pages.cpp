@@ -7,6 +7,7 @@
 #include "quillbrook_desktop/screens/home/home_page.h"
 #include "quillbrook_desktop/screens/home/progress_page.h"
 #include "quillbrook_desktop/screens/library/knowledge_page.h"
+#include "quillbrook_desktop/screens/library/lessons/lessons_page.h"
 #include "quillbrook_desktop/screens/settings/family_page.h"
 #include "quillbrook_desktop/screens/settings/settings_page.h"
 #include "quillbrook_desktop/screens/study_page.h"
@@ -37,6 +38,7 @@ QWidget* makeSectionPage(Section section) {
         {Section::home, [] { return new HomePage; }},
         {Section::study, [] { return new StudyPage; }},
         {Section::exam, [] { return new ExamHallPage; }},
+        {Section::lessons, [] { return new LessonsPage; }},
         {Section::progress, [] { return new ProgressPage; }},
         {Section::history, [] { return new HistoryPage; }},
         {Section::achievements, [] { return new AchievementsPage; }},

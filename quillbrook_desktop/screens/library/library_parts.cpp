@@ -173,8 +173,8 @@ ColumnGridLayout::~ColumnGridLayout() {
     while (QLayoutItem* item = takeAt(0)) delete item;
 }
 
-int ColumnGridLayout::columnsFor(int width, int perColumn, int maxColumns) {
-    return std::clamp(width / perColumn, 1, maxColumns);
+int ColumnGridLayout::columnsFor(int width, int perColumn, int maxColumns, int minColumns) {
+    return std::clamp(width / perColumn, minColumns, maxColumns);
 }
 
 void ColumnGridLayout::addItem(QLayoutItem* item) { items_.append(item); }
@@ -198,7 +198,7 @@ void ColumnGridLayout::setGeometry(const QRect& rect) {
 
 int ColumnGridLayout::arrange(const QRect& rect, bool apply) const {
     const int width = rect.width();
-    const int columns = columnsFor(width, perColumn_, maxColumns_);
+    const int columns = columnsFor(width, perColumn_, maxColumns_, minColumns_);
     if (apply) columns_ = columns;
     const double cardWidth = std::max(0.0, double(width - hSpacing_ * (columns - 1)) / columns);
     int y = rect.y();

@@ -106,13 +106,15 @@ private:
 };
 
 // Cards in columns: as many columns as whole `perColumn` pixels fit in the
-// width, between 1 and `maxColumns`; every card as wide as its column.
+// width, between the least (1 unless set) and `maxColumns`; every card as
+// wide as its column.
 class ColumnGridLayout : public QLayout {
 public:
     ColumnGridLayout(int perColumn, int maxColumns, int hSpacing, int vSpacing, QWidget* parent = nullptr);
     ~ColumnGridLayout() override;
 
-    static int columnsFor(int width, int perColumn, int maxColumns);
+    static int columnsFor(int width, int perColumn, int maxColumns, int minColumns = 1);
+    void setMinColumns(int columns) { minColumns_ = columns; }
     // The columns at the width last laid out.
     int columns() const { return columns_; }
 
@@ -133,6 +135,7 @@ private:
     QList<QLayoutItem*> items_;
     int perColumn_;
     int maxColumns_;
+    int minColumns_ = 1;
     int hSpacing_;
     int vSpacing_;
     mutable int columns_ = 1;

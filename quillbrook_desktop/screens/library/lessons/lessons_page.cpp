@@ -1,0 +1,372 @@
+#include "quillbrook_desktop/screens/library/lessons/lessons_page.h"
+
+#include "quillbrook/app/study_app.h"
+#include "quillbrook/core/guard.h"
+#include "quillbrook/ui/icon.h"
+#include "quillbrook/ui/page_stack.h"
+#include "quillbrook_desktop/data/app_scope.h"
+#include "quillbrook_desktop/screens/library/lessons/lesson_page.h"
+#include "quillbrook_desktop/screens/library/library_parts.h"
+#include "quillbrook_desktop/theme/desk_theme.h"
+#include "quillbrook_desktop/theme/focus_ring.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
+#include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook_desktop/widgets/choice_box.h"
+#include "quillbrook_desktop/widgets/hover_lift.h"
+#include "quillbrook_desktop/widgets/panels.h"
+#include "quillbrook_desktop/widgets/pills.h"
+#include "quillbrook_desktop/widgets/wrap_layout.h"
+
+#include <QEasingCurve>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qb {
+
+namespace {
+
+constexpr QRgb kHoverFill = 0xFFEEF4FF;
+constexpr int kRestPadding = 6;
+constexpr int kHoverPadding = 14;
+
+QColor mix(QColor a, QColor b, double t) {
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
+                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+
+} // namespace
+
+// ---- LessonRow ------------------------------------------------------------------------
+
+LessonRow::LessonRow(LessonInfo lesson, bool showSubject, std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent), lesson_(std::move(lesson)), showSubject_(showSubject), onTap_(std::move(onTap)) {
+    setObjectName(QStringLiteral("lessonRow:") + QString::number(lesson_.id));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(lesson_.title);
+
+    auto* row = new QHBoxLayout(this);
+    row->setSpacing(12);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* title = new StyledLabel(lesson_.title, Qb::title());
+    title->setObjectName(QStringLiteral("lessonTitle"));
+    title->setWordWrap(true);
+    texts->addWidget(title);
+    auto* detail = new StyledLabel(this->detail(), Qb::small());
+    detail->setObjectName(QStringLiteral("lessonDetail"));
+    detail->setElide(Qt::ElideRight);
+    texts->addWidget(detail);
+    row->addLayout(texts, 1);
+    arrow_ = new Icon(QStringLiteral("arrow_forward"), 20, QColor::fromRgba(palette::muted));
+    row->addWidget(arrow_, 0, Qt::AlignVCenter);
+
+    animation_ = new QVariantAnimation(this);
+    animation_->setDuration(kAnimationMs);
+    animation_->setEasingCurve(QEasingCurve::OutCubic);
+    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { apply(v.toDouble()); });
+    apply(0);
+}
+
+QString LessonRow::detail() const {
+    return (showSubject_ ? lesson_.subjectName + QStringLiteral(" · ") : QString()) + lesson_.intro;
+}
+
+int LessonRow::sidePadding() const {
+    return int(std::lround(kRestPadding + (kHoverPadding - kRestPadding) * progress_));
+}
+
+QColor LessonRow::fill() const {
+    QColor clear = QColor::fromRgba(kHoverFill);
+    clear.setAlpha(0);
+    return mix(clear, QColor::fromRgba(kHoverFill), progress_);
+}
+
+QColor LessonRow::arrowColor() const {
+    return mix(QColor::fromRgba(palette::muted), QColor::fromRgba(palette::primary), progress_);
+}
+
+void LessonRow::apply(double t) {
+    progress_ = t;
+    layout()->setContentsMargins(sidePadding(), 10, sidePadding(), 10);
+    arrow_->setColor(arrowColor());
+    update();
+}
+
+void LessonRow::setHovered(bool hovered) {
+    if (hovered == hovered_) return;
+    hovered_ = hovered;
+    const double target = hovered ? 1.0 : 0.0;
+    animation_->stop();
+    if (PrefsScope::motionIfProvided(this)) {
+        animation_->setStartValue(progress_);
+        animation_->setEndValue(target);
+        animation_->start();
+    } else {
+        apply(target);
+    }
+}
+
+void LessonRow::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    setHovered(true);
+}
+
+void LessonRow::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    setHovered(false);
+}
+
+void LessonRow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) {
+        guarded(onTap_, "open a lesson");
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void LessonRow::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && onTap_) {
+        guarded(onTap_, "open a lesson");
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void LessonRow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath box;
+    box.addRoundedRect(QRectF(rect()), 12, 12);
+    p.fillPath(box, fill());
+    paintFocusRingIfFocused(p, this, QRectF(rect()), 12);
+}
+
+// ---- LessonsPage ----------------------------------------------------------------------
+
+LessonsPage::LessonsPage(QWidget* parent) : View(parent) {
+    setObjectName(QStringLiteral("lessonsPage"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    auto* hero = new QWidget;
+    auto* words = new QVBoxLayout(hero);
+    words->setContentsMargins(0, 0, 0, 0);
+    words->setSpacing(8);
+    words->addWidget(new StyledLabel(QStringLiteral("LESSONS"), Qb::label(QColor(255, 255, 255, 190))));
+    heading_ = new StyledLabel(QString(), Qb::h1(Qt::white));
+    heading_->setObjectName(QStringLiteral("lessonsHeading"));
+    heading_->setWordWrap(true);
+    words->addWidget(heading_);
+    auto* intro = new StyledLabel(
+        QStringLiteral("Quillbrook's own lessons: drawings, animations that build up one step at a time, sliders you "
+                       "move, and quick checks as you go. They are on this computer, so they open with no internet."),
+        Qb::text(QColor(255, 255, 255, 220)));
+    intro->setWordWrap(true);
+    words->addWidget(intro);
+    auto* controls = new QHBoxLayout;
+    controls->setSpacing(12);
+    search_ = new QLineEdit;
+    search_->setObjectName(QStringLiteral("lessonSearch"));
+    search_->setPlaceholderText(QStringLiteral("Search a topic: mitosis, demand, quadratic equations…"));
+    search_->setMaximumWidth(440);
+    search_->setClearButtonEnabled(true);
+    search_->addAction(glyphIcon(QStringLiteral("search"), QColor::fromRgba(palette::muted), 18),
+                       QLineEdit::LeadingPosition);
+    connect(search_, &QLineEdit::textChanged, this, [this] { markNeedsRebuild(); });
+    controls->addWidget(search_, 1);
+    everySubject_ = libraryButton(QStringLiteral("Every subject"), QStringLiteral("grid_view"), int(ButtonKind::text),
+                                  QStringLiteral("everySubject"), Qt::white);
+    everySubject_->setStyleSheet(QStringLiteral("color: white;"));
+    everySubject_->hide();
+    connect(everySubject_, &QPushButton::clicked, this,
+            guard([this](auto&&...) { showEverySubject(); }, "show every subject"));
+    controls->addWidget(everySubject_);
+    controls->addStretch(0);
+    words->addLayout(controls);
+    auto* night = new NightPanel(hero, QMargins(28, 24, 28, 24), QColor::fromRgba(palette::primary));
+
+    auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("lessonsContent"));
+    content_ = new QVBoxLayout(holder);
+    content_->setContentsMargins(0, 0, 0, 0);
+    content_->setSpacing(18);
+    outer->addWidget(new PageBody({night, holder}));
+    markNeedsRebuild();
+}
+
+void LessonsPage::chooseSubject(qint64 subjectId) {
+    subject_ = subjectId;
+    markNeedsRebuild();
+}
+
+void LessonsPage::chooseLevel(std::optional<QString> level) {
+    level_ = std::move(level);
+    markNeedsRebuild();
+}
+
+void LessonsPage::showEverySubject() {
+    subject_.reset();
+    level_.reset();
+    markNeedsRebuild();
+}
+
+int LessonsPage::gridColumns(int width) { return ColumnGridLayout::columnsFor(width, 230, 6, 2); }
+
+QString LessonsPage::lessonCount(int count) {
+    return QString::number(count) + (count == 1 ? QStringLiteral(" lesson") : QStringLiteral(" lessons"));
+}
+
+QStringList LessonsPage::levelsInOrder(const QList<LessonInfo>& lessons, const std::optional<QString>& ownLevel) {
+    QStringList levels;
+    for (const LessonInfo& lesson : lessons)
+        if (!levels.contains(lesson.classLevel)) levels.append(lesson.classLevel);
+    std::sort(levels.begin(), levels.end(), [&](const QString& a, const QString& b) {
+        const bool aOwn = ownLevel && a == *ownLevel, bOwn = ownLevel && b == *ownLevel;
+        if (aOwn != bOwn) return aOwn;
+        return a < b;
+    });
+    return levels;
+}
+
+void LessonsPage::rebuild() {
+    StudyApp& app = AppScope::of(this);
+    LessonBank* bank = app.lessons();
+    const QList<LessonSubject> subjects = bank ? bank->subjects() : QList<LessonSubject>();
+    const QString q = search_->text().trimmed();
+    const std::optional<QString> own = app.student() ? app.student()->classLevel : std::nullopt;
+    std::optional<LessonSubject> found;
+    if (subject_)
+        for (const LessonSubject& s : subjects)
+            if (s.subjectId == *subject_) found = s;
+
+    heading_->setText(found ? found->subjectName : QStringLiteral("Learn a topic, step by step"));
+    everySubject_->setVisible(found.has_value());
+
+    for (QWidget* w : std::as_const(shown_)) delete w;
+    shown_.clear();
+    if (subjects.isEmpty()) {
+        auto* none = new ComingPanel(
+            QStringLiteral("lightbulb"), QColor::fromRgba(palette::primary),
+            QStringLiteral("No lessons on this computer yet"),
+            QStringLiteral("Lessons come down with your subjects. Sync while the internet is on, or at school through "
+                           "the exam server, and they appear here."));
+        none->setObjectName(QStringLiteral("noLessons"));
+        shown_.append(none);
+    } else if (!found && q.isEmpty()) {
+        shown_.append(subjectGrid(subjects));
+    } else {
+        const QList<LessonInfo> list =
+            bank->list(level_, found ? std::optional<qint64>(found->subjectId) : std::nullopt, q);
+        if (found) shown_.append(levelChips(bank->levels(), own));
+        if (list.isEmpty()) {
+            const QColor muted = QColor::fromRgba(palette::muted);
+            auto* empty = q.isEmpty()
+                              ? new ComingPanel(QStringLiteral("search_off"), muted, QStringLiteral("No lessons here yet"),
+                                                QStringLiteral("Choose another class, or every class."))
+                              : new ComingPanel(QStringLiteral("search_off"), muted,
+                                                QStringLiteral("No lesson matches that"),
+                                                QStringLiteral("Try the topic in one or two words."));
+            empty->setObjectName(QStringLiteral("noMatch"));
+            shown_.append(empty);
+        }
+        for (const QString& level : levelsInOrder(list, own)) {
+            QList<LessonInfo> ofLevel;
+            for (const LessonInfo& lesson : list)
+                if (lesson.classLevel == level) ofLevel.append(lesson);
+            shown_.append(levelPanel(level, ofLevel, !found));
+        }
+    }
+    for (QWidget* w : std::as_const(shown_)) content_->addWidget(w);
+}
+
+QWidget* LessonsPage::subjectGrid(const QList<LessonSubject>& subjects) {
+    auto* grid = new QWidget;
+    grid->setObjectName(QStringLiteral("subjectGrid"));
+    auto* layout = new ColumnGridLayout(230, 6, 14, 14, grid);
+    layout->setMinColumns(2);
+    for (const LessonSubject& subject : subjects) {
+        auto* inner = new QWidget;
+        auto* column = new QVBoxLayout(inner);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(10);
+        column->addWidget(new IconTile(QStringLiteral("lightbulb"), QColor::fromRgba(library::kBlueFill), 40, 12, 22,
+                                       QColor::fromRgba(palette::primary)),
+                          0, Qt::AlignLeft);
+        auto* name = new StyledLabel(subject.subjectName, Qb::title());
+        name->setObjectName(QStringLiteral("subjectName"));
+        name->setWordWrap(true);
+        name->setMaximumHeight(int(std::ceil(Qb::title().lineHeight() * 2)) + 2);
+        column->addWidget(name);
+        auto* count = new StyledLabel(lessonCount(subject.count), Qb::small());
+        count->setObjectName(QStringLiteral("subjectCount"));
+        column->addWidget(count);
+        const qint64 id = subject.subjectId;
+        auto* tile = new HoverLift(new qb::Panel(inner, QMargins(16, 16, 16, 16)), [this, id] { chooseSubject(id); });
+        tile->setObjectName(QStringLiteral("subjectTile:") + QString::number(id));
+        layout->addWidget(tile);
+    }
+    return grid;
+}
+
+QWidget* LessonsPage::levelChips(const QStringList& levels, const std::optional<QString>& ownLevel) {
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("levelChips"));
+    auto* wrap = new WrapLayout(10, 10, row);
+    const auto chip = [&](const std::optional<QString>& level, const QString& text) {
+        auto* label = new StyledLabel(text, Qb::text().withWeight(600));
+        label->setObjectName(QStringLiteral("choiceLabel"));
+        auto* box = new ChoiceBox(level_ == level, [this, level] { chooseLevel(level); }, label);
+        box->setObjectName(QStringLiteral("levelChip:") + level.value_or(QStringLiteral("every")));
+        wrap->addWidget(box);
+    };
+    chip(std::nullopt, QStringLiteral("Every class"));
+    for (const QString& level : levels)
+        chip(level, ownLevel && level == *ownLevel ? level + QStringLiteral(" (my class)") : level);
+    return row;
+}
+
+QWidget* LessonsPage::levelPanel(const QString& level, const QList<LessonInfo>& lessons, bool showSubject) {
+    auto* inner = new QWidget;
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* head = new QHBoxLayout;
+    head->setContentsMargins(6, 0, 6, 6);
+    head->setSpacing(10);
+    auto* name = new StyledLabel(level, Qb::h2());
+    name->setObjectName(QStringLiteral("levelName"));
+    head->addWidget(name);
+    auto* count = new StyledLabel(QString::number(lessons.size()) + QStringLiteral(" lessons"), Qb::small());
+    count->setObjectName(QStringLiteral("levelCount"));
+    head->addWidget(count, 0, Qt::AlignVCenter);
+    head->addStretch(1);
+    column->addLayout(head);
+    for (const LessonInfo& lesson : lessons) {
+        auto* row = new LessonRow(lesson, showSubject, [this, lesson] { spawn(openLesson(this, lesson), "open a lesson"); });
+        column->addWidget(row);
+    }
+    auto* panel = new qb::Panel(inner, QMargins(12, 16, 12, 12));
+    panel->setObjectName(QStringLiteral("levelPanel:") + level);
+    return panel;
+}
+
+QCoro::Task<void> openLesson(QWidget* context, LessonInfo lesson) {
+    PageStack* stack = PageStack::of(context);
+    if (!stack) co_return;
+    co_await stack->push(new LessonPage(std::move(lesson)));
+}
+
+} // namespace qb
