@@ -194,6 +194,29 @@ DemoSubject DemoContent::subjectFrom(const Json& json, const QString& file) {
         pack.question(std::move(question));
         ++subject.questionCount;
     }
+
+    // Lessons: optional, each on a known topic, with its blocks and key points.
+    const auto lessons = json.find("lessons");
+    if (lessons != json.end()) {
+        if (!lessons->is_array()) contentFault(file, QStringLiteral("\"lessons\" is not a list"));
+        for (const Json& item : *lessons) {
+            if (!item.is_object()) contentFault(file, QStringLiteral("a lesson is not an object"));
+            LessonFixture lesson;
+            lesson.id = idOf(item, "id", file, QStringLiteral("a lesson"));
+            const QString where = QStringLiteral("lesson %1").arg(lesson.id);
+            lesson.uuid = textOf(item, "uuid", file, where);
+            lesson.topicId = idOf(item, "topic", file, where);
+            if (!topics.contains(*lesson.topicId)) contentFault(file, where + QStringLiteral(" names an unknown topic"));
+            lesson.classLevel = textOf(item, "class_level", file, where);
+            lesson.title = textOf(item, "title", file, where);
+            lesson.intro = textOf(item, "intro", file, where);
+            const Json& blocks = listOf(item, "blocks", file);
+            const Json& points = listOf(item, "key_points", file);
+            lesson.body = Json{{"blocks", blocks}, {"key_points", points}};
+            pack.lesson(std::move(lesson));
+            ++subject.lessonCount;
+        }
+    }
     subject.pack = std::move(pack);
     return subject;
 }

@@ -25,6 +25,7 @@ struct DemoSubject {
     QString name;
     QString code; // "mathematics", ...
     int questionCount = 0;
+    int lessonCount = 0;
     PackBuilder pack{0};
     // Each question's answer and topics, to mark what students send.
     QHash<qint64, DemoAnswerKey> keys;
@@ -61,7 +62,9 @@ struct DemoSchoolResult {
 // {"id", "paper"?, "number"?, "class_level", "topics": [ids], "instruction"?,
 // "passage"? (a passage key), "stem", "options": [four qbm texts, labelled A
 // to D], "answer": "A".."D", "why_wrong"?: {label: qbm}, "summary",
-// "detailed", "tip"?}.
+// "detailed", "tip"?}. An optional "lessons" list holds the subject's lessons:
+// {"id", "uuid", "topic", "class_level", "title", "intro", "blocks": [{"type":
+// "text" | "callout" | "worked", ...}], "key_points": [qbm]}.
 class DemoContent {
 public:
     // Reads every content file; throws DemoContentError for a file that is

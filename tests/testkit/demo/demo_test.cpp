@@ -8,6 +8,7 @@
 #include "quillbrook/core/packs/pack_store.h"
 #include "quillbrook/core/packs/update_packs.h"
 #include "quillbrook/core/qbm/qbm_parser.h"
+#include "quillbrook/lessons/lesson_bank.h"
 #include "quillbrook/practice/engine/progress_snapshot.h"
 #include "quillbrook/practice/question_bank.h"
 #include "testkit/async.h"
@@ -207,6 +208,31 @@ TEST_F(DemoServiceTest, StudentSignsInWithThePrintedPasswordAndEverySamplePackIn
     EXPECT_GE(whyWrong, 50);
     EXPECT_GE(count.math, 100);
     EXPECT_GE(count.chemistry, 20);
+
+    // Every subject brings lessons across the senior classes, and all their
+    // markup parses.
+    LessonBank lessons(device.store, QStringLiteral("SS3"));
+    int expected = 0;
+    for (const DemoSubject& subject : demo->content().subjects()) expected += subject.lessonCount;
+    int listed = 0;
+    for (const LessonSubject& subject : lessons.subjects()) listed += subject.count;
+    EXPECT_EQ(lessons.subjects().size(), 4);
+    EXPECT_EQ(listed, expected);
+    QSet<QString> levels;
+    MarkupCount lessonMarkup;
+    for (const LessonInfo& info : lessons.list()) {
+        levels.insert(info.classLevel);
+        const std::optional<Lesson> lesson = lessons.load(info.id);
+        ASSERT_TRUE(lesson);
+        const QString where = QStringLiteral("lesson %1").arg(info.id);
+        EXPECT_FALSE(lesson->body.at("key_points").empty()) << where.toStdString();
+        for (const Json& block : lesson->body.at("blocks"))
+            for (const char* key : {"qbm", "question", "answer"})
+                if (block.contains(key)) expectCleanQbm(block.at(key).get<QString>(), where, lessonMarkup);
+    }
+    EXPECT_EQ(levels, (QSet<QString>{"SS1", "SS2", "SS3"}));
+    EXPECT_GE(lessonMarkup.math, 20);
+    EXPECT_GE(lessonMarkup.chemistry, 5);
 }
 
 TEST_F(DemoServiceTest, TheSchoolSyncHandsOutTheSampleSchoolsTests) {
@@ -515,6 +541,17 @@ TEST(DemoContentTest, RefusesMalformedItems) {
     for (const auto& [key, value] : faults) {
         Json bad = good;
         bad["questions"][0][key] = value;
+        EXPECT_THROW(DemoContent::subjectFrom(bad, QStringLiteral("bad.json")), DemoContentError) << key;
+    }
+
+    Json withLesson = good;
+    withLesson["lessons"] = Json::array({Json{{"id", 7}, {"uuid", "u-7"}, {"topic", 5}, {"class_level", "SS1"},
+                                              {"title", "Cells"}, {"intro", "What cells are"},
+                                              {"blocks", Json::array()}, {"key_points", Json::array()}}});
+    EXPECT_EQ(DemoContent::subjectFrom(withLesson, QStringLiteral("good.json")).lessonCount, 1);
+    for (const auto& [key, value] : QList<std::pair<const char*, Json>>{{"topic", 6}, {"title", ""}, {"blocks", "x"}}) {
+        Json bad = withLesson;
+        bad["lessons"][0][key] = value;
         EXPECT_THROW(DemoContent::subjectFrom(bad, QStringLiteral("bad.json")), DemoContentError) << key;
     }
 }
