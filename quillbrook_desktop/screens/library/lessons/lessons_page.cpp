@@ -55,29 +55,65 @@ LessonRow::LessonRow(LessonInfo lesson, bool showSubject, std::function<void()> 
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(lesson_.title);
-
-    auto* row = new QHBoxLayout(this);
-    row->setSpacing(12);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto* title = new StyledLabel(lesson_.title, Qb::title());
-    title->setObjectName(QStringLiteral("lessonTitle"));
-    title->setWordWrap(true);
-    texts->addWidget(title);
-    auto* detail = new StyledLabel(this->detail(), Qb::small());
-    detail->setObjectName(QStringLiteral("lessonDetail"));
-    detail->setElide(Qt::ElideRight);
-    texts->addWidget(detail);
-    row->addLayout(texts, 1);
-    arrow_ = new Icon(QStringLiteral("arrow_forward"), 20, QColor::fromRgba(palette::muted));
-    row->addWidget(arrow_, 0, Qt::AlignVCenter);
+    setAccessibleDescription(detail());
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     animation_ = new QVariantAnimation(this);
     animation_->setDuration(kAnimationMs);
     animation_->setEasingCurve(QEasingCurve::OutCubic);
     connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { apply(v.toDouble()); });
-    apply(0);
 }
+
+namespace {
+
+constexpr int kRowVertical = 10;
+constexpr int kArrow = 20;
+constexpr int kGap = 12;
+
+// The rows' two text styles with their fonts, made once per text scale:
+// a list of a thousand rows lays out without making a font per row.
+struct RowLook {
+    double scale = -1;
+    TextStyle title;
+    TextStyle detail;
+    QFont titleFont;
+    QFont detailFont;
+    int detailHeight = 0;
+};
+
+const RowLook& rowLook() {
+    static RowLook look;
+    const double scale = TextScale::instance().value();
+    if (look.scale != scale) {
+        look.scale = scale;
+        look.title = Qb::title();
+        look.detail = Qb::small();
+        look.titleFont = look.title.font();
+        look.detailFont = look.detail.font();
+        look.detailHeight = int(std::ceil(look.detail.lineHeight()));
+    }
+    return look;
+}
+
+} // namespace
+
+int LessonRow::titleHeight(int textWidth) const {
+    const QFontMetrics title(rowLook().titleFont);
+    return title.boundingRect(QRect(0, 0, std::max(1, textWidth), 10000), Qt::TextWordWrap, lesson_.title).height();
+}
+
+int LessonRow::heightForWidth(int width) const {
+    if (width == cachedWidth_ && cachedScale_ == rowLook().scale) return cachedHeight_;
+    const int text = width - 2 * kHoverPadding - kArrow - kGap;
+    cachedWidth_ = width;
+    cachedScale_ = rowLook().scale;
+    cachedHeight_ = kRowVertical * 2 + titleHeight(text) + 2 + rowLook().detailHeight;
+    return cachedHeight_;
+}
+
+QSize LessonRow::sizeHint() const { return QSize(400, heightForWidth(400)); }
+
+QSize LessonRow::minimumSizeHint() const { return QSize(120, heightForWidth(400)); }
 
 QString LessonRow::detail() const {
     return (showSubject_ ? lesson_.subjectName + QStringLiteral(" · ") : QString()) + lesson_.intro;
@@ -99,8 +135,6 @@ QColor LessonRow::arrowColor() const {
 
 void LessonRow::apply(double t) {
     progress_ = t;
-    layout()->setContentsMargins(sidePadding(), 10, sidePadding(), 10);
-    arrow_->setColor(arrowColor());
     update();
 }
 
@@ -151,6 +185,22 @@ void LessonRow::paintEvent(QPaintEvent*) {
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()), 12, 12);
     p.fillPath(box, fill());
+
+    const RowLook& look = rowLook();
+    const int pad = sidePadding();
+    const int textWidth = width() - 2 * pad - kArrow - kGap;
+    const int titleH = heightForWidth(width()) - 2 * kRowVertical - 2 - look.detailHeight;
+    p.setFont(look.titleFont);
+    p.setPen(look.title.color);
+    p.drawText(QRect(pad, kRowVertical, textWidth, titleH), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+               lesson_.title);
+    p.setFont(look.detailFont);
+    p.setPen(look.detail.color);
+    const QFontMetrics small(look.detailFont);
+    p.drawText(QRect(pad, kRowVertical + titleH + 2, textWidth, look.detailHeight), Qt::AlignLeft | Qt::AlignVCenter,
+               small.elidedText(detail(), Qt::ElideRight, textWidth));
+    paintIcon(p, QRectF(width() - pad - kArrow, (height() - kArrow) / 2.0, kArrow, kArrow),
+              QStringLiteral("arrow_forward"), arrowColor());
     paintFocusRingIfFocused(p, this, QRectF(rect()), 12);
 }
 
@@ -243,8 +293,14 @@ QStringList LessonsPage::levelsInOrder(const QList<LessonInfo>& lessons, const s
 
 void LessonsPage::rebuild() {
     StudyApp& app = AppScope::of(this);
+    if (!watchingApp_)
+        watchingApp_ = connect(&app, &StudyApp::changed, this, [this] {
+            subjects_.reset();
+            staleRows_ = true;
+        });
     LessonBank* bank = app.lessons();
-    const QList<LessonSubject> subjects = bank ? bank->subjects() : QList<LessonSubject>();
+    if (!subjects_) subjects_ = bank ? bank->subjects() : QList<LessonSubject>();
+    const QList<LessonSubject>& subjects = *subjects_;
     const QString q = search_->text().trimmed();
     const std::optional<QString> own = app.student() ? app.student()->classLevel : std::nullopt;
     std::optional<LessonSubject> found;
@@ -255,8 +311,18 @@ void LessonsPage::rebuild() {
     heading_->setText(found ? found->subjectName : QStringLiteral("Learn a topic, step by step"));
     everySubject_->setVisible(found.has_value());
 
+    // Rows still wanted are lifted out before their old panels go.
+    for (const QPointer<LessonRow>& row : std::as_const(rows_))
+        if (row) row->setParent(nullptr);
     for (QWidget* w : std::as_const(shown_)) delete w;
     shown_.clear();
+    std::swap(kept_, rows_);
+    if (staleRows_) {
+        // The packs may have changed a lesson's words: no row is reused.
+        for (const QPointer<LessonRow>& row : std::as_const(kept_)) delete row.data();
+        kept_.clear();
+        staleRows_ = false;
+    }
     if (subjects.isEmpty()) {
         auto* none = new ComingPanel(
             QStringLiteral("lightbulb"), QColor::fromRgba(palette::primary),
@@ -290,6 +356,10 @@ void LessonsPage::rebuild() {
         }
     }
     for (QWidget* w : std::as_const(shown_)) content_->addWidget(w);
+    // Rows no longer listed go now.
+    for (auto it = kept_.begin(); it != kept_.end(); ++it)
+        if (it.value() && !rows_.contains(it.key())) delete it.value().data();
+    kept_.clear();
 }
 
 QWidget* LessonsPage::subjectGrid(const QList<LessonSubject>& subjects) {
@@ -355,12 +425,23 @@ QWidget* LessonsPage::levelPanel(const QString& level, const QList<LessonInfo>& 
     head->addStretch(1);
     column->addLayout(head);
     for (const LessonInfo& lesson : lessons) {
-        auto* row = new LessonRow(lesson, showSubject, [this, lesson] { spawn(openLesson(this, lesson), "open a lesson"); });
+        LessonRow* row = rowFor(lesson, showSubject);
         column->addWidget(row);
+        row->show(); // a reused row was hidden when it was lifted out
     }
     auto* panel = new qb::Panel(inner, QMargins(12, 16, 12, 12));
     panel->setObjectName(QStringLiteral("levelPanel:") + level);
     return panel;
+}
+
+LessonRow* LessonsPage::rowFor(const LessonInfo& lesson, bool showSubject) {
+    const QPair<qint64, bool> key(lesson.id, showSubject);
+    LessonRow* row = nullptr;
+    if (auto it = kept_.find(key); it != kept_.end() && it.value()) row = it.value();
+    if (!row) row = new LessonRow(lesson, showSubject, {});
+    row->setOnTap([this, lesson] { spawn(openLesson(this, lesson), "open a lesson"); });
+    rows_.insert(key, row);
+    return row;
 }
 
 QCoro::Task<void> openLesson(QWidget* context, LessonInfo lesson) {

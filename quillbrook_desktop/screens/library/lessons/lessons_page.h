@@ -4,6 +4,10 @@
 #include "quillbrook/ui/view.h"
 
 #include <QColor>
+#include <QHash>
+#include <QMetaObject>
+#include <QPair>
+#include <QPointer>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -20,13 +24,14 @@ class QVBoxLayout;
 
 namespace qb {
 
-class Icon;
 class StyledLabel;
 
 // One lesson in a level's list: its title and, on one line, the subject
 // (when asked) and the intro, with an arrow. Hovering fills it light blue,
 // widens its side padding and turns the arrow blue, over 160 ms while
 // motion is on and at once otherwise. A click, Enter or Space runs the tap.
+// It paints itself (one widget a row), so a search over thousands of
+// lessons stays quick.
 class LessonRow : public QWidget {
     Q_OBJECT
 public:
@@ -43,8 +48,14 @@ public:
     QColor fill() const;
     QColor arrowColor() const;
     QVariantAnimation* animation() const { return animation_; }
+    void setOnTap(std::function<void()> onTap) { onTap_ = std::move(onTap); }
 
     static constexpr int kAnimationMs = 160;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -56,6 +67,7 @@ protected:
 private:
     void setHovered(bool hovered);
     void apply(double t);
+    int titleHeight(int textWidth) const;
 
     LessonInfo lesson_;
     bool showSubject_;
@@ -63,7 +75,9 @@ private:
     bool hovered_ = false;
     double progress_ = 0;
     QVariantAnimation* animation_;
-    Icon* arrow_;
+    mutable int cachedWidth_ = -1;
+    mutable double cachedScale_ = -1;
+    mutable int cachedHeight_ = 0;
 };
 
 // The page of the "Lessons" section: the subjects with lessons on this
@@ -99,8 +113,18 @@ private:
     QWidget* levelChips(const QStringList& levels, const std::optional<QString>& ownLevel);
     QWidget* levelPanel(const QString& level, const QList<LessonInfo>& lessons, bool showSubject);
 
+    // Rows already made, kept while the list shows them, so typing a search
+    // moves rows rather than making them again.
+    LessonRow* rowFor(const LessonInfo& lesson, bool showSubject);
+
     std::optional<qint64> subject_;
     std::optional<QString> level_;
+    // The subjects are read again only when the session changes.
+    std::optional<QList<LessonSubject>> subjects_;
+    QMetaObject::Connection watchingApp_;
+    QHash<QPair<qint64, bool>, QPointer<LessonRow>> rows_;
+    QHash<QPair<qint64, bool>, QPointer<LessonRow>> kept_;
+    bool staleRows_ = false;
     StyledLabel* heading_;
     QLineEdit* search_;
     QPushButton* everySubject_;

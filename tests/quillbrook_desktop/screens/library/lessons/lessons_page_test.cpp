@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVariantAnimation>
@@ -123,6 +124,14 @@ TEST_F(LessonsPageTest, ASearchWithoutASubjectListsEverySubjectsMatches) {
     EXPECT_EQ(rowDetails(), (QStringList{"Mathematics · Two roots from one formula",
                                          "Biology · How one cell becomes two equations",
                                          "Mathematics · One unknown, one answer"}));
+    // Typing on moves the rows still listed rather than making them again.
+    QPointer<LessonRow> quadratic = page->findChild<LessonRow*>(QStringLiteral("lessonRow:202"));
+    type(QStringLiteral("quadratic equations"));
+    EXPECT_EQ(page->findChild<LessonRow*>(QStringLiteral("lessonRow:202")), quadratic.data());
+    ASSERT_TRUE(quadratic);
+    EXPECT_TRUE(quadratic->isVisible());
+    EXPECT_EQ(rowDetails(), QStringList{QStringLiteral("Mathematics · Two roots from one formula")});
+    type(QStringLiteral("  equations "));
 
     // "Every subject" clears the subject and level but keeps the search.
     page->chooseSubject(2);
