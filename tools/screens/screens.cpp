@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/main/desk_app.h"
 #include "quillbrook_desktop/main/startup.h"
+#include "quillbrook_desktop/screens/library/lessons/lesson_web_view.h"
 #include "quillbrook_desktop/screens/library/video_window.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "testkit/demo/demo_service.h"
@@ -140,6 +141,9 @@ int runScenes(const QString& outDir) {
     // Videos play in the program's window, its web view's data kept here too.
     VideoWindow::setDataFolder(data.path());
     VideoWindow::install();
+    // Lessons play in the same web view; their page is installed here too.
+    LessonPage::setDataFolder(data.path());
+    LessonWebView::install();
 
     std::function<void()> fireSplash;
     auto* app = new DeskApp(accounts, *prefs, DeskApp::kSplashMs, std::make_unique<SceneSplashTimer>(&fireSplash));

@@ -1,0 +1,80 @@
+// The lessons as a new student meets them against the demo: the subject
+// grid, a subject's lessons by class, a lesson with mathematics in the web
+// view, the next lesson, and the same lesson in its plain form.
+#include "tools/screens/screens.h"
+
+#include "quillbrook_desktop/screens/library/lessons/lesson_page.h"
+#include "quillbrook_desktop/screens/library/lessons/lessons_page.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+using qb::screens::SceneFailed;
+using qb::screens::ScreensContext;
+
+qb::LessonPage* waitForLesson(ScreensContext& c, qint64 id) {
+    qb::LessonPage* page = nullptr;
+    c.waitFor([&] {
+        page = c.find<qb::LessonPage>();
+        return page && page->info().id == id && page->mode().has_value();
+    }, QStringLiteral("lesson %1").arg(id), 90000);
+    return page;
+}
+
+void lessonScenes(ScreensContext& c) {
+    const QSize windowSize = c.app().size();
+    c.app().resize(1280, 800);
+    auto* entry = c.find<QWidget>(QStringLiteral("section-Lessons"));
+    if (!entry) throw SceneFailed("no Lessons entry in the sidebar");
+    QTest::mouseClick(entry, Qt::LeftButton);
+    c.waitFor([&] { return c.find<QWidget>(QStringLiteral("subjectGrid")) != nullptr; }, QStringLiteral("the subject grid"));
+    c.pause(400);
+    c.save(QStringLiteral("lessons-grid"));
+
+    // Mathematics: its lessons by class, the student's own class first.
+    auto* maths = c.find<QWidget>(QStringLiteral("subjectTile:2"));
+    if (!maths) throw SceneFailed("no Mathematics tile");
+    QTest::mouseClick(maths, Qt::LeftButton, {}, maths->rect().center());
+    c.waitFor([&] { return c.find<QWidget>(QStringLiteral("levelPanel:SS3")) != nullptr; }, QStringLiteral("the levels"));
+    c.pause(400);
+    c.save(QStringLiteral("lessons-levels"));
+
+    // The laws of logarithms in the web view, then the next lesson of SS3.
+    auto* row = c.find<qb::LessonRow>(QStringLiteral("lessonRow:203"));
+    if (!row) throw SceneFailed("no lesson 203");
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    qb::LessonPage* lesson = waitForLesson(c, 203);
+    if (lesson->mode() != true) throw SceneFailed("the lesson did not open in the web view");
+    c.waitFor([&] { return lesson->sent() > 0; }, QStringLiteral("the lesson sent to its page"), 60000);
+    c.pause(2500); // the page typesets its mathematics
+    c.save(QStringLiteral("lesson-web"));
+    auto* next = lesson->findChild<QAbstractButton*>(QStringLiteral("nextLesson"));
+    if (next) {
+        next->click();
+        qb::LessonPage* following = waitForLesson(c, 204);
+        c.waitFor([&] { return following->sent() > 0; }, QStringLiteral("the next lesson sent"), 60000);
+        c.pause(2000);
+        c.save(QStringLiteral("lesson-web-next"));
+    }
+
+    // Where the web view cannot start: the plain lesson.
+    auto previous = qb::LessonPage::playerAvailable();
+    qb::LessonPage::playerAvailable() = []() -> QCoro::Task<bool> { co_return false; };
+    if (auto* back = c.find<qb::LessonPage>()->findChild<QAbstractButton*>(QStringLiteral("beforeLesson"))) {
+        back->click();
+        waitForLesson(c, 203);
+        c.pause(600);
+        c.save(QStringLiteral("lesson-plain"));
+    }
+    qb::LessonPage::playerAvailable() = previous;
+    if (auto* close = c.find<qb::LessonPage>()->findChild<QAbstractButton*>(QStringLiteral("closeButton"))) close->click();
+    c.pause(400);
+    c.app().resize(windowSize);
+}
+
+} // namespace
+
+QB_SCREEN_SCENE(540, "lessons", lessonScenes);
