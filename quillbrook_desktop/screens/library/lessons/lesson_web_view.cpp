@@ -54,8 +54,6 @@ QString channelScript() {
     return QString::fromUtf8(library.readAll()) + QLatin1Char('\n') + QString::fromUtf8(kShim);
 }
 
-QUrl pageOnly(const QUrl& url) { return url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery); }
-
 // The lesson's page: it stays on the installed page and opens no windows.
 class LessonPlayerPage : public QWebEnginePage {
 public:
@@ -64,7 +62,7 @@ public:
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-        const bool ok = allowed.isValid() && pageOnly(url) == pageOnly(allowed);
+        const bool ok = LessonWebView::allowsNavigation(allowed, url);
         if (!ok) qCInfo(lcLessonView) << "refused navigation to" << url.scheme();
         return ok;
     }
@@ -77,6 +75,11 @@ protected:
 };
 
 } // namespace
+
+bool LessonWebView::allowsNavigation(const QUrl& installed, const QUrl& to) {
+    const auto pageOnly = [](const QUrl& url) { return url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery); };
+    return installed.isValid() && installed.isLocalFile() && pageOnly(to) == pageOnly(installed);
+}
 
 LessonWebView::LessonWebView(QObject* parent) : LessonView(parent) {}
 

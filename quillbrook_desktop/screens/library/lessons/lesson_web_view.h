@@ -45,6 +45,10 @@ public:
     // checks).
     QCoro::Task<QVariant> evaluate(const QString& script);
 
+    // Whether the page may go to `to`: only the installed page itself (its
+    // fragment and query aside) is ever loaded.
+    static bool allowsNavigation(const QUrl& installed, const QUrl& to);
+
     // Makes the program's lesson pages play in this web view, when
     // VideoWindow::available says it runs, and lists KaTeX's licences.
     static void install();

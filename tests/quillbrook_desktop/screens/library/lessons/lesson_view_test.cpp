@@ -139,6 +139,22 @@ TEST_F(LessonViewTest, ClosingBeforeReadyLeavesNothingBehind) {
     for (QWidget* w : QApplication::allWidgets()) EXPECT_FALSE(qobject_cast<QWebEngineView*>(w));
 }
 
+TEST(LessonViewNavigation, OnlyTheInstalledPageLoads) {
+    const QUrl page = QUrl::fromLocalFile(QStringLiteral("/data/lesson-player/lesson.html"));
+    const QList<std::pair<QString, bool>> cases{
+        {QStringLiteral("file:///data/lesson-player/lesson.html"), true},
+        {QStringLiteral("file:///data/lesson-player/lesson.html#key-points"), true},
+        {QStringLiteral("file:///data/lesson-player/notes.js"), false},
+        {QStringLiteral("file:///etc/passwd"), false},
+        {QStringLiteral("https://example.org/lesson.html"), false},
+        {QStringLiteral("qrc:/lesson-player/lesson.html"), false},
+        {QStringLiteral("about:blank"), false},
+    };
+    for (const auto& [to, allowed] : cases)
+        EXPECT_EQ(LessonWebView::allowsNavigation(page, QUrl(to)), allowed) << to.toStdString();
+    EXPECT_FALSE(LessonWebView::allowsNavigation(QUrl(), QUrl()));
+}
+
 TEST(LessonViewLicences, KatexAndItsFontsAreListed) {
     Licences::reset();
     LessonWebView::install();
