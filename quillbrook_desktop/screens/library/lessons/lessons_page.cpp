@@ -39,12 +39,6 @@ constexpr QRgb kHoverFill = 0xFFEEF4FF;
 constexpr int kRestPadding = 6;
 constexpr int kHoverPadding = 14;
 
-QColor mix(QColor a, QColor b, double t) {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
-                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
-}
-
 } // namespace
 
 // ---- LessonRow ------------------------------------------------------------------------
@@ -126,11 +120,11 @@ int LessonRow::sidePadding() const {
 QColor LessonRow::fill() const {
     QColor clear = QColor::fromRgba(kHoverFill);
     clear.setAlpha(0);
-    return mix(clear, QColor::fromRgba(kHoverFill), progress_);
+    return palette::mix(clear, QColor::fromRgba(kHoverFill), progress_);
 }
 
 QColor LessonRow::arrowColor() const {
-    return mix(QColor::fromRgba(palette::muted), QColor::fromRgba(palette::primary), progress_);
+    return palette::mix(QColor::fromRgba(palette::muted), QColor::fromRgba(palette::primary), progress_);
 }
 
 void LessonRow::apply(double t) {
