@@ -119,7 +119,7 @@ PlainLesson::PlainLesson(const std::optional<Lesson>& lesson, const QString& tit
     page->setObjectName(QStringLiteral("plainLessonPage"));
     page->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
-    auto* outer = new QHBoxLayout(page);
+    auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(32, 32, 32, 32);
     setWidget(page);
 
@@ -128,10 +128,8 @@ PlainLesson::PlainLesson(const std::optional<Lesson>& lesson, const QString& tit
                                         QStringLiteral("This lesson is not on this computer"),
                                         QStringLiteral("Sync while the internet is on, and it comes down with its subject."));
         missing->setObjectName(QStringLiteral("missingLesson"));
-        auto* holder = new QVBoxLayout;
-        holder->addWidget(missing);
-        holder->addStretch(1);
-        outer->addLayout(holder, 1);
+        outer->addWidget(missing);
+        outer->addStretch(1);
         return;
     }
 
@@ -174,11 +172,12 @@ PlainLesson::PlainLesson(const std::optional<Lesson>& lesson, const QString& tit
     QWidget* words = column(parts, 20);
     words->setObjectName(QStringLiteral("plainWords"));
     words->setMaximumWidth(kMaxWidth);
-    auto* centre = new QVBoxLayout;
-    centre->addWidget(words);
-    centre->addStretch(1);
-    outer->addStretch(1);
-    outer->addLayout(centre, 100);
+    // Centred: the words take up to their widest, the sides share the rest.
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(words, 1000);
+    row->addStretch(1);
+    outer->addLayout(row);
     outer->addStretch(1);
 }
 

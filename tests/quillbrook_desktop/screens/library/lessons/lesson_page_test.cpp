@@ -60,7 +60,11 @@ TEST_F(LessonPageTest, WithoutTheWebViewTheLessonsWordsShowNatively) {
                                             "- Two roots at most", "- Check by substituting"}));
     EXPECT_TRUE(plain->findChild<Panel*>(QStringLiteral("calloutBlock")));
     EXPECT_TRUE(plain->findChild<Panel*>(QStringLiteral("workedBlock")));
-    EXPECT_LE(plain->findChild<QWidget*>(QStringLiteral("plainWords"))->width(), PlainLesson::kMaxWidth);
+    // At most 780 px wide, in the middle of the page.
+    QWidget* words = plain->findChild<QWidget*>(QStringLiteral("plainWords"));
+    EXPECT_EQ(words->width(), PlainLesson::kMaxWidth);
+    const int left = words->mapTo(plain->widget(), QPoint(0, 0)).x();
+    EXPECT_NEAR(left, plain->widget()->width() - left - words->width(), 2);
 }
 
 TEST_F(LessonPageTest, ALessonNotOnTheComputerSaysSo) {
