@@ -16,10 +16,13 @@ using qb::screens::SceneFailed;
 using qb::screens::ScreensContext;
 
 qb::LessonPage* waitForLesson(ScreensContext& c, qint64 id) {
+    // A page just replaced may linger, hidden, until it is deleted.
     qb::LessonPage* page = nullptr;
     c.waitFor([&] {
-        page = c.find<qb::LessonPage>();
-        return page && page->info().id == id && page->mode().has_value();
+        page = nullptr;
+        for (auto* shown : c.app().findChildren<qb::LessonPage*>())
+            if (shown->info().id == id && shown->isVisible()) page = shown;
+        return page && page->mode().has_value();
     }, QStringLiteral("lesson %1").arg(id), 90000);
     return page;
 }
@@ -52,25 +55,24 @@ void lessonScenes(ScreensContext& c) {
     c.pause(2500); // the page typesets its mathematics
     c.save(QStringLiteral("lesson-web"));
     auto* next = lesson->findChild<QAbstractButton*>(QStringLiteral("nextLesson"));
-    if (next) {
-        next->click();
-        qb::LessonPage* following = waitForLesson(c, 204);
-        c.waitFor([&] { return following->sent() > 0; }, QStringLiteral("the next lesson sent"), 60000);
-        c.pause(2000);
-        c.save(QStringLiteral("lesson-web-next"));
-    }
+    if (!next) throw SceneFailed("no Next button on lesson 203");
+    next->click();
+    qb::LessonPage* following = waitForLesson(c, 204);
+    c.waitFor([&] { return following->sent() > 0; }, QStringLiteral("the next lesson sent"), 60000);
+    c.pause(2000);
+    c.save(QStringLiteral("lesson-web-next"));
 
     // Where the web view cannot start: the plain lesson.
     auto previous = qb::LessonPage::playerAvailable();
     qb::LessonPage::playerAvailable() = []() -> QCoro::Task<bool> { co_return false; };
-    if (auto* back = c.find<qb::LessonPage>()->findChild<QAbstractButton*>(QStringLiteral("beforeLesson"))) {
-        back->click();
-        waitForLesson(c, 203);
-        c.pause(600);
-        c.save(QStringLiteral("lesson-plain"));
-    }
+    auto* back = following->findChild<QAbstractButton*>(QStringLiteral("beforeLesson"));
+    if (!back) throw SceneFailed("no Before button on lesson 204");
+    back->click();
+    qb::LessonPage* shownNow = waitForLesson(c, 203);
+    c.pause(600);
+    c.save(QStringLiteral("lesson-plain"));
     qb::LessonPage::playerAvailable() = previous;
-    if (auto* close = c.find<qb::LessonPage>()->findChild<QAbstractButton*>(QStringLiteral("closeButton"))) close->click();
+    if (auto* close = shownNow->findChild<QAbstractButton*>(QStringLiteral("closeButton"))) close->click();
     c.pause(400);
     c.app().resize(windowSize);
 }

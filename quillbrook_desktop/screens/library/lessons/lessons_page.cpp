@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QSet>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -51,11 +52,6 @@ LessonRow::LessonRow(LessonInfo lesson, bool showSubject, std::function<void()> 
     setAccessibleName(lesson_.title);
     setAccessibleDescription(detail());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-
-    animation_ = new QVariantAnimation(this);
-    animation_->setDuration(kAnimationMs);
-    animation_->setEasingCurve(QEasingCurve::OutCubic);
-    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { apply(v.toDouble()); });
 }
 
 namespace {
@@ -93,6 +89,12 @@ const RowLook& rowLook() {
 
 int LessonRow::titleHeight(int textWidth) const {
     const QFontMetrics title(rowLook().titleFont);
+    // Most titles fit on one line: measured once, they need no line breaking.
+    if (titleAdvance_ < 0 || titleScale_ != rowLook().scale) {
+        titleAdvance_ = title.horizontalAdvance(lesson_.title);
+        titleScale_ = rowLook().scale;
+    }
+    if (titleAdvance_ <= textWidth) return title.height();
     return title.boundingRect(QRect(0, 0, std::max(1, textWidth), 10000), Qt::TextWordWrap, lesson_.title).height();
 }
 
@@ -136,8 +138,16 @@ void LessonRow::setHovered(bool hovered) {
     if (hovered == hovered_) return;
     hovered_ = hovered;
     const double target = hovered ? 1.0 : 0.0;
-    animation_->stop();
+    if (animation_) animation_->stop();
     if (PrefsScope::motionIfProvided(this)) {
+        // Made at the first hover: a long list makes no animation per row.
+        if (!animation_) {
+            animation_ = new QVariantAnimation(this);
+            animation_->setDuration(kAnimationMs);
+            animation_->setEasingCurve(QEasingCurve::OutCubic);
+            connect(animation_, &QVariantAnimation::valueChanged, this,
+                    [this](const QVariant& v) { apply(v.toDouble()); });
+        }
         animation_->setStartValue(progress_);
         animation_->setEndValue(target);
         animation_->start();
@@ -305,18 +315,19 @@ void LessonsPage::rebuild() {
     heading_->setText(found ? found->subjectName : QStringLiteral("Learn a topic, step by step"));
     everySubject_->setVisible(found.has_value());
 
-    // Rows still wanted are lifted out before their old panels go.
-    for (const QPointer<LessonRow>& row : std::as_const(rows_))
-        if (row) row->setParent(nullptr);
+    // Everything but the level panels is made afresh; the panels, and the
+    // rows inside them, stay where they are wanted again, so typing a
+    // search reorders rows rather than making (or moving) a thousand.
+    while (QLayoutItem* item = content_->takeAt(0)) delete item;
     for (QWidget* w : std::as_const(shown_)) delete w;
     shown_.clear();
-    std::swap(kept_, rows_);
     if (staleRows_) {
-        // The packs may have changed a lesson's words: no row is reused.
-        for (const QPointer<LessonRow>& row : std::as_const(kept_)) delete row.data();
-        kept_.clear();
+        // The packs may have changed a lesson's words: nothing is reused.
+        for (const LevelPanel& panel : std::as_const(panels_)) delete panel.panel.data();
+        panels_.clear();
         staleRows_ = false;
     }
+    QList<QWidget*> panels;
     if (subjects.isEmpty()) {
         auto* none = new ComingPanel(
             QStringLiteral("lightbulb"), QColor::fromRgba(palette::primary),
@@ -342,18 +353,32 @@ void LessonsPage::rebuild() {
             empty->setObjectName(QStringLiteral("noMatch"));
             shown_.append(empty);
         }
+        QSet<QPair<QString, bool>> wanted;
         for (const QString& level : levelsInOrder(list, own)) {
             QList<LessonInfo> ofLevel;
             for (const LessonInfo& lesson : list)
                 if (lesson.classLevel == level) ofLevel.append(lesson);
-            shown_.append(levelPanel(level, ofLevel, !found));
+            wanted.insert({level, !found});
+            panels.append(levelPanel(level, ofLevel, !found));
+        }
+        for (auto it = panels_.begin(); it != panels_.end();) {
+            if (wanted.contains(it.key())) {
+                ++it;
+                continue;
+            }
+            delete it.value().panel.data();
+            it = panels_.erase(it);
         }
     }
+    if (subjects.isEmpty() || (!found && q.isEmpty())) {
+        for (const LevelPanel& panel : std::as_const(panels_)) delete panel.panel.data();
+        panels_.clear();
+    }
     for (QWidget* w : std::as_const(shown_)) content_->addWidget(w);
-    // Rows no longer listed go now.
-    for (auto it = kept_.begin(); it != kept_.end(); ++it)
-        if (it.value() && !rows_.contains(it.key())) delete it.value().data();
-    kept_.clear();
+    for (QWidget* w : std::as_const(panels)) {
+        content_->addWidget(w);
+        w->show();
+    }
 }
 
 QWidget* LessonsPage::subjectGrid(const QList<LessonSubject>& subjects) {
@@ -403,39 +428,45 @@ QWidget* LessonsPage::levelChips(const QStringList& levels, const std::optional<
 }
 
 QWidget* LessonsPage::levelPanel(const QString& level, const QList<LessonInfo>& lessons, bool showSubject) {
-    auto* inner = new QWidget;
-    auto* column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto* head = new QHBoxLayout;
-    head->setContentsMargins(6, 0, 6, 6);
-    head->setSpacing(10);
-    auto* name = new StyledLabel(level, Qb::h2());
-    name->setObjectName(QStringLiteral("levelName"));
-    head->addWidget(name);
-    auto* count = new StyledLabel(QString::number(lessons.size()) + QStringLiteral(" lessons"), Qb::small());
-    count->setObjectName(QStringLiteral("levelCount"));
-    head->addWidget(count, 0, Qt::AlignVCenter);
-    head->addStretch(1);
-    column->addLayout(head);
-    for (const LessonInfo& lesson : lessons) {
-        LessonRow* row = rowFor(lesson, showSubject);
-        column->addWidget(row);
-        row->show(); // a reused row was hidden when it was lifted out
+    const QPair<QString, bool> key(level, showSubject);
+    LevelPanel& shown = panels_[key];
+    if (!shown.panel) {
+        auto* inner = new QWidget;
+        shown.column = new QVBoxLayout(inner);
+        shown.column->setContentsMargins(0, 0, 0, 0);
+        shown.column->setSpacing(4);
+        auto* head = new QHBoxLayout;
+        head->setContentsMargins(6, 0, 6, 6);
+        head->setSpacing(10);
+        auto* name = new StyledLabel(level, Qb::h2());
+        name->setObjectName(QStringLiteral("levelName"));
+        head->addWidget(name);
+        shown.count = new StyledLabel(QString(), Qb::small());
+        shown.count->setObjectName(QStringLiteral("levelCount"));
+        head->addWidget(shown.count, 0, Qt::AlignVCenter);
+        head->addStretch(1);
+        shown.column->addLayout(head);
+        shown.panel = new qb::Panel(inner, QMargins(12, 16, 12, 12));
+        shown.panel->setObjectName(QStringLiteral("levelPanel:") + level);
+        shown.rows.clear();
     }
-    auto* panel = new qb::Panel(inner, QMargins(12, 16, 12, 12));
-    panel->setObjectName(QStringLiteral("levelPanel:") + level);
-    return panel;
-}
+    shown.count->setText(QString::number(lessons.size()) + QStringLiteral(" lessons"));
 
-LessonRow* LessonsPage::rowFor(const LessonInfo& lesson, bool showSubject) {
-    const QPair<qint64, bool> key(lesson.id, showSubject);
-    LessonRow* row = nullptr;
-    if (auto it = kept_.find(key); it != kept_.end() && it.value()) row = it.value();
-    if (!row) row = new LessonRow(lesson, showSubject, {});
-    row->setOnTap([this, lesson] { spawn(openLesson(this, lesson), "open a lesson"); });
-    rows_.insert(key, row);
-    return row;
+    // The rows in list order: kept ones re-slotted, new ones made, the rest
+    // deleted. The header stays the column's first item.
+    while (shown.column->count() > 1) delete shown.column->takeAt(1);
+    QHash<qint64, QPointer<LessonRow>> rows;
+    for (const LessonInfo& lesson : lessons) {
+        LessonRow* row = shown.rows.take(lesson.id);
+        if (!row) row = new LessonRow(lesson, showSubject, {});
+        row->setOnTap([this, lesson] { spawn(openLesson(this, lesson), "open a lesson"); });
+        shown.column->addWidget(row);
+        row->show();
+        rows.insert(lesson.id, row);
+    }
+    for (const QPointer<LessonRow>& gone : std::as_const(shown.rows)) delete gone.data();
+    shown.rows = std::move(rows);
+    return shown.panel;
 }
 
 QCoro::Task<void> openLesson(QWidget* context, LessonInfo lesson) {

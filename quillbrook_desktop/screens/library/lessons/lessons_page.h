@@ -47,6 +47,7 @@ public:
     int sidePadding() const;
     QColor fill() const;
     QColor arrowColor() const;
+    // The hover animation, made at the first hover with motion on.
     QVariantAnimation* animation() const { return animation_; }
     void setOnTap(std::function<void()> onTap) { onTap_ = std::move(onTap); }
 
@@ -74,10 +75,12 @@ private:
     std::function<void()> onTap_;
     bool hovered_ = false;
     double progress_ = 0;
-    QVariantAnimation* animation_;
+    QVariantAnimation* animation_ = nullptr;
     mutable int cachedWidth_ = -1;
     mutable double cachedScale_ = -1;
     mutable int cachedHeight_ = 0;
+    mutable int titleAdvance_ = -1;
+    mutable double titleScale_ = -1;
 };
 
 // The page of the "Lessons" section: the subjects with lessons on this
@@ -113,17 +116,21 @@ private:
     QWidget* levelChips(const QStringList& levels, const std::optional<QString>& ownLevel);
     QWidget* levelPanel(const QString& level, const QList<LessonInfo>& lessons, bool showSubject);
 
-    // Rows already made, kept while the list shows them, so typing a search
-    // moves rows rather than making them again.
-    LessonRow* rowFor(const LessonInfo& lesson, bool showSubject);
+    // A level's panel with its rows by lesson id, kept while the list shows
+    // that level, so typing a search reorders rows rather than making them.
+    struct LevelPanel {
+        QPointer<QWidget> panel;
+        QVBoxLayout* column = nullptr;
+        StyledLabel* count = nullptr;
+        QHash<qint64, QPointer<LessonRow>> rows;
+    };
 
     std::optional<qint64> subject_;
     std::optional<QString> level_;
     // The subjects are read again only when the session changes.
     std::optional<QList<LessonSubject>> subjects_;
     QMetaObject::Connection watchingApp_;
-    QHash<QPair<qint64, bool>, QPointer<LessonRow>> rows_;
-    QHash<QPair<qint64, bool>, QPointer<LessonRow>> kept_;
+    QHash<QPair<QString, bool>, LevelPanel> panels_;
     bool staleRows_ = false;
     StyledLabel* heading_;
     QLineEdit* search_;

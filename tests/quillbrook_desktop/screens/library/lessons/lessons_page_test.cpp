@@ -178,6 +178,7 @@ TEST_F(LessonsPageTest, ARowOpensItsLessonAndHoverFollowsMotion) {
     ManualAnimations clock;
     QCoreApplication::sendEvent(row, &enter);
     ScreenHost::settle();
+    ASSERT_TRUE(row->animation());
     EXPECT_EQ(row->animation()->state(), QAbstractAnimation::Running);
     EXPECT_EQ(row->animation()->duration(), 160);
     clock.advanceBy(80);
