@@ -43,6 +43,10 @@ public:
     explicit FakeSchoolRoutes(FakeService& service);
     explicit FakeSchoolRoutes(FakeExamServer& server);
 
+    // What "/school/sync" answers the student, for a route that serves the
+    // teacher's form too (FakeTeacherRoutes::studentForm).
+    Reply answerSync(const Request& request) { return sync(request); }
+
     // ---- Tests ---------------------------------------------------------------
     // Adds a test: `meta` holds its JSON fields ("uuid" required; "version" 1
     // when missing), `questions` the JSON list of its questions. A sealed

@@ -328,6 +328,7 @@ void FakeService::installDefaults() {
         const QString path = QStringLiteral("/storage/%1").arg(n);
         http_.route("PUT", path, [this, key](const Request& put) {
             stored_.insert(key, put.body);
+            storagePuts_.insert(key, put);
             return Reply::raw({}, 200);
         });
         return Reply::json({{"direct", true},

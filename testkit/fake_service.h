@@ -134,6 +134,11 @@ public:
     void setNow(QDateTime now) { now_ = std::move(now); }
     // Bytes PUT to a storage address handed out by upload-ticket, by key.
     std::optional<QByteArray> storedObject(const QString& key) const;
+    // The storage PUT that stored that key (its headers), or none.
+    std::optional<Request> storagePut(const QString& key) const {
+        const auto found = storagePuts_.constFind(key);
+        return found == storagePuts_.constEnd() ? std::nullopt : std::optional<Request>(*found);
+    }
 
     // ---- The channel ------------------------------------------------------
     ChannelMode channelMode() const { return channelMode_; }
@@ -161,6 +166,7 @@ private:
     Json progress_;
     std::optional<QDateTime> now_;
     QHash<QString, QByteArray> stored_;
+    QHash<QString, Request> storagePuts_;
     int storageCounter_ = 0;
     ChannelMode channelMode_ = ChannelMode::Normal;
     std::optional<QByteArray> previousChannelAnswer_;

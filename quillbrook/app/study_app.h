@@ -6,6 +6,7 @@
 #include "quillbrook/core/completer.h"
 #include "quillbrook/core/json.h"
 #include "quillbrook/core/notifier.h"
+#include "quillbrook/core/sync_status.h"
 #include "quillbrook/core/packs/update_packs.h"
 #include "quillbrook/exam/exam_clock.h"
 #include "quillbrook/exam/utme_planner.h"
@@ -54,7 +55,6 @@ class QuestionBank;
 class Secrets;
 
 enum class Phase { loading, signedOut, ready };
-enum class SyncStatus { idle, syncing, offline, error };
 enum class PackStatus { idle, downloading, done, failed };
 
 // What tests and the demo change in a StudyApp; the program uses the defaults.

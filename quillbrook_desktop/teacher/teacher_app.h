@@ -1,16 +1,26 @@
 #pragma once
 
+#include "quillbrook/app/trusted_clock.h"
+#include "quillbrook/core/completer.h"
+#include "quillbrook/core/crypto/device_identity.h"
 #include "quillbrook/core/json.h"
 #include "quillbrook/core/notifier.h"
+#include "quillbrook/core/packs/update_packs.h"
+#include "quillbrook/core/sync_status.h"
+#include "quillbrook/school/ticker.h"
 #include "quillbrook_desktop/teacher/material_records.h"
 #include "quillbrook_desktop/teacher/teacher_db.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +32,9 @@ namespace qb {
 class ApiClient;
 class Clock;
 class ExamServerLink;
+class PackStore;
+class QuestionBank;
+class ScoreSync;
 class Secrets;
 
 // What tests change in a TeacherApp; the program uses the defaults.
@@ -29,15 +42,25 @@ struct TeacherAppOptions {
     std::optional<QString> serviceUrl; // the built-in service address when none
     const Clock* clock = nullptr;      // the system clock when null
     std::shared_ptr<QNetworkAccessManager> http;
+    int debounceMs = 3'000;            // from the last local change to its sync
+    int retryMs = 300'000;             // the retry while records wait to go up
+    TickerFactory tickers;             // Qt timers when empty
 };
 
 // A teacher's or school admin's session on this computer: the account's
-// encrypted "teacher.db" (keyed with the account secrets' "db_key"), the
-// service client with its token, the exam-server link with its own token,
-// and the signed-in staff account. The teacher workspace builds on it.
+// encrypted "teacher.db" (keyed with the account secrets' "db_key"), this
+// computer's pack store and question bank (keyed with the device's
+// "db_key"), the score sync, the service client with its token, the
+// exam-server link with its own token, the trusted clock and the signed-in
+// staff account. It runs the sync of the teacher's work: the exchange over
+// "/school/sync" with the service (or, when the service cannot be reached,
+// with the linked exam server), then the files, the scores, the packs and
+// the parcels carried for the exam server. The teacher workspace builds on it.
 //
 // Everything runs on the UI thread. After start(), close() must be awaited
-// before the object is destroyed.
+// before the object is destroyed; it waits for the running sync. A session
+// destroyed without close() loses nothing: rows stay changed until a peer
+// has accepted them.
 class TeacherApp : public Notifier {
     Q_OBJECT
 
@@ -45,23 +68,43 @@ public:
     using SignOutCallback = std::function<QCoro::Task<void>()>;
     using Options = TeacherAppOptions;
 
+    // The peers' names in sync messages.
+    static QString serviceName() { return QStringLiteral("Quillbrook online"); }
+    static QString examServerName() { return QStringLiteral("the school's exam server"); }
+    // The steps of a sync pass, in words that fit after "Sync did not finish while ".
+    static QString stepExchange() { return QStringLiteral("sending and receiving the school's work"); }
+    static QString stepFiles() { return QStringLiteral("sending files"); }
+    static QString stepScores() { return QStringLiteral("sending scores to Scoreloft"); }
+    static QString stepPacks() { return QStringLiteral("updating the practice subjects"); }
+    static QString stepCarry() { return QStringLiteral("carrying for the exam server"); }
+
+    static constexpr int kKeptNotices = 20;
+
     // Opens nothing and never fails.
     TeacherApp(QString accountFolder, Secrets& keystore, SignOutCallback signOut, QString packFolder,
                Secrets& secrets, QByteArray signingKey, Options options = {});
     ~TeacherApp() override;
 
-    // Opens the account folder and teacher.db, and loads the staff account
-    // and the tokens kept. Signed in when it holds a token (service or exam
-    // server) and an account. Fails when the session cannot be opened.
+    // ---- Session -----------------------------------------------------------
+
+    // Opens the account folder, teacher.db, the pack store and bank, the
+    // score sync and the device identity; loads the staff account, the
+    // trusted time, the last sync and the tokens; signed in when a staff
+    // account is known. Starts a sync with packs when a service token is
+    // kept (not awaited). Fails when the session cannot be opened.
     QCoro::Task<void> start();
-    // Closes teacher.db.
+    // Stops the timers, waits for the running sync, closes teacher.db and
+    // the packs.
     QCoro::Task<void> close();
 
-    // The service's sign-in reply: keeps "token" ("api_token"), the staff
-    // account and the server time; signed in; notifies.
+    // The service's sign-in reply ("token", "account", "server_time"):
+    // keeps the token and the staff account (a sign-in for another school
+    // sends the service's cursor back to 0) and the time; notifies and
+    // starts a sync with packs, without waiting for it.
     QCoro::Task<void> acceptLogin(Json reply);
-    // The exam server's sign-in reply: keeps the staff account and the server
-    // time, and the token through acceptExamServerLogin; signed in; notifies.
+    // The exam server's sign-in reply for a teacher signed in there only:
+    // as acceptLogin for the account and time, the token through
+    // acceptExamServerLogin; starts a sync with packs, without waiting.
     QCoro::Task<void> acceptServerSignIn(Json reply);
     // With a link and "exam_server" true: keeps "token" as the link's token
     // ("exam_server_token:<server id>") and notifies; otherwise nothing.
@@ -69,29 +112,119 @@ public:
     // Sets the link (or none); a link without a token gets the one stored for
     // its server. Notifies.
     QCoro::Task<void> adoptExamServer(std::shared_ptr<ExamServerLink> link);
+    // Drops the exam-server sign-in (token and stored secret) and notifies;
+    // nothing without a link.
+    QCoro::Task<void> forgetExamServerSignIn();
     // The service answered that this session is signed out: drops the
-    // service token (kept and in use), notifies and calls the sign-out
-    // callback, once for the session.
+    // service token (kept and in use), sets the sync's message, notifies and
+    // starts the sign-out callback, once for the session.
     QCoro::Task<void> signedOut();
 
+    // The client for live exams: the genuine, signed-in exam server's, else
+    // the service's when it holds a token, else null. Never fails.
+    QCoro::Task<ApiClient*> liveClient();
+
+    // A staff account is known.
     bool signedIn() const { return signedIn_; }
     const std::optional<StaffInfo>& account() const { return account_; }
     const std::shared_ptr<ExamServerLink>& examLink() const { return examLink_; }
     ApiClient& api() { return *api_; }
-    const std::optional<QDateTime>& serverTime() const { return serverTime_; }
+    TrustedClock& trustedClock() { return trusted_; }
+    // The latest time a server vouched for.
+    const std::optional<QDateTime>& serverTime() const { return trusted_.time(); }
+    // This computer's time in UTC (not the trusted time).
+    QDateTime now() const;
     // Records waiting to go up (TeacherDb::pendingCount); 0 while closed.
-    int pendingCount() { return db_ ? db_->pendingCount() : 0; }
+    int pendingCount() { return db_ && db_->isOpen() ? db_->pendingCount() : 0; }
     // Set by start(); null before and after close().
     TeacherDb* db() { return db_.get(); }
+    PackStore* packs() { return packs_.get(); }
+    QuestionBank* bank() { return bank_.get(); }
+    ScoreSync* scores() { return scores_.get(); }
     const QString& folder() const { return folder_; }
 
+    // The school uses Scoreloft (kv "school" has "scoreloft" true).
+    bool onTalvero();
+    // The score sheets are shown: onTalvero, and the school shows them or a
+    // draft has work, a push on its way or conflicts.
+    bool scoresShown();
+    // Fetches the score book now; the expected failures become the score
+    // sync's message. Notifies.
+    QCoro::Task<void> refreshScores();
+
+    // Messages for the teacher from the sync, newest last.
+    const QStringList& notices() const { return notices_; }
+    void clearNotices();
+    // Subject id -> share of its pack download under way.
+    const PackProgress& packProgress() const { return packProgress_; }
+    // The subject ids whose packs this computer keeps (kv "download_subjects").
+    QSet<qint64> downloadSubjects();
+
+    // ---- Sync --------------------------------------------------------------
+
+    // Asks for a sync: starts the sync loop, or asks the running one for one
+    // pass more (its packsToo is then dropped), and completes with the loop.
+    // Returns at once without a service or exam-server token. Failures land
+    // in the sync state, never in the task.
+    QCoro::Task<void> sync(bool packsToo = true);
+    // A page service changed a record here: notifies, and syncs without
+    // packs once no change came for the debounce period.
+    void changedHere();
+    // The kept failure records (kv "sync_errors"), oldest first.
+    Json syncErrors();
+
+    SyncStatus syncStatus() const { return syncStatus_; }
+    const QString& syncStep() const { return syncStep_; }
+    const QString& syncServer() const { return syncServer_; }
+    double syncFraction() const { return syncFraction_; }
+    const std::optional<QString>& syncProblem() const { return syncProblem_; }
+    const std::optional<QString>& syncProblemDetail() const { return syncProblemDetail_; }
+    const std::optional<QDateTime>& lastSyncedAt() const { return lastSyncedAt_; }
+    // The last exchange went to the exam server instead of the service.
+    bool syncedOnServer() const { return syncedOnServer_; }
+    // A sync loop runs.
+    bool syncRunning() const { return running_.has_value(); }
+
 private:
+    // The edits counters of the records sent in one round, by uuid.
+    using SentEdits = QHash<QString, qint64>;
+
     void requireOpen() const;
+    bool hasToken() const;
     std::optional<QString> linkTokenKey() const;
-    void takeAccount(const Json& reply);
-    void takeTime(const Json& reply);
-    std::optional<QString> kvText(const QString& key);
-    void putKv(const QString& key, const QString& value);
+    void takeStaff(const Json& reply);
+    void adoptLegacyEntries();
+    std::unique_ptr<Ticker> newTicker();
+
+    // The driver.
+    void requestSync(bool packsToo);
+    QCoro::Task<void> syncLoop(bool packsToo);
+    QCoro::Task<void> syncOnce(bool packsToo);
+    QCoro::Task<bool> syncWithServer();
+    QCoro::Task<void> aside(QString step, std::function<QCoro::Task<void>()> work);
+    void at(const QString& step, double fraction);
+    void synced();
+    void noteError(const QString& step, const std::exception& error);
+    void errorsSent(const Json& sent);
+    static bool unreachable(const std::exception_ptr& error);
+    void acceptTime(const Json& value);
+    QCoro::Task<void> syncScores();
+    void retryWhileWaiting();
+    QCoro::Task<void> failed(std::exception_ptr failure);
+
+    // The exchange.
+    QCoro::Task<void> exchange(ApiClient& client, QString cursorName, bool withMaterials);
+    Json questionUpload(const DirtyQuestion& question, const PictureMap& waitingPictures) const;
+    void apply(const Json& reply, const SentEdits& questionEdits, const SentEdits& assessmentEdits,
+               const SentEdits& materialEdits, const QString& cursorName);
+    void keepNewestNotices();
+    // What keeps the client alive while a request of it runs.
+    std::shared_ptr<const void> clientKeeper(ApiClient& client) const;
+
+    // Files, packs and parcels.
+    QCoro::Task<void> sendFiles();
+    QCoro::Task<void> updatePacksStep();
+    QCoro::Task<void> carry(bool withService);
 
     QString folder_;
     Secrets& keystore_;
@@ -100,13 +233,40 @@ private:
     Secrets& secrets_;
     QByteArray signingKey_;
     const Clock* clock_;
-    std::unique_ptr<ApiClient> api_;
+    int debounceMs_;
+    int retryMs_;
+    TickerFactory tickers_;
+    std::shared_ptr<ApiClient> api_;
     std::shared_ptr<ExamServerLink> examLink_;
     std::unique_ptr<TeacherDb> db_;
+    std::shared_ptr<PackStore> packs_;
+    std::unique_ptr<QuestionBank> bank_;
+    std::unique_ptr<ScoreSync> scores_;
+    std::optional<DeviceIdentity> identity_;
     std::optional<StaffInfo> account_;
-    std::optional<QDateTime> serverTime_;
+    TrustedClock trusted_;
+    QStringList notices_;
+    PackProgress packProgress_;
+
+    SyncStatus syncStatus_ = SyncStatus::idle;
+    QString syncStep_ = stepExchange();
+    QString syncServer_ = serviceName();
+    double syncFraction_ = 0;
+    std::optional<QString> syncProblem_;
+    std::optional<QString> syncProblemDetail_;
+    std::optional<QDateTime> lastSyncedAt_;
+    bool syncedOnServer_ = false;
+
+    std::optional<Completer<bool>> running_;
+    bool again_ = false;
+    std::unique_ptr<Ticker> debounce_;
+    std::unique_ptr<Ticker> retry_;
     bool signedIn_ = false;
     bool signOutCalled_ = false;
+    bool closed_ = false;
+    // False once the object is destroyed: a request that ends after that
+    // never resumes the coroutine that awaited it.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace qb

@@ -6,11 +6,15 @@
 #include "testkit/fake_school_routes.h"
 #include "testkit/fake_service.h"
 #include "testkit/fake_study_routes.h"
+#include "testkit/fake_teacher_routes.h"
 #include "testkit/token_builder.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
+#include <QImage>
+#include <QPainter>
 #include <QSaveFile>
 
 #include <sodium.h>
@@ -220,6 +224,7 @@ void DemoService::start() {
         for (const DemoSchoolResult& result : content_.schoolResults()) routes->results.append(result.at(service_->now()));
     }
 
+    installTeacherSchool();
     loadState();
 
     if (!service_->listen(false, options_.servicePort))
@@ -240,6 +245,65 @@ void DemoService::start() {
     // A demo build's search broadcasts on loopback only.
     loopbackBroadcast_ = examServer_->answerLoopbackBroadcast();
     started_ = true;
+}
+
+namespace {
+
+// The sample question's picture: a right-angled triangle with legs 3 and 4.
+QByteArray trianglePicture() {
+    QImage image(240, 180, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 3));
+    painter.drawPolygon(QPolygonF{QPointF(30, 150), QPointF(210, 150), QPointF(30, 30)});
+    painter.drawText(QPointF(110, 172), QStringLiteral("4 cm"));
+    painter.drawText(QPointF(4, 95), QStringLiteral("3 cm"));
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+} // namespace
+
+void DemoService::installTeacherSchool() {
+    QFile file(QStringLiteral(":/demo/teacher.json"));
+    if (!file.open(QIODevice::ReadOnly)) throw DemoServiceError("The sample teacher school is missing.");
+    Json sample;
+    try {
+        sample = qb::parseJson(file.readAll());
+    } catch (const std::exception& e) {
+        throw DemoServiceError(std::string("The sample teacher school could not be read: ") + e.what());
+    }
+    const QString picture = QString::fromLatin1(qb::base64(trianglePicture()));
+    for (Json& question : sample["questions"])
+        if (question.contains("image") && question["image"].is_object()) question["image"]["data"] = picture;
+
+    teacher_ = std::make_unique<FakeTeacherRoutes>(*service_);
+    examTeacher_ = std::make_unique<FakeTeacherRoutes>(*examServer_);
+    teacher_->studentForm = [this](const Request& request) { return school_->answerSync(request); };
+    examTeacher_->studentForm = [this](const Request& request) { return examSchool_->answerSync(request); };
+    for (FakeTeacherRoutes* routes : {teacher_.get(), examTeacher_.get()}) {
+        routes->roster = sample["roster"];
+        routes->rosterHash = sample["roster_hash"];
+        routes->subjects = sample["subjects"];
+        routes->seasons = sample["seasons"];
+        routes->now = sample["now"];
+        routes->reminders = sample["reminders"];
+        // A teacher's computer that reads from the beginning is given the
+        // school's records; later syncs bring only what changed.
+        routes->tweak = [sample](Json& reply, const Json& body) {
+            if (body.value("cursor", qint64(-1)) != 0) return;
+            for (const char* list : {"questions", "assessments", "results"}) reply[list] = sample[list];
+        };
+    }
+    teacher_->school = sample["school"];
+    teacher_->school["id"] = kSchoolId;
+    teacher_->school["name"] = school()["name"];
+    teacher_->scoreBook = sample["score_book"];
 }
 
 void DemoService::updateProgress() {

@@ -21,6 +21,7 @@ class FakePacks;
 class FakeSchoolRoutes;
 class FakeService;
 class FakeStudyRoutes;
+class FakeTeacherRoutes;
 
 // The demo service could not start; the message says why (a port in use, a
 // missing password, content that does not read).
@@ -64,6 +65,10 @@ struct DemoOptions {
 //     responder on UDP, and "/login" for both accounts.
 //   - On both, the student's school routes (FakeSchoolRoutes): "/school/sync"
 //     with the sample school's tests, opening, check-ins and frames.
+//   - On both, the teacher's school routes (FakeTeacherRoutes): the sample
+//     school's staff, roster, subjects, sessions and term, questions (one
+//     passage, one picture), assessments with hand-ins and reminder rules,
+//     handed to a teacher's first sync; on the service also its score book.
 //
 // Everything runs on the thread that made it, in its event loop.
 class DemoService : public QObject {
@@ -105,6 +110,9 @@ public:
     // The school routes on the online service and on the exam server.
     FakeSchoolRoutes& schoolRoutes() { return *school_; }
     FakeSchoolRoutes& examServerSchoolRoutes() { return *examSchool_; }
+    // The teacher's school routes on the online service and on the exam server.
+    FakeTeacherRoutes& teacherRoutes() { return *teacher_; }
+    FakeTeacherRoutes& examServerTeacherRoutes() { return *examTeacher_; }
 
     // Sign-ins so far, by login (for the console and for tests).
     QStringList signIns() const { return signIns_; }
@@ -133,6 +141,7 @@ private:
     // The student's progress now: the service's with the received work laid
     // over the demo's starting history.
     void updateProgress();
+    void installTeacherSchool();
     void loadState();
     void saveState() const;
 
@@ -144,6 +153,8 @@ private:
     std::unique_ptr<FakeExamServer> examServer_;
     std::unique_ptr<FakeSchoolRoutes> school_;
     std::unique_ptr<FakeSchoolRoutes> examSchool_;
+    std::unique_ptr<FakeTeacherRoutes> teacher_;
+    std::unique_ptr<FakeTeacherRoutes> examTeacher_;
     QHash<QString, Session> sessions_; // by token
     std::unique_ptr<DemoProgress> learned_;
     qb::Json history_;                 // the starting snapshot

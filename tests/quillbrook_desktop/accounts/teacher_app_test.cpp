@@ -44,6 +44,7 @@ protected:
 };
 
 TEST_F(TeacherAppTest, KeepsTheStaffAccountAndTokensInItsEncryptedDatabase) {
+    clock.setNow(QDateTime(QDate(2026, 3, 2), QTime(9, 30), Qt::UTC));
     auto app = make();
     runTask(app->start());
     EXPECT_FALSE(app->signedIn());
@@ -119,7 +120,7 @@ TEST_F(TeacherAppTest, ASessionTheServiceSignedOutDropsItsTokenAndCallsBackOnce)
     runTask(app->signedOut());
     runTask(app->signedOut());
     EXPECT_EQ(signOutCalls, 1);
-    EXPECT_FALSE(app->signedIn());
+    EXPECT_TRUE(app->signedIn()); // the staff stays known until the manager closes the session
     EXPECT_FALSE(app->api().token());
     EXPECT_FALSE(runTask(secrets.read("api_token")));
     runTask(app->close());
