@@ -270,7 +270,7 @@ QByteArray trianglePicture() {
 } // namespace
 
 void DemoService::installTeacherSchool() {
-    QFile file(QStringLiteral(":/demo/teacher.json"));
+    QFile file(QStringLiteral(":/demo/content/teacher.json"));
     if (!file.open(QIODevice::ReadOnly)) throw DemoServiceError("The sample teacher school is missing.");
     Json sample;
     try {

@@ -301,6 +301,44 @@ TEST_F(DemoServiceTest, TeacherSignsInAsStaffOfTheSampleSchool) {
     EXPECT_EQ(demo->signIns(), QStringList{DemoService::teacherLogin()});
 }
 
+TEST_F(DemoServiceTest, TheTeachersFirstSyncBringsTheSampleSchoolAndItsScoreBook) {
+    Device device(demo->serviceUrl());
+    device.signIn(DemoService::teacherLogin(), printed(QStringLiteral("teacher")));
+    const Json first = runTask(device.client.schoolSync(Json{{"cursor", 0}, {"roster_hash", nullptr},
+                                                             {"questions", Json::array()},
+                                                             {"assessments", Json::array()}}));
+    ASSERT_EQ(first.at("questions").size(), 5);
+    int withPassage = 0, withPicture = 0;
+    for (const Json& question : first.at("questions")) {
+        if (question.at("group").is_object() && question.at("group").at("passage").is_string()) ++withPassage;
+        if (question.contains("image") && question.at("image").contains("data")) {
+            const auto png = qb::fromBase64(question.at("image").at("data").get<QString>().toLatin1());
+            ASSERT_TRUE(png);
+            EXPECT_TRUE(png->startsWith("\x89PNG"));
+            ++withPicture;
+        }
+    }
+    EXPECT_EQ(withPassage, 2);
+    EXPECT_EQ(withPicture, 1);
+    EXPECT_EQ(first.at("assessments").size(), 2);
+    EXPECT_EQ(first.at("results").size(), 3);
+    EXPECT_EQ(first.at("roster").at("students").size(), 3);
+    EXPECT_EQ(first.at("reminders").size(), 2);
+    EXPECT_EQ(first.at("now").at("term"), 2);
+    EXPECT_EQ(first.at("school").at("scoreloft"), true);
+    EXPECT_TRUE(first.at("roster_hash").is_string());
+
+    // A later sync brings only what changed.
+    const Json later = runTask(device.client.schoolSync(Json{{"cursor", first.at("cursor")}, {"roster_hash", first.at("roster_hash")},
+                                                             {"questions", Json::array()},
+                                                             {"assessments", Json::array()}}));
+    EXPECT_TRUE(later.at("questions").empty());
+
+    const Json book = runTask(device.client.scoreBook());
+    EXPECT_EQ(book.at("enabled"), true);
+    EXPECT_EQ(book.at("book").at("classes").size(), 1);
+}
+
 TEST_F(DemoServiceTest, RefusesWrongPasswordsAndUnknownTokens) {
     Device device(demo->serviceUrl());
     const QString student = printed(QStringLiteral("student"));
