@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/accounts/account_manager.h"
 
 #include "accounts_env.h"
+#include "testkit/fake_teacher_routes.h"
 
 #include "quillbrook/core/api/api_client.h"
 #include "quillbrook/core/api/api_exceptions.h"
@@ -359,8 +360,15 @@ TEST_F(AccountManagerTest, ATeacherIsCreatedSignedInAndOut) {
     Json reply = {{"account", AccountsEnv::staffAccount()},
                   {"server_time", "2026-03-02T09:00:00.000Z"}};
     env.service.addAccount("Bello@Greenfield.ng", "chalk", reply);
+    test::FakeTeacherRoutes school(env.service);
     AccountManager& manager = env.started();
     runTask(manager.signIn(QStringLiteral("Bello@Greenfield.ng"), QStringLiteral("chalk"), true));
+    // The sign-in returns before the first exchange, which follows.
+    ASSERT_TRUE(test::waitUntil([&] { return !manager.teacherApp()->syncRunning(); }));
+    ASSERT_EQ(school.syncBodies().size(), 1);
+    EXPECT_EQ(school.syncBodies()[0]["cursor"], 0);
+    EXPECT_EQ(manager.teacherApp()->syncStatus(), SyncStatus::idle);
+    EXPECT_EQ(manager.teacherApp()->db()->cursor("central"), 1);
     EXPECT_EQ(manager.state(), AccountState::teacher);
     ASSERT_TRUE(manager.teacherApp());
     EXPECT_EQ(manager.studyApp(), nullptr);
@@ -388,6 +396,7 @@ TEST_F(AccountManagerTest, ATeacherIsCreatedSignedInAndOut) {
     EXPECT_TRUE(manager.teacherApp()->signedIn());
     EXPECT_EQ(manager.teacherApp()->account()->name, "Mrs Bello");
     EXPECT_EQ(manager.generation(), 2);
+    runTask(manager.signOut()); // waits for the session's sync, while the routes are here
 }
 
 TEST_F(AccountManagerTest, ATeacherTheServiceSignedOutIsSignedOutWithTheReason) {

@@ -3,6 +3,7 @@
 #include "quillbrook_desktop/accounts/account_manager.h"
 
 #include "accounts_env.h"
+#include "testkit/fake_teacher_routes.h"
 
 #include "quillbrook/core/api/api_exceptions.h"
 
@@ -186,8 +187,14 @@ TEST_F(ExamServerSignInTest, AStudentSignsInThroughTheLinkedServerWhenTheService
 
 TEST_F(ExamServerSignInTest, StaffOpenTheTeacherSessionThenTakeTheServersReply) {
     exam.addAccount("bello@greenfield.ng", "chalk", Json{{"account", AccountsEnv::staffAccount()}});
+    test::FakeTeacherRoutes school(exam);
     AccountManager& manager = linked(offline());
     runTask(manager.signIn(QStringLiteral("bello@greenfield.ng"), QStringLiteral("chalk"), true));
+    // The first exchange goes to the exam server: no service token is held.
+    ASSERT_TRUE(test::waitUntil([&] { return !manager.teacherApp()->syncRunning(); }));
+    EXPECT_EQ(school.syncBodies().size(), 1);
+    EXPECT_TRUE(manager.teacherApp()->syncedOnServer());
+    EXPECT_EQ(manager.teacherApp()->db()->cursor("server:" + QString::number(exam.serverId())), 1);
     EXPECT_EQ(manager.state(), AccountState::teacher);
     ASSERT_TRUE(manager.teacherApp());
     EXPECT_TRUE(manager.teacherApp()->signedIn());
@@ -204,6 +211,7 @@ TEST_F(ExamServerSignInTest, StaffOpenTheTeacherSessionThenTakeTheServersReply) 
     EXPECT_EQ(manager.state(), AccountState::teacher);
     EXPECT_TRUE(manager.teacherApp()->signedIn());
     EXPECT_EQ(manager.generation(), 2);
+    runTask(manager.signOut()); // waits for the session's sync, while the routes are here
 }
 
 TEST_F(ExamServerSignInTest, AReplyNamingAnotherLocalStudentIsRefusedAndChangesNothing) {
