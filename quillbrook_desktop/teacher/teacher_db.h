@@ -14,7 +14,9 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace qb {
 
@@ -82,6 +84,12 @@ public:
 
     // Closes the connection; a second call does nothing.
     void close();
+    // Runs fn in one transaction (a savepoint inside another): a sync round
+    // applies its whole reply with one commit.
+    template <class F>
+    auto transact(F&& fn) -> decltype(fn()) {
+        return db_.transact(std::forward<F>(fn));
+    }
     bool isOpen() const { return db_.isOpen(); }
 
     // ---- Key-value --------------------------------------------------------------
@@ -143,6 +151,10 @@ public:
     void resetCursors();
 
     QList<DirtyQuestion> dirtyQuestions();
+    // The changed questions in the same order, read one at a time: those
+    // whose uuid is in `skip` are passed over unread, and the walk stops when
+    // `take` returns false. A sync round reads only what it sends.
+    void eachDirtyQuestion(const QSet<QString>& skip, const std::function<bool(DirtyQuestion&)>& take);
     QList<DirtyAssessment> dirtyAssessments();
     QList<DirtyMaterial> dirtyMaterials();
     QSet<QString> dirtyQuestionUuids();

@@ -44,13 +44,22 @@ void TeacherDb::resetCursors() { db_.execute("DELETE FROM kv WHERE substr(key, 1
 
 QList<DirtyQuestion> TeacherDb::dirtyQuestions() {
     QList<DirtyQuestion> out;
-    for (Stmt stmt = db_.query("SELECT json, edits, image, image_change FROM questions WHERE dirty = 1"); stmt.next();) {
-        DirtyQuestion row{TQuestion::fromJson(objectOf(stmt.text(0))), stmt.int64(1), std::nullopt, stmt.int32(3)};
-        row.q.dirty = true;
-        if (!stmt.isNull(2)) row.image = stmt.blob(2);
+    eachDirtyQuestion({}, [&](DirtyQuestion& row) {
         out.append(std::move(row));
-    }
+        return true;
+    });
     return out;
+}
+
+void TeacherDb::eachDirtyQuestion(const QSet<QString>& skip, const std::function<bool(DirtyQuestion&)>& take) {
+    for (Stmt stmt = db_.query("SELECT uuid, json, edits, image, image_change FROM questions WHERE dirty = 1");
+         stmt.next();) {
+        if (skip.contains(stmt.text(0))) continue;
+        DirtyQuestion row{TQuestion::fromJson(objectOf(stmt.text(1))), stmt.int64(2), std::nullopt, stmt.int32(4)};
+        row.q.dirty = true;
+        if (!stmt.isNull(3)) row.image = stmt.blob(3);
+        if (!take(row)) return;
+    }
 }
 
 namespace {

@@ -104,18 +104,17 @@ QCoro::Task<void> TeacherApp::exchange(ApiClient& client, QString cursorName, bo
         Json questions = Json::array();
         SentEdits questionEdits;
         qint64 weight = 0;
-        for (const DirtyQuestion& dirty : db_->dirtyQuestions()) {
-            if (sent.contains(dirty.q.uuid)) continue;
+        db_->eachDirtyQuestion(sent, [&](const DirtyQuestion& dirty) {
+            if (qsizetype(questions.size()) >= kRoundQuestions) return false;
             const PictureMap pictures = db_->pendingPictures(dirty.q.uuid);
             qint64 own = dirty.imageChange == 1 && dirty.image ? dirty.image->size() : 0;
             for (const PictureData& picture : pictures) own += picture.bytes.size();
-            if (!questions.empty() &&
-                (qsizetype(questions.size()) >= kRoundQuestions || weight + own > kRoundPictureBytes))
-                break;
+            if (!questions.empty() && weight + own > kRoundPictureBytes) return false;
             questions.push_back(questionUpload(dirty, pictures));
             questionEdits.insert(dirty.q.uuid, dirty.edits);
             weight += own;
-        }
+            return true;
+        });
 
         // 2. Assessments, after the changed questions they use.
         const QSet<QString> dirtyQuestions = db_->dirtyQuestionUuids();
@@ -184,8 +183,17 @@ QCoro::Task<void> TeacherApp::exchange(ApiClient& client, QString cursorName, bo
         requireOpen();
 
         // 9.-11. The sent records are answered.
-        errorsSent(errors);
-        apply(reply, questionEdits, assessmentEdits, materialEdits, cursorName);
+        // One commit for the round; what was applied before a failure stays.
+        std::exception_ptr failure;
+        db_->transact([&] {
+            try {
+                errorsSent(errors);
+                apply(reply, questionEdits, assessmentEdits, materialEdits, cursorName);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        if (failure) std::rethrow_exception(failure);
 
         // 12. Progress moves part of the way towards the exchange's end.
         syncFraction_ = std::clamp(syncFraction_ + (0.55 - syncFraction_) * 0.4, 0.05, 0.55);
@@ -196,8 +204,8 @@ QCoro::Task<void> TeacherApp::exchange(ApiClient& client, QString cursorName, bo
         ++round;
         bool left = more;
         if (!left)
-            for (const DirtyQuestion& dirty : db_->dirtyQuestions())
-                if (!sent.contains(dirty.q.uuid)) {
+            for (const QString& uuid : db_->dirtyQuestionUuids())
+                if (!sent.contains(uuid)) {
                     left = true;
                     break;
                 }
