@@ -13,6 +13,7 @@
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/main/account_scope.h"
 #include "quillbrook_desktop/proctor/desktop_frame_source.h"
+#include "quillbrook_desktop/screens/tools/catalogue.h"
 #include "quillbrook_desktop/shell/shell.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
@@ -235,10 +236,27 @@ QString RootView::wantedKey() {
     return QStringLiteral("loading");
 }
 
+// The tools catalogue as the top bar's search offers it: a chosen row opens
+// the tool's view (or its coming panel) alone on a page of its own.
+static QList<SearchTool> searchTools() {
+    QList<SearchTool> out;
+    for (const ToolInfo& tool : tools()) {
+        const ToolInfo* row = &tool;  // the catalogue lives as long as the process
+        out.append(SearchTool{tool.title, tool.subject, QColor::fromRgba(tool.colour), tool.icon,
+                              [row](const QString& query) { return row->matches(query); },
+                              [row] { return row->build(); }});
+    }
+    return out;
+}
+
 QWidget* RootView::makeScreen(const QString& key) {
     if (key == QLatin1String("signed-out")) return new SignInPage;
     if (key == QLatin1String("teacher")) return new TeacherHoldingScreen(nullptr);
-    if (key == QLatin1String("student")) return new Shell(app_.clock());
+    if (key == QLatin1String("student")) {
+        auto* shell = new Shell(app_.clock());
+        shell->setTools(searchTools());
+        return shell;
+    }
     if (key == QLatin1String("failed")) {
         QPointer<DeskApp> app(&app_);
         return new StartFailedScreen(app_.startFailure_.value_or(QString()), [app] {

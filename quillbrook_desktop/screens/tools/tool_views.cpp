@@ -1,0 +1,28 @@
+#include "quillbrook_desktop/screens/tools/tool_views.h"
+
+#include "quillbrook_desktop/screens/tools/tool_art.h"
+
+namespace qb {
+
+const std::vector<ToolView>& toolViews() {
+    // {"id", [] { return new SomeTool; }, &drawSome},
+    static const std::vector<ToolView> views = {
+        {QStringLiteral("units"), {}, &ToolArt::drawUnits},
+        {QStringLiteral("calculator"), {}, &ToolArt::drawCalculator},
+    };
+    return views;
+}
+
+const std::function<QWidget*()>* toolViewFor(const QString& id) {
+    for (const auto& view : toolViews())
+        if (view.id == id && view.make) return &view.make;
+    return nullptr;
+}
+
+void (*toolDrawingFor(const QString& id))(ToolArtCanvas&) {
+    for (const auto& view : toolViews())
+        if (view.id == id) return view.draw;
+    return nullptr;
+}
+
+} // namespace qb

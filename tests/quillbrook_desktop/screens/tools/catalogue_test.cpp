@@ -1,0 +1,114 @@
+#include "quillbrook_desktop/screens/tools/catalogue.h"
+
+#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
+#include "quillbrook_desktop/screens/tools/tool_host.h"
+#include "quillbrook_desktop/widgets/panels.h"
+#include "testkit/lab_sample_tool.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qb {
+namespace {
+
+TEST(Catalogue, HoldsTheSixtyTwoToolsInOrderWithWellFormedRows) {
+    const auto& list = tools();
+    ASSERT_EQ(list.size(), 62);
+    EXPECT_EQ(list.first().id, "units");
+    EXPECT_EQ(list.at(1).id, "calculator");
+    EXPECT_EQ(list.last().id, "vernier");
+    // The order is not grouped by subject throughout.
+    EXPECT_EQ(list.at(38).id, "energy");
+    EXPECT_EQ(list.at(45).id, "genetics");
+
+    const QRegularExpression idShape(QStringLiteral("^[a-z]+$"));
+    const QRegularExpression keywordShape(QStringLiteral("^[a-z0-9'./=-]+( [a-z0-9'./=-]+)*$"));
+    QSet<QString> ids, titles;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const ToolInfo& tool = list.at(i);
+        SCOPED_TRACE(tool.id.toStdString());
+        EXPECT_TRUE(idShape.match(tool.id).hasMatch());
+        EXPECT_TRUE(keywordShape.match(tool.keywords).hasMatch());
+        EXPECT_FALSE(tool.title.isEmpty());
+        EXPECT_FALSE(tool.blurb.isEmpty());
+        EXPECT_FALSE(tool.icon.isEmpty());
+        EXPECT_EQ(qAlpha(tool.colour), 0xFF);
+        ids.insert(tool.id);
+        titles.insert(tool.title);
+        // "Every subject" belongs to the two general tools alone, ahead of the rest.
+        EXPECT_EQ(tool.subject == "Every subject", i < 2);
+    }
+    EXPECT_EQ(ids.size(), 62);
+    EXPECT_EQ(titles.size(), 62);
+}
+
+TEST(Catalogue, LooksToolsUpByTheirExactId) {
+    for (const char* missing : {"", "Units", "unit", "units "})
+        EXPECT_EQ(findTool(QString::fromUtf8(missing)), nullptr) << missing;
+    const ToolInfo* molar = findTool(QStringLiteral("molar"));
+    ASSERT_NE(molar, nullptr);
+    EXPECT_EQ(molar->title, "Molar mass and moles");
+    EXPECT_EQ(molar, &tools().at(15));
+}
+
+TEST(Catalogue, MatchesEveryWordOfTheQueryAnywhereInItsTexts) {
+    struct Case {
+        const char* id;
+        const char* query;
+        bool matches;
+    } cases[] = {
+        {"molar", "", true},
+        {"molar", " \t ", true},
+        {"molar", "MOLES", true},           // case folded
+        {"molar", "mole   mass", true},     // words anywhere, any spacing
+        {"molar", "mol", true},             // a part of a word
+        {"molar", "mole vernier", false},   // every word must occur
+        {"units", "every subject", true},   // the subject counts
+        {"units", "in si", true},           // and the blurb
+        {"government", "montesquieu", true},
+        {"vernier", "xyzzy", false},
+    };
+    for (const Case& c : cases) {
+        const ToolInfo* tool = findTool(QString::fromUtf8(c.id));
+        ASSERT_NE(tool, nullptr) << c.id;
+        EXPECT_EQ(tool->matches(QString::fromUtf8(c.query)), c.matches) << c.id << " / " << c.query;
+    }
+}
+
+TEST(Catalogue, EachRouteIsANewHostWithItsOwnController) {
+    const ToolInfo& vernier = tools().last();
+    std::unique_ptr<QWidget> first(vernier.route());
+    std::unique_ptr<QWidget> second(vernier.route());
+    auto* a = qobject_cast<ToolHost*>(first.get());
+    auto* b = qobject_cast<ToolHost*>(second.get());
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->toolId(), "vernier");
+    EXPECT_EQ(a->title(), vernier.title);
+    EXPECT_NE(a->controller(), b->controller());
+    EXPECT_NE(a->tool(), b->tool());
+    // A tool without a registered view opens the coming panel in its host.
+    EXPECT_NE(qobject_cast<ComingPanel*>(a->tool()), nullptr);
+    EXPECT_EQ(a->tool()->parentWidget(), a);
+}
+
+TEST(ToolHost, GivesItsToolItsControllerAndOutlivesNeitherOnClose) {
+    auto host = std::make_unique<ToolHost>(QStringLiteral("sample"), QStringLiteral("Sample"),
+                                           new test::LabSampleTool());
+    host->resize(1280, 800);
+    host->show();
+    QCoreApplication::processEvents();
+    QPointer<LabController> controller = host->controller();
+    ASSERT_NE(controller->tool(), nullptr);
+    EXPECT_EQ(dynamic_cast<QWidget*>(controller->tool()), host->tool());
+    // The tool leaves first, while its controller is still alive, then the
+    // controller is disposed and goes with the host.
+    host.reset();
+    EXPECT_TRUE(controller.isNull());
+}
+
+} // namespace
+} // namespace qb
