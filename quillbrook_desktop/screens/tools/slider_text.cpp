@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qb::slider_text {
@@ -62,6 +63,46 @@ QString plain(double value) {
     if (out == QLatin1String("-0")) out = QStringLiteral("0");
     if (out.startsWith(QLatin1Char('-'))) out.replace(0, 1, QChar(0x2212));
     return out;
+}
+
+QString show(const SliderRange& range, double value) {
+    const QString number = plain(value * range.scale);
+    const QString unit = range.compass ? QStringLiteral("\u00B0") : range.unit;
+    if (unit.isEmpty()) return number;
+    if (unit == QStringLiteral("\u00B0") || unit == QLatin1String("%")) return number + unit;
+    return number + QLatin1Char(' ') + unit;
+}
+
+SliderCommit commit(const SliderRange& range, const QString& text) {
+    std::optional<double> v = parse(text);
+    if (v && range.compass) {
+        const QString t = text.trimmed();
+        if (!t.isEmpty() && QStringLiteral("SsWw").contains(t.back())) v = -std::abs(*v);
+    }
+    if (!v) {
+        if (text.trimmed().isEmpty()) return {};
+        return {std::nullopt, QStringLiteral("Type a number from ") + show(range, range.min) +
+                                  QStringLiteral(" to ") + show(range, range.max) + QLatin1Char('.')};
+    }
+    const double d = *v / range.scale;
+    const double g = std::clamp(d, range.min, range.max);
+    const double step = range.divisions != 0 ? (range.max - range.min) / range.divisions : 0;
+    double snapped = g;
+    if (step != 0)
+        snapped = std::clamp(range.min + std::round((g - range.min) / step) * step, range.min, range.max);
+
+    QString message;
+    if (d < range.min - 1e-9)
+        message = show(range, range.min) + QStringLiteral(" is the least it goes to here.");
+    else if (d > range.max + 1e-9)
+        message = show(range, range.max) + QStringLiteral(" is the most it goes to here.");
+    else if (std::abs(snapped - d) > (std::abs(d) + 1) * 1e-9) {
+        QString stepText = show(range, step);
+        if (stepText.startsWith(QChar(0x2212))) stepText.remove(0, 1);
+        message = QStringLiteral("It goes in steps of ") + stepText + QStringLiteral(": ") +
+                  show(range, snapped) + QLatin1Char('.');
+    }
+    return {snapped, message};
 }
 
 } // namespace qb::slider_text

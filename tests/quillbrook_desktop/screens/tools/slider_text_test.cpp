@@ -62,3 +62,43 @@ TEST(SliderText, WritesNumbersPlainly) {
 
 } // namespace
 } // namespace qb::slider_text
+
+namespace qb::slider_text {
+namespace {
+
+TEST(SliderText, CommitsTypedValuesClampedAndSnappedWithTheirMessages) {
+    const SliderRange quarters{.min = 0, .max = 10, .divisions = 4};
+    const SliderRange continuous{.min = 0, .max = 10};
+    const SliderRange centimetres{.min = 0, .max = 1, .divisions = 20, .scale = 100, .unit = "cm"};
+    const SliderRange latitude{.min = -90, .max = 90, .compass = true};
+    struct Case {
+        const SliderRange* range;
+        const char* typed;
+        std::optional<double> applied;
+        const char* message;
+    } cases[] = {
+        {&quarters, "3", 2.5, "It goes in steps of 2.5: 2.5."},
+        {&quarters, "7.5", 7.5, ""},
+        {&quarters, "12", 10, "10 is the most it goes to here."},
+        {&quarters, "\u22121", 0, "0 is the least it goes to here."},
+        {&quarters, "abc", std::nullopt, "Type a number from 0 to 10."},
+        {&quarters, "  ", std::nullopt, ""},
+        {&continuous, "3.14159", 3.14159, ""},
+        {&centimetres, "37", 0.35, "It goes in steps of 5 cm: 35 cm."},
+        {&centimetres, "x", std::nullopt, "Type a number from 0 cm to 100 cm."},
+        {&latitude, "40 s", -40, ""},
+        {&latitude, "\u221212.5S", -12.5, ""},
+        {&latitude, "40", 40, ""},
+        {&latitude, "100N", 90, "90\u00B0 is the most it goes to here."},
+    };
+    for (const Case& c : cases) {
+        const SliderCommit got = commit(*c.range, QString::fromUtf8(c.typed));
+        SCOPED_TRACE(c.typed);
+        ASSERT_EQ(got.value.has_value(), c.applied.has_value());
+        if (got.value) EXPECT_NEAR(*got.value, *c.applied, 1e-12);
+        EXPECT_EQ(got.message, QString::fromUtf8(c.message));
+    }
+}
+
+} // namespace
+} // namespace qb::slider_text
