@@ -2,6 +2,7 @@
 
 #include "quillbrook/core/qbm/qbm_document.h"
 #include "quillbrook_desktop/theme/text_style.h"
+#include "quillbrook_desktop/widgets/choice_chip.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -75,19 +76,6 @@ private:
     double t_ = 1;
     QHBoxLayout* row_ = nullptr;
     QVariantAnimation* fade_ = nullptr;
-};
-
-// A selectable pill: the reasons of the report dialog.
-class ChoiceChip : public QAbstractButton {
-    Q_OBJECT
-public:
-    explicit ChoiceChip(QString text, QWidget* parent = nullptr);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };
 
 // A small button of an icon, an optional text and its colours: the tip,

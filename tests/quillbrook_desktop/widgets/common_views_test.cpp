@@ -4,6 +4,7 @@
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/choice_box.h"
+#include "quillbrook_desktop/widgets/choice_chip.h"
 #include "quillbrook_desktop/widgets/flame.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
 #include "quillbrook_desktop/widgets/made_by_talvero.h"
@@ -16,6 +17,7 @@
 
 #include <QEnterEvent>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -221,6 +223,24 @@ TEST_F(CommonViews, comingPanelShowsItsPointsOnlyWhenGiven) {
     const QList<StyledLabel*> points = listed.findChildren<StyledLabel*>(QStringLiteral("comingPoint"));
     ASSERT_EQ(points.size(), 2);
     EXPECT_EQ(points[1]->text(), "Two");
+}
+
+TEST_F(CommonViews, choiceChipsWidenForTheirCheckMarkOnlyWhenTheyShowIt) {
+    ChoiceChip marked(QStringLiteral("Physics"));
+    ChoiceChip plain(QStringLiteral("Physics"));
+    plain.setShowsCheck(false);
+    const int unchosen = marked.sizeHint().width();
+    EXPECT_EQ(plain.sizeHint().width(), unchosen);
+    marked.setChecked(true);
+    plain.setChecked(true);
+    EXPECT_GT(marked.sizeHint().width(), unchosen);
+    EXPECT_EQ(plain.sizeHint().width(), unchosen);
+    // Clicking a chosen chip still toggles it: its owner decides what a
+    // second pick means.
+    plain.resize(plain.sizeHint());
+    QSignalSpy clicks(&plain, &QAbstractButton::clicked);
+    QTest::mouseClick(&plain, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
 }
 
 TEST_F(CommonViews, choiceBoxesTapAndAnimateTheirColours) {
@@ -471,5 +491,3 @@ TEST(WebLinksTest, onlyWebAddressesReachTheSystem) {
     WebLinks::setLauncher(nullptr);
     EXPECT_EQ(WebLinks::sitePage(QStringLiteral("/mocks")), QStringLiteral("https://quillbrook.ng/mocks"));
 }
-
-
