@@ -215,6 +215,11 @@ public:
         if (auto* page = qobject_cast<SchoolHandedInPage*>(host->top())) return page->sitting();
         return std::nullopt;
     }
+    // Whether the handed-in page arrives: the hand-in may still be on its
+    // way to the school's server when the step that caused it returns.
+    bool handedIn() const {
+        return waitUntil([&] { return handed().has_value(); });
+    }
 };
 
 bool examLocked() {
@@ -253,7 +258,7 @@ TEST_P(LeavingTheWindow, FollowsTheStateTable) {
     f.lifecycleTo(Lifecycle::hidden);
     switch (kind) {
     case Kind::locked:
-        ASSERT_TRUE(f.handed());
+        ASSERT_TRUE(f.handedIn());
         EXPECT_EQ(f.events(), (QStringList{"tab_hidden", "left_handed_in"}));
         EXPECT_EQ(f.handed()->criteria["left_window"], true);
         EXPECT_EQ(f.host->top()->objectName(), QStringLiteral("schoolHandedInPage"));
@@ -308,7 +313,7 @@ TEST(PaperExamPage, ALockedTestLeftForTwoSecondsIsHandedInEvenWhilePaused) {
     ASSERT_TRUE(f.page->cover()->paused());
     f.lifecycleTo(Lifecycle::inactive);
     f.fire(kLeaving);
-    ASSERT_TRUE(f.handed());
+    ASSERT_TRUE(f.handedIn());
     EXPECT_EQ(f.events(), (QStringList{"focus_lost", "left_handed_in"}));
 }
 
@@ -356,7 +361,7 @@ TEST(PaperExamPage, AnAcceptedCodeOpensTheLockOnceAndComingBackLocksItAgain) {
 
     // Leaving again hands it in.
     f.lifecycleTo(Lifecycle::hidden);
-    ASSERT_TRUE(f.handed());
+    ASSERT_TRUE(f.handedIn());
     EXPECT_EQ(f.events().mid(3), (QStringList{"tab_hidden", "left_handed_in"}));
 }
 
@@ -411,7 +416,7 @@ TEST(PaperExamPage, TheClockHandsInOnceAtZeroWithAnExitOrADialogOpen) {
         f.fire(kTick, 59);
         EXPECT_FALSE(f.handed());
         f.fire(kTick, 3);
-        ASSERT_TRUE(f.handed());
+        ASSERT_TRUE(f.handedIn());
         EXPECT_TRUE(f.handed()->timeUp);
         EXPECT_EQ(f.host->dialog(), nullptr);
         // One hand-in, wherever it is now: still waiting here, on its way, or kept by the school.
@@ -463,7 +468,7 @@ TEST(PaperExamPage, APauseCoversThePageAndStopsTheClocksHandIn) {
     EXPECT_FALSE(cover->paused());
     EXPECT_FALSE(cover->watchNotice()->isVisible());
     f.fire(kTick);
-    ASSERT_TRUE(f.handed());
+    ASSERT_TRUE(f.handedIn());
     EXPECT_TRUE(f.handed()->timeUp);
 }
 
