@@ -15,6 +15,7 @@
 #include "quillbrook_desktop/proctor/desktop_frame_source.h"
 #include "quillbrook_desktop/screens/tools/catalogue.h"
 #include "quillbrook_desktop/shell/shell.h"
+#include "quillbrook_desktop/tessel/host.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
@@ -33,6 +34,15 @@
 #include <QVBoxLayout>
 
 namespace qb {
+
+namespace {
+
+QCoro::Task<void> syncStudy(QPointer<StudyApp> app) {
+    if (app) co_await app->sync();
+}
+
+} // namespace
+
 
 namespace {
 
@@ -253,9 +263,21 @@ QWidget* RootView::makeScreen(const QString& key) {
     if (key == QLatin1String("signed-out")) return new SignInPage;
     if (key == QLatin1String("teacher")) return new TeacherHoldingScreen(nullptr);
     if (key == QLatin1String("student")) {
+        // The assistant's host around the shell; without a service token it
+        // shows the shell alone and Ctrl+J does nothing.
         auto* shell = new Shell(app_.clock());
         shell->setTools(searchTools());
-        return shell;
+        StudyApp* study = AppScope::maybeRead(this);
+        if (!study) return shell;
+        QPointer<StudyApp> app(study);
+        auto* host = new TesselHost(
+            study->api(), false, [app] { return app ? app->reminders() : QList<ReminderRule>(); },
+            [app] { return syncStudy(app); }, shell);
+        host->setFocusPolicy(shell->focusPolicy());
+        host->setFocusProxy(shell);
+        QPointer<TesselHost> toggle(host);
+        shell->setAssistantToggle([toggle] { if (toggle) toggle->toggle(); });
+        return host;
     }
     if (key == QLatin1String("failed")) {
         QPointer<DeskApp> app(&app_);

@@ -1,6 +1,7 @@
 #include "testkit/demo/demo_service.h"
 
 #include "testkit/demo/demo_library.h"
+#include "testkit/demo/demo_tessel.h"
 #include "testkit/fake_exam_server.h"
 #include "testkit/fake_packs.h"
 #include "testkit/fake_school_routes.h"
@@ -242,6 +243,7 @@ void DemoService::start() {
                                    .toStdString());
     // The sample book and the videos' player pages, at the port just taken.
     installDemoLibrary(*service_, *study_);
+    installDemoTessel(*service_);
     // A demo build's search broadcasts on loopback only.
     loopbackBroadcast_ = examServer_->answerLoopbackBroadcast();
     started_ = true;

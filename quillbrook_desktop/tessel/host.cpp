@@ -1,0 +1,296 @@
+#include "quillbrook_desktop/tessel/host.h"
+
+#include "quillbrook/core/api/api_client.h"
+#include "quillbrook/core/completer.h"
+#include "quillbrook/core/guard.h"
+#include "quillbrook_desktop/tessel/panel.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
+
+#include <QApplication>
+#include <QEasingCurve>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QShortcut>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+namespace qb {
+
+namespace {
+
+// The dimming layer: its colour at an opacity; a press hides the panel.
+class Scrim : public QWidget {
+public:
+    Scrim(std::function<void()> tapped, QWidget* parent) : QWidget(parent), tapped_(std::move(tapped)) {
+        setObjectName(QStringLiteral("TesselScrim"));
+    }
+    void setOpacity(double opacity) {
+        opacity_ = opacity;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QColor c = TesselHost::scrimColor();
+        c.setAlphaF(c.alphaF() * opacity_);
+        QPainter(this).fillRect(rect(), c);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        event->accept();
+        guarded(tapped_, "scrim");
+    }
+
+private:
+    std::function<void()> tapped_;
+    double opacity_ = 0;
+};
+
+QVariantAnimation* animate(QObject* owner, double from, double to, int ms, QEasingCurve curve,
+                           std::function<void(double)> apply) {
+    auto* a = new QVariantAnimation(owner);
+    a->setStartValue(from);
+    a->setEndValue(to);
+    a->setDuration(ms);
+    a->setEasingCurve(curve);
+    QObject::connect(a, &QVariantAnimation::valueChanged, owner, [apply](const QVariant& v) { apply(v.toDouble()); });
+    a->start(QAbstractAnimation::DeleteWhenStopped);
+    return a;
+}
+
+} // namespace
+
+QColor TesselHost::scrimColor() { return QColor(0x0E, 0x14, 0x38, 0x59); }
+
+TesselHost::TesselHost(ApiClient& client, bool teacher, std::function<QList<ReminderRule>()> reminders,
+                       std::function<QCoro::Task<void>()> sync, QWidget* child, TesselHostSeams seams, QWidget* parent)
+    : View(parent), client_(client), teacher_(teacher), reminders_(std::move(reminders)), sync_(std::move(sync)),
+      child_(child), seams_(std::move(seams)) {
+    setObjectName(QStringLiteral("TesselHost"));
+    child_->setParent(this);
+    if (!client_.token()) return; // the shell alone
+
+    auto* tessel = new Tessel(client_);
+    ui_ = std::make_unique<TesselUi>(tessel, teacher_);
+    if (seams_.players) ui_->setPlayerFactory(seams_.players);
+    if (seams_.sleeper) ui_->setSleeper(seams_.sleeper);
+    QPointer<TesselHost> self(this);
+    tessel->onRefresh = [self](const QStringList&) {
+        if (self && self->sync_) spawn(self->sync_(), "sync");
+    };
+    TesselUi::setActive(ui_.get());
+    ui_->shellContext = child_;
+    TesselScope::provide(this, ui_.get());
+
+    scrim_ = new Scrim([this] { if (ui_) ui_->hide(); }, this);
+    scrim_->hide();
+    column_ = new QWidget(this);
+    column_->setObjectName(QStringLiteral("TesselColumn"));
+    auto* layout = new QVBoxLayout(column_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    panel_ = new TesselPanel(*ui_, std::nullopt, {}, column_);
+    layout->addWidget(panel_);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), column_);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, guard([this](auto&&...) { if (ui_) ui_->hide(); }, "Esc"));
+    // The shell's Ctrl+J does not reach into the panel beside it.
+    auto* ctrlJ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), column_);
+    ctrlJ->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(ctrlJ, &QShortcut::activated, this, guard([this](auto&&...) { toggle(); }, "Ctrl+J"));
+    column_->hide();
+    watch(ui_.get());
+    watch(tessel);
+
+    wakeTimer_ = seams_.tickers ? seams_.tickers() : qtTicker();
+    wakeTimer_->start(kWakeMs, [this] {
+        wakeTimer_->stop();
+        wake();
+    });
+    markNeedsRebuild();
+}
+
+TesselHost::~TesselHost() {
+    delete scrimAnimation_.data();
+    delete slideAnimation_.data();
+    wakeTimer_.reset();
+    if (lifecycle_) lifecycle_->disconnect(this);
+    ownLifecycle_.reset();
+    if (!ui_) return;
+    ui_->disconnect(this);
+    ui_->tessel().onRefresh = nullptr;
+    if (TesselUi::active() == ui_.get()) TesselUi::setActive(nullptr);
+    delete panel_;
+    panel_ = nullptr;
+    ui_.reset();
+}
+
+void TesselHost::toggle() {
+    if (!ui_) return;
+    if (ui_->open()) ui_->hide();
+    else ui_->show();
+}
+
+void TesselHost::wake() {
+    // The listener, the tour and the moment join here later; for now the
+    // wake-up is the first load.
+    if (ui_) spawn(ui_->tessel().load(), "assistant wake");
+}
+
+void TesselHost::showEvent(QShowEvent* event) {
+    View::showEvent(event);
+    watchLifecycle();
+}
+
+void TesselHost::watchLifecycle() {
+    if (!ui_ || lifecycle_) return;
+    if (seams_.lifecycle) {
+        lifecycle_ = seams_.lifecycle;
+    } else {
+        ownLifecycle_ = std::make_unique<AppLifecycle>(window());
+        lifecycle_ = ownLifecycle_.get();
+    }
+    connect(lifecycle_, &LifecycleSource::changed, this, guard([this](Lifecycle s) { onLifecycle(s); }, "lifecycle"));
+}
+
+void TesselHost::onLifecycle(Lifecycle state) {
+    const bool hidden = state == Lifecycle::hidden || state == Lifecycle::paused;
+    if (hidden && ui_) ui_->endConversation();
+}
+
+void TesselHost::rebuild() {
+    if (!ui_) return;
+    const bool motion = PrefsScope::motionIfProvided(this);
+    place(motion);
+}
+
+void TesselHost::place(bool motion) {
+    const bool open = ui_->open();
+    const bool changed = !shownOpen_ || *shownOpen_ != open;
+    const bool first = !shownOpen_;
+    shownOpen_ = open;
+
+    // The closed panel stays laid out off-screen once the assistant loaded,
+    // so what was typed and the hands-free hook live on.
+    column_->setVisible(open || ui_->tessel().loaded());
+    column_->setEnabled(open);
+    scrim_->setAttribute(Qt::WA_TransparentForMouseEvents, !open);
+    if (changed) {
+        const double toScrim = open ? 1 : 0;
+        const double toRight = open ? 0 : kClosedRight;
+        delete scrimAnimation_.data();
+        delete slideAnimation_.data();
+        if (first) {
+            scrimOpacity_ = toScrim;
+            columnRight_ = toRight;
+        } else {
+            QPointer<TesselHost> self(this);
+            scrimAnimation_ = animate(this, scrimOpacity_, toScrim, kScrimMs, QEasingCurve::Linear, [this](double v) {
+                scrimOpacity_ = v;
+                static_cast<Scrim*>(scrim_)->setOpacity(v);
+                scrim_->setVisible(v > 0);
+            });
+            if (motion) {
+                slideAnimation_ = animate(this, columnRight_, toRight, kSlideMs, QEasingCurve::OutCubic, [this](double v) {
+                    columnRight_ = v;
+                    column_->move(int(width() - kPanelWidth - v), 0);
+                });
+            } else {
+                columnRight_ = toRight;
+            }
+        }
+        if (open) {
+            QPointer<TesselPanel> panel(panel_);
+            QMetaObject::invokeMethod(this, [panel] { if (panel && panel->isEnabled()) panel->setFocus(); }, Qt::QueuedConnection);
+        } else if (child_->isVisible() && column_->isAncestorOf(QApplication::focusWidget())) {
+            child_->setFocus();
+        }
+    }
+    static_cast<Scrim*>(scrim_)->setOpacity(scrimOpacity_);
+    scrim_->setVisible(scrimOpacity_ > 0);
+    scrim_->setGeometry(rect());
+    column_->setGeometry(int(width() - kPanelWidth - columnRight_), 0, kPanelWidth, height());
+    scrim_->raise();
+    column_->raise();
+}
+
+void TesselHost::resizeEvent(QResizeEvent* event) {
+    View::resizeEvent(event);
+    child_->setGeometry(rect());
+    if (ui_) {
+        scrim_->setGeometry(rect());
+        column_->setGeometry(int(width() - kPanelWidth - columnRight_), 0, kPanelWidth, height());
+    }
+}
+
+// ---- Beside a page -------------------------------------------------------------
+
+namespace {
+
+class BesideLayer : public QWidget {
+public:
+    BesideLayer(QWidget* window, TesselUi& ui, bool motion) : QWidget(window) {
+        setObjectName(QStringLiteral("TesselBeside"));
+        setAccessibleName(QStringLiteral("Close ") + ui.tessel().name());
+        TesselScope::provide(this, &ui);
+        panel_ = new TesselPanel(ui, std::nullopt, [this] { close(); }, this);
+        auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        esc->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(esc, &QShortcut::activated, this, [this] { close(); });
+        window->installEventFilter(this);
+        setGeometry(window->rect());
+        show();
+        raise();
+        const int x = width() - TesselHost::kPanelWidth;
+        if (motion) {
+            panel_->setGeometry(x + TesselHost::kPanelWidth, 0, TesselHost::kPanelWidth, height());
+            QPointer<TesselPanel> panel(panel_);
+            animate(this, 1.0, 0.0, TesselHost::kSlideMs, QEasingCurve::OutCubic, [this, panel](double v) {
+                if (panel) panel->move(int(width() - TesselHost::kPanelWidth * (1 - v)), 0);
+            });
+        } else {
+            panel_->setGeometry(x, 0, TesselHost::kPanelWidth, height());
+        }
+        panel_->show();
+        panel_->setFocus();
+    }
+
+    void close() {
+        if (closing_) return;
+        closing_ = true;
+        hide();
+        deleteLater();
+    }
+    TesselPanel* panel() const { return panel_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), TesselHost::scrimColor()); }
+    void mousePressEvent(QMouseEvent* event) override {
+        event->accept();
+        close();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parentWidget() && event->type() == QEvent::Resize) {
+            setGeometry(parentWidget()->rect());
+            panel_->setGeometry(width() - TesselHost::kPanelWidth, 0, TesselHost::kPanelWidth, height());
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    TesselPanel* panel_;
+    bool closing_ = false;
+};
+
+} // namespace
+
+QCoro::Task<void> showTesselBeside(QWidget* context, TesselUi& ui, QString ask, std::optional<QCoro::Task<void>> before,
+                                   std::optional<qint64> questionId) {
+    const bool motion = PrefsScope::motionIfProvided(context);
+    ui.askWhenReady(std::move(ask), std::move(before), questionId);
+    auto* layer = new BesideLayer(context->window(), ui, motion);
+    Completer<bool> closed;
+    QObject::connect(layer, &QObject::destroyed, [closed]() mutable { closed.complete(true); });
+    co_await closed.future();
+}
+
+} // namespace qb

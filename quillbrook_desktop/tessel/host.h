@@ -1,0 +1,110 @@
+#pragma once
+
+#include "quillbrook/practice/engine/reminder_rule.h"
+#include "quillbrook/school/ticker.h"
+#include "quillbrook/ui/app_lifecycle.h"
+#include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/tessel/tessel_scope.h"
+
+#include <QList>
+#include <QPointer>
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+
+namespace qb {
+
+class ApiClient;
+class AudioPlayer;
+class TesselPanel;
+
+// What tests replace; the program leaves them empty.
+struct TesselHostSeams {
+    TickerFactory tickers;                                     // QTimer's when empty
+    LifecycleSource* lifecycle = nullptr;                      // the application's when null
+    std::function<std::unique_ptr<AudioPlayer>()> players;     // Qt Multimedia's when empty
+    LabSleeper sleeper;                                        // a timer when empty
+};
+
+// The assistant's host around a shell. With a service token it owns the
+// Tessel and TesselUi (pointing TesselUi::active at its controller while it
+// lives), hands the controller down through TesselScope, wakes the assistant
+// 2 s after it starts, answers the service's "refresh" with the shell's sync,
+// ends hands-free talk when the window is hidden, and lays the scrim and the
+// 440-px panel column over the shell. Without a token it shows its child
+// alone and does nothing else.
+class TesselHost : public View {
+    Q_OBJECT
+public:
+    static constexpr int kPanelWidth = 440;
+    static constexpr int kClosedRight = -460; // the closed column's right edge
+    static constexpr int kSlideMs = 420;
+    static constexpr int kScrimMs = 300;
+    static constexpr int kWakeMs = 2000;
+
+    TesselHost(ApiClient& client, bool teacher, std::function<QList<ReminderRule>()> reminders,
+               std::function<QCoro::Task<void>()> sync, QWidget* child, TesselHostSeams seams = {},
+               QWidget* parent = nullptr);
+    ~TesselHost() override;
+
+    // Ctrl+J: hides the open panel, else shows the assistant.
+    void toggle();
+
+    TesselUi* ui() const { return ui_.get(); }
+    QWidget* child() const { return child_; }
+    TesselPanel* panel() const { return panel_; }
+    QWidget* scrim() const { return scrim_; }
+    QWidget* column() const { return column_; }
+    // The scrim's current opacity (0 closed, 1 open).
+    double scrimOpacity() const { return scrimOpacity_; }
+
+    // The scrim's colour at full opacity, shared with the beside dialog.
+    static QColor scrimColor();
+
+protected:
+    void rebuild() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void wake();
+    void place(bool animate);
+    void onLifecycle(Lifecycle state);
+    void watchLifecycle();
+
+    ApiClient& client_;
+    bool teacher_;
+    std::function<QList<ReminderRule>()> reminders_;
+    std::function<QCoro::Task<void>()> sync_;
+    QWidget* child_;
+    TesselHostSeams seams_;
+    std::unique_ptr<TesselUi> ui_;
+    std::unique_ptr<Ticker> wakeTimer_;
+    std::unique_ptr<LifecycleSource> ownLifecycle_;
+    QPointer<LifecycleSource> lifecycle_;
+    QWidget* scrim_ = nullptr;
+    QWidget* column_ = nullptr;
+    TesselPanel* panel_ = nullptr;
+    double scrimOpacity_ = 0;
+    double columnRight_ = kClosedRight;
+    QPointer<QVariantAnimation> scrimAnimation_;
+    QPointer<QVariantAnimation> slideAnimation_;
+    std::optional<bool> shownOpen_;
+};
+
+// Opens the assistant's panel as a dialog at the right of `context`'s
+// window (440 px by the window's height) over a barrier in the scrim's
+// colour; a tap on the barrier, Esc or the panel's close button closes it.
+// The text is asked once the assistant has loaded and `before` settled.
+// Completes when the dialog closes.
+QCoro::Task<void> showTesselBeside(QWidget* context, TesselUi& ui, QString ask,
+                                   std::optional<QCoro::Task<void>> before = std::nullopt,
+                                   std::optional<qint64> questionId = std::nullopt);
+
+} // namespace qb
