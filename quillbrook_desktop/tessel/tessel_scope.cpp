@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/tessel/tessel_scope.h"
 
 #include "quillbrook/core/api/api_client.h"
+#include "quillbrook/core/api/api_exceptions.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/tessel/audio.h"
@@ -255,8 +256,14 @@ QCoro::Task<std::optional<QByteArray>> TesselUi::fetchVoice(QString address) {
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         co_return std::nullopt;
-    const RawReply reply = co_await tessel_->client().getBytes(address);
-    co_return reply.body;
+    try {
+        const RawReply reply = co_await tessel_->client().getBytes(address);
+        co_return reply.body;
+    } catch (const OfflineException&) {
+    } catch (const ApiException&) {
+    }
+    co_return std::nullopt; // a voice that cannot be fetched is not said
+
 }
 
 QCoro::Task<void> TesselUi::say(std::optional<QString> address) {

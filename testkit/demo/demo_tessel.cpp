@@ -29,7 +29,7 @@ Json reply(int id, const std::string& text, const char* mood) {
 void installDemoTessel(FakeService& service) {
     FakeTesselRoutes routes(service);
     routes.setState(FakeTesselRoutes::availableState(
-        {{"first_name", "Chidinma"},
+        {{"first_name", "Tolu"},
          {"voice", {{"available", true}, {"on", false}}},
          {"suggestions", Json::array({"What is a mole?", "How do I balance an equation?", "Plan my revision for this week"})}}));
     for (int id = kFirstId; id < kFirstId + kVoices; ++id) routes.serveVoice(id, 900);

@@ -137,9 +137,11 @@ TEST_F(TesselUiTest, OnlyTheNewestSayIsCurrent) {
     ASSERT_TRUE(test::waitUntil([&] { return *four; }));
     EXPECT_FALSE(ui->playing() || ui->saying());
 
-    // Only web addresses are fetched.
+    // Only web addresses are fetched; one that cannot be fetched is not said.
     runTask(ui->say(QStringLiteral("file:///etc/passwd")));
+    runTask(ui->say(service.baseUrl().toString() + "/api/app/v1/tessel-audio/missing.wav"));
     EXPECT_EQ(player->clips.size(), 4);
+    EXPECT_FALSE(ui->saying());
 }
 
 TEST_F(TesselUiTest, AReplyPlaysItsFirstLabCardOnly) {
