@@ -15,6 +15,7 @@
 #include "quillbrook_desktop/main/account_scope.h"
 #include "quillbrook_desktop/main/desk_app.h"
 #include "quillbrook_desktop/shell/shell.h"
+#include "quillbrook_desktop/tessel/host.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/focus_ring.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
@@ -125,7 +126,9 @@ TEST_F(KeyboardTest, SignInVisitEverySectionUseTheExamServerDialogAndSignOut) {
     press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return app->screenKey() == "student"; }));
     settle();
-    auto* shell = qobject_cast<Shell*>(app->screen());
+    auto* host = qobject_cast<TesselHost*>(app->screen());
+    ASSERT_TRUE(host);
+    auto* shell = qobject_cast<Shell*>(host->child());
     ASSERT_TRUE(shell);
     EXPECT_EQ(QApplication::focusWidget(), shell->sidebar()->item(Section::home));
 

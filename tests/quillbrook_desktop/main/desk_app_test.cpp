@@ -19,6 +19,7 @@
 #include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"
 #include "quillbrook/core/update/updater.h"
 #include "quillbrook_desktop/shell/shell.h"
+#include "quillbrook_desktop/tessel/host.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
 #include "quillbrook_desktop/update/update_scope.h"
 #include "quillbrook_desktop/widgets/splash_screen.h"
@@ -142,10 +143,22 @@ TEST_F(DeskAppTest, SigningInMakesAFreshFrameAndSigningOutReturnsToTheSignInPage
     ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "student"; }, 60000));
     EXPECT_EQ(manager->generation(), generation + 1);
     EXPECT_NE(app->pageStack(), signedOutFrame) << "a new session gets a new frame";
-    auto* shell = qobject_cast<Shell*>(app->screen());
+    // The shell stands inside the assistant's host, which hands its
+    // controller down and answers the shell's Ctrl+J.
+    auto* host = qobject_cast<TesselHost*>(app->screen());
+    ASSERT_NE(host, nullptr);
+    auto* shell = qobject_cast<Shell*>(host->child());
     ASSERT_NE(shell, nullptr);
+    ASSERT_NE(host->ui(), nullptr);
+    EXPECT_EQ(TesselScope::maybeRead(shell), host->ui());
+    EXPECT_EQ(TesselUi::active(), host->ui());
     EXPECT_FALSE(app->overlay()->isHidden());
     settle();
+    shell->sidebar()->setFocus();
+    QTest::keyClick(shell->sidebar(), Qt::Key_J, Qt::ControlModifier);
+    EXPECT_TRUE(host->ui()->open());
+    host->toggle();
+    EXPECT_FALSE(host->ui()->open());
     EXPECT_TRUE(shell->topBar()->title().startsWith("Good morning")) << shell->topBar()->title().toStdString();
 
     PageStack* studentFrame = app->pageStack();
