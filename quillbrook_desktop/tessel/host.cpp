@@ -76,7 +76,7 @@ TesselHost::TesselHost(ApiClient& client, bool teacher, std::function<QList<Remi
     if (seams_.sleeper) ui_->setSleeper(seams_.sleeper);
     QPointer<TesselHost> self(this);
     tessel->onRefresh = [self](const QStringList&) {
-        if (self && self->sync_) spawn(self->sync_(), "sync");
+        if (self && self->sync_) runAssistantChain(self->sync_(), "sync");
     };
     TesselUi::setActive(ui_.get());
     ui_->shellContext = child_;
@@ -133,7 +133,7 @@ void TesselHost::toggle() {
 void TesselHost::wake() {
     // The listener, the tour and the moment join here later; for now the
     // wake-up is the first load.
-    if (ui_) spawn(ui_->tessel().load(), "assistant wake");
+    if (ui_) runAssistantChain(ui_->tessel().load(), "assistant wake");
 }
 
 void TesselHost::showEvent(QShowEvent* event) {

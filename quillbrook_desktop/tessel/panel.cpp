@@ -383,7 +383,7 @@ void TesselPanel::buildBody(QVBoxLayout* column) {
     tryAgain_ = textButton(QStringLiteral("Try again"), QStringLiteral("refresh"), waking);
     w->addWidget(tryAgain_, 0, Qt::AlignHCenter);
     w->addStretch(1);
-    connect(tryAgain_, &QPushButton::clicked, this, guard([this](auto&&...) { spawn(ui_->tessel().load(), "assistant load"); }, "load"));
+    connect(tryAgain_, &QPushButton::clicked, this, guard([this](auto&&...) { runAssistantChain(ui_->tessel().load(), "assistant load"); }, "load"));
     bodyStack_->addWidget(waking);
 
     auto* unavailable = new QWidget(bodyStack_);
@@ -589,7 +589,7 @@ void TesselPanel::syncList() {
         if (retry) {
             auto* again = textButton(QStringLiteral("Try again"), QStringLiteral("refresh"), error_);
             again->setObjectName(QStringLiteral("TesselRetry"));
-            connect(again, &QPushButton::clicked, this, guard([this](auto&&...) { spawn(ui_->retry(), "assistant retry"); }, "retry"));
+            connect(again, &QPushButton::clicked, this, guard([this](auto&&...) { runAssistantChain(ui_->retry(), "assistant retry"); }, "retry"));
             c->addWidget(again, 0, Qt::AlignLeft);
         }
         list_->insertWidget(next, rise(error_, true));
@@ -772,7 +772,7 @@ void TesselPanel::send(std::optional<QString> text, bool spoken) {
     photo_.reset();
     input_->clear();
     markNeedsRebuild();
-    spawn(ui_->send(trimmed.isEmpty() ? kExplain : trimmed, std::move(photo), spoken), "assistant question");
+    runAssistantChain(ui_->send(trimmed.isEmpty() ? kExplain : trimmed, std::move(photo), spoken), "assistant question");
 }
 
 void TesselPanel::setPhoto(std::optional<QByteArray> photo) {

@@ -7,6 +7,7 @@
 #include "quillbrook_desktop/tessel/audio.h"
 
 #include <QApplication>
+#include <QtGlobal>
 #include <QUrl>
 
 #include <qcoro/qcorotimer.h>
@@ -43,6 +44,24 @@ QString toolOf(const TesselCard& card) {
 }
 
 } // namespace
+
+namespace {
+
+QCoro::Task<void> logFailures(QCoro::Task<void> chain, const char* where) {
+    try {
+        co_await std::move(chain);
+    } catch (const QbException& e) {
+        qWarning("%s: %s", where, qPrintable(e.message()));
+    } catch (const std::exception& e) {
+        qWarning("%s: %s", where, e.what());
+    }
+}
+
+} // namespace
+
+void runAssistantChain(QCoro::Task<void>&& chain, const char* where) {
+    spawn(logFailures(std::move(chain), where), where);
+}
 
 TesselToolContext TesselTool::context() const {
     TesselToolContext c{id, Json::object()};
@@ -108,10 +127,10 @@ void TesselUi::askWhenReady(std::optional<QString> ask, std::optional<QCoro::Tas
                             std::optional<qint64> questionId) {
     const bool needLoad = !tessel_->loaded() || tessel_->offline();
     if (!ask) {
-        if (needLoad) spawn(tessel_->load(), "assistant load");
+        if (needLoad) runAssistantChain(tessel_->load(), "assistant load");
         return;
     }
-    spawn(askWhenReadyTask(*ask, std::move(before), questionId, needLoad), "assistant question");
+    runAssistantChain(askWhenReadyTask(*ask, std::move(before), questionId, needLoad), "assistant question");
 }
 
 QCoro::Task<void> TesselUi::askWhenReadyTask(QString ask, std::optional<QCoro::Task<void>> before,
@@ -138,7 +157,7 @@ QCoro::Task<void> TesselUi::askWhenReadyTask(QString ask, std::optional<QCoro::T
     options.questionId = questionId;
     options.lessonId = lessonId;
     const auto reply = co_await tessel_->ask(ask, toolContext(), options);
-    if (self && reply) spawn(speakReply(*reply), "assistant reply");
+    if (self && reply) runAssistantChain(speakReply(*reply), "assistant reply");
 }
 
 // ---- Questions and hands-free talk ------------------------------------------------
@@ -208,7 +227,7 @@ void TesselUi::endConversation() {
 QCoro::Task<void> TesselUi::retry() {
     QPointer<TesselUi> self(this);
     const auto reply = co_await tessel_->retry();
-    if (self && reply) spawn(speakReply(*reply), "assistant reply");
+    if (self && reply) runAssistantChain(speakReply(*reply), "assistant reply");
 }
 
 // ---- Speaking ------------------------------------------------------------------
@@ -380,7 +399,7 @@ void TesselUi::playPending(const QString& toolId) {
     if (!pending || toolOf(pending->first) != toolId) return;
     auto [card, messageId] = *pending;
     pending.reset();
-    spawn(playScript(card, messageId), "assistant script");
+    runAssistantChain(playScript(card, messageId), "assistant script");
 }
 
 // ---- Tour and moments ---------------------------------------------------------------

@@ -159,6 +159,12 @@ private:
     quint64 sayGeneration_ = 0;
 };
 
+// Runs an assistant chain nobody awaits (a question, a retry, a spoken
+// reply, the wake-up, the refresh): whatever it throws, a signed-out
+// session, a malformed reply, an unreadable script, is logged, never shown,
+// since the busy flags were cleared on the way out.
+void runAssistantChain(QCoro::Task<void>&& chain, const char* where);
+
 // Hands a TesselUi to the views below: maybeOf with a rebuild when it
 // notifies, maybeRead without; both null without a scope.
 using TesselScope = Scope<TesselUi, "TesselScope">;

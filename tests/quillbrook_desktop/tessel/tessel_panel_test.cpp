@@ -1,5 +1,6 @@
 #include "quillbrook_desktop/tessel/panel.h"
 #include "quillbrook_desktop/widgets/bounded_text_edit.h"
+#include "quillbrook/core/guard.h"
 #include "quillbrook_desktop/data/platform_motion.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
@@ -160,6 +161,21 @@ TEST_F(TesselPanelTest, EverythingWaitsWhileThinking) {
     LabHarness::settle();
     EXPECT_EQ(routes.asks().size(), 1);
     EXPECT_TRUE(panel->sendButton()->isEnabled());
+}
+
+TEST_F(TesselPanelTest, ASignedOutReplyIsLoggedNotShown) {
+    QStringList shown;
+    setMessageSink([&](const QString& message) { shown << message; });
+    open();
+    load();
+    routes.refuse(401, {{"error", "signed_out"}, {"message", "Sign in again."}});
+    QTest::keyClicks(panel->input(), "hi");
+    QTest::keyClick(panel->input(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return routes.asks().size() == 1 && !ui->tessel().thinking(); }));
+    LabHarness::settle();
+    setMessageSink({});
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(panel->input()->isEnabled());
 }
 
 TEST_F(TesselPanelTest, MoodLines) {
