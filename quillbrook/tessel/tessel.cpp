@@ -314,7 +314,11 @@ QCoro::Task<void> Tessel::momentSeen(qint64 momentId, bool opened) {
     }
 }
 
-QCoro::Task<void> Tessel::prefs(Json body) {
+QCoro::Task<void> Tessel::prefs(const char* key, bool value) {
+    // The local change stands whatever the service answers.
+    notifyListeners();
+    Json body = Json::object();
+    body[key] = value;
     try {
         co_await client_->tesselPrefs(std::move(body));
     } catch (const OfflineException&) {
@@ -324,18 +328,12 @@ QCoro::Task<void> Tessel::prefs(Json body) {
 
 QCoro::Task<void> Tessel::markToured() {
     toured_ = true;
-    notifyListeners();
-    Json body = Json::object();
-    body["toured"] = true;
-    co_await prefs(std::move(body));
+    return prefs("toured", true);
 }
 
 QCoro::Task<void> Tessel::setVoice(bool on) {
     voiceOn_ = on;
-    notifyListeners();
-    Json body = Json::object();
-    body["voice"] = on;
-    co_await prefs(std::move(body));
+    return prefs("voice", on);
 }
 
 QCoro::Task<bool> Tessel::setOn(bool on) {

@@ -115,7 +115,9 @@ private:
     void takeState(const Json& state);
     void passRefresh(const Json& answer);
     QCoro::Task<std::optional<QString>> speech(QCoro::Task<Json> call);
-    QCoro::Task<void> prefs(Json body);
+    // Notifies, then POSTs {key: value} to "/tessel/prefs"; refusals and a
+    // missing connection are ignored.
+    QCoro::Task<void> prefs(const char* key, bool value);
 
     ApiClient* client_;
     bool loaded_ = false;
