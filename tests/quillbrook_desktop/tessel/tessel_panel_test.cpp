@@ -178,6 +178,29 @@ TEST_F(TesselPanelTest, ASignedOutReplyIsLoggedNotShown) {
     EXPECT_TRUE(panel->input()->isEnabled());
 }
 
+TEST_F(TesselPanelTest, ANewMessageLeavesTheRowsShownInPlace) {
+    routes.setState(FakeTesselRoutes::availableState(
+        {{"conversation",
+          {{"id", "c1"}, {"messages", Json::array({{{"id", 1}, {"text", "One"}}, {{"id", 2}, {"text", "Two"}}})}}}}));
+    open();
+    load();
+    auto rows = [&] {
+        QList<QPointer<QWidget>> out;
+        for (auto* w : panel->scrollArea()->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            out.append(w);
+        return out;
+    };
+    const auto before = rows();
+    ASSERT_EQ(before.size(), 2);
+    runTask(ui->send("Three?"));
+    LabHarness::settle();
+    const auto after = rows();
+    ASSERT_EQ(after.size(), 4);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1], before[1]);
+    EXPECT_TRUE(before[0] && before[1]);
+}
+
 TEST_F(TesselPanelTest, MoodLines) {
     const std::vector<std::pair<const char*, const char*>> lines = {
         {"warm", "Here for you"},      {"cheer", "So happy for you"}, {"proud", "Proud of you"},
