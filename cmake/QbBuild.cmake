@@ -141,9 +141,8 @@ function(qb_use_pch target)
   endif()
   if(QB_OWN_PCH)
     get_target_property(pch ${owner} QB_PCH_FILE)
-    target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:-include-pch>" "$<$<COMPILE_LANGUAGE:CXX>:${pch}>")
-    # The dependency is set on each C++ source once the tree is read (see
-    # qb_pch_dependencies): a target-level one would not order the compiles.
+    # Set on each C++ source once the tree is read (qb_pch_dependencies),
+    # with the dependency that orders the compile after the header's.
     set_property(TARGET ${target} PROPERTY QB_PCH_USED "${pch}")
   else()
     target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/cmake")
@@ -151,8 +150,11 @@ function(qb_use_pch target)
   endif()
 endfunction()
 
-# Every C++ source of a target that uses a precompiled header depends on the
-# header's build, so it is compiled after it and again when it changes.
+# Every C++ source of a target that uses a precompiled header is compiled
+# with it and depends on its build, so it is compiled after it and again when
+# it changes. Both go on the sources rather than the target: a target-level
+# dependency would not order the compiles, and targets made from this one
+# (Qt's resource objects) would take a target's options without the order.
 function(qb_pch_dependencies target)
   get_target_property(pch ${target} QB_PCH_USED)
   if(NOT pch)
@@ -165,6 +167,11 @@ function(qb_pch_dependencies target)
       continue()
     endif()
     cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY "${src_dir}" NORMALIZE OUTPUT_VARIABLE path)
+    get_source_file_property(options "${path}" TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
+    if(options AND "-include-pch" IN_LIST options)
+      continue()
+    endif()
+    set_property(SOURCE "${path}" TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -include-pch "${pch}")
     set_property(SOURCE "${path}" TARGET_DIRECTORY ${target} APPEND PROPERTY OBJECT_DEPENDS "${pch}")
   endforeach()
 endfunction()
