@@ -3,6 +3,7 @@
 // subject's Catalogue::standing, the subjects, today's plan, the running
 // sittings, the mistakes due, the school lists): the limit. The goal: the
 // rebuild within 2 times those reads.
+#include "bench/widgets_bench_main.h"
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook/school/school_lists.h"
@@ -85,14 +86,4 @@ BENCHMARK(BM_HomeRebuild)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qt(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    fixture = std::make_unique<Fixture>();
-    benchmark::RunSpecifiedBenchmarks();
-    fixture.reset();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qb::bench::runWithWidgets(argc, argv, fixture); }

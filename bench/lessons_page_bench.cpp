@@ -1,6 +1,7 @@
 // The lessons page rebuilt for each typed character of a search over 2,000
 // lessons, beside LessonBank::list for the same text alone: the limit. The
 // goal: the page within 3 times the list.
+#include "bench/widgets_bench_main.h"
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/lessons/lesson_bank.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
@@ -106,14 +107,4 @@ BENCHMARK(BM_LessonsPageTyping)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qt(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    fixture = std::make_unique<Fixture>();
-    benchmark::RunSpecifiedBenchmarks();
-    fixture.reset();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qb::bench::runWithWidgets(argc, argv, fixture); }

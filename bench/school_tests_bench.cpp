@@ -1,6 +1,7 @@
 // Rebuilding the School Tests page after a notification, with 100 stored
 // tests and 500 hand-ins waiting in the school outbox, beside SchoolLists::of
 // over the same session: the limit. The goal: the rebuild within 3 times it.
+#include "bench/widgets_bench_main.h"
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/school/school_lists.h"
 #include "quillbrook/school/school_store.h"
@@ -98,14 +99,4 @@ BENCHMARK(BM_SchoolTestsRebuild)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qt(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    fixture = std::make_unique<Fixture>();
-    benchmark::RunSpecifiedBenchmarks();
-    fixture.reset();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qb::bench::runWithWidgets(argc, argv, fixture); }
