@@ -176,11 +176,15 @@ TEST_F(SchoolTestsPageTest, NoticesShowAndClose) {
     ScreenHost::settle();
     EXPECT_EQ(page->findChild<QWidget*>("noticeUnseen"), nullptr);
 
+    // The page's own hand-in of the expired sitting started a sync; a sync
+    // asked for while it runs joins it, so it finishes before the fault.
+    sync();
     school.setFault("sync", test::FakeSchoolRoutes::Fault::Refuse, 422, QStringLiteral("Your school refused that."));
     sync();
-    ScreenHost::settle();
-    auto* problem = page->findChild<QWidget*>("noticeSync");
-    ASSERT_NE(problem, nullptr);
+    // The page rebuilds on the session's notification, which may come after
+    // the sync's own step returns.
+    QWidget* problem = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (problem = page->findChild<QWidget*>("noticeSync")) != nullptr; }));
     EXPECT_TRUE(textOf(problem, "noticeText").startsWith("Your school tests could not be brought up to date: "));
     EXPECT_EQ(problem->findChild<QAbstractButton*>("noticeClose"), nullptr);
 }
