@@ -8,16 +8,15 @@
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook/school/school_lists.h"
 #include "quillbrook_desktop/data/catalogue.h"
-#include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/screens/home/home_page.h"
 #include "quillbrook_desktop/screens/result_parts.h"
 #include "quillbrook_desktop/shell/nav.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
+#include "testkit/desktop_motion.h"
 #include "testkit/screen_host.h"
 #include "testkit/study_session.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -31,8 +30,7 @@ constexpr int kQuestions = 2000;
 struct Fixture {
     qb::test::StudySession session;
     qb::StudyApp* app = nullptr;
-    QTemporaryDir prefsDir;
-    std::unique_ptr<qb::DeskPrefs> prefs;
+    qb::test::MotionPrefs prefs{false};
     qb::Nav nav;
     std::unique_ptr<qb::test::ScreenHost> host;
     qb::HomePage* page = nullptr;
@@ -43,8 +41,6 @@ struct Fixture {
         session.install(packs);
         app = &session.signedIn();
         host = std::make_unique<qb::test::ScreenHost>(*app);
-        prefs = qb::DeskPrefs::load(prefsDir.path());
-        prefs->update({.animations = false});
         qb::PrefsScope::provide(host.get(), prefs.get());
         qb::NavScope::provide(host.get(), &nav);
         page = new qb::HomePage;

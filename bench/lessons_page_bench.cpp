@@ -4,15 +4,14 @@
 #include "bench/widgets_bench_main.h"
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/lessons/lesson_bank.h"
-#include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/screens/library/lessons/lessons_page.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
+#include "testkit/desktop_motion.h"
 #include "testkit/screen_host.h"
 #include "testkit/study_session.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -32,8 +31,7 @@ const QStringList kLevels = {"SS1", "SS2", "SS3"};
 struct Fixture {
     qb::test::StudySession session;
     qb::StudyApp* app = nullptr;
-    QTemporaryDir prefsDir;
-    std::unique_ptr<qb::DeskPrefs> prefs;
+    qb::test::MotionPrefs prefs{false};
     std::unique_ptr<qb::test::ScreenHost> host;
     qb::LessonsPage* page = nullptr;
 
@@ -62,8 +60,6 @@ struct Fixture {
         session.install(packs);
         app = &session.signedIn();
         host = std::make_unique<qb::test::ScreenHost>(*app);
-        prefs = qb::DeskPrefs::load(prefsDir.path());
-        prefs->update({.animations = false});
         qb::PrefsScope::provide(host.get(), prefs.get());
         page = new qb::LessonsPage;
         host->push(page);

@@ -5,15 +5,14 @@
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/school/school_lists.h"
 #include "quillbrook/school/school_store.h"
-#include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/screens/exam/school/school_tests_page.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
+#include "testkit/desktop_motion.h"
 #include "testkit/screen_host.h"
 #include "testkit/study_session.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -37,8 +36,7 @@ qb::Json questions() {
 struct Fixture {
     qb::test::StudySession session;
     qb::StudyApp* app = nullptr;
-    QTemporaryDir prefsDir;
-    std::unique_ptr<qb::DeskPrefs> prefs;
+    qb::test::MotionPrefs prefs{false};
     std::unique_ptr<qb::test::ScreenHost> host;
     qb::SchoolTestsPage* page = nullptr;
 
@@ -68,8 +66,6 @@ struct Fixture {
                                              qb::Json{{"id", id.toStdString()}}, now.addSecs(-i), std::nullopt});
         }
         host = std::make_unique<qb::test::ScreenHost>(*app);
-        prefs = qb::DeskPrefs::load(prefsDir.path());
-        prefs->update({.animations = false});
         qb::PrefsScope::provide(host.get(), prefs.get());
         page = new qb::SchoolTestsPage;
         host->push(page);
