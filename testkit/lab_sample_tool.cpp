@@ -2,38 +2,29 @@
 
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
-#include "quillbrook_desktop/widgets/choice_box.h"
+#include "quillbrook_desktop/screens/tools/result_views.h"
+#include "quillbrook_desktop/screens/tools/tool_widgets.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSlider>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qb::test {
 
-LabSampleSlider::LabSampleSlider(const QString& label, QWidget* parent) : QWidget(parent), label_(label) {
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(new QLabel(label, this));
-    slider_ = new QSlider(Qt::Horizontal, this);
-    slider_->setRange(2, 20);  // half litres
-    layout->addWidget(slider_);
-}
+namespace {
+QString pressureText(double volume) { return QStringLiteral("%1 kPa").arg(240.0 / volume); }
+} // namespace
 
 LabSampleTool::LabSampleTool(QWidget* parent) : View(parent), ToolLab(this) {
     auto* layout = new QVBoxLayout(this);
-    auto* tabs = new QHBoxLayout();
-    pressureTab_ = new QPushButton(QStringLiteral("Pressure"), this);
-    practiseTab_ = new QPushButton(QStringLiteral("Practise"), this);
-    connect(pressureTab_, &QPushButton::clicked, this, [this] { mode = QStringLiteral("pressure"); markNeedsRebuild(); });
-    connect(practiseTab_, &QPushButton::clicked, this, [this] { mode = QStringLiteral("practise"); markNeedsRebuild(); });
-    tabs->addWidget(pressureTab_);
-    tabs->addWidget(practiseTab_);
-    layout->addLayout(tabs);
+    modes_ = new Choices<QString>({{QStringLiteral("pressure"), QStringLiteral("Pressure")},
+                                   {QStringLiteral("practise"), QStringLiteral("Practise")}},
+                                  mode, [this](const QString& m) { mode = m; markNeedsRebuild(); }, this);
+    layout->addWidget(modes_);
 
     pages_ = new QStackedWidget(this);
     layout->addWidget(pages_, 1);
@@ -43,20 +34,19 @@ LabSampleTool::LabSampleTool(QWidget* parent) : View(parent), ToolLab(this) {
     scroll_->setWidgetResizable(true);
     auto* content = new QWidget();
     auto* column = new QVBoxLayout(content);
-    volumeRow_ = new LabSampleSlider(QStringLiteral("Volume"), content);
-    connect(volumeRow_->slider(), &QSlider::valueChanged, this, [this](int halfLitres) {
-        volume = halfLitres / 2.0;
-        markNeedsRebuild();
-    });
+    volumeRow_ = new SliderRow({.label = QStringLiteral("Volume"),
+                                .value = volume,
+                                .min = 1,
+                                .max = 10,
+                                .divisions = 18,
+                                .unit = QStringLiteral("L"),
+                                .onChanged = [this](double v) { volume = v; markNeedsRebuild(); }},
+                               content);
     column->addWidget(volumeRow_);
-    const QString names[2] = {QStringLiteral("Helium"), QStringLiteral("Neon")};
-    const QString values[2] = {QStringLiteral("he"), QStringLiteral("ne")};
-    for (int i = 0; i < 2; ++i) {
-        gasBoxes_[i] = new ChoiceBox(
-            false, [this, v = values[i]] { gas = v; markNeedsRebuild(); }, new QLabel(names[i]), QMargins(14, 10, 14, 10), 42,
-            content);
-        column->addWidget(gasBoxes_[i]);
-    }
+    gases_ = new Choices<QString>({{QStringLiteral("he"), QStringLiteral("Helium")},
+                                   {QStringLiteral("ne"), QStringLiteral("Neon")}},
+                                  gas, [this](const QString& g) { gas = g; markNeedsRebuild(); }, content);
+    column->addWidget(gases_);
     heatBox_ = new QCheckBox(QStringLiteral("Heat"), content);
     connect(heatBox_, &QCheckBox::toggled, this, [this](bool on) { heat = on; });
     column->addWidget(heatBox_);
@@ -67,8 +57,8 @@ LabSampleTool::LabSampleTool(QWidget* parent) : View(parent), ToolLab(this) {
     noteField_->setAccessibleName(QStringLiteral("Note"));
     connect(noteField_, &QLineEdit::textEdited, this, [this](const QString& t) { note = t; });
     column->addWidget(noteField_);
-    pressureText_ = new QLabel(content);
-    column->addWidget(new LabMark(QStringLiteral("Pressure"), pressureText_, content));
+    pressureTile_ = new ResultTile(QStringLiteral("Pressure"), pressureText(volume), std::nullopt, {}, content);
+    column->addWidget(pressureTile_);
     column->addSpacing(3000);
     logMark_ = new LabMark(QStringLiteral("Log"), new QLabel(QStringLiteral("Readings so far"), content), content);
     column->addWidget(logMark_);
@@ -90,20 +80,19 @@ LabSampleTool::LabSampleTool(QWidget* parent) : View(parent), ToolLab(this) {
 
 LabSampleTool::~LabSampleTool() { labDetach(); }
 
+QAbstractButton* LabSampleTool::gasOption(int i) const { return gases_->buttons().value(i); }
+
 void LabSampleTool::rebuild() {
+    modes_->setSelected(mode);
     pages_->setCurrentIndex(mode == QStringLiteral("practise") ? 1 : 0);
-    {
-        const QSignalBlocker block(volumeRow_->slider());
-        volumeRow_->slider()->setValue(int(volume * 2));
-    }
-    gasBoxes_[0]->setSelected(gas == QStringLiteral("he"));
-    gasBoxes_[1]->setSelected(gas == QStringLiteral("ne"));
+    volumeRow_->setValue(volume);
+    gases_->setSelected(gas);
     {
         const QSignalBlocker block(heatBox_);
         heatBox_->setChecked(heat);
     }
     if (noteField_->text() != note) noteField_->setText(note);
-    pressureText_->setText(QStringLiteral("%1 kPa").arg(240.0 / volume));
+    pressureTile_->setValue(pressureText(volume));
     questionText_->setText(QStringLiteral("Question %1: what is the pressure at 2 L?").arg(question));
 }
 
@@ -166,8 +155,8 @@ std::vector<LabControl> LabSampleTool::labControls() const {
 std::vector<LabReading> LabSampleTool::labReadings() const {
     const QString practise = lab_ids::kPractise.toString();
     return {
-        {.id = QStringLiteral("pressure"), .label = QStringLiteral("Pressure"),
-         .value = QStringLiteral("%1 kPa").arg(240.0 / volume), .mode = QStringLiteral("pressure")},
+        {.id = QStringLiteral("pressure"), .label = QStringLiteral("Pressure"), .value = pressureText(volume),
+         .mode = QStringLiteral("pressure")},
         {.id = QStringLiteral("temperature"), .label = QStringLiteral("Temperature"), .value = QStringLiteral("300 K"),
          .mode = QStringLiteral("pressure")},
         {.id = QStringLiteral("log"), .label = QStringLiteral("Log"), .value = nullptr},

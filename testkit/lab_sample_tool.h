@@ -8,45 +8,34 @@
 
 #include <vector>
 
+class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QScrollArea;
-class QSlider;
 class QStackedWidget;
 
 namespace qb {
-class ChoiceBox;
-}
+template <typename T>
+class Choices;
+class ResultTile;
+class SliderRow;
+} // namespace qb
 
 namespace qb::test {
 
-// A slider with its label, standing in for the tools' slider row: it tells
-// the lab player it shows a number control's label.
-class LabSampleSlider : public QWidget, public LabLabelled {
-    Q_OBJECT
-public:
-    LabSampleSlider(const QString& label, QWidget* parent = nullptr);
-    QSlider* slider() const { return slider_; }
-    unsigned labKinds() const override { return LabLabelled::Number; }
-    QString labLabel() const override { return label_; }
-
-private:
-    QString label_;
-    QSlider* slider_;
-};
-
-// A small tool for testing the lab protocol: a gas in a cylinder with two
-// pages, "pressure" and "practise", and one control of every kind, each shown
-// the way the lab contract finds it.
+// A small tool for testing the lab protocol, built from the tools' own
+// controls: a gas in a cylinder with two pages, "pressure" and "practise"
+// (picked with Choices), and one control of every kind, each shown the way
+// the lab contract finds it.
 //
-// Pressure page (in a scroll area): the "Volume" slider (number 1 .. 10,
-// step 0.5, "L"), the gas as two ChoiceBoxes (choice), "Heat" (a check
-// box, toggle), "Reset" (a button, action), the "Note" field (text); the
-// "Pressure" reading in a LabMark, and the "Log" reading far below the fold.
-// The "Temperature" reading has no widget. Practise page: "Another question"
-// and the "Question" reading; "Their answer" has no widget.
+// Pressure page (in a scroll area): the "Volume" slider row (number 1 .. 10,
+// step 0.5, "L"), the gas as Choices (choice), "Heat" (a check box,
+// toggle), "Reset" (a button, action), the "Note" field (text); the
+// "Pressure" reading in a ResultTile, and the "Log" reading in a LabMark far
+// below the fold. The "Temperature" reading has no widget. Practise page:
+// "Another question" and the "Question" reading in a LabMark; "Their answer"
+// has no widget.
 class LabSampleTool : public View, public ToolLab {
     Q_OBJECT
 public:
@@ -70,7 +59,10 @@ public:
 
     QScrollArea* scroll() const { return scroll_; }
     QWidget* logMark() const { return logMark_; }
-    ChoiceBox* gasBox(int i) const { return gasBoxes_[i]; }
+    // The button of gas option i (Helium, Neon) in the form shown.
+    QAbstractButton* gasOption(int i) const;
+    SliderRow* volumeRow() const { return volumeRow_; }
+    ResultTile* pressureTile() const { return pressureTile_; }
 
 protected:
     void rebuild() override;
@@ -78,13 +70,12 @@ protected:
 private:
     QStackedWidget* pages_;
     QScrollArea* scroll_;
-    QPushButton* pressureTab_;
-    QPushButton* practiseTab_;
-    LabSampleSlider* volumeRow_;
-    ChoiceBox* gasBoxes_[2];
+    Choices<QString>* modes_;
+    SliderRow* volumeRow_;
+    Choices<QString>* gases_;
     QCheckBox* heatBox_;
     QLineEdit* noteField_;
-    QLabel* pressureText_;
+    ResultTile* pressureTile_;
     QWidget* logMark_;
     QLabel* questionText_;
 };

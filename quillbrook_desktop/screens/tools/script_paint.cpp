@@ -22,7 +22,7 @@ QFont scriptFont(const TextStyle& style, double px) {
 
 ScriptLayout layoutScript(const QString& text, QPointF point, const TextStyle& style, int align) {
     static const QRegularExpression group(QStringLiteral("([_^])\\{([^}]*)\\}"));
-    const QString marked = ScriptText::markup(text);
+    const QString marked = scriptMarkup(text);
     const double base = style.size;
 
     ScriptLayout layout;

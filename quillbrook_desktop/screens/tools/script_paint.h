@@ -28,7 +28,7 @@ struct ScriptLayout {
 };
 
 // Lays out `text` (Unicode scripts are first rewritten with
-// ScriptText::markup) around `point` in `style`: `align` -1 ends the line at
+// scriptMarkup) around `point` in `style`: `align` -1 ends the line at
 // the point, 1 starts it there, 0 centres it; vertically the style's "Hg"
 // line is centred on the point. Groups "_{…}" and "^{…}" are set at 0.64 of
 // the size, lowered by 0.24 or raised by 0.42 of it; a marker without a

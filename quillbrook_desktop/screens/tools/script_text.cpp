@@ -23,7 +23,7 @@ int superscriptIndex(QChar c) {
 
 } // namespace
 
-QString ScriptText::markup(QStringView text) {
+QString scriptMarkup(QStringView text) {
     QString out;
     out.reserve(text.size());
     qsizetype i = 0;

@@ -10,15 +10,15 @@ namespace qb {
 // Raised and lowered script text ("H₂SO₄", "Ca²⁺"). Tools keep such texts
 // either with the Unicode subscript and superscript characters or with a
 // markup of their own: "_{…}" lowers a group, "^{…}" raises one.
-struct ScriptText {
-    // Rewrites every run of Unicode subscript characters (₀…₉) or of
-    // superscript characters (⁰…⁹, ⁺, ⁻) as one markup group of the plain
-    // characters they stand for: "CaCl₂" gives "CaCl_{2}", "Ca²⁺" gives
-    // "Ca^{2+}", and "⁻" stands for the typographic minus "−". A
-    // superscript right after a subscript starts a group of its own; any
-    // other text is copied.
-    static QString markup(QStringView text);
-};
+//
+// Rewrites every run of Unicode subscript characters (₀…₉) or of
+// superscript characters (⁰…⁹, ⁺, ⁻) as one markup group of the plain
+// characters they stand for: "CaCl₂" gives "CaCl_{2}", "Ca²⁺" gives
+// "Ca^{2+}", and "⁻" stands for the typographic minus "−". A superscript
+// right after a subscript starts a group of its own; any other text is
+// copied. The tools call it as ScriptText::markup (result_views.h), the view
+// that shows such text; it lives here, without widgets, for the painters.
+QString scriptMarkup(QStringView text);
 
 // The text with each digit, "+" and "-" written as its Unicode superscript
 // ("3+" gives "³⁺", "-2" gives "⁻²"); other characters, the typographic

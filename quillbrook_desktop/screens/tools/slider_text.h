@@ -27,7 +27,7 @@ struct SliderRange {
     double max = 1;
     int divisions = 0;  // 0: continuous
     double scale = 1;   // typed and quoted numbers are the value times this
-    QString unit;       // the unit of typed and quoted numbers, may be empty
+    QString unit{};     // the unit of typed and quoted numbers, may be empty
     bool compass = false;
 };
 

@@ -5,7 +5,7 @@
 namespace qb {
 namespace {
 
-TEST(ScriptText, markupRewritesRunsOfScriptCharacters) {
+TEST(ScriptMarkup, markupRewritesRunsOfScriptCharacters) {
     const struct {
         const char* text;
         const char* markup;
@@ -19,10 +19,10 @@ TEST(ScriptText, markupRewritesRunsOfScriptCharacters) {
         {"no scripts here, x^{2} stays", "no scripts here, x^{2} stays"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(ScriptText::markup(QString::fromUtf8(c.text)), QString::fromUtf8(c.markup)) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(scriptMarkup(QString::fromUtf8(c.text)), QString::fromUtf8(c.markup)) << c.text;
 }
 
-TEST(ScriptText, superscriptWritesDigitsAndSigns) {
+TEST(ScriptMarkup, superscriptWritesDigitsAndSigns) {
     EXPECT_EQ(superscript(2), QStringLiteral("²"));
     EXPECT_EQ(superscript(-2), QStringLiteral("⁻²"));
     EXPECT_EQ(superscript(u"3+"), QStringLiteral("³⁺"));

@@ -4,6 +4,7 @@
 #include "quillbrook_desktop/screens/tools/lab/lab_labelled.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_ring.h"
+#include "quillbrook_desktop/screens/tools/tool_widgets.h"
 #include "quillbrook_desktop/widgets/choice_box.h"
 #include "testkit/lab_harness.h"
 #include "testkit/lab_sample_tool.h"
@@ -63,7 +64,7 @@ struct Board {
     QWidget* closed = new QWidget(&root);
     QPushButton* secret = new QPushButton("Secret", closed);
     QPushButton* shut = new QPushButton("Shut", &root);
-    test::LabSampleSlider* volume = new test::LabSampleSlider("Volume", &root);
+    SliderRow* volume = new SliderRow({.label = "Volume", .min = 1, .max = 10}, &root);
     LabMark* gone = new LabMark("Gone", new QLabel("x"), closed);
     LabMark* madeFirst = new LabMark("Twice", new QLabel("a"));
     LabMark* madeSecond = new LabMark("Twice", new QLabel("b"));
@@ -127,9 +128,9 @@ TEST(LabFind, EachKindFindsItsWidgets) {
 TEST(LabFind, AChoiceIsFoundAtItsCurrentOption) {
     test::LabHarness harness([] { return new test::LabSampleTool(); });
     auto& tool = *static_cast<test::LabSampleTool*>(harness.view());
-    EXPECT_EQ(harness.controller().find("gas"), tool.gasBox(0));
+    EXPECT_EQ(harness.controller().find("gas"), tool.gasOption(0));
     ASSERT_TRUE(tool.labSet("gas", "ne"));
-    EXPECT_EQ(harness.controller().find("gas"), tool.gasBox(1));
+    EXPECT_EQ(harness.controller().find("gas"), tool.gasOption(1));
     // An option without a label is found only through an empty text.
     tool.gas = "xe";
     EXPECT_EQ(harness.controller().find("gas"), nullptr);

@@ -1,4 +1,4 @@
-#include "quillbrook/school/ticker.h"
+#include "quillbrook/core/ticker.h"
 
 #include "quillbrook/core/guard.h"
 
