@@ -307,6 +307,7 @@ namespace {
 constexpr int kLabelColumn = 150;
 constexpr int kLabelGap = 12;  // inside the label column, before the text
 constexpr int kStackGap = 2;
+constexpr int kUnbounded = 100000;
 } // namespace
 
 WorkingLine::WorkingLine(const QString& label, const QString& text, bool emphasis, QWidget* parent)
@@ -348,7 +349,9 @@ QSize WorkingLine::sizeHint() const {
     return {width, heightForWidth(width)};
 }
 
-QSize WorkingLine::minimumSizeHint() const { return {1, heightForWidth(1)}; }
+// Any width will do; the height at the width given comes from
+// heightForWidth, so the least height is that of the unwrapped line.
+QSize WorkingLine::minimumSizeHint() const { return {1, heightForWidth(kUnbounded)}; }
 
 void WorkingLine::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

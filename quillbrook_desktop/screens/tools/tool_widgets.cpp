@@ -133,7 +133,8 @@ ChoicesBase::ChoicesBase(QWidget* parent) : QWidget(parent), bar_(new SegmentBar
     auto* chips = new WrapLayout(kChipSpacing, kChipSpacing, wrap_);
     chips->setContentsMargins(0, 0, 0, 0);
     wrap_->hide();
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Its height follows its width (chips wrap), as a wrapping label's does.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
@@ -211,9 +212,11 @@ QSize ChoicesBase::sizeHint() const {
 }
 
 QSize ChoicesBase::minimumSizeHint() const {
+    // As narrow as the widest chip; the height at the width given comes
+    // from heightForWidth, so the least height is the segmented button's.
     int widest = 0;
     for (auto* chip : chips_) widest = std::max(widest, chip->sizeHint().width());
-    return {widest, heightForWidth(widest)};
+    return {widest, heightForWidth(sizeHint().width())};
 }
 
 void ChoicesBase::resizeEvent(QResizeEvent* event) {
