@@ -18,6 +18,7 @@
 #include <QSignalBlocker>
 #include <QStyleOptionSlider>
 #include <QTimer>
+#include <QToolTip>
 #include <QValidator>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
@@ -157,12 +158,26 @@ QList<QAbstractButton*> ChoicesBase::buttons() const {
     return out;
 }
 
+namespace {
+QList<QAbstractButton*> buttonsOf(const QList<ChoicesSegment*>& segments, const QList<ChoicesChip*>& chips) {
+    QList<QAbstractButton*> out;
+    for (auto* s : segments) out.append(s);
+    for (auto* c : chips) out.append(c);
+    return out;
+}
+} // namespace
+
 void ChoicesBase::setLabels(const QStringList& labels) {
     if (labels == labels_) return;
     labels_ = labels;
-    qDeleteAll(segments_);
+    // A pick may be what changed the options: the button it came from is
+    // still in its click, so the old buttons go once it has returned.
+    for (QAbstractButton* old : buttonsOf(segments_, chips_)) {
+        wrap_->layout()->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
     segments_.clear();
-    qDeleteAll(chips_);
     chips_.clear();
     for (int i = 0; i < labels_.size(); ++i) {
         auto* segment = new ChoicesSegment(labels_[i], bar_);
@@ -170,6 +185,7 @@ void ChoicesBase::setLabels(const QStringList& labels) {
             syncChecks();  // the selection is the tool's to change
             if (i != selectedIndex_) picked(i);
         });
+        segment->show();  // the bar may be on screen already
         segments_.append(segment);
         auto* chip = new ChoicesChip(labels_[i], wrap_);
         connect(chip, &QAbstractButton::clicked, this, [this, i] {
@@ -317,9 +333,17 @@ class SliderRow::ValueText : public QWidget {
 public:
     explicit ValueText(SliderRow* row) : QWidget(row), row_(row) {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        // Its hint comes sooner than the toolkit's own tool tips.
+        tipTimer_.setSingleShot(true);
+        tipTimer_.setInterval(600);
+        connect(&tipTimer_, &QTimer::timeout, this, [this] {
+            if (hover_ && !toolTip().isEmpty())
+                QToolTip::showText(mapToGlobal(QPoint(0, height())), toolTip(), this);
+        });
     }
 
     void set(const QString& text, const QColor& colour, bool typeable) {
+        if (!typeable) tipTimer_.stop();
         text_ = text;
         colour_ = colour;
         typeable_ = typeable;
@@ -363,18 +387,27 @@ protected:
             p.drawLine(QPointF(kPad, y), QPointF(width() - kPad, y));
         }
     }
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip) return true;  // shown by tipTimer_
+        return QWidget::event(event);
+    }
     void enterEvent(QEnterEvent*) override {
         hover_ = true;
+        if (typeable_) tipTimer_.start();
         update();
     }
     void leaveEvent(QEvent*) override {
         hover_ = false;
+        tipTimer_.stop();
+        QToolTip::hideText();
         update();
     }
     void mousePressEvent(QMouseEvent* event) override { event->setAccepted(typeable_); }
     void mouseReleaseEvent(QMouseEvent* event) override {
-        if (typeable_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        if (typeable_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            tipTimer_.stop();
             row_->start();
+        }
     }
 
 private:
@@ -384,6 +417,7 @@ private:
     QColor colour_;
     bool typeable_ = true;
     bool hover_ = false;
+    QTimer tipTimer_;
 };
 
 // The typing box's field: Enter applies, Esc closes without applying (and

@@ -109,6 +109,23 @@ TEST(Choices, PicksCallBackWithTheOptionsValue) {
     }
 }
 
+TEST(Choices, APickMayReplaceTheOptions) {
+    for (const int width : {600, 150}) {
+        Column column(width);
+        Choices<int>* choices = nullptr;
+        choices = column.add(new Choices<int>({{1, "One"}, {2, "Two"}}, 1, [&choices](const int& n) {
+            choices->setOptions({{n, "Again"}, {n + 1, "More"}});
+            choices->setSelected(n);
+        }));
+        QTest::mouseClick(choices->buttons()[1], Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(choices->labels(), QStringList({"Again", "More"})) << width;
+        EXPECT_EQ(choices->selectedIndex(), 0) << width;
+        EXPECT_EQ(findLabWidget(&column.window, LabLabelled::Choice, "Two"), nullptr) << width;
+        EXPECT_EQ(findLabWidget(&column.window, LabLabelled::Choice, "Again"), choices->buttons()[0]) << width;
+    }
+}
+
 TEST(Choices, TheLabPlayerFindsEachOptionAsAChoiceOnly) {
     for (const int width : {600, 150}) {
         Column column(width);
