@@ -198,9 +198,12 @@ ScriptText::Laid ScriptText::lay(double width) const {
     return laid;
 }
 
-std::vector<ScriptText::Piece> ScriptText::pieces(int width) const {
-    const Laid laid = lay(width);
-    std::vector<Piece> out;
+namespace {
+
+// Calls `each` for every stretch of a run on a line, in order: the line, the
+// stretch's place in the laid-out string and the drawing's shift.
+template <typename Laid, typename Each>
+void forEachStretch(const Laid& laid, Each&& each) {
     for (const auto& l : laid.lines) {
         const int from = l.line.textStart();
         const int to = from + l.line.textLength();
@@ -208,15 +211,23 @@ std::vector<ScriptText::Piece> ScriptText::pieces(int width) const {
             const int start = std::max(from, run.start);
             const int end = std::min(to, run.start + run.length);
             if (start >= end) continue;
-            Piece piece;
-            piece.text = laid.parsed.plain.mid(start, end - start);
-            piece.group = run.kind != 0;
-            piece.size = laid.baseSize * (piece.group ? kGroupSize : 1);
-            piece.shift = run.kind == '_' ? kLowered * laid.baseSize : run.kind == '^' ? -kRaised * laid.baseSize : 0;
-            piece.origin = QPointF(l.line.cursorToX(start), l.baseline);
-            out.push_back(piece);
+            const double shift =
+                run.kind == '_' ? kLowered * laid.baseSize : run.kind == '^' ? -kRaised * laid.baseSize : 0;
+            each(l, run, start, end, shift);
         }
     }
+}
+
+} // namespace
+
+std::vector<ScriptText::Piece> ScriptText::pieces(int width) const {
+    const Laid laid = lay(width);
+    std::vector<Piece> out;
+    forEachStretch(laid, [&](const Laid::Line& l, const Run& run, int start, int end, double shift) {
+        const bool group = run.kind != 0;
+        out.push_back({laid.parsed.plain.mid(start, end - start), group, laid.baseSize * (group ? kGroupSize : 1), shift,
+                       QPointF(l.line.cursorToX(start), l.baseline)});
+    });
     return out;
 }
 
@@ -240,19 +251,10 @@ void ScriptText::paintEvent(QPaintEvent*) {
     QColor ink = baseStyle().color;
     if (!ink.isValid()) ink = QColor::fromRgba(palette::ink);
     p.setPen(ink);
-    for (const auto& l : laid.lines) {
-        const int from = l.line.textStart();
-        const int to = from + l.line.textLength();
-        for (const Run& run : laid.parsed.runs) {
-            const int start = std::max(from, run.start);
-            const int end = std::min(to, run.start + run.length);
-            if (start >= end) continue;
-            // Groups were laid out unshifted; only their drawing moves.
-            const double shift =
-                run.kind == '_' ? kLowered * laid.baseSize : run.kind == '^' ? -kRaised * laid.baseSize : 0;
-            for (const QGlyphRun& glyphs : l.line.glyphRuns(start, end - start)) p.drawGlyphRun(QPointF(0, shift), glyphs);
-        }
-    }
+    // Groups were laid out unshifted; only their drawing moves.
+    forEachStretch(laid, [&p](const Laid::Line& l, const Run&, int start, int end, double shift) {
+        for (const QGlyphRun& glyphs : l.line.glyphRuns(start, end - start)) p.drawGlyphRun(QPointF(0, shift), glyphs);
+    });
 }
 
 // ---- ResultTile -------------------------------------------------------------
