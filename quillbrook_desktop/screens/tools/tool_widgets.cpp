@@ -79,7 +79,7 @@ void ChoicesSegment::leaveEvent(QEvent* event) {
 void ChoicesSegment::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const ColorScheme colors = deskTheme().colors;
+    static const ColorScheme colors = deskTheme().colors;
     // The bar draws the outline; a segment fills its own part, rounded at
     // the bar's ends.
     const auto* bar = parentWidget();
