@@ -292,8 +292,11 @@ TEST(SliderRow, ANewMessageReplacesTheLastAndLastsFourSeconds) {
     host.type("-1");
     EXPECT_EQ(host.row->message(), "0 is the least it goes to here.");
     EXPECT_TRUE(host.tickers.active(4000));
+    EXPECT_TRUE(labShowsText(host.row, "0 is the least it goes to here."));  // under the slider
+    EXPECT_FALSE(labShowsText(host.row, "10 is the most it goes to here."));
     EXPECT_EQ(host.tickers.fire(4000), 1);  // one timer, restarted
     EXPECT_FALSE(host.row->message());
+    EXPECT_FALSE(labShowsText(host.row, "0 is the least it goes to here."));
     EXPECT_FALSE(host.tickers.active(4000));
 
     // Opening the box clears a message at once.
