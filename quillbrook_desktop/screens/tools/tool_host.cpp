@@ -1,28 +1,551 @@
 #include "quillbrook_desktop/screens/tools/tool_host.h"
 
+#include "quillbrook/core/qbm/qbm_view.h"
+#include "quillbrook/ui/icon.h"
+#include "quillbrook_desktop/data/platform_motion.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
+#include "quillbrook_desktop/screens/tools/lab/lab_ring.h"
+#include "quillbrook_desktop/tessel/face.h"
+#include "quillbrook_desktop/tessel/panel.h"
+#include "quillbrook_desktop/theme/palette.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
+#include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook_desktop/theme/text_style.h"
+#include "quillbrook_desktop/widgets/qbm_style.h"
 
+#include <QApplication>
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
 
 namespace qb {
+
+namespace {
+
+const QColor kNarrationAccent = QColor::fromRgba(palette::primary);
+
+// A thin bar whose filled share the narration sets.
+class ProgressLine : public QWidget {
+public:
+    explicit ProgressLine(QWidget* parent) : QWidget(parent) { setFixedHeight(4); }
+    void setValue(double v) {
+        value_ = v;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(palette::cardBorder));
+        p.drawRoundedRect(QRectF(rect()), 2, 2);
+        if (value_ <= 0) return;
+        p.setBrush(kNarrationAccent);
+        p.drawRoundedRect(QRectF(0, 0, width() * std::clamp(value_, 0.0, 1.0), height()), 2, 2);
+    }
+
+private:
+    double value_ = 0;
+};
+
+bool isPress(QEvent::Type type) {
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::TouchBegin ||
+           type == QEvent::TabletPress;
+}
+
+} // namespace
+
+// ---- Narration ----------------------------------------------------------------------
+
+ToolNarration::ToolNarration(LabController& controller, TesselUi* ui, QWidget* parent)
+    : QWidget(parent), controller_(&controller), ui_(ui) {
+    setObjectName(QStringLiteral("lab-narration"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 14, 16, 12);
+    column->setSpacing(10);
+
+    auto* row = new QHBoxLayout();
+    row->setSpacing(12);
+    face_ = new TesselFace(controller.mood(), 40, false, this);
+    row->addWidget(face_, 0, Qt::AlignTop);
+
+    auto* words = new QVBoxLayout();
+    words->setSpacing(4);
+    auto* head = new QHBoxLayout();
+    head->setSpacing(8);
+    title_ = new StyledLabel(QString(), Qb::title(kNarrationAccent), this);
+    title_->setElide(Qt::ElideRight);
+    count_ = new StyledLabel(QString(), Qb::small(), this);
+    head->addWidget(title_, 1);
+    head->addWidget(count_, 0);
+    words->addLayout(head);
+    said_ = new QbmView(this);
+    said_->setBaseStyle(qbmStyle(Qb::text()));
+    said_->setAlignment(Qt::AlignLeading);
+    said_->setGraphicsEffect(new QGraphicsOpacityEffect(said_));
+    words->addWidget(said_);
+    row->addLayout(words, 1);
+
+    stop_ = new QPushButton(QStringLiteral("Stop"), this);
+    stop_->setIcon(glyphIcon(QStringLiteral("stop"), kNarrationAccent, 18));
+    stop_->setToolTip(QStringLiteral("Take the wheel back"));
+    stop_->setFlat(true);
+    stop_->setCursor(Qt::PointingHandCursor);
+    connect(stop_, &QPushButton::clicked, this, [this] {
+        if (controller_) controller_->stop();
+    });
+    row->addWidget(stop_, 0, Qt::AlignTop);
+    column->addLayout(row);
+
+    bar_ = new ProgressLine(this);
+    column->addWidget(bar_);
+    barMove_ = new QVariantAnimation(this);
+    barMove_->setDuration(kBarMs);
+    connect(barMove_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        barValue_ = v.toDouble();
+        static_cast<ProgressLine*>(bar_)->setValue(barValue_);
+    });
+
+    if (ui_) connect(ui_, &Notifier::changed, this, [this] { syncFace(); });
+    sync();
+}
+
+void ToolNarration::syncFace() {
+    if (!controller_) return;
+    face_->setMood(controller_->mood());
+    face_->setSpeaking(ui_ && ui_->playing());
+}
+
+void ToolNarration::sync() {
+    if (!controller_) return;
+    const LabController& c = *controller_;
+    const int n = c.steps() ? int(c.steps()->size()) : 0;
+    const int i = c.stepIndex();
+    const bool motion = c.motion();
+    syncFace();
+    QString title;
+    if (c.title() && !c.title()->isEmpty()) {
+        title = *c.title();
+    } else {
+        const QString name = ui_ ? ui_->tessel().name() : QStringLiteral("Tessel");
+        title = name + QStringLiteral(" is showing you");
+    }
+    title_->setText(title);
+    count_->setText(QString::number(i + 1) + QStringLiteral(" of ") + QString::number(n));
+
+    const QString said = c.said().value_or(QString());
+    const QString key = QString::number(i) + QLatin1Char('\n') + said;
+    if (key != saidKey_) {
+        saidKey_ = key;
+        said_->setMarkup(said);
+        auto* effect = static_cast<QGraphicsOpacityEffect*>(said_->graphicsEffect());
+        if (motion) {
+            auto* fade = new QVariantAnimation(said_);
+            fade->setDuration(kFadeMs);
+            fade->setStartValue(0.0);
+            fade->setEndValue(1.0);
+            connect(fade, &QVariantAnimation::valueChanged, effect,
+                    [effect](const QVariant& v) { effect->setOpacity(v.toDouble()); });
+            effect->setOpacity(0);
+            fade->start(QAbstractAnimation::DeleteWhenStopped);
+        } else {
+            effect->setOpacity(1);
+        }
+    }
+
+    const double target = n > 0 ? double(i + 1) / n : 0;
+    if (target != barMove_->endValue().toDouble() || barMove_->state() != QAbstractAnimation::Running) {
+        barMove_->stop();
+        if (motion && std::abs(target - barValue_) > 1e-9) {
+            barMove_->setStartValue(barValue_);
+            barMove_->setEndValue(target);
+            barMove_->start();
+        } else {
+            barMove_->setEndValue(target);
+            barValue_ = target;
+            static_cast<ProgressLine*>(bar_)->setValue(target);
+        }
+    }
+    updateGeometry();
+}
+
+QString ToolNarration::titleText() const { return title_->text(); }
+QString ToolNarration::countText() const { return count_->text(); }
+QString ToolNarration::saidMarkup() const { return said_->markup(); }
+double ToolNarration::progress() const { return barValue_; }
+
+int ToolNarration::heightForWidth(int width) const { return layout() ? layout()->totalHeightForWidth(width) : 0; }
+
+void ToolNarration::paintEvent(QPaintEvent*) {
+    // A raised card: a soft shadow under a white rounded box.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(3, 2, -3, -5);
+    p.setPen(Qt::NoPen);
+    for (int k = 3; k >= 1; --k) {
+        p.setBrush(QColor(14, 18, 51, 10 * (4 - k)));
+        p.drawRoundedRect(box.adjusted(-k, -k + 2, k, k + 2), 18 + k, 18 + k);
+    }
+    p.setBrush(Qt::white);
+    p.setPen(QPen(QColor::fromRgba(palette::cardBorder), 1));
+    p.drawRoundedRect(box, 18, 18);
+}
+
+// ---- Ring layer ---------------------------------------------------------------------
+
+ToolRingLayer::ToolRingLayer(QWidget* tool, QWidget* parent) : QWidget(parent), tool_(tool) {
+    setObjectName(QStringLiteral("lab-ring"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+void ToolRingLayer::setRing(std::optional<QRectF> rect, double pulse, bool motion) {
+    const bool moved = rect != rect_;
+    const bool repaint = moved || pulse != pulse_;
+    rect_ = rect;
+    pulse_ = pulse;
+    motion_ = motion;
+    if (!rect_) {
+        hide();
+        return;
+    }
+    if (moved) {
+        const QRect band = rect_->adjusted(-kReach, -kReach, kReach, kReach).toAlignedRect() &
+                           (parentWidget() ? parentWidget()->rect() : QRect());
+        if (band.isEmpty()) {
+            hide();
+            return;
+        }
+        // The target itself stays uncovered: its inside, up to the ring's
+        // line, is left out of the layer.
+        const QRectF in = rect_->adjusted(2, 2, -2, -2);
+        QRegion region(QRect(QPoint(0, 0), band.size()));
+        if (in.width() > 0 && in.height() > 0) {
+            const QRect inner(QPoint(int(std::ceil(in.left())), int(std::ceil(in.top()))),
+                              QPoint(int(std::floor(in.right())) - 1, int(std::floor(in.bottom())) - 1));
+            region -= QRegion(inner.translated(-band.topLeft()));
+        }
+        setGeometry(band);
+        setMask(region);
+        refreshCopy();
+        show();
+        raise();
+        // The narration and an overlaid panel stay above the ring.
+        for (QObject* o : parentWidget()->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && w != this && w != tool_ && w->isVisible()) w->raise();
+        }
+    }
+    if (repaint) update();
+}
+
+void ToolRingLayer::refreshCopy() {
+    if (!rect_ || !tool_ || copying_) return;
+    copying_ = true;
+    const qreal dpr = devicePixelRatioF();
+    QPixmap copy(size() * dpr);
+    copy.setDevicePixelRatio(dpr);
+    copy.fill(tool_->palette().color(QPalette::Window));
+    // The tool fills the stack from its top-left corner.
+    const QPoint at = tool_->mapFrom(parentWidget(), geometry().topLeft());
+    tool_->render(&copy, QPoint(), QRegion(QRect(at, size())),
+                  QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    copy_ = std::move(copy);
+    copying_ = false;
+    update();
+}
+
+void ToolRingLayer::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawPixmap(0, 0, copy_);
+    if (!rect_) return;
+    p.translate(-geometry().topLeft());
+    LabRing{.rect = rect_, .pulse = pulse_, .motion = motion_}.paint(p);
+}
+
+// ---- Host ---------------------------------------------------------------------------
 
 ToolHost::ToolHost(QString id, QString title, QWidget* view, QWidget* parent)
     : QWidget(parent), id_(std::move(id)), title_(std::move(title)), tool_(view),
       controller_(new LabController(this)) {
     setObjectName(QStringLiteral("toolHost"));
+    // The host takes the keys its tool leaves, but Tab never stops on it.
+    setFocusPolicy(Qt::NoFocus);
     LabScope::provide(this, controller_);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    if (view) layout->addWidget(view);
+
+    stack_ = new QWidget(this);
+    stack_->setObjectName(QStringLiteral("toolStack"));
+    if (view) view->setParent(stack_);
+    ringLayer_ = new ToolRingLayer(view, stack_);
+
+    pulse_ = new QVariantAnimation(this);
+    pulse_->setStartValue(0.0);
+    pulse_->setEndValue(1.0);
+    pulse_->setDuration(kPulseMs);
+    pulse_->setLoopCount(-1);
+    connect(pulse_, &QVariantAnimation::valueChanged, this, [this] { pulseFrame(); });
+
+    bubbleMove_ = new QVariantAnimation(this);
+    bubbleMove_->setDuration(kBubbleMoveMs);
+    bubbleMove_->setEasingCurve(QEasingCurve::OutCubic);
+    connect(bubbleMove_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        bubbleAlign_ = v.toDouble();
+        layoutBubble();
+    });
+
+    connect(controller_, &Notifier::changed, this, [this] { changed(); });
+
+    ui_ = TesselUi::active();
+    if (ui_ && !ui_->teacher()) {
+        QPointer<ToolHost> self(this);
+        registration_ = TesselTool{id_, title_, controller_, [self] {
+                                       if (self) self->open(true);
+                                   }};
+        previous_ = ui_->tool;
+        ui_->tool = registration_;
+        controller_->setOnAsk([self] {
+            if (self) self->open(!self->panelOpen_);
+        });
+    }
+    narration_ = new ToolNarration(*controller_, ui_, stack_);
+    narration_->hide();
+
+    connect(&PlatformMotion::instance(), &Notifier::changed, this, [this] { followMotion(); });
+    followMotion();
+
+    QTimer::singleShot(kFocusDelayMs, this, [this] { takeFocus(); });
+}
+
+void ToolHost::takeFocus() {
+    QWidget* focus = window()->focusWidget();
+    if (focus != this && !isAncestorOf(focus)) setFocus(Qt::OtherFocusReason);
 }
 
 ToolHost::~ToolHost() {
+    watchPresses(false);
     // Qt destroys children after the parent's destructor body: delete the
-    // tool first so that it still detaches from a live controller, then
-    // dispose the controller, which ends any script still playing.
+    // tool first so that it still detaches from a live controller, which
+    // ends a playing script quietly.
     delete tool_.data();
+    if (ui_ && ui_->tool && registration_ && ui_->tool->controller == controller_) {
+        ui_->tool = previous_;
+        if (controller_->playing()) ui_->hush();
+    }
+    disconnect(controller_, &Notifier::changed, this, nullptr);
     controller_->dispose();
+    pulse_->stop();
+}
+
+bool ToolHost::wide() const { return window()->width() >= kWideFrom; }
+
+bool ToolHost::panelShown() const {
+    if (!ui_ || !panelOpen_) return false;
+    return wide() || !controller_->playing();
+}
+
+void ToolHost::open(bool show) {
+    if (!ui_) return;
+    panelOpen_ = show;
+    if (show) ensurePanel();
+    layoutParts();
+    controller_->setTesselOpen(show);
+    if (show) ui_->askWhenReady(std::nullopt);
+}
+
+void ToolHost::ensurePanel() {
+    if (panelBox_ || !ui_) return;
+    panelBox_ = new QWidget(this);
+    panelBox_->setObjectName(QStringLiteral("toolPanel"));
+    panelBox_->setAutoFillBackground(true);
+    TesselScope::provide(panelBox_, ui_);
+    auto* row = new QHBoxLayout(panelBox_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* divider = new QWidget(panelBox_);
+    divider->setObjectName(QStringLiteral("toolPanelDivider"));
+    divider->setFixedWidth(1);
+    divider->setAutoFillBackground(true);
+    QPalette line = divider->palette();
+    line.setColor(QPalette::Window, QColor::fromRgba(palette::cardBorder));
+    divider->setPalette(line);
+    row->addWidget(divider);
+    QPointer<ToolHost> self(this);
+    panel_ = new TesselPanel(*ui_, registration_, [self] {
+        if (self) self->open(false);
+    }, panelBox_);
+    row->addWidget(panel_, 1);
+    panelBox_->hide();
+}
+
+void ToolHost::changed() {
+    const bool playing = controller_->playing();
+    if (playing && pulse_->state() != QAbstractAnimation::Running) {
+        pulse_->start();
+    } else if (!playing) {
+        pulse_->stop();
+    }
+    watchPresses(playing);
+    narration_->sync();
+    layoutParts();
+}
+
+void ToolHost::followMotion() {
+    DeskPrefs* prefs = PrefsScope::maybeRead(this);
+    disconnect(prefsConnection_);
+    if (prefs) prefsConnection_ = connect(prefs, &Notifier::changed, this, [this] { followMotion(); });
+    const bool motion = prefs ? PrefsScope::motion(this) : !PlatformMotion::instance().disableAnimations();
+    controller_->setMotion(motion);
+}
+
+std::optional<QRectF> ToolHost::ring() const {
+    if (!controller_->pointed() || !stack_->isVisible()) return std::nullopt;
+    const auto g = controller_->rectOf(*controller_->pointed());
+    if (!g) return std::nullopt;
+    const QPointF corner = QPointF(stack_->mapFromGlobal(g->topLeft().toPoint())) +
+                           (g->topLeft() - QPointF(g->topLeft().toPoint()));
+    return QRectF(corner, g->size()).adjusted(-kRingGrow, -kRingGrow, kRingGrow, kRingGrow);
+}
+
+void ToolHost::pulseFrame() {
+    if (!controller_->playing()) {
+        ringLayer_->setRing(std::nullopt, 0, controller_->motion());
+        return;
+    }
+    ringLayer_->setRing(ring(), pulse_->currentValue().toDouble(), controller_->motion());
+}
+
+void ToolHost::layoutParts() {
+    const int w = width(), h = height();
+    const bool shown = panelShown();
+    const bool besides = shown && wide();
+    stack_->setGeometry(0, 0, besides ? std::max(0, w - kPanelWidth) : w, h);
+    if (tool_) tool_->setGeometry(stack_->rect());
+    if (panelBox_) {
+        panelBox_->setGeometry(std::max(0, w - kPanelWidth), 0, std::min(w, kPanelWidth), h);
+        panelBox_->findChild<QWidget*>(QStringLiteral("toolPanelDivider"))->setVisible(besides);
+        panelBox_->setVisible(shown);
+        if (shown) panelBox_->raise();
+    }
+    const bool playing = controller_->playing();
+    if (playing) pulseFrame();
+    else ringLayer_->setRing(std::nullopt, 0, controller_->motion());
+    const bool bubble = playing && controller_->said().has_value();
+    narration_->setVisible(bubble);
+    if (bubble) {
+        narration_->raise();
+        layoutBubble();
+    } else {
+        bubbleTop_.reset();
+    }
+}
+
+void ToolHost::layoutBubble() {
+    if (!narration_->isVisible()) return;
+    const int c = stack_->width(), h = stack_->height();
+    const int a = c > 820 ? 410 : 0;
+    const auto r = ring();
+    const bool top = r && r->bottom() > h - kLowBand && r->right() > a + 16;
+    if (!bubbleTop_ || *bubbleTop_ != top) {
+        const double target = top ? 0 : 1;
+        bubbleMove_->stop();
+        if (bubbleTop_ && controller_->motion()) {
+            bubbleMove_->setStartValue(bubbleAlign_);
+            bubbleMove_->setEndValue(target);
+            bubbleTop_ = top;
+            bubbleMove_->start();
+        } else {
+            bubbleTop_ = top;
+            bubbleAlign_ = target;
+        }
+    }
+    const QRect area(a + 16, 84, std::max(0, c - a - 32), std::max(0, h - 84 - 18));
+    const int width = std::min(kBubbleMaxWidth, area.width());
+    const int height = std::min(area.height(), narration_->heightForWidth(width));
+    const int x = area.left() + (area.width() - width) / 2;
+    const int y = area.top() + int(std::lround(bubbleAlign_ * (area.height() - height)));
+    narration_->setGeometry(x, y, width, height);
+}
+
+void ToolHost::watchPresses(bool on) {
+    if (on == watchingPresses_) return;
+    watchingPresses_ = on;
+    if (on) qApp->installEventFilter(this);
+    else qApp->removeEventFilter(this);
+}
+
+bool ToolHost::eventFilter(QObject* watched, QEvent* event) {
+    // Never consumes: the press goes on to the tool. Presses on the bubble
+    // and the panel are not the tool's.
+    if (isPress(event->type()) && controller_->playing()) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && tool_ && (w == tool_ || tool_->isAncestorOf(w))) controller_->stop();
+    } else if (event->type() == QEvent::Paint && !ringLayer_->copying() && ringLayer_->isVisible()) {
+        // The tool repainted next to the ring's band: what changed may reach
+        // under the band, which Qt leaves out of the tool's paint since the
+        // band is opaque. Copy the pixels below the band again.
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && tool_ && (w == tool_ || tool_->isAncestorOf(w))) {
+            const QRegion painted = static_cast<QPaintEvent*>(event)->region().translated(w->mapTo(stack_, QPoint(0, 0)));
+            if (painted.intersects(ringLayer_->geometry().adjusted(-1, -1, 1, 1)))
+                QMetaObject::invokeMethod(ringLayer_, [layer = QPointer<ToolRingLayer>(ringLayer_)] {
+                    if (layer) layer->refreshCopy();
+                }, Qt::QueuedConnection);
+        }
+    }
+    return false;
+}
+
+void ToolHost::keyPressEvent(QKeyEvent* event) {
+    const auto mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (event->key() == Qt::Key_J && mods == Qt::ControlModifier && ui_) {
+        open(!panelOpen_);
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+        if (controller_->playing()) controller_->stop();
+        else if (panelOpen_) open(false);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ToolHost::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutParts();
+}
+
+void ToolHost::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    layoutParts();
+    if (firstShown_) return;
+    firstShown_ = true;
+    // After the first frame: a script an assistant card left for this tool
+    // starts now.
+    if (registration_ && ui_)
+        QTimer::singleShot(0, this, [this] {
+            if (ui_ && isVisible()) ui_->playPending(id_);
+        });
+}
+
+bool ToolHost::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange) followMotion();
+    return QWidget::event(event);
 }
 
 } // namespace qb

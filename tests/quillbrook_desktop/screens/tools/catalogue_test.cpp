@@ -92,7 +92,7 @@ TEST(Catalogue, EachRouteIsANewHostWithItsOwnController) {
     EXPECT_NE(a->tool(), b->tool());
     // A tool without a registered view opens the coming panel in its host.
     EXPECT_NE(qobject_cast<ComingPanel*>(a->tool()), nullptr);
-    EXPECT_EQ(a->tool()->parentWidget(), a);
+    EXPECT_TRUE(a->isAncestorOf(a->tool()));
 }
 
 TEST(ToolHost, GivesItsToolItsControllerAndOutlivesNeitherOnClose) {

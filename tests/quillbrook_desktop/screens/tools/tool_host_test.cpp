@@ -1,0 +1,305 @@
+#include "tool_host_fixture.h"
+
+#include "quillbrook_desktop/tessel/panel.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
+#include "testkit/desktop_motion.h"
+#include "testkit/manual_animations.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QVariantAnimation>
+
+#include <gtest/gtest.h>
+
+namespace qb {
+namespace {
+
+using test::Assistant;
+using test::HostScene;
+using test::SpotTool;
+
+std::vector<LabStep> oneStep(const QString& point = QStringLiteral("top")) {
+    return {SpotTool::say(QStringLiteral("Look here."), point)};
+}
+
+Json scriptCard(const QString& tool) {
+    return Json{{"type", "lab"},
+                {"kind", "lab_script"},
+                {"label", "Squeeze"},
+                {"params", {{"tool", tool}, {"steps", Json::array({{{"say", "Look"}, {"point", "top"}}})}}}};
+}
+
+// Provides preferences with animations on or off to the window.
+auto withPrefs(test::MotionPrefs& prefs) {
+    return [&prefs](QWidget& window) { PrefsScope::provide(&window, prefs.get()); };
+}
+
+TEST(ToolHost, PanelSitsBesideFromTwelveHundredPixelsAndOverTheToolBelow) {
+    for (const int width : {1199, 1200}) {
+        SCOPED_TRACE(width);
+        const bool wide = width >= ToolHost::kWideFrom;
+        Assistant a;
+        HostScene s(width);
+        EXPECT_EQ(s.host->wide(), wide);
+        s.host->open(true);
+        s.settle();
+        ASSERT_TRUE(s.host->panelBox() && s.host->panelBox()->isVisible());
+        EXPECT_EQ(s.host->panelBox()->geometry(), QRect(width - 400, 0, 400, 800));
+        EXPECT_EQ(s.host->stack()->width(), wide ? width - 400 : width) << "beside it narrows the tool";
+        EXPECT_EQ(s.host->panelBox()->findChild<QWidget*>("toolPanelDivider")->isVisible(), wide);
+
+        s.start({SpotTool::say(QStringLiteral("Watch."), QStringLiteral("top"))});
+        EXPECT_EQ(s.host->panelBox()->isVisible(), wide) << "a narrow window hides the panel while a script plays";
+        EXPECT_TRUE(s.host->panelOpen());
+        s.host->controller()->stop();
+        s.settle();
+        EXPECT_TRUE(s.host->panelBox()->isVisible()) << "and brings it back at the end";
+    }
+}
+
+TEST(ToolHost, EscStopsTheScriptFirstThenClosesThePanelUnlessTheFocusedWidgetTakesIt) {
+    Assistant a;
+    HostScene s;
+    s.host->open(true);
+    s.start(oneStep());
+    ASSERT_TRUE(s.host->controller()->playing());
+
+    s.key(s.tool->field, Qt::Key_Escape);
+    EXPECT_EQ(s.tool->field->escapes, 1);
+    EXPECT_TRUE(s.host->controller()->playing()) << "a field that keeps Esc keeps it";
+
+    s.key(s.tool->bump, Qt::Key_Escape);
+    EXPECT_FALSE(s.host->controller()->playing());
+    EXPECT_TRUE(s.host->panelOpen()) << "only the script stops";
+    s.key(s.tool->bump, Qt::Key_Escape);
+    EXPECT_FALSE(s.host->panelOpen());
+    EXPECT_FALSE(s.host->controller()->tesselOpen());
+    s.key(s.tool->bump, Qt::Key_Escape);  // nothing left to do
+    EXPECT_FALSE(s.host->panelOpen());
+}
+
+TEST(ToolHost, CtrlJTogglesThePanelOnEveryRepeatOnlyWithAnAssistant) {
+    {
+        Assistant a;
+        HostScene s;
+        const bool expected[] = {true, false, true};
+        for (int i = 0; i < 3; ++i) {
+            s.key(s.tool->bump, Qt::Key_J, Qt::ControlModifier, i > 0);
+            EXPECT_EQ(s.host->panelOpen(), expected[i]) << i;
+            EXPECT_EQ(s.host->controller()->tesselOpen(), expected[i]);
+        }
+        s.key(s.tool->bump, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(s.host->panelOpen()) << "Ctrl+Shift+J is not the binding";
+    }
+    HostScene alone;
+    alone.key(alone.tool->bump, Qt::Key_J, Qt::ControlModifier);
+    EXPECT_FALSE(alone.host->panelOpen());
+    EXPECT_EQ(alone.host->panelBox(), nullptr);
+    EXPECT_FALSE(alone.host->controller()->onAsk()) << "no assistant, no ask button";
+}
+
+TEST(ToolHost, APressOnTheToolStopsTheScriptAndStillReachesIt) {
+    HostScene s;
+    s.start(oneStep());
+    ASSERT_TRUE(s.host->narration()->isVisible());
+
+    QTest::mouseClick(s.host->narration(), Qt::LeftButton, {}, QPoint(8, 8));
+    s.settle();
+    EXPECT_TRUE(s.host->controller()->playing()) << "the bubble is not the tool";
+
+    QTest::mouseClick(s.tool->bump, Qt::LeftButton);
+    s.settle();
+    EXPECT_FALSE(s.host->controller()->playing());
+    EXPECT_EQ(s.tool->bumps, 1) << "the press was not consumed";
+
+    s.start(oneStep());
+    QTest::mouseClick(s.host->narration()->stopButton(), Qt::LeftButton);
+    s.settle();
+    EXPECT_FALSE(s.host->controller()->playing()) << "the bubble's Stop";
+    EXPECT_FALSE(s.host->narration()->isVisible());
+    EXPECT_FALSE(s.host->ringLayer()->isVisible());
+    EXPECT_NE(s.host->pulse()->state(), QAbstractAnimation::Running);
+}
+
+TEST(ToolHost, RegistersAStudentsToolAndUnwindsNestedRegistrationsInOrder) {
+    Assistant a;
+    a.ui->tool = TesselTool{QStringLiteral("before"), QStringLiteral("Before"), nullptr, {}};
+    auto first = std::make_unique<ToolHost>("first", "First", new SpotTool);
+    ASSERT_TRUE(a.ui->tool);
+    EXPECT_EQ(a.ui->tool->id, "first");
+    EXPECT_EQ(a.ui->tool->controller, first->controller());
+    EXPECT_TRUE(first->controller()->onAsk());
+
+    auto second = std::make_unique<ToolHost>("second", "Second", new SpotTool);
+    EXPECT_EQ(a.ui->tool->id, "second");
+    second.reset();
+    EXPECT_EQ(a.ui->tool->id, "first");
+    first.reset();
+    EXPECT_EQ(a.ui->tool->id, "before");
+
+    // Closed out of order, a host leaves a later host's registration alone.
+    first = std::make_unique<ToolHost>("first", "First", new SpotTool);
+    second = std::make_unique<ToolHost>("second", "Second", new SpotTool);
+    first.reset();
+    EXPECT_EQ(a.ui->tool->id, "second");
+
+    // TesselUi::show opens the registered host's own panel.
+    a.ui->show();
+    EXPECT_TRUE(second->panelOpen());
+    EXPECT_FALSE(a.ui->open()) << "not the shell's panel";
+}
+
+TEST(ToolHost, ATeachersAssistantRegistersNothingButCtrlJStillOpensThePanel) {
+    Assistant a(/*teacher=*/true);
+    HostScene s;
+    EXPECT_FALSE(a.ui->tool);
+    EXPECT_FALSE(s.host->registration());
+    EXPECT_FALSE(s.host->controller()->onAsk());
+    s.key(s.tool->bump, Qt::Key_J, Qt::ControlModifier);
+    EXPECT_TRUE(s.host->panelOpen());
+    EXPECT_TRUE(s.host->panelBox()->isVisible());
+}
+
+TEST(ToolHost, APendingScriptForThisToolStartsAfterTheFirstFrame) {
+    {
+        Assistant a;
+        a.ui->pending = std::make_pair(TesselCard::fromJson(scriptCard("spot")), std::nullopt);
+        HostScene s;
+        ASSERT_TRUE(test::waitUntil([&] { return s.host->controller()->playing(); }));
+        EXPECT_FALSE(a.ui->pending);
+        EXPECT_EQ(s.host->narration()->titleText(), "Squeeze");
+    }
+    Assistant a;
+    a.ui->pending = std::make_pair(TesselCard::fromJson(scriptCard("other")), std::nullopt);
+    HostScene s;
+    EXPECT_TRUE(a.ui->pending) << "a script for another tool stays pending";
+    EXPECT_FALSE(s.host->controller()->playing());
+}
+
+TEST(ToolHost, ALowTargetSendsTheBubbleUpOnlyWhenItReachesTheBubblesColumn) {
+    test::MotionPrefs still(false);
+    HostScene s(900, 800, withPrefs(still));
+    s.start(oneStep(QStringLiteral("low_left")));
+    EXPECT_EQ(s.host->bubbleAlign(), 1) << "the left 426 px keep the bubble at the bottom";
+    const QRect bottom = s.host->narration()->geometry();
+    EXPECT_EQ(bottom.bottom() + 1, 800 - 18);
+    EXPECT_EQ(bottom.left(), 426 + (900 - 426 - 16 - bottom.width()) / 2);
+
+    s.start(oneStep(QStringLiteral("low_right")));
+    const auto ring = s.host->ring();
+    ASSERT_TRUE(ring);
+    EXPECT_GT(ring->bottom(), 800 - 190);
+    EXPECT_GT(ring->right(), 426);
+    EXPECT_EQ(s.host->bubbleAlign(), 0);
+    EXPECT_EQ(s.host->narration()->y(), 84);
+
+    s.start(oneStep(QStringLiteral("top")));
+    EXPECT_EQ(s.host->bubbleAlign(), 1);
+}
+
+TEST(ToolHost, TheBubbleCountsStepsAndNamesTheScriptOrTheAssistant) {
+    test::MotionPrefs still(false);
+    Assistant a;
+    a.routes.setState(test::FakeTesselRoutes::availableState({{"name", "Zara"}}));
+    test::runTask(a.ui->tessel().load());
+    HostScene s(1280, 800, withPrefs(still));
+    s.start({SpotTool::say("One."), SpotTool::say("Two."), SpotTool::say("Three.")}, QStringLiteral("Three steps"));
+    ASSERT_TRUE(s.time.run([&] { return s.host->controller()->stepIndex() == 1; }));
+    s.settle();
+    ToolNarration* n = s.host->narration();
+    EXPECT_EQ(n->titleText(), "Three steps");
+    EXPECT_EQ(n->countText(), "2 of 3");
+    EXPECT_DOUBLE_EQ(n->progress(), 2.0 / 3);
+    EXPECT_EQ(n->saidMarkup(), "Two.");
+
+    s.start(oneStep(), std::nullopt);
+    EXPECT_EQ(n->titleText(), "Zara is showing you");
+    EXPECT_EQ(n->countText(), "1 of 1");
+
+    s.start({LabStep{.point = QStringLiteral("top"), .wait = 2000}});
+    EXPECT_FALSE(n->isVisible()) << "a script that says nothing shows no bubble";
+    EXPECT_TRUE(s.host->ringLayer()->isVisible());
+}
+
+TEST(ToolHost, ReducedMotionFromThePreferencesJumpsAndKeepsTheRingStill) {
+    test::DesktopMotion desktop;
+    test::ManualAnimations clock;
+    test::MotionPrefs prefs(true);
+    HostScene s(900, 800, withPrefs(prefs));
+    EXPECT_TRUE(s.host->controller()->motion());
+    s.start({SpotTool::say("Low left.", "low_left"), SpotTool::say("Low right.", "low_right")});
+    EXPECT_EQ(s.host->bubbleAlign(), 1);
+    ASSERT_TRUE(s.time.run([&] { return s.host->controller()->stepIndex() == 1; }));
+    s.settle();
+    clock.advanceBy(ToolHost::kBubbleMoveMs / 2);
+    EXPECT_GT(s.host->bubbleAlign(), 0) << "with motion the bubble glides up";
+    EXPECT_LT(s.host->bubbleAlign(), 1);
+
+    prefs.get()->update({.animations = false});
+    s.settle();
+    EXPECT_FALSE(s.host->controller()->motion()) << "the preference is carried over at once";
+    s.start(oneStep(QStringLiteral("low_left")));
+    EXPECT_EQ(s.host->bubbleAlign(), 1) << "without motion it jumps";
+    s.start({SpotTool::say("One.", "top"), SpotTool::say("Two.", "top")});
+    EXPECT_DOUBLE_EQ(s.host->narration()->progress(), 0.5) << "the bar jumps";
+
+    // The pulse still runs, but the ring does not breathe.
+    const QImage a = s.host->ringLayer()->grab().toImage();
+    clock.advanceBy(ToolHost::kPulseMs / 4);
+    s.settle();
+    EXPECT_EQ(s.host->ringLayer()->grab().toImage(), a);
+}
+
+TEST(ToolHost, APulseFrameRepaintsTheRingLayerAndNeverTheTool) {
+    test::DesktopMotion desktop;
+    test::ManualAnimations clock;
+    test::MotionPrefs prefs(true);
+    HostScene s(1280, 800, withPrefs(prefs));
+    // No words, so no bubble (whose face moves on its own).
+    s.start({LabStep{.point = QStringLiteral("top"), .wait = 5000}});
+    ASSERT_TRUE(s.host->ringLayer()->isVisible());
+    for (int i = 0; i < 5; ++i) {  // let the first frames settle
+        clock.advanceBy(16);
+        s.settle();
+    }
+
+    struct Counter : QObject {
+        QWidget* tool;
+        QWidget* ring;
+        int toolPaints = 0, ringPaints = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() != QEvent::Paint) return false;
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w == ring) ++ringPaints;
+            else if (w && (w == tool || tool->isAncestorOf(w))) ++toolPaints;
+            return false;
+        }
+    } counter;
+    counter.tool = s.tool;
+    counter.ring = s.host->ringLayer();
+    qApp->installEventFilter(&counter);
+    const QImage before = s.host->ringLayer()->grab().toImage();
+    counter.ringPaints = 0;
+    for (int i = 0; i < 20; ++i) {
+        clock.advanceBy(16);
+        s.settle();
+    }
+    qApp->removeEventFilter(&counter);
+    EXPECT_GT(counter.ringPaints, 5);
+    EXPECT_EQ(counter.toolPaints, 0);
+    EXPECT_NE(s.host->ringLayer()->grab().toImage(), before) << "the ring breathes";
+}
+
+TEST(ToolHost, TakesTheFocusUnlessSomethingInsideHasIt) {
+    HostScene s;
+    s.tool->field->setFocus();
+    s.host->takeFocus();
+    EXPECT_EQ(s.window.focusWidget(), s.tool->field);
+    s.tool->field->clearFocus();
+    s.host->takeFocus();
+    EXPECT_EQ(s.window.focusWidget(), s.host);
+    EXPECT_EQ(s.host->focusPolicy(), Qt::NoFocus) << "Tab never stops on the host";
+}
+
+} // namespace
+} // namespace qb
