@@ -242,13 +242,9 @@ void ToolRingLayer::setRing(std::optional<QRectF> rect, double pulse, bool motio
         setGeometry(band);
         setMask(region);
         refreshCopy();
+        // Made after the tool and before the narration, the layer sits
+        // between them.
         show();
-        raise();
-        // The narration and an overlaid panel stay above the ring.
-        for (QObject* o : parentWidget()->children()) {
-            auto* w = qobject_cast<QWidget*>(o);
-            if (w && w != this && w != tool_ && w->isVisible()) w->raise();
-        }
     }
     if (repaint) update();
 }

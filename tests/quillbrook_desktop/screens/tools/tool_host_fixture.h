@@ -65,8 +65,8 @@ protected:
 };
 
 // A tool with spots where tests point: "top" near the top left, "low_left"
-// and "low_right" 60 px above the bottom, a "Bump" button (action "bump")
-// and a field that keeps Esc.
+// and "low_right" 60 px above the bottom, a "Bump" button (action "bump"),
+// a field that keeps Esc and a label just below "top".
 class SpotTool : public View, public ToolLab {
 public:
     SpotTool() : ToolLab(this) {
@@ -75,6 +75,7 @@ public:
         lowRight = new QLabel(QStringLiteral("low right"), this);
         bump = new QPushButton(QStringLiteral("Bump"), this);
         field = new EscField(this);
+        near = new QLabel(QStringLiteral("near"), this);
         connect(bump, &QPushButton::clicked, this, [this] { ++bumps; });
     }
     std::vector<LabControl> labControls() const override {
@@ -101,6 +102,7 @@ public:
     QLabel* lowRight;
     QPushButton* bump;
     EscField* field;
+    QLabel* near;  // partly under the ring's band around "top"
     int bumps = 0;
 
 protected:
@@ -110,6 +112,7 @@ protected:
         top->setGeometry(40, 40, 120, 30);
         field->setGeometry(200, 40, 160, 30);
         bump->setGeometry(400, 40, 100, 30);
+        near->setGeometry(100, 80, 260, 20);
         lowLeft->setGeometry(40, h - 60, 120, 30);
         lowRight->setGeometry(w - 200, h - 60, 120, 30);
     }

@@ -290,6 +290,17 @@ TEST(ToolHost, APulseFrameRepaintsTheRingLayerAndNeverTheTool) {
     EXPECT_NE(s.host->ringLayer()->grab().toImage(), before) << "the ring breathes";
 }
 
+TEST(ToolHost, TheRingShowsWhatTheToolPaintsBesideIt) {
+    test::MotionPrefs still(false);  // a ring that does not breathe
+    HostScene s(1280, 800, withPrefs(still));
+    s.start({LabStep{.point = QStringLiteral("top"), .wait = 5000}});
+    ASSERT_TRUE(s.host->ringLayer()->geometry().intersects(s.tool->near->geometry()));
+    const QImage before = s.host->ringLayer()->grab().toImage();
+    s.tool->near->setText(QStringLiteral("WWWWWWWWWWWWWWWWWW"));
+    s.settle();
+    EXPECT_NE(s.host->ringLayer()->grab().toImage(), before) << "its copy of the tool was renewed";
+}
+
 TEST(ToolHost, TakesTheFocusUnlessSomethingInsideHasIt) {
     HostScene s;
     s.tool->field->setFocus();
