@@ -59,6 +59,86 @@ private:
     double value_ = 0;
 };
 
+// The said words: a new step's fade in over the old ones, both stacked at
+// the top left while they cross; at once without motion.
+class NarrationWords : public QWidget {
+public:
+    explicit NarrationWords(QWidget* parent) : QWidget(parent) {
+        current_ = makeView();
+        fade_ = new QVariantAnimation(this);
+        fade_->setDuration(ToolNarration::kFadeMs);
+        fade_->setStartValue(0.0);
+        fade_->setEndValue(1.0);
+        connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setCrossing(v.toDouble()); });
+        connect(fade_, &QVariantAnimation::finished, this, [this] { dropOutgoing(); });
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    QbmView* current() const { return current_; }
+    QbmView* outgoing() const { return outgoing_; }
+
+    void setWords(const QString& markup, bool motion) {
+        fade_->stop();
+        dropOutgoing();
+        if (!motion || current_->markup().isEmpty()) {
+            current_->setMarkup(markup);
+            setCrossing(1);
+        } else {
+            outgoing_ = current_;
+            current_ = makeView();
+            current_->setMarkup(markup);
+            setCrossing(0);
+            fade_->start();
+        }
+        place();
+        updateGeometry();
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        int h = current_->heightForWidth(width);
+        if (outgoing_) h = std::max(h, outgoing_->heightForWidth(width));
+        return h;
+    }
+    QSize sizeHint() const override {
+        const int w = std::max(current_->sizeHint().width(), 1);
+        return {w, heightForWidth(width() > 0 ? width() : w)};
+    }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    QbmView* makeView() {
+        auto* view = new QbmView(this);
+        view->setBaseStyle(qbmStyle(Qb::text()));
+        view->setAlignment(Qt::AlignLeading);
+        view->setGraphicsEffect(new QGraphicsOpacityEffect(view));
+        view->show();
+        return view;
+    }
+    void setCrossing(double t) {
+        static_cast<QGraphicsOpacityEffect*>(current_->graphicsEffect())->setOpacity(t);
+        if (outgoing_) static_cast<QGraphicsOpacityEffect*>(outgoing_->graphicsEffect())->setOpacity(1 - t);
+    }
+    void dropOutgoing() {
+        delete outgoing_;
+        outgoing_ = nullptr;
+        updateGeometry();
+    }
+    void place() {
+        for (QbmView* v : {current_, outgoing_})
+            if (v) v->setGeometry(0, 0, width(), v->heightForWidth(width()));
+    }
+
+    QbmView* current_ = nullptr;
+    QbmView* outgoing_ = nullptr;
+    QVariantAnimation* fade_;
+};
+
 bool isPress(QEvent::Type type) {
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::TouchBegin ||
            type == QEvent::TabletPress;
@@ -90,10 +170,7 @@ ToolNarration::ToolNarration(LabController& controller, TesselUi* ui, QWidget* p
     head->addWidget(title_, 1);
     head->addWidget(count_, 0);
     words->addLayout(head);
-    said_ = new QbmView(this);
-    said_->setBaseStyle(qbmStyle(Qb::text()));
-    said_->setAlignment(Qt::AlignLeading);
-    said_->setGraphicsEffect(new QGraphicsOpacityEffect(said_));
+    said_ = new NarrationWords(this);
     words->addWidget(said_);
     row->addLayout(words, 1);
 
@@ -148,20 +225,7 @@ void ToolNarration::sync() {
     const QString key = QString::number(i) + QLatin1Char('\n') + said;
     if (key != saidKey_) {
         saidKey_ = key;
-        said_->setMarkup(said);
-        auto* effect = static_cast<QGraphicsOpacityEffect*>(said_->graphicsEffect());
-        if (motion) {
-            auto* fade = new QVariantAnimation(said_);
-            fade->setDuration(kFadeMs);
-            fade->setStartValue(0.0);
-            fade->setEndValue(1.0);
-            connect(fade, &QVariantAnimation::valueChanged, effect,
-                    [effect](const QVariant& v) { effect->setOpacity(v.toDouble()); });
-            effect->setOpacity(0);
-            fade->start(QAbstractAnimation::DeleteWhenStopped);
-        } else {
-            effect->setOpacity(1);
-        }
+        static_cast<NarrationWords*>(said_)->setWords(said, motion);
     }
 
     const double target = n > 0 ? double(i + 1) / n : 0;
@@ -182,7 +246,9 @@ void ToolNarration::sync() {
 
 QString ToolNarration::titleText() const { return title_->text(); }
 QString ToolNarration::countText() const { return count_->text(); }
-QString ToolNarration::saidMarkup() const { return said_->markup(); }
+QbmView* ToolNarration::saidView() const { return static_cast<NarrationWords*>(said_)->current(); }
+bool ToolNarration::crossing() const { return static_cast<NarrationWords*>(said_)->outgoing() != nullptr; }
+QString ToolNarration::saidMarkup() const { return saidView()->markup(); }
 double ToolNarration::progress() const { return barValue_; }
 
 int ToolNarration::heightForWidth(int width) const { return layout() ? layout()->totalHeightForWidth(width) : 0; }

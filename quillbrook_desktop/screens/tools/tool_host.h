@@ -43,7 +43,10 @@ public:
     double progress() const;  // the bar's value now, 0 .. 1
     QPushButton* stopButton() const { return stop_; }
     TesselFace* face() const { return face_; }
-    QbmView* saidView() const { return said_; }
+    // The view of the words now (a new step's fades in over the old one).
+    QbmView* saidView() const;
+    // Whether the old words are still fading out under the new ones.
+    bool crossing() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -59,7 +62,7 @@ private:
     TesselFace* face_;
     StyledLabel* title_;
     StyledLabel* count_;
-    QbmView* said_;
+    QWidget* said_;  // the words, crossing from one step's to the next
     QPushButton* stop_;
     QWidget* bar_;
     QVariantAnimation* barMove_;

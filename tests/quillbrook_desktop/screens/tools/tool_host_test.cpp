@@ -231,9 +231,13 @@ TEST(ToolHost, ReducedMotionFromThePreferencesJumpsAndKeepsTheRingStill) {
     EXPECT_EQ(s.host->bubbleAlign(), 1);
     ASSERT_TRUE(s.time.run([&] { return s.host->controller()->stepIndex() == 1; }));
     s.settle();
-    clock.advanceBy(ToolHost::kBubbleMoveMs / 2);
-    EXPECT_GT(s.host->bubbleAlign(), 0) << "with motion the bubble glides up";
+    clock.advanceBy(ToolNarration::kFadeMs / 2);
+    EXPECT_TRUE(s.host->narration()->crossing()) << "with motion the new words fade in over the old";
+    clock.advanceBy(ToolHost::kBubbleMoveMs / 2 - ToolNarration::kFadeMs / 2);
+    EXPECT_GT(s.host->bubbleAlign(), 0) << "and the bubble glides up";
     EXPECT_LT(s.host->bubbleAlign(), 1);
+    clock.advanceBy(ToolNarration::kFadeMs);
+    EXPECT_FALSE(s.host->narration()->crossing());
 
     prefs.get()->update({.animations = false});
     s.settle();
@@ -242,6 +246,10 @@ TEST(ToolHost, ReducedMotionFromThePreferencesJumpsAndKeepsTheRingStill) {
     EXPECT_EQ(s.host->bubbleAlign(), 1) << "without motion it jumps";
     s.start({SpotTool::say("One.", "top"), SpotTool::say("Two.", "top")});
     EXPECT_DOUBLE_EQ(s.host->narration()->progress(), 0.5) << "the bar jumps";
+    ASSERT_TRUE(s.time.run([&] { return s.host->controller()->stepIndex() == 1; }));
+    s.settle();
+    EXPECT_FALSE(s.host->narration()->crossing()) << "the words change at once";
+    EXPECT_EQ(s.host->narration()->saidMarkup(), "Two.");
 
     // The pulse still runs, but the ring does not breathe.
     const QImage a = s.host->ringLayer()->grab().toImage();
