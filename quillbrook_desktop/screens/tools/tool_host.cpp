@@ -305,6 +305,18 @@ void ToolRingLayer::setRing(std::optional<QRectF> rect, double pulse, bool motio
                               QPoint(int(std::floor(in.right())) - 1, int(std::floor(in.bottom())) - 1));
             region -= QRegion(inner.translated(-band.topLeft()));
         }
+        // So are the tool's widgets that lie wholly under the band: Qt would
+        // give them no paint event to say they changed, since the band hides
+        // them, and the copy would go stale. They show as they are, without
+        // the glow.
+        if (tool_) {
+            const auto all = tool_->findChildren<QWidget*>();
+            for (QWidget* w : all) {
+                if (!w->isVisible()) continue;
+                const QRect at(w->mapTo(parentWidget(), QPoint(0, 0)), w->size());
+                if (band.contains(at)) region -= QRegion(at.translated(-band.topLeft()));
+            }
+        }
         setGeometry(band);
         setMask(region);
         refreshCopy();

@@ -72,9 +72,10 @@ private:
 
 // The layer over the tool that draws the pulsing ring around what a script
 // points at. It covers only the band of the ring and its glow (a mask keeps
-// the target itself uncovered), ignores the pointer, and paints opaquely from
-// a copy of the tool's pixels below it: a pulse frame repaints this layer
-// alone, never the tool.
+// the target itself and the tool's widgets wholly inside the band
+// uncovered), ignores the pointer, and paints opaquely from a copy of the
+// tool's pixels below it: a pulse frame repaints this layer alone, never the
+// tool. The copy is renewed when the tool paints beside the band.
 class ToolRingLayer : public QWidget {
     Q_OBJECT
 public:

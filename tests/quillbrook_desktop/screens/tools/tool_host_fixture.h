@@ -66,7 +66,7 @@ protected:
 
 // A tool with spots where tests point: "top" near the top left, "low_left"
 // and "low_right" 60 px above the bottom, a "Bump" button (action "bump"),
-// a field that keeps Esc and a label just below "top".
+// a field that keeps Esc and two labels beside "top".
 class SpotTool : public View, public ToolLab {
 public:
     SpotTool() : ToolLab(this) {
@@ -76,6 +76,7 @@ public:
         bump = new QPushButton(QStringLiteral("Bump"), this);
         field = new EscField(this);
         near = new QLabel(QStringLiteral("near"), this);
+        tiny = new QLabel(QStringLiteral("1"), this);
         connect(bump, &QPushButton::clicked, this, [this] { ++bumps; });
     }
     std::vector<LabControl> labControls() const override {
@@ -103,6 +104,7 @@ public:
     QPushButton* bump;
     EscField* field;
     QLabel* near;  // partly under the ring's band around "top"
+    QLabel* tiny;  // wholly under it
     int bumps = 0;
 
 protected:
@@ -113,6 +115,7 @@ protected:
         field->setGeometry(200, 40, 160, 30);
         bump->setGeometry(400, 40, 100, 30);
         near->setGeometry(100, 80, 260, 20);
+        tiny->setGeometry(168, 20, 14, 16);
         lowLeft->setGeometry(40, h - 60, 120, 30);
         lowRight->setGeometry(w - 200, h - 60, 120, 30);
     }

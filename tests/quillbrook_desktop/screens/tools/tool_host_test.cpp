@@ -307,6 +307,15 @@ TEST(ToolHost, TheRingShowsWhatTheToolPaintsBesideIt) {
     s.tool->near->setText(QStringLiteral("WWWWWWWWWWWWWWWWWW"));
     s.settle();
     EXPECT_NE(s.host->ringLayer()->grab().toImage(), before) << "its copy of the tool was renewed";
+
+    // A widget wholly under the band, which gets no paint event of its own
+    // there, is left uncovered and shows its change.
+    const QRect tiny(s.tool->tiny->mapTo(&s.window, QPoint(0, 0)), s.tool->tiny->size());
+    ASSERT_TRUE(s.host->ringLayer()->geometry().contains(tiny));
+    const QImage shown = s.window.grab(tiny).toImage();
+    s.tool->tiny->setText(QStringLiteral("9"));
+    s.settle();
+    EXPECT_NE(s.window.grab(tiny).toImage(), shown);
 }
 
 TEST(ToolHost, TakesTheFocusUnlessSomethingInsideHasIt) {
