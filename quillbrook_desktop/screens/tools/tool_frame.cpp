@@ -49,6 +49,17 @@ protected:
 
 } // namespace
 
+QWidget* makeToolRule(Qt::Orientation orientation, QWidget* parent) {
+    auto* rule = new QWidget(parent);
+    if (orientation == Qt::Horizontal) rule->setFixedHeight(1);
+    else rule->setFixedWidth(1);
+    rule->setAutoFillBackground(true);
+    QPalette line = rule->palette();
+    line.setColor(QPalette::Window, QColor::fromRgba(palette::cardBorder));
+    rule->setPalette(line);
+    return rule;
+}
+
 // ---- Ask button ---------------------------------------------------------------------
 
 ToolAskButton::ToolAskButton(QWidget* parent) : QAbstractButton(parent) {
@@ -166,13 +177,7 @@ ToolFrame::ToolFrame(QString title, QString subtitle, QColor colour, QString ico
     });
     column->addWidget(bar);
 
-    auto* rule = new QWidget(this);
-    rule->setFixedHeight(1);
-    rule->setAutoFillBackground(true);
-    QPalette line = rule->palette();
-    line.setColor(QPalette::Window, QColor::fromRgba(palette::cardBorder));
-    rule->setPalette(line);
-    column->addWidget(rule);
+    column->addWidget(makeToolRule(Qt::Horizontal, this));
 
     if (body_) {
         body_->setParent(this);

@@ -20,6 +20,10 @@ class LabController;
 class StyledLabel;
 struct LabDemo;
 
+// A 1-px line in the card-border colour, across (horizontal) or down
+// (vertical): the rule under the tool's app bar, the panel's divider.
+QWidget* makeToolRule(Qt::Orientation orientation, QWidget* parent);
+
 // The assistant's ask button of a tool page: a small face on a white tile and
 // "Ask <name>". Closed it is filled with the assistant's blue-to-violet
 // gradient with a white label; open it is light with an accent border and

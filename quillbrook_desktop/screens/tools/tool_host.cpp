@@ -5,6 +5,7 @@
 #include "quillbrook_desktop/data/platform_motion.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_ring.h"
+#include "quillbrook_desktop/screens/tools/tool_frame.h"
 #include "quillbrook_desktop/tessel/face.h"
 #include "quillbrook_desktop/tessel/panel.h"
 #include "quillbrook_desktop/theme/palette.h"
@@ -449,13 +450,8 @@ void ToolHost::ensurePanel() {
     auto* row = new QHBoxLayout(panelBox_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    auto* divider = new QWidget(panelBox_);
+    QWidget* divider = makeToolRule(Qt::Vertical, panelBox_);
     divider->setObjectName(QStringLiteral("toolPanelDivider"));
-    divider->setFixedWidth(1);
-    divider->setAutoFillBackground(true);
-    QPalette line = divider->palette();
-    line.setColor(QPalette::Window, QColor::fromRgba(palette::cardBorder));
-    divider->setPalette(line);
     row->addWidget(divider);
     QPointer<ToolHost> self(this);
     panel_ = new TesselPanel(*ui_, registration_, [self] {

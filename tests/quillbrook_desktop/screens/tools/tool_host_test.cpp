@@ -1,6 +1,7 @@
 #include "tool_host_fixture.h"
 
 #include "quillbrook_desktop/tessel/panel.h"
+#include "quillbrook_desktop/widgets/bounded_text_edit.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "testkit/desktop_motion.h"
 #include "testkit/manual_animations.h"
@@ -90,6 +91,11 @@ TEST(ToolHost, CtrlJTogglesThePanelOnEveryRepeatOnlyWithAnAssistant) {
         }
         s.key(s.tool->bump, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_TRUE(s.host->panelOpen()) << "Ctrl+Shift+J is not the binding";
+
+        // Typing in the panel, Ctrl+J (a line feed as text) still closes it.
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_J, Qt::ControlModifier, QStringLiteral("\n"));
+        QCoreApplication::sendEvent(s.host->panel()->input(), &typed);
+        EXPECT_FALSE(s.host->panelOpen());
     }
     HostScene alone;
     alone.key(alone.tool->bump, Qt::Key_J, Qt::ControlModifier);
