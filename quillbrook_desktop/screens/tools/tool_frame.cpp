@@ -118,7 +118,7 @@ void ToolAskButton::paintEvent(QPaintEvent*) {
     if (hasFocus()) {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(QColor::fromRgba(palette::ink), 1.5));
-        p.drawRoundedRect(box.adjusted(-0.0, 0, 0, 0), radius, radius);
+        p.drawRoundedRect(box, radius, radius);
     }
 }
 
