@@ -13,6 +13,7 @@
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/main/account_scope.h"
 #include "quillbrook_desktop/proctor/desktop_frame_source.h"
+#include "quillbrook_desktop/screens/library/lessons/lesson_page.h"
 #include "quillbrook_desktop/screens/tools/catalogue.h"
 #include "quillbrook_desktop/shell/shell.h"
 #include "quillbrook_desktop/tessel/host.h"
@@ -259,6 +260,17 @@ static QList<SearchTool> searchTools() {
     return out;
 }
 
+// The catalogue as lessons offer it: a lesson's link to a tool opens the
+// tool in its host over the lesson.
+static QList<LessonPage::Tool> lessonTools() {
+    QList<LessonPage::Tool> out;
+    for (const ToolInfo& tool : tools()) {
+        const ToolInfo* row = &tool;
+        out.append(LessonPage::Tool{tool.id, tool.title, [row] { return row->route(); }});
+    }
+    return out;
+}
+
 QWidget* RootView::makeScreen(const QString& key) {
     if (key == QLatin1String("signed-out")) return new SignInPage;
     if (key == QLatin1String("teacher")) return new TeacherHoldingScreen(nullptr);
@@ -267,6 +279,7 @@ QWidget* RootView::makeScreen(const QString& key) {
         // shows the shell alone and Ctrl+J does nothing.
         auto* shell = new Shell(app_.clock());
         shell->setTools(searchTools());
+        LessonPage::setTools(lessonTools());
         StudyApp* study = AppScope::maybeRead(this);
         if (!study) return shell;
         QPointer<StudyApp> app(study);

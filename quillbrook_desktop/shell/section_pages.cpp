@@ -13,6 +13,7 @@
 #include "quillbrook_desktop/screens/study_page.h"
 #include "quillbrook_desktop/screens/subjects/study_guide_page.h"
 #include "quillbrook_desktop/screens/subjects/subjects_page.h"
+#include "quillbrook_desktop/screens/tools_page.h"
 #include "quillbrook_desktop/widgets/panels.h"
 
 #include <QWidget>
@@ -48,6 +49,7 @@ QWidget* makeSectionPage(Section section) {
         {Section::family, [] { return new FamilyPage; }},
         {Section::settings, [] { return new SettingsPage; }},
         {Section::school, [] { return new SchoolTestsPage; }},
+        {Section::tools, [] { return new ToolsPage; }},
     };
     const auto found = pages.find(section);
     return found != pages.end() ? found->second() : comingPage(section);

@@ -17,6 +17,9 @@
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/screens/exam/exam_result_page.h"
 #include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"
+#include "quillbrook_desktop/screens/library/lessons/lesson_page.h"
+#include "quillbrook_desktop/screens/tools/catalogue.h"
+#include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook/core/update/updater.h"
 #include "quillbrook_desktop/shell/shell.h"
 #include "quillbrook_desktop/tessel/host.h"
@@ -36,6 +39,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace qb {
 namespace {
@@ -173,6 +178,55 @@ TEST_F(DeskAppTest, SigningInMakesAFreshFrameAndSigningOutReturnsToTheSignInPage
     EXPECT_NE(qobject_cast<SignInPage*>(app->screen()), nullptr);
     EXPECT_EQ(manager->generation(), generation + 1) << "signing out does not raise the generation";
     EXPECT_EQ(app->pageStack(), studentFrame);
+}
+
+TEST_F(DeskAppTest, TheStudentsSearchOpensAToolAloneAndLessonsOpenToolsInTheirHost) {
+    make(env.make());
+    start();
+    endSplash();
+    auto* page = qobject_cast<SignInPage*>(app->screen());
+    ASSERT_NE(page, nullptr);
+    page->loginField()->setText(QStringLiteral("ada"));
+    page->passwordField()->setText(QStringLiteral("secret"));
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("signIn")), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "student"; }, 60000));
+    auto* shell = app->findChild<Shell*>();
+    ASSERT_NE(shell, nullptr);
+    settle();
+
+    shell->openSearch();
+    settle();
+    QTest::keyClicks(shell->searchView()->field(), QStringLiteral("molar mass"));
+    settle();
+    const auto rows = shell->searchView()->rows();
+    ASSERT_FALSE(rows.isEmpty());
+    ASSERT_EQ(rows[0].kind, SearchRow::Kind::tool);
+    EXPECT_EQ(rows[0].title, "Molar mass and moles");
+    const int depth = app->pageStack()->depth();
+    QTest::mouseClick(shell->searchView()->rowWidget(0), Qt::LeftButton);
+    settle();
+    // The tool's own view on a page of its own, with no host around it.
+    QWidget* top = app->pageStack()->top();
+    ASSERT_EQ(app->pageStack()->depth(), depth + 1);
+    EXPECT_EQ(qobject_cast<ToolHost*>(top), nullptr);
+    EXPECT_EQ(top->findChild<ToolHost*>(), nullptr);
+    std::unique_ptr<QWidget> made(findTool(QStringLiteral("molar"))->build());
+    EXPECT_STREQ(top->metaObject()->className(), made->metaObject()->className());
+    app->pageStack()->pop();
+    settle();
+
+    // A lesson's link to a tool opens it in its host, by the catalogue's ids.
+    const QList<LessonPage::Tool>& offered = LessonPage::tools();
+    ASSERT_EQ(offered.size(), tools().size());
+    for (qsizetype i = 0; i < offered.size(); ++i) {
+        EXPECT_EQ(offered[i].id, tools()[i].id);
+        EXPECT_EQ(offered[i].title, tools()[i].title);
+    }
+    std::unique_ptr<QWidget> opened(offered[15].route());
+    auto* host = qobject_cast<ToolHost*>(opened.get());
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->toolId(), offered[15].id);
+    LessonPage::setTools({});
 }
 
 TEST_F(DeskAppTest, AStudentSessionWithoutItsServiceTokenShowsTheSignInPage) {

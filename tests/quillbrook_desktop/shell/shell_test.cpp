@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/data/platform_motion.h"
 #include "quillbrook_desktop/screens/study_page.h"
+#include "quillbrook_desktop/screens/tools_page.h"
 #include "quillbrook_desktop/shell/nav.h"
 #include "quillbrook_desktop/shell/shell.h"
 #include "quillbrook_desktop/theme/styled_label.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QTimeZone>
 #include <QVariantAnimation>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -428,6 +430,30 @@ TEST_F(ShellTest, CtrlKSearchesAndATopicHandsTheStudyPageItsPresetEvenWhenShown)
     // The query stays between openings.
     shell->openSearch();
     EXPECT_EQ(shell->searchView()->field()->text(), "mole");
+}
+
+TEST_F(ShellTest, TheToolsSectionShowsTheToolsPageAfreshOnEachVisit) {
+    QTest::mouseClick(shell->sidebar()->item(Section::tools), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(shell->topBar()->title(), "Tools");
+    QPointer<ToolsPage> page = qobject_cast<ToolsPage*>(shell->page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->shownTiles().size(), 62);
+    page->searchField()->setText(QStringLiteral("lens"));
+    page->chooseSubject(QStringLiteral("Physics"));
+    settle();
+
+    // Leaving and coming back starts again from every tool.
+    QTest::mouseClick(shell->sidebar()->item(Section::home), Qt::LeftButton);
+    settle();
+    QTest::mouseClick(shell->sidebar()->item(Section::tools), Qt::LeftButton);
+    settle();
+    auto* again = qobject_cast<ToolsPage*>(shell->page());
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, page.data());
+    EXPECT_EQ(again->subject(), "All tools");
+    EXPECT_EQ(again->searchField()->text(), "");
+    EXPECT_EQ(again->shownTiles().size(), 62);
 }
 
 TEST_F(ShellTest, SyncPillSyncsOnClickButNotWhileSyncing) {
