@@ -96,6 +96,15 @@ protected:
         test::runTask(app->startAccounts());
         settle();
     }
+    // Signs Ada in through the sign-in page on screen; true once her shell shows.
+    bool signInAsAda() {
+        auto* page = qobject_cast<SignInPage*>(app->screen());
+        if (!page) return false;
+        page->loginField()->setText(QStringLiteral("ada"));
+        page->passwordField()->setText(QStringLiteral("secret"));
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("signIn")), Qt::LeftButton);
+        return test::waitUntil([&] { return app->screenKey() == "student"; }, 60000);
+    }
 
     AccountsEnv env;
     AccountManager* manager = nullptr;
@@ -140,12 +149,7 @@ TEST_F(DeskAppTest, SigningInMakesAFreshFrameAndSigningOutReturnsToTheSignInPage
     PageStack* signedOutFrame = app->pageStack();
     const int generation = manager->generation();
 
-    auto* page = qobject_cast<SignInPage*>(app->screen());
-    ASSERT_NE(page, nullptr);
-    page->loginField()->setText(QStringLiteral("ada"));
-    page->passwordField()->setText(QStringLiteral("secret"));
-    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("signIn")), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "student"; }, 60000));
+    ASSERT_TRUE(signInAsAda());
     EXPECT_EQ(manager->generation(), generation + 1);
     EXPECT_NE(app->pageStack(), signedOutFrame) << "a new session gets a new frame";
     // The shell stands inside the assistant's host, which hands its
@@ -184,12 +188,7 @@ TEST_F(DeskAppTest, TheStudentsSearchOpensAToolAloneAndLessonsOpenToolsInTheirHo
     make(env.make());
     start();
     endSplash();
-    auto* page = qobject_cast<SignInPage*>(app->screen());
-    ASSERT_NE(page, nullptr);
-    page->loginField()->setText(QStringLiteral("ada"));
-    page->passwordField()->setText(QStringLiteral("secret"));
-    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("signIn")), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "student"; }, 60000));
+    ASSERT_TRUE(signInAsAda());
     auto* shell = app->findChild<Shell*>();
     ASSERT_NE(shell, nullptr);
     settle();
@@ -249,11 +248,7 @@ TEST_F(DeskAppTest, AStudentSessionWithoutItsServiceTokenShowsTheSignInPage) {
     EXPECT_NE(qobject_cast<SignInPage*>(app->screen()), nullptr);
 
     // Signing in through the service opens the account afresh, into the shell.
-    auto* page = qobject_cast<SignInPage*>(app->screen());
-    page->loginField()->setText(QStringLiteral("ada"));
-    page->passwordField()->setText(QStringLiteral("secret"));
-    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("signIn")), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "student"; }, 60000));
+    ASSERT_TRUE(signInAsAda());
     EXPECT_EQ(manager->generation(), generation + 1);
 }
 

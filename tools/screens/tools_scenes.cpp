@@ -1,0 +1,47 @@
+// The tools section as a student finds it: every tile under "All tools",
+// then a search that matches nothing under one subject's chip.
+#include "tools/screens/screens.h"
+
+#include "quillbrook_desktop/screens/tools_page.h"
+#include "quillbrook_desktop/shell/shell.h"
+#include "quillbrook_desktop/widgets/choice_chip.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using qb::screens::SceneFailed;
+using qb::screens::ScreensContext;
+
+void toolsScenes(ScreensContext& c) {
+    c.resizeWindow(ScreensContext::kWide);
+    auto* shell = c.find<qb::Shell>();
+    if (!shell) throw SceneFailed("the student shell is not shown");
+    shell->nav().go(qb::Section::tools);
+    c.waitFor([&] { return c.find<qb::ToolsPage>() != nullptr && c.find<qb::ToolsPage>()->isVisible(); },
+              QStringLiteral("the tools page"));
+    auto* page = c.find<qb::ToolsPage>();
+    // The pointer off the tiles, so none is lifted; the sidebar's selection
+    // has time to settle after the page's first layout.
+    QTest::mouseMove(page, QPoint(page->width() - 8, 8));
+    c.pause(1500);
+    c.save(QStringLiteral("tools"));
+
+    auto* physics = page->findChild<qb::ChoiceChip*>(QStringLiteral("subjectChip:Physics"));
+    if (!physics) throw SceneFailed("the tools page has no Physics chip");
+    QTest::mouseClick(physics, Qt::LeftButton);
+    page->searchField()->setFocus();
+    QTest::keyClicks(page->searchField(), QStringLiteral("telescope"));
+    c.waitFor([&] { return !page->notice()->isHidden(); }, QStringLiteral("the no-match notice"));
+    c.pause(400);
+    c.save(QStringLiteral("tools-no-match"));
+    shell->nav().go(qb::Section::home);
+    c.pause(500);
+}
+
+} // namespace
+
+// Beside the other sections of the signed-in student, before the practice
+// scenes.
+QB_SCREEN_SCENE(550, "tools", toolsScenes);
