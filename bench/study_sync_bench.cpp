@@ -3,6 +3,7 @@
 // (200 sittings a request): that rate is the limit, and the session's sync
 // should stay within two times of it. The memory counters show that the sync
 // reads the outbox a batch at a time, so it stays flat as the outbox grows.
+#include "bench/event_loop_task.h"
 #include "bench/qt_bench_main.h"
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/core/api/api_client.h"
@@ -156,7 +157,7 @@ void BM_FinishAndSync(benchmark::State& state) {
 
         QElapsedTimer syncing;
         syncing.start();
-        qb::test::runTask(app.sync(), 600000);
+        qb::bench::runInEventLoop(app.sync());
         const double syncSeconds = syncing.nsecsElapsed() / 1e9;
 
         state.PauseTiming();

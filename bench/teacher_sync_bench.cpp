@@ -4,6 +4,7 @@
 // is the limit, and the session's exchange should stay within two times of
 // it. The memory counters show that the exchange holds one round at a time,
 // so it stays flat however many rounds there are.
+#include "bench/event_loop_task.h"
 #include "bench/qt_bench_main.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
 #include "testkit/async.h"
@@ -92,7 +93,7 @@ void BM_TeacherExchange(benchmark::State& state) {
 
         QElapsedTimer syncing;
         syncing.start();
-        qb::test::runTask(app.sync(false), 600000);
+        qb::bench::runInEventLoop(app.sync(false));
         const double seconds = syncing.nsecsElapsed() / 1e9;
 
         state.PauseTiming();

@@ -5,8 +5,10 @@
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
 #include <array>
 #include <limits>
+#include <memory>
 
 namespace qb {
 
@@ -55,9 +57,51 @@ Json parseJson(QByteArrayView text) {
     }
 }
 
+namespace {
+
+// Writes the serializer's output straight into a QByteArray. A large body
+// (a sync round's pictures run to megabytes) then grows in place by
+// realloc, where a std::string copies itself at every doubling and is
+// copied once more into the QByteArray at the end.
+class ByteArrayOutput final : public nlohmann::detail::output_adapter_protocol<char> {
+public:
+    explicit ByteArrayOutput(QByteArray& out) : out_(out) {}
+    void write_character(char c) override { out_.append(c); }
+    void write_characters(const char* s, std::size_t length) override { out_.append(s, qsizetype(length)); }
+
+private:
+    QByteArray& out_;
+};
+
+// About the length of value's text, counted without writing it: each
+// string's bytes, each key's, and a little for the punctuation and numbers.
+// Reserving it lets a body of megabytes be written without a reallocation.
+std::size_t roughTextSize(const Json& value) {
+    switch (value.type()) {
+    case Json::value_t::string: return value.get_ref<const std::string&>().size() + 2;
+    case Json::value_t::object: {
+        std::size_t size = 2;
+        for (const auto& [key, item] : value.items()) size += key.size() + 4 + roughTextSize(item);
+        return size;
+    }
+    case Json::value_t::array: {
+        std::size_t size = 2;
+        for (const Json& item : value) size += 1 + roughTextSize(item);
+        return size;
+    }
+    default: return 8;
+    }
+}
+
+} // namespace
+
 QByteArray dumpJson(const Json& value) {
-    const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    return QByteArray(text.data(), qsizetype(text.size()));
+    QByteArray out;
+    out.reserve(qsizetype(std::min<std::size_t>(roughTextSize(value) + 64, std::size_t(1) << 30)));
+    nlohmann::detail::serializer<Json> serializer(std::make_shared<ByteArrayOutput>(out), ' ',
+                                                  Json::error_handler_t::replace);
+    serializer.dump(value, false, false, 0);
+    return out;
 }
 
 // ---- Times --------------------------------------------------------------

@@ -18,6 +18,9 @@ constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY, value TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS questions (uuid TEXT PRIMARY KEY, json TEXT NOT NULL, dirty INTEGER NOT NULL DEFAULT 0,
   edits INTEGER NOT NULL DEFAULT 0, image BLOB, image_change INTEGER NOT NULL DEFAULT 0);
+-- What waits to go up, found without reading the whole table: a sync
+-- looks for it several times a round.
+CREATE INDEX IF NOT EXISTS questions_dirty ON questions (uuid) WHERE dirty = 1;
 CREATE TABLE IF NOT EXISTS assessments (uuid TEXT PRIMARY KEY, json TEXT NOT NULL, dirty INTEGER NOT NULL DEFAULT 0,
   edits INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS results (id TEXT PRIMARY KEY, assessment_uuid TEXT NOT NULL, json TEXT NOT NULL);

@@ -269,10 +269,12 @@ void TeacherDb::uploaded(const QString& tableName, const QString& uuid, qint64 v
         answered(json, table.name, version);
         if (table.name == QLatin1String("materials") && published) json["published"] = *published;
         const bool clean = edits == sentEdits;
-        db_.execute(table.updateAnswer, textOf(json), clean ? 0 : 1, uuid);
         if (clean && table.name == QLatin1String("questions")) {
-            db_.execute("UPDATE questions SET image_change = 0 WHERE uuid = ?", uuid);
-            db_.execute("UPDATE question_pictures SET pending = 0 WHERE uuid = ?", uuid);
+            // One statement: each rewrite of a row copies its picture too.
+            db_.execute("UPDATE questions SET json = ?, dirty = 0, image_change = 0 WHERE uuid = ?", textOf(json), uuid);
+            db_.execute("UPDATE question_pictures SET pending = 0 WHERE uuid = ? AND pending = 1", uuid);
+        } else {
+            db_.execute(table.updateAnswer, textOf(json), clean ? 0 : 1, uuid);
         }
     });
 }

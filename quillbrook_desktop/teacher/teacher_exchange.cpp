@@ -75,7 +75,7 @@ Json TeacherApp::questionUpload(const DirtyQuestion& dirty, const PictureMap& wa
         out["group_position"] = records::orNull(q.groupPosition);
     }
     if (dirty.imageChange == 1 && dirty.image) {
-        Json image = Json{{"data", QString::fromLatin1(base64(*dirty.image))}, {"alt", records::orNull(q.imageAlt)}};
+        Json image = Json{{"data", base64(*dirty.image).toStdString()}, {"alt", records::orNull(q.imageAlt)}};
         if (q.imageKey && !q.imageKey->isEmpty() && q.stem.contains(QStringLiteral("(asset:") + *q.imageKey + u')'))
             image["key"] = *q.imageKey;
         out["image"] = image;
@@ -85,7 +85,7 @@ Json TeacherApp::questionUpload(const DirtyQuestion& dirty, const PictureMap& wa
     if (!waitingPictures.isEmpty()) {
         Json pictures = Json::object();
         for (auto it = waitingPictures.cbegin(); it != waitingPictures.cend(); ++it)
-            pictures[it.key().toStdString()] = Json{{"data", QString::fromLatin1(base64(it->bytes))},
+            pictures[it.key().toStdString()] = Json{{"data", base64(it->bytes).toStdString()},
                                                     {"alt", it->alt.value_or(QStringLiteral("Figure"))}};
         out["pictures"] = pictures;
     }
