@@ -8,13 +8,13 @@ namespace {
 using test::teacherQuestion;
 using test::TeacherDbTest;
 
-TEST_F(TeacherDbTest, ANewFileHasEveryTableTheIndexAndThePendingColumn) {
+TEST_F(TeacherDbTest, ANewFileHasEveryTableItsIndexesAndThePendingColumn) {
     Db conn = raw();
     QStringList names;
     for (Stmt s = conn.query("SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name"); s.next();)
         names << s.text(0);
     EXPECT_EQ(names, (QStringList{"assessments", "kv", "marks", "materials", "question_pictures", "questions",
-                                  "results", "results_assessment", "score_drafts"}));
+                                  "questions_dirty", "results", "results_assessment", "score_drafts"}));
     QStringList pictureColumns;
     for (Stmt s = conn.query("PRAGMA table_info(question_pictures)"); s.next();) pictureColumns << s.text(1);
     EXPECT_EQ(pictureColumns, (QStringList{"uuid", "key", "alt", "bytes", "pending"}));
