@@ -292,7 +292,8 @@ void FakeHttpServer::send(QTcpSocket* socket, const Request& request, const Repl
         }
         QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
         for (const auto& [key, value] : reply.headers) out += key + ": " + value + "\r\n";
-        if (!hasHeader(reply.headers, "Content-Length"))
+        // A chunked body carries no length: the test encodes the chunks.
+        if (!hasHeader(reply.headers, "Content-Length") && !hasHeader(reply.headers, "Transfer-Encoding"))
             out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
         out += "\r\n";
         if (!head) out += reply.cutAfterBytes >= 0 ? reply.body.left(reply.cutAfterBytes) : reply.body;

@@ -1,10 +1,13 @@
 #include "quillbrook_desktop/tessel/tessel_scope.h"
 
+
+
 #include "quillbrook/core/api/api_client.h"
 #include "quillbrook/core/api/api_exceptions.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/tessel/audio.h"
+#include "quillbrook_desktop/tessel/hey_tessel.h"
 
 #include <QApplication>
 #include <QtGlobal>
@@ -23,10 +26,6 @@ TesselUi*& activeUi() {
     return ui;
 }
 
-HeyTessel*& activeListener() {
-    static HeyTessel* listener = nullptr;
-    return listener;
-}
 
 QCoro::Task<void> timerSleep(int ms) { co_await QCoro::sleepFor(std::chrono::milliseconds(ms)); }
 
@@ -72,8 +71,6 @@ TesselToolContext TesselTool::context() const {
     return c;
 }
 
-HeyTessel* HeyTessel::active() { return activeListener(); }
-void HeyTessel::setActive(HeyTessel* listener) { activeListener() = listener; }
 
 TesselUi* TesselUi::active() { return activeUi(); }
 void TesselUi::setActive(TesselUi* ui) { activeUi() = ui; }

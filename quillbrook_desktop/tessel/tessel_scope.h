@@ -38,21 +38,8 @@ struct TesselTool {
     TesselToolContext context() const;
 };
 
-// The wake-phrase listener as the assistant's controller and host use it.
-// None runs until the listener itself is built.
-class HeyTessel {
-public:
-    virtual ~HeyTessel() = default;
-    // Holds the listener while the assistant speaks; true when its
-    // microphone was open (or closed less than 1.5 s before).
-    virtual QCoro::Task<bool> quiet() = 0;
-    // Holds (or releases) the listener for a reason: "exam", "speaking",
-    // "conversation", "hidden".
-    virtual void hold(const QString& reason, bool on) = 0;
+class HeyTessel; // the wake-phrase listener (hey_tessel.h)
 
-    static HeyTessel* active();
-    static void setActive(HeyTessel* listener);
-};
 
 // The desktop controller of the assistant: the one object the shell, the
 // tool host, the panel and the cards talk to. It owns the Tessel and adds
