@@ -23,6 +23,8 @@ public:
     bool mayUse() override { return allowed; }
     void feed(const QByteArray& pcm) { deliver(pcm); }
     void beat() { reportLevel(); }
+    // A level report of exactly `db`, whatever was fed.
+    void beatAt(double db) { emit level(db); }
 
     // 16-kHz mono 16-bit PCM: a square wave of this peak, or silence.
     static QByteArray tone(int ms, int peak = 16000);

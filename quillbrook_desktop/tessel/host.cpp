@@ -3,15 +3,20 @@
 #include "quillbrook/core/api/api_client.h"
 #include "quillbrook/core/completer.h"
 #include "quillbrook/core/guard.h"
+#include "quillbrook_desktop/data/app_scope.h"
+#include "quillbrook_desktop/tessel/hey_tessel.h"
 #include "quillbrook_desktop/tessel/panel.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEasingCurve>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QShortcut>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -79,6 +84,7 @@ TesselHost::TesselHost(ApiClient& client, bool teacher, std::function<QList<Remi
         if (self && self->sync_) runAssistantChain(self->sync_(), "sync");
     };
     TesselUi::setActive(ui_.get());
+    startListener();
     ui_->shellContext = child_;
     TesselScope::provide(this, ui_.get());
 
@@ -113,11 +119,13 @@ TesselHost::~TesselHost() {
     delete scrimAnimation_.data();
     delete slideAnimation_.data();
     wakeTimer_.reset();
+    holdTimer_.reset();
     if (lifecycle_) lifecycle_->disconnect(this);
     ownLifecycle_.reset();
     if (!ui_) return;
     ui_->disconnect(this);
     ui_->tessel().onRefresh = nullptr;
+    hey_.reset(); // clears HeyTessel::active when it is this one
     if (TesselUi::active() == ui_.get()) TesselUi::setActive(nullptr);
     delete panel_;
     panel_ = nullptr;
@@ -131,9 +139,14 @@ void TesselHost::toggle() {
 }
 
 void TesselHost::wake() {
-    // The listener, the tour and the moment join here later; for now the
-    // wake-up is the first load.
-    if (ui_) runAssistantChain(ui_->tessel().load(), "assistant wake");
+    if (!ui_) return;
+    runAssistantChain([](QPointer<TesselHost> self, QPointer<TesselUi> ui) -> QCoro::Task<void> {
+        co_await ui->tessel().load();
+        if (!self || !ui) co_return;
+        const Tessel& t = ui->tessel();
+        if (!t.available() || t.offline()) co_return;
+        self->listen();
+    }(this, ui_.get()), "assistant wake");
 }
 
 void TesselHost::showEvent(QShowEvent* event) {
@@ -154,7 +167,92 @@ void TesselHost::watchLifecycle() {
 
 void TesselHost::onLifecycle(Lifecycle state) {
     const bool hidden = state == Lifecycle::hidden || state == Lifecycle::paused;
+    holdWhileHidden(hidden);
     if (hidden && ui_) ui_->endConversation();
+}
+
+// ---- The wake-phrase listener ------------------------------------------------------
+
+namespace {
+
+// The application's data folder, where the listener keeps its bundle.
+QString heyDataFolder() {
+    QString root = qEnvironmentVariable("LOCALAPPDATA");
+    if (root.isEmpty()) root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (root.isEmpty()) root = QDir::tempPath();
+    return QDir(root).filePath(QStringLiteral("Quillbrook"));
+}
+
+} // namespace
+
+void TesselHost::startListener() {
+    const QString base = seams_.heyBase.isEmpty() ? heyDataFolder() : seams_.heyBase;
+    hey_ = seams_.listeners ? seams_.listeners(base) : std::make_unique<HeyTessel>(base);
+    hey_->onHeard = [this](QString words, std::optional<QString> greeting) { heard(words, greeting); };
+    HeyTessel::setActive(hey_.get());
+    connect(ui_.get(), &Notifier::changed, this, guard([this] { followHolds(); }, "listener holds"));
+    // The test check runs for the host's whole life, so a listener switched
+    // on later from the settings is held during a test all the same.
+    holdTimer_ = seams_.tickers ? seams_.tickers() : qtTicker();
+    holdTimer_->start(kHoldCheckMs, guard([this] { checkHolds(); }, "listener hold check"));
+}
+
+void TesselHost::checkHolds() {
+    if (!hey_) return;
+    const StudyApp* study = AppScope::maybeRead(this);
+    const bool exam = study && study->examOnScreen();
+    hey_->hold(QStringLiteral("exam"), exam);
+    if (exam && ui_) ui_->endConversation();
+    hey_->rearm();
+}
+
+void TesselHost::followHolds() {
+    if (!hey_ || !ui_) return;
+    hey_->hold(QStringLiteral("speaking"), ui_->saying() || ui_->playing());
+    hey_->hold(QStringLiteral("conversation"), ui_->conversation());
+}
+
+void TesselHost::holdWhileHidden(bool hidden) {
+    if (hey_) hey_->hold(QStringLiteral("hidden"), hidden);
+}
+
+void TesselHost::listen() {
+    if (!hey_ || !ui_) return;
+    DeskPrefs* prefs = PrefsScope::maybeRead(this);
+    const bool on = prefs && prefs->heyTessel();
+    if (on && hey_->crashedLastTime()) {
+        // The last start never finished: off for good until switched on again.
+        prefs->update({.heyTessel = false});
+        hey_->setMessage(QStringLiteral(
+            "\"Hey Tessel\" stopped after a problem on this computer, so it is off. Switch it on to try again."));
+        return;
+    }
+    if (!on || !ui_->tessel().available()) return;
+    spawn(hey_->enable(), "wake listener");
+}
+
+void TesselHost::heard(const QString& words, const std::optional<QString>& greeting) {
+    if (!ui_) return;
+    const Tessel& t = ui_->tessel();
+    if (!t.available() || t.thinking() || ui_->conversation()) return;
+    ui_->show();
+    ui_->startConversation();
+    const qsizetype count = words.split(u' ', Qt::SkipEmptyParts).size();
+    QString text;
+    if (count < 2) {
+        if (!greeting) {
+            // Nothing to send yet: the panel records the question.
+            QPointer<TesselUi> ui(ui_.get());
+            QTimer::singleShot(0, this, guard([ui] {
+                                   if (ui && ui->onHandsFree) ui->onHandsFree();
+                               }, "hands-free"));
+            return;
+        }
+        text = *greeting + QStringLiteral(", ") + t.name() + u'!';
+    } else {
+        text = greeting ? *greeting + QStringLiteral(", ") + t.name() + QStringLiteral("! ") + words : words;
+    }
+    runAssistantChain(ui_->send(text, std::nullopt, true), "wake question");
 }
 
 void TesselHost::rebuild() {

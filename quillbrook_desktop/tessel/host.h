@@ -22,6 +22,7 @@ namespace qb {
 
 class ApiClient;
 class AudioPlayer;
+class HeyTessel;
 class TesselPanel;
 
 // What tests replace; the program leaves them empty.
@@ -30,6 +31,8 @@ struct TesselHostSeams {
     LifecycleSource* lifecycle = nullptr;                      // the application's when null
     std::function<std::unique_ptr<AudioPlayer>()> players;     // Qt Multimedia's when empty
     LabSleeper sleeper;                                        // a timer when empty
+    QString heyBase;                                           // the data folder when empty
+    std::function<std::unique_ptr<HeyTessel>(QString base)> listeners; // the program's listener when empty
 };
 
 // The assistant's host around a shell. With a service token it owns the
@@ -47,6 +50,7 @@ public:
     static constexpr int kSlideMs = 420;
     static constexpr int kScrimMs = 300;
     static constexpr int kWakeMs = 2000;
+    static constexpr int kHoldCheckMs = 2000;
 
     TesselHost(ApiClient& client, bool teacher, std::function<QList<ReminderRule>()> reminders,
                std::function<QCoro::Task<void>()> sync, QWidget* child, TesselHostSeams seams = {},
@@ -57,6 +61,7 @@ public:
     void toggle();
 
     TesselUi* ui() const { return ui_.get(); }
+    HeyTessel* listener() const { return hey_.get(); }
     QWidget* child() const { return child_; }
     TesselPanel* panel() const { return panel_; }
     QWidget* scrim() const { return scrim_; }
@@ -78,6 +83,17 @@ private:
     void onLifecycle(Lifecycle state);
     void watchLifecycle();
 
+    // The wake-phrase listener: made with the controller, switched on after
+    // the wake-up when the preference says so, held while the assistant
+    // speaks, a hands-free conversation runs, a test is on screen or the
+    // window is hidden.
+    void startListener();
+    void listen();
+    void heard(const QString& words, const std::optional<QString>& greeting);
+    void checkHolds();
+    void followHolds();
+    void holdWhileHidden(bool hidden);
+
     ApiClient& client_;
     bool teacher_;
     std::function<QList<ReminderRule>()> reminders_;
@@ -86,6 +102,8 @@ private:
     TesselHostSeams seams_;
     std::unique_ptr<TesselUi> ui_;
     std::unique_ptr<Ticker> wakeTimer_;
+    std::unique_ptr<HeyTessel> hey_;
+    std::unique_ptr<Ticker> holdTimer_;
     std::unique_ptr<LifecycleSource> ownLifecycle_;
     QPointer<LifecycleSource> lifecycle_;
     QWidget* scrim_ = nullptr;

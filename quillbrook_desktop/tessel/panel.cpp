@@ -1,11 +1,14 @@
 #include "quillbrook_desktop/tessel/panel.h"
 
 #include "quillbrook/core/api/api_client.h"
+#include "quillbrook/core/clock.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/message_toast.h"
+#include "quillbrook_desktop/tessel/audio.h"
 #include "quillbrook_desktop/tessel/face.h"
+#include "quillbrook_desktop/tessel/hey_tessel.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/bounded_text_edit.h"
@@ -52,6 +55,19 @@ constexpr int kBubbleWidth = 320;
 constexpr int kRiseMs = 380;
 const QColor kAccent = QColor::fromRgba(palette::primary);
 const QColor kWarning = QColor(0xFF, 0xF4, 0xE5);
+
+// The panel's hands-free action as TesselUi holds it, so a panel can tell
+// whether the hook is still its own.
+struct HandsFreeHook {
+    QPointer<TesselPanel> panel;
+    void operator()() const {
+        if (panel) panel->handsFree();
+    }
+};
+
+const QString kMicNotAllowed = QStringLiteral("Allow Quillbrook to use the microphone in Windows Settings, Privacy, Microphone.");
+const QString kMicBroken = QStringLiteral("The microphone could not start. Is one plugged in?");
+const QColor kRecordingRed = QColor(0xD3, 0x2F, 0x2F);
 
 QToolButton* iconButton(const QString& icon, const QString& tip, QWidget* parent) {
     auto* b = new QToolButton(parent);
@@ -285,11 +301,19 @@ TesselPanel::TesselPanel(TesselUi& ui, std::optional<TesselTool> tool, std::func
     watch(ui_);
     watch(&ui_->tessel());
     connect(&ui_->tessel(), &Notifier::changed, this, [this] { follow(); });
+    // The newest panel answers hands-free turns; the one before gets them
+    // back when it goes.
+    earlierHandsFree_ = ui_->onHandsFree;
+    ui_->onHandsFree = HandsFreeHook{this};
+    connect(ui_, &Notifier::changed, this, guard([this] {
+                // Ending the conversation drops a hands-free turn unsent.
+                if (recording_ && handsFreeTurn_ && !ui_->conversation()) spawn(stopTalk(true), "talk");
+            }, "conversation ended"));
     QTimer::singleShot(0, this, [this] { input_->setFocus(); });
     markNeedsRebuild();
 }
 
-TesselPanel::~TesselPanel() = default;
+TesselPanel::~TesselPanel() { disposeVoice(); }
 
 QString TesselPanel::moodText() const { return mood_->text(); }
 
@@ -666,7 +690,8 @@ void TesselPanel::buildFoot(QVBoxLayout* column) {
     banner_ = new QWidget(foot);
     auto* b = new QHBoxLayout(banner_);
     b->setContentsMargins(10, 6, 6, 6);
-    b->addWidget(new Icon(QStringLiteral("record_voice_over"), 18, kAccent, banner_));
+    bannerIcon_ = new Icon(QStringLiteral("record_voice_over"), 18, kAccent, banner_);
+    b->addWidget(bannerIcon_);
     bannerText_ = label(QString(), Qb::small(), banner_);
     b->addWidget(bannerText_, 1);
     auto* end = textButton(QStringLiteral("End"), QString(), banner_);
@@ -711,6 +736,10 @@ void TesselPanel::buildFoot(QVBoxLayout* column) {
     input_->installEventFilter(this);
     connect(input_, &BoundedTextEdit::edited, this, [this] { updateSend(); });
     row->addWidget(input_, 1);
+    mic_ = iconButton(QStringLiteral("mic_none"), QString(), foot);
+    mic_->setObjectName(QStringLiteral("TesselMic"));
+    connect(mic_, &QToolButton::clicked, this, guard([this](auto&&...) { toggleTalk(); }, "microphone"));
+    row->addWidget(mic_, 0, Qt::AlignBottom);
     send_ = new QPushButton(glyphIcon(QStringLiteral("send"), Qt::white, 18), QString(), foot);
     send_->setToolTip(QStringLiteral("Send"));
     send_->setAccessibleName(QStringLiteral("Send"));
@@ -729,13 +758,28 @@ void TesselPanel::rebuildFoot() {
     prompts_->setVisible(tool_ && !t.messages().isEmpty() && !t.thinking() && !t.offline() && t.available() &&
                          !ui_->conversation());
     banner_->setVisible(ui_->conversation());
+    bannerIcon_->setName(recording_ ? QStringLiteral("graphic_eq") : QStringLiteral("record_voice_over"));
     bannerText_->setText(QStringLiteral("Talking with ") + t.name() +
                          QStringLiteral(", hands-free. Say \"bye\" when you are done."));
     preview_->setVisible(photo_.has_value());
     const bool usable = t.available() && !t.offline();
     photoButton_->setEnabled(usable && !t.thinking());
     input_->setEnabled(usable);
-    input_->setPlaceholderText(QStringLiteral("Ask ") + t.name() + QStringLiteral(" anything…"));
+    if (recording_ && handsFreeTurn_) input_->setPlaceholderText(QStringLiteral("Listening… just talk"));
+    else if (recording_) input_->setPlaceholderText(QStringLiteral("Listening… (tap the mic to send)"));
+    else if (transcribing_) input_->setPlaceholderText(QStringLiteral("Turning your words into text…"));
+    else input_->setPlaceholderText(QStringLiteral("Ask ") + t.name() + QStringLiteral(" anything…"));
+    mic_->setVisible(t.listenServer());
+    mic_->setEnabled(usable && !t.thinking() && !transcribing_);
+    if (recording_) {
+        mic_->setIcon(glyphIcon(QStringLiteral("mic"), Qt::white, 20));
+        mic_->setToolTip(QStringLiteral("Stop and send"));
+        mic_->setStyleSheet(QStringLiteral("QToolButton{background:%1;border-radius:12px;}").arg(kRecordingRed.name()));
+    } else {
+        mic_->setIcon(glyphIcon(QStringLiteral("mic_none"), QColor::fromRgba(palette::ink), 20));
+        mic_->setToolTip(QStringLiteral("Talk to ") + t.name());
+        mic_->setStyleSheet(QString());
+    }
     updateSend();
 }
 
@@ -800,6 +844,115 @@ void TesselPanel::pickPhoto() {
         self->setPhoto(bytes);
         self->input_->setFocus();
     });
+}
+
+// ---- Talking ------------------------------------------------------------------------
+
+void TesselPanel::setVoiceSeams(std::function<std::unique_ptr<AudioRecorder>()> recorders, Clock* clock) {
+    recorders_ = std::move(recorders);
+    clock_ = clock;
+}
+
+qint64 TesselPanel::nowMs() const { return (clock_ ? *clock_ : Clock::system()).monotonicMs(); }
+
+void TesselPanel::holdTalking(bool on) {
+    if (HeyTessel* listener = HeyTessel::active()) listener->hold(QStringLiteral("talking"), on);
+}
+
+void TesselPanel::toggleTalk() {
+    if (recording_) spawn(stopTalk(), "talk");
+    else startTalk(ui_->conversation());
+}
+
+void TesselPanel::handsFree() { startTalk(true); }
+
+void TesselPanel::startTalk(bool handsFree) {
+    if (ui_->tessel().thinking() || transcribing_ || recording_) return;
+    handsFreeTurn_ = handsFree;
+    heardSpeech_ = false;
+    holdTalking(true);
+    if (!recorder_) recorder_ = recorders_ ? recorders_() : AudioRecorder::make();
+    auto refuse = [this, handsFree](const QString& why) {
+        holdTalking(false);
+        showMessageToast(why, this);
+        if (handsFree) ui_->endConversation();
+    };
+    try {
+        if (!recorder_->mayUse()) {
+            refuse(kMicNotAllowed);
+            return;
+        }
+        recorder_->startFile();
+    } catch (const std::exception&) {
+        refuse(kMicBroken);
+        return;
+    }
+    recording_ = true;
+    markNeedsRebuild();
+    startedAt_ = loudAt_ = nowMs();
+    levels_ = connect(recorder_.get(), &AudioRecorder::level, this, guard([this](double db) { onLevel(db); }, "level"));
+}
+
+void TesselPanel::onLevel(double db) {
+    const qint64 now = nowMs();
+    if (db > kSpeechDb) {
+        heardSpeech_ = true;
+        loudAt_ = now;
+    }
+    const bool done = (heardSpeech_ && now - loudAt_ > kSilenceAfterSpeechMs) || now - startedAt_ > kLongestMs ||
+                      (!heardSpeech_ && now - startedAt_ > kNoSpeechMs);
+    if (done) spawn(stopTalk(), "talk");
+}
+
+QCoro::Task<void> TesselPanel::stopTalk(bool discard) {
+    if (!recording_) co_return;
+    QObject::disconnect(levels_); // no sample arrives once a stop began
+    QPointer<TesselPanel> self(this);
+    std::optional<QString> path;
+    try {
+        path = recorder_->stop();
+    } catch (const std::exception&) {
+    }
+    const bool worth = !discard && path && heardSpeech_;
+    recording_ = false;
+    transcribing_ = worth;
+    markNeedsRebuild();
+    std::optional<QString> text;
+    if (path) {
+        QFile file(*path);
+        const QByteArray bytes = worth && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        file.close();
+        QFile::remove(*path); // the recording lives no longer than its reading
+        if (worth && bytes.size() >= kShortestFile) {
+            try {
+                text = co_await ui_->tessel().transcribe(bytes);
+            } catch (const std::exception&) {
+                text.reset();
+            }
+            if (!self) co_return; // its disposal released the hold
+        }
+    }
+    holdTalking(false);
+    transcribing_ = false;
+    markNeedsRebuild();
+    if (discard) co_return;
+    const QString heard = text.value_or(QString()).trimmed();
+    if (!heard.isEmpty()) {
+        const QString typed = input_->toPlainText().trimmed();
+        send(typed.isEmpty() ? heard : typed + u' ' + heard, handsFreeTurn_ && ui_->conversation());
+    } else if (handsFreeTurn_) {
+        runAssistantChain(ui_->heardNothing(), "heard nothing");
+    }
+}
+
+void TesselPanel::disposeVoice() {
+    if (!ui_) return;
+    if (const auto* hook = ui_->onHandsFree.target<HandsFreeHook>(); hook && hook->panel == this)
+        ui_->onHandsFree = earlierHandsFree_;
+    ui_->disconnect(this);
+    holdTalking(false);
+    QObject::disconnect(levels_);
+    recorder_.reset(); // a running recording ends unsent, its file with it
 }
 
 } // namespace qb

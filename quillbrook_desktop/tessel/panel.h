@@ -9,8 +9,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+#include <qcoro/qcorotask.h>
 
 class QLabel;
 class QPushButton;
@@ -22,7 +25,10 @@ class QVariantAnimation;
 
 namespace qb {
 
+class AudioRecorder;
 class BoundedTextEdit;
+class Clock;
+class Icon;
 class StyledLabel;
 class TesselFace;
 
@@ -74,6 +80,31 @@ public:
     QScrollArea* scrollArea() const { return scroll_; }
     QStackedWidget* body() const { return bodyStack_; }
     QString moodText() const;
+
+    // ---- Talking ------------------------------------------------------------
+    // A recording stops at the first level sample past one of these; a level
+    // above kSpeechDb counts as speech, and a shorter file is not sent.
+    static constexpr double kSpeechDb = -38;
+    static constexpr qint64 kSilenceAfterSpeechMs = 1600;
+    static constexpr qint64 kNoSpeechMs = 8000;
+    static constexpr qint64 kLongestMs = 45000;
+    static constexpr qint64 kShortestFile = 16000;
+
+    // The recorder (Qt Multimedia's when empty) and the clock of the stop
+    // rules (the system's when null).
+    void setVoiceSeams(std::function<std::unique_ptr<AudioRecorder>()> recorders, Clock* clock);
+    // The microphone button: stops a running recording, else starts one (a
+    // hands-free turn while a conversation runs).
+    void toggleTalk();
+    // Records one hands-free turn: what TesselUi::onHandsFree runs.
+    void handsFree();
+    void startTalk(bool handsFree);
+    // Ends the recording; `discard` drops it unsent.
+    QCoro::Task<void> stopTalk(bool discard = false);
+    bool recording() const { return recording_; }
+    bool transcribing() const { return transcribing_; }
+    QToolButton* micButton() const { return mic_; }
+    Icon* bannerIcon() const { return bannerIcon_; }
     // How many rows the conversation list holds now (hello, bubbles, card
     // rows, typing, error).
     int shownCount() const { return shown_; }
@@ -95,6 +126,10 @@ private:
     QWidget* makeBubble(const TesselMessage& message, bool speaking);
     QWidget* makeHello();
     QWidget* rise(QWidget* child, bool animate);
+    void onLevel(double db);
+    void holdTalking(bool on);
+    void disposeVoice();
+    qint64 nowMs() const;
 
     QPointer<TesselUi> ui_;
     std::optional<TesselTool> tool_;
@@ -147,6 +182,21 @@ private:
     QToolButton* photoButton_ = nullptr;
     BoundedTextEdit* input_ = nullptr;
     QPushButton* send_ = nullptr;
+    QToolButton* mic_ = nullptr;
+    Icon* bannerIcon_ = nullptr;
+
+    // Talking.
+    std::function<std::unique_ptr<AudioRecorder>()> recorders_;
+    Clock* clock_ = nullptr;
+    std::function<void()> earlierHandsFree_;
+    std::unique_ptr<AudioRecorder> recorder_;
+    QMetaObject::Connection levels_;
+    bool recording_ = false;
+    bool transcribing_ = false;
+    bool heardSpeech_ = false;
+    bool handsFreeTurn_ = false;
+    qint64 startedAt_ = 0;
+    qint64 loudAt_ = 0;
 };
 
 } // namespace qb

@@ -69,9 +69,10 @@ TEST_F(TesselHostTest, WakesTwoSecondsAfterStartAndTogglesThePanel) {
     EXPECT_EQ(TesselUi::active(), ui);
     EXPECT_EQ(TesselScope::maybeRead(w.shell), ui);
     EXPECT_FALSE(w.host->column()->isVisible()) << "closed and not loaded: not laid out";
-    EXPECT_EQ(tickers.fire(TesselHost::kWakeMs), 1);
+    // The wake-up and the listener's hold check share the 2-s beat.
+    EXPECT_EQ(tickers.fire(TesselHost::kWakeMs), 2);
     ASSERT_TRUE(waitUntil([&] { return ui->tessel().loaded(); }));
-    EXPECT_EQ(tickers.fire(TesselHost::kWakeMs), 0) << "one wake-up";
+    EXPECT_EQ(tickers.fire(TesselHost::kWakeMs), 1) << "one wake-up; the hold check goes on";
     LabHarness::settle();
     EXPECT_TRUE(w.host->column()->isVisible()) << "loaded: kept built off-screen";
     EXPECT_GE(w.host->column()->x(), w.host->width());
