@@ -4,6 +4,7 @@
 #include "quillbrook/core/clock.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook/tessel/tessel.h"
+#include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/tessel/audio.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 
@@ -21,6 +22,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPainter>
 #include <QProcess>
 #include <QVBoxLayout>
 
@@ -55,6 +57,33 @@ QCoro::Task<void> heyTimerSleep(int ms) { co_await QCoro::sleepFor(std::chrono::
 // An install failure and the words the user sees for it.
 struct InstallFailure {
     QString message;
+};
+
+// A small ring filled clockwise to the download's progress.
+class ProgressRing : public QWidget {
+public:
+    explicit ProgressRing(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("HeyTesselProgress"));
+        setFixedSize(22, 22);
+    }
+    void setValue(double value) {
+        value_ = value;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
+        p.setPen(QPen(QColor(0xDD, 0xE1, 0xE6), 3));
+        p.drawEllipse(box);
+        p.setPen(QPen(QColor(0x25, 0x63, 0xEB), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(box, 90 * 16, -int(std::lround(value_ * 360 * 16)));
+    }
+
+private:
+    double value_ = 0;
 };
 
 bool installedIn(const QString& dir) {
@@ -432,9 +461,12 @@ HeyTesselTile::HeyTesselTile(Tessel* tessel, QWidget* parent) : View(parent), te
     setObjectName(QStringLiteral("HeyTesselTile"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);
-    icon_ = new QLabel(this);
-    icon_->setObjectName(QStringLiteral("HeyTesselIcon"));
-    row->addWidget(icon_);
+    ear_ = new Icon(QStringLiteral("hearing_disabled"), 22, QColor(0x8A, 0x8F, 0x98), this);
+    ear_->setObjectName(QStringLiteral("HeyTesselIcon"));
+    row->addWidget(ear_);
+    ring_ = new ProgressRing(this);
+    ring_->hide();
+    row->addWidget(ring_);
     auto* texts = new QVBoxLayout;
     title_ = new QLabel(this);
     subtitle_ = new QLabel(this);
@@ -506,13 +538,11 @@ void HeyTesselTile::rebuild() {
     title_->setText(title());
     subtitle_->setText(subtitle());
     subtitle_->setStyleSheet(subtitleRed() ? QStringLiteral("color: #C62828;") : QString());
-    if (showsProgress()) {
-        icon_->setText(QString::number(std::lround(hey->progress() * 100)) + u'%');
-        icon_->setStyleSheet(QString());
-    } else {
-        icon_->setText(earListening() ? QStringLiteral("\U0001F442") : QStringLiteral("\U0001F507"));
-        icon_->setStyleSheet(earListening() ? QStringLiteral("color: #2563EB;") : QStringLiteral("color: #8A8F98;"));
-    }
+    ring_->setVisible(showsProgress());
+    ear_->setVisible(!showsProgress());
+    static_cast<ProgressRing*>(ring_)->setValue(hey->progress());
+    ear_->setName(earListening() ? QStringLiteral("hearing") : QStringLiteral("hearing_disabled"));
+    ear_->setColor(earListening() ? QColor(0x25, 0x63, 0xEB) : QColor(0x8A, 0x8F, 0x98));
     switch_->setChecked(prefs && prefs->heyTessel());
     switch_->setEnabled(hey->state() != HeyState::downloading);
 }

@@ -25,6 +25,7 @@ class QLabel;
 namespace qb {
 
 class AudioRecorder;
+class Icon;
 class Clock;
 class Tessel;
 class StyledLabel;
@@ -180,7 +181,8 @@ private:
 
     QPointer<Tessel> tessel_;
     QPointer<HeyTessel> watched_;
-    QLabel* icon_ = nullptr;
+    Icon* ear_ = nullptr;
+    QWidget* ring_ = nullptr; // the download's progress ring
     QLabel* title_ = nullptr;
     QLabel* subtitle_ = nullptr;
     QCheckBox* switch_ = nullptr;
