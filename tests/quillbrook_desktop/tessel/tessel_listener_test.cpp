@@ -1,4 +1,5 @@
 #include "quillbrook/core/guard.h"
+#include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/tessel/hey_tessel.h"
 #include "quillbrook_desktop/tessel/host.h"
 #include "quillbrook_desktop/tessel/panel.h"
@@ -7,6 +8,7 @@
 #include "testkit/fake_recorder.h"
 #include "testkit/manual_animations.h"
 #include "testkit/manual_tickers.h"
+#include "testkit/study_session.h"
 #include "tessel_fixture.h"
 
 #include <QCheckBox>
@@ -41,11 +43,12 @@ void installStandIn(const QString& dir) {
 // listener on the stand-in speech library and the fake microphone.
 class TesselListenerTest : public ::testing::Test, public test::TesselFixture {
 protected:
-    void build(bool heyOn) {
+    void build(bool heyOn, StudyApp* study = nullptr) {
         prefs = DeskPrefs::load(data.path());
         prefs->update({.heyTessel = heyOn});
         window.resize(1280, 800);
         PrefsScope::provide(&window, prefs.get());
+        if (study) AppScope::provide(&window, study);
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         shell = new QWidget;
@@ -57,7 +60,7 @@ protected:
         seams.listeners = [this](QString base) {
             HeyTesselSeams s;
             s.digest = QString(64, u'0');
-            s.site = QStringLiteral("http://127.0.0.1:1");
+            s.site = site;
             s.worker = QStringLiteral(QB_HEY_WORKER);
             s.clock = &clock;
             s.recorders = [this] {
@@ -89,6 +92,7 @@ protected:
     }
 
     QTemporaryDir data;
+    QString site = QStringLiteral("http://127.0.0.1:%1").arg(test::closedPort());
     std::unique_ptr<DeskPrefs> prefs;
     test::ManualTickers tickers;
     test::ManualAnimations animations;
@@ -153,6 +157,20 @@ TEST_F(TesselListenerTest, HoldsFollowTheAssistantAndTheWindow) {
     host->ui()->startConversation();
     EXPECT_TRUE(hey().holds().contains("conversation"));
     host->ui()->endConversation();
+    EXPECT_TRUE(hey().holds().isEmpty());
+}
+
+TEST_F(TesselListenerTest, ATestOnScreenHoldsTheListenerAndEndsTheConversation) {
+    test::StudySession session;
+    StudyApp& study = session.signedIn();
+    build(false, &study);
+    host->ui()->startConversation();
+    study.setExamOnScreen(true);
+    tickers.fire(TesselHost::kHoldCheckMs);
+    EXPECT_TRUE(hey().holds().contains("exam"));
+    EXPECT_FALSE(host->ui()->conversation());
+    study.setExamOnScreen(false);
+    tickers.fire(TesselHost::kHoldCheckMs);
     EXPECT_TRUE(hey().holds().isEmpty());
 }
 
@@ -244,6 +262,30 @@ TEST_F(TesselListenerTest, TheTileShowsEachStateAndHoldsItsSwitchWhileDownloadin
     QTest::mouseClick(tile->toggle(), Qt::LeftButton);
     EXPECT_FALSE(prefs->heyTessel());
     ASSERT_TRUE(waitUntil([&] { return hey().state() == HeyState::off; }));
+}
+
+TEST_F(TesselListenerTest, WhileDownloadingTheTileShowsItsRingAndItsSwitchStays) {
+    FakeHttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.route("GET", "/hey-tessel/hey-tessel-linux-1.zip", FakeHttpServer::Reply{.status = 404, .delayMs = 400});
+    site = server.baseUrl().toString();
+    build(false);
+    wake();
+    auto* tile = new HeyTesselTile(&host->ui()->tessel());
+    window.layout()->addWidget(tile);
+    LabHarness::settle();
+    QTest::mouseClick(tile->toggle(), Qt::LeftButton);
+    ASSERT_EQ(hey().state(), HeyState::downloading);
+    LabHarness::settle();
+    EXPECT_EQ(tile->subtitle(), "Downloading the listener: 0% of 55 MB");
+    EXPECT_TRUE(tile->showsProgress());
+    EXPECT_FALSE(tile->toggle()->isEnabled());
+    QTest::mouseClick(tile->toggle(), Qt::LeftButton);
+    EXPECT_TRUE(prefs->heyTessel()) << "the switch cannot move while downloading";
+    ASSERT_TRUE(waitUntil([&] { return hey().state() == HeyState::failed; }));
+    LabHarness::settle();
+    EXPECT_TRUE(tile->toggle()->isEnabled());
+    EXPECT_FALSE(tile->showsProgress());
 }
 
 TEST_F(TesselListenerTest, TheTileIsAbsentWhileTheAssistantIsUnavailable) {
