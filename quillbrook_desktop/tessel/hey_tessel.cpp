@@ -109,6 +109,7 @@ HeyTessel::HeyTessel(QString base, HeyTesselSeams seams, QObject* parent)
 
 HeyTessel::~HeyTessel() {
     steps_.clear();
+    ready_.complete(false); // a start still waiting for the worker gives up now
     stop();
     recorder_.reset();
     if (active() == this) setActive(nullptr);
@@ -182,9 +183,15 @@ QCoro::Task<void> HeyTessel::enable() {
     QPointer<HeyTessel> self(this);
     enabled_ = true;
     message_.reset();
+    if (state_ == HeyState::downloading) co_return; // the running install applies when it ends
     if (!installed()) {
         co_await install();
         if (!self) co_return;
+        if (!enabled_ && state_ == HeyState::starting) {
+            // Switched off while it downloaded: installed, but off.
+            setState(HeyState::off);
+            notifyListeners();
+        }
     }
     if (enabled_ && installed()) co_await apply();
 }
