@@ -228,6 +228,36 @@ TEST_F(TesselVoiceTest, WhileThinkingOrWithoutAMicrophoneNothingRecords) {
     ASSERT_TRUE(waitUntil([&] { return *asked; }));
 }
 
+TEST_F(TesselVoiceTest, TheNewestPanelAnswersHandsFreeAndHandsItBack) {
+    auto* second = new TesselPanel(*ui);
+    second->setVoiceSeams([] { return std::make_unique<FakeRecorder>(); }, &clock);
+    window.layout()->addWidget(second);
+    LabHarness::settle();
+    ui->startConversation();
+    ui->onHandsFree();
+    EXPECT_TRUE(second->recording());
+    EXPECT_FALSE(panel->recording());
+    ui->endConversation();
+    ASSERT_TRUE(waitUntil([&] { return !second->recording(); }));
+    delete second;
+    ui->startConversation();
+    ui->onHandsFree();
+    EXPECT_TRUE(panel->recording());
+    ui->endConversation();
+    ASSERT_TRUE(waitUntil([&] { return !panel->recording() && listener->holds().isEmpty(); }));
+}
+
+TEST_F(TesselVoiceTest, TheRealRecorderWithoutAnInputSaysSo) {
+    if (!QMediaDevices::defaultAudioInput().isNull()) GTEST_SKIP() << "this computer has a microphone";
+    auto* real = new TesselPanel(*ui);
+    window.layout()->addWidget(real);
+    LabHarness::settle();
+    real->toggleTalk();
+    EXPECT_FALSE(real->recording());
+    EXPECT_TRUE(listener->holds().isEmpty());
+    EXPECT_TRUE(toasts().contains("The microphone could not start. Is one plugged in?"));
+}
+
 TEST(AudioRecorderTest, TheRealRecorderWithoutAnInputFailsToStart) {
     if (!QMediaDevices::defaultAudioInput().isNull()) GTEST_SKIP() << "this computer has a microphone";
     QtAudioRecorder recorder;
