@@ -252,6 +252,27 @@ TEST(HeyTesselInstall, FailuresSayWhyAndLeaveNothingBehind) {
     }
 }
 
+TEST(HeyTesselInstall, SwitchedOffDuringTheDownloadItEndsInstalledButOff) {
+    Bundle bundle;
+    FakeHttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.route("GET", "/hey-tessel/hey-tessel-linux-1.zip",
+                 FakeHttpServer::Reply{.body = bundle.zip, .delayMs = 300});
+    HeyTesselSeams seams;
+    seams.site = server.baseUrl().toString();
+    seams.digest = sha256(bundle.zip);
+    Listener l(seams);
+    spawn(l.hey->enable());
+    spawn(l.hey->enable()); // a second switch-on joins the running download
+    ASSERT_EQ(l.hey->state(), HeyState::downloading);
+    runTask(l.hey->disable());
+    ASSERT_TRUE(waitUntil([&] { return l.hey->installed(); }));
+    runTask(l.hey->settled());
+    EXPECT_EQ(l.hey->state(), HeyState::off);
+    EXPECT_FALSE(l.hey->workerReady());
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
 TEST(HeyTesselInstall, ABuildWithoutTheDigestNeverSwitchesOn) {
     HeyTesselSeams seams;
     seams.digest = QString();
