@@ -17,6 +17,7 @@
 #include "quillbrook_desktop/screens/tools/catalogue.h"
 #include "quillbrook_desktop/shell/shell.h"
 #include "quillbrook_desktop/tessel/host.h"
+#include "quillbrook_desktop/tessel/reminder_clock.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
@@ -162,6 +163,11 @@ void DeskApp::endSplash() {
 }
 
 void DeskApp::rebuild() {
+    // Signing out takes the account's study reminders off this computer, so
+    // the next person at a shared computer sees none of them.
+    const bool open = accounts_.state() == AccountState::student || accounts_.state() == AccountState::teacher;
+    if (sessionOpen_ && !open) spawn(ReminderClock::cancelAll(), "cancelling reminders");
+    sessionOpen_ = open;
     AppScope::provide(this, accounts_.studyApp());
     TeacherScope::provide(this, accounts_.teacherApp());
     if (accounts_.generation() != frameGeneration_) makeFrame();

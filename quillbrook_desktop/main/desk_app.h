@@ -101,6 +101,7 @@ private:
     QPointer<PageStack> stack_;
     QPointer<RootView> root_;
     int frameGeneration_ = -1;
+    bool sessionOpen_ = false; // a student or teacher was signed in at the last rebuild
 };
 
 // Chooses the screen from the account state and lays the overlay over it.

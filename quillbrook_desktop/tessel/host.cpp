@@ -6,6 +6,8 @@
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/tessel/hey_tessel.h"
 #include "quillbrook_desktop/tessel/panel.h"
+#include "quillbrook_desktop/tessel/reminder_clock.h"
+#include "quillbrook_desktop/tessel/tour.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 
 #include <QApplication>
@@ -73,6 +75,7 @@ TesselHost::TesselHost(ApiClient& client, bool teacher, std::function<QList<Remi
       child_(child), seams_(std::move(seams)) {
     setObjectName(QStringLiteral("TesselHost"));
     child_->setParent(this);
+    startReminders();
     if (!client_.token()) return; // the shell alone
 
     auto* tessel = new Tessel(client_);
@@ -104,6 +107,7 @@ TesselHost::TesselHost(ApiClient& client, bool teacher, std::function<QList<Remi
     ctrlJ->setContext(Qt::WidgetWithChildrenShortcut);
     connect(ctrlJ, &QShortcut::activated, this, guard([this](auto&&...) { toggle(); }, "Ctrl+J"));
     column_->hide();
+    buildCardLayers();
     watch(ui_.get());
     watch(tessel);
 
@@ -120,6 +124,7 @@ TesselHost::~TesselHost() {
     delete slideAnimation_.data();
     wakeTimer_.reset();
     holdTimer_.reset();
+    reminderClock_.reset();
     if (lifecycle_) lifecycle_->disconnect(this);
     ownLifecycle_.reset();
     if (!ui_) return;
@@ -127,6 +132,8 @@ TesselHost::~TesselHost() {
     ui_->tessel().onRefresh = nullptr;
     hey_.reset(); // clears HeyTessel::active when it is this one
     if (TesselUi::active() == ui_.get()) TesselUi::setActive(nullptr);
+    delete tour_;
+    delete momentCard_;
     delete panel_;
     panel_ = nullptr;
     ui_.reset();
@@ -139,14 +146,90 @@ void TesselHost::toggle() {
 }
 
 void TesselHost::wake() {
+    if (ui_) runAssistantChain(wakeUp(), "assistant wake");
+}
+
+QCoro::Task<void> TesselHost::wakeUp() {
+    QPointer<TesselHost> self(this);
+    auto load = ui_->tessel().load();
+    co_await std::move(load);
+    if (!self || !ui_) co_return;
+    const Tessel& t = ui_->tessel();
+    // Unavailable or offline: no listener, no tour, no moment, for as long
+    // as this host lives.
+    if (!t.available() || t.offline()) co_return;
+    listen();
+    tourOrMoment();
+}
+
+void TesselHost::tourOrMoment() {
+    const Tessel& t = ui_->tessel();
+    if (!t.toured() && !t.tour().isEmpty()) {
+        // No moment is fetched while this host lives.
+        ui_->setTouring(true);
+        return;
+    }
+    wakeTimer_->start(kMomentMs, [this] {
+        wakeTimer_->stop();
+        runAssistantChain(moment(), "assistant moment");
+    });
+}
+
+QCoro::Task<void> TesselHost::moment() {
+    if (!ui_ || ui_->open() || ui_->touring()) co_return;
+    QPointer<TesselHost> self(this);
+    auto fetch = ui_->tessel().moment();
+    std::optional<TesselMoment> moment = co_await std::move(fetch);
+    if (!self || !ui_ || !moment || ui_->open()) co_return;
+    ui_->showMoment(std::move(moment));
+}
+
+// ---- Reminders --------------------------------------------------------------------------
+
+void TesselHost::startReminders() {
+    QPointer<TesselHost> self(this);
+    reminderClock_ = std::make_unique<ReminderClock>(
+        [self](const ReminderRule& rule) { if (self) self->ring(rule); }, reminders_,
+        seams_.clock ? *seams_.clock : Clock::system(), seams_.tickers);
+    reminderClock_->start();
+}
+
+void TesselHost::ring(const ReminderRule& rule) {
+    if (!ui_ || ui_->open() || ui_->touring()) return;
+    if (StudyApp* study = AppScope::maybeRead(this); study && study->examOnScreen()) return;
+    TesselMoment moment;
+    moment.id = 0; // never reported, never spoken
+    moment.mood = tessel_mood::warm;
+    moment.title = rule.title;
+    moment.body = rule.body.value_or(QString());
+    if (const auto card = rule.card()) moment.actions.append(TesselCard::fromJson(*card));
+    ui_->showMoment(std::move(moment));
+}
+
+// ---- The moment card and the tour -------------------------------------------------------
+
+void TesselHost::buildCardLayers() {
+    momentCard_ = new MomentCard(*ui_, this);
+    momentCard_->show();
+}
+
+void TesselHost::placeCardLayers() {
     if (!ui_) return;
-    runAssistantChain([](QPointer<TesselHost> self, QPointer<TesselUi> ui) -> QCoro::Task<void> {
-        co_await ui->tessel().load();
-        if (!self || !ui) co_return;
-        const Tessel& t = ui->tessel();
-        if (!t.available() || t.offline()) co_return;
-        self->listen();
-    }(this, ui_.get()), "assistant wake");
+    momentCard_->raise();
+    if (ui_->touring() && !tour_) {
+        tour_ = new TesselTour(*ui_, this);
+        tour_->setGeometry(rect());
+        tour_->show();
+    } else if (!ui_->touring() && tour_) {
+        // Removed after this turn: the tour's own button may be what ended it.
+        tour_->hide();
+        tour_->deleteLater();
+        tour_ = nullptr;
+    }
+    if (tour_) {
+        tour_->setGeometry(rect());
+        tour_->raise();
+    }
 }
 
 void TesselHost::showEvent(QShowEvent* event) {
@@ -309,6 +392,7 @@ void TesselHost::place(bool motion) {
     column_->setGeometry(int(width() - kPanelWidth - columnRight_), 0, kPanelWidth, height());
     scrim_->raise();
     column_->raise();
+    placeCardLayers();
 }
 
 void TesselHost::resizeEvent(QResizeEvent* event) {
@@ -317,6 +401,7 @@ void TesselHost::resizeEvent(QResizeEvent* event) {
     if (ui_) {
         scrim_->setGeometry(rect());
         column_->setGeometry(int(width() - kPanelWidth - columnRight_), 0, kPanelWidth, height());
+        placeCardLayers();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quillbrook/core/clock.h"
 #include "quillbrook/practice/engine/reminder_rule.h"
 #include "quillbrook/school/ticker.h"
 #include "quillbrook/ui/app_lifecycle.h"
@@ -23,7 +24,10 @@ namespace qb {
 class ApiClient;
 class AudioPlayer;
 class HeyTessel;
+class MomentCard;
+class ReminderClock;
 class TesselPanel;
+class TesselTour;
 
 // What tests replace; the program leaves them empty.
 struct TesselHostSeams {
@@ -33,14 +37,18 @@ struct TesselHostSeams {
     LabSleeper sleeper;                                        // a timer when empty
     QString heyBase;                                           // the data folder when empty
     std::function<std::unique_ptr<HeyTessel>(QString base)> listeners; // the program's listener when empty
+    Clock* clock = nullptr;                                    // the reminder clock's; the system's when null
 };
 
-// The assistant's host around a shell. With a service token it owns the
+// The assistant's host around a shell. It always owns the study-reminder
+// clock (whose due rules become moment cards while the assistant is there
+// and nothing covers the window). With a service token it owns the
 // Tessel and TesselUi (pointing TesselUi::active at its controller while it
 // lives), hands the controller down through TesselScope, wakes the assistant
-// 2 s after it starts, answers the service's "refresh" with the shell's sync,
+// 2 s after it starts (then starts the first-run tour, or fetches one
+// moment 2 s later), answers the service's "refresh" with the shell's sync,
 // ends hands-free talk when the window is hidden, and lays the scrim and the
-// 440-px panel column over the shell. Without a token it shows its child
+// 440-px panel column, the moment card and the tour over the shell. Without a token it shows its child
 // alone and does nothing else.
 class TesselHost : public View {
     Q_OBJECT
@@ -51,6 +59,7 @@ public:
     static constexpr int kScrimMs = 300;
     static constexpr int kWakeMs = 2000;
     static constexpr int kHoldCheckMs = 2000;
+    static constexpr int kMomentMs = 2000;
 
     TesselHost(ApiClient& client, bool teacher, std::function<QList<ReminderRule>()> reminders,
                std::function<QCoro::Task<void>()> sync, QWidget* child, TesselHostSeams seams = {},
@@ -66,6 +75,9 @@ public:
     TesselPanel* panel() const { return panel_; }
     QWidget* scrim() const { return scrim_; }
     QWidget* column() const { return column_; }
+    ReminderClock* reminderClock() const { return reminderClock_.get(); }
+    MomentCard* momentCard() const { return momentCard_; }
+    TesselTour* tour() const { return tour_; }
     // The scrim's current opacity (0 closed, 1 open).
     double scrimOpacity() const { return scrimOpacity_; }
 
@@ -79,6 +91,16 @@ protected:
 
 private:
     void wake();
+    // The wake-up's work after the load: the tour or, 2 s later, a moment.
+    QCoro::Task<void> wakeUp();
+    void tourOrMoment();
+    QCoro::Task<void> moment();
+    // The reminder clock, and a rule come due.
+    void startReminders();
+    void ring(const ReminderRule& rule);
+    // The moment card and tour layers over the panel.
+    void buildCardLayers();
+    void placeCardLayers();
     void place(bool animate);
     void onLifecycle(Lifecycle state);
     void watchLifecycle();
@@ -100,6 +122,7 @@ private:
     std::function<QCoro::Task<void>()> sync_;
     QWidget* child_;
     TesselHostSeams seams_;
+    std::unique_ptr<ReminderClock> reminderClock_;
     std::unique_ptr<TesselUi> ui_;
     std::unique_ptr<Ticker> wakeTimer_;
     std::unique_ptr<HeyTessel> hey_;
@@ -109,6 +132,8 @@ private:
     QWidget* scrim_ = nullptr;
     QWidget* column_ = nullptr;
     TesselPanel* panel_ = nullptr;
+    MomentCard* momentCard_ = nullptr;
+    TesselTour* tour_ = nullptr;
     double scrimOpacity_ = 0;
     double columnRight_ = kClosedRight;
     QPointer<QVariantAnimation> scrimAnimation_;

@@ -72,7 +72,8 @@ TEST_F(TesselHostTest, WakesTwoSecondsAfterStartAndTogglesThePanel) {
     // The wake-up and the listener's hold check share the 2-s beat.
     EXPECT_EQ(tickers.fire(TesselHost::kWakeMs), 2);
     ASSERT_TRUE(waitUntil([&] { return ui->tessel().loaded(); }));
-    EXPECT_EQ(tickers.fire(TesselHost::kWakeMs), 1) << "one wake-up; the hold check goes on";
+    EXPECT_EQ(tickers.fire(TesselHost::kMomentMs), 2) << "the moment's 2 s, and the hold check";
+    EXPECT_EQ(tickers.fire(TesselHost::kWakeMs), 1) << "one wake-up, one moment; the hold check goes on";
     LabHarness::settle();
     EXPECT_TRUE(w.host->column()->isVisible()) << "loaded: kept built off-screen";
     EXPECT_GE(w.host->column()->x(), w.host->width());
