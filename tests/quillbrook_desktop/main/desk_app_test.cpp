@@ -23,9 +23,11 @@
 #include "quillbrook/core/update/updater.h"
 #include "quillbrook_desktop/shell/shell.h"
 #include "quillbrook_desktop/tessel/host.h"
+#include "quillbrook_desktop/tessel/reminder_clock.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
 #include "quillbrook_desktop/update/update_scope.h"
 #include "quillbrook_desktop/widgets/splash_screen.h"
+#include "testkit/fake_notifications.h"
 #include "testkit/teacher_records.h"
 
 #include <QDialog>
@@ -73,6 +75,7 @@ protected:
     void TearDown() override {
         delete app;
         app = nullptr;
+        ReminderClock::setLibrary(nullptr);
     }
 
     void make(AccountManager& accounts) {
@@ -143,6 +146,9 @@ TEST_F(DeskAppTest, ASlowStartKeepsTheSplashUntilTheManagerIsReady) {
 }
 
 TEST_F(DeskAppTest, SigningInMakesAFreshFrameAndSigningOutReturnsToTheSignInPage) {
+    auto notifications = std::make_unique<test::FakeLocalNotifications>(env.clock);
+    test::FakeLocalNotifications* library = notifications.get();
+    ReminderClock::setLibrary(std::move(notifications));
     make(env.make());
     start();
     endSplash();
@@ -170,6 +176,9 @@ TEST_F(DeskAppTest, SigningInMakesAFreshFrameAndSigningOutReturnsToTheSignInPage
     EXPECT_FALSE(host->ui()->open());
     EXPECT_TRUE(shell->topBar()->title().startsWith("Good morning")) << shell->topBar()->title().toStdString();
 
+    // The session's reminder clock planned its ids.
+    ASSERT_TRUE(test::waitUntil([&] { return library->cancels.size() == ReminderClock::kIds; }));
+
     PageStack* studentFrame = app->pageStack();
     QTest::mouseClick(shell->sidebar()->person()->signOutButton(), Qt::LeftButton);
     QDialog* dialog = nullptr;
@@ -182,6 +191,8 @@ TEST_F(DeskAppTest, SigningInMakesAFreshFrameAndSigningOutReturnsToTheSignInPage
     EXPECT_NE(qobject_cast<SignInPage*>(app->screen()), nullptr);
     EXPECT_EQ(manager->generation(), generation + 1) << "signing out does not raise the generation";
     EXPECT_EQ(app->pageStack(), studentFrame);
+    // Signing out takes the account's reminders off the computer.
+    EXPECT_TRUE(test::waitUntil([&] { return library->cancels.size() == 2 * ReminderClock::kIds; }));
 }
 
 TEST_F(DeskAppTest, TheStudentsSearchOpensAToolAloneAndLessonsOpenToolsInTheirHost) {
