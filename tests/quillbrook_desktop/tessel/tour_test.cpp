@@ -1,4 +1,7 @@
 #include "quillbrook_desktop/tessel/tour.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
+#include "testkit/desktop_motion.h"
+#include "testkit/manual_animations.h"
 #include "tessel_fixture.h"
 
 #include <QAbstractButton>
@@ -86,6 +89,12 @@ TEST_F(TourTest, StepsThroughWithTheHoleAroundEachTargetAndTakesEveryClick) {
 
     ASSERT_TRUE(tour->hole());
     EXPECT_EQ(*tour->hole(), QRect(14, 94, 212, 52));
+    // Dimmed everywhere but in the hole.
+    const QImage picture = window.grab().toImage();
+    const QColor plain = target->grab().toImage().pixelColor(2, 20);
+    EXPECT_LT(picture.pixelColor(1000, 700).lightness(), 160);
+    EXPECT_EQ(picture.pixelColor(1000, 700).alpha(), 255);
+    EXPECT_EQ(picture.pixelColor(22, 120), plain) << "the hole is not dimmed";
     const QRect box = tour->card()->geometry().adjusted(14, 14, -14, -14); // less the shadow
     EXPECT_EQ(box.topLeft(), TesselTour::cardPlace(window.size(), tour->hole()));
     EXPECT_EQ(box.width(), TesselTour::kCardWidth);
@@ -145,6 +154,32 @@ TEST_F(TourTest, SkipEndsTheTourAtAnyStep) {
     EXPECT_FALSE(ui->touring());
     EXPECT_TRUE(ui->tessel().toured());
     delete tour;
+}
+
+TEST_F(TourTest, TheCardGlidesToItsNextPlaceOnlyWithMotion) {
+    test::DesktopMotion desktop;
+    test::ManualAnimations animations;
+    load(Json::array({{{"target", "sidebar"}, {"title", "One"}, {"text", "1"}}, {{"title", "Two"}, {"text", "2"}}}),
+         false);
+    for (const bool motion : {true, false}) {
+        SCOPED_TRACE(motion);
+        const test::MotionPrefs prefs(motion);
+        PrefsScope::provide(&window, prefs.get());
+        TesselTour* tour = makeTour();
+        const QPoint first = tour->card()->pos();
+        tour->next();
+        LabHarness::settle();
+        const QPoint centred = QPoint(450, 224) - QPoint(14, 14);
+        if (motion) {
+            EXPECT_EQ(tour->card()->pos(), first) << "starts where it was";
+            animations.advanceBy(TesselTour::kMoveMs / 2);
+            EXPECT_NE(tour->card()->pos(), first);
+            EXPECT_NE(tour->card()->pos(), centred);
+            animations.advanceBy(TesselTour::kMoveMs);
+        }
+        EXPECT_EQ(tour->card()->pos(), centred);
+        delete tour;
+    }
 }
 
 // ---- The moment card ----
