@@ -16,8 +16,9 @@ class FakeLocalNotifications final : public LocalNotifications {
 public:
     explicit FakeLocalNotifications(Clock& clock) : clock_(clock) {}
 
-    QCoro::Task<bool> initialise() override {
+    QCoro::Task<bool> initialise(NotificationSettings settings) override {
         ++initialisations;
+        this->settings = settings;
         if (initialiseThrows) throw NotificationError("the library failed");
         ready_ = initialiseAnswer;
         co_return ready_;
@@ -48,6 +49,7 @@ public:
 
     // What was called.
     int initialisations = 0;
+    NotificationSettings settings;
     int schedules = 0;
     QList<int> cancels;
     QList<LocalNotification> scheduled;   // what is scheduled now, in call order

@@ -59,7 +59,7 @@ FreedesktopNotifications::FreedesktopNotifications(QDBusConnection bus, Clock& c
 
 FreedesktopNotifications::~FreedesktopNotifications() { timer_->stop(); }
 
-QCoro::Task<bool> FreedesktopNotifications::initialise() {
+QCoro::Task<bool> FreedesktopNotifications::initialise(NotificationSettings settings) {
     if (!bus_.isConnected()) {
         qCInfo(lcNotify) << "no session bus: notifications are off";
         co_return false;
@@ -71,6 +71,7 @@ QCoro::Task<bool> FreedesktopNotifications::initialise() {
         qCInfo(lcNotify) << "no notification service:" << reply.errorMessage();
         co_return false;
     }
+    appName_ = settings.appName;
     ready_ = true;
     co_return true;
 }
@@ -119,7 +120,7 @@ void FreedesktopNotifications::deliverDue() {
         if (n.at > now) break;
         waiting_.remove(id);
         QDBusMessage notify = method(QStringLiteral("Notify"));
-        notify << kAppName << shown_.value(id, 0u) << QString() << n.title << n.body << QStringList() << QVariantMap()
+        notify << appName_ << shown_.value(id, 0u) << QString() << n.title << n.body << QStringList() << QVariantMap()
                << qint32(-1);
         auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(notify, kCallTimeoutMs), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, id](QDBusPendingCallWatcher* w) {

@@ -27,6 +27,15 @@ struct LocalNotification {
     QString payload;  // kept with it; nothing reads it back
 };
 
+// What the library is initialised with: the application's name, and for
+// Windows its application user model identifier and a fixed GUID of its own
+// (no icon, and no handler for a clicked notification).
+struct NotificationSettings {
+    QString appName = QStringLiteral("Quillbrook");
+    QString appUserModelId = QStringLiteral("Talvero.Quillbrook.Desktop");
+    QString guid = QStringLiteral("6f1c2a4e-8b0d-4c57-9e3a-2d5b7f61c9a8");
+};
+
 // What the notifications library throws: a refused time, a library that
 // did not initialise, a failed call.
 class NotificationError : public std::runtime_error {
@@ -43,7 +52,7 @@ public:
     ~LocalNotifications() override;
 
     // True when the library can schedule.
-    virtual QCoro::Task<bool> initialise() = 0;
+    virtual QCoro::Task<bool> initialise(NotificationSettings settings) = 0;
     // Removes the scheduled or shown notification `id`; an unknown id is no
     // error.
     virtual QCoro::Task<void> cancel(int id) = 0;
@@ -64,14 +73,13 @@ public:
     static constexpr int kRecheckMs = 30'000;
     static inline const QString kService = QStringLiteral("org.freedesktop.Notifications");
     static inline const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
-    static inline const QString kAppName = QStringLiteral("Quillbrook");
 
     explicit FreedesktopNotifications(QDBusConnection bus = QDBusConnection::sessionBus(),
                                       Clock& clock = Clock::system(), TickerFactory tickers = {},
                                       QObject* parent = nullptr);
     ~FreedesktopNotifications() override;
 
-    QCoro::Task<bool> initialise() override;
+    QCoro::Task<bool> initialise(NotificationSettings settings) override;
     QCoro::Task<void> cancel(int id) override;
     QCoro::Task<void> schedule(LocalNotification n) override;
 
@@ -93,6 +101,7 @@ private:
     Clock& clock_;
     std::unique_ptr<Ticker> timer_;
     bool ready_ = false;
+    QString appName_;
     int interval_ = 0;
     QMap<int, LocalNotification> waiting_;   // by id
     QHash<int, uint> shown_;                 // our id → the server's id

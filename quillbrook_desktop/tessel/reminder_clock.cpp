@@ -30,7 +30,7 @@ std::shared_ptr<Init> gInit;
 QCoro::Task<void> initialise(std::shared_ptr<Init> init, QPointer<LocalNotifications> library) {
     try {
         if (library) {
-            auto task = library->initialise();
+            auto task = library->initialise(NotificationSettings{});
             init->ready = co_await std::move(task);
         }
     } catch (...) {

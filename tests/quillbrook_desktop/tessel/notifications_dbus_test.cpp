@@ -40,7 +40,7 @@ protected:
 
 TEST_F(NotificationsDbusTest, WithoutAServiceItDoesNotInitialiseAndRefusesEverything) {
     auto notes = client();
-    EXPECT_FALSE(runTask(notes->initialise()));
+    EXPECT_FALSE(runTask(notes->initialise(NotificationSettings{})));
     EXPECT_THROW(runTask(notes->schedule(at(1000, clock.nowUtc().addSecs(60)))), NotificationError);
     EXPECT_THROW(runTask(notes->cancel(1000)), NotificationError);
 }
@@ -49,7 +49,7 @@ TEST_F(NotificationsDbusTest, ShowsEachItemWhenItComesDueAndCancelsByIdentifier)
     test::FakeNotificationService service;
     ASSERT_TRUE(service.registerOn(address));
     auto notes = client();
-    ASSERT_TRUE(runTask(notes->initialise()));
+    ASSERT_TRUE(runTask(notes->initialise(NotificationSettings{})));
 
     const QDateTime now = clock.nowUtc();
     EXPECT_THROW(runTask(notes->schedule(at(1000, now))), NotificationError) << "a time not in the future";

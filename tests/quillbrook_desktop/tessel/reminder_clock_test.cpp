@@ -70,6 +70,8 @@ TEST_F(ReminderClockTest, PlansTheNextFortnightAndRingsADueRuleOnce) {
     c->start();
     ASSERT_TRUE(waitUntil([&] { return library->scheduled.size() == 16; }));
     EXPECT_EQ(library->initialisations, 1);
+    EXPECT_EQ(library->settings.appName, "Quillbrook");
+    EXPECT_EQ(library->settings.appUserModelId, "Talvero.Quillbrook.Desktop");
     EXPECT_EQ(library->cancels.size(), ReminderClock::kIds);
     EXPECT_EQ(library->cancels.first(), 1000);
     EXPECT_EQ(library->cancels.last(), 1119);
