@@ -9,6 +9,7 @@
 #include "quillbrook_desktop/tessel/audio.h"
 #include "quillbrook_desktop/tessel/face.h"
 #include "quillbrook_desktop/tessel/hey_tessel.h"
+#include "quillbrook_desktop/tessel/tessel_buttons.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/bounded_text_edit.h"
@@ -70,14 +71,7 @@ const QString kMicBroken = QStringLiteral("The microphone could not start. Is on
 const QColor kRecordingRed = QColor(0xD3, 0x2F, 0x2F);
 
 QToolButton* iconButton(const QString& icon, const QString& tip, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setIcon(glyphIcon(icon, QColor::fromRgba(palette::ink), 20));
-    b->setIconSize(QSize(20, 20));
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    b->setAutoRaise(true);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
+    return tesselIconButton(icon, tip, parent);
 }
 
 void setActive(QToolButton* b, const QString& icon, bool active) {

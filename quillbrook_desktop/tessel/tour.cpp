@@ -3,6 +3,7 @@
 #include "quillbrook/core/guard.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/tessel/face.h"
+#include "quillbrook_desktop/tessel/tessel_buttons.h"
 #include "quillbrook_desktop/theme/box_shadow.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
@@ -98,17 +99,6 @@ StyledLabel* label(const QString& text, const TextStyle& style, QWidget* parent)
 QPushButton* button(const QString& text, ButtonKind kind, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     setButtonKind(b, kind);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
-QToolButton* iconButton(const QString& icon, const QString& tip, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setIcon(glyphIcon(icon, QColor::fromRgba(palette::ink), 20));
-    b->setIconSize(QSize(20, 20));
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }
@@ -255,7 +245,7 @@ void TesselTour::buildCard() {
     row->addStretch(1);
     hear_ = nullptr;
     if (ui_.tessel().voiceAvailable()) {
-        auto* hear = tour_view::iconButton(QStringLiteral("volume_up"), QStringLiteral("Hear it"), content_);
+        auto* hear = tesselIconButton(QStringLiteral("volume_up"), QStringLiteral("Hear it"), content_);
         connect(hear, &QToolButton::clicked, this, guard([this](auto&&...) { speak(); }, "Hear it"));
         row->addWidget(hear);
         hear_ = hear;
@@ -459,7 +449,7 @@ void MomentCard::build(const TesselMoment& moment) {
         words->addWidget(body);
     }
     head->addLayout(words, 1);
-    auto* close = tour_view::iconButton(QStringLiteral("close"), QStringLiteral("Not now"), card_);
+    auto* close = tesselIconButton(QStringLiteral("close"), QStringLiteral("Not now"), card_);
     connect(close, &QToolButton::clicked, this, guard([this](auto&&...) { dismiss(); }, "Not now"));
     head->addWidget(close, 0, Qt::AlignTop);
     close_ = close;
