@@ -502,7 +502,10 @@ void MomentCard::animateChange(QWidget* outgoing, QRect outgoingAt) {
     };
     if (outgoing) {
         auto [ghost, a] = ghostOf(outgoing, outgoingAt, false);
-        connect(a, &QVariantAnimation::finished, ghost, &QObject::deleteLater);
+        connect(a, &QVariantAnimation::finished, ghost, [ghost] {
+            ghost->hide();
+            ghost->deleteLater();
+        });
         a->start(QAbstractAnimation::DeleteWhenStopped);
         delete outgoing;
     }
@@ -512,6 +515,7 @@ void MomentCard::animateChange(QWidget* outgoing, QRect outgoingAt) {
         card_->setVisible(false);
         connect(a, &QVariantAnimation::finished, ghost, [ghost, card] {
             if (card) card->setVisible(true);
+            ghost->hide();
             ghost->deleteLater();
         });
         a->start(QAbstractAnimation::DeleteWhenStopped);

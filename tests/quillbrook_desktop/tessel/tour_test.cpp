@@ -226,6 +226,40 @@ TEST_F(MomentCardTest, AReminderMomentOffersNoVoiceAndReportsNothing) {
     for (const auto& r : service.requests()) EXPECT_FALSE(r.path.contains("/tessel/moments/")) << "no report for id 0";
 }
 
+TEST_F(MomentCardTest, WithMotionTheCardRisesInAndSinksAway) {
+    test::DesktopMotion desktop;
+    test::ManualAnimations animations;
+    const test::MotionPrefs prefs(true);
+    PrefsScope::provide(&window, prefs.get());
+    MomentCard* card = makeCard();
+    auto ghosts = [&] {
+        int n = 0;
+        for (QWidget* w : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w != card && w != target && w->isVisible()) ++n;
+        return n;
+    };
+
+    ui->showMoment(moment(3));
+    LabHarness::settle();
+    ASSERT_EQ(card->shownId(), 3);
+    EXPECT_FALSE(card->card()->isVisible()) << "its picture rises first";
+    EXPECT_EQ(ghosts(), 1);
+    animations.advanceBy(MomentCard::kChangeMs / 2);
+    EXPECT_FALSE(card->card()->isVisible());
+    animations.advanceBy(MomentCard::kChangeMs);
+    LabHarness::settle();
+    EXPECT_TRUE(card->card()->isVisible());
+    EXPECT_EQ(ghosts(), 0);
+
+    ui->showMoment(std::nullopt);
+    LabHarness::settle();
+    EXPECT_FALSE(card->shownId());
+    EXPECT_EQ(ghosts(), 1) << "the old card's picture sinks away";
+    animations.advanceBy(MomentCard::kChangeMs);
+    LabHarness::settle();
+    EXPECT_EQ(ghosts(), 0);
+}
+
 TEST_F(MomentCardTest, AServiceMomentSpeaksReportsAndRunsItsActions) {
     voiceOn();
     MomentCard* card = makeCard();
