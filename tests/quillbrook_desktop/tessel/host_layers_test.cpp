@@ -57,8 +57,10 @@ protected:
         LabHarness::settle();
         return host;
     }
+    // The listener's hold check keeps the same 2-s beat as the wake-up and
+    // the moment's wait, so each fire of 2 s counts it too.
     void wake() {
-        EXPECT_EQ(tickers.fire(TesselHost::kWakeMs), 1);
+        EXPECT_EQ(tickers.fire(TesselHost::kWakeMs), 2);
         ASSERT_TRUE(waitUntil([&] { return host->ui()->tessel().loaded(); }));
         LabHarness::settle();
     }
@@ -95,7 +97,7 @@ TEST_F(HostLayersTest, AFirstRunTourStartsAfterTheWakeAndNoMomentIsFetched) {
     ASSERT_TRUE(host->tour());
     EXPECT_TRUE(host->tour()->isVisible());
     EXPECT_EQ(host->tour()->geometry(), host->rect());
-    EXPECT_EQ(tickers.fire(TesselHost::kMomentMs), 0) << "no moment timer";
+    EXPECT_EQ(tickers.fire(TesselHost::kMomentMs), 1) << "no moment timer, only the hold check";
     EXPECT_EQ(routes.count("GET", "/tessel/moment"), 0);
 
     // A due reminder does not cover the tour.
@@ -117,7 +119,7 @@ TEST_F(HostLayersTest, AMomentComesTwoSecondsAfterTheWakeUnlessThePanelOpened) {
     makeHost();
     wake();
     EXPECT_EQ(routes.count("GET", "/tessel/moment"), 0);
-    EXPECT_EQ(tickers.fire(TesselHost::kMomentMs), 1);
+    EXPECT_EQ(tickers.fire(TesselHost::kMomentMs), 2);
     ASSERT_TRUE(waitUntil([&] { return host->momentCard()->shownId() == 5; }));
     EXPECT_TRUE(host->momentCard()->isVisible());
     EXPECT_FALSE(host->tour());
@@ -127,7 +129,7 @@ TEST_F(HostLayersTest, AMomentComesTwoSecondsAfterTheWakeUnlessThePanelOpened) {
     host = nullptr;
     makeHost();
     wake();
-    EXPECT_EQ(tickers.fire(TesselHost::kMomentMs), 1);
+    EXPECT_EQ(tickers.fire(TesselHost::kMomentMs), 2);
     host->toggle();
     ASSERT_TRUE(waitUntil([&] { return routes.count("GET", "/tessel/moment") == 2; }));
     LabHarness::settle();

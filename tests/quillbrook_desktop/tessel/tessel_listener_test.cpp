@@ -205,7 +205,7 @@ TEST_F(TesselListenerTest, OnAtTheWakeOrLaterItListensAndIsReArmed) {
     ASSERT_TRUE(waitUntil([&] { return hey().state() == HeyState::listening; }));
     const int starts = mic->starts;
     clock.advance(HeyTessel::kStaleMs + 1);
-    EXPECT_EQ(tickers.fire(TesselHost::kHoldCheckMs), 1);
+    EXPECT_EQ(tickers.fire(TesselHost::kHoldCheckMs), 2) << "the hold check, and the moment's wait on the same beat";
     ASSERT_TRUE(waitUntil([&] { return mic->starts == starts + 1; }));
 }
 
