@@ -54,9 +54,26 @@ QString ScoreClass::kind() const {
 FName ScoreClass::name() const { return FName::of(valueAt(json_, "class")); }
 
 QList<ScoreStudent> ScoreClass::students() const {
-    QList<ScoreStudent> out;
-    for (const Json& entry : listAt(json_, "students")) out << ScoreStudent::fromJson(entry);
-    return out;
+    return sheets::reading([&] {
+        QList<ScoreStudent> out;
+        for (const Json& entry : listAt(json_, "students")) out << ScoreStudent::fromJson(entry);
+        return out;
+    });
+}
+
+std::optional<NormalClass> ScoreClass::normal() const {
+    const Json& entry = sheets::at(json_, "normal");
+    return entry.is_object() ? std::optional(NormalClass(entry)) : std::nullopt;
+}
+
+std::optional<SpecialClass> ScoreClass::special() const {
+    const Json& entry = sheets::at(json_, "special");
+    return entry.is_object() ? std::optional(SpecialClass(entry)) : std::nullopt;
+}
+
+std::optional<Rubric> ScoreClass::rubric() const {
+    const Json& entry = sheets::at(json_, "rubric");
+    return entry.is_object() ? std::optional(Rubric(entry)) : std::nullopt;
 }
 
 // ---- ScoreBook -----------------------------------------------------------------

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "quillbrook/core/json.h"
+#include "quillbrook_desktop/teacher/scores/normal_sheet.h"
+#include "quillbrook_desktop/teacher/scores/rubric_sheet.h"
 #include "quillbrook_desktop/teacher/scores/score_drafts.h"
+#include "quillbrook_desktop/teacher/scores/special_sheet.h"
 
 #include <QList>
 #include <QMap>
@@ -32,6 +35,10 @@ public:
     FName name() const;
     // Each entry of "students", in order; empty when missing.
     QList<ScoreStudent> students() const;
+    // The class's sheets of each kind, each only over an object.
+    std::optional<NormalClass> normal() const;
+    std::optional<SpecialClass> special() const;
+    std::optional<Rubric> rubric() const;
     const Json& json() const { return json_; }
 
 private:

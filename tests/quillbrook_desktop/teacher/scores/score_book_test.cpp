@@ -58,7 +58,8 @@ TEST(ScoreBookTest, TheBookPartGivesNamesAndClasses) {
     EXPECT_EQ(classes[0].students()[1].name, "");
     EXPECT_EQ(classes[1].kind(), "kinder");
     EXPECT_TRUE(classes[1].students().isEmpty());
-    EXPECT_THROW(ScoreClass(Json{{"students", Json::array({Json{{"name", "No tag"}}})}}).students(), JsonError);
+    // The sheets show the one sentence of a malformed book.
+    EXPECT_THROW(ScoreClass(Json{{"students", Json::array({Json{{"name", "No tag"}}})}}).students(), ScoreBookError);
 }
 
 } // namespace

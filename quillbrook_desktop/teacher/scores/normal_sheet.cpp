@@ -1,0 +1,249 @@
+#include "quillbrook_desktop/teacher/scores/normal_sheet.h"
+
+#include "quillbrook_desktop/teacher/record_json.h"
+
+#include <cmath>
+#include <limits>
+
+namespace qb {
+
+using namespace sheets;
+
+namespace {
+
+// A number cut toward zero to a whole one; the default when missing; any
+// other kind fails.
+qint64 wholeAt(const Json& map, std::string_view key, qint64 fallback) {
+    const Json& value = at(map, key);
+    if (value.is_null()) return fallback;
+    if (value.is_number_integer()) return value.get<qint64>();
+    if (value.is_number_float()) {
+        if (const auto whole = intFromDouble(value.get<double>(), std::numeric_limits<qint64>::min(),
+                                             std::numeric_limits<qint64>::max()))
+            return *whole;
+    }
+    throw ScoreBookError();
+}
+
+// The typed values of one part: missing, or not a list, gives none.
+const Json* typedValues(const Json& typed, const std::string& key) {
+    if (!typed.is_object()) return nullptr;
+    const auto found = typed.find(key);
+    if (found == typed.end() || !found->is_array()) return nullptr;
+    return &*found;
+}
+
+} // namespace
+
+// ---- NormalPart ------------------------------------------------------------------
+
+NormalPart::NormalPart(QString part, qint64 half, QString weight, QStringList maxima, QString shortTitle, QString label,
+                       bool configured, bool editable, qint64 columns)
+    : part_(std::move(part)),
+      half_(half),
+      weight_(std::move(weight)),
+      maxima_(std::move(maxima)),
+      short_(std::move(shortTitle)),
+      label_(std::move(label)),
+      configured_(configured),
+      editable_(editable),
+      columns_(columns),
+      key_(part_.toStdString()),
+      weightValue_(number(QStringView(weight_))),
+      maximaSum_(0) {
+    for (const QString& max : maxima_) maximaSum_ += number(QStringView(max));
+}
+
+NormalPart NormalPart::fromJson(const Json& json) {
+    return reading([&] {
+        mapOf(json);
+        return NormalPart(requiredTextAt(json, "part"), wholeAt(json, "half", 1), textAt(json, "weight"),
+                          textsAt(json, "maxima"), textAt(json, "short"), textAt(json, "label"),
+                          records::flag(json, "configured"), records::flag(json, "editable"),
+                          wholeAt(json, "columns", 1));
+    });
+}
+
+// ---- NormalLayout ----------------------------------------------------------------
+
+NormalLayout::NormalLayout(QList<NormalPart> parts, QString sum1, QString sum2, QString exam, QString total,
+                           bool advanced)
+    : parts_(std::move(parts)),
+      sum1_(std::move(sum1)),
+      sum2_(std::move(sum2)),
+      exam_(std::move(exam)),
+      total_(std::move(total)),
+      advanced_(advanced) {}
+
+NormalLayout NormalLayout::fromJson(const Json& json) {
+    return reading([&] {
+        mapOf(json);
+        QList<NormalPart> parts;
+        for (const Json& part : listAt(json, "parts")) parts.append(NormalPart::fromJson(part));
+        return NormalLayout(std::move(parts), textAt(json, "sum1"), textAt(json, "sum2"), textAt(json, "exam"),
+                            textAt(json, "total"), records::flag(json, "advanced"));
+    });
+}
+
+QList<NormalPart> NormalLayout::configured() const {
+    QList<NormalPart> out;
+    for (const NormalPart& part : parts_)
+        if (part.configured_) out.append(part);
+    return out;
+}
+
+double NormalLayout::examMax() const { return number(QStringView(exam_)); }
+
+double NormalLayout::sumHalf(qint64 half, double halfMax, const Json& typed) const {
+    double weights = 0;
+    double total = 0;
+    for (const NormalPart& part : parts_) {
+        if (part.half_ != half || !part.configured_) continue;
+        const double w = part.weightValue_;
+        const double m = part.maximaSum_;
+        double s = 0;
+        if (const Json* values = typedValues(typed, part.key_))
+            for (const Json& value : *values) s += number(value);
+        // A part without maxima, or without a weight, adds its marks unscaled.
+        const double score = s != 0 && m != 0 && w != 0 ? s / m * w : s;
+        total += round2(score);
+        weights += w;
+    }
+    return total > 0 && weights > 0 ? round2(total / weights * halfMax) : 0;
+}
+
+NormalTotals NormalLayout::work(const Json& typed, QStringView exam) const {
+    NormalTotals out;
+    out.first = sumHalf(1, number(QStringView(sum1_)), typed);
+    out.second = sumHalf(2, number(QStringView(sum2_)), typed);
+    out.total = round2(out.first + out.second + number(exam));
+    return out;
+}
+
+NormalLayout NormalLayout::withMaxima(const QMap<QString, QStringList>& maxima) const {
+    QList<NormalPart> parts;
+    parts.reserve(parts_.size());
+    for (qsizetype i = 0; i < parts_.size(); ++i) {
+        const NormalPart& old = parts_[i];
+        const QString kept = old.configured_ ? old.weight_ : QString();
+        // Scoreloft's fixed order puts a half's "CA" part at place 0 and its
+        // "TT" part at place 6.
+        bool on = false;
+        switch (i % 7) {
+        case 0: on = !old.maxima_.isEmpty() && !old.maxima_.first().isEmpty(); break;
+        case 6: on = true; break;
+        default: on = !kept.isEmpty(); break;
+        }
+        const QStringList& source = maxima.contains(old.part_) ? maxima[old.part_] : old.maxima_;
+        QStringList newMaxima;
+        if (number(QStringView(kept)) > 0) {
+            for (qsizetype c = 0; c < source.size() && c < old.columns_; ++c) {
+                const QString max = source[c].trimmed();
+                if (!max.isEmpty()) newMaxima.append(max);
+            }
+        }
+        const QString weight = on ? kept : QString();
+        const bool configured = !weight.isEmpty() || !newMaxima.isEmpty();
+        parts.append(NormalPart(old.part_, old.half_, weight, newMaxima, on ? old.short_ : QString(),
+                                on ? old.label_ : QString(), configured, old.editable_, old.columns_));
+    }
+    return NormalLayout(std::move(parts), sum1_, sum2_, exam_, total_, advanced_);
+}
+
+// ---- NormalRow -------------------------------------------------------------------
+
+QString unquoteRemark(QString text) {
+    text.replace(QStringLiteral("&prime;"), QStringLiteral("'"));
+    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    return text;
+}
+
+QString NormalRow::tag() const { return requiredTextAt(json_, "tag"); }
+QString NormalRow::position() const { return textAt(json_, "position"); }
+QString NormalRow::stamp() const { return textAt(json_, "stamp"); }
+QString NormalRow::strengths() const { return unquoteRemark(textAt(json_, "strengths")); }
+QString NormalRow::targets() const { return unquoteRemark(textAt(json_, "targets")); }
+QString NormalRow::exam() const { return textAt(json_, "exam"); }
+QString NormalRow::total() const { return textAt(json_, "total"); }
+
+QMap<QString, QStringList> NormalRow::parts() const {
+    QMap<QString, QStringList> out;
+    const Json& parts = at(json_, "parts");
+    if (parts.is_null()) return out;
+    for (const auto& [key, values] : mapOf(parts).items()) {
+        QStringList texts;
+        if (!values.is_null()) {
+            if (!values.is_array()) throw ScoreBookError();
+            for (const Json& value : values) texts.append(records::textOf(value));
+        }
+        out.insert(QString::fromStdString(key), texts);
+    }
+    return out;
+}
+
+// ---- TermLock --------------------------------------------------------------------
+
+QList<TermLock> TermLock::list(const Json& locks) {
+    return reading([&] {
+        QList<TermLock> out;
+        if (locks.is_null()) return out;
+        if (!locks.is_array()) throw ScoreBookError();
+        for (const Json& entry : locks) {
+            TermLock lock{nameAt(mapOf(entry), "term"), {}};
+            for (const Json& slot : listAt(entry, "slots")) {
+                const Json& count = at(mapOf(slot), "slots");
+                if (!count.is_number()) throw ScoreBookError();
+                const auto whole = intFromDouble(count.get<double>(), 0 - (qint64(1) << 53), qint64(1) << 53);
+                if (!whole) throw ScoreBookError();
+                lock.subjectSlots.insert(nameAt(slot, "subject").k, *whole);
+            }
+            out.append(std::move(lock));
+        }
+        return out;
+    });
+}
+
+// ---- NormalClass -----------------------------------------------------------------
+
+QList<NormalSheetData> NormalClass::sheets() const {
+    return reading([&] {
+        QList<NormalSheetData> out;
+        for (const Json& entry : listAt(json_, "sheets")) {
+            const Json& sheet = mapOf(entry);
+            NormalSheetData data{nameAt(sheet, "subject"), nameAt(sheet, "term"), std::nullopt, {}};
+            if (const Json& layout = at(sheet, "layout"); layout.is_object()) data.layout = NormalLayout::fromJson(layout);
+            for (const Json& row : listAt(sheet, "rows")) data.rows.append(NormalRow(mapOf(row)));
+            out.append(std::move(data));
+        }
+        return out;
+    });
+}
+
+std::optional<NormalSheetData> NormalClass::sheet(const FName& subject, const FName& term) const {
+    for (NormalSheetData& data : sheets())
+        if (data.subject == subject && data.term == term) return std::move(data);
+    return std::nullopt;
+}
+
+std::optional<NormalLayout> NormalClass::layoutTemplate() const {
+    const Json& layout = at(json_, "template");
+    if (!layout.is_object()) return std::nullopt;
+    return NormalLayout::fromJson(layout);
+}
+
+QSet<QString> NormalClass::hidden(const FName& subject) const {
+    return reading([&] {
+        for (const Json& entry : listAt(json_, "hidden")) {
+            if (nameAt(mapOf(entry), "subject") != subject) continue;
+            const QStringList tags = textsAt(entry, "tags");
+            return QSet<QString>(tags.begin(), tags.end());
+        }
+        return QSet<QString>();
+    });
+}
+
+QList<TermLock> NormalClass::locks() const { return TermLock::list(at(json_, "locks")); }
+
+std::optional<QString> NormalClass::comment() const { return optTextAt(json_, "comment"); }
+
+} // namespace qb

@@ -1,0 +1,77 @@
+#include "quillbrook_desktop/teacher/scores/rubric_sheet.h"
+
+#include "quillbrook_desktop/teacher/scores/sheet_json.h"
+
+namespace qb {
+
+using namespace sheets;
+
+namespace {
+
+RubricItem itemOf(const Json& entry) { return RubricItem{nameAt(mapOf(entry), "area"), nameAt(entry, "item")}; }
+
+} // namespace
+
+// ---- RubricResult ----------------------------------------------------------------
+
+QString RubricResult::tag() const { return requiredTextAt(json_, "tag"); }
+FName RubricResult::term() const { return nameAt(json_, "term"); }
+QString RubricResult::which() const { return optTextAt(json_, "which").value_or(QStringLiteral("end")); }
+QString RubricResult::age() const { return textAt(json_, "age"); }
+QString RubricResult::stamp() const { return textAt(json_, "stamp"); }
+
+QMap<QString, RubricMark> RubricResult::grades() const {
+    QMap<QString, RubricMark> out;
+    for (const Json& entry : listAt(json_, "grades")) {
+        const FName grade = nameAt(mapOf(entry), "grade");
+        out.insert(nameAt(entry, "item").k,
+                   RubricMark{textAt(entry, "comment"), grade.t.isEmpty() ? std::nullopt : std::optional(grade.k)});
+    }
+    return out;
+}
+
+// ---- Rubric ----------------------------------------------------------------------
+
+QList<RubricGrade> Rubric::scale() const {
+    QList<RubricGrade> out;
+    for (const Json& entry : listAt(json_, "scale"))
+        out.append(RubricGrade{nameAt(mapOf(entry), "grade"), nameAt(entry, "short")});
+    return out;
+}
+
+QList<RubricItem> Rubric::itemTemplate() const {
+    QList<RubricItem> out;
+    for (const Json& entry : listAt(json_, "template")) out.append(itemOf(entry));
+    return out;
+}
+
+QList<FName> Rubric::areas() const {
+    QList<FName> out;
+    for (const Json& entry : listAt(json_, "areas")) out.append(reading([&] { return FName::of(entry); }));
+    return out;
+}
+
+QList<RubricResult> Rubric::results() const {
+    QList<RubricResult> out;
+    for (const Json& entry : listAt(json_, "results")) {
+        RubricResult result(mapOf(entry));
+        result.tag(); // a result without its tag makes the list unreadable
+        out.append(std::move(result));
+    }
+    return out;
+}
+
+std::optional<QList<RubricItem>> Rubric::items(const FName& term) const {
+    for (const Json& entry : listAt(json_, "sheets")) {
+        if (nameAt(mapOf(entry), "term") != term) continue;
+        if (at(entry, "items").is_null()) return std::nullopt;
+        QList<RubricItem> out;
+        for (const Json& item : listAt(entry, "items")) out.append(itemOf(item));
+        return out;
+    }
+    return std::nullopt;
+}
+
+QString Rubric::comment() const { return textAt(json_, "comment"); }
+
+} // namespace qb

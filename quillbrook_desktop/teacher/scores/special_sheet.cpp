@@ -1,0 +1,63 @@
+#include "quillbrook_desktop/teacher/scores/special_sheet.h"
+
+#include "quillbrook_desktop/teacher/record_json.h"
+
+namespace qb {
+
+using namespace sheets;
+
+SpecialSubject SpecialSubject::fromJson(const Json& json) {
+    return reading([&] {
+        mapOf(json);
+        SpecialSubject subject;
+        subject.subject = nameAt(json, "subject");
+        subject.enterable = records::flag(json, "enterable");
+        const Json& type = at(json, "type");
+        subject.letters = type.is_string() && type.get<QString>() == QLatin1String("ABCDE");
+        subject.score = optTextAt(json, "score").value_or(QStringLiteral("100"));
+        subject.group = optTextAt(json, "group");
+        for (const Json& entry : listAt(json, "sheets")) {
+            const Json& sheet = mapOf(entry);
+            SpecialSheet out{nameAt(sheet, "term"), {}, optTextAt(sheet, "exam_max")};
+            for (const Json& column : listAt(sheet, "columns"))
+                out.columns.append(SpecialColumn{textAt(mapOf(column), "name"), textAt(column, "max")});
+            subject.sheets.append(std::move(out));
+        }
+        return subject;
+    });
+}
+
+std::optional<SpecialSheet> SpecialSubject::sheet(const FName& term) const {
+    for (const SpecialSheet& s : sheets)
+        if (s.term == term) return s;
+    return std::nullopt;
+}
+
+FName SpecialMark::subject() const { return nameAt(json_, "subject"); }
+FName SpecialMark::term() const { return nameAt(json_, "term"); }
+QString SpecialMark::tag() const { return requiredTextAt(json_, "tag"); }
+QStringList SpecialMark::scores() const { return textsAt(json_, "scores"); }
+QString SpecialMark::exam() const { return textAt(json_, "exam"); }
+QString SpecialMark::total() const { return textAt(json_, "total"); }
+QString SpecialMark::comment() const { return textAt(json_, "comment"); }
+QString SpecialMark::stamp() const { return textAt(json_, "stamp"); }
+
+QList<SpecialSubject> SpecialClass::subjects() const {
+    QList<SpecialSubject> out;
+    for (const Json& entry : listAt(json_, "subjects")) out.append(SpecialSubject::fromJson(entry));
+    return out;
+}
+
+QList<SpecialMark> SpecialClass::marks() const {
+    QList<SpecialMark> out;
+    for (const Json& entry : listAt(json_, "marks")) {
+        SpecialMark mark(mapOf(entry));
+        mark.tag(); // a mark without its tag makes the list unreadable
+        out.append(std::move(mark));
+    }
+    return out;
+}
+
+QList<TermLock> SpecialClass::locks() const { return TermLock::list(at(json_, "locks")); }
+
+} // namespace qb
