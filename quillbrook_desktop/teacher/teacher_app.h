@@ -7,9 +7,12 @@
 #include "quillbrook/core/notifier.h"
 #include "quillbrook/core/packs/update_packs.h"
 #include "quillbrook/core/sync_status.h"
+#include "quillbrook/practice/engine/reminder_rule.h"
+#include "quillbrook/practice/question.h"
 #include "quillbrook/school/ticker.h"
 #include "quillbrook_desktop/teacher/material_records.h"
 #include "quillbrook_desktop/teacher/teacher_db.h"
+#include "quillbrook_desktop/teacher/while_alive.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -28,6 +31,43 @@
 class QNetworkAccessManager;
 
 namespace qb {
+
+// A picture chosen for a question: what the question editor is given beside
+// a draft, and what saveQuestion takes to replace a question's picture.
+struct QuestionImage {
+    QByteArray bytes;
+    friend bool operator==(const QuestionImage&, const QuestionImage&) = default;
+};
+
+// The school's data as the school sync keeps it.
+struct SchoolSubject {
+    QString code;
+    qint64 id = 0;
+    QString name;
+};
+struct SchoolSeason {
+    qint64 id = 0;
+    QString name;
+};
+struct SchoolPeriod {
+    std::optional<qint64> seasonId;
+    qint64 term = 1;
+};
+
+// An answer's mark as the marking pages show it.
+struct AnswerMark {
+    std::optional<QString> feedback;
+    bool local = false; // the teacher's own mark, not yet replaced by the server's
+    std::optional<double> marks;
+};
+
+// A record still waiting to go up, for the settings page.
+struct WaitingItem {
+    qint64 held = 0;
+    QString kind; // "Assessment" or "Question"
+    std::optional<QString> refused;
+    QString title;
+};
 
 class ApiClient;
 class Clock;
@@ -160,6 +200,111 @@ public:
     // The subject ids whose packs this computer keeps (kv "download_subjects").
     QSet<qint64> downloadSubjects();
 
+    // ---- Questions and passages (teacher_questions.cpp) ----------------------
+
+    // Stored questions that are not deleted, newest change first (none
+    // counts as 2000); retired ones only withRetired.
+    QList<TQuestion> questions(std::optional<qint64> subjectId = std::nullopt, bool withRetired = false);
+    // Any stored question, deleted and retired ones included.
+    std::optional<TQuestion> question(const QString& uuid);
+    // A new unsaved question of the subject, by the signed-in teacher.
+    TQuestion newQuestion(qint64 subjectId);
+    // Writes the question as changed (a given picture replaces its picture;
+    // removeImage without one removes it) and syncs after the debounce.
+    void saveQuestion(TQuestion& question, const std::optional<QuestionImage>& image = std::nullopt,
+                      bool removeImage = false);
+    void retireQuestion(TQuestion question);
+    // A saved draft copy outside any passage, with the source's pictures.
+    TQuestion copyQuestion(const TQuestion& question);
+    // An unsaved draft copy (no pictures but the main one, returned beside).
+    std::pair<TQuestion, std::optional<QuestionImage>> draftCopyOf(const TQuestion& question);
+    // An unsaved draft of a past question of the packs.
+    std::pair<TQuestion, std::optional<QuestionImage>> draftFromPool(const Question& question);
+    std::optional<QByteArray> imageOf(const QString& uuid);
+    // Picture key -> picture, for markup views of the question.
+    DiagramMap diagramsOf(const TQuestion& question);
+    // The groups of the subject's listed questions, by label.
+    QList<TGroup> groups(qint64 subjectId);
+    // The group's stored questions (retired too), by position (none is 999).
+    QList<TQuestion> inGroup(const QString& groupUuid);
+    TGroup newGroup();
+    // Writes the group's words into its stored questions and notifies.
+    void showGroupWords(const TGroup& group);
+    // Theory-only blocks to the end, the rest in order.
+    QList<QuestionRef> paperOrder(const QList<QuestionRef>& refs);
+
+    // ---- Assessments, marking and school data (teacher_assessments.cpp) -----
+
+    // Stored assessments that are not deleted, latest opening first (none
+    // counts as 2100).
+    QList<TAssessment> assessments();
+    std::optional<TAssessment> assessment(const QString& uuid);
+    TAssessment newAssessment(const QString& kind, qint64 subjectId);
+    void saveAssessment(TAssessment& assessment);
+    TAssessment copyAssessment(const TAssessment& assessment);
+    // Marked deleted when the server has it; removed at once when not.
+    void deleteAssessment(TAssessment assessment);
+    void releaseResults(TAssessment assessment);
+    // How many of its questions wait with a refusal.
+    qint64 heldBy(const TAssessment& assessment);
+    QList<TResult> results(const QString& assessmentUuid);
+    AnswerMark markOf(const std::optional<QString>& answerId, const std::optional<QString>& feedback,
+                      std::optional<double> marks);
+    // Stores the teacher's mark, to the nearest half, to go up.
+    void markAnswer(const QString& answerId, const QString& feedback, double marks);
+    bool canChange(std::optional<qint64> authorId) const;
+    bool canMark(const TAssessment& assessment) const;
+    QString authorName(std::optional<qint64> authorId);
+    // Fail (JsonError) on a malformed entry.
+    QList<SchoolSubject> subjects();
+    QString subjectName(qint64 subjectId);
+    QList<SchoolSeason> seasons();
+    QString seasonName(std::optional<qint64> seasonId);
+    SchoolPeriod current();
+    Roster roster();
+    QList<ReminderRule> reminders();
+    // Keeps the subjects whose past questions this computer downloads and
+    // syncs with packs.
+    void setDownloadSubjects(const QSet<qint64>& subjectIds);
+    // The later of the trusted time and this computer's, in UTC.
+    QDateTime trustedNow() const;
+
+    // ---- Notes and books, score drafts, requests (teacher_materials.cpp) -----
+
+    // The stored notes and books by title, ignoring case.
+    QList<TMaterial> materials();
+    TMaterial newMaterial(const QString& kind = QStringLiteral("note"));
+    // Writes the material as changed (with its file, read at once) and syncs.
+    // A file that cannot be read fails (QbException) before anything is written.
+    void saveMaterial(TMaterial& material, const std::optional<QString>& filePath,
+                      const std::optional<QString>& rights);
+    void deleteMaterial(TMaterial material);
+    void saveScores(const ScoreDraft& draft);
+    void sendScores(ScoreDraft draft);
+    // Deletes the draft unless a push of it is on its way.
+    void discardScores(const ScoreDraft& draft);
+    // Changed assessments, then changed questions.
+    QList<WaitingItem> waiting();
+
+    // Runs the request on the service when it holds a token. A schoolServer
+    // request goes to the genuine, signed-in exam server instead when the
+    // service cannot be reached or holds no token. OfflineException when
+    // neither can take it; the request's own failures propagate.
+    template <class T>
+    QCoro::Task<T> onServer(std::function<QCoro::Task<T>(ApiClient&)> request, bool schoolServer = false) {
+        if (std::shared_ptr<ApiClient> service = serviceClient()) {
+            std::exception_ptr failure;
+            try {
+                co_return co_await whileAlive(alive_, request(*service), service);
+            } catch (const std::exception&) {
+                failure = std::current_exception();
+            }
+            if (!schoolServer || !unreachable(failure)) std::rethrow_exception(failure);
+        }
+        const std::shared_ptr<ApiClient> server = co_await genuineServer(schoolServer);
+        co_return co_await whileAlive(alive_, request(*server), server);
+    }
+
     // ---- Sync --------------------------------------------------------------
 
     // Asks for a sync: starts the sync loop, or asks the running one for one
@@ -186,6 +331,12 @@ public:
     bool syncRunning() const { return running_.has_value(); }
 
 private:
+    // The service's client when it holds a token, else null.
+    std::shared_ptr<ApiClient> serviceClient() const;
+    // The linked exam server's client for a schoolServer request, once the
+    // server proved genuine; OfflineException otherwise.
+    QCoro::Task<std::shared_ptr<ApiClient>> genuineServer(bool schoolServer);
+
     // The edits counters of the records sent in one round, by uuid.
     using SentEdits = QHash<QString, qint64>;
 
