@@ -25,14 +25,6 @@ qint64 wholeAt(const Json& map, std::string_view key, qint64 fallback) {
     throw ScoreBookError();
 }
 
-// The typed values of one part: missing, or not a list, gives none.
-const Json* typedValues(const Json& typed, const std::string& key) {
-    if (!typed.is_object()) return nullptr;
-    const auto found = typed.find(key);
-    if (found == typed.end() || !found->is_array()) return nullptr;
-    return &*found;
-}
-
 } // namespace
 
 // ---- NormalPart ------------------------------------------------------------------
@@ -94,28 +86,43 @@ QList<NormalPart> NormalLayout::configured() const {
 
 double NormalLayout::examMax() const { return number(QStringView(exam_)); }
 
-double NormalLayout::sumHalf(qint64 half, double halfMax, const Json& typed) const {
-    double weights = 0;
-    double total = 0;
+NormalTotals NormalLayout::work(const Json& typed, QStringView exam) const {
+    // Per half: the weights W and the parts' rounded scores T.
+    double weights[2] = {0, 0};
+    double totals[2] = {0, 0};
+    const Json::object_t* marks = typed.get_ptr<const Json::object_t*>();
+    size_t next = 0; // the typed parts usually come in the layout's order
     for (const NormalPart& part : parts_) {
-        if (part.half_ != half || !part.configured_) continue;
+        if (!part.configured_ || (part.half_ != 1 && part.half_ != 2)) continue;
+        double s = 0;
+        if (marks) {
+            const Json* values = nullptr;
+            if (next < marks->size() && marks->data()[next].first == part.key_) {
+                values = &marks->data()[next++].second;
+            } else {
+                for (size_t i = 0; i < marks->size(); ++i) {
+                    if (marks->data()[i].first != part.key_) continue;
+                    values = &marks->data()[i].second;
+                    next = i + 1;
+                    break;
+                }
+            }
+            if (const Json::array_t* list = values ? values->get_ptr<const Json::array_t*>() : nullptr)
+                for (const Json& value : *list) s += typedNumber(value);
+        }
         const double w = part.weightValue_;
         const double m = part.maximaSum_;
-        double s = 0;
-        if (const Json* values = typedValues(typed, part.key_))
-            for (const Json& value : *values) s += number(value);
         // A part without maxima, or without a weight, adds its marks unscaled.
         const double score = s != 0 && m != 0 && w != 0 ? s / m * w : s;
-        total += round2(score);
-        weights += w;
+        totals[part.half_ - 1] += round2(score);
+        weights[part.half_ - 1] += w;
     }
-    return total > 0 && weights > 0 ? round2(total / weights * halfMax) : 0;
-}
-
-NormalTotals NormalLayout::work(const Json& typed, QStringView exam) const {
+    const auto half = [&](int h, const QString& max) {
+        return totals[h] > 0 && weights[h] > 0 ? round2(totals[h] / weights[h] * number(QStringView(max))) : 0.0;
+    };
     NormalTotals out;
-    out.first = sumHalf(1, number(QStringView(sum1_)), typed);
-    out.second = sumHalf(2, number(QStringView(sum2_)), typed);
+    out.first = half(0, sum1_);
+    out.second = half(1, sum2_);
     out.total = round2(out.first + out.second + number(exam));
     return out;
 }
@@ -158,17 +165,17 @@ QString unquoteRemark(QString text) {
     return text;
 }
 
-QString NormalRow::tag() const { return requiredTextAt(json_, "tag"); }
-QString NormalRow::position() const { return textAt(json_, "position"); }
-QString NormalRow::stamp() const { return textAt(json_, "stamp"); }
-QString NormalRow::strengths() const { return unquoteRemark(textAt(json_, "strengths")); }
-QString NormalRow::targets() const { return unquoteRemark(textAt(json_, "targets")); }
-QString NormalRow::exam() const { return textAt(json_, "exam"); }
-QString NormalRow::total() const { return textAt(json_, "total"); }
+QString NormalRow::tag() const { return requiredTextAt(json(), "tag"); }
+QString NormalRow::position() const { return textAt(json(), "position"); }
+QString NormalRow::stamp() const { return textAt(json(), "stamp"); }
+QString NormalRow::strengths() const { return unquoteRemark(textAt(json(), "strengths")); }
+QString NormalRow::targets() const { return unquoteRemark(textAt(json(), "targets")); }
+QString NormalRow::exam() const { return textAt(json(), "exam"); }
+QString NormalRow::total() const { return textAt(json(), "total"); }
 
 QMap<QString, QStringList> NormalRow::parts() const {
     QMap<QString, QStringList> out;
-    const Json& parts = at(json_, "parts");
+    const Json& parts = at(json(), "parts");
     if (parts.is_null()) return out;
     for (const auto& [key, values] : mapOf(parts).items()) {
         QStringList texts;
@@ -205,35 +212,47 @@ QList<TermLock> TermLock::list(const Json& locks) {
 
 // ---- NormalClass -----------------------------------------------------------------
 
+namespace {
+
+NormalSheetData sheetOf(const JsonNode& node, const Json& entry) {
+    const Json& sheet = mapOf(entry);
+    NormalSheetData data{nameAt(sheet, "subject"), nameAt(sheet, "term"), std::nullopt, {}};
+    if (const Json& layout = at(sheet, "layout"); layout.is_object()) data.layout = NormalLayout::fromJson(layout);
+    const Json& rows = listAt(sheet, "rows");
+    data.rows.reserve(qsizetype(rows.size()));
+    for (const Json& row : rows) data.rows.append(NormalRow(node.child(mapOf(row))));
+    return data;
+}
+
+} // namespace
+
 QList<NormalSheetData> NormalClass::sheets() const {
     return reading([&] {
         QList<NormalSheetData> out;
-        for (const Json& entry : listAt(json_, "sheets")) {
-            const Json& sheet = mapOf(entry);
-            NormalSheetData data{nameAt(sheet, "subject"), nameAt(sheet, "term"), std::nullopt, {}};
-            if (const Json& layout = at(sheet, "layout"); layout.is_object()) data.layout = NormalLayout::fromJson(layout);
-            for (const Json& row : listAt(sheet, "rows")) data.rows.append(NormalRow(mapOf(row)));
-            out.append(std::move(data));
-        }
+        for (const Json& entry : listAt(json(), "sheets")) out.append(sheetOf(node_, entry));
         return out;
     });
 }
 
 std::optional<NormalSheetData> NormalClass::sheet(const FName& subject, const FName& term) const {
-    for (NormalSheetData& data : sheets())
-        if (data.subject == subject && data.term == term) return std::move(data);
-    return std::nullopt;
+    // Only the sheet asked for is built: a class holds one per subject and term.
+    return reading([&]() -> std::optional<NormalSheetData> {
+        for (const Json& entry : listAt(json(), "sheets"))
+            if (nameAt(mapOf(entry), "subject") == subject && nameAt(entry, "term") == term)
+                return sheetOf(node_, entry);
+        return std::nullopt;
+    });
 }
 
 std::optional<NormalLayout> NormalClass::layoutTemplate() const {
-    const Json& layout = at(json_, "template");
+    const Json& layout = at(json(), "template");
     if (!layout.is_object()) return std::nullopt;
     return NormalLayout::fromJson(layout);
 }
 
 QSet<QString> NormalClass::hidden(const FName& subject) const {
     return reading([&] {
-        for (const Json& entry : listAt(json_, "hidden")) {
+        for (const Json& entry : listAt(json(), "hidden")) {
             if (nameAt(mapOf(entry), "subject") != subject) continue;
             const QStringList tags = textsAt(entry, "tags");
             return QSet<QString>(tags.begin(), tags.end());
@@ -242,8 +261,8 @@ QSet<QString> NormalClass::hidden(const FName& subject) const {
     });
 }
 
-QList<TermLock> NormalClass::locks() const { return TermLock::list(at(json_, "locks")); }
+QList<TermLock> NormalClass::locks() const { return TermLock::list(at(json(), "locks")); }
 
-std::optional<QString> NormalClass::comment() const { return optTextAt(json_, "comment"); }
+std::optional<QString> NormalClass::comment() const { return optTextAt(json(), "comment"); }
 
 } // namespace qb

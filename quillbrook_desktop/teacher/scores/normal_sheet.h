@@ -114,8 +114,6 @@ public:
     }
 
 private:
-    double sumHalf(qint64 half, double halfMax, const Json& typed) const;
-
     QList<NormalPart> parts_;
     QString sum1_;
     QString sum2_;
@@ -128,7 +126,8 @@ private:
 // it; the sheet editors read its "sum1" and "sum2" there.
 class NormalRow {
 public:
-    explicit NormalRow(Json json) : json_(std::move(json)) {}
+    explicit NormalRow(Json json) : node_(std::move(json)) {}
+    explicit NormalRow(JsonNode node) : node_(std::move(node)) {}
 
     QString tag() const;      // required
     QString position() const; // empty when missing
@@ -139,10 +138,10 @@ public:
     QString targets() const;   // unquoted
     QString exam() const;
     QString total() const;
-    const Json& json() const { return json_; }
+    const Json& json() const { return node_.get(); }
 
 private:
-    Json json_;
+    JsonNode node_;
 };
 
 // Scoreloft stores remark texts with "&prime;" and "&quot;" for the quote marks.
@@ -168,7 +167,8 @@ struct TermLock {
 // A class's "normal" entry: its normal mark sheets.
 class NormalClass {
 public:
-    explicit NormalClass(Json json) : json_(std::move(json)) {}
+    explicit NormalClass(Json json) : node_(std::move(json)) {}
+    explicit NormalClass(JsonNode node) : node_(std::move(node)) {}
 
     QList<NormalSheetData> sheets() const;
     // The first stored sheet of that subject and term, or none.
@@ -181,10 +181,10 @@ public:
     // "Targets", "Strenghts" (Scoreloft's spelling), or none without a
     // remark column.
     std::optional<QString> comment() const;
-    const Json& json() const { return json_; }
+    const Json& json() const { return node_.get(); }
 
 private:
-    Json json_;
+    JsonNode node_;
 };
 
 } // namespace qb

@@ -14,15 +14,15 @@ RubricItem itemOf(const Json& entry) { return RubricItem{nameAt(mapOf(entry), "a
 
 // ---- RubricResult ----------------------------------------------------------------
 
-QString RubricResult::tag() const { return requiredTextAt(json_, "tag"); }
-FName RubricResult::term() const { return nameAt(json_, "term"); }
-QString RubricResult::which() const { return optTextAt(json_, "which").value_or(QStringLiteral("end")); }
-QString RubricResult::age() const { return textAt(json_, "age"); }
-QString RubricResult::stamp() const { return textAt(json_, "stamp"); }
+QString RubricResult::tag() const { return requiredTextAt(json(), "tag"); }
+FName RubricResult::term() const { return nameAt(json(), "term"); }
+QString RubricResult::which() const { return optTextAt(json(), "which").value_or(QStringLiteral("end")); }
+QString RubricResult::age() const { return textAt(json(), "age"); }
+QString RubricResult::stamp() const { return textAt(json(), "stamp"); }
 
 QMap<QString, RubricMark> RubricResult::grades() const {
     QMap<QString, RubricMark> out;
-    for (const Json& entry : listAt(json_, "grades")) {
+    for (const Json& entry : listAt(json(), "grades")) {
         const FName grade = nameAt(mapOf(entry), "grade");
         out.insert(nameAt(entry, "item").k,
                    RubricMark{textAt(entry, "comment"), grade.t.isEmpty() ? std::nullopt : std::optional(grade.k)});
@@ -34,27 +34,27 @@ QMap<QString, RubricMark> RubricResult::grades() const {
 
 QList<RubricGrade> Rubric::scale() const {
     QList<RubricGrade> out;
-    for (const Json& entry : listAt(json_, "scale"))
+    for (const Json& entry : listAt(json(), "scale"))
         out.append(RubricGrade{nameAt(mapOf(entry), "grade"), nameAt(entry, "short")});
     return out;
 }
 
 QList<RubricItem> Rubric::itemTemplate() const {
     QList<RubricItem> out;
-    for (const Json& entry : listAt(json_, "template")) out.append(itemOf(entry));
+    for (const Json& entry : listAt(json(), "template")) out.append(itemOf(entry));
     return out;
 }
 
 QList<FName> Rubric::areas() const {
     QList<FName> out;
-    for (const Json& entry : listAt(json_, "areas")) out.append(reading([&] { return FName::of(entry); }));
+    for (const Json& entry : listAt(json(), "areas")) out.append(reading([&] { return FName::of(entry); }));
     return out;
 }
 
 QList<RubricResult> Rubric::results() const {
     QList<RubricResult> out;
-    for (const Json& entry : listAt(json_, "results")) {
-        RubricResult result(mapOf(entry));
+    for (const Json& entry : listAt(json(), "results")) {
+        RubricResult result(node_.child(mapOf(entry)));
         result.tag(); // a result without its tag makes the list unreadable
         out.append(std::move(result));
     }
@@ -62,7 +62,7 @@ QList<RubricResult> Rubric::results() const {
 }
 
 std::optional<QList<RubricItem>> Rubric::items(const FName& term) const {
-    for (const Json& entry : listAt(json_, "sheets")) {
+    for (const Json& entry : listAt(json(), "sheets")) {
         if (nameAt(mapOf(entry), "term") != term) continue;
         if (at(entry, "items").is_null()) return std::nullopt;
         QList<RubricItem> out;
@@ -72,6 +72,6 @@ std::optional<QList<RubricItem>> Rubric::items(const FName& term) const {
     return std::nullopt;
 }
 
-QString Rubric::comment() const { return textAt(json_, "comment"); }
+QString Rubric::comment() const { return textAt(json(), "comment"); }
 
 } // namespace qb

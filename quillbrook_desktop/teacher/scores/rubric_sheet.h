@@ -8,6 +8,7 @@
 
 #include "quillbrook/core/json.h"
 #include "quillbrook_desktop/teacher/scores/score_drafts.h"
+#include "quillbrook_desktop/teacher/scores/sheet_json.h"
 
 #include <QList>
 #include <QMap>
@@ -39,7 +40,8 @@ struct RubricMark {
 // One child's result for one term and part of it.
 class RubricResult {
 public:
-    explicit RubricResult(Json json) : json_(std::move(json)) {}
+    explicit RubricResult(Json json) : node_(std::move(json)) {}
+    explicit RubricResult(JsonNode node) : node_(std::move(node)) {}
 
     QString tag() const; // required
     FName term() const;
@@ -49,16 +51,17 @@ public:
     QString stamp() const;
     // Item key -> mark; a later entry for an item replaces an earlier one.
     QMap<QString, RubricMark> grades() const;
-    const Json& json() const { return json_; }
+    const Json& json() const { return node_.get(); }
 
 private:
-    Json json_;
+    JsonNode node_;
 };
 
 // A class's "rubric" entry. json()'s "advanced" says the items are grouped by areas.
 class Rubric {
 public:
-    explicit Rubric(Json json) : json_(std::move(json)) {}
+    explicit Rubric(Json json) : node_(std::move(json)) {}
+    explicit Rubric(JsonNode node) : node_(std::move(node)) {}
 
     QList<RubricGrade> scale() const;
     // Every item the admin set.
@@ -71,10 +74,10 @@ public:
     // "only": a comment per item and no grade; "both": both; else grades alone.
     QString comment() const;
     bool grades() const { return comment() != QLatin1String("only"); }
-    const Json& json() const { return json_; }
+    const Json& json() const { return node_.get(); }
 
 private:
-    Json json_;
+    JsonNode node_;
 };
 
 } // namespace qb

@@ -47,51 +47,51 @@ ScoreStudent ScoreStudent::fromJson(const Json& json) {
 // ---- ScoreClass ----------------------------------------------------------------
 
 QString ScoreClass::kind() const {
-    const Json& kind = valueAt(json_, "kind");
+    const Json& kind = valueAt(json(), "kind");
     return kind.is_string() ? kind.get<QString>() : QStringLiteral("normal");
 }
 
-FName ScoreClass::name() const { return FName::of(valueAt(json_, "class")); }
+FName ScoreClass::name() const { return FName::of(valueAt(json(), "class")); }
 
 QList<ScoreStudent> ScoreClass::students() const {
     return sheets::reading([&] {
         QList<ScoreStudent> out;
-        for (const Json& entry : listAt(json_, "students")) out << ScoreStudent::fromJson(entry);
+        for (const Json& entry : listAt(json(), "students")) out << ScoreStudent::fromJson(entry);
         return out;
     });
 }
 
 std::optional<NormalClass> ScoreClass::normal() const {
-    const Json& entry = sheets::at(json_, "normal");
-    return entry.is_object() ? std::optional(NormalClass(entry)) : std::nullopt;
+    const Json& entry = sheets::at(json(), "normal");
+    return entry.is_object() ? std::optional(NormalClass(node_.child(entry))) : std::nullopt;
 }
 
 std::optional<SpecialClass> ScoreClass::special() const {
-    const Json& entry = sheets::at(json_, "special");
-    return entry.is_object() ? std::optional(SpecialClass(entry)) : std::nullopt;
+    const Json& entry = sheets::at(json(), "special");
+    return entry.is_object() ? std::optional(SpecialClass(node_.child(entry))) : std::nullopt;
 }
 
 std::optional<Rubric> ScoreClass::rubric() const {
-    const Json& entry = sheets::at(json_, "rubric");
-    return entry.is_object() ? std::optional(Rubric(entry)) : std::nullopt;
+    const Json& entry = sheets::at(json(), "rubric");
+    return entry.is_object() ? std::optional(Rubric(node_.child(entry))) : std::nullopt;
 }
 
 // ---- ScoreBook -----------------------------------------------------------------
 
-bool ScoreBook::enabled() const { return records::flag(json_, "enabled"); }
+bool ScoreBook::enabled() const { return records::flag(json(), "enabled"); }
 
 std::optional<QString> ScoreBook::message() const {
-    const Json& message = valueAt(json_, "message");
+    const Json& message = valueAt(json(), "message");
     if (!message.is_string()) return std::nullopt;
     return message.get<QString>();
 }
 
-Json ScoreBook::book() const { return objectAt(json_, "book"); }
+const Json& ScoreBook::book() const { return objectAt(json(), "book"); }
 
 FName ScoreBook::session() const { return FName::of(valueAt(book(), "session")); }
 
 std::optional<FName> ScoreBook::currentTerm() const {
-    const Json b = book();
+    const Json& b = book();
     const Json& term = valueAt(b, "current_term");
     if (term.is_null()) return std::nullopt;
     return FName::of(term);
@@ -99,7 +99,7 @@ std::optional<FName> ScoreBook::currentTerm() const {
 
 QList<FName> ScoreBook::names(const char* key) const {
     QList<FName> out;
-    const Json b = book();
+    const Json& b = book();
     for (const Json& entry : listAt(b, key)) out << FName::of(entry);
     return out;
 }
@@ -109,14 +109,14 @@ QList<FName> ScoreBook::subjects() const { return names("subjects"); }
 
 QList<ScoreClass> ScoreBook::classes() const {
     QList<ScoreClass> out;
-    const Json b = book();
-    for (const Json& entry : listAt(b, "classes")) out << ScoreClass(entry);
+    const Json& b = book();
+    for (const Json& entry : listAt(b, "classes")) out << ScoreClass(node_.child(entry));
     return out;
 }
 
 QMap<qint64, QString> ScoreBook::tagsByStudent() const {
     QMap<qint64, QString> out;
-    for (const auto& [key, value] : objectAt(json_, "students").items()) {
+    for (const auto& [key, value] : objectAt(json(), "students").items()) {
         bool ok = false;
         const qint64 id = QString::fromStdString(key).trimmed().toLongLong(&ok);
         out.insert(ok ? id : -1, textOf(value));
@@ -126,7 +126,7 @@ QMap<qint64, QString> ScoreBook::tagsByStudent() const {
 
 QMap<QString, qint64> ScoreBook::idMap(const char* key) const {
     QMap<QString, qint64> out;
-    for (const auto& [name, value] : objectAt(json_, key).items())
+    for (const auto& [name, value] : objectAt(json(), key).items())
         if (const auto id = wholeOf(value)) out.insert(QString::fromStdString(name), *id);
     return out;
 }

@@ -27,7 +27,8 @@ struct ScoreStudent {
 // One class of the score book, a view over its JSON object.
 class ScoreClass {
 public:
-    explicit ScoreClass(Json json) : json_(std::move(json)) {}
+    explicit ScoreClass(Json json) : node_(std::move(json)) {}
+    explicit ScoreClass(JsonNode node) : node_(std::move(node)) {}
 
     // "normal" (also when missing), "special" or "kinder".
     QString kind() const;
@@ -39,10 +40,10 @@ public:
     std::optional<NormalClass> normal() const;
     std::optional<SpecialClass> special() const;
     std::optional<Rubric> rubric() const;
-    const Json& json() const { return json_; }
+    const Json& json() const { return node_.get(); }
 
 private:
-    Json json_;
+    JsonNode node_;
 };
 
 // What Scoreloft holds for the teacher's scores, as the service last gave
@@ -50,13 +51,13 @@ private:
 // getters read the JSON at every call and cache nothing.
 class ScoreBook {
 public:
-    explicit ScoreBook(Json json) : json_(json.is_object() ? std::move(json) : Json::object()) {}
+    explicit ScoreBook(Json json) : node_(json.is_object() ? std::move(json) : Json::object()) {}
 
     // True only for the JSON value true.
     bool enabled() const;
     std::optional<QString> message() const;
     // The "book" object, or an empty object when missing or null.
-    Json book() const;
+    const Json& book() const;
     FName session() const;
     std::optional<FName> currentTerm() const;
     QList<FName> terms() const;
@@ -67,13 +68,13 @@ public:
     QMap<qint64, QString> tagsByStudent() const;
     QMap<QString, qint64> subjectIds() const;
     QMap<QString, qint64> classIds() const;
-    const Json& json() const { return json_; }
+    const Json& json() const { return node_.get(); }
 
 private:
     QList<FName> names(const char* key) const;
     QMap<QString, qint64> idMap(const char* key) const;
 
-    Json json_;
+    JsonNode node_;
 };
 
 } // namespace qb

@@ -12,6 +12,9 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <cstdint>
+
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -25,6 +28,23 @@ public:
     ScoreBookError()
         : QbException(QStringLiteral(
               "Scoreloft sent something this computer cannot read. Refresh, and tell your admin if it stays.")) {}
+};
+
+// One node of a decoded JSON document, shared by the views over it: a
+// view made inside another keeps the whole document alive and copies
+// nothing, so a sheet rebuilt on every keystroke reads the book in place.
+class JsonNode {
+public:
+    explicit JsonNode(Json json = Json()) : root_(std::make_shared<const Json>(std::move(json))), node_(root_.get()) {}
+    // A node inside the same document.
+    JsonNode child(const Json& node) const { return JsonNode(root_, &node); }
+    const Json& get() const { return *node_; }
+
+private:
+    JsonNode(std::shared_ptr<const Json> root, const Json* node) : root_(std::move(root)), node_(node) {}
+
+    std::shared_ptr<const Json> root_;
+    const Json* node_;
 };
 
 namespace sheets {
@@ -65,8 +85,49 @@ double number(std::string_view text);
 double number(QStringView text);
 // A JSON number as it is; a text read as above; anything else 0.
 double number(const Json& value);
-// Halves away from zero, to two decimals.
-double round2(double value);
+// The same, quick for the plain decimals that fill a sheet ("12", "7.5").
+inline double typedNumber(const Json& value) {
+    if (const std::string* text = value.get_ptr<const std::string*>()) {
+        const char* p = text->data();
+        const char* const end = p + text->size();
+        const bool negative = p != end && *p == '-';
+        if (negative) ++p;
+        std::uint64_t digits = 0;
+        int count = 0;
+        int fraction = -1;
+        for (; p != end; ++p) {
+            const unsigned digit = unsigned(*p) - unsigned('0');
+            if (digit < 10) {
+                digits = digits * 10 + digit;
+                ++count;
+                fraction += fraction >= 0;
+            } else if (*p == '.' && fraction < 0) {
+                fraction = 0;
+            } else {
+                return number(std::string_view(*text));
+            }
+        }
+        if (count == 0 || count > 15) return number(std::string_view(*text));
+        // Both exact, so the one division rounds as the full reading does.
+        static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double value = double(digits) / kTens[fraction < 0 ? 0 : fraction];
+        return negative ? -value : value;
+    }
+    return number(value);
+}
+// Halves away from zero, to two decimals (as std::round, without the call:
+// a sheet rounds every part of every row).
+inline double round2(double value) {
+    const double hundredths = value * 100;
+    // From 2^52 on every double is whole already; NaN stays NaN.
+    if (!(hundredths < 4503599627370496.0 && hundredths > -4503599627370496.0)) return hundredths / 100;
+    const double whole = double(std::int64_t(hundredths)); // toward zero, exactly
+    const double rest = hundredths - whole;                // exact
+    if (rest >= 0.5) return (whole + 1) / 100;
+    if (rest <= -0.5) return (whole - 1) / 100;
+    return whole / 100;
+}
 
 } // namespace sheets
 

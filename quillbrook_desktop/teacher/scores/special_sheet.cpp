@@ -33,31 +33,31 @@ std::optional<SpecialSheet> SpecialSubject::sheet(const FName& term) const {
     return std::nullopt;
 }
 
-FName SpecialMark::subject() const { return nameAt(json_, "subject"); }
-FName SpecialMark::term() const { return nameAt(json_, "term"); }
-QString SpecialMark::tag() const { return requiredTextAt(json_, "tag"); }
-QStringList SpecialMark::scores() const { return textsAt(json_, "scores"); }
-QString SpecialMark::exam() const { return textAt(json_, "exam"); }
-QString SpecialMark::total() const { return textAt(json_, "total"); }
-QString SpecialMark::comment() const { return textAt(json_, "comment"); }
-QString SpecialMark::stamp() const { return textAt(json_, "stamp"); }
+FName SpecialMark::subject() const { return nameAt(json(), "subject"); }
+FName SpecialMark::term() const { return nameAt(json(), "term"); }
+QString SpecialMark::tag() const { return requiredTextAt(json(), "tag"); }
+QStringList SpecialMark::scores() const { return textsAt(json(), "scores"); }
+QString SpecialMark::exam() const { return textAt(json(), "exam"); }
+QString SpecialMark::total() const { return textAt(json(), "total"); }
+QString SpecialMark::comment() const { return textAt(json(), "comment"); }
+QString SpecialMark::stamp() const { return textAt(json(), "stamp"); }
 
 QList<SpecialSubject> SpecialClass::subjects() const {
     QList<SpecialSubject> out;
-    for (const Json& entry : listAt(json_, "subjects")) out.append(SpecialSubject::fromJson(entry));
+    for (const Json& entry : listAt(json(), "subjects")) out.append(SpecialSubject::fromJson(entry));
     return out;
 }
 
 QList<SpecialMark> SpecialClass::marks() const {
     QList<SpecialMark> out;
-    for (const Json& entry : listAt(json_, "marks")) {
-        SpecialMark mark(mapOf(entry));
+    for (const Json& entry : listAt(json(), "marks")) {
+        SpecialMark mark(node_.child(mapOf(entry)));
         mark.tag(); // a mark without its tag makes the list unreadable
         out.append(std::move(mark));
     }
     return out;
 }
 
-QList<TermLock> SpecialClass::locks() const { return TermLock::list(at(json_, "locks")); }
+QList<TermLock> SpecialClass::locks() const { return TermLock::list(at(json(), "locks")); }
 
 } // namespace qb

@@ -9,6 +9,7 @@
 #include "quillbrook/core/json.h"
 #include "quillbrook_desktop/teacher/scores/normal_sheet.h"
 #include "quillbrook_desktop/teacher/scores/score_drafts.h"
+#include "quillbrook_desktop/teacher/scores/sheet_json.h"
 
 #include <QList>
 #include <QString>
@@ -49,7 +50,8 @@ struct SpecialSubject {
 // as the book has it ("ca_total" is read there).
 class SpecialMark {
 public:
-    explicit SpecialMark(Json json) : json_(std::move(json)) {}
+    explicit SpecialMark(Json json) : node_(std::move(json)) {}
+    explicit SpecialMark(JsonNode node) : node_(std::move(node)) {}
 
     FName subject() const;
     FName term() const;
@@ -59,24 +61,25 @@ public:
     QString total() const;
     QString comment() const;
     QString stamp() const;
-    const Json& json() const { return json_; }
+    const Json& json() const { return node_.get(); }
 
 private:
-    Json json_;
+    JsonNode node_;
 };
 
 // A class's "special" entry.
 class SpecialClass {
 public:
-    explicit SpecialClass(Json json) : json_(std::move(json)) {}
+    explicit SpecialClass(Json json) : node_(std::move(json)) {}
+    explicit SpecialClass(JsonNode node) : node_(std::move(node)) {}
 
     QList<SpecialSubject> subjects() const;
     QList<SpecialMark> marks() const;
     QList<TermLock> locks() const;
-    const Json& json() const { return json_; }
+    const Json& json() const { return node_.get(); }
 
 private:
-    Json json_;
+    JsonNode node_;
 };
 
 } // namespace qb

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace qb {
 namespace {
 
@@ -203,6 +205,27 @@ TEST(NormalSheetTest, TheClassReadsItsSheetsRowsHiddenStudentsAndLocks) {
     EXPECT_EQ(normal.comment(), "Strenghts");
     EXPECT_FALSE(NormalClass(Json::object()).comment());
     EXPECT_FALSE(NormalClass(Json{{"template", Json::array()}}).layoutTemplate());
+}
+
+TEST(NormalSheetTest, NumbersReadAsDecimalsAndAnythingElseCountsZero) {
+    const std::pair<const char*, double> cases[] = {
+        {"12", 12},   {" -3.25 ", -3.25}, {"+5", 5},  {".5", 0.5},   {"5.", 5},      {"1e2", 100},
+        {"0.1", 0.1}, {"0.30000000000000004", 0.30000000000000004}, {"abc", 0}, {"12abc", 0}, {"", 0},
+        {"-", 0},     {"1.2.3", 0},       {"inf", 0}, {"nan", 0},    {"+-5", 0},     {"1e999", 0}};
+    for (const auto& [text, want] : cases) {
+        EXPECT_EQ(sheets::number(QStringView(QString::fromUtf8(text))), want) << text;
+        EXPECT_EQ(sheets::number(Json(text)), want) << text;
+    }
+    EXPECT_EQ(sheets::number(QStringView(u"\u0661\u0662")), 0); // digits of another script
+    EXPECT_EQ(sheets::number(Json(12.5)), 12.5);
+    EXPECT_EQ(sheets::number(Json(true)), 0);
+}
+
+TEST(NormalSheetTest, RoundingToTwoDecimalsMatchesStdRound) {
+    for (const double v : {0.125, -0.125, 2.675, 20.625, 1.005, -1.005, 0.0049999, 123456.785, -0.004, 1e17, 0.0}) {
+        EXPECT_EQ(sheets::round2(v), std::round(v * 100) / 100) << v;
+    }
+    EXPECT_TRUE(std::isnan(sheets::round2(std::nan(""))));
 }
 
 TEST(NormalSheetTest, UnquotingTurnsPrimeFirst) {
