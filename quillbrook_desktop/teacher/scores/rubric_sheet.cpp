@@ -51,15 +51,7 @@ QList<FName> Rubric::areas() const {
     return out;
 }
 
-QList<RubricResult> Rubric::results() const {
-    QList<RubricResult> out;
-    for (const Json& entry : listAt(json(), "results")) {
-        RubricResult result(node_.child(mapOf(entry)));
-        result.tag(); // a result without its tag makes the list unreadable
-        out.append(std::move(result));
-    }
-    return out;
-}
+QList<RubricResult> Rubric::results() const { return taggedViews<RubricResult>(node_, listAt(json(), "results")); }
 
 std::optional<QList<RubricItem>> Rubric::items(const FName& term) const {
     for (const Json& entry : listAt(json(), "sheets")) {

@@ -8,6 +8,7 @@
 #include "quillbrook/core/qb_exception.h"
 #include "quillbrook_desktop/teacher/scores/score_drafts.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -116,6 +117,19 @@ inline double typedNumber(const Json& value) {
     }
     return number(value);
 }
+// A view over each map of the list, whose entries need their text "tag":
+// one without it makes the whole list unreadable.
+template <class View>
+QList<View> taggedViews(const JsonNode& node, const Json& list) {
+    QList<View> out;
+    for (const Json& entry : list) {
+        View view(node.child(mapOf(entry)));
+        view.tag();
+        out.append(std::move(view));
+    }
+    return out;
+}
+
 // Halves away from zero, to two decimals (as std::round, without the call:
 // a sheet rounds every part of every row).
 inline double round2(double value) {

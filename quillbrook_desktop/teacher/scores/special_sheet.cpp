@@ -48,15 +48,7 @@ QList<SpecialSubject> SpecialClass::subjects() const {
     return out;
 }
 
-QList<SpecialMark> SpecialClass::marks() const {
-    QList<SpecialMark> out;
-    for (const Json& entry : listAt(json(), "marks")) {
-        SpecialMark mark(node_.child(mapOf(entry)));
-        mark.tag(); // a mark without its tag makes the list unreadable
-        out.append(std::move(mark));
-    }
-    return out;
-}
+QList<SpecialMark> SpecialClass::marks() const { return taggedViews<SpecialMark>(node_, listAt(json(), "marks")); }
 
 QList<TermLock> SpecialClass::locks() const { return TermLock::list(at(json(), "locks")); }
 
