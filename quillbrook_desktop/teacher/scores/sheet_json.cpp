@@ -50,44 +50,13 @@ QStringList textsAt(const Json& map, std::string_view key) {
     return out;
 }
 
-namespace {
-
-// Plain decimals ("12", "-3.25") of at most 15 digits: the digits as an
-// exact whole number over an exact power of ten, whose one division rounds
-// as the full reading does. None for anything else.
-std::optional<double> plainDecimal(std::string_view text) {
-    static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (negative) ++i;
-    std::uint64_t digits = 0;
-    int count = 0;
-    int fraction = -1; // digits after the point, once one was seen
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '.' && fraction < 0) {
-            fraction = 0;
-            continue;
-        }
-        if (c < '0' || c > '9' || ++count > 15) return std::nullopt;
-        digits = digits * 10 + std::uint64_t(c - '0');
-        if (fraction >= 0) ++fraction;
-    }
-    if (count == 0) return std::nullopt;
-    const double value = double(digits) / kTens[fraction < 0 ? 0 : fraction];
-    return negative ? -value : value;
-}
-
-} // namespace
-
 double number(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
     if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
     if (text.empty()) return 0;
-    if (const std::optional<double> plain = plainDecimal(text)) return *plain;
+    if (double plain; plainDecimal(text, plain)) return plain;
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return 0;

@@ -86,37 +86,46 @@ double number(std::string_view text);
 double number(QStringView text);
 // A JSON number as it is; a text read as above; anything else 0.
 double number(const Json& value);
-// The same, quick for the plain decimals that fill a sheet ("12", "7.5").
+// Plain decimals ("12", "-7.5") of at most 15 digits: the digits as an
+// exact whole number over an exact power of ten, whose one division rounds
+// as the full reading does. False for anything else.
+inline bool plainDecimal(std::string_view text, double& out) {
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int fraction = -1; // digits after the point, once one was seen
+    for (; p != end; ++p) {
+        const unsigned digit = unsigned(*p) - unsigned('0');
+        if (digit < 10) {
+            digits = digits * 10 + digit;
+            ++count;
+            fraction += fraction >= 0;
+        } else if (*p == '.' && fraction < 0) {
+            fraction = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || count > 15) return false;
+    const double value = double(digits) / kTens[fraction < 0 ? 0 : fraction];
+    out = negative ? -value : value;
+    return true;
+}
+
+// number(value), quick for the plain decimals that fill a sheet.
 inline double typedNumber(const Json& value) {
     if (const std::string* text = value.get_ptr<const std::string*>()) {
-        const char* p = text->data();
-        const char* const end = p + text->size();
-        const bool negative = p != end && *p == '-';
-        if (negative) ++p;
-        std::uint64_t digits = 0;
-        int count = 0;
-        int fraction = -1;
-        for (; p != end; ++p) {
-            const unsigned digit = unsigned(*p) - unsigned('0');
-            if (digit < 10) {
-                digits = digits * 10 + digit;
-                ++count;
-                fraction += fraction >= 0;
-            } else if (*p == '.' && fraction < 0) {
-                fraction = 0;
-            } else {
-                return number(std::string_view(*text));
-            }
-        }
-        if (count == 0 || count > 15) return number(std::string_view(*text));
-        // Both exact, so the one division rounds as the full reading does.
-        static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        const double value = double(digits) / kTens[fraction < 0 ? 0 : fraction];
-        return negative ? -value : value;
+        double out;
+        return plainDecimal(*text, out) ? out : number(std::string_view(*text));
     }
     return number(value);
 }
+
 // A view over each map of the list, whose entries need their text "tag":
 // one without it makes the whole list unreadable.
 template <class View>
