@@ -203,23 +203,28 @@ constexpr char kStandard[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 constexpr char kUrl[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 QByteArray encode(QByteArrayView in, const char* alphabet, bool pad) {
-    QByteArray out;
-    out.reserve((in.size() + 2) / 3 * 4);
-    qsizetype i = 0;
-    for (; i + 3 <= in.size(); i += 3) {
-        const quint32 n = quint32(quint8(in[i])) << 16 | quint32(quint8(in[i + 1])) << 8 | quint8(in[i + 2]);
-        out.append(alphabet[n >> 18 & 63]).append(alphabet[n >> 12 & 63]).append(alphabet[n >> 6 & 63]).append(
-            alphabet[n & 63]);
+    // Written through a pointer into a buffer sized once: pictures of
+    // hundreds of kilobytes go up this way in every sync round.
+    const qsizetype whole = in.size() / 3;
+    const qsizetype rest = in.size() - whole * 3;
+    const qsizetype tail = rest == 0 ? 0 : pad ? 4 : rest + 1;
+    QByteArray out(whole * 4 + tail, Qt::Uninitialized);
+    char* o = out.data();
+    const auto* p = reinterpret_cast<const quint8*>(in.data());
+    for (qsizetype k = 0; k < whole; ++k, p += 3) {
+        const quint32 n = quint32(p[0]) << 16 | quint32(p[1]) << 8 | p[2];
+        *o++ = alphabet[n >> 18 & 63];
+        *o++ = alphabet[n >> 12 & 63];
+        *o++ = alphabet[n >> 6 & 63];
+        *o++ = alphabet[n & 63];
     }
-    const qsizetype rest = in.size() - i;
-    if (rest == 1) {
-        const quint32 n = quint32(quint8(in[i])) << 16;
-        out.append(alphabet[n >> 18 & 63]).append(alphabet[n >> 12 & 63]);
-        if (pad) out.append("==");
-    } else if (rest == 2) {
-        const quint32 n = quint32(quint8(in[i])) << 16 | quint32(quint8(in[i + 1])) << 8;
-        out.append(alphabet[n >> 18 & 63]).append(alphabet[n >> 12 & 63]).append(alphabet[n >> 6 & 63]);
-        if (pad) out.append('=');
+    if (rest > 0) {
+        const quint32 n = quint32(p[0]) << 16 | (rest == 2 ? quint32(p[1]) << 8 : 0);
+        *o++ = alphabet[n >> 18 & 63];
+        *o++ = alphabet[n >> 12 & 63];
+        if (rest == 2) *o++ = alphabet[n >> 6 & 63];
+        if (pad) *o++ = '=';
+        if (pad && rest == 1) *o++ = '=';
     }
     return out;
 }
