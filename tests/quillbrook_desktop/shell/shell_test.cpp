@@ -331,11 +331,10 @@ TEST_F(ShellTest, ASecondChangeDuringTheFadeTakesOverThePageOnItsWayIn) {
     EXPECT_TRUE(test::waitUntil(
         [&] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return halfIn.isNull() && secondHalfIn.isNull() && !last->graphicsEffect();
+            return halfIn.isNull() && secondHalfIn.isNull() && !last->graphicsEffect() && last->y() == 0;
         },
         5000))
-        << "the pages cut short on their way in go, and the last one settles";
-    EXPECT_EQ(last->y(), 0);
+        << "the pages cut short on their way in go, and the last one settles in its place";
 }
 
 TEST_F(ShellTest, NarrowTopBarHidesTheSubtitleAndNarrowsTheSearch) {
