@@ -21,6 +21,10 @@ QString clockTime(const QDateTime& time);
 // The Lagos weekday and month in three letters: "Mon 5 Jan, 9:05".
 QString whenText(const QDateTime& time);
 
+// The Lagos date and time on the 12-hour clock: "Mon 5 Jan, 3:07pm"
+// (midnight and noon both as 12).
+QString lagosDateTime(const QDateTime& time);
+
 // An opening window: "Mon 5 Jan, 9:05–11:00" when both ends fall on the same
 // Lagos day; otherwise "Mon 5 Jan, 9:05, closes Tue 6 Jan, 9:00" with either
 // part left out when its time is missing; empty when both are.

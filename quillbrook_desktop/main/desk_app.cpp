@@ -13,7 +13,9 @@
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/main/account_scope.h"
 #include "quillbrook_desktop/proctor/desktop_frame_source.h"
+#include "quillbrook_desktop/screens/exam/utme/exam_date_prompt.h"
 #include "quillbrook_desktop/screens/library/lessons/lesson_page.h"
+#include "quillbrook_desktop/screens/subjects/study_guide_page.h"
 #include "quillbrook_desktop/screens/tools/catalogue.h"
 #include "quillbrook_desktop/shell/shell.h"
 #include "quillbrook_desktop/tessel/host.h"
@@ -284,6 +286,7 @@ QWidget* RootView::makeScreen(const QString& key) {
         // The assistant's host around the shell; without a service token it
         // shows the shell alone and Ctrl+J does nothing.
         auto* shell = new Shell(app_.clock());
+        StudyGuidePage::setExamDatePrompt([clock = &app_.clock()] { return new ExamDatePrompt(clock); });
         shell->setTools(searchTools());
         LessonPage::setTools(lessonTools());
         StudyApp* study = AppScope::maybeRead(this);

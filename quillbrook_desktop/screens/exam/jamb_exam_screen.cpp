@@ -11,8 +11,8 @@
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/screens/exam/calculator_panel.h"
 #include "quillbrook_desktop/screens/exam/exam_keys.h"
-#include "quillbrook_desktop/screens/exam/exam_result_page.h"
 #include "quillbrook_desktop/screens/exam/jb_skin.h"
+#include "quillbrook_desktop/screens/exam/utme/exam_result_screen.h"
 #include "quillbrook_desktop/screens/question_runner.h"
 #include "quillbrook_desktop/theme/focus_ring.h"
 #include "quillbrook_desktop/theme/styled_label.h"
@@ -399,7 +399,7 @@ void ConfirmDialog::keyPressEvent(QKeyEvent* event) {
 // ---- JambExamScreen ---------------------------------------------------------------
 
 JambExamScreen::ResultScreen& JambExamScreen::resultScreen() {
-    static ResultScreen hook = [](const Sitting& sitting) -> QWidget* { return new ExamResultPage(sitting); };
+    static ResultScreen hook = [](const Sitting& sitting) -> QWidget* { return new ExamResultScreen(sitting); };
     return hook;
 }
 
@@ -733,7 +733,7 @@ void JambExamScreen::submit(bool timeUp) {
     Sitting finished = app.examResult(s_.id).value_or(s_);
     QWidget* next = nullptr;
     if (const ResultScreen& hook = resultScreen()) next = hook(finished);
-    if (!next) next = new ExamResultPage(finished);
+    if (!next) next = new ExamResultScreen(finished);
     if (stack->top() != this) {
         qWarning() << "exam room: handed in while not on top";
         spawn(awaitPage(stack->push(next)), "exam result");

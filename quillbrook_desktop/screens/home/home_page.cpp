@@ -12,6 +12,7 @@
 #include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"
 #include "quillbrook_desktop/screens/exam/paper_exam_page.h"
 #include "quillbrook_desktop/screens/exam/school/school_start.h"
+#include "quillbrook_desktop/screens/exam/utme/exam_date_prompt.h"
 #include "quillbrook_desktop/screens/home/coming_page.h"
 #include "quillbrook_desktop/screens/home/home_art.h"
 #include "quillbrook_desktop/screens/home/home_parts.h"
@@ -700,7 +701,7 @@ void HomePage::rebuild() {
     QList<QWidget*> main;
     if (const auto unseen = app.unseenExam()) main.append(examBanner(this, *unseen));
     main.append(new DailyHero({app.todaysDaily(), app.progress().streakOn(app.todayDate()), due, active}));
-    // The exam-date prompt's place: it comes with the exam pages.
+    if (app.needsExamDate()) main.append(new ExamDatePrompt);
     if (const auto exam = app.activeExam()) main.append(continueExam(this, app, *exam));
     if (active) main.append(continuePractice(this, app, *active));
     main.append(subjectsGrid(this, app, sorted, standings, gridColumns()));

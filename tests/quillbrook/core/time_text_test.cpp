@@ -30,6 +30,23 @@ TEST(TimeText, ClockAndWhen) {
     EXPECT_EQ(whenText(utc(2026, 6, 14, 12, 0)), QStringLiteral("Sun 14 Jun, 13:00"));
 }
 
+TEST(TimeText, LagosDateTimeOnTheTwelveHourClock) {
+    struct Case {
+        QDateTime utc;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {utc(2026, 1, 5, 23, 30), "Tue 6 Jan, 12:30am"}, // past midnight in Lagos: the next day
+        {utc(2026, 1, 5, 11, 0), "Mon 5 Jan, 12:00pm"},
+        {utc(2026, 1, 5, 14, 7), "Mon 5 Jan, 3:07pm"},
+        {utc(2026, 1, 5, 9, 59), "Mon 5 Jan, 10:59am"},
+        {utc(2026, 12, 31, 22, 0), "Thu 31 Dec, 11:00pm"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lagosDateTime(c.utc), QString::fromUtf8(c.shown)) << c.shown;
+    // A time given in another zone is read as the same moment.
+    EXPECT_EQ(lagosDateTime(utc(2026, 1, 5, 11, 0).toOffsetFromUtc(-5 * 3600)), QStringLiteral("Mon 5 Jan, 12:00pm"));
+}
+
 TEST(TimeText, Window) {
     const QDateTime opens = utc(2026, 1, 5, 8, 5);
     EXPECT_EQ(windowText(opens, utc(2026, 1, 5, 10, 0)), QStringLiteral("Mon 5 Jan, 9:05–11:00"));

@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/screens/exam/calculator_panel.h"
 #include "quillbrook_desktop/screens/exam/exam_result_page.h"
 #include "quillbrook_desktop/screens/exam/jb_skin.h"
+#include "quillbrook_desktop/screens/exam/utme/exam_result_screen.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -214,7 +215,8 @@ TEST(ExamRoom, ASittingReopenedPastItsDeadlineIsHandedInWithTimeUp) {
     const Sitting sitting = f.fullMock();
     f.session.clock.advance(3 * 3600 * 1000);
     f.open(sitting);
-    EXPECT_NE(qobject_cast<ExamResultPage*>(f.host->top()), nullptr);
+    // The room's own default result page: the UTME result screen.
+    EXPECT_NE(qobject_cast<ExamResultScreen*>(f.host->top()), nullptr);
     ASSERT_FALSE(f.app->recentExams().isEmpty());
     EXPECT_TRUE(f.app->recentExams().first().timeUp);
     EXPECT_FALSE(f.app->activeExam());
