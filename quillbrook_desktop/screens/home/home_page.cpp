@@ -671,7 +671,7 @@ HomePage::HomePage(QWidget* parent) : View(parent) {
     markNeedsRebuild();
 }
 
-HomePage::~HomePage() = default;
+HomePage::~HomePage() { delete datePrompt_; }
 
 void HomePage::resizeEvent(QResizeEvent* event) {
     View::resizeEvent(event);
@@ -690,6 +690,9 @@ void HomePage::rebuild() {
     for (const SubjectInfo& subject : subjects) standings.insert(subject.subjectId, Catalogue::shared().standing(source, subject));
     const QList<SubjectInfo> sorted = sortSubjects(subjects, standings);
 
+    // The date prompt outlives the rebuild while it is still wanted.
+    if (datePrompt_) datePrompt_->setParent(nullptr);
+    if (!app.needsExamDate()) delete datePrompt_;
     delete content_;
     content_ = nullptr;
 
@@ -701,7 +704,10 @@ void HomePage::rebuild() {
     QList<QWidget*> main;
     if (const auto unseen = app.unseenExam()) main.append(examBanner(this, *unseen));
     main.append(new DailyHero({app.todaysDaily(), app.progress().streakOn(app.todayDate()), due, active}));
-    if (app.needsExamDate()) main.append(new ExamDatePrompt);
+    if (app.needsExamDate()) {
+        if (!datePrompt_) datePrompt_ = new ExamDatePrompt;
+        main.append(datePrompt_);
+    }
     if (const auto exam = app.activeExam()) main.append(continueExam(this, app, *exam));
     if (active) main.append(continuePractice(this, app, *active));
     main.append(subjectsGrid(this, app, sorted, standings, gridColumns()));

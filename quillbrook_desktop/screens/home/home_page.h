@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/data/catalogue.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -83,6 +84,9 @@ private:
     bool wide_ = false;
     bool built_ = false;
     QWidget* content_ = nullptr;
+    // The exam-date prompt, kept across rebuilds while it is wanted, so its
+    // entry plays once.
+    QPointer<QWidget> datePrompt_;
 };
 
 // The daily set's card on the night sky: the plan, the button and the streak,

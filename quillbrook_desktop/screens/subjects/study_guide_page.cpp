@@ -137,7 +137,7 @@ StudyGuidePage::StudyGuidePage(GuideSource source, QWidget* parent) : View(paren
     markNeedsRebuild();
 }
 
-StudyGuidePage::~StudyGuidePage() = default;
+StudyGuidePage::~StudyGuidePage() { delete prompt_; }
 
 void StudyGuidePage::setExamDatePrompt(PromptFactory factory) { promptFactory() = std::move(factory); }
 
@@ -304,12 +304,16 @@ void StudyGuidePage::rebuild() {
     const StudyGuideView guide = source_(app);
     wantsExamDate_ = app.needsExamDate();
 
+    if (prompt_) prompt_->setParent(nullptr);
+    if (!wantsExamDate_ || !promptFactory()) delete prompt_;
     delete content_;
     QList<QWidget*> parts{hero(guide)};
     if (wantsExamDate_ && promptFactory()) {
-        QWidget* prompt = promptFactory()();
-        prompt->setObjectName(QStringLiteral("examDatePrompt"));
-        parts.append(prompt);
+        if (!prompt_) {
+            prompt_ = promptFactory()();
+            prompt_->setObjectName(QStringLiteral("examDatePrompt"));
+        }
+        parts.append(prompt_);
     }
     if (!guide.sessions.isEmpty()) parts.append(sessionsPanel(guide));
     const GuidePanels panels = guidePanels(guide.subjects);

@@ -4,6 +4,7 @@
 #include "quillbrook/ui/view.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -77,6 +78,8 @@ private:
     GuideSource source_;
     bool wantsExamDate_ = false;
     QWidget* content_ = nullptr;
+    // The prompt, kept across rebuilds while it is wanted.
+    QPointer<QWidget> prompt_;
 };
 
 // The page a guide topic's "Lessons" opens: "Lessons: <topic name>" over the

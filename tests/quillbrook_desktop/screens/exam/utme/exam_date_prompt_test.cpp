@@ -140,9 +140,14 @@ TEST_F(ExamDatePromptTest, offlineAndARefusalLeaveTheCard) {
 
 TEST_F(ExamDatePromptTest, aSavedDateSendsTheBodyAndDateAndTheHomeCardGoes) {
     openWithoutCountdown();
-    host->push(new HomePage);
+    auto* home = new HomePage;
+    host->push(home);
     prompt = find<ExamDatePrompt>("examDatePrompt");
     ASSERT_NE(prompt, nullptr) << "the home page shows the prompt";
+    // The page's rebuilds keep the card (its entry plays once).
+    home->markNeedsRebuild();
+    ScreenHost::settle();
+    EXPECT_EQ(find<ExamDatePrompt>("examDatePrompt"), prompt);
     Json progress = session.service.progress();
     progress["countdown"] = Json::array({{{"label", "WASSCE"}, {"days", 63}, {"date", "2026-05-04"}, {"exam_body", "WAEC"}}});
     session.service.setProgress(progress);
