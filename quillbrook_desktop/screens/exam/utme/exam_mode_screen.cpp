@@ -227,9 +227,12 @@ QWidget* ExamModeScreen::subjectsCard() {
     UtmePlanner& planner = app.utme();
     const std::optional<SubjectInfo> english = planner.english();
     const QString englishName = english ? english->name : QStringLiteral("Use of English");
-    auto* sentence = namedText(QStringLiteral("<b>%1</b> is compulsory. Choose three more:").arg(englishName.toHtmlEscaped()),
-                               Qb::text(), QStringLiteral("compulsoryLine"), true);
-    static_cast<QLabel*>(sentence)->setTextFormat(Qt::RichText);
+    auto* sentence = rowOf({namedText(englishName, modeBold(Qb::text(QColor::fromRgba(palette::ink))), QStringLiteral("englishName")),
+                            namedText(QStringLiteral(" is compulsory. Choose three more:"), Qb::text(),
+                                      QStringLiteral("compulsoryText")),
+                            nullptr},
+                           0);
+    sentence->setObjectName(QStringLiteral("compulsoryLine"));
 
     auto* chips = new QWidget;
     chips->setObjectName(QStringLiteral("subjectChips"));

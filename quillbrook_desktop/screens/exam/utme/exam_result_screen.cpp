@@ -205,8 +205,8 @@ QString savedText(StudyApp& app, const QString& sittingId) {
 
 // ---- UtmeRing ----
 
-UtmeRing::UtmeRing(double fraction, int aggregate, int max, QWidget* parent)
-    : QWidget(parent), fraction_(std::clamp(fraction, 0.0, 1.0)) {
+UtmeRing::UtmeRing(double fraction, int aggregate, int max, bool grow, QWidget* parent)
+    : QWidget(parent), fraction_(std::clamp(fraction, 0.0, 1.0)), grow_(grow) {
     setObjectName(QStringLiteral("utmeRing"));
     setFixedSize(kSide, kSide);
     auto* big = namedText(QString::number(aggregate), Qb::big(34, Qt::white), QStringLiteral("ringAggregate"));
@@ -226,7 +226,7 @@ void UtmeRing::showEvent(QShowEvent* event) {
     if (shown_) return;
     shown_ = true;
     const bool motion = PrefsScope::maybeRead(this) && PrefsScope::motion(this);
-    if (!motion || fraction_ <= 0) {
+    if (!grow_ || !motion || fraction_ <= 0) {
         painted_ = fraction_;
         update();
         return;
@@ -317,7 +317,8 @@ QWidget* ExamResultScreen::header(const UtmeResultFacts& facts) {
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(new UtmeRing(facts.fraction, facts.aggregate, facts.max), 0, Qt::AlignHCenter);
+    layout->addWidget(new UtmeRing(facts.fraction, facts.aggregate, facts.max, !ringGrown_), 0, Qt::AlignHCenter);
+    ringGrown_ = true;
     layout->addWidget(captionText);
     layout->addWidget(sentenceText);
     auto* panel = new Panel(box, QMargins(24, 26, 24, 26), QColor::fromRgba(kHeader), QColor::fromRgba(kHeader), 24);

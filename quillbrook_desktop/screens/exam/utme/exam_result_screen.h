@@ -61,7 +61,9 @@ class UtmeRing : public QWidget {
 public:
     static constexpr int kSide = 132;
     static constexpr int kDurationMs = 900;
-    UtmeRing(double fraction, int aggregate, int max, QWidget* parent = nullptr);
+    // `grow`: the arc grows when first shown (with motion); else it is
+    // drawn whole at once, as after a rebuild of its screen.
+    UtmeRing(double fraction, int aggregate, int max, bool grow = true, QWidget* parent = nullptr);
 
     double fraction() const { return fraction_; }
     double painted() const { return painted_; }
@@ -76,6 +78,7 @@ protected:
 private:
     double fraction_;
     double painted_ = 0;
+    bool grow_;
     bool shown_ = false;
     QVariantAnimation* animation_ = nullptr;
 };
@@ -111,6 +114,7 @@ private:
     QList<Question> questions_;
     bool loaded_ = false;
     bool painted_ = false;
+    bool ringGrown_ = false; // the first build's ring grows, later ones do not
     QVBoxLayout* column_ = nullptr;
     QWidget* content_ = nullptr;
 };

@@ -45,7 +45,7 @@ TEST_F(ExamModeTest, aJuniorStudentSeesOnlyTheBeceLine) {
 
 TEST_F(ExamModeTest, threeChosenHoldTheOtherChipsUntilOneIsUnpicked) {
     openScreen();
-    EXPECT_EQ(text("compulsoryLine"), "<b>Use of English</b> is compulsory. Choose three more:");
+    EXPECT_EQ(text("englishName") + text("compulsoryText"), "Use of English is compulsory. Choose three more:");
     for (qint64 id : {2, 3, 7}) tapChip(id);
     EXPECT_EQ(page->chosen(), (QList<qint64>{2, 3, 7}));
     EXPECT_FALSE(chip(8)->isEnabled());

@@ -194,6 +194,8 @@ TEST_F(ExamResultTest, footerFollowsTheSyncAndTheFirstFrameClearsTheUnseenMark) 
     session.service.routeOnce("POST", QStringLiteral("/sync"), FakeService::Reply::json({{"error", "busy"}}, 503));
     session.clock.advance(31 * 60'000);
     ASSERT_TRUE(app->closeExpiredExam());
+    // The hand-in's own sync is refused: the row stays unsynced.
+    ASSERT_TRUE(waitUntil([&] { return app->syncProblem().has_value(); }));
     ScreenHost::settle();
     ASSERT_TRUE(app->unseenExam());
     auto* screen = show(*app->examResult(mock.id));
