@@ -75,17 +75,11 @@ bool DatePulse::pulsing() const { return animation_ && animation_->state() == QA
 void DatePulse::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (animation_ || !PrefsScope::motionIfProvided(this)) return;
-    animation_ = new QVariantAnimation(this);
-    animation_->setStartValue(0.0);
-    animation_->setEndValue(1.0);
-    animation_->setDuration(kCycleMs);
-    animation_->setEasingCurve(QEasingCurve::OutQuad);
-    animation_->setLoopCount(-1); // always from the start, never in reverse
-    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        phase_ = value.toDouble();
+    // Always from the start, never in reverse.
+    animation_ = animate(this, kCycleMs, QEasingCurve::OutQuad, [this](double t) {
+        phase_ = t;
         update();
-    });
-    animation_->start();
+    }, -1);
 }
 
 void DatePulse::paintEvent(QPaintEvent*) {
@@ -266,15 +260,9 @@ void ExamDatePrompt::showEvent(QShowEvent* event) {
     shown_ = true;
     if (!PrefsScope::motionIfProvided(this)) return;
     setGraphicsEffect(new QGraphicsOpacityEffect(this));
-    entryAnimation_ = new QVariantAnimation(this);
-    entryAnimation_->setStartValue(0.0);
-    entryAnimation_->setEndValue(1.0);
-    entryAnimation_->setDuration(kEntryMs);
-    entryAnimation_->setEasingCurve(QEasingCurve::OutCubic);
-    connect(entryAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setEntry(v.toDouble()); });
-    connect(entryAnimation_, &QVariantAnimation::finished, this, [this] { setGraphicsEffect(nullptr); });
     setEntry(0);
-    entryAnimation_->start();
+    entryAnimation_ = animate(this, kEntryMs, QEasingCurve::OutCubic, [this](double t) { setEntry(t); });
+    connect(entryAnimation_, &QVariantAnimation::finished, this, [this] { setGraphicsEffect(nullptr); });
 }
 
 void ExamDatePrompt::setEntry(double value) {

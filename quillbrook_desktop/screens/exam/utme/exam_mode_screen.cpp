@@ -172,11 +172,7 @@ RunningCard::RunningCard(const Sitting& sitting, QWidget* parent) : QWidget(pare
 // ---- ExamModeScreen ----
 
 ExamModeScreen::ExamModeScreen(QWidget* parent) : View(parent) {
-    setObjectName(QStringLiteral("examModeScreen"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor::fromRgba(palette::page));
-    setPalette(pal);
+    fillWithPage(this, QStringLiteral("examModeScreen"));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);

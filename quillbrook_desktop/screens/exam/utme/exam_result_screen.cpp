@@ -231,16 +231,10 @@ void UtmeRing::showEvent(QShowEvent* event) {
         update();
         return;
     }
-    animation_ = new QVariantAnimation(this);
-    animation_->setStartValue(0.0);
-    animation_->setEndValue(fraction_);
-    animation_->setDuration(kDurationMs);
-    animation_->setEasingCurve(QEasingCurve::OutCubic);
-    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        painted_ = value.toDouble();
+    animation_ = animate(this, kDurationMs, QEasingCurve::OutCubic, [this](double t) {
+        painted_ = t * fraction_;
         update();
     });
-    animation_->start();
 }
 
 void UtmeRing::paintEvent(QPaintEvent*) {
@@ -260,11 +254,7 @@ void UtmeRing::paintEvent(QPaintEvent*) {
 // ---- ExamResultScreen ----
 
 ExamResultScreen::ExamResultScreen(Sitting sitting, QWidget* parent) : View(parent), sitting_(std::move(sitting)) {
-    setObjectName(QStringLiteral("examResultScreen"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor::fromRgba(palette::page));
-    setPalette(pal);
+    fillWithPage(this, QStringLiteral("examResultScreen"));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
@@ -473,11 +463,7 @@ QWidget* answerCard(const Sitting& sitting, const Question& q, const QString& la
 
 ReviewScreen::ReviewScreen(const Sitting& sitting, const QList<Question>& questions, LabelOf label, QWidget* parent)
     : QWidget(parent) {
-    setObjectName(QStringLiteral("reviewScreen"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor::fromRgba(palette::page));
-    setPalette(pal);
+    fillWithPage(this, QStringLiteral("reviewScreen"));
     QList<QWidget*> cards;
     for (int i = 0; i < questions.size(); ++i) cards.append(answerCard(sitting, questions[i], label ? label(i) : QString()));
     auto* page = new QWidget;
