@@ -168,6 +168,7 @@ TEST_F(ExamResultTest, theReviewShowsTheRightAndChosenOptionsUnderProtection) {
     EXPECT_EQ(note(2003, "A"), "<none>");
     EXPECT_EQ(note(2003, "C"), "<none>");
     EXPECT_EQ(text("skipped", card(2003)), "Skipped");
+    EXPECT_TRUE(find<QLabel>("skipped", card(2003))->font().italic());
     EXPECT_EQ(find<QWidget>("skipped", card(2002)), nullptr);
     host->stack().pop();
     ScreenHost::settle();
