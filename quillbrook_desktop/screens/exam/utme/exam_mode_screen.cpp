@@ -108,7 +108,6 @@ ExamTimeLeft::ExamTimeLeft(Sitting sitting, Builder builder, TickerFactory ticke
     if (!ticker) ticker = utmeScreenOptions().ticker;
     ticker_ = ticker ? ticker() : qtTicker();
     ticker_->start(1000, [this] { guarded([this] { tick(); }, "exam time left"); });
-    refresh();
 }
 
 ExamTimeLeft::~ExamTimeLeft() {
@@ -140,7 +139,9 @@ void ExamTimeLeft::refresh() {
     text_ = text;
     delete content_;
     content_ = builder_ ? builder_(text_) : nullptr;
-    if (content_) layout()->addWidget(content_);
+    if (!content_) return;
+    layout()->addWidget(content_);
+    content_->show();
 }
 
 // ---- RunningCard ----

@@ -89,6 +89,7 @@ TEST_F(ExamModeTest, aRunningPracticeHoldsContinueAndItsCardOpensTheRoom) {
     tickers.fire(1000);
     ScreenHost::settle();
     EXPECT_EQ(text("runningTime"), "The timer is still running: 28:55 left.");
+    EXPECT_TRUE(find<QWidget>("runningTime")->isVisible());
     tap(button("runningContinue"));
     auto* room = qobject_cast<JambExamScreen*>(host->top());
     ASSERT_NE(room, nullptr);
