@@ -13,11 +13,17 @@
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/main/account_scope.h"
 #include "quillbrook_desktop/proctor/desktop_frame_source.h"
+#include "quillbrook_desktop/screens/daily/daily_page.h"
+#include "quillbrook_desktop/screens/exam/hall/jamb_ready_screen.h"
 #include "quillbrook_desktop/screens/exam/utme/exam_date_prompt.h"
 #include "quillbrook_desktop/screens/library/lessons/lesson_page.h"
+#include "quillbrook_desktop/screens/library/lessons/lessons_page.h"
+#include "quillbrook_desktop/screens/library/video_actions.h"
+#include "quillbrook_desktop/screens/practice_page.h"
 #include "quillbrook_desktop/screens/subjects/study_guide_page.h"
 #include "quillbrook_desktop/screens/tools/catalogue.h"
 #include "quillbrook_desktop/shell/shell.h"
+#include "quillbrook_desktop/tessel/cards.h"
 #include "quillbrook_desktop/tessel/host.h"
 #include "quillbrook_desktop/tessel/reminder_clock.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
@@ -125,6 +131,24 @@ public:
 
 std::unique_ptr<SplashTimer> makeQtSplashTimer() { return std::make_unique<QtSplashTimer>(); }
 
+void installTesselCardPages() {
+    TesselCardPages& pages = tesselCardPages();
+    pages.practice = [](const Sitting& sitting) -> QWidget* { return new PracticePage(sitting); };
+    pages.daily = [](const Sitting& sitting) -> QWidget* { return new DailyPage(sitting); };
+    pages.jambReady = [](QList<UtmePlanEntry> sections, UtmeFormat format) -> QWidget* {
+        return new JambReadyScreen(std::move(sections), std::move(format));
+    };
+    pages.openLesson = [](QWidget* context, LessonInfo lesson) { return openLesson(context, std::move(lesson)); };
+    pages.playVideo = [](QWidget* context, KbVideo video) { return playVideo(context, std::move(video)); };
+    pages.tool = [](const QString& id) -> std::function<QWidget*()> {
+        const ToolInfo* tool = findTool(id);
+        if (!tool) return {};
+        return [tool] { return tool->route(); };
+    };
+    // The teacher's workspace hands its shell over once it is built; until
+    // then its kinds run the last row.
+}
+
 // ---- DeskApp -------------------------------------------------------------------
 
 DeskApp::DeskApp(AccountManager& accounts, DeskPrefs& prefs, int splashMs, std::unique_ptr<SplashTimer> timer,
@@ -140,6 +164,7 @@ DeskApp::DeskApp(AccountManager& accounts, DeskPrefs& prefs, int splashMs, std::
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
 
+    installTesselCardPages();
     PrefsScope::provide(this, &prefs_);
     // The slot exists from the start, so the views below follow the updater
     // handed down later.

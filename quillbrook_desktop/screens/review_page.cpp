@@ -9,6 +9,7 @@
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/screens/result_parts.h"
+#include "quillbrook_desktop/tessel/entry_points.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"
@@ -145,6 +146,7 @@ QWidget* reviewCard(const ReviewItem& item) {
     auto* statusChip = new Chip(status.text, QColor::fromRgba(status.fill), QColor::fromRgba(status.ink), status.icon);
     statusChip->setObjectName(QStringLiteral("statusChip"));
     header->addWidget(statusChip);
+    if (q.kind != u"theory") header->addWidget(new AskTesselAboutButton(q.id, item.askPrompt()));
     column->addLayout(header);
 
     // Passage and stem.
@@ -271,6 +273,14 @@ bool ReviewItem::wrong() const {
     if (skipped()) return false;
     const std::optional<bool> judged = AnswerJudge::judge(question, answer());
     return judged.has_value() && !*judged;
+}
+
+QString ReviewItem::askPrompt() const {
+    if (!skipped() && AnswerJudge::judge(question, answer()) == true)
+        return QStringLiteral("Question %1: I got it right. Can you show me why, and a faster way?").arg(number);
+    if (draft && draft->chosenLabel)
+        return QStringLiteral("Help me understand question %1: I chose %2.").arg(number).arg(*draft->chosenLabel);
+    return QStringLiteral("Help me understand question %1.").arg(number);
 }
 
 ReviewStatus ReviewItem::status() const {

@@ -41,6 +41,8 @@ struct ReviewItem {
     bool skipped() const;
     // The status chip, decided in the review's order.
     ReviewStatus status() const;
+    // What the card's "Ask ... about this" button asks the assistant.
+    QString askPrompt() const;
 };
 
 // The sitting's questions that a pack (or the bank's held school

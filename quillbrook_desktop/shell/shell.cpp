@@ -11,6 +11,7 @@
 #include "quillbrook_desktop/screens/result_parts.h"
 #include "quillbrook_desktop/shell/section_pages.h"
 #include "quillbrook_desktop/shell/shell_texts.h"
+#include "quillbrook_desktop/tessel/entry_points.h"
 #include "quillbrook_desktop/theme/box_shadow.h"
 #include "quillbrook_desktop/theme/brand.h"
 #include "quillbrook_desktop/theme/focus_ring.h"
@@ -364,6 +365,11 @@ Sidebar::Sidebar(QWidget* parent) : View(parent) {
     brandRow->setContentsMargins(14, 0, 14, 0);
     brandRow->addWidget(new SidebarBrand(this));
     column->addLayout(brandRow);
+    // The assistant's card; it shows nothing without an assistant.
+    auto* assistantRow = new QHBoxLayout();
+    assistantRow->setContentsMargins(14, 0, 14, 12);
+    assistantRow->addWidget(new TesselMenuCard(this));
+    column->addLayout(assistantRow);
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -392,12 +398,12 @@ Sidebar::Sidebar(QWidget* parent) : View(parent) {
         }
         auto* item = new SidebarItem(sectionLabel(section), sectionIcon(section), false, 0, list);
         item->setObjectName(QStringLiteral("section-") + sectionLabel(section));
-        if (!sectionTourId(section).isEmpty()) item->setProperty("tourId", sectionTourId(section));
+        const QString tourId = sectionTourId(section);
         connect(item, &QAbstractButton::clicked, this, guard([this, section](auto&&...) {
                     NavScope::read(this).go(section);
                 }, "sidebar"));
         item->installEventFilter(this);
-        items->addWidget(item);
+        items->addWidget(new TesselTarget(tourId.isEmpty() ? std::nullopt : std::optional<QString>(tourId), item, list));
         items_ << item;
     }
     items->addStretch(1);
@@ -765,6 +771,8 @@ TopBar::TopBar(const Clock& clock, QWidget* parent) : QWidget(parent) {
     searchBox_ = new SearchBox([this] { emit searchClicked(); }, this);
     row->addWidget(searchBox_);
     row->addSpacing(12);
+    askTessel_ = new AskTesselButton(false, this);
+    row->addWidget(askTessel_);
     // The chip brings its own gap after it, and takes no room when hidden.
     row->addWidget(new AtSchoolChip(this));
     syncPill_ = new SyncPill(clock, this);
@@ -804,6 +812,7 @@ void TopBar::layOut() {
     const int lower = int(std::lround(title_->firstBaseline() - subtitle_->firstBaseline()));
     subtitle_->setContentsMargins(0, std::max(0, lower), 0, 0);
     searchBox_->setFixedWidth(isNarrow ? 250 : 320);
+    askTessel_->setCompact(width() < kCompactAskBelow);
 }
 
 void TopBar::resizeEvent(QResizeEvent* event) {

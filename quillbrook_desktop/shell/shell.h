@@ -23,6 +23,7 @@ class QVariantAnimation;
 
 namespace qb {
 
+class AskTesselButton;
 class StudyApp;
 class StyledLabel;
 
@@ -199,6 +200,7 @@ public:
 
     static constexpr int kHeight = 72;
     static constexpr int kNarrowBelow = 820;
+    static constexpr int kCompactAskBelow = 1200; // the assistant's button shows its face alone
 
     void setTitle(const QString& title, const std::optional<QString>& subtitle);
     void setStreak(int days);
@@ -210,6 +212,7 @@ public:
     QWidget* searchBox() const { return searchBox_; }
     SyncPill* syncPill() const { return syncPill_; }
     QWidget* streakPill() const { return streak_; }
+    AskTesselButton* askTessel() const { return askTessel_; }
 
 signals:
     void searchClicked();
@@ -226,6 +229,7 @@ private:
     StyledLabel* subtitle_;
     std::optional<QString> subtitleText_;
     QWidget* searchBox_;
+    AskTesselButton* askTessel_;
     SyncPill* syncPill_;
     QWidget* streak_;
     QLabel* streakCount_;

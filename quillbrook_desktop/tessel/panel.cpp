@@ -7,6 +7,7 @@
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/message_toast.h"
 #include "quillbrook_desktop/tessel/audio.h"
+#include "quillbrook_desktop/tessel/cards.h"
 #include "quillbrook_desktop/tessel/face.h"
 #include "quillbrook_desktop/tessel/hey_tessel.h"
 #include "quillbrook_desktop/tessel/tessel_buttons.h"
@@ -530,6 +531,18 @@ QWidget* TesselPanel::makeBubble(const TesselMessage& m, bool speaking) {
     return rise(copyable, m.fresh);
 }
 
+// The cards row under an assistant message that has cards, lined up with
+// its bubble (the face's width and gap).
+QWidget* TesselPanel::makeCards(const TesselMessage& m) {
+    if (m.fromUser() || m.cards.isEmpty()) return nullptr;
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("TesselCardsRow"));
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(36, 0, 0, 0);
+    h->addWidget(new TesselCards(m.cards, m.fresh, m.id, row));
+    return rise(row, m.fresh);
+}
+
 void TesselPanel::syncList() {
     const Tessel& t = ui_->tessel();
     const QList<TesselMessage>& messages = t.messages();
@@ -557,21 +570,25 @@ void TesselPanel::syncList() {
     }
     while (rows_.size() > same) {
         delete rows_.back().bubble;
+        delete rows_.back().cards;
         rows_.pop_back();
     }
     const bool playing = ui_->playing();
+    int next = at;
+    for (const Row& r : rows_) next += r.cards ? 2 : 1;
     for (int i = int(same); i < messages.size(); ++i) {
         const TesselMessage& m = messages[i];
         Row r{m.role, m.text, m.id, bool(m.photo || m.photoUrl)};
         r.bubble = makeBubble(m, false);
         r.face = r.bubble->findChild<TesselFace*>(QStringLiteral("BubbleFace"));
-        list_->insertWidget(at + i, r.bubble);
+        list_->insertWidget(next++, r.bubble);
+        r.cards = makeCards(m);
+        if (r.cards) list_->insertWidget(next++, r.cards);
         rows_.push_back(r);
     }
     for (std::size_t i = 0; i < rows_.size(); ++i)
         if (rows_[i].face) rows_[i].face->setSpeaking(playing && i + 1 == rows_.size());
 
-    int next = at + int(rows_.size());
     if (t.thinking() && !typing_) {
         typing_ = new QWidget;
         auto* h = new QHBoxLayout(typing_);

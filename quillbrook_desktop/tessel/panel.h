@@ -124,6 +124,7 @@ private:
     void follow();
     void updateSend();
     QWidget* makeBubble(const TesselMessage& message, bool speaking);
+    QWidget* makeCards(const TesselMessage& message);
     QWidget* makeHello();
     QWidget* rise(QWidget* child, bool animate);
     void onLevel(double db);
@@ -164,7 +165,7 @@ private:
         bool hasPhoto = false;
         QWidget* bubble = nullptr;
         TesselFace* face = nullptr;  // the assistant's, for the speaking flag
-        QWidget* cards = nullptr;
+        QWidget* cards = nullptr;    // the cards row under an assistant message
     };
     std::vector<Row> rows_;
     QWidget* typing_ = nullptr;

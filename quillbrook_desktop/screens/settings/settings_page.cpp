@@ -14,6 +14,7 @@
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/data/summary.h"
 #include "quillbrook_desktop/exam_server/exam_server_line.h"
+#include "quillbrook_desktop/tessel/entry_points.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
@@ -349,6 +350,9 @@ void SettingsPage::rebuild() {
         segments,
         animations,
         label(QStringLiteral("The sunrise, the flame and the moving pictures"), Qb::small()),
+        // The assistant's switch lines; each shows nothing without an active
+        // assistant. The wake phrase's tile ("Hey …") goes right after it.
+        new TesselSwitchTile(TesselUi::active() ? &TesselUi::active()->tessel() : nullptr),
     }));
 
     QWidget* about = about_;

@@ -2,7 +2,9 @@
 
 #include "quillbrook/core/desktop/app_window.h"
 #include "quillbrook/practice/question_bank.h"
+#include "quillbrook_desktop/tessel/entry_points.h"
 #include "quillbrook_desktop/theme/palette.h"
+#include "quillbrook/core/api/api_client.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"
 #include "testkit/screen_host.h"
@@ -105,6 +107,25 @@ TEST(ReviewStatusChip, FollowsTheTableInOrder) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.item.status(), c.status) << c.name << ": " << c.item.status().text.toStdString();
+}
+
+TEST(ReviewAskPrompt, SaysWhatTheStudentDid) {
+    struct Case {
+        const char* name;
+        ReviewItem item;
+        const char* prompt;
+    };
+    const QList<Case> cases = {
+        {"right", item(optionQuestion(1), chose(1, QStringLiteral("B"))),
+         "Question 1: I got it right. Can you show me why, and a faster way?"},
+        {"wrong", item(optionQuestion(1), chose(1, QStringLiteral("A"))), "Help me understand question 1: I chose A."},
+        {"skipped", item(optionQuestion(1), std::nullopt), "Help me understand question 1."},
+        {"gap not right", item(typedQuestion(1, QStringLiteral("gap")), typed(1, QStringLiteral("K"))),
+         "Help me understand question 1."},
+        {"gap right", item(typedQuestion(1, QStringLiteral("gap")), typed(1, QStringLiteral("Na"))),
+         "Question 1: I got it right. Can you show me why, and a faster way?"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.item.askPrompt(), QString::fromUtf8(c.prompt)) << c.name;
 }
 
 TEST(ReviewFilters, CountWrongAndSkippedApartAndKeepNumbers) {
@@ -253,6 +274,29 @@ TEST_F(ReviewPageTest, FiltersWithCountsAndHoldsProtection) {
     host.stack().pop();
     test::ScreenHost::settle();
     EXPECT_EQ(AppWindow::protectCount(), holdsBefore);
+}
+
+TEST_F(ReviewPageTest, EachCardButTheoryCanAskTheAssistant) {
+    ApiClient client(QStringLiteral("http://127.0.0.1:9"));
+    TesselUi ui(new Tessel(client), false);
+    TesselUi::setActive(&ui);
+    Question theory = typedQuestion(-7, QStringLiteral("theory"), 10);
+    app->bank()->hold({theory});
+    sitting.questionIds = {501, -7};
+    test::ScreenHost host(*app);
+    auto* page = new ReviewPage(sitting);
+    host.push(page);
+    test::ScreenHost::settle();
+    auto* first = page->findChild<QWidget*>(QStringLiteral("reviewCard:1"));
+    auto* second = page->findChild<QWidget*>(QStringLiteral("reviewCard:2"));
+    ASSERT_TRUE(first && second);
+    auto* ask = first->findChild<AskTesselAboutButton*>();
+    ASSERT_TRUE(ask);
+    EXPECT_TRUE(ask->isVisible());
+    EXPECT_EQ(ask->questionId(), 501);
+    EXPECT_EQ(ask->question(), QStringLiteral("Help me understand question 1: I chose A."));
+    EXPECT_FALSE(second->findChild<AskTesselAboutButton*>()) << "theory has none";
+    TesselUi::setActive(nullptr);
 }
 
 TEST_F(ReviewPageTest, TakesAGivenTitleAndShowsTeacherWords) {
