@@ -831,6 +831,8 @@ QWidget* planCard(const TesselCard& card, QWidget* parent) {
         auto* start = new QPushButton(QStringLiteral("Start"), row);
         start->setFlat(true);
         start->setCursor(Qt::PointingHandCursor);
+        start->setStyleSheet(QStringLiteral("QPushButton{border:none;padding:4px 10px;color:%1;font-weight:600;}")
+                                 .arg(QColor::fromRgba(palette::primary).name()));
         Json params = Json::object();
         if (const auto it = day.find("params"); it != day.end() && it->is_object()) params = *it;
         params["pool"] = "mixed";

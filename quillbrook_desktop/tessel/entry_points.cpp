@@ -171,18 +171,22 @@ TesselMenuCard::TesselMenuCard(QWidget* parent) : View(parent) {
     row->setSpacing(10);
     face_ = new TesselFace(tessel_mood::warm, 36, false, box_);
     row->addWidget(face_);
+    // The hint shares the title's line, so the subtitle has the width.
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(6);
     title_ = new StyledLabel(QString(), Qb::text(Qt::white).withSize(13.5).withWeight(600), box_);
     title_->setElide(Qt::ElideRight);
-    subtitle_ = new StyledLabel(QString(), Qb::text(QColor::fromRgba(kCardMuted)).withSize(11.5).withWeight(400), box_);
-    subtitle_->setElide(Qt::ElideRight);
-    texts->addWidget(title_);
-    texts->addWidget(subtitle_);
-    row->addLayout(texts, 1);
+    titleRow->addWidget(title_, 1);
     auto* hint = new StyledLabel(QStringLiteral("Ctrl J"), Qb::text(QColor::fromRgba(kCardMuted)).withSize(11).withWeight(600), box_);
     hint->setObjectName(QStringLiteral("tesselMenuHint"));
-    row->addWidget(hint);
+    titleRow->addWidget(hint);
+    texts->addLayout(titleRow);
+    subtitle_ = new StyledLabel(QString(), Qb::text(QColor::fromRgba(kCardMuted)).withSize(11.5).withWeight(400), box_);
+    subtitle_->setElide(Qt::ElideRight);
+    texts->addWidget(subtitle_);
+    row->addLayout(texts, 1);
     layout->addWidget(box_);
     hide();
     markNeedsRebuild();

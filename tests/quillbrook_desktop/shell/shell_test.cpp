@@ -9,6 +9,8 @@
 #include "quillbrook_desktop/screens/tools_page.h"
 #include "quillbrook_desktop/shell/nav.h"
 #include "quillbrook_desktop/shell/shell.h"
+#include "quillbrook_desktop/tessel/entry_points.h"
+#include "quillbrook/core/api/api_client.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/shell/shell_search.h"
 #include "quillbrook_desktop/shell/shell_texts.h"
@@ -351,6 +353,12 @@ TEST_F(ShellTest, NarrowTopBarHidesTheSubtitleAndNarrowsTheSearch) {
     settle();
     EXPECT_EQ(bar->subtitleShown(), "Sub");
     EXPECT_EQ(bar->searchBox()->width(), 320);
+    // The assistant's button shows its face alone below 1200.
+    EXPECT_TRUE(bar->askTessel()->compact());
+    root.resize(Sidebar::kWidth + 1200, 800);
+    stack->resize(root.size());
+    settle();
+    EXPECT_FALSE(bar->askTessel()->compact());
 
     // The subtitle stands on the title's baseline.
     auto* title = bar->findChild<StyledLabel*>(QStringLiteral("barTitle"));
@@ -360,6 +368,41 @@ TEST_F(ShellTest, NarrowTopBarHidesTheSubtitleAndNarrowsTheSearch) {
     const double subtitleLine = subtitle->mapTo(bar, QPoint(0, 0)).y() + subtitle->firstBaseline();
     EXPECT_NEAR(subtitleLine, titleLine, 0.5);
     EXPECT_GT(title->mapTo(bar, QPoint(0, 0)).y(), 0) << "centred in the bar, not at its top";
+}
+
+// The shell inside the assistant's host: its card, its button and the tour's
+// marks on the sidebar.
+class ShellWithAssistantTest : public ::testing::Test, protected test::ShellHost {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(loadFonts(fontsDirBesideProgram())); }
+    void SetUp() override {
+        TesselScope::provide(&root, &ui);
+        open();
+        ui.shellContext = shell;
+    }
+
+    ApiClient client{QStringLiteral("http://127.0.0.1:9")};
+    TesselUi ui{new Tessel(client), false};
+};
+
+TEST_F(ShellWithAssistantTest, SidebarCardTopBarButtonAndTourTargets) {
+    auto* card = shell->sidebar()->findChild<TesselMenuCard*>();
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(card->title(), QStringLiteral("Ask Tessel"));
+    AskTesselButton* button = shell->topBar()->askTessel();
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(button->compact()) << "a 1280 window leaves the bar 1032 wide";
+    // Between the search box and the sync pill.
+    const int x = button->mapTo(shell->topBar(), QPoint(0, 0)).x();
+    EXPECT_GT(x, shell->topBar()->searchBox()->mapTo(shell->topBar(), QPoint(0, 0)).x());
+    EXPECT_LT(x, shell->topBar()->syncPill()->mapTo(shell->topBar(), QPoint(0, 0)).x());
+
+    EXPECT_EQ(shell->sidebar()->item(Section::home)->property("tourId").toString(), sectionTourId(Section::home));
+    ASSERT_TRUE(ui.rectOf(sectionTourId(Section::home)));
+    ASSERT_TRUE(ui.rectOf(QStringLiteral("ask-tessel")));
+    QTest::mouseClick(card->box(), Qt::LeftButton);
+    EXPECT_TRUE(ui.open());
 }
 
 TEST_F(ShellTest, OneLineTextsOfTheTopBarEndInAnEllipsis) {
