@@ -571,12 +571,9 @@ QCoro::Task<void> runTesselCard(QWidget* context, TesselCard card, std::optional
 
 TesselActionTile::TesselActionTile(QString label, QString icon, std::function<void()> onTap, bool done,
                                    std::optional<QString> trailing, QWidget* parent)
-    : QWidget(parent), label_(std::move(label)), icon_(std::move(icon)), onTap_(std::move(onTap)), done_(done),
-      trailing_(std::move(trailing)) {
+    : EntryBox(Qt::white, Qt::white, 14, std::move(onTap), parent), label_(std::move(label)), icon_(std::move(icon)),
+      done_(done), trailing_(std::move(trailing)) {
     setObjectName(QStringLiteral("TesselActionTile"));
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(label_);
 }
@@ -649,7 +646,8 @@ void TesselActionTile::paintEvent(QPaintEvent*) {
     paintFocusRingIfFocused(p, this, box, 14);
 }
 
-void TesselActionTile::animateLift(double to) {
+void TesselActionTile::hoverChanged(bool hovered) {
+    const double to = hovered ? 1 : 0;
     if (!PrefsScope::motionIfProvided(this)) {
         lift_ = to;
         update();
@@ -664,34 +662,6 @@ void TesselActionTile::animateLift(double to) {
         update();
     });
     a->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
-void TesselActionTile::enterEvent(QEnterEvent* event) {
-    QWidget::enterEvent(event);
-    hovered_ = true;
-    animateLift(1);
-}
-
-void TesselActionTile::leaveEvent(QEvent* event) {
-    QWidget::leaveEvent(event);
-    hovered_ = false;
-    animateLift(0);
-}
-
-void TesselActionTile::tap() {
-    if (onTap_) guarded(onTap_, "assistant card");
-}
-
-void TesselActionTile::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) tap();
-}
-
-void TesselActionTile::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        tap();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 // ---- The card forms ---------------------------------------------------------------
@@ -899,17 +869,18 @@ QCoro::Task<void> loadThumb(QPointer<VideoThumbBox> box, QString address) {
     if (box && !picture.isNull()) box->setPicture(picture);
 }
 
-class VideoCard : public WhiteCard {
+class VideoCard : public EntryBox {
 public:
-    VideoCard(TesselCard card, const KbVideo& video, QWidget* parent) : WhiteCard(parent), card_(std::move(card)) {
+    VideoCard(TesselCard card, const KbVideo& video, QWidget* parent)
+        : EntryBox(Qt::white, Qt::white, 14, {}, parent), card_(std::move(card)) {
         setObjectName(QStringLiteral("TesselVideoCard"));
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
+        setBorder(QColor::fromRgba(palette::cardBorder));
+        setOnTap([this] { spawn(runTesselCard(this, card_), "assistant card"); });
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(8, 8, 12, 8);
         row->setSpacing(12);
-        thumb_ = new VideoThumbBox(video.duration, this);
-        row->addWidget(thumb_);
+        auto* thumb = new VideoThumbBox(video.duration, this);
+        row->addWidget(thumb);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto* title = new QLabel(this);
@@ -927,29 +898,11 @@ public:
         }
         texts->addStretch(1);
         row->addLayout(texts, 1);
-        if (video.thumbnail && !video.thumbnail->isEmpty()) spawn(loadThumb(thumb_, *video.thumbnail), "video thumbnail");
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) tap();
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) tap();
-        else WhiteCard::keyPressEvent(event);
-    }
-    void paintEvent(QPaintEvent* event) override {
-        WhiteCard::paintEvent(event);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        paintFocusRingIfFocused(p, this, QRectF(rect()).adjusted(1, 1, -1, -1), 14);
+        if (video.thumbnail && !video.thumbnail->isEmpty()) spawn(loadThumb(thumb, *video.thumbnail), "video thumbnail");
     }
 
 private:
-    void tap() { spawn(runTesselCard(this, card_), "assistant card"); }
-
     TesselCard card_;
-    VideoThumbBox* thumb_;
 };
 
 } // namespace

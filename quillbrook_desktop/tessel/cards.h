@@ -8,6 +8,7 @@
 #include "quillbrook/practice/sitting.h"
 #include "quillbrook/tessel/tessel_records.h"
 #include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/tessel/entry_points.h"
 
 #include <QList>
 #include <QString>
@@ -80,7 +81,7 @@ QCoro::Task<void> runTesselPractice(QWidget* context, Json params);
 
 // The tile most cards draw as: an icon in a small square, the label in bold
 // and the trailing text or an arrow. Hover lifts it; done paints it green.
-class TesselActionTile : public QWidget {
+class TesselActionTile : public EntryBox {
     Q_OBJECT
 public:
     TesselActionTile(QString label, QString icon, std::function<void()> onTap, bool done = false,
@@ -90,30 +91,20 @@ public:
     const QString& icon() const { return icon_; }
     bool done() const { return done_; }
     const std::optional<QString>& trailing() const { return trailing_; }
-    bool hovered() const { return hovered_; }
     void set(QString label, QString icon, bool done, std::optional<QString> trailing);
-    void setOnTap(std::function<void()> onTap) { onTap_ = std::move(onTap); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void hoverChanged(bool hovered) override;
 
 private:
-    void tap();
-    void animateLift(double to);
-
     QString label_;
     QString icon_;
-    std::function<void()> onTap_;
     bool done_;
     std::optional<QString> trailing_;
-    bool hovered_ = false;
     double lift_ = 0; // 0..1 of the hover rise
 };
 

@@ -35,6 +35,22 @@ void toggleAssistant(TesselUi* ui) {
     else ui->show();
 }
 
+// What the button and the card share: they follow the controller and its
+// state, show or hide by entryShows, and carry its face and "Ask <name>".
+// Returns the controller, or null when there is none.
+TesselUi* showEntry(View* view, TesselFace* face, QWidget* pressable) {
+    TesselUi* ui = TesselScope::maybeOf(view);
+    if (ui) view->watch(&ui->tessel());
+    view->setVisible(entryShows(ui));
+    if (!ui) return nullptr;
+    const Tessel& t = ui->tessel();
+    face->setMood(entryFaceMood(t));
+    face->setSpeaking(ui->playing());
+    pressable->setToolTip(QStringLiteral("Ask ") + t.name() + QStringLiteral(" (Ctrl J)"));
+    pressable->setAccessibleName(QStringLiteral("Ask ") + t.name());
+    return ui;
+}
+
 } // namespace
 
 QString entryFaceMood(const Tessel& tessel) {
@@ -58,9 +74,9 @@ EntryBox::EntryBox(QColor fill, QColor hoverFill, double radius, std::function<v
 void EntryBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(hover_ ? hoverFill_ : fill_);
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    p.setPen(border_ ? QPen(*border_, 1) : QPen(Qt::NoPen));
+    p.setBrush(hover_ ? hoverFill_ : fill_);
     p.drawRoundedRect(box, radius_, radius_);
     paintFocusRingIfFocused(p, this, box, radius_, fill_.lightnessF() < 0.5);
 }
@@ -68,24 +84,29 @@ void EntryBox::paintEvent(QPaintEvent*) {
 void EntryBox::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
     hover_ = true;
+    hoverChanged(true);
     update();
 }
 
 void EntryBox::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
     hover_ = false;
+    hoverChanged(false);
     update();
 }
 
+void EntryBox::tap() {
+    if (onTap_) guarded(onTap_, "assistant");
+}
+
 void EntryBox::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
-        guarded(onTap_, "assistant");
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) tap();
 }
 
 void EntryBox::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && onTap_) {
-        guarded(onTap_, "assistant");
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        tap();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -142,18 +163,11 @@ void AskTesselButton::setCompact(bool compact) {
 QString AskTesselButton::labelText() const { return label_->isHidden() ? QString() : label_->text(); }
 
 void AskTesselButton::rebuild() {
-    TesselUi* ui = TesselScope::maybeOf(this);
-    if (ui) watch(&ui->tessel());
-    setVisible(entryShows(ui));
+    TesselUi* ui = showEntry(this, face_, pill_);
     if (!ui) return;
-    const Tessel& t = ui->tessel();
-    face_->setMood(entryFaceMood(t));
-    face_->setSpeaking(ui->playing());
-    label_->setText(QStringLiteral("Ask ") + t.name());
+    label_->setText(QStringLiteral("Ask ") + ui->tessel().name());
     label_->setVisible(!compact_);
     pill_->layout()->setContentsMargins(4, 0, compact_ ? 4 : 16, 0);
-    pill_->setToolTip(QStringLiteral("Ask ") + t.name() + QStringLiteral(" (Ctrl J)"));
-    pill_->setAccessibleName(QStringLiteral("Ask ") + t.name());
 }
 
 // ---- TesselMenuCard --------------------------------------------------------------------
@@ -196,13 +210,9 @@ QString TesselMenuCard::title() const { return title_->text(); }
 QString TesselMenuCard::subtitle() const { return subtitle_->text(); }
 
 void TesselMenuCard::rebuild() {
-    TesselUi* ui = TesselScope::maybeOf(this);
-    if (ui) watch(&ui->tessel());
-    setVisible(entryShows(ui));
+    TesselUi* ui = showEntry(this, face_, box_);
     if (!ui) return;
     const Tessel& t = ui->tessel();
-    face_->setMood(entryFaceMood(t));
-    face_->setSpeaking(ui->playing());
     title_->setText(QStringLiteral("Ask ") + t.name());
     HeyTessel* listener = HeyTessel::active();
     if (listener) watch(listener);
@@ -210,8 +220,6 @@ void TesselMenuCard::rebuild() {
         subtitle_->setText(QStringLiteral("Say \"Hey ") + t.name() + QStringLiteral("\""));
     else
         subtitle_->setText(ui->teacher() ? QStringLiteral("Your teaching assistant") : QStringLiteral("Your study companion"));
-    box_->setToolTip(QStringLiteral("Ask ") + t.name() + QStringLiteral(" (Ctrl J)"));
-    box_->setAccessibleName(QStringLiteral("Ask ") + t.name());
 }
 
 // ---- AskTesselAboutButton ---------------------------------------------------------------

@@ -32,15 +32,22 @@ class EntryBox : public QWidget {
 public:
     EntryBox(QColor fill, QColor hoverFill, double radius, std::function<void()> onTap, QWidget* parent = nullptr);
 
+    void setOnTap(std::function<void()> onTap) { onTap_ = std::move(onTap); }
+    void setBorder(std::optional<QColor> border) { border_ = border; }
+    bool hovered() const { return hover_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    virtual void hoverChanged(bool) {}
+    void tap();
 
 private:
     QColor fill_, hoverFill_;
+    std::optional<QColor> border_;
     double radius_;
     std::function<void()> onTap_;
     bool hover_ = false;
