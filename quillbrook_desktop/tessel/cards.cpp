@@ -33,6 +33,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QUrl>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
@@ -857,6 +858,47 @@ private:
     QPixmap picture_;
 };
 
+// A video's title in at most two lines, the second ending in "…" when the
+// title is longer.
+class TwoLineTitle : public QLabel {
+public:
+    TwoLineTitle(QString text, QWidget* parent) : QLabel(parent), full_(std::move(text)) {
+        setObjectName(QStringLiteral("videoTitle"));
+        setFont(Qb::text().withWeight(600).font());
+        setWordWrap(true);
+        setMaximumHeight(int(std::ceil(QFontMetricsF(font()).lineSpacing() * 2)) + 2);
+        setText(full_);
+    }
+    const QString& fullText() const { return full_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        const QString shown = clamp(width());
+        if (shown != text()) setText(shown);
+    }
+
+private:
+    QString clamp(int width) const {
+        if (width <= 0) return full_;
+        QTextLayout layout(full_, font());
+        layout.beginLayout();
+        QTextLine first = layout.createLine();
+        if (first.isValid()) first.setLineWidth(width);
+        QTextLine second = layout.createLine();
+        int restAt = -1;
+        if (second.isValid()) {
+            second.setLineWidth(width);
+            if (layout.createLine().isValid()) restAt = second.textStart();
+        }
+        layout.endLayout();
+        if (restAt < 0) return full_;
+        return full_.left(restAt) + QFontMetrics(font()).elidedText(full_.mid(restAt), Qt::ElideRight, width);
+    }
+
+    QString full_;
+};
+
 QCoro::Task<void> loadThumb(QPointer<VideoThumbBox> box, QString address) {
     TesselUi* active = TesselUi::active();
     if (!active || !WebLinks::isWebAddress(QUrl(address))) co_return;
@@ -883,13 +925,7 @@ public:
         row->addWidget(thumb);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto* title = new QLabel(this);
-        title->setObjectName(QStringLiteral("videoTitle"));
-        title->setFont(Qb::text().withWeight(600).font());
-        title->setWordWrap(true);
-        title->setMaximumHeight(int(std::ceil(Qb::text().withWeight(600).lineHeight() * 2)) + 2);
-        title->setText(video.title);
-        texts->addWidget(title);
+        texts->addWidget(new TwoLineTitle(video.title, this));
         if (video.channel && !video.channel->isEmpty()) {
             auto* channel = new StyledLabel(*video.channel, Qb::small(QColor::fromRgba(palette::muted)), this);
             channel->setObjectName(QStringLiteral("videoChannel"));

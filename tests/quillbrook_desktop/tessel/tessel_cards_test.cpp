@@ -501,6 +501,21 @@ TEST_F(TesselCardsTest, CardFormsAndIcons) {
     ASSERT_TRUE(videoCard);
     EXPECT_EQ(videoCard->findChild<QLabel*>(QStringLiteral("videoTitle"))->text(), QStringLiteral("Acids in a minute"));
     EXPECT_FALSE(videoCard->findChild<QWidget*>(QStringLiteral("videoChannel"))) << "no channel, no line";
+    {
+        // A long title keeps to two lines and ends in an ellipsis.
+        const QString words = QStringLiteral("Acids and bases ").repeated(12).trimmed();
+        TesselCards longOne({TesselCard::fromJson(Json{{"type", "video"}, {"kind", "play_video"},
+                                                       {"params", {{"title", words}, {"channel", "Lessons"}}}})},
+                            false, std::nullopt);
+        longOne.resize(360, 200);
+        longOne.show();
+        LabHarness::settle();
+        auto* title = longOne.findChild<QLabel*>(QStringLiteral("videoTitle"));
+        ASSERT_TRUE(title);
+        EXPECT_TRUE(title->text().endsWith(QStringLiteral("…"))) << title->text().toStdString();
+        EXPECT_LE(title->height(), 2 * title->fontMetrics().lineSpacing() + 2);
+        EXPECT_TRUE(longOne.findChild<QWidget*>(QStringLiteral("videoChannel")));
+    }
     const auto tiles = cards->findChildren<TesselActionTile*>();
     ASSERT_EQ(tiles.size(), 2) << "a video card of another kind and a card without type are plain tiles";
     EXPECT_EQ(tiles[0]->label(), QStringLiteral("Find"));
