@@ -304,7 +304,11 @@ TesselPanel::TesselPanel(TesselUi& ui, std::optional<TesselTool> tool, std::func
                 // Ending the conversation drops a hands-free turn unsent.
                 if (recording_ && handsFreeTurn_ && !ui_->conversation()) spawn(stopTalk(true), "talk");
             }, "conversation ended"));
-    QTimer::singleShot(0, this, [this] { input_->setFocus(); });
+    // A panel built closed (the host keeps one ready) leaves the focus where
+    // it is: the shell's own controls keep it.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible()) input_->setFocus();
+    });
     markNeedsRebuild();
 }
 
