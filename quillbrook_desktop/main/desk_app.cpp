@@ -25,6 +25,7 @@
 #include "quillbrook_desktop/shell/shell.h"
 #include "quillbrook_desktop/tessel/cards.h"
 #include "quillbrook_desktop/tessel/host.h"
+#include "quillbrook_desktop/tessel/tour.h"
 #include "quillbrook_desktop/tessel/reminder_clock.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
@@ -147,6 +148,10 @@ void installTesselCardPages() {
     };
     // The teacher's workspace hands its shell over once it is built; until
     // then its kinds run the last row.
+    // A moment card's actions run as the panel's cards do.
+    MomentCard::setCardRunner([](QWidget* context, const TesselCard& card) {
+        spawn(runTesselCard(context, card), "moment card");
+    });
 }
 
 // ---- DeskApp -------------------------------------------------------------------
