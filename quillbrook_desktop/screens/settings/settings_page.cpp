@@ -15,6 +15,7 @@
 #include "quillbrook_desktop/data/summary.h"
 #include "quillbrook_desktop/exam_server/exam_server_line.h"
 #include "quillbrook_desktop/tessel/entry_points.h"
+#include "quillbrook_desktop/tessel/hey_tessel.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
@@ -351,8 +352,9 @@ void SettingsPage::rebuild() {
         animations,
         label(QStringLiteral("The sunrise, the flame and the moving pictures"), Qb::small()),
         // The assistant's switch lines; each shows nothing without an active
-        // assistant. The wake phrase's tile ("Hey …") goes right after it.
+        // assistant (the wake phrase's, nor in a build that does not offer it).
         new TesselSwitchTile(TesselUi::active() ? &TesselUi::active()->tessel() : nullptr),
+        new HeyTesselTile(TesselUi::active() ? &TesselUi::active()->tessel() : nullptr),
     }));
 
     QWidget* about = about_;

@@ -199,6 +199,9 @@ TEST_F(SchoolStartTest, TheHandedInPageFollowsTheSync) {
     EXPECT_EQ(page->findChild<TheoryPanel*>(), nullptr);
     EXPECT_EQ(page->findChild<QAbstractButton*>("practiseAgain"), nullptr);
     EXPECT_EQ(textOf(page, "handedInStatus"), "Kept safe on this computer. It goes to your school at the next sync.");
+    // The hand-in started a sync of its own; one asked for while it runs
+    // joins it, so it finishes, still offline, before the network is back.
+    sync();
     school.setFault("sync", Fault::None);
     sync();
     ScreenHost::settle();
