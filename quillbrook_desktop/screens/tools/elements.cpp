@@ -253,4 +253,157 @@ std::vector<int> ElementInfo::shells() const {
     return out;
 }
 
+namespace {
+
+struct ZText {
+    int z;
+    const char* text;
+};
+
+// The combining powers taught where the group rule does not give them.
+constexpr ZText kValencies[] = {
+    {1, "1"},       {6, "4"},          {7, "3, 5"},       {8, "2"},       {9, "1"},       {15, "3, 5"},
+    {16, "2, 4, 6"}, {17, "1, 3, 5, 7"}, {21, "3"},        {22, "3, 4"},   {23, "2, 3, 4, 5"}, {24, "2, 3, 6"},
+    {25, "2, 4, 7"}, {26, "2, 3"},      {27, "2, 3"},      {28, "2"},      {29, "1, 2"},   {30, "2"},
+    {33, "3, 5"},   {34, "2, 4, 6"},   {42, "4, 6"},      {46, "2"},      {47, "1"},      {48, "2"},
+    {50, "2, 4"},   {51, "3, 5"},      {52, "2, 4, 6"},   {74, "6"},      {78, "2, 4"},   {79, "1, 3"},
+    {80, "1, 2"},   {81, "1, 3"},      {82, "2, 4"},      {83, "3"},      {90, "4"},      {92, "4, 6"},
+};
+
+struct ZValue {
+    int z;
+    double value;
+};
+
+constexpr ZValue kElectronegativities[] = {
+    {1, 2.2},   {3, 0.98},  {4, 1.57},  {5, 2.04},  {6, 2.55},  {7, 3.04},  {8, 3.44},  {9, 3.98},  {11, 0.93},
+    {12, 1.31}, {13, 1.61}, {14, 1.9},  {15, 2.19}, {16, 2.58}, {17, 3.16}, {19, 0.82}, {20, 1.0},  {21, 1.36},
+    {22, 1.54}, {23, 1.63}, {24, 1.66}, {25, 1.55}, {26, 1.83}, {27, 1.88}, {28, 1.91}, {29, 1.9},  {30, 1.65},
+    {31, 1.81}, {32, 2.01}, {33, 2.18}, {34, 2.55}, {35, 2.96}, {36, 3.0},  {37, 0.82}, {38, 0.95}, {39, 1.22},
+    {40, 1.33}, {41, 1.6},  {42, 2.16}, {43, 1.9},  {44, 2.2},  {45, 2.28}, {46, 2.2},  {47, 1.93}, {48, 1.69},
+    {49, 1.78}, {50, 1.96}, {51, 2.05}, {52, 2.1},  {53, 2.66}, {54, 2.6},  {55, 0.79}, {56, 0.89}, {74, 2.36},
+    {78, 2.28}, {79, 2.54}, {80, 2.0},  {81, 1.62}, {83, 2.02},
+};
+
+constexpr int kNobleCores[] = {86, 54, 36, 18, 10, 2};
+
+} // namespace
+
+std::pair<int, int> ElementInfo::place() const {
+    if (z == 1) return {0, 0};
+    if (z == 2) return {0, 17};
+    const auto shortRow = [](int i) { return i < 2 ? i : i + 10; };
+    if (z <= 10) return {1, shortRow(z - 3)};
+    if (z <= 18) return {2, shortRow(z - 11)};
+    if (z <= 36) return {3, z - 19};
+    if (z <= 54) return {4, z - 37};
+    if (z <= 56) return {5, z - 55};
+    if (z <= 71) return {8, z - 55};
+    if (z <= 86) return {5, z - 69};
+    if (z <= 88) return {6, z - 87};
+    if (z <= 103) return {9, z - 87};
+    return {6, z - 101};
+}
+
+int ElementInfo::period() const {
+    const int r = row();
+    return r <= 6 ? r + 1 : r - 2;
+}
+
+std::optional<int> ElementInfo::group() const {
+    if (row() > 7) return std::nullopt;
+    return col() + 1;
+}
+
+std::optional<QString> ElementInfo::romanGroup() const {
+    switch (group().value_or(0)) {
+    case 1: return QStringLiteral("I");
+    case 2: return QStringLiteral("II");
+    case 13: return QStringLiteral("III");
+    case 14: return QStringLiteral("IV");
+    case 15: return QStringLiteral("V");
+    case 16: return QStringLiteral("VI");
+    case 17: return QStringLiteral("VII");
+    case 18: return QStringLiteral("0");
+    default: return std::nullopt;
+    }
+}
+
+QString ElementInfo::block() const {
+    if (row() > 7) return QStringLiteral("f");
+    if (col() < 2 || z == 2) return QStringLiteral("s");
+    if (col() >= 12) return QStringLiteral("p");
+    return QStringLiteral("d");
+}
+
+std::optional<QString> ElementInfo::valency() const {
+    for (const ZText& entry : kValencies)
+        if (entry.z == z) return QString::fromLatin1(entry.text);
+    if (z >= 104) return std::nullopt;
+    if (family == Family::lanthanide) return QStringLiteral("3");
+    switch (group().value_or(0)) {
+    case 1:
+    case 17: return QStringLiteral("1");
+    case 2:
+    case 16: return QStringLiteral("2");
+    case 13: return QStringLiteral("3");
+    case 14: return QStringLiteral("4");
+    case 15: return QStringLiteral("3, 5");
+    case 18: return QStringLiteral("0");
+    default: return std::nullopt;
+    }
+}
+
+std::optional<double> ElementInfo::electronegativity() const {
+    for (const ZValue& entry : kElectronegativities)
+        if (entry.z == z) return entry.value;
+    return std::nullopt;
+}
+
+QString ElementInfo::termsText(const std::vector<ElectronTerm>& terms) {
+    QStringList parts;
+    for (const ElectronTerm& t : terms)
+        parts << QString::number(t.shell) + QLatin1Char(t.subshell) + superscript(t.electrons);
+    return parts.join(QLatin1Char(' '));
+}
+
+QString ElementInfo::configText() const { return termsText(configuration()); }
+
+QString ElementInfo::shortConfig() const {
+    int core = 0;
+    for (int candidate : kNobleCores)
+        if (candidate < z) {
+            core = candidate;
+            break;
+        }
+    if (core == 0) return configText();
+    const ElementInfo* coreElement = byZ().value(core);
+    QHash<QString, int> coreCounts;
+    for (const ElectronTerm& t : coreElement->configuration())
+        coreCounts.insert(QString::number(t.shell) + QLatin1Char(t.subshell), t.electrons);
+    std::vector<ElectronTerm> kept;
+    for (const ElectronTerm& t : configuration()) {
+        const auto it = coreCounts.constFind(QString::number(t.shell) + QLatin1Char(t.subshell));
+        if (it == coreCounts.constEnd() || *it != t.electrons) kept.push_back(t);
+    }
+    return QLatin1Char('[') + coreElement->symbol + QStringLiteral("] ") + termsText(kept);
+}
+
+const QHash<int, const ElementInfo*>& ElementInfo::byZ() {
+    static const QHash<int, const ElementInfo*> map = [] {
+        QHash<int, const ElementInfo*> m;
+        for (const ElementInfo& e : all()) m.insert(e.z, &e);
+        return m;
+    }();
+    return map;
+}
+
+QString subscript(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        out += (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? QChar(0x2080 + (c.unicode() - '0')) : c;
+    return out;
+}
+
 } // namespace qb

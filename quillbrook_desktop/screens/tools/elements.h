@@ -6,6 +6,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+#include <utility>
+
 #include <vector>
 
 namespace qb {
@@ -53,6 +56,39 @@ struct ElementInfo {
     std::vector<ElectronTerm> configuration() const;
     // Electrons per shell, from shell 1 outwards.
     std::vector<int> shells() const;
+
+    // The element's cell in the periodic table's layout: rows 0 to 6 are
+    // the periods, row 7 is the gap, rows 8 and 9 the lanthanides and
+    // actinides drawn below; columns 0 to 17 are the groups.
+    std::pair<int, int> place() const;
+    int row() const { return place().first; }
+    int col() const { return place().second; }
+    int period() const;
+    // 1 to 18; none in the two f-block rows.
+    std::optional<int> group() const;
+    // The old group name ("I" to "VII", "0"); none for groups 3 to 12 and
+    // the f-block rows.
+    std::optional<QString> romanGroup() const;
+    // "s", "p", "d" or "f".
+    QString block() const;
+    // The combining powers taught, as "3, 5"; none where there is no rule.
+    std::optional<QString> valency() const;
+    // Pauling scale; none where the table has no value.
+    std::optional<double> electronegativity() const;
+    // The configuration as text: "1s² 2s² 2p⁶ 3s¹".
+    QString configText() const;
+    // After the noble-gas core below the element: "[Ne] 3s¹"; the whole
+    // configuration for hydrogen and helium.
+    QString shortConfig() const;
+
+    // A list of subshells as text, each written as shell, letter and
+    // superscript count, joined by spaces.
+    static QString termsText(const std::vector<ElectronTerm>& terms);
+    // The elements by atomic number.
+    static const QHash<int, const ElementInfo*>& byZ();
 };
+
+// The text with its digits written as subscript digits: H2SO4 gives H₂SO₄.
+QString subscript(QStringView text);
 
 } // namespace qb

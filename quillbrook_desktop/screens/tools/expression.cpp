@@ -514,4 +514,9 @@ const QString& Formula::factorialMessage() {
     return m;
 }
 
+double Expression::value() const {
+    if (text.trimmed().isEmpty()) return 0;
+    return Formula::clean(Formula::parse(text, degrees, ans).at());
+}
+
 } // namespace qb

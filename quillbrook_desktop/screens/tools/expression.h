@@ -77,4 +77,18 @@ private:
     friend class FormulaParser;
 };
 
+// A calculation as typed on a calculator: the text, whether angles are in
+// degrees, and the last answer that "Ans" stands for. Made afresh for each
+// evaluation.
+struct Expression {
+    QString text;
+    bool degrees = true;
+    double ans = 0;
+
+    // 0 for a blank text; otherwise the text's value (no variables),
+    // cleaned of float noise. A text that is not a formula throws the
+    // parser's FormulaException unchanged.
+    double value() const;
+};
+
 } // namespace qb

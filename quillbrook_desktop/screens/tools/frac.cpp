@@ -1,6 +1,11 @@
 #include "quillbrook_desktop/screens/tools/frac.h"
 
+#include "quillbrook/core/number_text.h"
+
 #include <QHashFunctions>
+#include <QRegularExpression>
+
+#include <charconv>
 
 #include <limits>
 #include <stdexcept>
@@ -42,6 +47,51 @@ Frac Frac::reduced(FracWide n, FracWide d) {
     f.n_ = std::int64_t(negative ? -FracWide(num) : FracWide(num));
     f.d_ = std::int64_t(den);
     return f;
+}
+
+namespace {
+
+// A run of ASCII digits, with a leading "-" when `sign` allows it, read as a
+// 64-bit whole number; none when it is anything else or out of range.
+std::optional<std::int64_t> fracWhole(const QString& text, bool sign) {
+    const QByteArray bytes = text.toLatin1();
+    const char* begin = bytes.constData();
+    const char* end = begin + bytes.size();
+    const char* digits = sign && begin != end && *begin == '-' ? begin + 1 : begin;
+    if (digits == end) return std::nullopt;
+    for (const char* c = digits; c != end; ++c)
+        if (*c < '0' || *c > '9') return std::nullopt;
+    std::int64_t value = 0;
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::optional<double> Frac::parse(const QString& typed) {
+    QString text = typed;
+    text.remove(QLatin1Char(' '));
+    const qsizetype slash = text.indexOf(QLatin1Char('/'));
+    if (slash >= 0) {
+        const QString top = text.left(slash);
+        const QString bottom = text.mid(slash + 1);
+        const bool shaped = !top.isEmpty() && !bottom.isEmpty() && !bottom.contains(QLatin1Char('/')) &&
+                            QRegularExpression(QStringLiteral("^-?[0-9]+$")).match(top).hasMatch() &&
+                            QRegularExpression(QStringLiteral("^[0-9]+$")).match(bottom).hasMatch();
+        if (shaped) {
+            const auto n = fracWhole(top, true);
+            const auto d = fracWhole(bottom, false);
+            if (!n || !d || *d == 0) return std::nullopt;
+            return double(*n) / double(*d);
+        }
+    }
+    static const QRegularExpression percent(QStringLiteral("^(-?[0-9]*\.?[0-9]+)%$"));
+    if (const auto m = percent.match(text); m.hasMatch()) {
+        const auto v = readDecimal(m.capturedView(1));
+        return v ? std::optional<double>(*v / 100) : std::nullopt;
+    }
+    return readDecimal(text);
 }
 
 QString Frac::toString() const {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace qb {
 
@@ -22,6 +23,12 @@ public:
 
     std::int64_t numerator() const { return n_; }
     std::int64_t denominator() const { return d_; }
+
+    // Reads a typed answer as a number, never failing: "a/b" (an optional
+    // "-" on a only; none when b is 0 or either part does not fit 64 bits),
+    // a percentage ("12.5%"), or a plain decimal ("0.75", "-1e3"). Spaces
+    // are ignored; anything else (commas, "inf", letters) gives none.
+    static std::optional<double> parse(const QString& typed);
 
     // The numerator alone when the denominator is 1, else "n/d".
     QString toString() const;

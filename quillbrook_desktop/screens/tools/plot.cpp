@@ -85,4 +85,88 @@ std::vector<std::vector<QPointF>> curvePolylines(QSizeF size, const PlotView& vi
     return lines;
 }
 
+void PlotView::squareUp(QSizeF size) {
+    const double w = size.width();
+    const double h = size.height();
+    const double ux = (xMax - xMin) / w;
+    const double uy = (yMax - yMin) / h;
+    const double u = (std::isnan(ux) || std::isnan(uy)) ? std::numeric_limits<double>::quiet_NaN() : std::max(ux, uy);
+    const double cx = (xMin + xMax) / 2;
+    const double cy = (yMin + yMax) / 2;
+    xMin = cx - w * u / 2;
+    xMax = cx + w * u / 2;
+    yMin = cy - u * h / 2;
+    yMax = cy + u * h / 2;
+}
+
+void PlotView::zoom(QPointF offset, QSizeF size, double factor) {
+    const auto [wx, wy] = toWorld(offset, size);
+    xMin = (xMin - wx) * factor + wx;
+    xMax = wx + (xMax - wx) * factor;
+    yMin = (yMin - wy) * factor + wy;
+    yMax = wy + (yMax - wy) * factor;
+}
+
+void PlotView::pan(QPointF drag, QSizeF size) {
+    const double ex = drag.x() / size.width() * (xMax - xMin);
+    xMin -= ex;
+    xMax -= ex;
+    const double ey = drag.y() / size.height() * (yMax - yMin);
+    yMin += ey;
+    yMax += ey;
+}
+
+namespace {
+
+int zeroSign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+
+} // namespace
+
+std::vector<double> zerosOf(const std::function<double(double)>& f, double a, double b) {
+    constexpr int kSteps = 600;
+    const auto safe = [&f](double x) {
+        try {
+            return f(x);
+        } catch (...) {
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+    };
+    const double gap = (b - a) / kSteps / 2;
+    std::vector<double> zeros;
+    const auto add = [&zeros, gap](double x) {
+        if (zeros.empty() || std::fabs(x - zeros.back()) > gap) zeros.push_back(x);
+    };
+    double x0 = a;
+    double y0 = safe(a);
+    for (int i = 1; i <= kSteps; ++i) {
+        const double x1 = a + (b - a) * i / kSteps;
+        const double y1 = safe(x1);
+        if (std::isfinite(y0) && std::isfinite(y1)) {
+            if (y0 == 0) {
+                add(x0);
+            } else if (y1 != 0 && zeroSign(y0) != zeroSign(y1) && std::fabs(y1 - y0) < 1e6) {
+                double lo = x0;
+                double hi = x1;
+                double ylo = y0;
+                for (int k = 0; k < 60; ++k) {
+                    const double m = (lo + hi) / 2;
+                    const double ym = safe(m);
+                    if (!std::isfinite(ym)) break;
+                    if (zeroSign(ym) == zeroSign(ylo)) {
+                        lo = m;
+                        ylo = ym;
+                    } else {
+                        hi = m;
+                    }
+                }
+                add((lo + hi) / 2);
+            }
+        }
+        x0 = x1;
+        y0 = y1;
+    }
+    if (y0 == 0) add(x0);
+    return zeros;
+}
+
 } // namespace qb

@@ -20,7 +20,26 @@ struct PlotView {
 
     QPointF toScreen(QSizeF size, double x, double y) const;
     std::pair<double, double> toWorld(QPointF screen, QSizeF size) const;
+
+    // Makes one world unit as long on both axes of a canvas of this size,
+    // keeping the centre and widening the denser axis, so all of the
+    // earlier window stays in view.
+    void squareUp(QSizeF size);
+    // Scales the window by `factor` about the world point under `offset`:
+    // above 1 zooms out, below 1 zooms in; that point stays under it.
+    void zoom(QPointF offset, QSizeF size, double factor);
+    // Moves the window with a drag of (dx, dy) pixels: the graph follows
+    // the pointer.
+    void pan(QPointF drag, QSizeF size);
+    PlotView copy() const { return *this; }
 };
+
+// Where f crosses the x-axis between a and b, in order from a: 600 equal
+// steps, each change of sign narrowed by bisection (a jump of 1e6 or more
+// is taken for a pole), a sample of exactly 0 taken as it is; a crossing
+// within half a step of the one before it is dropped. A value that is not
+// finite, or an f that throws, gives no crossing in the steps beside it.
+std::vector<double> zerosOf(const std::function<double(double)>& f, double a, double b);
 
 // A grid step near `raw`: 1, 2 or 5 times a power of ten. 1 for a raw step
 // that is not above 0 or not finite.

@@ -1,14 +1,16 @@
 #include "quillbrook_desktop/screens/tools/tool_views.h"
 
+#include "quillbrook_desktop/screens/tools/calculator_tool.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
+#include "quillbrook_desktop/screens/tools/units_tool.h"
 
 namespace qb {
 
 const std::vector<ToolView>& toolViews() {
     // {"id", [] { return new SomeTool; }, &drawSome},
     static const std::vector<ToolView> views = {
-        {QStringLiteral("units"), {}, &ToolArt::drawUnits},
-        {QStringLiteral("calculator"), {}, &ToolArt::drawCalculator},
+        {QStringLiteral("units"), [] { return new UnitsTool; }, &ToolArt::drawUnits},
+        {QStringLiteral("calculator"), [] { return new CalculatorTool; }, &ToolArt::drawCalculator},
     };
     return views;
 }

@@ -1,7 +1,9 @@
 #include "quillbrook_desktop/screens/tools/catalogue.h"
 
+#include "quillbrook_desktop/screens/tools/calculator_tool.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
+#include "quillbrook_desktop/screens/tools/units_tool.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "testkit/lab_sample_tool.h"
 
@@ -93,6 +95,13 @@ TEST(Catalogue, EachRouteIsANewHostWithItsOwnController) {
     // A tool without a registered view opens the coming panel in its host.
     EXPECT_NE(qobject_cast<ComingPanel*>(a->tool()), nullptr);
     EXPECT_TRUE(a->isAncestorOf(a->tool()));
+}
+
+TEST(Catalogue, TheConverterAndTheCalculatorOpenTheirOwnViews) {
+    std::unique_ptr<QWidget> units(findTool(QStringLiteral("units"))->route());
+    std::unique_ptr<QWidget> calculator(findTool(QStringLiteral("calculator"))->route());
+    EXPECT_NE(qobject_cast<UnitsTool*>(qobject_cast<ToolHost*>(units.get())->tool()), nullptr);
+    EXPECT_NE(qobject_cast<CalculatorTool*>(qobject_cast<ToolHost*>(calculator.get())->tool()), nullptr);
 }
 
 TEST(ToolHost, GivesItsToolItsControllerAndOutlivesNeitherOnClose) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QPair>
+#include <QSet>
+
 #include <cmath>
+#include <optional>
 
 namespace qb {
 namespace {
@@ -120,5 +124,69 @@ TEST(ElementInfo, bySymbolMatchesExactly) {
     EXPECT_EQ(map.value(QStringLiteral("FE")), nullptr);
 }
 
+TEST(ElementProperties, DerivedFromTheAtomicNumberAndFamily) {
+    const struct {
+        const char* symbol;
+        int row, col, period;
+        std::optional<int> group;
+        std::optional<QString> roman;
+        const char* block;
+        std::optional<QString> valency;
+        std::optional<double> electronegativity;
+    } cases[] = {
+        {"H", 0, 0, 1, 1, "I", "s", "1", 2.2},
+        {"He", 0, 17, 1, 18, "0", "s", "0", std::nullopt},
+        {"B", 1, 12, 2, 13, "III", "p", "3", 2.04},
+        {"Sc", 3, 2, 4, 3, std::nullopt, "d", "3", 1.36},
+        {"La", 8, 2, 6, std::nullopt, std::nullopt, "f", "3", std::nullopt},
+        {"Lu", 8, 16, 6, std::nullopt, std::nullopt, "f", "3", std::nullopt},
+        {"Hf", 5, 3, 6, 4, std::nullopt, "d", std::nullopt, std::nullopt},
+        {"Ac", 9, 2, 7, std::nullopt, std::nullopt, "f", std::nullopt, std::nullopt},
+        {"Th", 9, 3, 7, std::nullopt, std::nullopt, "f", "4", std::nullopt},
+        {"U", 9, 5, 7, std::nullopt, std::nullopt, "f", "4, 6", std::nullopt},
+        {"Pb", 5, 13, 6, 14, "IV", "p", "2, 4", std::nullopt},
+        {"Og", 6, 17, 7, 18, "0", "p", std::nullopt, std::nullopt},
+        {"Kr", 3, 17, 4, 18, "0", "p", "0", 3.0},
+    };
+    for (const auto& c : cases) {
+        const ElementInfo* e = ElementInfo::bySymbol().value(QString::fromUtf8(c.symbol));
+        ASSERT_NE(e, nullptr) << c.symbol;
+        EXPECT_EQ(e->row(), c.row) << c.symbol;
+        EXPECT_EQ(e->col(), c.col) << c.symbol;
+        EXPECT_EQ(e->period(), c.period) << c.symbol;
+        EXPECT_EQ(e->group(), c.group) << c.symbol;
+        EXPECT_EQ(e->romanGroup(), c.roman) << c.symbol;
+        EXPECT_EQ(e->block(), QString::fromUtf8(c.block)) << c.symbol;
+        EXPECT_EQ(e->valency(), c.valency) << c.symbol;
+        EXPECT_EQ(e->electronegativity(), c.electronegativity) << c.symbol;
+    }
+}
+
+TEST(ElementProperties, ConfigurationsAsText) {
+    const auto bySymbol = [](const char* s) { return ElementInfo::bySymbol().value(QString::fromUtf8(s)); };
+    EXPECT_EQ(bySymbol("Na")->configText(), QString::fromUtf8("1s² 2s² 2p⁶ 3s¹"));
+    const struct {
+        const char* symbol;
+        const char* text;
+    } cases[] = {
+        {"H", "1s¹"},  {"He", "1s²"}, {"Na", "[Ne] 3s¹"}, {"Cr", "[Ar] 3d⁵ 4s¹"}, {"Pd", "[Kr] 4d¹⁰"},
+        {"Ar", "[Ne] 3s² 3p⁶"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(bySymbol(c.symbol)->shortConfig(), QString::fromUtf8(c.text)) << c.symbol;
+    EXPECT_EQ(subscript(u"H2SO4"), QString::fromUtf8("H₂SO₄"));
+    EXPECT_EQ(subscript(u"C6H12O6 (aq)"), QString::fromUtf8("C₆H₁₂O₆ (aq)"));
+}
+
+TEST(ElementProperties, EveryElementHasItsOwnPlaceAndIsFoundByNumber) {
+    QSet<QPair<int, int>> places;
+    for (const ElementInfo& e : ElementInfo::all()) {
+        EXPECT_FALSE(places.contains({e.row(), e.col()})) << e.symbol.toStdString();
+        places.insert({e.row(), e.col()});
+        EXPECT_NE(e.row(), 7) << e.symbol.toStdString();
+        EXPECT_EQ(ElementInfo::byZ().value(e.z), &e);
+    }
+    EXPECT_EQ(places.size(), 118);
+    EXPECT_EQ(ElementInfo::byZ().value(119), nullptr);
+}
 } // namespace
 } // namespace qb

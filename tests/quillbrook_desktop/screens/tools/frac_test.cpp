@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -83,5 +84,31 @@ TEST(Frac, text) {
     EXPECT_EQ(Frac(0, 7).toString(), QStringLiteral("0"));
 }
 
+TEST(Frac, ParseReadsTypedAnswersAndNeverFails) {
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"1/0", std::nullopt},
+        {"3 / 4", 0.75},
+        {"-3/4", -0.75},
+        {"50%", 0.5},
+        {"12.5%", 0.125},
+        {"-.5%", -0.005},
+        {"abc", std::nullopt},
+        {"-1/2", -0.5},
+        {"1/-2", std::nullopt},
+        {"1,5", std::nullopt},
+        {"0.75", 0.75},
+        {"-1e3", -1000},
+        {"inf", std::nullopt},
+        {"", std::nullopt},
+        {"1/2/3", std::nullopt},
+        {"123456789012345678901234567890/2", std::nullopt},
+        {"1/123456789012345678901234567890", std::nullopt},
+        {"9223372036854775807/1", 9223372036854775807.0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Frac::parse(QString::fromUtf8(c.text)), c.value) << c.text;
+}
 } // namespace
 } // namespace qb

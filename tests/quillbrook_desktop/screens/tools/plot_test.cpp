@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 namespace qb {
 namespace {
@@ -146,5 +147,59 @@ TEST(CurvePolylines, drawsNothingWithoutWidthOrWindow) {
     EXPECT_TRUE(curvePolylines(QSizeF(200, 100), {-1, 1, 3, 3}, [](double x) { return x; }).empty());
 }
 
+TEST(PlotWindow, SquareUpWidensTheDenserAxis) {
+    PlotView view{-10, 10, -7, 7};
+    view.squareUp(QSizeF(600, 300));
+    EXPECT_DOUBLE_EQ(view.xMin, -14);
+    EXPECT_DOUBLE_EQ(view.xMax, 14);
+    EXPECT_DOUBLE_EQ(view.yMin, -7);
+    EXPECT_DOUBLE_EQ(view.yMax, 7);
+}
+
+TEST(PlotWindow, ZoomKeepsThePointUnderThePointerAndPanFollowsIt) {
+    const QSizeF size(600, 300);
+    const QPointF at(150, 100);
+    PlotView view{-10, 10, -5, 5};
+    const auto before = view.toWorld(at, size);
+    view.zoom(at, size, 1.4);
+    EXPECT_NEAR(view.xMax - view.xMin, 28, 1e-12);
+    const auto during = view.toWorld(at, size);
+    EXPECT_NEAR(during.first, before.first, 1e-12);
+    EXPECT_NEAR(during.second, before.second, 1e-12);
+    view.zoom(at, size, 1 / 1.4);
+    EXPECT_NEAR(view.xMin, -10, 1e-12);
+    EXPECT_NEAR(view.xMax, 10, 1e-12);
+    EXPECT_NEAR(view.yMin, -5, 1e-12);
+    EXPECT_NEAR(view.yMax, 5, 1e-12);
+
+    // Dragging right and down shows what lay to the left and above.
+    const PlotView copy = view.copy();
+    view.pan(QPointF(60, 30), size);
+    EXPECT_DOUBLE_EQ(view.xMin, -12);
+    EXPECT_DOUBLE_EQ(view.xMax, 8);
+    EXPECT_DOUBLE_EQ(view.yMin, -4);
+    EXPECT_DOUBLE_EQ(view.yMax, 6);
+    EXPECT_DOUBLE_EQ(copy.xMin, -10);  // a copy is its own window
+}
+
+TEST(Zeros, FoundByStepsAndBisection) {
+    EXPECT_EQ(zerosOf([](double x) { return x * x - 4; }, -10, 10), (std::vector<double>{-2, 2}));
+    EXPECT_TRUE(zerosOf([](double x) { return 1 / x; }, -10, 10).empty());
+    EXPECT_TRUE(zerosOf([](double x) { return std::sqrt(x); }, -10, -1).empty());
+    // A formula that throws is a gap, not a failure.
+    EXPECT_TRUE(zerosOf([](double) -> double { throw std::runtime_error("no"); }, 0, 1).empty());
+
+    const auto sines = zerosOf([](double x) { return std::sin(x); }, 0, 10);
+    ASSERT_EQ(sines.size(), 4u);
+    EXPECT_EQ(sines[0], 0);
+    for (int k = 1; k <= 3; ++k) EXPECT_NEAR(sines[size_t(k)], k * M_PI, 4 * k * M_PI * 2.3e-16) << k;
+
+    // Two crossings closer than half a step come back as one; a zero at b
+    // is found as the last sample.
+    const auto close = zerosOf([](double x) { return (x - 1.009) * (x - 1.011); }, 0, 6);
+    ASSERT_EQ(close.size(), 1u);
+    EXPECT_NEAR(close[0], 1.009, 1e-9);
+    EXPECT_EQ(zerosOf([](double x) { return x - 3; }, 0, 3), (std::vector<double>{3}));
+}
 } // namespace
 } // namespace qb
