@@ -150,6 +150,9 @@ std::vector<double> zerosOf(const std::function<double(double)>& f, double a, do
                 double ylo = y0;
                 for (int k = 0; k < 60; ++k) {
                     const double m = (lo + hi) / 2;
+                    // Neighbouring doubles: every further halving would
+                    // land on lo or hi again and change neither.
+                    if (m == lo || m == hi) break;
                     const double ym = safe(m);
                     if (!std::isfinite(ym)) break;
                     if (zeroSign(ym) == zeroSign(ylo)) {
