@@ -90,6 +90,8 @@ TEST_F(CalculatorToolTest, TypingAndClickingAgainstTheDisplayAndWorking) {
         {[&] { enter(); }, "4", "= 4", "Ans = 4", "Ans÷5 = 4"},
         {[&] { click("AC"); type("10^21"); enter(); }, "1e+21", "= 1 × 10²¹", "Ans = 1 × 10²¹", "10^21 = 1 × 10²¹"},
         {[&] { click("AC"); type("1/0"); }, "1/0", "= —", "Ans = 1 × 10²¹", "10^21 = 1 × 10²¹"},
+        // An infinite answer is an answer: its dash goes everywhere.
+        {[&] { enter(); }, "—", " ", "Ans = —", "1/0 = —"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];

@@ -1,0 +1,80 @@
+// The calculator and the unit converter, opened from the tools page as a
+// student opens them: the calculator part-way through its "Degrees and
+// radians" demonstration (ring and bubble), then the converter on Density.
+#include "tools/screens/screens.h"
+
+#include "quillbrook/ui/page_stack.h"
+#include "quillbrook_desktop/screens/tools/calculator_tool.h"
+#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
+#include "quillbrook_desktop/screens/tools/tool_frame.h"
+#include "quillbrook_desktop/screens/tools/tool_host.h"
+#include "quillbrook_desktop/screens/tools/units_tool.h"
+#include "quillbrook_desktop/screens/tools_page.h"
+#include "quillbrook_desktop/shell/shell.h"
+
+#include <QTest>
+
+namespace {
+
+using qb::screens::SceneFailed;
+using qb::screens::ScreensContext;
+
+// Clicks the tile of `id` on the tools page and waits for its host.
+qb::ToolHost* openTool(ScreensContext& c, const QString& id) {
+    auto* page = c.find<qb::ToolsPage>();
+    if (!page) throw SceneFailed("the tools page is not shown");
+    auto* tile = page->findChild<QWidget*>(QStringLiteral("toolTile:") + id);
+    if (!tile) throw SceneFailed("the tools page has no tile for " + id.toStdString());
+    QTest::mouseClick(tile, Qt::LeftButton);
+    c.waitFor(
+        [&] {
+            auto* host = c.find<qb::ToolHost>();
+            return host && host->isVisible() && host->toolId() == id;
+        },
+        QStringLiteral("the tool ") + id);
+    return c.find<qb::ToolHost>();
+}
+
+void closeTool(ScreensContext& c, qb::ToolHost* host) {
+    host->controller()->stop();
+    if (auto* stack = qb::PageStack::of(host)) stack->pop();
+    c.waitFor([&] { return c.find<qb::ToolHost>() == nullptr || !c.find<qb::ToolHost>()->isVisible(); },
+              QStringLiteral("the tools page again"));
+}
+
+void everydayToolScenes(ScreensContext& c) {
+    c.resizeWindow(ScreensContext::kWide);
+    auto* shell = c.find<qb::Shell>();
+    if (!shell) throw SceneFailed("the student shell is not shown");
+    shell->nav().go(qb::Section::tools);
+    c.waitFor([&] { return c.find<qb::ToolsPage>() != nullptr && c.find<qb::ToolsPage>()->isVisible(); },
+              QStringLiteral("the tools page"));
+    c.pause(500);
+
+    qb::ToolHost* host = openTool(c, QStringLiteral("calculator"));
+    auto* calculator = qobject_cast<qb::CalculatorTool*>(host->tool());
+    if (!calculator) throw SceneFailed("the calculator row opened something else");
+    calculator->frame()->playDemo(0);
+    // The second step: radians, with the ring on the working.
+    c.waitFor([&] { return host->controller()->playing() && host->controller()->stepIndex() == 1 && host->ring(); },
+              QStringLiteral("the demonstration's second step"));
+    c.pause(1200);
+    c.save(QStringLiteral("tool-calculator-demo"));
+    closeTool(c, host);
+
+    host = openTool(c, QStringLiteral("units"));
+    auto* units = qobject_cast<qb::UnitsTool*>(host->tool());
+    if (!units) throw SceneFailed("the units row opened something else");
+    units->labSet(QStringLiteral("quantity"), QStringLiteral("density"));
+    units->labSet(QStringLiteral("value"), QStringLiteral("2.7"));
+    c.pause(800);
+    c.save(QStringLiteral("tool-units-density"));
+    closeTool(c, host);
+    shell->nav().go(qb::Section::home);
+    c.pause(500);
+}
+
+} // namespace
+
+// Right after the tools page's own scenes.
+QB_SCREEN_SCENE(555, "everyday-tools", everydayToolScenes);
