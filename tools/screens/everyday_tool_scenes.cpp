@@ -26,20 +26,23 @@ qb::ToolHost* openTool(ScreensContext& c, const QString& id) {
     auto* tile = page->findChild<QWidget*>(QStringLiteral("toolTile:") + id);
     if (!tile) throw SceneFailed("the tools page has no tile for " + id.toStdString());
     QTest::mouseClick(tile, Qt::LeftButton);
+    qb::ToolHost* opened = nullptr;
     c.waitFor(
         [&] {
-            auto* host = c.find<qb::ToolHost>();
-            return host && host->isVisible() && host->toolId() == id;
+            for (auto* host : c.app().findChildren<qb::ToolHost*>())
+                if (host->isVisible() && host->toolId() == id) opened = host;
+            return opened != nullptr;
         },
         QStringLiteral("the tool ") + id);
-    return c.find<qb::ToolHost>();
+    return opened;
 }
 
 void closeTool(ScreensContext& c, qb::ToolHost* host) {
     host->controller()->stop();
     if (auto* stack = qb::PageStack::of(host)) stack->pop();
-    c.waitFor([&] { return c.find<qb::ToolHost>() == nullptr || !c.find<qb::ToolHost>()->isVisible(); },
+    c.waitFor([&] { return c.find<qb::ToolsPage>() && c.find<qb::ToolsPage>()->isVisible(); },
               QStringLiteral("the tools page again"));
+    c.pause(600);
 }
 
 void everydayToolScenes(ScreensContext& c) {
@@ -56,9 +59,13 @@ void everydayToolScenes(ScreensContext& c) {
     if (!calculator) throw SceneFailed("the calculator row opened something else");
     calculator->frame()->playDemo(0);
     // The second step: radians, with the ring on the working.
-    c.waitFor([&] { return host->controller()->playing() && host->controller()->stepIndex() == 1 && host->ring(); },
-              QStringLiteral("the demonstration's second step"));
-    c.pause(1200);
+    c.waitFor(
+        [&] {
+            return host->controller()->playing() && host->controller()->stepIndex() == 1 && host->ring() &&
+                   calculator->working().size() == 2;
+        },
+        QStringLiteral("the demonstration's second step"));
+    c.pause(900);
     c.save(QStringLiteral("tool-calculator-demo"));
     closeTool(c, host);
 

@@ -3,6 +3,7 @@
 #include "quillbrook/core/number_text.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/screens/tools/expression.h"
+#include "quillbrook_desktop/screens/tools/demo_step.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/split_row.h"
 #include "quillbrook_desktop/screens/tools/tool_frame.h"
@@ -54,23 +55,13 @@ KeyLook keyLook(const QString& label) {
     return {"#F7F8FC", "#0E1233", 16};
 }
 
-LabStep calculatorStep(const char* say, std::vector<std::pair<const char*, const char*>> set, const char* press,
-                       const char* point, const char* mood = nullptr) {
-    LabStep step;
-    step.say = QString::fromUtf8(say);
-    for (const auto& [id, value] : set) step.set.emplace_back(QString::fromUtf8(id), Json(std::string(value)));
-    if (press) step.press = QString::fromUtf8(press);
-    step.point = QString::fromUtf8(point);
-    if (mood) step.mood = QString::fromUtf8(mood);
-    return step;
-}
 
 } // namespace
 
 CalculatorTool::CalculatorTool(QWidget* parent) : View(parent), ToolLab(this) {
     auto* body = new QWidget();
     auto* columns = new QHBoxLayout(body);
-    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setContentsMargins(24, 16, 24, 24);
     columns->setSpacing(16);
 
     auto* calculator = new QWidget(body);
@@ -95,8 +86,17 @@ CalculatorTool::CalculatorTool(QWidget* parent) : View(parent), ToolLab(this) {
                                        markNeedsRebuild();
                                    },
                                    displayBox_);
+    // The switch sits on a light pill, so both segments read on the navy.
+    auto* pill = new QWidget(displayBox_);
+    pill->setObjectName(QStringLiteral("anglesPill"));
+    pill->setAttribute(Qt::WA_StyledBackground);
+    pill->setStyleSheet(QStringLiteral("#anglesPill { background: white; border-radius: 18px; }"));
+    auto* pillRow = new QHBoxLayout(pill);
+    pillRow->setContentsMargins(0, 0, 0, 0);
+    angles_->setParent(pill);
     angles_->setFixedWidth(180);
-    top->addWidget(angles_);
+    pillRow->addWidget(angles_);
+    top->addWidget(pill);
     top->addStretch(1);
     ansLabel_ = new StyledLabel(QString(), Qb::small(QColor(0xB8, 0xC0, 0xE0)), displayBox_);
     top->addWidget(ansLabel_);
@@ -401,26 +401,26 @@ std::vector<LabReading> CalculatorTool::labReadings() const {
 std::vector<LabDemo> CalculatorTool::labDemos() const {
     return {
         {QStringLiteral("Degrees and radians"),
-         {calculatorStep("In degrees, sin 30° is exactly 0.5.", {{"angles", "deg"}, {"expression", "sin(30)"}}, "equals",
+         {demoStep("In degrees, sin 30° is exactly 0.5.", {{"angles", "deg"}, {"expression", "sin(30)"}}, "equals",
                          "working"),
-          calculatorStep("The same keys in radians give −0.988: 30 radians is almost five whole turns. Check DEG "
+          demoStep("The same keys in radians give −0.988: 30 radians is almost five whole turns. Check DEG "
                          "before any trigonometry question.",
                          {{"angles", "rad"}, {"expression", "sin(30)"}}, "equals", "working", "think"),
-          calculatorStep("In radians, 30° is π/6, and sin(π/6) is 0.5 again.", {{"expression", "sin(π/6)"}}, "equals",
+          demoStep("In radians, 30° is π/6, and sin(π/6) is 0.5 again.", {{"expression", "sin(π/6)"}}, "equals",
                          "working"),
-          calculatorStep("Back to degrees for the exam.", {{"angles", "deg"}}, nullptr, "angles", "proud")}},
+          demoStep("Back to degrees for the exam.", {{"angles", "deg"}}, nullptr, "angles", "proud")}},
         {QStringLiteral("Logarithms"),
-         {calculatorStep("log means log to base ten: log 1000 = 3, because 10³ = 1000.",
+         {demoStep("log means log to base ten: log 1000 = 3, because 10³ = 1000.",
                          {{"angles", "deg"}, {"expression", "log(1000)"}}, "equals", "working"),
-          calculatorStep("Adding logs multiplies the numbers: log 2 + log 5 = log 10 = 1.",
+          demoStep("Adding logs multiplies the numbers: log 2 + log 5 = log 10 = 1.",
                          {{"expression", "log(2)+log(5)"}}, "equals", "working", "think"),
-          calculatorStep("ln is the log to base e, about 2.718: ln(e²) = 2.", {{"expression", "ln(e^2)"}}, "equals",
+          demoStep("ln is the log to base e, about 2.718: ln(e²) = 2.", {{"expression", "ln(e^2)"}}, "equals",
                          "working", "proud")}},
         {QStringLiteral("The order of operations, and Ans"),
-         {calculatorStep("2 + 3 × 4: multiplication comes before addition (BODMAS), so it is 2 + 12 = 14, not 20.",
+         {demoStep("2 + 3 × 4: multiplication comes before addition (BODMAS), so it is 2 + 12 = 14, not 20.",
                          {{"expression", "2+3×4"}}, "equals", "working", "think"),
-          calculatorStep("Brackets first: (2 + 3) × 4 = 20.", {{"expression", "(2+3)×4"}}, "equals", "working"),
-          calculatorStep("Ans keeps the last answer, so a long sum can go on in steps: Ans ÷ 5 = 4.",
+          demoStep("Brackets first: (2 + 3) × 4 = 20.", {{"expression", "(2+3)×4"}}, "equals", "working"),
+          demoStep("Ans keeps the last answer, so a long sum can go on in steps: Ans ÷ 5 = 4.",
                          {{"expression", "Ans÷5"}}, "equals", "ans", "proud")}},
     };
 }

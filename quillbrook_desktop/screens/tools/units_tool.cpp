@@ -2,6 +2,7 @@
 
 #include "quillbrook/core/number_text.h"
 #include "quillbrook/ui/icon.h"
+#include "quillbrook_desktop/screens/tools/demo_step.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/split_row.h"
 #include "quillbrook_desktop/screens/tools/tool_frame.h"
@@ -33,16 +34,6 @@ QString unitsTemperatureRule() {
 
 bool isTemperature(const Quantity& q) { return q.name == QStringLiteral("Temperature"); }
 
-LabStep unitsStep(const char* say, std::vector<std::pair<const char*, const char*>> set, const char* point,
-                  const char* mood = nullptr, const char* press = nullptr) {
-    LabStep step;
-    step.say = QString::fromUtf8(say);
-    for (const auto& [id, value] : set) step.set.emplace_back(QString::fromUtf8(id), Json(std::string(value)));
-    if (press) step.press = QString::fromUtf8(press);
-    step.point = QString::fromUtf8(point);
-    if (mood) step.mood = QString::fromUtf8(mood);
-    return step;
-}
 
 } // namespace
 
@@ -70,7 +61,7 @@ void UnitMenu::setUnits(const std::vector<Unit>& units, const Unit& value) {
 UnitsTool::UnitsTool(QWidget* parent) : View(parent), ToolLab(this) {
     auto* body = new QWidget();
     auto* columns = new QHBoxLayout(body);
-    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setContentsMargins(24, 16, 24, 24);
     columns->setSpacing(16);
 
     list_ = new QListWidget(body);
@@ -365,32 +356,32 @@ std::vector<LabReading> UnitsTool::labReadings() const {
 std::vector<LabDemo> UnitsTool::labDemos() const {
     return {
         {QStringLiteral("Prefixes: kilo, centi, milli"),
-         {unitsStep("Kilo means a thousand: 2.5 km is 2.5 × 1000 = 2500 m.", {{"from", "km"}, {"to", "m"}, {"value", "2.5"}},
-                    "result"),
-          unitsStep("Centi means a hundredth: there are 100 cm in a metre, so 2.5 km is 2500 × 100 = 250 000 cm.",
-                    {{"to", "cm"}}, "result"),
-          unitsStep("Milli means a thousandth: 1000 mm in a metre, so 2.5 km is 2 500 000 mm.", {{"to", "mm"}},
-                    "result", "think"),
-          unitsStep("Swap them: 2.5 mm is only 2.5 × 10⁻⁶ km. To a smaller unit you multiply; to a bigger one you "
-                    "divide.",
-                    {}, "result", "proud", "swap")}},
+         {demoStep("Kilo means a thousand: 2.5 km is 2.5 × 1000 = 2500 m.",
+                   {{"from", "km"}, {"to", "m"}, {"value", "2.5"}}, nullptr, "result", nullptr),
+          demoStep("Centi means a hundredth: there are 100 cm in a metre, so 2.5 km is 2500 × 100 = 250 000 cm.",
+                   {{"to", "cm"}}, nullptr, "result", nullptr),
+          demoStep("Milli means a thousandth: 1000 mm in a metre, so 2.5 km is 2 500 000 mm.", {{"to", "mm"}}, nullptr,
+                   "result", "think"),
+          demoStep("Swap them: 2.5 mm is only 2.5 × 10⁻⁶ km. To a smaller unit you multiply; to a bigger one you "
+                   "divide.",
+                   {}, "swap", "result", "proud")}},
         {QStringLiteral("Squares and cubes"),
-         {unitsStep("A square metre is 100 cm by 100 cm, so 1 m² is 100 × 100 = 10 000 cm², not 100.",
-                    {{"from", "m²"}, {"to", "cm²"}, {"value", "1"}}, "result", "think"),
-          unitsStep("A cubic decimetre is 10 cm × 10 cm × 10 cm = 1000 cm³. It is the litre, and a cm³ is a "
-                    "millilitre.",
-                    {{"from", "dm³"}, {"to", "cm³"}}, "result"),
-          unitsStep("So density: water is 1 g/cm³. A kilogram is 1000 g but a cubic metre is a million cm³, so that is "
-                    "1000 kg/m³.",
-                    {{"from", "g/cm³"}, {"to", "kg/m³"}}, "result", "proud")}},
+         {demoStep("A square metre is 100 cm by 100 cm, so 1 m² is 100 × 100 = 10 000 cm², not 100.",
+                   {{"from", "m²"}, {"to", "cm²"}, {"value", "1"}}, nullptr, "result", "think"),
+          demoStep("A cubic decimetre is 10 cm × 10 cm × 10 cm = 1000 cm³. It is the litre, and a cm³ is a "
+                   "millilitre.",
+                   {{"from", "dm³"}, {"to", "cm³"}}, nullptr, "result", nullptr),
+          demoStep("So density: water is 1 g/cm³. A kilogram is 1000 g but a cubic metre is a million cm³, so that is "
+                   "1000 kg/m³.",
+                   {{"from", "g/cm³"}, {"to", "kg/m³"}}, nullptr, "result", "proud")}},
         {QStringLiteral("Speed and temperature"),
-         {unitsStep("72 km/h is 72 000 m in 3600 s: divide by 3.6 and it is 20 m/s.",
-                    {{"from", "km/h"}, {"to", "m/s"}, {"value", "72"}}, "result"),
-          unitsStep("Temperature does not multiply: kelvin = °C + 273. 27 °C is 300 K (the tool adds 273.15).",
-                    {{"from", "°C"}, {"to", "K"}, {"value", "27"}}, "one", "think"),
-          unitsStep("−40 is where the two scales meet: −40 °C is −40 °F.", {{"to", "°F"}, {"value", "-40"}}, "result",
-                    "proud")}},
+         {demoStep("72 km/h is 72 000 m in 3600 s: divide by 3.6 and it is 20 m/s.",
+                   {{"from", "km/h"}, {"to", "m/s"}, {"value", "72"}}, nullptr, "result", nullptr),
+          demoStep("Temperature does not multiply: kelvin = °C + 273. 27 °C is 300 K (the tool adds 273.15).",
+                   {{"from", "°C"}, {"to", "K"}, {"value", "27"}}, nullptr, "one", "think"),
+          demoStep("−40 is where the two scales meet: −40 °C is −40 °F.", {{"to", "°F"}, {"value", "-40"}}, nullptr,
+                   "result", "proud")}},
     };
 }
 
-} // namespace qb
+}  // namespace qb
