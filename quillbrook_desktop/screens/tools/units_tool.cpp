@@ -110,9 +110,7 @@ UnitsTool::UnitsTool(QWidget* parent) : View(parent), ToolLab(this) {
     fromMenu_ = new UnitMenu(fromSide);
     fromMenu_->setObjectName(QStringLiteral("from"));
     fromMenu_->onChanged = [this](const Unit& unit) {
-        const auto& units = quantity().units;
-        for (size_t i = 0; i < units.size(); ++i)
-            if (sameUnit(units[i], unit)) from_ = int(i);
+        from_ = unitIndex(unit);
         markNeedsRebuild();
     };
     fromColumn->addWidget(fromMenu_);
@@ -148,9 +146,7 @@ UnitsTool::UnitsTool(QWidget* parent) : View(parent), ToolLab(this) {
     toMenu_ = new UnitMenu(toSide);
     toMenu_->setObjectName(QStringLiteral("to"));
     toMenu_->onChanged = [this](const Unit& unit) {
-        const auto& units = quantity().units;
-        for (size_t i = 0; i < units.size(); ++i)
-            if (sameUnit(units[i], unit)) to_ = int(i);
+        to_ = unitIndex(unit);
         markNeedsRebuild();
     };
     toColumn->addWidget(toMenu_);
@@ -195,6 +191,13 @@ double UnitsTool::value() const {
     QString text = input_->text();
     text.remove(QLatin1Char(','));
     return readDecimal(text).value_or(0);
+}
+
+int UnitsTool::unitIndex(const Unit& unit) const {
+    const auto& units = quantity().units;
+    for (size_t i = 0; i < units.size(); ++i)
+        if (sameUnit(units[i], unit)) return int(i);
+    return 0;
 }
 
 void UnitsTool::setQuantity(int index) {

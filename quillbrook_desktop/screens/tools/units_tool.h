@@ -87,6 +87,8 @@ protected:
 
 private:
     void setQuantity(int index);
+    // The place of a unit of the current quantity in its list.
+    int unitIndex(const Unit& unit) const;
 
     int quantity_ = 0;
     int from_ = 0;

@@ -27,11 +27,7 @@ protected:
     HostedTool<CalculatorTool> hosted;
     CalculatorTool& tool = *hosted.tool;
 
-    QString reading(const char* id) {
-        for (const auto& r : tool.labReadings())
-            if (r.id == QLatin1String(id)) return r.value.get<QString>();
-        return QStringLiteral("<none>");
-    }
+    QString reading(const char* id) const { return hosted.reading(id); }
     void click(const char* label) {
         QPushButton* key = tool.key(QString::fromUtf8(label));
         ASSERT_NE(key, nullptr) << label;

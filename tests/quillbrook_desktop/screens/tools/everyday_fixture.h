@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quillbrook_desktop/screens/tools/tool_host.h"
+#include "quillbrook/core/json.h"
 #include "testkit/lab_harness.h"
 
 #include <QApplication>
@@ -26,6 +27,13 @@ struct HostedTool {
         window->show();
         QApplication::setActiveWindow(window.get());
         LabHarness::settle();
+    }
+
+    // A reading's text as the assistant reads it.
+    QString reading(const char* id) const {
+        for (const auto& r : tool->labReadings())
+            if (r.id == QLatin1String(id)) return r.value.template get<QString>();
+        return QStringLiteral("<none>");
     }
 
     std::unique_ptr<QWidget> window;

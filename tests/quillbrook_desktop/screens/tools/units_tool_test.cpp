@@ -24,11 +24,7 @@ protected:
     HostedTool<UnitsTool> hosted;
     UnitsTool& tool = *hosted.tool;
 
-    QString reading(const char* id) {
-        for (const auto& r : tool.labReadings())
-            if (r.id == QLatin1String(id)) return r.value.get<QString>();
-        return QStringLiteral("<none>");
-    }
+    QString reading(const char* id) const { return hosted.reading(id); }
     bool set(const char* id, const char* value) {
         const bool ok = tool.labSet(QString::fromUtf8(id), Json(std::string(value)));
         LabHarness::settle();
