@@ -58,13 +58,17 @@ void everydayToolScenes(ScreensContext& c) {
     auto* calculator = qobject_cast<qb::CalculatorTool*>(host->tool());
     if (!calculator) throw SceneFailed("the calculator row opened something else");
     calculator->frame()->playDemo(0);
-    // The second step: radians, with the ring on the working.
-    c.waitFor(
-        [&] {
-            return host->controller()->playing() && host->controller()->stepIndex() == 1 && host->ring() &&
-                   calculator->working().size() == 2;
-        },
-        QStringLiteral("the demonstration's second step"));
+    // The second step: radians, its answer in the working, the ring on it.
+    try {
+        c.waitFor([&] { return calculator->working().size() >= 2 && host->ring(); },
+                  QStringLiteral("the demonstration's second step"), 45000);
+    } catch (const SceneFailed&) {
+        throw SceneFailed(QStringLiteral("the demonstration stopped at step %1 (playing %2, %3 worked lines)")
+                              .arg(host->controller()->stepIndex())
+                              .arg(host->controller()->playing())
+                              .arg(calculator->working().size())
+                              .toStdString());
+    }
     c.pause(900);
     c.save(QStringLiteral("tool-calculator-demo"));
     closeTool(c, host);

@@ -142,6 +142,9 @@ UnitsTool::UnitsTool(QWidget* parent) : View(parent), ToolLab(this) {
     answer_->setFont(Qb::big(30).font());
     answer_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     answerRow->addWidget(answer_);
+    // The answer lines up with the number field beside it.
+    input_->setFixedHeight(64);
+    answerBox_->setFixedHeight(64);
     toColumn->addWidget(answerBox_);
     toMenu_ = new UnitMenu(toSide);
     toMenu_->setObjectName(QStringLiteral("to"));
