@@ -70,14 +70,16 @@ void LabTime::advance(qint64 ms) {
     if (target > clock_.monotonicMs()) clock_.advance(target - clock_.monotonicMs());
 }
 
-LabHarness::LabHarness(const std::function<View*()>& makeTool) : makeTool_(makeTool) {
+LabHarness::LabHarness(const std::function<View*()>& makeTool, Placer place)
+    : makeTool_(makeTool), place_(std::move(place)) {
     window_ = std::make_unique<QWidget>();
     window_->resize(1280, 800);
     auto* layout = new QVBoxLayout(window_.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    controller_ = new LabController(window_.get());
-    controller_->setSleeper(time_.sleeper());
-    LabScope::provide(window_.get(), controller_);
+    ownController_ = new LabController(window_.get());
+    ownController_->setSleeper(time_.sleeper());
+    LabScope::provide(window_.get(), ownController_);
+    controller_ = ownController_;
     build();
     window_->show();
     settle();
@@ -85,16 +87,32 @@ LabHarness::LabHarness(const std::function<View*()>& makeTool) : makeTool_(makeT
 
 LabHarness::~LabHarness() {
     // The tool goes first, then its controller: the tool's destructor still
-    // detaches from a live controller.
-    delete view_.data();
-    if (controller_) controller_->dispose();
+    // detaches from a live controller (a host disposes its own).
+    closeTool();
+    if (ownController_) ownController_->dispose();
     window_.reset();
 }
 
-void LabHarness::build() {
+void LabHarness::closeTool() {
+    delete placed_.data();
     delete view_.data();
+    settle();
+}
+
+void LabHarness::build() {
+    closeTool();
     view_ = makeTool_();
-    window_->layout()->addWidget(view_);
+    placed_ = view_.data();
+    controller_ = ownController_;
+    if (place_) {
+        const Placed where = place_(view_);
+        placed_ = where.widget;
+        if (where.controller) {
+            controller_ = where.controller;
+            controller_->setSleeper(time_.sleeper());
+        }
+    }
+    window_->layout()->addWidget(placed_);
     settle();
 }
 

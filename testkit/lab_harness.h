@@ -57,9 +57,19 @@ private:
 // its controller's waits on a fake clock.
 class LabHarness {
 public:
+    // Where a tool is put: the widget shown in the window (the tool, or a
+    // host holding it) and the controller that drives it.
+    struct Placed {
+        QWidget* widget = nullptr;
+        LabController* controller = nullptr;
+    };
+    using Placer = std::function<Placed(View* tool)>;
+
     // `makeTool` builds the tool's view; the harness places it under the
-    // scope and shows the window.
-    explicit LabHarness(const std::function<View*()>& makeTool);
+    // scope and shows the window. With `place`, the tool goes where it says
+    // (in a ToolHost with its own controller, as the app opens tools) and
+    // that controller plays the scripts.
+    explicit LabHarness(const std::function<View*()>& makeTool, Placer place = {});
     ~LabHarness();
 
     LabController& controller() { return *controller_; }
@@ -68,6 +78,11 @@ public:
     QWidget& window() { return *window_; }
     View* view() const { return view_; }
     ToolLab* tool() const;
+    // The widget shown in the window: the tool, or the host holding it.
+    QWidget* placed() const { return placed_; }
+
+    // Closes the tool (and its host) now, as leaving its page does.
+    void closeTool();
 
     // Lets pending rebuilds and layouts run.
     static void settle();
@@ -100,6 +115,9 @@ private:
     void build();
 
     std::function<View*()> makeTool_;
+    Placer place_;
+    QPointer<LabController> ownController_;
+    QPointer<QWidget> placed_;
     FakeClock clock_;
     LabTime time_{clock_};
     std::unique_ptr<QWidget> window_;

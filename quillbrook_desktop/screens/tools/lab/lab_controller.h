@@ -140,19 +140,4 @@ private:
 // to the tool frame (maybeOf: rebuilt when the controller notifies).
 using LabScope = Scope<LabController, "LabScope">;
 
-// The ids, labels and page name that every tool shares.
-namespace lab_ids {
-inline constexpr QStringView kMode = u"mode";
-inline constexpr QStringView kModeLabel = u"Mode";
-inline constexpr QStringView kNewQuestion = u"new_question";
-inline constexpr QStringView kNewQuestionLabel = u"Another question";
-inline constexpr QStringView kQuestion = u"question";
-inline constexpr QStringView kQuestionLabel = u"Question";
-inline constexpr QStringView kQuestionAnswer = u"question_answer";
-inline constexpr QStringView kQuestionAnswerLabel = u"Its answer (their practice: guide, do not tell)";
-inline constexpr QStringView kTheirAnswer = u"their_answer";
-inline constexpr QStringView kTheirAnswerLabel = u"Their answer";
-inline constexpr QStringView kPractise = u"practise";  // the practice page's name
-} // namespace lab_ids
-
 } // namespace qb

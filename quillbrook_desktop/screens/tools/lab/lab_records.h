@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 #include <optional>
@@ -186,5 +187,20 @@ struct LabDemo {
 // "2.0", other reals as numberText writes them with an ASCII "-" ("0.1",
 // "1e+21"); lists and objects as compact JSON; null as "null".
 QString labTextForm(const Json& raw);
+
+// The ids, labels and page name that every tool shares.
+namespace lab_ids {
+inline constexpr QStringView kMode = u"mode";
+inline constexpr QStringView kModeLabel = u"Mode";
+inline constexpr QStringView kNewQuestion = u"new_question";
+inline constexpr QStringView kNewQuestionLabel = u"Another question";
+inline constexpr QStringView kQuestion = u"question";
+inline constexpr QStringView kQuestionLabel = u"Question";
+inline constexpr QStringView kQuestionAnswer = u"question_answer";
+inline constexpr QStringView kQuestionAnswerLabel = u"Its answer (their practice: guide, do not tell)";
+inline constexpr QStringView kTheirAnswer = u"their_answer";
+inline constexpr QStringView kTheirAnswerLabel = u"Their answer";
+inline constexpr QStringView kPractise = u"practise";  // the practice page's name
+} // namespace lab_ids
 
 } // namespace qb

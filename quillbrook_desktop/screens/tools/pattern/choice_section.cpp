@@ -1,0 +1,41 @@
+#include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
+
+#include "quillbrook_desktop/screens/tools/tool_widgets.h"
+#include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook_desktop/widgets/wrap_layout.h"
+
+#include <QVBoxLayout>
+
+namespace qb {
+
+QWidget* choiceSection(const QString& title, const QList<QWidget*>& chips, QWidget* parent) {
+    auto* section = new QWidget(parent);
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 10);
+    column->setSpacing(0);
+    auto* heading = new StyledLabel(title, Qb::label(), section);
+    heading->setWordWrap(true);
+    column->addWidget(heading);
+    column->addSpacing(6);
+    auto* wrap = new QWidget(section);
+    auto* flow = new WrapLayout(6, 6, wrap);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* chip : chips) {
+        chip->setParent(wrap);
+        flow->addWidget(chip);
+    }
+    column->addWidget(wrap);
+    return section;
+}
+
+ChoicesChip* sectionChip(const QString& label, bool selected, std::function<void()> onPick, QWidget* parent) {
+    auto* chip = new ChoicesChip(label, parent);
+    chip->setChecked(selected);
+    QObject::connect(chip, &QAbstractButton::clicked, chip, [chip, selected, onPick = std::move(onPick)] {
+        chip->setChecked(selected);  // the selection is the tool's to change
+        if (onPick) onPick();
+    });
+    return chip;
+}
+
+} // namespace qb

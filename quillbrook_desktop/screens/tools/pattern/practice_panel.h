@@ -1,0 +1,171 @@
+#pragma once
+
+#include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QLineEdit>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace qb {
+
+class ScriptText;
+class StyledLabel;
+
+// The practice views' words; a tool changes only those its practice words
+// differently. "%1" stands for the answer text.
+struct PracticeTexts {
+    QString heading = QStringLiteral("QUESTION");
+    QString another = QStringLiteral("Another question");  // the refresh button's tooltip
+    QString field = QStringLiteral("Your answer");
+    QString check = QStringLiteral("Check");
+    QString showMe = QStringLiteral("Show me");
+    QString right = QStringLiteral("Right: %1.");
+    QString wrongTyped = QStringLiteral("Not quite. Try again, or use Show me.");
+    QString wrongPicked = QStringLiteral("Not quite: %1.");
+    QString waiting = QStringLiteral("The working appears here once you answer, or ask to be shown.");
+    QString waitingChoice = QStringLiteral("The explanation appears here once you answer.");
+    QString working = QStringLiteral("THE WORKING");
+    QString why = QStringLiteral("WHY");
+    QString answer = QStringLiteral("Answer: %1");
+};
+
+struct PracticeLook {
+    PracticeTexts texts{};
+    // A widget under the question text (a figure), made with the panel.
+    std::function<QWidget*()> underQuestion{};
+    // The verdict line in the tool's own words, in place of the common one:
+    // called only once the question has a verdict.
+    std::function<QString(const PracticeState&)> verdict{};
+};
+
+// The colours of the practice views.
+namespace practice_colours {
+inline constexpr QRgb ink = 0xFF0E1233;
+inline constexpr QRgb green = 0xFF05603A;
+inline constexpr QRgb red = 0xFFC01048;
+inline constexpr QRgb rightFill = 0xFFECFDF3;
+inline constexpr QRgb wrongFill = 0xFFFFF1F3;
+} // namespace practice_colours
+
+// The answer field: dense, its unit as a suffix inside the box.
+class PracticeField : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit PracticeField(QWidget* parent = nullptr);
+    void setSuffix(const QString& unit);
+    QString suffix() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeSuffix();
+    StyledLabel* suffix_;
+};
+
+// One option of a choice question: a full-width outlined button, its text at
+// the start and wrapping; once the question is answered, disabled and filled
+// green for the right option and pink for a wrong pick.
+class PracticeOption : public QAbstractButton {
+    Q_OBJECT
+public:
+    enum class Look { Open, Right, WrongPick, Rest };
+    explicit PracticeOption(const QString& text, QWidget* parent = nullptr);
+    void setLook(Look look);
+    Look look() const { return look_; }
+    QColor fill() const;
+    QColor textColour() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Look look_ = Look::Open;
+};
+
+// The practise mode's left item: one Panel (padding 16) with the heading
+// "QUESTION" and the refresh button, the question, then the answer field
+// with "Check" and "Show me" or one button per option, and the verdict line.
+// It watches the state and keeps itself current; the field keeps its text
+// across rebuilds, and a new question clears it.
+class PracticePanel : public View {
+    Q_OBJECT
+public:
+    explicit PracticePanel(PracticeState& state, PracticeLook look = {}, QWidget* parent = nullptr);
+
+    PracticeState& state() const { return *state_; }
+    QToolButton* anotherButton() const { return another_; }
+    QWidget* questionView() const { return question_; }
+    PracticeField* field() const { return field_; }
+    QPushButton* checkButton() const { return check_; }
+    QPushButton* showMeButton() const { return showMe_; }
+    QList<PracticeOption*> options() const;
+    StyledLabel* verdictLabel() const { return verdict_; }
+    // The verdict line shown now; none while hidden.
+    std::optional<QString> verdictText() const;
+
+protected:
+    void rebuild() override;
+
+private:
+    void buildAnswer();
+    void setQuestionText();
+
+    QPointer<PracticeState> state_;
+    PracticeLook look_;
+    int shownSerial_ = 0;
+    QVBoxLayout* column_ = nullptr;
+    QToolButton* another_ = nullptr;
+    QWidget* question_ = nullptr;
+    QWidget* answerBox_ = nullptr;
+    QVBoxLayout* answerColumn_ = nullptr;
+    QWidget* typedBox_ = nullptr;
+    PracticeField* field_ = nullptr;
+    QPushButton* check_ = nullptr;
+    QPushButton* showMe_ = nullptr;
+    QWidget* optionsBox_ = nullptr;
+    QList<PracticeOption*> options_;
+    QWidget* verdictGap_ = nullptr;
+    StyledLabel* verdict_ = nullptr;
+};
+
+// The practise mode's right column: until there is a verdict (or "Show me"),
+// the waiting line; then "THE WORKING", each working line, and "Answer: "
+// with the answer in green. In the choice-only form: "WHY", the explanation
+// in the body style, and "Answer: " with the right option.
+class PracticeWorking : public View {
+    Q_OBJECT
+public:
+    explicit PracticeWorking(PracticeState& state, PracticeTexts texts = {}, QWidget* parent = nullptr);
+
+    // The texts shown now, top to bottom (for tests and the gallery).
+    QStringList shownTexts() const;
+    QWidget* answerLine() const { return answer_; }
+
+protected:
+    void rebuild() override;
+
+private:
+    QPointer<PracticeState> state_;
+    PracticeTexts texts_;
+    QVBoxLayout* column_ = nullptr;
+    QPointer<QWidget> answer_;
+};
+
+} // namespace qb

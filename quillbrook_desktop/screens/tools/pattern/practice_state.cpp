@@ -1,0 +1,121 @@
+#include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
+
+#include <QRandomGenerator>
+
+#include <stdexcept>
+
+namespace qb {
+
+namespace {
+std::optional<std::uint64_t>& fixedSeed() {
+    static std::optional<std::uint64_t> seed;
+    return seed;
+}
+} // namespace
+
+PracticeState::PracticeState(PracticeSpec spec, std::uint64_t seed, QObject* parent)
+    : Notifier(parent), spec_(std::move(spec)), rng_(seed) {
+    if (!spec_.next) throw std::invalid_argument("a practice needs its question maker");
+    question_ = spec_.next(rng_, std::nullopt);
+}
+
+std::uint64_t PracticeState::openingSeed() {
+    if (fixedSeed()) return *fixedSeed();
+    return QRandomGenerator::global()->generate64();
+}
+
+bool PracticeState::judge(const QString& answer) const {
+    if (spec_.check) return spec_.check(*question_, answer);
+    if (question_->isChoice() || !question_->answer) return choiceCheck(answer, question_->correct);
+    return numericCheck(answer, *question_->answer, spec_.tolerance);
+}
+
+void PracticeState::check() {
+    right_ = judge(typed_);
+    notifyListeners();
+}
+
+void PracticeState::showMe() {
+    shown_ = true;
+    notifyListeners();
+}
+
+bool PracticeState::pick(const QString& option) {
+    if (picked_ || !question_->choices || !question_->choices->contains(option)) return false;
+    picked_ = option;
+    right_ = judge(option);
+    notifyListeners();
+    return true;
+}
+
+void PracticeState::nextQuestion() {
+    question_ = spec_.next(rng_, question_->kind);
+    ++serial_;
+    typed_.clear();
+    picked_.reset();
+    right_.reset();
+    shown_ = false;
+    notifyListeners();
+}
+
+QString PracticeState::answerText() const {
+    if (spec_.answerText) return spec_.answerText(*question_);
+    return qb::answerText(*question_, spec_.places);
+}
+
+QString PracticeState::theirAnswer() const {
+    const QString verdict = right_ ? (*right_ ? QStringLiteral(", right") : QStringLiteral(", not right")) : QString();
+    if (question_->isChoice()) return picked_ ? *picked_ + verdict : QStringLiteral("none yet");
+    const QString text = typed_.trimmed();
+    if (text.isEmpty()) return QStringLiteral("none yet");
+    return text + verdict;
+}
+
+std::vector<LabReading> PracticeState::labReadings() const {
+    const QString practise = lab_ids::kPractise.toString();
+    std::vector<LabReading> readings;
+    readings.push_back({.id = lab_ids::kQuestion.toString(), .label = lab_ids::kQuestionLabel.toString(),
+                        .value = question_->text, .mode = practise, .anchor = questionAnchor_});
+    if (spec_.questionAnswerReading)
+        readings.push_back({.id = lab_ids::kQuestionAnswer.toString(),
+                            .label = lab_ids::kQuestionAnswerLabel.toString(),
+                            .value = answerText(), .mode = practise, .anchor = answerAnchor_});
+    if (!spec_.shortTheirAnswer)
+        readings.push_back({.id = lab_ids::kTheirAnswer.toString(), .label = lab_ids::kTheirAnswerLabel.toString(),
+                            .value = theirAnswer(), .mode = practise, .anchor = theirAnchor_});
+    else if (right_)
+        readings.push_back({.id = lab_ids::kTheirAnswer.toString(), .label = lab_ids::kTheirAnswerLabel.toString(),
+                            .value = *right_ ? QStringLiteral("right") : QStringLiteral("not right yet"),
+                            .mode = practise, .anchor = theirAnchor_});
+    return readings;
+}
+
+LabControl PracticeState::newQuestionControl() {
+    return LabControl::action({.id = lab_ids::kNewQuestion.toString(),
+                               .label = lab_ids::kNewQuestionLabel.toString(),
+                               .run = [self = QPointer<PracticeState>(this)] {
+                                   if (self) self->nextQuestion();
+                               },
+                               .mode = lab_ids::kPractise.toString()});
+}
+
+void PracticeState::setQuestionAnchors(QObject* question, QObject* theirAnswer) {
+    questionAnchor_ = question;
+    theirAnchor_ = theirAnswer;
+}
+
+void PracticeState::setAnswerAnchor(QObject* answer) { answerAnchor_ = answer; }
+
+FixedOpeningSeed::FixedOpeningSeed(std::uint64_t seed) : before_(fixedSeed()) { fixedSeed() = seed; }
+
+FixedOpeningSeed::~FixedOpeningSeed() { fixedSeed() = before_; }
+
+LabControl modeControl(LabOptions modes, std::function<QString()> value, std::function<void(const QString&)> set) {
+    return LabControl::choice({.id = lab_ids::kMode.toString(),
+                               .label = lab_ids::kModeLabel.toString(),
+                               .value = std::move(value),
+                               .options = std::move(modes),
+                               .set = std::move(set)});
+}
+
+} // namespace qb

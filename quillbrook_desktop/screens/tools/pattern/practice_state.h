@@ -1,0 +1,155 @@
+#pragma once
+
+#include "quillbrook/core/notifier.h"
+#include "quillbrook/core/seeded_random.h"
+#include "quillbrook_desktop/screens/tools/lab/lab_records.h"
+#include "quillbrook_desktop/screens/tools/pattern/practice_question.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qb {
+
+// Numeric: typed answers with "Check" and "Show me" (a choice question among
+// them is answered by a pick). ChoiceOnly: every question is multiple choice,
+// answered by one pick.
+enum class PracticeForm { Numeric, ChoiceOnly };
+
+// How a tool's practice departs from the common one. A tool fills only what
+// differs.
+struct PracticeSpec {
+    using Maker = std::function<std::shared_ptr<const PracticeQuestion>(SeededRandom&, std::optional<int> previous)>;
+
+    PracticeForm form = PracticeForm::Numeric;
+    // The tool's `random`: a question of a kind other than `previous`. Use
+    // practiceMaker to wrap a function that returns the question by value.
+    Maker next{};
+    // Judges typed text (or a picked option). Empty: choiceCheck for a
+    // choice question, else numericCheck within `tolerance`.
+    std::function<bool(const PracticeQuestion&, const QString&)> check{};
+    Tolerance tolerance{};
+    // The answer text: answerText at `places`, unless the tool writes its own.
+    int places = 1;
+    std::function<QString(const PracticeQuestion&)> answerText{};
+    // "their_answer" as "right" or "not right yet", present only after a
+    // check, instead of the answer and its verdict.
+    bool shortTheirAnswer = false;
+    // Whether the tool reports "question_answer".
+    bool questionAnswerReading = true;
+};
+
+// Wraps a tool's `random` that returns its question class (PracticeQuestion
+// or a class derived from it) by value.
+template <typename F>
+PracticeSpec::Maker practiceMaker(F random) {
+    return [random = std::move(random)](SeededRandom& rng, std::optional<int> previous) {
+        using Q = std::decay_t<decltype(random(rng, previous))>;
+        return std::shared_ptr<const PracticeQuestion>(std::make_shared<const Q>(random(rng, previous)));
+    };
+}
+
+// The practise mode's state: the question, the typed answer, the pick, the
+// verdict and whether the working was asked for, and the lab pieces that
+// read and drive them. Every change notifies, so the tool and its practice
+// views rebuild.
+class PracticeState : public Notifier {
+    Q_OBJECT
+public:
+    // Draws the first question (no previous kind) with a generator of this seed.
+    PracticeState(PracticeSpec spec, std::uint64_t seed, QObject* parent = nullptr);
+
+    // The seed of a tool's generator for one opening: random, unless a test
+    // fixed it with FixedOpeningSeed.
+    static std::uint64_t openingSeed();
+
+    const PracticeSpec& spec() const { return spec_; }
+    PracticeForm form() const { return spec_.form; }
+    // The generator; a tool may also draw random parts of its model with it.
+    SeededRandom& rng() { return rng_; }
+
+    const PracticeQuestion& question() const { return *question_; }
+    // Counts the questions drawn: changes with every new question.
+    int serial() const { return serial_; }
+    // The question as the tool's own class (the type its maker returns).
+    template <typename Q>
+    const Q& questionAs() const {
+        return static_cast<const Q&>(*question_);
+    }
+
+    // The answer field's text. Typing does not rebuild.
+    const QString& typed() const { return typed_; }
+    void setTyped(const QString& text) { typed_ = text; }
+    const std::optional<QString>& picked() const { return picked_; }
+    // The verdict on the current question: the last check or pick; none
+    // before either.
+    std::optional<bool> right() const { return right_; }
+    bool shown() const { return shown_; }
+    // Whether the working is on show: after any check, a pick or "Show me".
+    bool workingShown() const { return shown_ || right_.has_value(); }
+
+    // Whether this text (typed or picked) answers the current question.
+    bool judge(const QString& answer) const;
+    // Judges the typed answer; the text stays, so it can be changed and
+    // checked again.
+    void check();
+    // Shows the working without a verdict.
+    void showMe();
+    // Picks an option of a choice question: once per question. False, with
+    // nothing changed, after a pick or for a text that is no option.
+    bool pick(const QString& option);
+    // A question of another kind; the field, pick, verdict and "shown" cleared.
+    void nextQuestion();
+
+    QString answerText() const;
+
+    // The practise readings: "question", "question_answer" (unless the tool
+    // has none) and "their_answer", in that order, in mode "practise".
+    std::vector<LabReading> labReadings() const;
+    // "new_question": "Another question", an action in mode "practise".
+    LabControl newQuestionControl();
+
+    // The widgets that show the question and the learner's answer, and the
+    // answer's line of the working, for the lab's pointer.
+    void setQuestionAnchors(QObject* question, QObject* theirAnswer);
+    void setAnswerAnchor(QObject* answer);
+
+private:
+    QString theirAnswer() const;
+
+    PracticeSpec spec_;
+    SeededRandom rng_;
+    std::shared_ptr<const PracticeQuestion> question_;
+    QString typed_;
+    std::optional<QString> picked_;
+    std::optional<bool> right_;
+    bool shown_ = false;
+    int serial_ = 1;
+    QPointer<QObject> questionAnchor_;
+    QPointer<QObject> theirAnchor_;
+    QPointer<QObject> answerAnchor_;
+};
+
+// Fixes PracticeState::openingSeed() while it lives, so a tool opened through
+// the catalogue in a test draws known questions.
+class FixedOpeningSeed {
+public:
+    explicit FixedOpeningSeed(std::uint64_t seed);
+    ~FixedOpeningSeed();
+    FixedOpeningSeed(const FixedOpeningSeed&) = delete;
+    FixedOpeningSeed& operator=(const FixedOpeningSeed&) = delete;
+
+private:
+    std::optional<std::uint64_t> before_;
+};
+
+// The "mode" control of a tool with pages: "Mode", its options each page's
+// name and switch label in the switch's order.
+LabControl modeControl(LabOptions modes, std::function<QString()> value, std::function<void(const QString&)> set);
+
+} // namespace qb

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace qb {
+
+// The number texts the study tools share, on top of qb::fixedText.
+
+// qb::fixedText with its trailing zeros kept: 30 at one place is "30.0",
+// 0.2 at two "0.20". The minus is "−" (U+2212); a negative that rounds to
+// zero is "0" with its places ("0.0"); a value that is not finite is "—".
+QString placesText(double x, int places);
+
+// Three significant figures, trailing zeros kept and the ASCII "-":
+// "0" for zero, else max(0, 2 − floor(log10 |x|)) places (0.4 → "0.400",
+// 0.025 → "0.0250", 40 → "40.0", 106 → "106", 1250 → "1250"). Ties round
+// half away from zero as fixedText does; not finite → "—".
+QString threeFigures(double x);
+
+// max(lo, min(x, hi)): the lower bound wins when the bounds cross, and NaN
+// gives lo. For bounds worked out from a size, where std::clamp is undefined
+// and qBound asserts once they cross.
+double safeClamp(double x, double lo, double hi);
+
+} // namespace qb
