@@ -156,7 +156,15 @@ double StyledLabel::firstBaseline() const {
 void StyledLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    // The style's own colour wins over the palette: a style sheet's repolish
+    // (on a change of parent) puts back the palette the label had when first
+    // polished, which would undo a later setTextStyle.
+    QColor pen = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
+    if (style_.color.isValid()) {
+        pen = style_.color;
+        if (!isEnabled()) pen.setAlphaF(pen.alphaF() * 0.45f);
+    }
+    painter.setPen(pen);
     const QRectF area = contentsRect();
     const double lh = style_.lineHeight();
     const QFontMetricsF metrics(font());

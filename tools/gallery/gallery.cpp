@@ -9,6 +9,7 @@
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook_desktop/data/date_texts.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
+#include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/plot_paint.h"
 #include "quillbrook_desktop/screens/tools/script_paint.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
@@ -255,6 +256,40 @@ protected:
 
 QWidget* toolDrawings() { return row({new GalleryGraph, new GalleryScripts}, 24); }
 
+// The practice pattern: a moment typed wrongly and checked, a choice picked
+// wrongly, and the working column the wrong check opened.
+QWidget* practice() {
+    auto* holder = new QWidget();
+    const auto question = [](bool choice) {
+        return practiceMaker([choice](SeededRandom& rng, std::optional<int>) {
+            if (!choice)
+                return PracticeQuestion{.text = QStringLiteral("A force of 20 N acts 1.5 m from the pivot. What is its moment?"),
+                                        .working = {QStringLiteral("Moment = force × distance"),
+                                                    QStringLiteral("= 20 × 1.5 = 30 N m")},
+                                        .answer = 30,
+                                        .unit = QStringLiteral("N m")};
+            return PracticeQuestion{.kind = 1,
+                                    .text = QStringLiteral("Which of these quantities is a vector?"),
+                                    .working = {QStringLiteral("A vector has a size and a direction.")},
+                                    .choices = shuffledChoices(rng, {QStringLiteral("Force"), QStringLiteral("Mass"),
+                                                                     QStringLiteral("Energy"), QStringLiteral("Time")}),
+                                    .correct = QStringLiteral("Force")};
+        });
+    };
+    auto* typed = new PracticeState({.next = question(false), .tolerance = {.fraction = 0.01}}, 1, holder);
+    typed->setTyped(QStringLiteral("25"));
+    typed->check();
+    auto* picked = new PracticeState({.next = question(true)}, 1, holder);
+    picked->pick(QStringLiteral("Mass"));
+    QWidget* numericPanel = new PracticePanel(*typed);
+    QWidget* choicePanel = new PracticePanel(*picked);
+    QWidget* working = new Panel(new PracticeWorking(*typed));
+    for (QWidget* w : {numericPanel, choicePanel, working}) w->setFixedWidth(380);
+    QWidget* shown = row({numericPanel, choicePanel, working}, 18);
+    holder->setParent(shown);
+    return shown;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -315,6 +350,8 @@ int main(int argc, char** argv) {
     pageBody->addChild(section(QStringLiteral("Date texts (Lagos time)"), dates()));
     pageBody->addChild(section(QStringLiteral("Tool drawings: paintGrid, paintCurve (tan x, 1/x), paintScript"),
                                toolDrawings()));
+    pageBody->addChild(section(QStringLiteral("Tool practice: PracticePanel (a wrong check, a wrong pick), PracticeWorking"),
+                               practice()));
     pageBody->addChild(section(QStringLiteral("Theme: buttons, inputs, scrollbars"), themeSample()));
 
     auto* splash = new SplashScreen(QStringLiteral("0.9.43"));

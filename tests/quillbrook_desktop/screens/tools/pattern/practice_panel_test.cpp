@@ -3,6 +3,7 @@
 #include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -159,6 +160,35 @@ TEST(PracticePanel, NewQuestionFromTheLabClearsLikeTheButton) {
     EXPECT_NE(byLab.practice().question().kind, 0);
     EXPECT_EQ(byLab.practice().question().kind, byButton.practice().question().kind) << "same seed, same draw";
     EXPECT_EQ(byLab.reading("their_answer"), "none yet");
+}
+
+// The verdict of a question checked before the panel was made keeps its
+// colour when the panel is placed under a style sheet (the app's theme),
+// whose repolish on the change of parent puts back the first palette.
+TEST(PracticePanel, TheVerdictKeepsItsColourWhenThePanelIsPlaced) {
+    PracticeState state({.next = practiceMaker([](SeededRandom&, std::optional<int>) {
+                             return PracticeQuestion{.text = QStringLiteral("How far?"), .answer = 3};
+                         })},
+                        1);
+    state.setTyped(QStringLiteral("4"));
+    state.check();
+    struct Sheet {
+        Sheet() { qApp->setStyleSheet(QStringLiteral("QPushButton { padding: 4px; }")); }
+        ~Sheet() { qApp->setStyleSheet(QString()); }
+    } sheet;
+    auto* panel = new PracticePanel(state);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(panel);
+    window.resize(380, 400);
+    window.show();
+    test::LabHarness::settle();
+    const QImage image = panel->verdictLabel()->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == QColor(0xFFC01048)) ++red;
+    EXPECT_GT(red, 20) << "the verdict is drawn in red";
 }
 
 // Multiple choice only: the question in plain body text, options and no
