@@ -5,6 +5,7 @@
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
 #include "quillbrook_desktop/widgets/panels.h"
 
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -92,6 +93,44 @@ TEST(ToolScreen, TheDrawingIsPaintedAfreshFromTheStateOnEachRebuild) {
     s.tool().screen()->canvas()->repaint();
     EXPECT_GT(s.tool().beamPaints, before);
     EXPECT_EQ(s.reading("moment"), "160 N m");
+}
+
+// A tool whose Part puts the switch in the scrolling list and keeps the
+// right side its own (no panel), as the BASIC runner does.
+TEST(ToolScreen, TheSwitchCanHeadTheListAndARightSideCanBeTheToolsOwn) {
+    QPointer<QLabel> own;
+    int changes = 0;
+    ToolScreen screen({.title = QStringLiteral("Runner"),
+                       .modes = {{.name = QStringLiteral("run"),
+                                  .label = QStringLiteral("Run a program"),
+                                  .left = [] { return QList<QWidget*>{new QLabel(QStringLiteral("10 PRINT 1"))}; },
+                                  .right = [&] { return own = new QLabel(QStringLiteral("console")); },
+                                  .ownRight = true},
+                                 {.name = QStringLiteral("output"),
+                                  .label = QStringLiteral("What is the output?"),
+                                  .paint = [](QPainter&, const QRectF&) {}}},
+                       .onModeChanged = [&](const QString&) { ++changes; },
+                       .switchInList = true});
+    screen.resize(1280, 800);
+    screen.show();
+    test::LabHarness::settle();
+    EXPECT_TRUE(screen.list()->widget()->isAncestorOf(screen.modeSwitch()));
+    EXPECT_TRUE(screen.panel()->isHidden());
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(own->isVisible());
+    EXPECT_EQ(own->x(), 28 + 380 + 18);
+
+    screen.setMode(QStringLiteral("output"));
+    screen.setMode(QStringLiteral("output"));   // the mode shown: nothing
+    screen.setMode(QStringLiteral("unknown"));  // no such mode: nothing
+    test::LabHarness::settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(own) << "the old right side is gone";
+    EXPECT_TRUE(screen.list()->widget()->isAncestorOf(screen.modeSwitch())) << "the switch moved to the new list";
+    EXPECT_TRUE(screen.modeSwitch()->isVisible());
+    EXPECT_TRUE(screen.panel()->isVisible());
+    EXPECT_NE(screen.canvas(), nullptr);
 }
 
 } // namespace
