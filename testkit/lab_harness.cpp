@@ -70,6 +70,8 @@ void LabTime::advance(qint64 ms) {
     if (target > clock_.monotonicMs()) clock_.advance(target - clock_.monotonicMs());
 }
 
+LabHarness::LabHarness(const std::function<View*()>& makeTool) : LabHarness(makeTool, Placer{}) {}
+
 LabHarness::LabHarness(const std::function<View*()>& makeTool, Placer place)
     : makeTool_(makeTool), place_(std::move(place)) {
     window_ = std::make_unique<QWidget>();

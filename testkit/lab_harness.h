@@ -69,7 +69,8 @@ public:
     // scope and shows the window. With `place`, the tool goes where it says
     // (in a ToolHost with its own controller, as the app opens tools) and
     // that controller plays the scripts.
-    explicit LabHarness(const std::function<View*()>& makeTool, Placer place = {});
+    explicit LabHarness(const std::function<View*()>& makeTool);
+    LabHarness(const std::function<View*()>& makeTool, Placer place);
     ~LabHarness();
 
     LabController& controller() { return *controller_; }
