@@ -29,17 +29,8 @@ namespace hall_scenes {
 using qb::screens::ScreensContext;
 using qb::screens::SceneFailed;
 
-template <class T = QAbstractButton>
-T* need(QWidget* in, const QString& name) {
-    T* found = in ? in->findChild<T*>(name) : nullptr;
-    if (!found) throw SceneFailed(("no " + name).toStdString());
-    return found;
-}
-
-void click(ScreensContext& c, QWidget* w) {
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
-    c.pause(400);
-}
+using qb::screens::click;
+using qb::screens::need;
 
 qb::ExamHallPage& hall(ScreensContext& c) {
     auto* shell = c.find<qb::Shell>();

@@ -2,10 +2,12 @@
 
 #include "quillbrook_desktop/main/desk_app.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 #include <functional>
@@ -95,6 +97,20 @@ struct Scene {
 };
 
 QList<Scene>& scenes();
+
+// The named child of `in`, or the scene fails naming it.
+template <class T = QAbstractButton>
+T* need(QWidget* in, const QString& name) {
+    T* found = in ? in->findChild<T*>(name) : nullptr;
+    if (!found) throw SceneFailed(("no " + name).toStdString());
+    return found;
+}
+
+// A click in the middle of `w`, then a moment for what it opens.
+inline void click(ScreensContext& c, QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    c.pause(400);
+}
 
 struct SceneRegistration {
     SceneRegistration(int order, const char* name, std::function<void(ScreensContext&)> run);

@@ -28,17 +28,8 @@ namespace utme_scenes {
 using qb::screens::SceneFailed;
 using qb::screens::ScreensContext;
 
-template <class T = QAbstractButton>
-T* need(QWidget* in, const QString& name) {
-    T* found = in ? in->findChild<T*>(name) : nullptr;
-    if (!found) throw SceneFailed(("no " + name).toStdString());
-    return found;
-}
-
-void click(ScreensContext& c, QWidget* w) {
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
-    c.pause(400);
-}
+using qb::screens::click;
+using qb::screens::need;
 
 qb::StudyApp& studyApp(ScreensContext& c) {
     qb::StudyApp* app = c.accounts().studyApp();
