@@ -1,4 +1,5 @@
 #include "quillbrook_desktop/main/desk_app.h"
+#include "quillbrook_desktop/teacher/shell/teacher_shell.h"
 
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/core/guard.h"
@@ -99,31 +100,6 @@ public:
         again->setMinimumHeight(44);
         connect(again, &QPushButton::clicked, this, guard([retry = std::move(retry)](auto&&...) { retry(); }, "retry"));
         column->addWidget(again, 0, Qt::AlignHCenter);
-        column->addStretch(1);
-    }
-};
-
-// The teacher's session until the teacher workspace is built: who is
-// signed in, and signing out.
-class TeacherHoldingScreen : public QWidget {
-public:
-    explicit TeacherHoldingScreen(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("TeacherShell"));
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, QColor::fromRgba(palette::page));
-        setPalette(pal);
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(32, 24, 32, 24);
-        column->addWidget(new ComingPanel(QStringLiteral("co_present"), QColor::fromRgba(palette::primary),
-                                          QStringLiteral("Teacher workspace"),
-                                          QStringLiteral("Your classes, tests and scores will be here.")));
-        auto* out = new QPushButton(QStringLiteral("Sign out"), this);
-        out->setObjectName(QStringLiteral("teacherSignOut"));
-        setButtonKind(out, ButtonKind::outlined);
-        connect(out, &QPushButton::clicked, this,
-                guard([this](auto&&...) { spawn(confirmSignOut(this), "sign out"); }, "sign out"));
-        column->addWidget(out, 0, Qt::AlignLeft);
         column->addStretch(1);
     }
 };
@@ -311,7 +287,7 @@ static QList<LessonPage::Tool> lessonTools() {
 
 QWidget* RootView::makeScreen(const QString& key) {
     if (key == QLatin1String("signed-out")) return new SignInPage;
-    if (key == QLatin1String("teacher")) return new TeacherHoldingScreen(nullptr);
+    if (key == QLatin1String("teacher")) return new TeacherShell;
     if (key == QLatin1String("student")) {
         // The assistant's host around the shell; without a service token it
         // shows the shell alone and Ctrl+J does nothing.

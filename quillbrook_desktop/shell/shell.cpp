@@ -1,4 +1,5 @@
 #include "quillbrook_desktop/shell/shell.h"
+#include "quillbrook_desktop/shell/sidebar_views.h"
 
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/core/guard.h"
@@ -13,17 +14,14 @@
 #include "quillbrook_desktop/shell/shell_texts.h"
 #include "quillbrook_desktop/tessel/entry_points.h"
 #include "quillbrook_desktop/theme/box_shadow.h"
-#include "quillbrook_desktop/theme/brand.h"
 #include "quillbrook_desktop/theme/focus_ring.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/scrollbars.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/flame.h"
-#include "quillbrook_desktop/widgets/made_by_talvero.h"
 #include "quillbrook_desktop/widgets/pills.h"
 
-#include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -45,47 +43,8 @@ namespace qb {
 
 namespace {
 
-constexpr QRgb kSidebarHover = 0xFF171E52;
-constexpr QRgb kSidebarInk = 0xFFC5CAF0;
-constexpr QRgb kGroupInk = 0xFF8A92C9;
 
-TextStyle styleOf(double size, int weight, QColor color) {
-    TextStyle style;
-    style.size = size;
-    style.weight = weight;
-    style.color = color;
-    return style;
-}
 
-// A small square button holding one icon.
-class IconButton : public QAbstractButton {
-public:
-    IconButton(QString icon, QColor fill, QColor ink, int size, int iconSize, double radius, QWidget* parent)
-        : QAbstractButton(parent), icon_(std::move(icon)), fill_(fill), ink_(ink), iconSize_(iconSize),
-          radius_(radius) {
-        setFixedSize(size, size);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(underMouse() ? fill_.lighter(120) : fill_);
-        p.drawRoundedRect(QRectF(rect()), radius_, radius_);
-        const QRectF box((width() - iconSize_) / 2.0, (height() - iconSize_) / 2.0, iconSize_, iconSize_);
-        paintIcon(p, box, icon_, ink_);
-        paintFocusRingIfFocused(p, this, QRectF(rect()), radius_, true);
-    }
-
-private:
-    QString icon_;
-    QColor fill_;
-    QColor ink_;
-    int iconSize_;
-    double radius_;
-};
 
 // One clickable row of the search's suggestions.
 class SearchRowWidget : public QWidget {
@@ -148,188 +107,10 @@ bool activates(const QKeyEvent* event) {
 
 } // namespace
 
-// ---- SidebarItem -------------------------------------------------------------
-
-SidebarItem::SidebarItem(QString label, QString icon, bool selected, int badge, QWidget* parent)
-    : QAbstractButton(parent), icon_(std::move(icon)), selected_(selected), badge_(badge),
-      selectedT_(selected ? 1 : 0), hoverAnim_(new QVariantAnimation(this)), selectAnim_(new QVariantAnimation(this)) {
-    setText(label);
-    setCursor(Qt::PointingHandCursor);
-    setFixedHeight(42); // 40 and 2 of space below
-    setFocusPolicy(Qt::StrongFocus);
-    hoverAnim_->setDuration(140);
-    connect(hoverAnim_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        hoverT_ = v.toDouble();
-        update();
-    });
-    // Selecting changes the colours as smoothly as hovering does.
-    selectAnim_->setDuration(140);
-    connect(selectAnim_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        selectedT_ = v.toDouble();
-        update();
-    });
-}
-
-QColor SidebarItem::fill() const {
-    const QColor idle = palette::mix(QColor(0, 0, 0, 0), QColor::fromRgba(kSidebarHover), hoverT_);
-    return palette::mix(idle, QColor::fromRgba(palette::primary), selectedT_);
-}
-
-QColor SidebarItem::ink() const {
-    const QColor idle = palette::mix(QColor::fromRgba(kSidebarInk), Qt::white, hoverT_);
-    return palette::mix(idle, Qt::white, selectedT_);
-}
-
-QSize SidebarItem::sizeHint() const { return {200, 42}; }
-
-void SidebarItem::enterEvent(QEnterEvent* event) {
-    QAbstractButton::enterEvent(event);
-    animateHover(true);
-}
-
-void SidebarItem::leaveEvent(QEvent* event) {
-    QAbstractButton::leaveEvent(event);
-    animateHover(false);
-}
-
-void SidebarItem::setSelected(bool selected) {
-    if (selected_ == selected) return;
-    selected_ = selected;
-    selectAnim_->stop();
-    if (!isVisible()) {
-        // Not shown yet: it starts in its state.
-        selectedT_ = selected ? 1 : 0;
-        update();
-        return;
-    }
-    selectAnim_->setStartValue(selectedT_);
-    selectAnim_->setEndValue(selected ? 1.0 : 0.0);
-    selectAnim_->start();
-    update();
-    // The column behind paints the glow.
-    if (QWidget* column = parentWidget()) column->update();
-}
-
-void SidebarItem::animateHover(bool on) {
-    hover_ = on;
-    hoverAnim_->stop();
-    hoverAnim_->setStartValue(hoverT_);
-    hoverAnim_->setEndValue(on ? 1.0 : 0.0);
-    hoverAnim_->start();
-}
-
-void SidebarItem::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF row(0, 0, width(), 40);
-    // The selected item's glow is painted by the column behind it: drawn
-    // here it would be cut at the item's edges.
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill());
-    p.drawRoundedRect(row, 12, 12);
-    paintIcon(p, QRectF(12, 10, 20, 20), icon_, ink());
-    double right = width() - 12;
-    if (badge_ > 0) {
-        const TextStyle countStyle = styleOf(12, 700, Qt::white);
-        const QString count = QString::number(badge_);
-        const double w = std::max(22.0, countStyle.measure(count).width() + 12);
-        const QRectF pill(right - w, 9, w, 22);
-        p.setBrush(QColor(0xFF, 0x5E, 0x62));
-        p.drawRoundedRect(pill, 11, 11);
-        p.setFont(countStyle.font());
-        p.setPen(Qt::white);
-        p.drawText(pill, Qt::AlignCenter, count);
-        right = pill.left() - 8;
-    }
-    const TextStyle labelStyle = styleOf(14, 500, ink());
-    p.setFont(labelStyle.font());
-    p.setPen(ink());
-    const QRectF labelBox(44, 0, right - 44, 40);
-    p.drawText(labelBox, Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetricsF(labelStyle.font()).elidedText(text(), Qt::ElideRight, labelBox.width()));
-    // White on the selected blue, light blue on the night.
-    if (showsFocusRing(this)) {
-        if (selected_) {
-            p.setPen(QPen(Qt::white, 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(row.adjusted(1, 1, -1, -1), 11, 11);
-        } else {
-            paintFocusRing(p, row, 12, true);
-        }
-    }
-}
-
-// ---- SidebarPerson -----------------------------------------------------------
-
-SidebarPerson::SidebarPerson(QString name, QString role, std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent), name_(std::move(name)), role_(std::move(role)),
-      signOut_(new IconButton(QStringLiteral("logout"), QColor(0xFF222A66), QColor::fromRgba(kSidebarInk), 34, 18,
-                              10, this)) {
-    signOut_->setObjectName(QStringLiteral("signOut"));
-    signOut_->setToolTip(QStringLiteral("Sign out"));
-    connect(signOut_, &QAbstractButton::clicked, this, guard([onTap = std::move(onTap)](auto&&...) {
-                if (onTap) onTap();
-            }, "sign out"));
-    setFixedHeight(58);
-}
-
-QString SidebarPerson::initials() const { return initialsOf(name_); }
-
-QSize SidebarPerson::sizeHint() const { return {220, 58}; }
-
-void SidebarPerson::paintEvent(QPaintEvent*) {
-    signOut_->move(width() - 10 - 34, (height() - 34) / 2);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(kSidebarHover));
-    p.drawRoundedRect(QRectF(rect()), 16, 16);
-    const QRectF avatar(10, (height() - 38) / 2.0, 38, 38);
-    p.setBrush(QColor(0xFF, 0xB0, 0x20));
-    p.drawEllipse(avatar);
-    p.setFont(styleOf(14, 700, QColor()).font());
-    p.setPen(QColor::fromRgba(palette::night));
-    p.drawText(avatar, Qt::AlignCenter, initials());
-    const double left = avatar.right() + 10;
-    const double textWidth = width() - 10 - 34 - 8 - left;
-    const TextStyle nameStyle = styleOf(13.5, 600, Qt::white);
-    const TextStyle roleStyle = styleOf(11.5, 400, QColor(0xFFA9AFDD));
-    const double top = (height() - nameStyle.lineHeight() - roleStyle.lineHeight()) / 2;
-    p.setFont(nameStyle.font());
-    p.setPen(Qt::white);
-    p.drawText(QRectF(left, top, textWidth, nameStyle.lineHeight()), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetricsF(nameStyle.font()).elidedText(name_, Qt::ElideRight, textWidth));
-    p.setFont(roleStyle.font());
-    p.setPen(roleStyle.color);
-    p.drawText(QRectF(left, top + nameStyle.lineHeight(), textWidth, roleStyle.lineHeight()),
-               Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetricsF(roleStyle.font()).elidedText(role_, Qt::ElideRight, textWidth));
-}
-
 // ---- Sidebar -----------------------------------------------------------------
 
 namespace {
 
-class SidebarBrand : public QWidget {
-public:
-    explicit SidebarBrand(QWidget* parent) : QWidget(parent) { setFixedHeight(34 + 14); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QPixmap mark = brandMark(34, devicePixelRatioF());
-        p.drawPixmap(QRectF(8, 0, 34, 34), mark, QRectF(QPointF(0, 0), mark.size()));
-        TextStyle style = styleOf(21, 800, Qt::white);
-        style.family = QStringLiteral("Bricolage Grotesque");
-        style.letterSpacing = -0.4;
-        const double top = (34 - style.lineHeight()) / 2;
-        style.draw(p, QPointF(8 + 34 + 10, top), wordMarkFirst());
-        const double first = style.measure(wordMarkFirst()).width();
-        style.withColor(QColor(0xFF4FA3FF)).draw(p, QPointF(8 + 34 + 10 + first, top), wordMarkSecond());
-    }
-};
 
 // The scrolling column of sections. It paints the selected item's blurred
 // glow behind the items, where the glow has room to fade out.
@@ -390,11 +171,7 @@ Sidebar::Sidebar(QWidget* parent) : View(parent) {
     for (Section section : kAllSections) {
         if (sectionGroup(section) != group) {
             group = sectionGroup(section);
-            TextStyle style = styleOf(11, 600, QColor::fromRgba(kGroupInk));
-            style.letterSpacing = 1.3;
-            auto* label = new StyledLabel(group, style, list);
-            label->setContentsMargins(12, group == QLatin1String("LEARN") ? 4 : 14, 12, 6);
-            items->addWidget(label);
+            items->addWidget(new SidebarGroupLabel(group, group == QLatin1String("LEARN"), list));
         }
         auto* item = new SidebarItem(sectionLabel(section), sectionIcon(section), false, 0, list);
         item->setObjectName(QStringLiteral("section-") + sectionLabel(section));
@@ -416,12 +193,7 @@ Sidebar::Sidebar(QWidget* parent) : View(parent) {
     personSlot_ = new QVBoxLayout();
     personSlot_->setContentsMargins(14, 0, 14, 0);
     column->addLayout(personSlot_);
-    auto* madeBy = new MadeByTalvero(true, Qt::AlignLeft, this);
-    auto* madeByRow = new QHBoxLayout();
-    madeByRow->setContentsMargins(24, 12, 24, 0);
-    madeByRow->addWidget(madeBy);
-    madeByRow->addStretch(1);
-    column->addLayout(madeByRow);
+    column->addWidget(new SidebarMadeBy(this));
     markNeedsRebuild();
 }
 

@@ -4,6 +4,7 @@
 #include "quillbrook/ui/view.h"
 #include "quillbrook_desktop/shell/nav.h"
 #include "quillbrook_desktop/shell/shell_search.h"
+#include "quillbrook_desktop/shell/sidebar_views.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -26,65 +27,6 @@ namespace qb {
 class AskTesselButton;
 class StudyApp;
 class StyledLabel;
-
-// One entry of the sidebar: icon, label and an optional red count, coloured
-// by its selected and hovered state.
-class SidebarItem : public QAbstractButton {
-    Q_OBJECT
-public:
-    SidebarItem(QString label, QString icon, bool selected, int badge, QWidget* parent = nullptr);
-
-    bool selected() const { return selected_; }
-    bool hovering() const { return hover_; }
-    int badge() const { return badge_; }
-    // Fill and ink of the state now shown (mid-way while it changes).
-    QColor fill() const;
-    QColor ink() const;
-    // The colour change that follows setSelected (140 ms).
-    QVariantAnimation* selectAnimation() const { return selectAnim_; }
-
-    QSize sizeHint() const override;
-    void setSelected(bool selected);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-
-private:
-    void animateHover(bool on);
-
-    QString icon_;
-    bool selected_;
-    int badge_;
-    bool hover_ = false;
-    double hoverT_ = 0; // 0 = not hovered, 1 = hovered
-    double selectedT_;  // 0 = not selected, 1 = selected
-    QVariantAnimation* hoverAnim_;
-    QVariantAnimation* selectAnim_;
-};
-
-// The signed-in person at the foot of the sidebar, with the sign-out button.
-class SidebarPerson : public QWidget {
-    Q_OBJECT
-public:
-    SidebarPerson(QString name, QString role, std::function<void()> onTap, QWidget* parent = nullptr);
-
-    const QString& name() const { return name_; }
-    const QString& role() const { return role_; }
-    QString initials() const;
-    QAbstractButton* signOutButton() const { return signOut_; }
-
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString name_;
-    QString role_;
-    QAbstractButton* signOut_;
-};
 
 // The dark column of sections on the left.
 class Sidebar : public View {

@@ -36,14 +36,6 @@ BarTitle barTitle(Section section, const QDateTime& nowUtc, const std::optional<
     return {sectionLabel(section), std::nullopt};
 }
 
-QString initialsOf(const QString& name) {
-    static const QRegularExpression spaces(QStringLiteral("\\s+"));
-    const QStringList words = name.trimmed().split(spaces, Qt::SkipEmptyParts);
-    QString initials;
-    for (int i = 0; i < words.size() && i < 2; ++i) initials += words[i].left(1).toUpper();
-    return initials.isEmpty() ? QStringLiteral("?") : initials;
-}
-
 SyncLook syncLook(SyncStatus status, double fraction, const std::optional<QDateTime>& lastSynced,
                   const QDateTime& nowUtc) {
     switch (status) {

@@ -27,10 +27,6 @@ struct BarTitle {
 BarTitle barTitle(Section section, const QDateTime& nowUtc, const std::optional<StudentInfo>& student,
                   const std::optional<QString>& schoolName);
 
-// The first letters of the first two words of the trimmed name, in upper
-// case; "?" when there are none.
-QString initialsOf(const QString& name);
-
 // What the sync pill shows for a sync state.
 struct SyncLook {
     QRgb fill;

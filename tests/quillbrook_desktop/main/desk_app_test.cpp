@@ -15,6 +15,7 @@
 #include "quillbrook_desktop/main/desk_app.h"
 #include "quillbrook_desktop/main/startup.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/teacher/shell/teacher_shell.h"
 #include "quillbrook_desktop/screens/exam/exam_result_page.h"
 #include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"
 #include "quillbrook_desktop/screens/library/lessons/lesson_page.h"
@@ -296,6 +297,7 @@ TEST_F(DeskAppTest, ATeacherGetsTheTeacherScreen) {
     ASSERT_EQ(manager->state(), AccountState::teacher);
     ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "teacher"; }));
     EXPECT_EQ(app->screen()->objectName(), "TeacherShell");
+    EXPECT_NE(qobject_cast<TeacherShell*>(app->screen()), nullptr);
     EXPECT_FALSE(app->overlay()->isHidden());
     // The teacher's screens find the teacher's session; no student's is there.
     EXPECT_EQ(TeacherScope::maybeRead(app->screen()), manager->teacherApp());

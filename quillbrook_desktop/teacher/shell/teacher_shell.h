@@ -1,0 +1,138 @@
+#pragma once
+
+#include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/teacher/shell/teacher_nav.h"
+
+#include <QColor>
+#include <QHash>
+#include <QPointer>
+#include <QString>
+
+class QLabel;
+class QVBoxLayout;
+class QStackedLayout;
+
+namespace qb {
+
+class SidebarItem;
+class SidebarPerson;
+class StyledLabel;
+
+// The top bar's view of the teacher's sync: what it is doing, what waits to
+// go up; a click starts a sync with packs (none while one runs).
+class TeacherSyncPill : public View {
+    Q_OBJECT
+public:
+    explicit TeacherSyncPill(QWidget* parent = nullptr);
+
+    const QString& text() const { return text_; }
+    const QString& icon() const { return icon_; }
+    QColor fill() const { return fill_; }
+    QColor ink() const { return ink_; }
+    bool clickable() const { return clickable_; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void rebuild() override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString text_;
+    QString icon_;
+    QColor fill_;
+    QColor ink_;
+    bool clickable_ = true;
+};
+
+// The teacher's sidebar: the sections in their groups, the badges of the
+// results and the scores, and the signed-in person with sign-out.
+class TeacherSidebar : public View {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 260;
+    explicit TeacherSidebar(QWidget* parent = nullptr);
+
+    // Null while the section has no item (scores while they are hidden).
+    SidebarItem* item(TeacherSection section) const { return items_.value(static_cast<int>(section)); }
+    SidebarPerson* person() const { return person_; }
+    // Items shown under the heading.
+    QList<SidebarItem*> itemsOf(const QString& group) const;
+
+protected:
+    void rebuild() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QVBoxLayout* list_;
+    QVBoxLayout* personSlot_;
+    QHash<int, SidebarItem*> items_;
+    QHash<QString, QList<SidebarItem*>> groups_;
+    SidebarPerson* person_ = nullptr;
+    QString personKey_;
+    QString layoutKey_;
+};
+
+// The teacher's top bar: title, subtitle, school chip and the sync pill;
+// narrow below 820 of width (no subtitle, no chip).
+class TeacherTopBar : public View {
+    Q_OBJECT
+public:
+    explicit TeacherTopBar(QWidget* parent = nullptr);
+
+    bool narrow() const { return width() < 820; }
+    // Compact assistant button below 1200 of width.
+    bool compact() const { return width() < 1200; }
+    StyledLabel* title() const { return title_; }
+    StyledLabel* subtitle() const { return subtitle_; }
+    QWidget* schoolChip() const { return chip_; }
+    StyledLabel* schoolName() const { return school_; }
+    TeacherSyncPill* pill() const { return pill_; }
+
+protected:
+    void rebuild() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void place();
+
+    StyledLabel* title_;
+    StyledLabel* subtitle_;
+    QWidget* chip_;
+    StyledLabel* school_;
+    TeacherSyncPill* pill_;
+};
+
+// The teacher window: the sidebar, the top bar and the page of the current
+// section. Shown by the root while a staff account is open; it needs a
+// TeacherApp in TeacherScope.
+class TeacherShell : public View {
+    Q_OBJECT
+public:
+    explicit TeacherShell(QWidget* parent = nullptr);
+    ~TeacherShell() override;
+
+    TeacherNav& nav() { return *nav_; }
+    TeacherSidebar* sidebar() const { return sidebar_; }
+    TeacherTopBar* topBar() const { return topBar_; }
+    // The page now shown.
+    QWidget* page() const { return page_; }
+    TeacherSection pageSection() const { return pageSection_; }
+
+protected:
+    void rebuild() override;
+
+private:
+    void showSection(TeacherSection section);
+
+    TeacherNav* nav_;
+    TeacherSidebar* sidebar_;
+    TeacherTopBar* topBar_;
+    QVBoxLayout* pageSlot_;
+    QPointer<QWidget> page_;
+    TeacherSection pageSection_ = TeacherSection::home;
+};
+
+} // namespace qb
