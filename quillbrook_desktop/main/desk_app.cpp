@@ -53,6 +53,10 @@ QCoro::Task<void> syncStudy(QPointer<StudyApp> app) {
     if (app) co_await app->sync();
 }
 
+QCoro::Task<void> syncTeacher(QPointer<TeacherApp> app) {
+    if (app) co_await app->sync(false);
+}
+
 } // namespace
 
 
@@ -287,7 +291,23 @@ static QList<LessonPage::Tool> lessonTools() {
 
 QWidget* RootView::makeScreen(const QString& key) {
     if (key == QLatin1String("signed-out")) return new SignInPage;
-    if (key == QLatin1String("teacher")) return new TeacherShell;
+    if (key == QLatin1String("teacher")) {
+        // The assistant's host around the teacher window; a reply that asks
+        // for fresh data syncs without the packs.
+        auto* shell = new TeacherShell;
+        TeacherApp* teacher = TeacherScope::maybeRead(this);
+        if (!teacher) return shell;
+        QPointer<TeacherApp> app(teacher);
+        auto* host = new TesselHost(
+            teacher->api(), true, [app] { return app ? app->reminders() : QList<ReminderRule>(); },
+            [app] { return syncTeacher(app); }, shell);
+        host->setObjectName(QStringLiteral("TeacherHost"));
+        host->setFocusPolicy(shell->focusPolicy());
+        host->setFocusProxy(shell);
+        QPointer<TesselHost> toggle(host);
+        shell->setAssistantToggle([toggle] { if (toggle) toggle->toggle(); });
+        return host;
+    }
     if (key == QLatin1String("student")) {
         // The assistant's host around the shell; without a service token it
         // shows the shell alone and Ctrl+J does nothing.

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QVBoxLayout;
 class QStackedLayout;
@@ -120,6 +122,8 @@ public:
     // The page now shown.
     QWidget* page() const { return page_; }
     TeacherSection pageSection() const { return pageSection_; }
+    // What Ctrl+J runs: the assistant host's show-or-hide, set by the root.
+    void setAssistantToggle(std::function<void()> toggle) { assistantToggle_ = std::move(toggle); }
 
 protected:
     void rebuild() override;
@@ -133,6 +137,7 @@ private:
     QVBoxLayout* pageSlot_;
     QPointer<QWidget> page_;
     TeacherSection pageSection_ = TeacherSection::home;
+    std::function<void()> assistantToggle_;
 };
 
 } // namespace qb

@@ -296,8 +296,19 @@ TEST_F(DeskAppTest, ATeacherGetsTheTeacherScreen) {
     test::runTask(manager->signIn(QStringLiteral("bello@greenfield.ng"), QStringLiteral("pw"), false));
     ASSERT_EQ(manager->state(), AccountState::teacher);
     ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "teacher"; }));
-    EXPECT_EQ(app->screen()->objectName(), "TeacherShell");
-    EXPECT_NE(qobject_cast<TeacherShell*>(app->screen()), nullptr);
+    // The teacher window inside the assistant's host.
+    EXPECT_EQ(app->screen()->objectName(), "TeacherHost");
+    auto* host = qobject_cast<TesselHost*>(app->screen());
+    ASSERT_NE(host, nullptr);
+    auto* shell = qobject_cast<TeacherShell*>(host->child());
+    ASSERT_NE(shell, nullptr);
+    ASSERT_NE(host->ui(), nullptr);
+    settle();
+    shell->sidebar()->setFocus();
+    QTest::keyClick(shell->sidebar(), Qt::Key_J, Qt::ControlModifier);
+    EXPECT_TRUE(host->ui()->open());
+    QTest::keyClick(shell->sidebar(), Qt::Key_J, Qt::ControlModifier);
+    EXPECT_FALSE(host->ui()->open());
     EXPECT_FALSE(app->overlay()->isHidden());
     // The teacher's screens find the teacher's session; no student's is there.
     EXPECT_EQ(TeacherScope::maybeRead(app->screen()), manager->teacherApp());
