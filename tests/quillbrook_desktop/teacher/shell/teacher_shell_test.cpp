@@ -73,6 +73,26 @@ TEST_F(TeacherShellTest, ResultsBadgeFollowsTheDatabase) {
     EXPECT_EQ(shell->sidebar()->item(TeacherSection::home)->badge(), 0);
 }
 
+TEST_F(TeacherShellTest, ScoresItemAppearsWithItsBadgeWhileScoresAreShown) {
+    app->db()->setJson(QStringLiteral("school"), Json{{"scoreloft", true}, {"scoreloft_scores", true}});
+    app->notifyListeners();
+    settle();
+    EXPECT_EQ(labels("TEACH"), QStringList({"Home", "Teaching", "Assessments", "Question bank", "Notes & books",
+                                            "Classes", "Results", "Scores", "Live"}));
+    ASSERT_NE(shell->sidebar()->item(TeacherSection::scores), nullptr);
+    EXPECT_EQ(shell->sidebar()->item(TeacherSection::scores)->badge(), 0);
+
+    ScoreDraft draft;
+    draft.klass = FName{QStringLiteral("JSS 1A"), QStringLiteral("jss1a")};
+    draft.term = FName{QStringLiteral("First term"), QStringLiteral("t1")};
+    draft.session = FName{QStringLiteral("2026/2027"), QStringLiteral("s26")};
+    draft.setup = Json::object();
+    app->db()->saveScoreDraft(draft);
+    app->notifyListeners();
+    settle();
+    EXPECT_EQ(shell->sidebar()->item(TeacherSection::scores)->badge(), 1);
+}
+
 TEST_F(TeacherShellTest, AMoveShowsTheSectionAndDropsTheLeftPage) {
     QPointer<QWidget> home = shell->page();
     ASSERT_TRUE(home);
