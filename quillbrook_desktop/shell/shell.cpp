@@ -17,7 +17,6 @@
 #include "quillbrook_desktop/theme/focus_ring.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
-#include "quillbrook_desktop/theme/scrollbars.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/flame.h"
 #include "quillbrook_desktop/widgets/pills.h"
@@ -152,18 +151,9 @@ Sidebar::Sidebar(QWidget* parent) : View(parent) {
     assistantRow->addWidget(new TesselMenuCard(this));
     column->addLayout(assistantRow);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The items take the focus, never the column around them.
-    scroll->setFocusPolicy(Qt::NoFocus);
-    useOnDarkScrollbars(scroll, true);
-    auto* list = new SidebarColumn(scroll);
+    auto* list = new SidebarColumn(nullptr);
     list->setObjectName(QStringLiteral("sidebarList"));
-    // The night of the sidebar shows through the scrolling column.
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget, QWidget#sidebarList "
-                                         "{ background: transparent; border: none; }"));
+    QScrollArea* scroll = sidebarScroll(list, this);
     auto* items = new QVBoxLayout(list);
     items->setContentsMargins(14, 0, 12, 0);
     items->setSpacing(0);
@@ -184,7 +174,6 @@ Sidebar::Sidebar(QWidget* parent) : View(parent) {
         items_ << item;
     }
     items->addStretch(1);
-    scroll->setWidget(list);
     auto* scrollRow = new QHBoxLayout();
     scrollRow->setContentsMargins(0, 0, 14, 0);
     scrollRow->addWidget(scroll);

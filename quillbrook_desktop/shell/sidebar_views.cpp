@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/theme/brand.h"
 #include "quillbrook_desktop/theme/focus_ring.h"
 #include "quillbrook_desktop/theme/palette.h"
+#include "quillbrook_desktop/theme/scrollbars.h"
 #include "quillbrook_desktop/widgets/made_by_talvero.h"
 
 #include <QEnterEvent>
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QVariantAnimation>
 
 namespace qb {
@@ -216,6 +218,22 @@ void SidebarPerson::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(left, top + nameStyle.lineHeight(), textWidth, roleStyle.lineHeight()),
                Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetricsF(roleStyle.font()).elidedText(role_, Qt::ElideRight, textWidth));
+}
+
+// ---- sidebarScroll -----------------------------------------------------------
+
+QScrollArea* sidebarScroll(QWidget* list, QWidget* parent) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    useOnDarkScrollbars(scroll, true);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget, QWidget#%1 "
+                                         "{ background: transparent; border: none; }")
+                              .arg(list->objectName()));
+    scroll->setWidget(list);
+    return scroll;
 }
 
 // ---- SidebarBrand ------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QScrollArea;
 class QVariantAnimation;
 
 namespace qb {
@@ -98,6 +99,11 @@ private:
     QString role_;
     QAbstractButton* signOut_;
 };
+
+// The sidebar's scrolling column holding `list` (which needs an object
+// name): no frame, no sideways scrolling, scrollbars for dark backgrounds,
+// the night showing through; the items take the focus, never the column.
+QScrollArea* sidebarScroll(QWidget* list, QWidget* parent);
 
 // The product's mark and name at the top of the sidebar.
 class SidebarBrand : public QWidget {

@@ -7,7 +7,6 @@
 #include "quillbrook_desktop/shell/sidebar_views.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell_texts.h"
 #include "quillbrook_desktop/theme/palette.h"
-#include "quillbrook_desktop/theme/scrollbars.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/panels.h"
 
@@ -94,21 +93,12 @@ TeacherSidebar::TeacherSidebar(QWidget* parent) : View(parent) {
     brandRow->setContentsMargins(14, 0, 14, 0);
     brandRow->addWidget(new SidebarBrand(this));
     column->addLayout(brandRow);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    useOnDarkScrollbars(scroll, true);
-    auto* list = new QWidget(scroll);
+    auto* list = new QWidget(nullptr);
     list->setObjectName(QStringLiteral("teacherSidebarList"));
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget, QWidget#teacherSidebarList "
-                                         "{ background: transparent; border: none; }"));
     list_ = new QVBoxLayout(list);
     list_->setContentsMargins(14, 0, 12, 0);
     list_->setSpacing(0);
-    scroll->setWidget(list);
-    column->addWidget(scroll, 1);
+    column->addWidget(sidebarScroll(list, this), 1);
     column->addSpacing(10);
     personSlot_ = new QVBoxLayout();
     personSlot_->setContentsMargins(14, 0, 14, 0);
