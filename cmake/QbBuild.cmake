@@ -48,11 +48,16 @@ endif()
 message(STATUS "Linker: ${qb_linker}")
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+  # Aggregates are filled by naming only the fields that differ from their
+  # defaults (`Reply{.dropConnection = true}`): -Wextra would warn at each.
+  add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
   # A precompiled header without its build time in it, so the compiler cache
   # can serve the units that use it to a clone in another folder.
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+    if(CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 19)
+      add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-missing-designated-field-initializers>)
+    endif()
   endif()
   if(QB_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
