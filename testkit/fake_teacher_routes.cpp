@@ -36,6 +36,7 @@ FakeTeacherRoutes::FakeTeacherRoutes(FakeExamServer& server) {
 }
 
 void FakeTeacherRoutes::installAll() {
+    installImports();
     install_("POST", QStringLiteral("/school/sync"), [this](const Request& request) { return sync(request); });
 
     install_("GET", QStringLiteral("/school/carry"), [this](const Request&) {
@@ -176,6 +177,33 @@ void FakeTeacherRoutes::acceptFile(const QString& uuid, Json material) {
     install_("POST", base + QStringLiteral("/file"), [this, answer](const Request& request) {
         files_ << request;
         return Reply::json(answer);
+    });
+}
+
+void FakeTeacherRoutes::installImports() {
+    install_("POST", QStringLiteral("/school/question-imports"), [this](const Request& request) {
+        importReads_ << request;
+        if (refuseImports) return refusal(*refuseImports, QStringLiteral("Questions cannot be read here."));
+        const QString uuid = QStringLiteral("import-%1").arg(importReads_.size());
+        Json reply = importReply;
+        reply["uuid"] = uuid.toStdString();
+        const QString base = QStringLiteral("/school/question-imports/") + uuid;
+        install_("POST", base + QStringLiteral("/accept"), [this, uuid](const Request& accept) {
+            importAccepts_ << Json{{"uuid", uuid.toStdString()}, {"body", parseJson(accept.body)}};
+            return Reply::json(acceptReply);
+        });
+        install_("DELETE", base, [this, uuid](const Request&) {
+            importDiscards_ << uuid;
+            return Reply::raw({}, 204);
+        });
+        if (const auto items = reply.find("items"); items != reply.end() && items->is_array())
+            for (const Json& row : *items)
+                if (row.is_object() && row.contains("row") && row["row"].is_number_integer()) {
+                    const QString rowPath = base + QStringLiteral("/questions/") + QString::number(row["row"].get<qint64>());
+                    install_("PUT", rowPath, [reply](const Request&) { return Reply::json(reply); });
+                    install_("POST", rowPath + QStringLiteral("/join"), [reply](const Request&) { return Reply::json(reply); });
+                }
+        return Reply::json(reply);
     });
 }
 

@@ -122,9 +122,25 @@ public:
     const QList<Json>& uploadedBodies() const { return uploaded_; }
     const QList<Request>& fileUploads() const { return files_; }
 
+    // ---- Question imports --------------------------------------------------------
+    // "/school/question-imports" answers `importReply` with a "uuid" of its
+    // own ("import-1", "import-2" ...), or refuses with `refuseImports` (404
+    // makes the desktop ask the next server). The import is then kept there:
+    // "/accept" answers `acceptReply`, an edit or join of one of its rows
+    // answers the import, and DELETE drops it.
+    Json importReply = Json{{"items", Json::array()}, {"groups", Json::object()}, {"pictures", Json::object()}};
+    std::optional<int> refuseImports;
+    Json acceptReply = Json{{"added", 0}, {"drafts", 0}, {"in_exam", 0}, {"groups", 0},
+                            {"ready", Json::array()}, {"drafted", Json::array()}};
+    const QList<Request>& importReads() const { return importReads_; }
+    // {"uuid", "body"} of each accept, and the uuids discarded.
+    const QList<Json>& importAccepts() const { return importAccepts_; }
+    const QStringList& importDiscards() const { return importDiscards_; }
+
 private:
     using Install = std::function<void(QByteArray, QString, FakeHttpServer::Handler)>;
     void installAll();
+    void installImports();
     Reply sync(const Request& request);
 
     Install install_;
@@ -139,6 +155,9 @@ private:
     int bookFetches_ = 0;
     QList<Json> uploaded_;
     QList<Request> files_;
+    QList<Request> importReads_;
+    QList<Json> importAccepts_;
+    QStringList importDiscards_;
 };
 
 } // namespace qb::test

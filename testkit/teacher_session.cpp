@@ -67,6 +67,7 @@ TeacherApp& TeacherSession::make(std::optional<QString> url, std::shared_ptr<Exa
     options.serviceUrl = url ? *url : service.baseUrl().toString();
     options.clock = &clock;
     options.tickers = tickers.factory();
+    options.readerLimit = readerLimit;
     apps_.push_back(std::make_unique<TeacherApp>(
         accountFolder(), keystore,
         [this]() -> QCoro::Task<void> {

@@ -82,6 +82,10 @@ public:
     // to this computer's device key.
     std::unique_ptr<FakePacks> packs;
     int signOuts = 0;
+    // The longest a question-reader run may take in the TeacherApps made
+    // from here on (the reader is found through "QB_READER_PHP" and
+    // "QB_READER_SCRIPT" when they are made).
+    std::chrono::milliseconds readerLimit = QuestionReader::kLimit;
 
 private:
     QTemporaryDir dir_;

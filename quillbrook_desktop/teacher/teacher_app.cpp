@@ -53,7 +53,8 @@ TeacherApp::TeacherApp(QString accountFolder, Secrets& keystore, SignOutCallback
       debounceMs_(options.debounceMs),
       retryMs_(options.retryMs),
       tickers_(options.tickers ? std::move(options.tickers) : TickerFactory(qtTicker)),
-      api_(std::make_shared<ApiClient>(options.serviceUrl.value_or(AppConfig::serviceUrl()), options.http)) {}
+      api_(std::make_shared<ApiClient>(options.serviceUrl.value_or(AppConfig::serviceUrl()), options.http)),
+      reader_(QuestionReader::beside(options.readerLimit)) {}
 
 TeacherApp::~TeacherApp() {
     *alive_ = false;

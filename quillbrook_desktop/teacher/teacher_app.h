@@ -11,6 +11,9 @@
 #include "quillbrook/practice/question.h"
 #include "quillbrook/school/ticker.h"
 #include "quillbrook_desktop/teacher/material_records.h"
+#include "quillbrook/core/api/api_client.h"
+#include "quillbrook_desktop/teacher/question_imports.h"
+#include "quillbrook_desktop/teacher/question_reader.h"
 #include "quillbrook_desktop/teacher/teacher_db.h"
 #include "quillbrook_desktop/teacher/while_alive.h"
 
@@ -85,6 +88,7 @@ struct TeacherAppOptions {
     int debounceMs = 3'000;            // from the last local change to its sync
     int retryMs = 300'000;             // the retry while records wait to go up
     TickerFactory tickers;             // Qt timers when empty
+    std::chrono::milliseconds readerLimit = QuestionReader::kLimit; // the longest a reader run may take
 };
 
 // A teacher's or school admin's session on this computer: the account's
@@ -169,6 +173,8 @@ public:
     const std::optional<StaffInfo>& account() const { return account_; }
     const std::shared_ptr<ExamServerLink>& examLink() const { return examLink_; }
     ApiClient& api() { return *api_; }
+    // The question reader beside the program, found at construction.
+    const QuestionReader& reader() const { return reader_; }
     TrustedClock& trustedClock() { return trusted_; }
     // The latest time a server vouched for.
     const std::optional<QDateTime>& serverTime() const { return trusted_.time(); }
@@ -305,6 +311,21 @@ public:
         co_return co_await whileAlive(alive_, request(*server), server);
     }
 
+    // ---- Imports of questions (teacher_imports.cpp) -------------------------
+
+    // Has a file (bytes and name) or copied Word content (html, rtf, text)
+    // read: by the reader here when it is available (when it cannot run, by a
+    // server), else by the genuine, signed-in exam server (unless unreachable
+    // or answering 404), else by the service. ApiException 401 when no server
+    // can be asked; the reader's refusal (422) asks no server.
+    QCoro::Task<QuestionFile> readQuestions(QuestionImportInput input);
+    // Adds the chosen rows (answers: row -> the teacher's letter). A server's
+    // import is accepted there and synced down ("not_here": ready ids not yet
+    // here); one read here becomes questions and passages here. Returns the
+    // counts {"added", "drafts", "in_exam", "groups", "ready", "drafted",
+    // "not_here"}.
+    QCoro::Task<Json> addQuestions(QuestionFile file, QList<qint64> rows, QMap<qint64, QString> answers);
+
     // ---- Sync --------------------------------------------------------------
 
     // Asks for a sync: starts the sync loop, or asks the running one for one
@@ -336,6 +357,10 @@ private:
     // The linked exam server's client for a schoolServer request, once the
     // server proved genuine; OfflineException otherwise.
     QCoro::Task<std::shared_ptr<ApiClient>> genuineServer(bool schoolServer);
+
+    // The reader's reply (with a new "uuid") to the content, read here.
+    QCoro::Task<Json> readHere(QuestionImportInput input);
+    Json addHere(const QuestionFile& file, const QList<qint64>& rows, const QMap<qint64, QString>& answers);
 
     // The edits counters of the records sent in one round, by uuid.
     using SentEdits = QHash<QString, qint64>;
@@ -388,6 +413,7 @@ private:
     int retryMs_;
     TickerFactory tickers_;
     std::shared_ptr<ApiClient> api_;
+    QuestionReader reader_;
     std::shared_ptr<ExamServerLink> examLink_;
     std::unique_ptr<TeacherDb> db_;
     std::shared_ptr<PackStore> packs_;
