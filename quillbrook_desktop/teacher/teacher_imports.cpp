@@ -152,33 +152,26 @@ MadeGroup makeGroup(const Json& source, const QMap<QString, QByteArray>& pngs, s
 
 QCoro::Task<QuestionFile> TeacherApp::readQuestions(QuestionImportInput input) {
     if (reader_.available()) {
-        bool unavailable = false;
         try {
             Json data = co_await readHere(input);
             co_return QuestionFile(reader_, std::move(data), input.subjectId);
         } catch (const ReaderUnavailable& e) {
             qCDebug(lcTeacherImports).noquote() << e.message() + QStringLiteral(": a server reads the file instead");
-            unavailable = true;
         }
-        Q_UNUSED(unavailable);
     }
 
     if (const std::shared_ptr<ExamServerLink> link = examLink_; link && link->client().token()) {
-        bool goOn = false;
+        // Unreachable, not genuine or without imports: the service is asked.
         try {
             co_await whileAlive(alive_, link->ensureGenuine(), link);
             Json reply = co_await whileAlive(alive_, link->client().questionImportRead(input), link);
             co_return QuestionFile(std::shared_ptr<ApiClient>(link, &link->client()), std::move(reply), true,
                                    input.subjectId);
         } catch (const ExamServerException&) {
-            goOn = true;
         } catch (const OfflineException&) {
-            goOn = true;
         } catch (const ApiException& e) {
             if (e.status() != 404) throw;
-            goOn = true;
         }
-        Q_UNUSED(goOn);
     }
 
     const std::shared_ptr<ApiClient> service = serviceClient();
