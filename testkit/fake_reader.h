@@ -22,6 +22,8 @@ namespace qb::test {
 class FakeReader {
 public:
     FakeReader();
+    // With this script in place.
+    explicit FakeReader(const Json& script) : FakeReader() { scenario(script); }
 
     // The stand-in interpreter program built beside the tests.
     static QString program();

@@ -201,13 +201,23 @@ Json paperImport() {
     };
 }
 
-TEST(TeacherImportsTest, AddsTheChosenRowsHereWithTheirPicturesAndPassages) {
-    FakeReader fake;
-    fake.scenario(okReply(paperImport()));
-    FakeReader::Installed installed(fake);
+// The paper read here by the stand-in reader, for a signed-in teacher.
+struct LocalPaper {
+    FakeReader fake{okReply(paperImport())};
+    FakeReader::Installed installed{fake};
     TeacherSession session;
     TeacherApp& app = session.signedIn();
-    const QuestionFile file = runTask(app.readQuestions(fileInput("doc", "paper.docx", 5)));
+
+    QuestionFile read(std::optional<qint64> subject) {
+        return runTask(app.readQuestions(fileInput("doc", "paper.docx", subject)));
+    }
+};
+
+TEST(TeacherImportsTest, AddsTheChosenRowsHereWithTheirPicturesAndPassages) {
+    LocalPaper paper;
+    TeacherSession& session = paper.session;
+    TeacherApp& app = paper.app;
+    const QuestionFile file = paper.read(5);
     ASSERT_TRUE(file.reader());
 
     const Json counts = runTask(app.addQuestions(file, {1, 2, 3, 4, 5, 6, 7, 8}, {{1, "d"}, {2, "F"}}));
@@ -284,16 +294,11 @@ TEST(TeacherImportsTest, AddsTheChosenRowsHereWithTheirPicturesAndPassages) {
 }
 
 TEST(TeacherImportsTest, ARowWithoutAnySubjectIsNotAdded) {
-    FakeReader fake;
-    fake.scenario(okReply(paperImport()));
-    FakeReader::Installed installed(fake);
-    TeacherSession session;
-    TeacherApp& app = session.signedIn();
-    const QuestionFile file = runTask(app.readQuestions(fileInput("doc", "paper.docx", std::nullopt)));
-    const Json counts = runTask(app.addQuestions(file, {5}, {}));
+    LocalPaper paper;
+    const Json counts = runTask(paper.app.addQuestions(paper.read(std::nullopt), {5}, {}));
     EXPECT_EQ(counts["added"], 0);
     EXPECT_EQ(counts["drafts"], 0);
-    EXPECT_EQ(app.pendingCount(), 0);
+    EXPECT_EQ(paper.app.pendingCount(), 0);
 }
 
 TEST(TeacherImportsTest, AServersImportIsAcceptedThereAndCountsWhatHasNotArrived) {
