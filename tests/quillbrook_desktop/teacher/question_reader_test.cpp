@@ -131,8 +131,9 @@ TEST(QuestionReaderTest, AHangIsKilledAtTheLimit) {
     FakeReader fake;
     EXPECT_EQ(failureOf(fake.scenario({{"hang", true}, {"stderr", "busy"}}, 300ms)),
               "unavailable: took longer than 0.3 seconds");
-    // A complete reply printed before the hang is judged as any other.
-    const QuestionReader answered = fake.scenario({{"hang", true}, {"reply", R"({"ok": true, "n": 1})"}}, 300ms);
+    // A complete reply printed before the hang is judged as any other (a
+    // limit long enough for a loaded machine to start the reader).
+    const QuestionReader answered = fake.scenario({{"hang", true}, {"reply", R"({"ok": true, "n": 1})"}}, 3s);
     EXPECT_EQ(runTask(answered.call(Json::object())), (Json{{"n", 1}}));
 }
 

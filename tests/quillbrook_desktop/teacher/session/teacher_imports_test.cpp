@@ -164,9 +164,10 @@ TEST(TeacherImportsTest, AHangingReaderIsKilledAtTheSessionsLimit) {
     session.readerLimit = 200ms;
     TeacherApp& app = session.signedIn();
     EXPECT_EQ(app.reader().limit(), 200ms);
-    // Killed, then the service reads it.
+    // Killed (on a loaded machine perhaps before it read anything), then the
+    // service reads it.
     EXPECT_EQ(runTask(app.readQuestions(fileInput("doc", "paper.docx"))).client(), &app.api());
-    EXPECT_EQ(fake.requests().size(), 1);
+    EXPECT_EQ(session.requestsTo("/school/question-imports"), 1);
 }
 
 // An import as a reader gives it: six rows of each kind, a passage with two
