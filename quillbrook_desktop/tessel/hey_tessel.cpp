@@ -299,7 +299,7 @@ QCoro::Task<void> HeyTessel::install() {
         if (!QDir().mkpath(staging)) throw InstallFailure{kBrokenMessage};
         auto* tar = new QProcess(this);
         Completer<bool> ended;
-        QObject::connect(tar, &QProcess::finished, tar, [ended, tar](int code, QProcess::ExitStatus status) mutable {
+        QObject::connect(tar, &QProcess::finished, tar, [ended](int code, QProcess::ExitStatus status) mutable {
             ended.complete(status == QProcess::NormalExit && code == 0);
         });
         QObject::connect(tar, &QProcess::errorOccurred, tar, [ended](QProcess::ProcessError e) mutable {

@@ -86,7 +86,7 @@ std::optional<double> Frac::parse(const QString& typed) {
             return double(*n) / double(*d);
         }
     }
-    static const QRegularExpression percent(QStringLiteral("^(-?[0-9]*\.?[0-9]+)%$"));
+    static const QRegularExpression percent(QStringLiteral("^(-?[0-9]*\\.?[0-9]+)%$"));
     if (const auto m = percent.match(text); m.hasMatch()) {
         const auto v = readDecimal(m.capturedView(1));
         return v ? std::optional<double>(*v / 100) : std::nullopt;

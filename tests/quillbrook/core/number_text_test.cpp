@@ -150,7 +150,7 @@ TEST(NumberText, ReadsTypedNumbersLeniently) {
 
     const char* refused[] = {"",     "   ",   "-",    "+",     "\u20A6", "1.2.3", "inf",    "nan",   "NaN",
                              "Infinity", "0x1A", "1e",   "1e+",   "abc",    "1,",    ",5",     "1,,250", "--3",
-                             "-+3",  "3-",    "1 250", "1e400", "\u20A6\u20A6" "3", "1.5kg", "\u00BD", "\uFF13"};
+                             "-+3",  "3-",    "1 250", "1e400", "\u20A6\u20A63", "1.5kg", "\u00BD", "\uFF13"};
     for (const char* typed : refused) EXPECT_FALSE(readNumber(QString::fromUtf8(typed)).has_value()) << typed;
 }
 
