@@ -12,6 +12,7 @@
 #include "quillbrook_desktop/screens/exam/utme/exam_views.h"
 #include "quillbrook_desktop/screens/exam/utme/utme_palette.h"
 #include "quillbrook_desktop/screens/home/home_parts.h"
+#include "quillbrook_desktop/tessel/entry_points.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/widgets/panels.h"
@@ -406,7 +407,17 @@ void ExamResultScreen::rebuild() {
 
 namespace {
 
-QWidget* answerCard(const Sitting& sitting, const Question& q, const QString& label) {
+// What the card's ask button asks about the question at index i.
+QString askPrompt(const Sitting& sitting, const Question& q, int i, bool right) {
+    const int number = i + 1;
+    if (right) return QStringLiteral("Question %1: I got it right. Can you show me why, and a faster way?").arg(number);
+    const auto answer = sitting.answers.find(q.id);
+    if (answer != sitting.answers.end() && answer->chosenLabel)
+        return QStringLiteral("Help me understand question %1: I chose %2.").arg(number).arg(*answer->chosenLabel);
+    return QStringLiteral("Help me understand question %1.").arg(number);
+}
+
+QWidget* answerCard(const Sitting& sitting, const Question& q, int index, const QString& label) {
     const bool right = answeredRight(sitting, q);
     const auto answer = sitting.answers.find(q.id);
     const std::optional<QString> chosen = answer != sitting.answers.end() ? answer->chosenLabel : std::nullopt;
@@ -419,8 +430,8 @@ QWidget* answerCard(const Sitting& sitting, const Question& q, const QString& la
                        nullptr, mark},
                       8);
     parts.append(top);
-    // The assistant's ask button joins here once the assistant can be asked
-    // from a card; without it the card has none.
+    // Shows nothing without the assistant.
+    parts.append(new AskTesselAboutButton(q.id, askPrompt(sitting, q, index, right)));
     auto* stem = answerMarkup(q.stemQbm, Qb::text(QColor::fromRgba(palette::ink)), q.assets);
     stem->setObjectName(QStringLiteral("answerStem"));
     parts.append(stem);
@@ -465,7 +476,7 @@ ReviewScreen::ReviewScreen(const Sitting& sitting, const QList<Question>& questi
     : QWidget(parent) {
     fillWithPage(this, QStringLiteral("reviewScreen"));
     QList<QWidget*> cards;
-    for (int i = 0; i < questions.size(); ++i) cards.append(answerCard(sitting, questions[i], label ? label(i) : QString()));
+    for (int i = 0; i < questions.size(); ++i) cards.append(answerCard(sitting, questions[i], i, label ? label(i) : QString()));
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);

@@ -4,6 +4,7 @@
 #include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"
 #include "quillbrook_desktop/screens/exam/utme/exam_mode_screen.h"
 #include "quillbrook_desktop/screens/exam/utme/exam_result_screen.h"
+#include "quillbrook_desktop/tessel/entry_points.h"
 #include "quillbrook_desktop/screens/exam/utme/exam_views.h"
 
 namespace qb::test {
@@ -170,6 +171,14 @@ TEST_F(ExamResultTest, theReviewShowsTheRightAndChosenOptionsUnderProtection) {
     EXPECT_EQ(text("skipped", card(2003)), "Skipped");
     EXPECT_TRUE(find<QLabel>("skipped", card(2003))->font().italic());
     EXPECT_EQ(find<QWidget>("skipped", card(2002)), nullptr);
+    // Each card's ask button carries its question and what to ask.
+    const auto ask = [&](qint64 id) {
+        auto* button = card(id) ? card(id)->findChild<AskTesselAboutButton*>() : nullptr;
+        return button && button->questionId() == id ? button->question() : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(ask(2001), "Question 1: I got it right. Can you show me why, and a faster way?");
+    EXPECT_EQ(ask(2002), "Help me understand question 2: I chose A.");
+    EXPECT_EQ(ask(2003), "Help me understand question 3.");
     host->stack().pop();
     ScreenHost::settle();
     EXPECT_EQ(AppWindow::protectCount(), before);
