@@ -248,20 +248,11 @@ void SyncPill::rebuild() {
     update();
 }
 
-QSize SyncPill::sizeHint() const {
-    const double w = 14 + 17 + 8 + styleOf(13, 500, ink_).measure(text_).width() + 14;
-    return {static_cast<int>(std::ceil(w)), 42};
-}
+QSize SyncPill::sizeHint() const { return syncPillSize(text_, ink_); }
 
 void SyncPill::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill_);
-    p.drawRoundedRect(QRectF(rect()), 12, 12);
-    paintIcon(p, QRectF(14, (height() - 17) / 2.0, 17, 17), icon_, ink_);
-    const TextStyle style = styleOf(13, 500, ink_);
-    style.draw(p, QPointF(14 + 17 + 8, (height() - style.lineHeight()) / 2), text_);
+    paintSyncPill(p, rect(), fill_, icon_, ink_, text_);
     paintFocusRingIfFocused(p, this, QRectF(rect()), 12);
 }
 

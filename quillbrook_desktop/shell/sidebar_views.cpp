@@ -17,6 +17,8 @@
 #include <QScrollArea>
 #include <QVariantAnimation>
 
+#include <cmath>
+
 namespace qb {
 
 namespace {
@@ -33,6 +35,22 @@ TextStyle styleOf(double size, int weight, QColor color) {
     style.weight = weight;
     style.color = color;
     return style;
+}
+
+QSize syncPillSize(const QString& text, const QColor& ink) {
+    const double w = 14 + 17 + 8 + styleOf(13, 500, ink).measure(text).width() + 14;
+    return {static_cast<int>(std::ceil(w)), 42};
+}
+
+void paintSyncPill(QPainter& p, const QRect& rect, const QColor& fill, const QString& icon, const QColor& ink,
+                   const QString& text) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(rect), 12, 12);
+    paintIcon(p, QRectF(14, (rect.height() - 17) / 2.0, 17, 17), icon, ink);
+    const TextStyle style = styleOf(13, 500, ink);
+    style.draw(p, QPointF(14 + 17 + 8, (rect.height() - style.lineHeight()) / 2), text);
 }
 
 QString initialsOf(const QString& name) {

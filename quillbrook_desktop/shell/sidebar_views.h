@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QPainter;
 class QScrollArea;
 class QVariantAnimation;
 
@@ -19,6 +20,12 @@ namespace qb {
 
 // A text style of the given size, weight and colour.
 TextStyle styleOf(double size, int weight, QColor color);
+
+// The top bar's sync pill, the same in both shells: its size for a text,
+// and its rounded fill with the icon and the text.
+QSize syncPillSize(const QString& text, const QColor& ink);
+void paintSyncPill(QPainter& p, const QRect& rect, const QColor& fill, const QString& icon, const QColor& ink,
+                   const QString& text);
 
 // The first letters of the first two words of the trimmed name, in upper
 // case; "?" when there are none.

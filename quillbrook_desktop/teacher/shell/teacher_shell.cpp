@@ -24,12 +24,6 @@
 
 namespace qb {
 
-namespace {
-
-TextStyle pillStyle(const QColor& ink) { return styleOf(13, 500, ink); }
-
-} // namespace
-
 // ---- TeacherSyncPill -------------------------------------------------------------
 
 TeacherSyncPill::TeacherSyncPill(QWidget* parent) : View(parent) {
@@ -60,20 +54,11 @@ void TeacherSyncPill::rebuild() {
     update();
 }
 
-QSize TeacherSyncPill::sizeHint() const {
-    const double w = 14 + 17 + 8 + pillStyle(ink_).measure(text_).width() + 14;
-    return {static_cast<int>(std::ceil(w)), 42};
-}
+QSize TeacherSyncPill::sizeHint() const { return syncPillSize(text_, ink_); }
 
 void TeacherSyncPill::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill_);
-    p.drawRoundedRect(QRectF(rect()), 12, 12);
-    paintIcon(p, QRectF(14, (height() - 17) / 2.0, 17, 17), icon_, ink_);
-    const TextStyle style = pillStyle(ink_);
-    style.draw(p, QPointF(14 + 17 + 8, (height() - style.lineHeight()) / 2), text_);
+    paintSyncPill(p, rect(), fill_, icon_, ink_, text_);
 }
 
 void TeacherSyncPill::mouseReleaseEvent(QMouseEvent* event) {
