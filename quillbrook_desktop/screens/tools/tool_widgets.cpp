@@ -527,23 +527,23 @@ void RowSlider::paintEvent(QPaintEvent*) {
 namespace {
 
 // The slider's grid: its divisions, or fine steps for a continuous slider.
-int resolution(const SliderRowSpec& spec) {
-    return spec.divisions && *spec.divisions > 0 ? *spec.divisions : 1000;
+int resolution(const SliderRowSetup& setup) {
+    return setup.divisions && *setup.divisions > 0 ? *setup.divisions : 1000;
 }
 
-slider_text::SliderRange rangeOf(const SliderRowSpec& spec, const QString& unit) {
-    return {spec.min, spec.max, spec.divisions.value_or(0), spec.scale, unit, spec.compass};
+slider_text::SliderRange rangeOf(const SliderRowSetup& setup, const QString& unit) {
+    return {setup.min, setup.max, setup.divisions.value_or(0), setup.scale, unit, setup.compass};
 }
 
 } // namespace
 
-SliderRow::SliderRow(SliderRowSpec spec, QWidget* parent) : QWidget(parent), spec_(std::move(spec)) {
+SliderRow::SliderRow(SliderRowSetup setup, QWidget* parent) : QWidget(parent), setup_(std::move(setup)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     auto* top = new QHBoxLayout();
     top->setSpacing(8);
-    label_ = new StyledLabel(spec_.label, Qb::text().withWeight(500), this);
+    label_ = new StyledLabel(setup_.label, Qb::text().withWeight(500), this);
     label_->setWordWrap(true);
     top->addWidget(label_, 1, Qt::AlignVCenter);
     valueView_ = new ValueText(this);
@@ -560,7 +560,7 @@ SliderRow::SliderRow(SliderRowSpec spec, QWidget* parent) : QWidget(parent), spe
     field_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     field_->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; padding: 0; }"));
     field_->setInputMethodHints(Qt::ImhFormattedNumbersOnly | Qt::ImhPreferNumbers);
-    field_->setValidator(new TypingFilter(spec_.compass, field_));
+    field_->setValidator(new TypingFilter(setup_.compass, field_));
     boxRow->addWidget(field_, 1);
     suffix_ = new StyledLabel(QString(), Qb::small(), box_);
     boxRow->addWidget(suffix_, 0, Qt::AlignVCenter);
@@ -570,8 +570,8 @@ SliderRow::SliderRow(SliderRowSpec spec, QWidget* parent) : QWidget(parent), spe
 
     slider_ = new RowSlider(this);
     connect(slider_, &QSlider::valueChanged, this, [this](int position) {
-        const double v = spec_.min + (spec_.max - spec_.min) * position / resolution(spec_);
-        if (spec_.onChanged) spec_.onChanged(v);
+        const double v = setup_.min + (setup_.max - setup_.min) * position / resolution(setup_);
+        if (setup_.onChanged) setup_.onChanged(v);
     });
     column->addWidget(slider_);
 
@@ -587,14 +587,14 @@ SliderRow::~SliderRow() {
     if (messageTimer_) messageTimer_->stop();
 }
 
-void SliderRow::setSpec(SliderRowSpec spec) {
-    spec_ = std::move(spec);
+void SliderRow::setSetup(SliderRowSetup setup) {
+    setup_ = std::move(setup);
     refresh();
 }
 
 void SliderRow::setValue(double value, std::optional<QString> valueText) {
-    spec_.value = value;
-    if (valueText) spec_.valueText = std::move(valueText);
+    setup_.value = value;
+    if (valueText) setup_.valueText = std::move(valueText);
     refresh();
 }
 
@@ -603,55 +603,55 @@ QString SliderRow::unitOf(const QString& text) { return slider_text::unitOf(text
 QString SliderRow::plain(double value) { return slider_text::plain(value); }
 
 QColor SliderRow::colour() const {
-    return spec_.colour.isValid() ? spec_.colour : QColor::fromRgba(palette::primary);
+    return setup_.colour.isValid() ? setup_.colour : QColor::fromRgba(palette::primary);
 }
 
 QString SliderRow::valueText() const {
-    if (spec_.valueText) return *spec_.valueText;
-    const QString number = plain(spec_.value);
-    return spec_.unit.isEmpty() ? number : number + QLatin1Char(' ') + spec_.unit;
+    if (setup_.valueText) return *setup_.valueText;
+    const QString number = plain(setup_.value);
+    return setup_.unit.isEmpty() ? number : number + QLatin1Char(' ') + setup_.unit;
 }
 
 QString SliderRow::unit() const {
-    if (spec_.compass) return QStringLiteral("\u00B0");
-    if (spec_.typedUnit) return *spec_.typedUnit;
-    if (!spec_.valueText) return spec_.unit;
-    return unitOf(*spec_.valueText);
+    if (setup_.compass) return QStringLiteral("\u00B0");
+    if (setup_.typedUnit) return *setup_.typedUnit;
+    if (!setup_.valueText) return setup_.unit;
+    return unitOf(*setup_.valueText);
 }
 
 std::optional<QChar> SliderRow::letter() const {
-    if (!spec_.valueText || spec_.valueText->isEmpty()) return std::nullopt;
-    const QChar last = spec_.valueText->back();
+    if (!setup_.valueText || setup_.valueText->isEmpty()) return std::nullopt;
+    const QChar last = setup_.valueText->back();
     if (QStringLiteral("NSEW").contains(last)) return last;
     return std::nullopt;
 }
 
-QString SliderRow::show(double value) const { return slider_text::show(rangeOf(spec_, unit()), value); }
+QString SliderRow::show(double value) const { return slider_text::show(rangeOf(setup_, unit()), value); }
 
 QLineEdit* SliderRow::field() const { return field_; }
 QWidget* SliderRow::valueView() const { return valueView_; }
 
 void SliderRow::refresh() {
     const QColor accent = colour();
-    label_->setText(spec_.label);
-    valueView_->set(valueText(), accent, spec_.typeable);
+    label_->setText(setup_.label);
+    valueView_->set(valueText(), accent, setup_.typeable);
     static_cast<TypingBox*>(box_)->colour = accent;
     box_->update();
     QPalette fieldPalette = field_->palette();
     fieldPalette.setColor(QPalette::Text, accent);
     field_->setPalette(fieldPalette);
     field_->setFont(valueStyle(accent).font());
-    static_cast<TypingFilter*>(const_cast<QValidator*>(field_->validator()))->setCompass(spec_.compass);
+    static_cast<TypingFilter*>(const_cast<QValidator*>(field_->validator()))->setCompass(setup_.compass);
     suffix_->setText(unit());
     suffix_->setVisible(!unit().isEmpty());
     slider_->setColour(accent);
     {
         const QSignalBlocker block(slider_);
-        const int steps = resolution(spec_);
+        const int steps = resolution(setup_);
         slider_->setRange(0, steps);
-        const double span = spec_.max - spec_.min;
-        const double clamped = std::clamp(spec_.value, std::min(spec_.min, spec_.max), std::max(spec_.min, spec_.max));
-        slider_->setValue(span > 0 ? int(std::lround((clamped - spec_.min) / span * steps)) : 0);
+        const double span = setup_.max - setup_.min;
+        const double clamped = std::clamp(setup_.value, std::min(setup_.min, setup_.max), std::max(setup_.min, setup_.max));
+        slider_->setValue(span > 0 ? int(std::lround((clamped - setup_.min) / span * steps)) : 0);
         slider_->setEnabled(span > 0);
     }
     showForm();
@@ -664,10 +664,10 @@ void SliderRow::showForm() {
 
 void SliderRow::start() {
     QString text;
-    if (spec_.compass && letter())
-        text = plain(std::abs(spec_.value)) + *letter();
+    if (setup_.compass && letter())
+        text = plain(std::abs(setup_.value)) + *letter();
     else
-        text = plain(spec_.value * spec_.scale).replace(QChar(0x2212), QLatin1Char('-'));
+        text = plain(setup_.value * setup_.scale).replace(QChar(0x2212), QLatin1Char('-'));
     field_->setText(text);
     field_->selectAll();
     typing_ = true;
@@ -686,9 +686,9 @@ void SliderRow::commit() {
     typing_ = false;
     showForm();
     if (hadFocus) slider_->setFocus(Qt::OtherFocusReason);
-    const slider_text::SliderCommit result = slider_text::commit(rangeOf(spec_, unit()), text);
+    const slider_text::SliderCommit result = slider_text::commit(rangeOf(setup_, unit()), text);
     const QPointer<SliderRow> self(this);
-    if (result.value && spec_.onChanged) spec_.onChanged(*result.value);
+    if (result.value && setup_.onChanged) setup_.onChanged(*result.value);
     if (self && !result.message.isEmpty()) say(result.message);
 }
 

@@ -160,7 +160,7 @@ private:
 };
 
 // What a SliderRow shows; a tool passes a new one on each rebuild.
-struct SliderRowSpec {
+struct SliderRowSetup {
     QString label{};  // also the lab label of the number control it shows
     double value = 0;  // in the tool's own unit
     double min = 0;
@@ -204,12 +204,12 @@ private:
 class SliderRow : public QWidget, public LabLabelled {
     Q_OBJECT
 public:
-    explicit SliderRow(SliderRowSpec spec, QWidget* parent = nullptr);
+    explicit SliderRow(SliderRowSetup setup, QWidget* parent = nullptr);
     ~SliderRow() override;
 
     // A tool's rebuild: the typing box and the message stay as they are.
-    void setSpec(SliderRowSpec spec);
-    const SliderRowSpec& spec() const { return spec_; }
+    void setSetup(SliderRowSetup setup);
+    const SliderRowSetup& setup() const { return setup_; }
     // The common rebuild: a new value (and value text, when the row has one).
     void setValue(double value, std::optional<QString> valueText = std::nullopt);
 
@@ -240,7 +240,7 @@ public:
     RowSlider* slider() const { return slider_; }
 
     unsigned labKinds() const override { return LabLabelled::Number; }
-    QString labLabel() const override { return spec_.label; }
+    QString labLabel() const override { return setup_.label; }
 
 private:
     class ValueText;
@@ -256,7 +256,7 @@ private:
     void showForm();
     QColor colour() const;
 
-    SliderRowSpec spec_;
+    SliderRowSetup setup_;
     TickerFactory tickers_;
     std::unique_ptr<Ticker> messageTimer_;
     bool typing_ = false;

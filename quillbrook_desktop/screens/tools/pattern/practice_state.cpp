@@ -13,10 +13,10 @@ std::optional<std::uint64_t>& fixedSeed() {
 }
 } // namespace
 
-PracticeState::PracticeState(PracticeSpec spec, std::uint64_t seed, QObject* parent)
-    : Notifier(parent), spec_(std::move(spec)), rng_(seed) {
-    if (!spec_.next) throw std::invalid_argument("a practice needs its question maker");
-    question_ = spec_.next(rng_, std::nullopt);
+PracticeState::PracticeState(PracticeSetup setup, std::uint64_t seed, QObject* parent)
+    : Notifier(parent), setup_(std::move(setup)), rng_(seed) {
+    if (!setup_.next) throw std::invalid_argument("a practice needs its question maker");
+    question_ = setup_.next(rng_, std::nullopt);
 }
 
 std::uint64_t PracticeState::openingSeed() {
@@ -25,9 +25,9 @@ std::uint64_t PracticeState::openingSeed() {
 }
 
 bool PracticeState::judge(const QString& answer) const {
-    if (spec_.check) return spec_.check(*question_, answer);
+    if (setup_.check) return setup_.check(*question_, answer);
     if (question_->isChoice() || !question_->answer) return choiceCheck(answer, question_->correct);
-    return numericCheck(answer, *question_->answer, spec_.tolerance);
+    return numericCheck(answer, *question_->answer, setup_.tolerance);
 }
 
 void PracticeState::check() {
@@ -49,7 +49,7 @@ bool PracticeState::pick(const QString& option) {
 }
 
 void PracticeState::nextQuestion() {
-    question_ = spec_.next(rng_, question_->kind);
+    question_ = setup_.next(rng_, question_->kind);
     ++serial_;
     typed_.clear();
     picked_.reset();
@@ -59,8 +59,8 @@ void PracticeState::nextQuestion() {
 }
 
 QString PracticeState::answerText() const {
-    if (spec_.answerText) return spec_.answerText(*question_);
-    return qb::answerText(*question_, spec_.places);
+    if (setup_.answerText) return setup_.answerText(*question_);
+    return qb::answerText(*question_, setup_.places);
 }
 
 QString PracticeState::theirAnswer() const {
@@ -76,11 +76,11 @@ std::vector<LabReading> PracticeState::labReadings() const {
     std::vector<LabReading> readings;
     readings.push_back({.id = lab_ids::kQuestion.toString(), .label = lab_ids::kQuestionLabel.toString(),
                         .value = question_->text, .mode = practise, .anchor = questionAnchor_});
-    if (spec_.questionAnswerReading)
+    if (setup_.questionAnswerReading)
         readings.push_back({.id = lab_ids::kQuestionAnswer.toString(),
                             .label = lab_ids::kQuestionAnswerLabel.toString(),
                             .value = answerText(), .mode = practise, .anchor = answerAnchor_});
-    if (!spec_.shortTheirAnswer)
+    if (!setup_.shortTheirAnswer)
         readings.push_back({.id = lab_ids::kTheirAnswer.toString(), .label = lab_ids::kTheirAnswerLabel.toString(),
                             .value = theirAnswer(), .mode = practise, .anchor = theirAnchor_});
     else if (right_)

@@ -23,7 +23,7 @@ enum class PracticeForm { Numeric, ChoiceOnly };
 
 // How a tool's practice departs from the common one. A tool fills only what
 // differs.
-struct PracticeSpec {
+struct PracticeSetup {
     using Maker = std::function<std::shared_ptr<const PracticeQuestion>(SeededRandom&, std::optional<int> previous)>;
 
     PracticeForm form = PracticeForm::Numeric;
@@ -47,7 +47,7 @@ struct PracticeSpec {
 // Wraps a tool's `random` that returns its question class (PracticeQuestion
 // or a class derived from it) by value.
 template <typename F>
-PracticeSpec::Maker practiceMaker(F random) {
+PracticeSetup::Maker practiceMaker(F random) {
     return [random = std::move(random)](SeededRandom& rng, std::optional<int> previous) {
         using Q = std::decay_t<decltype(random(rng, previous))>;
         return std::shared_ptr<const PracticeQuestion>(std::make_shared<const Q>(random(rng, previous)));
@@ -62,14 +62,14 @@ class PracticeState : public Notifier {
     Q_OBJECT
 public:
     // Draws the first question (no previous kind) with a generator of this seed.
-    PracticeState(PracticeSpec spec, std::uint64_t seed, QObject* parent = nullptr);
+    PracticeState(PracticeSetup setup, std::uint64_t seed, QObject* parent = nullptr);
 
     // The seed of a tool's generator for one opening: random, unless a test
     // fixed it with FixedOpeningSeed.
     static std::uint64_t openingSeed();
 
-    const PracticeSpec& spec() const { return spec_; }
-    PracticeForm form() const { return spec_.form; }
+    const PracticeSetup& setup() const { return setup_; }
+    PracticeForm form() const { return setup_.form; }
     // The generator; a tool may also draw random parts of its model with it.
     SeededRandom& rng() { return rng_; }
 
@@ -122,7 +122,7 @@ public:
 private:
     QString theirAnswer() const;
 
-    PracticeSpec spec_;
+    PracticeSetup setup_;
     SeededRandom rng_;
     std::shared_ptr<const PracticeQuestion> question_;
     QString typed_;

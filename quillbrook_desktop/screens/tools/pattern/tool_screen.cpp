@@ -58,8 +58,8 @@ void retire(QWidget* widget) {
 }
 } // namespace
 
-ToolScreen::ToolScreen(ToolScreenSpec spec, QWidget* parent) : QWidget(parent), spec_(std::move(spec)) {
-    mode_ = find(spec_.mode) ? spec_.mode : (spec_.modes.empty() ? QString() : spec_.modes.front().name);
+ToolScreen::ToolScreen(ToolScreenSetup setup, QWidget* parent) : QWidget(parent), setup_(std::move(setup)) {
+    mode_ = find(setup_.mode) ? setup_.mode : (setup_.modes.empty() ? QString() : setup_.modes.front().name);
 
     auto* body = new QWidget();
     row_ = new QHBoxLayout(body);
@@ -72,10 +72,10 @@ ToolScreen::ToolScreen(ToolScreenSpec spec, QWidget* parent) : QWidget(parent), 
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
     std::vector<Choices<QString>::Option> options;
-    for (const auto& mode : spec_.modes) options.emplace_back(mode.name, mode.label);
+    for (const auto& mode : setup_.modes) options.emplace_back(mode.name, mode.label);
     switch_ = new Choices<QString>(std::move(options), mode_, [this](const QString& name) { setMode(name); },
                                    columnBox);
-    if (!spec_.switchInList) {
+    if (!setup_.switchInList) {
         column_->addWidget(switch_);
         column_->addSpacing(12);
     }
@@ -89,7 +89,7 @@ ToolScreen::ToolScreen(ToolScreenSpec spec, QWidget* parent) : QWidget(parent), 
                        QColor::fromRgba(palette::cardBorder), 20, body);
     row_->addWidget(panel_, 1);
 
-    frame_ = new ToolFrame(spec_.title, spec_.subtitle, spec_.colour, spec_.icon, body, this);
+    frame_ = new ToolFrame(setup_.title, setup_.subtitle, setup_.colour, setup_.icon, body, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame_);
@@ -100,7 +100,7 @@ ToolScreen::ToolScreen(ToolScreenSpec spec, QWidget* parent) : QWidget(parent), 
 ToolScreen::~ToolScreen() = default;
 
 const ToolMode* ToolScreen::find(const QString& name) const {
-    for (const auto& mode : spec_.modes)
+    for (const auto& mode : setup_.modes)
         if (mode.name == name) return &mode;
     return nullptr;
 }
@@ -109,7 +109,7 @@ void ToolScreen::setMode(const QString& name) {
     if (name == mode_ || !find(name)) return;
     mode_ = name;
     showMode();
-    if (spec_.onModeChanged) spec_.onModeChanged(mode_);
+    if (setup_.onModeChanged) setup_.onModeChanged(mode_);
 }
 
 void ToolScreen::showMode() {
@@ -117,10 +117,10 @@ void ToolScreen::showMode() {
     switch_->setSelected(mode_);
 
     // The switch may sit in the old list: take it out before that goes.
-    if (spec_.switchInList) switch_->setParent(column_->parentWidget());
+    if (setup_.switchInList) switch_->setParent(column_->parentWidget());
     retire(list_);
     list_ = scrollColumn(mode && mode->left ? mode->left() : QList<QWidget*>{},
-                         spec_.switchInList ? switch_ : nullptr);
+                         setup_.switchInList ? switch_ : nullptr);
     column_->addWidget(list_, 1);
     switch_->show();
 
@@ -151,7 +151,7 @@ void ToolScreen::showMode() {
 
 LabControl ToolScreen::modeControl() {
     LabOptions options;
-    for (const auto& mode : spec_.modes) options.emplace_back(mode.name, mode.label);
+    for (const auto& mode : setup_.modes) options.emplace_back(mode.name, mode.label);
     QPointer<ToolScreen> self(this);
     return qb::modeControl(
         std::move(options), [self] { return self ? self->mode_ : QString(); },

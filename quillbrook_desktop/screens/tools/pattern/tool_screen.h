@@ -57,7 +57,7 @@ struct ToolMode {
     bool ownRight = false;
 };
 
-struct ToolScreenSpec {
+struct ToolScreenSetup {
     QString title;
     QString subtitle;
     QColor colour;
@@ -83,7 +83,7 @@ class ToolScreen : public QWidget {
 public:
     static constexpr int kColumnWidth = 380;
 
-    explicit ToolScreen(ToolScreenSpec spec, QWidget* parent = nullptr);
+    explicit ToolScreen(ToolScreenSetup setup, QWidget* parent = nullptr);
     ~ToolScreen() override;
 
     const QString& mode() const { return mode_; }
@@ -108,7 +108,7 @@ private:
     const ToolMode* find(const QString& name) const;
     void showMode();
 
-    ToolScreenSpec spec_;
+    ToolScreenSetup setup_;
     QString mode_;
     ToolFrame* frame_ = nullptr;
     QVBoxLayout* column_ = nullptr;

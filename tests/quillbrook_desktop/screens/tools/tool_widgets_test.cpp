@@ -144,10 +144,10 @@ TEST(Choices, TheLabPlayerFindsEachOptionAsAChoiceOnly) {
 // Esc presses that get past the row are counted.
 class RowHost : public QWidget {
 public:
-    explicit RowHost(SliderRowSpec spec) {
+    explicit RowHost(SliderRowSetup setup) {
         auto* column = new QVBoxLayout(this);
-        spec.onChanged = [this](double v) { applied.push_back(v); };
-        row = new SliderRow(spec, this);
+        setup.onChanged = [this](double v) { applied.push_back(v); };
+        row = new SliderRow(setup, this);
         row->setTickers(tickers.factory());
         column->addWidget(row);
         other = new QLineEdit(this);
@@ -184,18 +184,18 @@ protected:
     }
 };
 
-SliderRowSpec quarters() { return {.label = "Load", .value = 5, .min = 0, .max = 10, .divisions = 4}; }
-SliderRowSpec centimetres() {
+SliderRowSetup quarters() { return {.label = "Load", .value = 5, .min = 0, .max = 10, .divisions = 4}; }
+SliderRowSetup centimetres() {
     return {.label = "Length", .value = 0.35, .min = 0, .max = 1, .divisions = 20, .valueText = "35 cm", .scale = 100};
 }
-SliderRowSpec latitude() {
+SliderRowSetup latitude() {
     return {.label = "Latitude", .value = -12.5, .min = -90, .max = 90, .valueText = "12.5S", .compass = true};
 }
 
 TEST(SliderRow, TypedValuesAreClampedSnappedAndExplained) {
     const struct {
         const char* name;
-        SliderRowSpec spec;
+        SliderRowSetup setup;
         const char* typed;
         std::optional<double> applied;
         const char* message;  // "" for none
@@ -213,7 +213,7 @@ TEST(SliderRow, TypedValuesAreClampedSnappedAndExplained) {
         {"blank closes silently", quarters(), "   ", std::nullopt, ""},
     };
     for (const auto& row : rows) {
-        RowHost host(row.spec);
+        RowHost host(row.setup);
         host.type(row.typed);
         EXPECT_FALSE(host.row->typing()) << row.name;
         const std::vector<double> applied = row.applied ? std::vector<double>{*row.applied} : std::vector<double>{};
@@ -226,7 +226,7 @@ TEST(SliderRow, TypedValuesAreClampedSnappedAndExplained) {
 TEST(SliderRow, TheBoxOpensWithTheTypedFormOfTheValue) {
     const struct {
         const char* name;
-        SliderRowSpec spec;
+        SliderRowSetup setup;
         const char* box;
         const char* unit;
     } rows[] = {
@@ -239,7 +239,7 @@ TEST(SliderRow, TheBoxOpensWithTheTypedFormOfTheValue) {
          ""},
     };
     for (const auto& row : rows) {
-        RowHost host(row.spec);
+        RowHost host(row.setup);
         host.open();
         EXPECT_EQ(host.row->field()->text(), QString::fromUtf8(row.box)) << row.name;
         EXPECT_EQ(host.row->field()->selectedText(), host.row->field()->text()) << row.name;
@@ -327,7 +327,7 @@ TEST(SliderRow, ATypeableValueInvitesTyping) {
     EXPECT_EQ(typeable.row->valueView()->toolTip(), "Type a value");
     EXPECT_EQ(typeable.row->valueView()->cursor().shape(), Qt::IBeamCursor);
 
-    SliderRowSpec fixed = quarters();
+    SliderRowSetup fixed = quarters();
     fixed.typeable = false;
     RowHost shown(fixed);
     QTest::mouseClick(shown.row->valueView(), Qt::LeftButton);

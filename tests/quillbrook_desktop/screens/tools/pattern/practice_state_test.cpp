@@ -19,7 +19,7 @@ PracticeQuestion make(int kind) {
             .correct = QStringLiteral("Force")};
 }
 
-PracticeSpec spec(PracticeForm form = PracticeForm::Numeric) {
+PracticeSetup setup(PracticeForm form = PracticeForm::Numeric) {
     return {.form = form,
             .next = practiceMaker([](SeededRandom&, std::optional<int> previous) { return make(previous ? 1 - *previous : 0); }),
             .tolerance = {.fraction = 0.01}};
@@ -33,7 +33,7 @@ std::optional<QString> reading(const PracticeState& state, const QString& id) {
 }
 
 TEST(PracticeState, TheirAnswerReadsTheTypedTextAndItsVerdict) {
-    PracticeState state(spec(), 1);
+    PracticeState state(setup(), 1);
     EXPECT_EQ(reading(state, "their_answer"), "none yet");
     state.setTyped(QStringLiteral(" 12 "));
     EXPECT_EQ(reading(state, "their_answer"), "12");  // typed, not checked
@@ -53,7 +53,7 @@ TEST(PracticeState, TheirAnswerReadsTheTypedTextAndItsVerdict) {
 }
 
 TEST(PracticeState, ShowMeShowsTheWorkingWithoutAVerdict) {
-    PracticeState state(spec(), 1);
+    PracticeState state(setup(), 1);
     EXPECT_FALSE(state.workingShown());
     state.showMe();
     EXPECT_TRUE(state.workingShown());
@@ -61,7 +61,7 @@ TEST(PracticeState, ShowMeShowsTheWorkingWithoutAVerdict) {
 }
 
 TEST(PracticeState, AChoiceIsPickedOnceAndJudged) {
-    PracticeState state(spec(), 1);
+    PracticeState state(setup(), 1);
     state.nextQuestion();
     ASSERT_TRUE(state.question().isChoice());
     EXPECT_EQ(reading(state, "their_answer"), "none yet");
@@ -76,7 +76,7 @@ TEST(PracticeState, AChoiceIsPickedOnceAndJudged) {
 }
 
 TEST(PracticeState, NextQuestionChangesKindAndClearsEverything) {
-    PracticeState state(spec(), 1);
+    PracticeState state(setup(), 1);
     QSignalSpy changed(&state, &Notifier::changed);
     state.setTyped(QStringLiteral("7"));
     state.check();
@@ -95,7 +95,7 @@ TEST(PracticeState, NextQuestionChangesKindAndClearsEverything) {
 }
 
 TEST(PracticeState, TheLabActionDrawsTheNextQuestion) {
-    PracticeState state(spec(), 1);
+    PracticeState state(setup(), 1);
     state.setTyped(QStringLiteral("12"));
     state.check();
     const LabControl control = state.newQuestionControl();
@@ -110,7 +110,7 @@ TEST(PracticeState, TheLabActionDrawsTheNextQuestion) {
 }
 
 TEST(PracticeState, TheShortFormReportsOnlyAfterACheck) {
-    PracticeSpec s = spec();
+    PracticeSetup s = setup();
     s.shortTheirAnswer = true;
     s.questionAnswerReading = false;
     PracticeState state(std::move(s), 1);
@@ -132,7 +132,7 @@ TEST(PracticeState, TheShortFormReportsOnlyAfterACheck) {
 }
 
 TEST(PracticeState, AToolsOwnCheckerAndAnswerTextReplaceTheCommonOnes) {
-    PracticeSpec s = spec();
+    PracticeSetup s = setup();
     s.check = [](const PracticeQuestion&, const QString& typed) { return typed.trimmed().toLower() == "north"; };
     s.answerText = [](const PracticeQuestion&) { return QStringLiteral("north"); };
     PracticeState state(std::move(s), 1);
@@ -146,7 +146,7 @@ TEST(PracticeState, AToolsOwnCheckerAndAnswerTextReplaceTheCommonOnes) {
 }
 
 TEST(PracticeState, TheSeedFixesTheQuestions) {
-    const PracticeSpec seeded{.next = practiceMaker([](SeededRandom& rng, std::optional<int>) {
+    const PracticeSetup seeded{.next = practiceMaker([](SeededRandom& rng, std::optional<int>) {
         return PracticeQuestion{.kind = int(rng.nextInt(1000)), .answer = 1};
     })};
     PracticeState a(seeded, 42), b(seeded, 42);
