@@ -5,6 +5,7 @@
 #include "quillbrook_desktop/accounts/sign_in_confirm.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/shell/sidebar_views.h"
+#include "quillbrook_desktop/teacher/pages/home/teacher_home_page.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell_texts.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"
@@ -266,14 +267,16 @@ void TeacherShell::rebuild() {
 void TeacherShell::showSection(TeacherSection section) {
     delete page_;
     pageSection_ = section;
-    auto* page = new QWidget(this);
+    QWidget* page = section == TeacherSection::home ? new TeacherHomePage(this) : new QWidget(this);
+    if (section != TeacherSection::home) {
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(32, 24, 32, 24);
+        column->addWidget(new ComingPanel(teacherSectionIcon(section), QColor::fromRgba(palette::primary),
+                                          teacherSectionLabel(section),
+                                          QStringLiteral("This part of the teacher workspace is coming soon.")));
+        column->addStretch(1);
+    }
     page->setObjectName(QStringLiteral("page-") + teacherSectionText(section));
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(32, 24, 32, 24);
-    column->addWidget(new ComingPanel(teacherSectionIcon(section), QColor::fromRgba(palette::primary),
-                                      teacherSectionLabel(section),
-                                      QStringLiteral("This part of the teacher workspace is coming soon.")));
-    column->addStretch(1);
     pageSlot_->addWidget(page);
     page_ = page;
     // The incoming page fades in over 220 ms, rising from 1.5 % of its
