@@ -94,7 +94,7 @@ AssessmentRow::AssessmentRow(TAssessment assessment, QWidget* parent)
         sat->setObjectName(QStringLiteral("satChip"));
         row->addWidget(sat, 0, Qt::AlignVCenter);
     }
-    row->addWidget(new StatusPill(assessment_.statusAt(app.trustedNow()), content), 0, Qt::AlignVCenter);
+    row->addWidget(new TeacherStatusPill(assessment_.statusAt(app.trustedNow()), content), 0, Qt::AlignVCenter);
 
     lift_ = new HoverLift(new Panel(content, QMargins(14, 12, 14, 12)), [this] { open(); }, 3, 20, QString(), this);
     auto* outer = new QVBoxLayout(this);

@@ -90,6 +90,8 @@ PickerDialog::PickerDialog(const QString& title, const QString& hint, QList<qint
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setMinimumSize(440, 320);
+    // The dialog's white shows through.
+    scroll_->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll_, 1);
 
     auto* actions = new QHBoxLayout;
@@ -156,6 +158,7 @@ void PickerDialog::refresh() {
     empty_.clear();
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("pickerRows"));
+    list->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 8, 0);
     column->setSpacing(2);

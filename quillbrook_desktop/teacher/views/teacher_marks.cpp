@@ -52,7 +52,7 @@ KindBadge::KindBadge(const QString& kind, QWidget* parent)
     setObjectName(QStringLiteral("kindBadge"));
 }
 
-StatusPill::StatusPill(const QString& status, QWidget* parent)
+TeacherStatusPill::TeacherStatusPill(const QString& status, QWidget* parent)
     : Chip(statusLook(status).text, QColor::fromRgba(statusLook(status).background),
            QColor::fromRgba(statusLook(status).ink), QString(), parent) {
     setObjectName(QStringLiteral("statusPill"));

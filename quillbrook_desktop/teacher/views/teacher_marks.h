@@ -56,11 +56,12 @@ public:
     explicit KindBadge(const QString& kind, QWidget* parent = nullptr);
 };
 
-// A pill of one word for an assessment's status.
-class StatusPill : public Chip {
+// A pill of one word for an assessment's status (the student's school
+// tests have a StatusPill record of their own).
+class TeacherStatusPill : public Chip {
     Q_OBJECT
 public:
-    explicit StatusPill(const QString& status, QWidget* parent = nullptr);
+    explicit TeacherStatusPill(const QString& status, QWidget* parent = nullptr);
 };
 
 // A small icon with a tooltip beside a record that has not gone up yet.

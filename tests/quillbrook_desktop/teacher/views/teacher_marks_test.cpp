@@ -173,7 +173,7 @@ TEST_F(TeacherViewsTest, AssessmentRowShowsItsLineStatusAndOpensTheStoredCopy) {
     auto* sat = row->findChild<Chip*>("satChip");
     ASSERT_NE(sat, nullptr);
     EXPECT_EQ(sat->text(), "4 sat");
-    auto* status = row->findChild<StatusPill*>();
+    auto* status = row->findChild<TeacherStatusPill*>();
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->text(), "Open");
     auto* pending = row->findChild<PendingMark*>();
