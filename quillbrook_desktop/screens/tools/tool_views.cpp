@@ -1,6 +1,8 @@
 #include "quillbrook_desktop/screens/tools/tool_views.h"
 
+#include "quillbrook_desktop/screens/tools/balancer/balancer_tool.h"
 #include "quillbrook_desktop/screens/tools/calculator_tool.h"
+#include "quillbrook_desktop/screens/tools/molar/molar_tool.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
 #include "quillbrook_desktop/screens/tools/units_tool.h"
 
@@ -11,6 +13,8 @@ const std::vector<ToolView>& toolViews() {
     static const std::vector<ToolView> views = {
         {QStringLiteral("units"), [] { return new UnitsTool; }, &ToolArt::drawUnits},
         {QStringLiteral("calculator"), [] { return new CalculatorTool; }, &ToolArt::drawCalculator},
+        {QStringLiteral("molar"), [] { return new MolarTool; }, &drawMolar},
+        {QStringLiteral("balancer"), [] { return new BalancerTool; }, &drawBalancer},
     };
     return views;
 }
