@@ -154,9 +154,17 @@ MolarTool::MolarTool(QWidget* parent) : View(parent), ToolLab(this) {
     molesColumn->setSpacing(0);
     molesColumn->addWidget(new StyledLabel(QStringLiteral("MOLES"), Qb::label(QColor::fromRgba(0xFFA9AFDD)), molesBody));
     molesColumn->addSpacing(10);
+    // The switch sits on a light pill, so both segments read on the night.
+    auto* pill = new QWidget(molesBody);
+    pill->setObjectName(QStringLiteral("givenPill"));
+    pill->setAttribute(Qt::WA_StyledBackground);
+    pill->setStyleSheet(QStringLiteral("#givenPill { background: white; border-radius: 18px; }"));
+    auto* pillRow = new QHBoxLayout(pill);
+    pillRow->setContentsMargins(0, 0, 0, 0);
     given_ = new Choices<bool>({{true, QStringLiteral("I have the mass")}, {false, QStringLiteral("I have the moles")}},
-                               true, [this](const bool& mass) { setGiven(mass); }, molesBody);
-    molesColumn->addWidget(given_);
+                               true, [this](const bool& mass) { setGiven(mass); }, pill);
+    pillRow->addWidget(given_);
+    molesColumn->addWidget(pill);
     molesColumn->addSpacing(12);
     auto* amountRow = new QWidget(molesBody);
     auto* amountLayout = new QHBoxLayout(amountRow);
@@ -164,7 +172,10 @@ MolarTool::MolarTool(QWidget* parent) : View(parent), ToolLab(this) {
     amount_ = new QLineEdit(QStringLiteral("25"), amountRow);
     amount_->setObjectName(QStringLiteral("amount"));
     amount_->setAccessibleName(QStringLiteral("The mass in g, or the moles"));
-    amount_->setFont(sized(22, 600, 0xFF0E1233).font());
+    amount_->setFont(sized(22, 600, 0xFFFFFFFF).font());
+    amount_->setStyleSheet(QStringLiteral("QLineEdit { background: rgba(255, 255, 255, 20); color: white;"
+                                          " border: 1px solid rgba(255, 255, 255, 60); border-radius: 12px;"
+                                          " padding: 6px 10px; }"));
     connect(amount_, &QLineEdit::textChanged, this, [this] { markNeedsRebuild(); });
     amountLayout->addWidget(amount_, 1);
     unit_ = new StyledLabel(QStringLiteral("g"), sized(22, 600, 0xFFFFFFFF), amountRow);

@@ -91,6 +91,9 @@ TEST_F(BalancerToolTest, TheIonicExampleChecksTheCharge) {
     EXPECT_EQ(last.right, "+17");
     EXPECT_TRUE(reading("check").endsWith("charge 17 left, 17 right"));
     EXPECT_TRUE(reading("working").contains(QString::fromUtf8("Charge: −a + 2b + c = 2d + 3e")));
+    // A picture for a person to look at, when asked for.
+    if (const QByteArray shots = qgetenv("QB_SHOTS"); !shots.isEmpty())
+        hosted.window->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/balancer-ionic.png"));
 }
 
 TEST_F(BalancerToolTest, ARefusalReplacesTheBannerAndEveryReading) {

@@ -57,6 +57,8 @@ TEST_F(MolarToolTest, OpensOnCopperSulphateWithEveryStep) {
     EXPECT_EQ(tool.unitLabel()->text(), "g");
     // The formula card takes three shares of the row, the moles card two.
     EXPECT_NEAR(double(tool.formulaCard()->width()) / tool.molesCard()->width(), 1.5, 0.05);
+    if (const QByteArray shots = qgetenv("QB_SHOTS"); !shots.isEmpty())
+        hosted.window->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/molar-opening.png"));
 }
 
 TEST_F(MolarToolTest, ARefusedFormulaShowsItsSentenceAndZeroMoles) {
