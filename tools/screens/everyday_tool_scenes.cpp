@@ -14,22 +14,19 @@
 
 #include <QTest>
 
-namespace {
-
-using qb::screens::SceneFailed;
-using qb::screens::ScreensContext;
+namespace qb::screens {
 
 // Clicks the tile of `id` on the tools page and waits for its host.
-qb::ToolHost* openTool(ScreensContext& c, const QString& id) {
-    auto* page = c.find<qb::ToolsPage>();
+ToolHost* openTool(ScreensContext& c, const QString& id) {
+    auto* page = c.find<ToolsPage>();
     if (!page) throw SceneFailed("the tools page is not shown");
     auto* tile = page->findChild<QWidget*>(QStringLiteral("toolTile:") + id);
     if (!tile) throw SceneFailed("the tools page has no tile for " + id.toStdString());
     QTest::mouseClick(tile, Qt::LeftButton);
-    qb::ToolHost* opened = nullptr;
+    ToolHost* opened = nullptr;
     c.waitFor(
         [&] {
-            for (auto* host : c.app().findChildren<qb::ToolHost*>())
+            for (auto* host : c.app().findChildren<ToolHost*>())
                 if (host->isVisible() && host->toolId() == id) opened = host;
             return opened != nullptr;
         },
@@ -37,13 +34,20 @@ qb::ToolHost* openTool(ScreensContext& c, const QString& id) {
     return opened;
 }
 
-void closeTool(ScreensContext& c, qb::ToolHost* host) {
+void closeTool(ScreensContext& c, ToolHost* host) {
     host->controller()->stop();
-    if (auto* stack = qb::PageStack::of(host)) stack->pop();
-    c.waitFor([&] { return c.find<qb::ToolsPage>() && c.find<qb::ToolsPage>()->isVisible(); },
+    if (auto* stack = PageStack::of(host)) stack->pop();
+    c.waitFor([&] { return c.find<ToolsPage>() && c.find<ToolsPage>()->isVisible(); },
               QStringLiteral("the tools page again"));
     c.pause(600);
 }
+
+} // namespace qb::screens
+
+namespace {
+
+using qb::screens::SceneFailed;
+using qb::screens::ScreensContext;
 
 void everydayToolScenes(ScreensContext& c) {
     c.resizeWindow(ScreensContext::kWide);

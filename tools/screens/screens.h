@@ -16,6 +16,7 @@
 namespace qb {
 class AccountManager;
 class DeskApp;
+class ToolHost;
 namespace test {
 class DemoService;
 }
@@ -111,6 +112,11 @@ inline void click(ScreensContext& c, QWidget* w) {
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
     c.pause(400);
 }
+
+// Clicks the tile of `id` on the tools page and waits for its host.
+ToolHost* openTool(ScreensContext& c, const QString& id);
+// Stops the tool's script, leaves it and waits for the tools page again.
+void closeTool(ScreensContext& c, ToolHost* host);
 
 struct SceneRegistration {
     SceneRegistration(int order, const char* name, std::function<void(ScreensContext&)> run);
