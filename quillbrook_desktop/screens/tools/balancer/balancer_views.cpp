@@ -22,11 +22,7 @@ constexpr QRgb kLabelInk = 0xFF3B4170;
 constexpr double kEquationSize = 30;
 
 TextStyle balancerStyle(double size, int weight, QRgb colour) {
-    TextStyle style = Qb::text(QColor::fromRgba(colour));
-    style.size = size;
-    style.weight = weight;
-    style.height.reset();
-    return style;
+    return Qb::text(QColor::fromRgba(colour)).withSize(size).withWeight(weight).withHeight(std::nullopt);
 }
 
 bool isSubscriptDigit(QChar c) { return c.unicode() >= 0x2080 && c.unicode() <= 0x2089; }

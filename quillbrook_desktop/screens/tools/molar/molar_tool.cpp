@@ -25,12 +25,9 @@ constexpr QRgb kMuted = 0xFF5F6690;
 constexpr QRgb kBody = 0xFF3B4170;
 constexpr QRgb kRefusal = 0xFFB42318;
 
+// The body text style at another size and weight, without its line height.
 TextStyle sized(double size, int weight, QRgb colour) {
-    TextStyle style = Qb::text(QColor::fromRgba(colour));
-    style.size = size;
-    style.weight = weight;
-    style.height.reset();
-    return style;
+    return Qb::text(QColor::fromRgba(colour)).withSize(size).withWeight(weight).withHeight(std::nullopt);
 }
 
 QString countText(std::int64_t n) { return QString::number(n); }
