@@ -101,6 +101,7 @@ MolarTool::MolarTool(QWidget* parent) : View(parent), ToolLab(this) {
     for (const char* example : {"H2O", "NaCl", "CaCO3", "H2SO4", "Ca(OH)2", "(NH4)2SO4", "CuSO4·5H2O", "C6H12O6"}) {
         auto* chip = new ChoiceChip(QString::fromUtf8(example), examples);
         chip->setShowsCheck(false);
+        chip->setCheckable(false);
         connect(chip, &QAbstractButton::clicked, this, [this, text = chip->text()] { formula_->setText(text); });
         exampleWrap->addWidget(chip);
     }

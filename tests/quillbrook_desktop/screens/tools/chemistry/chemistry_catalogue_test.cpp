@@ -22,6 +22,12 @@ QRect paintedBox(const QString& id, QSize size) {
         QPainter painter(&image);
         ToolArt(id).paint(painter, QSizeF(size));
     }
+    if (const QByteArray shots = qgetenv("QB_SHOTS"); !shots.isEmpty()) {
+        QImage banner(size, QImage::Format_ARGB32_Premultiplied);
+        banner.fill(QColor::fromRgba(0xFF079455));
+        QPainter(&banner).drawImage(0, 0, image);
+        banner.save(QString::fromLocal8Bit(shots) + QStringLiteral("/tile-") + id + QStringLiteral(".png"));
+    }
     QRect box;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
