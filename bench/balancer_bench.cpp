@@ -6,6 +6,7 @@
 #include "bench/widgets_bench_main.h"
 #include "quillbrook_desktop/screens/tools/balancer/balancer_tool.h"
 #include "quillbrook_desktop/screens/tools/balancer/balancer_views.h"
+#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "testkit/fake_clock.h"
 #include "testkit/manual_tickers.h"
 
