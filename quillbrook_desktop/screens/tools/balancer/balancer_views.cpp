@@ -279,7 +279,6 @@ BalancerWorking::BalancerWorking(const chem::Balanced& balanced, QWidget* parent
         auto* text = new ScriptText(line, body);
         text->setSize(14);
         text->setColour(QColor::fromRgba(kLabelInk));
-        text->setContentsMargins(0, 2, 0, 2);
         layout->addSpacing(2);
         layout->addWidget(text);
         layout->addSpacing(2);
