@@ -664,62 +664,6 @@ void Shell::followNav() {
     markNeedsRebuild();
 }
 
-namespace {
-
-// One half of the page switch: the page fades in and rises from 1.5 % of its
-// height below its place (or, going out, the reverse), with an ease-out curve.
-// Going in, the rise is the page layout's top margin; going out, the page has
-// left the layout and is moved itself, and is deleted at the end. A page still
-// on its way in when it has to go stops that first, so two animations never
-// drive one page, and it fades out from where it had got to.
-void runPageTransition(QWidget* page, bool in, QBoxLayout* layout, int slide, int durationMs) {
-    static const QString kName = QStringLiteral("pageTransition");
-    for (auto* running : page->findChildren<QVariantAnimation*>(kName, Qt::FindDirectChildrenOnly)) {
-        QObject::disconnect(running, nullptr, nullptr, nullptr);
-        running->stop();
-        running->deleteLater();
-    }
-    auto* existing = qobject_cast<QGraphicsOpacityEffect*>(page->graphicsEffect());
-    QPointer<QGraphicsOpacityEffect> effect = existing ? existing : new QGraphicsOpacityEffect(page);
-    if (!existing) {
-        effect->setOpacity(in ? 0 : 1);
-        page->setGraphicsEffect(effect);
-    }
-    const double from = in ? 0 : effect->opacity();
-    const QPoint home = page->pos();
-    auto* anim = new QVariantAnimation(page);
-    anim->setObjectName(kName);
-    anim->setDuration(durationMs);
-    anim->setStartValue(0.0);
-    anim->setEndValue(1.0);
-    anim->setEasingCurve(in ? QEasingCurve::OutCubic : QEasingCurve::InCubic);
-    QPointer<QWidget> guardPage(page);
-    QPointer<QBoxLayout> guardLayout(layout);
-    QObject::connect(anim, &QVariantAnimation::valueChanged, page, [=](const QVariant& value) {
-        const double t = value.toDouble();
-        if (effect) effect->setOpacity(in ? t : from * (1 - t));
-        const int offset = qRound(slide * (in ? 1 - t : t));
-        if (in) {
-            if (guardLayout) guardLayout->setContentsMargins(0, offset, 0, 0);
-        } else if (guardPage) {
-            guardPage->move(home + QPoint(0, offset));
-        }
-    });
-    QObject::connect(anim, &QVariantAnimation::finished, page, [=] {
-        if (!guardPage) return;
-        if (in) {
-            guardPage->setGraphicsEffect(nullptr);
-            if (guardLayout) guardLayout->setContentsMargins(0, 0, 0, 0);
-        } else {
-            guardPage->hide();
-            guardPage->deleteLater();
-        }
-    });
-    anim->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
-} // namespace
-
 void Shell::showPage(bool fade) {
     const bool motion = fade && PrefsScope::maybeRead(this) && PrefsScope::motion(this);
     const int slide = qRound(pageHost_->height() * 0.015);

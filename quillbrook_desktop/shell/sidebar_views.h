@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QPainter;
 class QScrollArea;
 class QVariantAnimation;
@@ -135,5 +136,12 @@ class SidebarMadeBy : public QWidget {
 public:
     explicit SidebarMadeBy(QWidget* parent = nullptr);
 };
+
+// One half of a shell's page switch: the page fades in and rises from
+// `slide` pixels below its place (or, going out, the reverse) over
+// `durationMs`, with an ease-out curve. Going in, the rise is `layout`'s top
+// margin; going out, the page has left the layout, is moved itself and is
+// deleted at the end. A page still on its way in stops that first.
+void runPageTransition(QWidget* page, bool in, QBoxLayout* layout, int slide, int durationMs);
 
 } // namespace qb

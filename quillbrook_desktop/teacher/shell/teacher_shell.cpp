@@ -3,23 +3,26 @@
 #include "quillbrook/core/guard.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/accounts/sign_in_confirm.h"
+#include "quillbrook_desktop/exam_server/at_school_chip.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/screens/tools_page.h"
 #include "quillbrook_desktop/shell/sidebar_views.h"
 #include "quillbrook_desktop/teacher/pages/home/teacher_home_page.h"
+#include "quillbrook_desktop/teacher/pages/settings/teacher_settings_page.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell_texts.h"
+#include "quillbrook_desktop/tessel/entry_points.h"
 #include "quillbrook_desktop/theme/palette.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/panels.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QParallelAnimationGroup>
-#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -46,8 +49,24 @@ void TeacherSyncPill::rebuild() {
     const TeacherPillLook look = teacherPillLook(state, app.now());
     text_ = look.text;
     icon_ = look.icon;
-    fill_ = QColor::fromRgba(look.fill);
-    ink_ = QColor::fromRgba(look.ink);
+    const QColor fill = QColor::fromRgba(look.fill);
+    const QColor ink = QColor::fromRgba(look.ink);
+    if (fill_.isValid() && (fill != fill_ || ink != ink_) && PrefsScope::motionIfProvided(this)) {
+        // From the colours on screen now, so a change during a change does
+        // not jump.
+        fromFill_ = shownFill();
+        fromInk_ = shownInk();
+        if (colourChange_) colourChange_->stop();
+        auto* anim = new QVariantAnimation(this);
+        anim->setDuration(kColourMs);
+        anim->setStartValue(0.0);
+        anim->setEndValue(1.0);
+        connect(anim, &QVariantAnimation::valueChanged, this, [this] { update(); });
+        anim->start(QAbstractAnimation::DeleteWhenStopped);
+        colourChange_ = anim;
+    }
+    fill_ = fill;
+    ink_ = ink;
     clickable_ = state.status != SyncStatus::syncing;
     setCursor(clickable_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setToolTip(look.tooltip);
@@ -55,11 +74,23 @@ void TeacherSyncPill::rebuild() {
     update();
 }
 
+QVariantAnimation* TeacherSyncPill::colourChange() const {
+    return colourChange_ && colourChange_->state() == QAbstractAnimation::Running ? colourChange_.data() : nullptr;
+}
+
+QColor TeacherSyncPill::shownFill() const {
+    return colourChange_ ? palette::mix(fromFill_, fill_, colourChange_->currentValue().toDouble()) : fill_;
+}
+
+QColor TeacherSyncPill::shownInk() const {
+    return colourChange_ ? palette::mix(fromInk_, ink_, colourChange_->currentValue().toDouble()) : ink_;
+}
+
 QSize TeacherSyncPill::sizeHint() const { return syncPillSize(text_, ink_); }
 
 void TeacherSyncPill::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    paintSyncPill(p, rect(), fill_, icon_, ink_, text_);
+    paintSyncPill(p, rect(), shownFill(), icon_, shownInk(), text_);
 }
 
 void TeacherSyncPill::mouseReleaseEvent(QMouseEvent* event) {
@@ -79,6 +110,12 @@ TeacherSidebar::TeacherSidebar(QWidget* parent) : View(parent) {
     brandRow->setContentsMargins(14, 0, 14, 0);
     brandRow->addWidget(new SidebarBrand(this));
     column->addLayout(brandRow);
+    // The assistant's card; it shows nothing without an assistant.
+    auto* assistantRow = new QHBoxLayout();
+    assistantRow->setContentsMargins(14, 0, 14, 12);
+    card_ = new TesselMenuCard(this);
+    assistantRow->addWidget(card_);
+    column->addLayout(assistantRow);
     auto* list = new QWidget(nullptr);
     list->setObjectName(QStringLiteral("teacherSidebarList"));
     list_ = new QVBoxLayout(list);
@@ -125,12 +162,16 @@ void TeacherSidebar::rebuild() {
                                                                   : 0;
             auto* item = new SidebarItem(teacherSectionLabel(section), teacherSectionIcon(section), false, badge);
             item->setObjectName(QStringLiteral("teacher-") + teacherSectionLabel(section));
-            if (section == TeacherSection::teaching) item->setProperty("tourId", QStringLiteral("teaching"));
-            if (section == TeacherSection::assessments) item->setProperty("tourId", QStringLiteral("assessments"));
             connect(item, &QAbstractButton::clicked, this, guard([this, section](auto&&...) {
                         TeacherNavScope::read(this).go(section);
                     }, "teacher sidebar"));
-            list_->addWidget(item);
+            // The guided tour points at teaching and assessments.
+            if (section == TeacherSection::teaching)
+                list_->addWidget(new TesselTarget(QStringLiteral("teaching"), item));
+            else if (section == TeacherSection::assessments)
+                list_->addWidget(new TesselTarget(QStringLiteral("assessments"), item));
+            else
+                list_->addWidget(item);
             items_.insert(static_cast<int>(section), item);
             groups_[group] << item;
         }
@@ -160,7 +201,7 @@ TeacherTopBar::TeacherTopBar(QWidget* parent)
     : View(parent), title_(new StyledLabel(QString(), Qb::h1(), this)),
       subtitle_(new StyledLabel(QString(), Qb::small(), this)), chip_(new QWidget(this)),
       school_(new StyledLabel(QString(), Qb::small(QColor::fromRgba(palette::ink)), chip_)),
-      pill_(new TeacherSyncPill(this)) {
+      askTessel_(new AskTesselButton(false, this)), atSchool_(new AtSchoolChip(this)), pill_(new TeacherSyncPill(this)) {
     setObjectName(QStringLiteral("TeacherTopBar"));
     setFixedHeight(72);
     title_->setObjectName(QStringLiteral("teacherTitle"));
@@ -168,7 +209,21 @@ TeacherTopBar::TeacherTopBar(QWidget* parent)
     chip_->setObjectName(QStringLiteral("schoolChip"));
     school_->setObjectName(QStringLiteral("schoolName"));
     chip_->setStyleSheet(QStringLiteral("QWidget#schoolChip { background: #F2F4FB; border-radius: 10px; }"));
+    // Both show and hide themselves (no assistant; no exam server in reach),
+    // and the bar places its row again when they do.
+    askTessel_->installEventFilter(this);
+    atSchool_->installEventFilter(this);
     markNeedsRebuild();
+}
+
+bool TeacherTopBar::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+    case QEvent::LayoutRequest: place(); break;
+    default: break;
+    }
+    return View::eventFilter(watched, event);
 }
 
 void TeacherTopBar::rebuild() {
@@ -194,6 +249,18 @@ void TeacherTopBar::place() {
     int right = width() - pad;
     pill_->setGeometry(right - pillSize.width(), (h - pillSize.height()) / 2, pillSize.width(), pillSize.height());
     right -= pillSize.width() + 12;
+    if (!atSchool_->isHidden()) {
+        // Its size includes the gap after it.
+        const QSize at = atSchool_->sizeHint();
+        atSchool_->setGeometry(right + 12 - at.width(), (h - at.height()) / 2, at.width(), at.height());
+        right -= at.width();
+    }
+    askTessel_->setCompact(compact());
+    if (!askTessel_->isHidden()) {
+        const QSize ask = askTessel_->sizeHint();
+        askTessel_->setGeometry(right - ask.width(), (h - ask.height()) / 2, ask.width(), ask.height());
+        right -= ask.width() + 12;
+    }
     const bool wide = !narrow();
     chip_->setVisible(wide);
     if (wide) {
@@ -236,9 +303,11 @@ TeacherShell::TeacherShell(QWidget* parent) : View(parent), nav_(new TeacherNav(
     column->setSpacing(0);
     topBar_ = new TeacherTopBar(this);
     column->addWidget(topBar_);
-    pageSlot_ = new QVBoxLayout();
+    pageHost_ = new QWidget(this);
+    pageHost_->setObjectName(QStringLiteral("teacherPageHost"));
+    pageSlot_ = new QVBoxLayout(pageHost_);
     pageSlot_->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(pageSlot_, 1);
+    column->addWidget(pageHost_, 1);
     row->addLayout(column, 1);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -264,33 +333,44 @@ void TeacherShell::rebuild() {
     if (!page_ || nav.section() != pageSection_) showSection(nav.section());
 }
 
-void TeacherShell::showSection(TeacherSection section) {
-    delete page_;
-    pageSection_ = section;
-    QWidget* page = section == TeacherSection::home ? new TeacherHomePage(this) : new QWidget(this);
-    if (section != TeacherSection::home) {
-        auto* column = new QVBoxLayout(page);
-        column->setContentsMargins(32, 24, 32, 24);
-        column->addWidget(new ComingPanel(teacherSectionIcon(section), QColor::fromRgba(palette::primary),
-                                          teacherSectionLabel(section),
-                                          QStringLiteral("This part of the teacher workspace is coming soon.")));
-        column->addStretch(1);
+QWidget* TeacherShell::makePage(TeacherSection section) {
+    switch (section) {
+    case TeacherSection::home: return new TeacherHomePage;
+    case TeacherSection::tools: return new ToolsPage;
+    case TeacherSection::settings: return new TeacherSettingsPage;
+    default: break;
     }
+    auto* page = new QWidget;
     page->setObjectName(QStringLiteral("page-") + teacherSectionText(section));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(32, 24, 32, 24);
+    column->addWidget(new ComingPanel(teacherSectionIcon(section), QColor::fromRgba(palette::primary),
+                                      teacherSectionLabel(section),
+                                      QStringLiteral("This part of the teacher workspace is coming soon.")));
+    column->addStretch(1);
+    return page;
+}
+
+void TeacherShell::showSection(TeacherSection section) {
+    // The pages cross-fade, the new one rising from 1.5 % of its height
+    // below its place, while animations may run.
+    const bool motion = PrefsScope::motionIfProvided(this);
+    const int slide = qRound(pageHost_->height() * 0.015);
+    if (page_) {
+        QWidget* old = page_;
+        pageSlot_->removeWidget(old);
+        if (motion && old->isVisible()) runPageTransition(old, false, pageSlot_, slide, kPageFadeMs);
+        else delete old;
+    }
+    pageSection_ = section;
+    QWidget* page = makePage(section);
+    page->setParent(pageHost_);
+    pageSlot_->setContentsMargins(0, 0, 0, 0);
     pageSlot_->addWidget(page);
     page_ = page;
-    // The incoming page fades in over 220 ms, rising from 1.5 % of its
-    // height below its place.
-    auto* fade = new QGraphicsOpacityEffect(page);
-    fade->setOpacity(0);
-    page->setGraphicsEffect(fade);
-    auto* anim = new QPropertyAnimation(fade, "opacity", page);
-    anim->setDuration(220);
-    anim->setStartValue(0.0);
-    anim->setEndValue(1.0);
-    anim->setEasingCurve(QEasingCurve::OutCubic);
-    connect(anim, &QPropertyAnimation::finished, page, [page] { page->setGraphicsEffect(nullptr); });
-    anim->start(QAbstractAnimation::DeleteWhenStopped);
+    page->show();
+    page->raise();
+    if (motion) runPageTransition(page, true, pageSlot_, slide, kPageFadeMs);
 }
 
 } // namespace qb

@@ -13,15 +13,20 @@
 class QLabel;
 class QVBoxLayout;
 class QStackedLayout;
+class QVariantAnimation;
 
 namespace qb {
 
+class AskTesselButton;
+class AtSchoolChip;
 class SidebarItem;
+class TesselMenuCard;
 class SidebarPerson;
 class StyledLabel;
 
 // The top bar's view of the teacher's sync: what it is doing, what waits to
-// go up; a click starts a sync with packs (none while one runs).
+// go up; a click starts a sync with packs (none while one runs). A change of
+// colour animates over 200 ms while animations may run.
 class TeacherSyncPill : public View {
     Q_OBJECT
 public:
@@ -29,9 +34,17 @@ public:
 
     const QString& text() const { return text_; }
     const QString& icon() const { return icon_; }
+    // The colours of the state shown; while the colour animation runs the
+    // pill is painted in shownFill and shownInk, on their way to these.
     QColor fill() const { return fill_; }
     QColor ink() const { return ink_; }
+    QColor shownFill() const;
+    QColor shownInk() const;
+    // The running colour change, or null.
+    QVariantAnimation* colourChange() const;
     bool clickable() const { return clickable_; }
+
+    static constexpr int kColourMs = 200;
 
     QSize sizeHint() const override;
 
@@ -45,6 +58,9 @@ private:
     QString icon_;
     QColor fill_;
     QColor ink_;
+    QColor fromFill_;
+    QColor fromInk_;
+    QPointer<QVariantAnimation> colourChange_;
     bool clickable_ = true;
 };
 
@@ -59,6 +75,7 @@ public:
     // Null while the section has no item (scores while they are hidden).
     SidebarItem* item(TeacherSection section) const { return items_.value(static_cast<int>(section)); }
     SidebarPerson* person() const { return person_; }
+    TesselMenuCard* assistantCard() const { return card_; }
     // Items shown under the heading.
     QList<SidebarItem*> itemsOf(const QString& group) const;
 
@@ -72,12 +89,14 @@ private:
     QHash<int, SidebarItem*> items_;
     QHash<QString, QList<SidebarItem*>> groups_;
     SidebarPerson* person_ = nullptr;
+    TesselMenuCard* card_;
     QString personKey_;
     QString layoutKey_;
 };
 
-// The teacher's top bar: title, subtitle, school chip and the sync pill;
-// narrow below 820 of width (no subtitle, no chip).
+// The teacher's top bar: title, subtitle, school chip, the assistant's
+// button, the at-school chip and the sync pill; narrow below 820 of width
+// (no subtitle, no school chip), the assistant's button compact below 1200.
 class TeacherTopBar : public View {
     Q_OBJECT
 public:
@@ -91,11 +110,14 @@ public:
     QWidget* schoolChip() const { return chip_; }
     StyledLabel* schoolName() const { return school_; }
     TeacherSyncPill* pill() const { return pill_; }
+    AskTesselButton* askTessel() const { return askTessel_; }
+    AtSchoolChip* atSchool() const { return atSchool_; }
 
 protected:
     void rebuild() override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void place();
@@ -104,6 +126,8 @@ private:
     StyledLabel* subtitle_;
     QWidget* chip_;
     StyledLabel* school_;
+    AskTesselButton* askTessel_;
+    AtSchoolChip* atSchool_;
     TeacherSyncPill* pill_;
 };
 
@@ -119,6 +143,7 @@ public:
     TeacherNav& nav() { return *nav_; }
     TeacherSidebar* sidebar() const { return sidebar_; }
     TeacherTopBar* topBar() const { return topBar_; }
+    static constexpr int kPageFadeMs = 220;
     // The page now shown.
     QWidget* page() const { return page_; }
     TeacherSection pageSection() const { return pageSection_; }
@@ -130,10 +155,13 @@ protected:
 
 private:
     void showSection(TeacherSection section);
+    // The page built for a section.
+    static QWidget* makePage(TeacherSection section);
 
     TeacherNav* nav_;
     TeacherSidebar* sidebar_;
     TeacherTopBar* topBar_;
+    QWidget* pageHost_;
     QVBoxLayout* pageSlot_;
     QPointer<QWidget> page_;
     TeacherSection pageSection_ = TeacherSection::home;

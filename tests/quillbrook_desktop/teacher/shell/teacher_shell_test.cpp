@@ -1,14 +1,30 @@
+#include "quillbrook/core/api/api_client.h"
+#include "quillbrook_desktop/accounts/account_manager.h"
+#include "quillbrook_desktop/data/desk_prefs.h"
+#include "quillbrook_desktop/exam_server/at_school_chip.h"
+#include "quillbrook_desktop/main/account_scope.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/screens/tools_page.h"
 #include "quillbrook_desktop/shell/sidebar_views.h"
+#include "quillbrook_desktop/teacher/pages/home/teacher_home_page.h"
+#include "quillbrook_desktop/teacher/pages/settings/teacher_settings_page.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell.h"
+#include "quillbrook_desktop/tessel/entry_points.h"
+#include "quillbrook/tessel/tessel.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "testkit/async.h"
+#include "testkit/fake_http_server.h"
 #include "testkit/teacher_records.h"
 #include "testkit/teacher_session.h"
+#include "testkit/test_keys.h"
 
 #include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
+#include <QLayout>
 #include <QTest>
 #include <QTimeZone>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -20,14 +36,25 @@ protected:
     void SetUp() override {
         session.clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(8, 0), Qt::UTC));
         app = &session.signedIn();
+        // Still unless a test turns the animations on.
+        prefs = DeskPrefs::load(session.path("prefs"));
+        prefs->update({.animations = false});
+        AccountManagerOptions options;
+        options.serviceUrl = QStringLiteral("http://127.0.0.1:%1").arg(test::closedPort());
+        accounts = std::make_unique<AccountManager>(session.path("accounts"), session.keystore,
+                                                    test::serviceSigningKey().publicKey, options);
         host = std::make_unique<QWidget>();
         TeacherScope::provide(host.get(), app);
+        PrefsScope::provide(host.get(), prefs.get());
+        AccountScope::provide(host.get(), accounts.get());
+        provideMore();
         shell = new TeacherShell(host.get());
         host->resize(1280, 800);
         shell->resize(1280, 800);
         host->show();
         settle();
     }
+    virtual void provideMore() {}
     static void settle() {
         for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
     }
@@ -39,6 +66,8 @@ protected:
 
     test::TeacherSession session;
     TeacherApp* app = nullptr;
+    std::unique_ptr<DeskPrefs> prefs;
+    std::unique_ptr<AccountManager> accounts;
     std::unique_ptr<QWidget> host;
     TeacherShell* shell = nullptr;
 };
@@ -50,7 +79,6 @@ TEST_F(TeacherShellTest, SidebarGroupsGreetingAndPerson) {
     EXPECT_EQ(labels("ME"), QStringList({"Reminders", "Reports", "Settings"}));
     EXPECT_EQ(shell->sidebar()->item(TeacherSection::scores), nullptr);
     EXPECT_TRUE(shell->sidebar()->item(TeacherSection::home)->selected());
-    EXPECT_EQ(shell->sidebar()->item(TeacherSection::teaching)->property("tourId"), "teaching");
 
     ASSERT_TRUE(app->account());
     EXPECT_EQ(shell->topBar()->title()->text(), "Good morning, " + app->account()->firstName());
@@ -96,7 +124,7 @@ TEST_F(TeacherShellTest, ScoresItemAppearsWithItsBadgeWhileScoresAreShown) {
 TEST_F(TeacherShellTest, AMoveShowsTheSectionAndDropsTheLeftPage) {
     QPointer<QWidget> home = shell->page();
     ASSERT_TRUE(home);
-    EXPECT_EQ(home->objectName(), "page-TeacherSection.home");
+    EXPECT_TRUE(qobject_cast<TeacherHomePage*>(home.data()));
     QTest::mouseClick(shell->sidebar()->item(TeacherSection::bank), Qt::LeftButton);
     settle();
     EXPECT_EQ(shell->nav().section(), TeacherSection::bank);
@@ -151,6 +179,132 @@ TEST_F(TeacherShellTest, PillShowsTheSyncAndAClickSyncs) {
     app->notifyListeners();
     settle();
     EXPECT_EQ(pill->text(), "Synced 3 min ago");
+}
+
+TEST_F(TeacherShellTest, ToolsAndSettingsHaveTheirPages) {
+    shell->nav().go(TeacherSection::tools);
+    settle();
+    EXPECT_TRUE(qobject_cast<ToolsPage*>(shell->page()));
+    shell->nav().go(TeacherSection::settings);
+    settle();
+    EXPECT_TRUE(qobject_cast<TeacherSettingsPage*>(shell->page()));
+    EXPECT_EQ(shell->topBar()->title()->text(), "Settings");
+}
+
+TEST_F(TeacherShellTest, WithAnimationsThePageFadesAndRisesAndTheOldOneGoes) {
+    prefs->update({.animations = true});
+    settle();
+    QPointer<QWidget> home = shell->page();
+    shell->nav().go(TeacherSection::bank);
+    settle();
+    QWidget* bank = shell->page();
+    ASSERT_NE(bank, home.data());
+    ASSERT_TRUE(home); // fading out
+    auto* in = bank->findChild<QVariantAnimation*>(QStringLiteral("pageTransition"));
+    auto* out = home->findChild<QVariantAnimation*>(QStringLiteral("pageTransition"));
+    ASSERT_TRUE(in && out);
+    EXPECT_EQ(in->duration(), TeacherShell::kPageFadeMs);
+    EXPECT_EQ(in->easingCurve().type(), QEasingCurve::OutCubic);
+    QLayout* slot = bank->parentWidget()->layout();
+    const int slide = qRound(bank->parentWidget()->height() * 0.015);
+    ASSERT_GT(slide, 0);
+    in->setCurrentTime(0);
+    EXPECT_EQ(slot->contentsMargins().top(), slide);
+    in->setCurrentTime(TeacherShell::kPageFadeMs / 2);
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(bank->graphicsEffect());
+    ASSERT_TRUE(fade);
+    EXPECT_GT(fade->opacity(), 0.5); // ease-out: past half at half time
+    EXPECT_LT(fade->opacity(), 1.0);
+    in->setCurrentTime(TeacherShell::kPageFadeMs);
+    EXPECT_EQ(slot->contentsMargins().top(), 0);
+    EXPECT_FALSE(bank->graphicsEffect());
+    out->setCurrentTime(TeacherShell::kPageFadeMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(home);
+}
+
+TEST_F(TeacherShellTest, PillColourChangesOver200msOnlyWithAnimations) {
+    TeacherSyncPill* pill = shell->topBar()->pill();
+    const QColor green = pill->fill();
+    EXPECT_FALSE(pill->colourChange());
+    auto addWork = [&](const QString& uuid) {
+        TAssessment a = test::teacherAssessment(uuid);
+        app->saveAssessment(a);
+        app->notifyListeners();
+        settle();
+    };
+    addWork(QStringLiteral("still"));
+    EXPECT_EQ(pill->text(), "1 to send");
+    EXPECT_FALSE(pill->colourChange()) << "animations are off";
+    EXPECT_EQ(pill->shownFill(), pill->fill());
+
+    // Back to green at once, then animated to amber.
+    session.settle(*app);
+    test::runTask(app->sync(false));
+    settle();
+    ASSERT_EQ(pill->fill(), green);
+    prefs->update({.animations = true});
+    settle();
+    addWork(QStringLiteral("moving"));
+    QVariantAnimation* change = pill->colourChange();
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->duration(), TeacherSyncPill::kColourMs);
+    const QColor amber = pill->fill();
+    EXPECT_NE(amber, green);
+    change->setCurrentTime(0);
+    EXPECT_EQ(pill->shownFill().rgba(), green.rgba());
+    change->setCurrentTime(TeacherSyncPill::kColourMs / 2);
+    EXPECT_NE(pill->shownFill().rgba(), green.rgba());
+    EXPECT_NE(pill->shownFill().rgba(), amber.rgba());
+    EXPECT_EQ(pill->shownFill().rgba(), palette::mix(green, amber, 0.5).rgba());
+    change->setCurrentTime(TeacherSyncPill::kColourMs);
+    EXPECT_FALSE(pill->colourChange());
+    EXPECT_EQ(pill->shownFill(), amber);
+    EXPECT_EQ(pill->shownInk(), pill->ink());
+}
+
+// The shell under an assistant: its card, its button and the tour's marks.
+class TeacherShellWithAssistantTest : public TeacherShellTest {
+protected:
+    void provideMore() override { TesselScope::provide(host.get(), &ui); }
+
+    ApiClient client{QStringLiteral("http://127.0.0.1:9")};
+    TesselUi ui{new Tessel(client), true};
+};
+
+TEST_F(TeacherShellWithAssistantTest, CardButtonAndTourTargets) {
+    TesselMenuCard* card = shell->sidebar()->assistantCard();
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(card->title(), "Ask Tessel");
+    EXPECT_EQ(card->subtitle(), "Your teaching assistant");
+    // Above the sections.
+    EXPECT_LT(card->mapTo(shell, QPoint(0, 0)).y(),
+              shell->sidebar()->item(TeacherSection::home)->mapTo(shell, QPoint(0, 0)).y());
+
+    EXPECT_EQ(shell->sidebar()->item(TeacherSection::teaching)->property("tourId").toString(), "teaching");
+    EXPECT_EQ(shell->sidebar()->item(TeacherSection::assessments)->property("tourId").toString(), "assessments");
+    EXPECT_FALSE(shell->sidebar()->item(TeacherSection::home)->property("tourId").isValid());
+    ui.shellContext = shell;
+    EXPECT_TRUE(ui.rectOf(QStringLiteral("assessments")));
+
+    TeacherTopBar* bar = shell->topBar();
+    AskTesselButton* ask = bar->askTessel();
+    for (const auto& [width, compact] : {std::pair{1199, true}, std::pair{1200, false}}) {
+        SCOPED_TRACE(width);
+        shell->resize(width + TeacherSidebar::kWidth, 800);
+        settle();
+        EXPECT_TRUE(ask->isVisible());
+        EXPECT_EQ(ask->compact(), compact);
+        // Between the school chip and the pill, clear of both.
+        const QRect askAt = ask->geometry();
+        EXPECT_LE(askAt.right(), bar->pill()->geometry().left());
+        EXPECT_GE(askAt.left(), bar->schoolChip()->geometry().right());
+    }
+    // No exam server linked: the at-school chip stays hidden.
+    EXPECT_TRUE(bar->atSchool()->isHidden());
+    QTest::mouseClick(card->box(), Qt::LeftButton);
+    EXPECT_TRUE(ui.open());
 }
 
 } // namespace
