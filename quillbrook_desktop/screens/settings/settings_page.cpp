@@ -1,5 +1,7 @@
 #include "quillbrook_desktop/screens/settings/settings_page.h"
 
+#include "quillbrook_desktop/screens/settings/settings_parts.h"
+
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook/core/time_text.h"
@@ -47,48 +49,6 @@ QString percent(double fraction) { return QString::number(qint64(std::round(frac
 
 void openOnSite(const QString& path) { WebLinks::open(WebLinks::sitePage(path)); }
 
-QPushButton* button(const QString& text, const QString& name, ButtonKind kind) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(name);
-    setButtonKind(b, kind);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
-StyledLabel* label(const QString& text, const TextStyle& style, const QString& name = {}, bool wrap = true) {
-    auto* l = new StyledLabel(text, style);
-    if (!name.isEmpty()) l->setObjectName(name);
-    l->setWordWrap(wrap);
-    return l;
-}
-
-// The round avatar with the student's initials.
-class Avatar : public QWidget {
-public:
-    explicit Avatar(QString letters) : letters_(std::move(letters)) {
-        setObjectName(QStringLiteral("settingsAvatar"));
-        setFixedSize(72, 72);
-        setAccessibleName(letters_);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(palette::primary));
-        p.drawEllipse(rect());
-        QFont font = Qb::title(Qt::white).font();
-        font.setPixelSize(26);
-        p.setFont(font);
-        p.setPen(Qt::white);
-        p.drawText(rect(), Qt::AlignCenter, letters_);
-    }
-
-private:
-    QString letters_;
-};
-
 // A labelled line with an action: the label in a 96-pixel column, the value
 // in bold, a text button at the right.
 QWidget* row(const QString& labelText, const QString& value, const QString& actionLabel, const QString& name,
@@ -98,13 +58,13 @@ QWidget* row(const QString& labelText, const QString& value, const QString& acti
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    auto* title = label(labelText, Qb::small(), {}, false);
+    auto* title = settingsLabel(labelText, Qb::small(), {}, false);
     title->setFixedWidth(96);
     layout->addWidget(title);
     TextStyle bold = Qb::text(QColor::fromRgba(palette::ink));
     bold.weight = 700;
-    layout->addWidget(label(value, bold, name + QStringLiteral("Value")), 1);
-    auto* act = button(actionLabel, name + QStringLiteral("Action"), ButtonKind::text);
+    layout->addWidget(settingsLabel(value, bold, name + QStringLiteral("Value")), 1);
+    auto* act = settingsButton(actionLabel, name + QStringLiteral("Action"), ButtonKind::text);
     QObject::connect(act, &QPushButton::clicked, line, guard([action](auto&&...) { action(); }, "settings row"));
     layout->addWidget(act);
     return line;
@@ -116,32 +76,12 @@ QWidget* fact(const QString& value, const QString& caption, const QString& name)
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    column->addWidget(label(value, Qb::big(22), name + QStringLiteral("Value"), false));
-    column->addWidget(label(caption, Qb::small(), {}, false));
+    column->addWidget(settingsLabel(value, Qb::big(22), name + QStringLiteral("Value"), false));
+    column->addWidget(settingsLabel(caption, Qb::small(), {}, false));
     auto* panel = new Panel(box, QMargins(14, 12, 14, 12), QColor::fromRgba(palette::page),
                             QColor::fromRgba(palette::cardBorder), 14);
     panel->setObjectName(name);
     return panel;
-}
-
-QWidget* column(const QList<QWidget*>& children, int gap = 12) {
-    auto* w = new QWidget;
-    auto* layout = new QVBoxLayout(w);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(gap);
-    for (QWidget* child : children)
-        if (child) layout->addWidget(child);
-    return w;
-}
-
-QProgressBar* bar(double fraction, const QString& name) {
-    auto* b = new QProgressBar;
-    b->setObjectName(name);
-    b->setRange(0, 1000);
-    b->setValue(int(std::round(std::clamp(fraction, 0.0, 1.0) * 1000)));
-    b->setTextVisible(false);
-    b->setFixedHeight(6);
-    return b;
 }
 
 } // namespace
@@ -233,15 +173,15 @@ void SettingsPage::rebuild() {
     auto* whoRow = new QHBoxLayout(who);
     whoRow->setContentsMargins(0, 0, 0, 0);
     whoRow->setSpacing(14);
-    whoRow->addWidget(new Avatar(initials(student ? std::optional<QString>(student->name) : std::nullopt)), 0,
+    whoRow->addWidget(new SettingsAvatar(initials(student ? std::optional<QString>(student->name) : std::nullopt), 72, QStringLiteral("settingsAvatar")), 0,
                       Qt::AlignTop);
-    whoRow->addWidget(column({label(student ? student->name : QString(), Qb::h2(), QStringLiteral("settingsName")),
-                              label(classAndSchool.join(QStringLiteral(" · ")), Qb::text(),
+    whoRow->addWidget(settingsColumn({settingsLabel(student ? student->name : QString(), Qb::h2(), QStringLiteral("settingsName")),
+                              settingsLabel(classAndSchool.join(QStringLiteral(" · ")), Qb::text(),
                                     QStringLiteral("settingsClass")),
-                              label(QStringLiteral("Your school adds your photo"), Qb::small())},
+                              settingsLabel(QStringLiteral("Your school adds your photo"), Qb::small())},
                              4),
                       1);
-    auto* studentPanel = new Panel(column(
+    auto* studentPanel = new Panel(settingsColumn(
         {who,
          row(QStringLiteral("My exams"), examsText(countdowns), QStringLiteral("Change on the website"),
              QStringLiteral("settingsExams"), [] { openOnSite(QStringLiteral("/me")); }),
@@ -250,26 +190,26 @@ void SettingsPage::rebuild() {
 
     // ---- The sync ----------------------------------------------------------
     const bool syncing = app.syncStatus() == SyncStatus::syncing;
-    auto* syncNow = button(QStringLiteral("Sync now"), QStringLiteral("settingsSyncNow"), ButtonKind::filled);
+    auto* syncNow = settingsButton(QStringLiteral("Sync now"), QStringLiteral("settingsSyncNow"), ButtonKind::filled);
     syncNow->setEnabled(!syncing);
     connect(syncNow, &QPushButton::clicked, this, guard([study](auto&&...) {
                 if (study) spawn(study->sync(), "sync");
             }, "sync"));
     QList<QWidget*> syncChildren = {
-        label(QStringLiteral("Sync"), Qb::title()),
-        label(syncStatusText(app.syncStatus(), app.syncStep(), app.syncFraction(), app.lastSyncedAt(), now),
+        settingsLabel(QStringLiteral("Sync"), Qb::title()),
+        settingsLabel(syncStatusText(app.syncStatus(), app.syncStep(), app.syncFraction(), app.lastSyncedAt(), now),
               Qb::text(), QStringLiteral("settingsSyncStatus")),
         syncNow,
     };
-    if (syncing) syncChildren.append(bar(app.syncFraction(), QStringLiteral("settingsSyncBar")));
+    if (syncing) syncChildren.append(settingsBar(app.syncFraction(), QStringLiteral("settingsSyncBar")));
     if (app.syncProblem())
-        syncChildren.append(label(*app.syncProblem(), Qb::text(QColor::fromRgba(kAmber)), QStringLiteral("settingsSyncProblem")));
+        syncChildren.append(settingsLabel(*app.syncProblem(), Qb::text(QColor::fromRgba(kAmber)), QStringLiteral("settingsSyncProblem")));
     if (app.syncProblemDetail()) {
-        auto* detail = label(*app.syncProblemDetail(), Qb::small(), QStringLiteral("settingsSyncDetail"));
+        auto* detail = settingsLabel(*app.syncProblemDetail(), Qb::small(), QStringLiteral("settingsSyncDetail"));
         detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
         syncChildren.append(detail);
     }
-    syncChildren.append(label(QStringLiteral("The sync carries your answers up and your school tests and notes down: "
+    syncChildren.append(settingsLabel(QStringLiteral("The sync carries your answers up and your school tests and notes down: "
                                              "small, and quick even on the school network. The past questions are a "
                                              "separate download, below."),
                               Qb::small()));
@@ -282,12 +222,12 @@ void SettingsPage::rebuild() {
     factRow->addWidget(fact(offlineUntilText(app.lastSyncedAt()), QStringLiteral("works offline until"),
                             QStringLiteral("settingsOfflineUntil")), 1);
     syncChildren.append(facts);
-    auto* syncPanel = new Panel(column(syncChildren));
+    auto* syncPanel = new Panel(settingsColumn(syncChildren));
 
     // ---- The past questions ------------------------------------------------
     const int installed = app.bank() ? int(app.bank()->subjects().size()) : 0;
     const bool downloading = app.packStatus() == PackStatus::downloading;
-    auto* download = button(installed > 0 ? QStringLiteral("Update") : QStringLiteral("Download past questions"),
+    auto* download = settingsButton(installed > 0 ? QStringLiteral("Update") : QStringLiteral("Download past questions"),
                             QStringLiteral("settingsDownloadPacks"), ButtonKind::filled);
     download->setIcon(glyphIcon(QStringLiteral("download"), Qt::white));
     download->setEnabled(!downloading);
@@ -295,62 +235,40 @@ void SettingsPage::rebuild() {
                 if (study) spawn(study->downloadPacks(), "past questions");
             }, "past questions"));
     QList<QWidget*> packChildren = {
-        label(QStringLiteral("Past questions"), Qb::title()),
-        label(packStatusText(app.packStatus(), app.packProgress(), app.packsDone(), app.packsFetching(), installed),
+        settingsLabel(QStringLiteral("Past questions"), Qb::title()),
+        settingsLabel(packStatusText(app.packStatus(), app.packProgress(), app.packsDone(), app.packsFetching(), installed),
               Qb::text(), QStringLiteral("settingsPackStatus")),
         download,
     };
-    if (downloading) packChildren.append(bar(app.packProgress(), QStringLiteral("settingsPackBar")));
+    if (downloading) packChildren.append(settingsBar(app.packProgress(), QStringLiteral("settingsPackBar")));
     if (app.packMessage())
-        packChildren.append(label(*app.packMessage(), Qb::text(QColor::fromRgba(kAmber)), QStringLiteral("settingsPackMessage")));
-    packChildren.append(label(app.examLink() ? QStringLiteral("In the lab they come from the school's exam server, so no "
+        packChildren.append(settingsLabel(*app.packMessage(), Qb::text(QColor::fromRgba(kAmber)), QStringLiteral("settingsPackMessage")));
+    packChildren.append(settingsLabel(app.examLink() ? QStringLiteral("In the lab they come from the school's exam server, so no "
                                                               "internet is needed. It can take a while on the school "
                                                               "network; the rest of the app works meanwhile.")
                                              : QStringLiteral("They download once, encrypted, and then work with no "
                                                               "internet. Updates are small."),
                               Qb::small(), QStringLiteral("settingsPackNote")));
-    auto* packPanel = new Panel(column(packChildren));
+    auto* packPanel = new Panel(settingsColumn(packChildren));
 
     // ---- This computer -----------------------------------------------------
-    auto* computerPanel = new Panel(column({
-        label(QStringLiteral("This computer"), Qb::title()),
-        label(dataFolderText(app.accountFolder()), Qb::text(), QStringLiteral("settingsDataFolder")),
+    auto* computerPanel = new Panel(settingsColumn({
+        settingsLabel(QStringLiteral("This computer"), Qb::title()),
+        settingsLabel(dataFolderText(app.accountFolder()), Qb::text(), QStringLiteral("settingsDataFolder")),
         fact(QString::number(installed) + QStringLiteral(" subjects"), QStringLiteral("downloaded on this computer"),
              QStringLiteral("settingsInstalled")),
         new ExamServerLine,
     }));
 
     // ---- How it looks ------------------------------------------------------
-    auto* segments = new QWidget;
-    segments->setObjectName(QStringLiteral("settingsTextSize"));
-    auto* segmentRow = new QHBoxLayout(segments);
-    segmentRow->setContentsMargins(0, 0, 0, 0);
-    segmentRow->setSpacing(0);
-    const QList<std::pair<QString, double>> scales = {
-        {QStringLiteral("Small"), kSmall}, {QStringLiteral("Normal"), kNormal}, {QStringLiteral("Large"), kLarge}};
-    for (const auto& [name, scale] : scales) {
-        auto* segment = button(name, QStringLiteral("textSize") + name, ButtonKind::outlined);
-        segment->setCheckable(true);
-        // Only an exact match is selected; a stored 1.2 selects none.
-        segment->setChecked(prefs.textScale() == scale);
-        connect(segment, &QPushButton::clicked, this, guard([self, value = scale](auto&&...) {
-                    if (self) PrefsScope::read(self).update({.textScale = value});
-                }, "text size"));
-        segmentRow->addWidget(segment);
-    }
-    segmentRow->addStretch(1);
-    auto* animations = new QCheckBox(QStringLiteral("Animations"));
-    animations->setObjectName(QStringLiteral("settingsAnimations"));
-    animations->setChecked(prefs.animations());
-    connect(animations, &QCheckBox::toggled, this, guard([self](bool on) {
-                if (self) PrefsScope::read(self).update({.animations = on});
-            }, "animations"));
-    auto* looksPanel = new Panel(column({
-        label(QStringLiteral("How it looks"), Qb::title()),
-        label(QStringLiteral("Text size"), Qb::label()),
+    QWidget* segments = textSizeChoice(this, prefs.textScale(), QStringLiteral("settingsTextSize"));
+    QCheckBox* animations = animationsSwitch(this, prefs.animations(), QStringLiteral("settingsAnimations"));
+    auto* looksPanel = new Panel(settingsColumn({
+        settingsLabel(QStringLiteral("How it looks"), Qb::title()),
+        settingsLabel(QStringLiteral("Text size"), Qb::label()),
         segments,
         animations,
-        label(QStringLiteral("The sunrise, the flame and the moving pictures"), Qb::small()),
+        settingsLabel(QStringLiteral("The sunrise, the flame and the moving pictures"), Qb::small()),
         // The assistant's switch lines; each shows nothing without an active
         // assistant (the wake phrase's, nor in a build that does not offer it).
         new TesselSwitchTile(TesselUi::active() ? &TesselUi::active()->tessel() : nullptr),
@@ -359,7 +277,7 @@ void SettingsPage::rebuild() {
 
     QWidget* about = about_;
     if (about) about->setParent(nullptr);
-    auto* signOut = button(QStringLiteral("Sign out"), QStringLiteral("settingsSignOut"), ButtonKind::filled);
+    auto* signOut = settingsButton(QStringLiteral("Sign out"), QStringLiteral("settingsSignOut"), ButtonKind::filled);
     signOut->setIcon(glyphIcon(QStringLiteral("logout"), Qt::white));
     signOut->setFixedHeight(54);
     connect(signOut, &QPushButton::clicked, this, guard([self](auto&&...) {
@@ -371,8 +289,8 @@ void SettingsPage::rebuild() {
     auto* both = new QHBoxLayout(columns);
     both->setContentsMargins(0, 0, 0, 0);
     both->setSpacing(18);
-    both->addWidget(column({studentPanel, syncPanel}, 18), 1, Qt::AlignTop);
-    both->addWidget(column({packPanel, computerPanel, looksPanel, about, signOut}, 18), 1, Qt::AlignTop);
+    both->addWidget(settingsColumn({studentPanel, syncPanel}, 18), 1, Qt::AlignTop);
+    both->addWidget(settingsColumn({packPanel, computerPanel, looksPanel, about, signOut}, 18), 1, Qt::AlignTop);
 
     delete body_;
     auto* body = new PageBody({columns});

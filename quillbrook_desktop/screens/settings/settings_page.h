@@ -26,11 +26,6 @@ class SettingsPage : public View {
 public:
     explicit SettingsPage(const Clock& clock = Clock::system(), QWidget* parent = nullptr);
 
-    // The text scales the "Text size" segments stand for.
-    static constexpr double kSmall = 0.9;
-    static constexpr double kNormal = 1.0;
-    static constexpr double kLarge = 1.15;
-
     // The avatar's letters: the first letter of each of the first two words,
     // upper-cased; "S" when there is no name.
     static QString initials(const std::optional<QString>& name);

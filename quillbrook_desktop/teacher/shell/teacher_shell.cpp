@@ -75,7 +75,7 @@ void TeacherSyncPill::rebuild() {
 }
 
 QVariantAnimation* TeacherSyncPill::colourChange() const {
-    return colourChange_ && colourChange_->state() == QAbstractAnimation::Running ? colourChange_.data() : nullptr;
+    return colourChange_ && colourChange_->state() != QAbstractAnimation::Stopped ? colourChange_.data() : nullptr;
 }
 
 QColor TeacherSyncPill::shownFill() const {

@@ -40,7 +40,7 @@ public:
     QColor ink() const { return ink_; }
     QColor shownFill() const;
     QColor shownInk() const;
-    // The running colour change, or null.
+    // The colour change under way (running or paused), or null.
     QVariantAnimation* colourChange() const;
     bool clickable() const { return clickable_; }
 

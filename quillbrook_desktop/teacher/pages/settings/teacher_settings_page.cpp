@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/exam_server/exam_server_line.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/screens/settings/settings_parts.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
 #include "quillbrook_desktop/tessel/entry_points.h"
 #include "quillbrook_desktop/tessel/hey_tessel.h"
@@ -22,7 +23,6 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
@@ -37,82 +37,19 @@ namespace {
 constexpr QRgb kRed = 0xFFC01048;
 constexpr int kFrameMargins = 32 + 32; // PageBody's left and right spacing
 
-StyledLabel* label(const QString& text, const TextStyle& style, const QString& name = {}) {
-    auto* l = new StyledLabel(text, style);
-    if (!name.isEmpty()) l->setObjectName(name);
-    l->setWordWrap(true);
-    return l;
-}
-
-QPushButton* button(const QString& text, const QString& name, ButtonKind kind) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(name);
-    setButtonKind(b, kind);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
-QWidget* column(const QList<QWidget*>& children, int gap = 12) {
-    auto* w = new QWidget;
-    auto* layout = new QVBoxLayout(w);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(gap);
-    for (QWidget* child : children)
-        if (child) layout->addWidget(child);
-    return w;
-}
-
-QProgressBar* bar(double fraction, const QString& name, int height) {
-    auto* b = new QProgressBar;
-    b->setObjectName(name);
-    b->setRange(0, 1000);
-    b->setValue(int(std::round(std::clamp(fraction, 0.0, 1.0) * 1000)));
-    b->setTextVisible(false);
-    b->setFixedHeight(height);
-    return b;
-}
-
-// The first `n` characters of `text` (whole characters, never half of a
-// surrogate pair), and "…" when it was longer.
-// The length in UTF-16 units of the first character at `at`.
+// The length in UTF-16 units of the character at `at`.
 qsizetype charLength(const QString& text, qsizetype at) {
     return text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
 }
 
+// The first `n` characters of `text` (whole characters, never half of a
+// surrogate pair), and "…" when it was longer.
 QString cut(const QString& text, int n) {
     qsizetype at = 0;
     for (int count = 0; count < n && at < text.size(); ++count) at += charLength(text, at);
     if (at >= text.size()) return text;
     return text.left(at) + QStringLiteral("…");
 }
-
-// The round avatar with one letter.
-class Avatar : public QWidget {
-public:
-    explicit Avatar(QString letter) : letter_(std::move(letter)) {
-        setObjectName(QStringLiteral("teacherAvatar"));
-        setFixedSize(56, 56);
-        setAccessibleName(letter_);
-    }
-    const QString& letter() const { return letter_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(palette::primary));
-        p.drawEllipse(rect());
-        QFont font = Qb::title(Qt::white).font();
-        font.setPixelSize(22);
-        p.setFont(font);
-        p.setPen(Qt::white);
-        p.drawText(rect(), Qt::AlignCenter, letter_);
-    }
-
-private:
-    QString letter_;
-};
 
 } // namespace
 
@@ -171,15 +108,15 @@ void TeacherSettingsPage::rebuild() {
     auto* whoRow = new QHBoxLayout(who);
     whoRow->setContentsMargins(0, 0, 0, 0);
     whoRow->setSpacing(14);
-    whoRow->addWidget(new Avatar(avatarLetter(staff)), 0, Qt::AlignTop);
-    auto* profile = button(QStringLiteral("Profile on the website"), QStringLiteral("teacherProfile"), ButtonKind::text);
+    whoRow->addWidget(new SettingsAvatar(avatarLetter(staff), 56, QStringLiteral("teacherAvatar")), 0, Qt::AlignTop);
+    auto* profile = settingsButton(QStringLiteral("Profile on the website"), QStringLiteral("teacherProfile"), ButtonKind::text);
     connect(profile, &QPushButton::clicked, this, guard([](auto&&...) {
                 WebLinks::open(WebLinks::sitePage(QStringLiteral("/me")));
             }, "profile"));
     const QString role = (staff ? staff->roleLabel() : QStringLiteral("Teacher")) + QStringLiteral(" · ") +
                          (staff ? staff->schoolName : QString());
-    whoRow->addWidget(column({label(staff ? staff->name : QString(), Qb::h2(), QStringLiteral("teacherName")),
-                              label(role, Qb::text(), QStringLiteral("teacherRole")), profile},
+    whoRow->addWidget(settingsColumn({settingsLabel(staff ? staff->name : QString(), Qb::h2(), QStringLiteral("teacherName")),
+                              settingsLabel(role, Qb::text(), QStringLiteral("teacherRole")), profile},
                              4),
                       1);
     profile->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -189,44 +126,44 @@ void TeacherSettingsPage::rebuild() {
     // ---- Sync ---------------------------------------------------------------
     const bool syncing = app.syncStatus() == SyncStatus::syncing;
     QList<QWidget*> sync = {
-        label(QStringLiteral("Sync"), Qb::title()),
-        label(syncLine(app.lastSyncedAt(), app.syncedOnServer(), app.pendingCount(), now), Qb::text(),
+        settingsLabel(QStringLiteral("Sync"), Qb::title()),
+        settingsLabel(syncLine(app.lastSyncedAt(), app.syncedOnServer(), app.pendingCount(), now), Qb::text(),
               QStringLiteral("teacherSyncLine")),
     };
     if (syncing) {
-        sync << bar(app.syncFraction(), QStringLiteral("teacherSyncBar"), 6)
-             << label(QStringLiteral("Now: ") + app.syncStep() + QStringLiteral(" · ") + percent(app.syncFraction()),
+        sync << settingsBar(app.syncFraction(), QStringLiteral("teacherSyncBar"), 6)
+             << settingsLabel(QStringLiteral("Now: ") + app.syncStep() + QStringLiteral(" · ") + percent(app.syncFraction()),
                       Qb::small(), QStringLiteral("teacherSyncNow"));
     }
     if (app.syncProblem())
-        sync << label(*app.syncProblem(), Qb::text(QColor::fromRgba(kRed)), QStringLiteral("teacherSyncProblem"));
+        sync << settingsLabel(*app.syncProblem(), Qb::text(QColor::fromRgba(kRed)), QStringLiteral("teacherSyncProblem"));
     if (app.syncProblemDetail()) {
-        auto* detail = label(*app.syncProblemDetail(), Qb::small(QColor::fromRgba(palette::hint)),
+        auto* detail = settingsLabel(*app.syncProblemDetail(), Qb::small(QColor::fromRgba(palette::hint)),
                              QStringLiteral("teacherSyncDetail"));
         detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
         sync << detail;
     }
     const QList<WaitingItem> waiting = app.waiting();
     if (!waiting.isEmpty()) {
-        QList<QWidget*> lines{label(QStringLiteral("Waiting to go up"), Qb::text(QColor::fromRgba(palette::ink)).withWeight(700))};
+        QList<QWidget*> lines{settingsLabel(QStringLiteral("Waiting to go up"), Qb::text(QColor::fromRgba(palette::ink)).withWeight(700))};
         for (qsizetype i = 0; i < std::min<qsizetype>(kWaitingShown, waiting.size()); ++i) {
             const WaitingItem& item = waiting[i];
             const bool refused = waitingRefused(item);
-            auto* line = label(waitingLine(item), Qb::small(refused ? QColor::fromRgba(kRed) : QColor::fromRgba(palette::body)));
+            auto* line = settingsLabel(waitingLine(item), Qb::small(refused ? QColor::fromRgba(kRed) : QColor::fromRgba(palette::body)));
             line->setProperty("refused", refused);
             lines << line;
         }
         if (waiting.size() > kWaitingShown)
-            lines << label(QStringLiteral("and ") + QString::number(waiting.size() - kWaitingShown) + QStringLiteral(" more"),
+            lines << settingsLabel(QStringLiteral("and ") + QString::number(waiting.size() - kWaitingShown) + QStringLiteral(" more"),
                            Qb::small());
-        QWidget* list = column(lines, 4);
+        QWidget* list = settingsColumn(lines, 4);
         list->setObjectName(QStringLiteral("teacherWaiting"));
         sync << list;
     }
-    sync << label(QStringLiteral("Your work is kept on this computer as you go, and goes up whenever the computer "
+    sync << settingsLabel(QStringLiteral("Your work is kept on this computer as you go, and goes up whenever the computer "
                                  "reaches Quillbrook online. You can work with no internet at all."),
                   Qb::small());
-    auto* syncNow = button(syncing ? QStringLiteral("Syncing ") + percent(app.syncFraction()) : QStringLiteral("Sync now"),
+    auto* syncNow = settingsButton(syncing ? QStringLiteral("Syncing ") + percent(app.syncFraction()) : QStringLiteral("Sync now"),
                            QStringLiteral("teacherSyncNowButton"), ButtonKind::filled);
     syncNow->setIcon(glyphIcon(QStringLiteral("sync"), Qt::white));
     syncNow->setEnabled(!syncing);
@@ -235,37 +172,16 @@ void TeacherSettingsPage::rebuild() {
                 if (session) spawn(session->sync(), "sync");
             }, "sync now"));
     sync << syncNow << new ExamServerLine;
-    auto* syncPanel = new Panel(column(sync));
+    auto* syncPanel = new Panel(settingsColumn(sync));
     syncPanel->setObjectName(QStringLiteral("teacherSyncPanel"));
 
     // ---- How it looks -------------------------------------------------------
-    auto* segments = new QWidget;
-    segments->setObjectName(QStringLiteral("teacherTextSize"));
-    auto* segmentRow = new QHBoxLayout(segments);
-    segmentRow->setContentsMargins(0, 0, 0, 0);
-    segmentRow->setSpacing(0);
-    const QList<std::pair<QString, double>> scales = {
-        {QStringLiteral("Small"), kSmall}, {QStringLiteral("Normal"), kNormal}, {QStringLiteral("Large"), kLarge}};
-    for (const auto& [name, scale] : scales) {
-        auto* segment = button(name, QStringLiteral("textSize") + name, ButtonKind::outlined);
-        segment->setCheckable(true);
-        segment->setChecked(prefs.textScale() == scale);
-        connect(segment, &QPushButton::clicked, this, guard([self, value = scale](auto&&...) {
-                    if (self) PrefsScope::read(self).update({.textScale = value});
-                }, "text size"));
-        segmentRow->addWidget(segment);
-    }
-    segmentRow->addStretch(1);
-    auto* animations = new QCheckBox(QStringLiteral("Animations"));
-    animations->setObjectName(QStringLiteral("teacherAnimations"));
-    animations->setChecked(prefs.animations());
-    connect(animations, &QCheckBox::toggled, this, guard([self](bool on) {
-                if (self) PrefsScope::read(self).update({.animations = on});
-            }, "animations"));
+    QWidget* segments = textSizeChoice(this, prefs.textScale(), QStringLiteral("teacherTextSize"));
+    QCheckBox* animations = animationsSwitch(this, prefs.animations(), QStringLiteral("teacherAnimations"));
     Tessel* tessel = TesselUi::active() ? &TesselUi::active()->tessel() : nullptr;
-    auto* looksPanel = new Panel(column({
-        label(QStringLiteral("How it looks"), Qb::title()),
-        label(QStringLiteral("Text size"), Qb::label()),
+    auto* looksPanel = new Panel(settingsColumn({
+        settingsLabel(QStringLiteral("How it looks"), Qb::title()),
+        settingsLabel(QStringLiteral("Text size"), Qb::label()),
         segments,
         animations,
         new TesselSwitchTile(tessel),
@@ -274,7 +190,7 @@ void TeacherSettingsPage::rebuild() {
 
     // ---- About and sign out -------------------------------------------------
     auto* about = new AboutPanel(QStringLiteral("0.9.43"), nullptr);
-    auto* signOut = button(QStringLiteral("Sign out"), QStringLiteral("teacherSignOut"), ButtonKind::filled);
+    auto* signOut = settingsButton(QStringLiteral("Sign out"), QStringLiteral("teacherSignOut"), ButtonKind::filled);
     signOut->setIcon(glyphIcon(QStringLiteral("logout"), Qt::white));
     signOut->setFixedHeight(54);
     // Dark, not the primary blue: it ends the session.
@@ -291,13 +207,13 @@ void TeacherSettingsPage::rebuild() {
     const QSet<qint64> wanted = app.downloadSubjects();
     const QList<SchoolSubject> subjects = app.subjects();
     QList<QWidget*> subjectRows = {
-        label(QStringLiteral("Quillbrook past questions on this computer"), Qb::title()),
-        label(QStringLiteral("Tick the subjects you set work in. Their past questions download at the next sync and "
+        settingsLabel(QStringLiteral("Quillbrook past questions on this computer"), Qb::title()),
+        settingsLabel(QStringLiteral("Tick the subjects you set work in. Their past questions download at the next sync and "
                              "then work offline, ready to put in your assessments."),
               Qb::small()),
     };
     if (subjects.isEmpty())
-        subjectRows << label(QStringLiteral("The list of subjects comes with the first sync."), Qb::text(),
+        subjectRows << settingsLabel(QStringLiteral("The list of subjects comes with the first sync."), Qb::text(),
                              QStringLiteral("teacherNoSubjects"));
     for (const SchoolSubject& subject : subjects) {
         auto* rowWidget = new QWidget;
@@ -321,13 +237,13 @@ void TeacherSettingsPage::rebuild() {
             chip->setObjectName(QStringLiteral("subjectInstalled"));
             row->addWidget(chip);
         } else if (app.packProgress().contains(subject.id)) {
-            QProgressBar* progress = bar(app.packProgress().value(subject.id), QStringLiteral("subjectProgress"), 4);
+            QProgressBar* progress = settingsBar(app.packProgress().value(subject.id), QStringLiteral("subjectProgress"), 4);
             progress->setFixedWidth(90);
             row->addWidget(progress);
         }
         subjectRows << rowWidget;
     }
-    auto* subjectsPanel = new Panel(column(subjectRows, 8));
+    auto* subjectsPanel = new Panel(settingsColumn(subjectRows, 8));
     subjectsPanel->setObjectName(QStringLiteral("teacherSubjectsPanel"));
 
     // ---- The page -------------------------------------------------------------
@@ -335,7 +251,7 @@ void TeacherSettingsPage::rebuild() {
     columns_ = new QBoxLayout(QBoxLayout::TopToBottom, columns);
     columns_->setContentsMargins(0, 0, 0, 0);
     columns_->setSpacing(18);
-    columns_->addWidget(column({accountPanel, syncPanel, looksPanel, about, signOut}, 18), 1, Qt::AlignTop);
+    columns_->addWidget(settingsColumn({accountPanel, syncPanel, looksPanel, about, signOut}, 18), 1, Qt::AlignTop);
     columns_->addWidget(subjectsPanel, 1, Qt::AlignTop);
     delete body_;
     auto* body = new PageBody({columns});

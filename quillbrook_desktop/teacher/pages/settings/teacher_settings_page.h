@@ -26,9 +26,6 @@ class TeacherSettingsPage : public View {
 public:
     explicit TeacherSettingsPage(QWidget* parent = nullptr);
 
-    static constexpr double kSmall = 0.9;
-    static constexpr double kNormal = 1.0;
-    static constexpr double kLarge = 1.15;
     // Waiting records listed by name; the rest are counted on one line.
     static constexpr int kWaitingShown = 12;
     static constexpr int kTitleCut = 70;

@@ -1,9 +1,5 @@
 #include "quillbrook/core/api/api_client.h"
-#include "quillbrook_desktop/accounts/account_manager.h"
-#include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/exam_server/at_school_chip.h"
-#include "quillbrook_desktop/main/account_scope.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/screens/tools_page.h"
 #include "quillbrook_desktop/shell/sidebar_views.h"
 #include "quillbrook_desktop/teacher/pages/home/teacher_home_page.h"
@@ -11,13 +7,11 @@
 #include "quillbrook_desktop/teacher/shell/teacher_shell.h"
 #include "quillbrook_desktop/tessel/entry_points.h"
 #include "quillbrook/tessel/tessel.h"
-#include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "testkit/async.h"
-#include "testkit/fake_http_server.h"
+#include "testkit/manual_animations.h"
 #include "testkit/teacher_records.h"
-#include "testkit/teacher_session.h"
-#include "testkit/test_keys.h"
+#include "tests/quillbrook_desktop/teacher/teacher_window_host.h"
 
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
@@ -31,22 +25,12 @@
 namespace qb {
 namespace {
 
-class TeacherShellTest : public ::testing::Test {
+class TeacherShellTest : public ::testing::Test, protected test::TeacherWindowHost {
 protected:
     void SetUp() override {
-        session.clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(8, 0), Qt::UTC));
-        app = &session.signedIn();
+        openHost();
         // Still unless a test turns the animations on.
-        prefs = DeskPrefs::load(session.path("prefs"));
         prefs->update({.animations = false});
-        AccountManagerOptions options;
-        options.serviceUrl = QStringLiteral("http://127.0.0.1:%1").arg(test::closedPort());
-        accounts = std::make_unique<AccountManager>(session.path("accounts"), session.keystore,
-                                                    test::serviceSigningKey().publicKey, options);
-        host = std::make_unique<QWidget>();
-        TeacherScope::provide(host.get(), app);
-        PrefsScope::provide(host.get(), prefs.get());
-        AccountScope::provide(host.get(), accounts.get());
         provideMore();
         shell = new TeacherShell(host.get());
         host->resize(1280, 800);
@@ -55,20 +39,12 @@ protected:
         settle();
     }
     virtual void provideMore() {}
-    static void settle() {
-        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
-    }
     QStringList labels(const QString& group) const {
         QStringList out;
         for (SidebarItem* item : shell->sidebar()->itemsOf(group)) out << item->text();
         return out;
     }
 
-    test::TeacherSession session;
-    TeacherApp* app = nullptr;
-    std::unique_ptr<DeskPrefs> prefs;
-    std::unique_ptr<AccountManager> accounts;
-    std::unique_ptr<QWidget> host;
     TeacherShell* shell = nullptr;
 };
 
@@ -194,33 +170,37 @@ TEST_F(TeacherShellTest, ToolsAndSettingsHaveTheirPages) {
 TEST_F(TeacherShellTest, WithAnimationsThePageFadesAndRisesAndTheOldOneGoes) {
     prefs->update({.animations = true});
     settle();
+    test::ManualAnimations animations;
     QPointer<QWidget> home = shell->page();
     shell->nav().go(TeacherSection::bank);
     settle();
     QWidget* bank = shell->page();
     ASSERT_NE(bank, home.data());
-    ASSERT_TRUE(home); // fading out
     auto* in = bank->findChild<QVariantAnimation*>(QStringLiteral("pageTransition"));
-    auto* out = home->findChild<QVariantAnimation*>(QStringLiteral("pageTransition"));
-    ASSERT_TRUE(in && out);
+    ASSERT_TRUE(in);
     EXPECT_EQ(in->duration(), TeacherShell::kPageFadeMs);
     EXPECT_EQ(in->easingCurve().type(), QEasingCurve::OutCubic);
     QLayout* slot = bank->parentWidget()->layout();
     const int slide = qRound(bank->parentWidget()->height() * 0.015);
-    ASSERT_GT(slide, 0);
-    in->setCurrentTime(0);
-    EXPECT_EQ(slot->contentsMargins().top(), slide);
-    in->setCurrentTime(TeacherShell::kPageFadeMs / 2);
+    ASSERT_GT(slide, 1);
+
+    // Part-way both pages are there: the new one rising and fading in.
+    animations.advanceBy(60);
+    ASSERT_TRUE(home);
+    EXPECT_FALSE(home->isHidden());
+    EXPECT_GT(slot->contentsMargins().top(), 0);
+    EXPECT_LT(slot->contentsMargins().top(), slide);
     auto* fade = qobject_cast<QGraphicsOpacityEffect*>(bank->graphicsEffect());
     ASSERT_TRUE(fade);
-    EXPECT_GT(fade->opacity(), 0.5); // ease-out: past half at half time
+    EXPECT_GT(fade->opacity(), 0.0);
     EXPECT_LT(fade->opacity(), 1.0);
-    in->setCurrentTime(TeacherShell::kPageFadeMs);
+
+    animations.advanceBy(5000);
+    EXPECT_TRUE(test::waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return home.isNull() && !bank->graphicsEffect();
+    }));
     EXPECT_EQ(slot->contentsMargins().top(), 0);
-    EXPECT_FALSE(bank->graphicsEffect());
-    out->setCurrentTime(TeacherShell::kPageFadeMs);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(home);
 }
 
 TEST_F(TeacherShellTest, PillColourChangesOver200msOnlyWithAnimations) {
@@ -231,10 +211,9 @@ TEST_F(TeacherShellTest, PillColourChangesOver200msOnlyWithAnimations) {
         TAssessment a = test::teacherAssessment(uuid);
         app->saveAssessment(a);
         app->notifyListeners();
-        settle();
+        ASSERT_TRUE(test::waitUntil([&] { return pill->text() == "1 to send"; }));
     };
     addWork(QStringLiteral("still"));
-    EXPECT_EQ(pill->text(), "1 to send");
     EXPECT_FALSE(pill->colourChange()) << "animations are off";
     EXPECT_EQ(pill->shownFill(), pill->fill());
 
@@ -245,19 +224,22 @@ TEST_F(TeacherShellTest, PillColourChangesOver200msOnlyWithAnimations) {
     ASSERT_EQ(pill->fill(), green);
     prefs->update({.animations = true});
     settle();
+    test::ManualAnimations animations;
     addWork(QStringLiteral("moving"));
     QVariantAnimation* change = pill->colourChange();
     ASSERT_TRUE(change);
     EXPECT_EQ(change->duration(), TeacherSyncPill::kColourMs);
     const QColor amber = pill->fill();
     EXPECT_NE(amber, green);
-    change->setCurrentTime(0);
     EXPECT_EQ(pill->shownFill().rgba(), green.rgba());
-    change->setCurrentTime(TeacherSyncPill::kColourMs / 2);
-    EXPECT_NE(pill->shownFill().rgba(), green.rgba());
-    EXPECT_NE(pill->shownFill().rgba(), amber.rgba());
-    EXPECT_EQ(pill->shownFill().rgba(), palette::mix(green, amber, 0.5).rgba());
-    change->setCurrentTime(TeacherSyncPill::kColourMs);
+    animations.advanceBy(TeacherSyncPill::kColourMs / 2);
+    // Half-way, within rounding of the mean colour.
+    const QColor half = palette::mix(green, amber, 0.5);
+    const QColor shown = pill->shownFill();
+    EXPECT_LE(std::abs(shown.red() - half.red()) + std::abs(shown.green() - half.green()) +
+                  std::abs(shown.blue() - half.blue()),
+              3);
+    animations.advanceBy(TeacherSyncPill::kColourMs);
     EXPECT_FALSE(pill->colourChange());
     EXPECT_EQ(pill->shownFill(), amber);
     EXPECT_EQ(pill->shownInk(), pill->ink());

@@ -1,19 +1,12 @@
 #include "quillbrook/practice/question_bank.h"
-#include "quillbrook_desktop/accounts/account_manager.h"
-#include "quillbrook_desktop/data/desk_prefs.h"
-#include "quillbrook_desktop/main/account_scope.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/settings/teacher_settings_page.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
-#include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/widgets/about_panel.h"
 #include "quillbrook_desktop/widgets/web_links.h"
 #include "testkit/async.h"
-#include "testkit/fake_http_server.h"
 #include "testkit/pack_builder.h"
 #include "testkit/teacher_records.h"
-#include "testkit/teacher_session.h"
-#include "testkit/test_keys.h"
+#include "tests/quillbrook_desktop/teacher/teacher_window_host.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -81,20 +74,10 @@ TEST(TeacherSettingsTexts, WaitingLines) {
     }
 }
 
-class TeacherSettingsPageTest : public ::testing::Test {
+class TeacherSettingsPageTest : public ::testing::Test, protected test::TeacherWindowHost {
 protected:
     void SetUp() override {
-        session.clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(8, 0), Qt::UTC));
-        app = &session.signedIn();
-        prefs = DeskPrefs::load(session.path("prefs"));
-        AccountManagerOptions options;
-        options.serviceUrl = QStringLiteral("http://127.0.0.1:%1").arg(test::closedPort());
-        accounts = std::make_unique<AccountManager>(session.path("accounts"), session.keystore,
-                                                    test::serviceSigningKey().publicKey, options);
-        host = std::make_unique<QWidget>();
-        TeacherScope::provide(host.get(), app);
-        PrefsScope::provide(host.get(), prefs.get());
-        AccountScope::provide(host.get(), accounts.get());
+        openHost();
         WebLinks::setLauncher([this](const QUrl& url) {
             opened.append(url.toString());
             return true;
@@ -108,9 +91,6 @@ protected:
     void TearDown() override {
         WebLinks::setLauncher(nullptr);
         host.reset();
-    }
-    static void settle() {
-        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
     }
     QString text(const QString& name) const {
         auto* label = page->findChild<QLabel*>(name);
@@ -131,11 +111,6 @@ protected:
         settle();
     }
 
-    test::TeacherSession session;
-    TeacherApp* app = nullptr;
-    std::unique_ptr<DeskPrefs> prefs;
-    std::unique_ptr<AccountManager> accounts;
-    std::unique_ptr<QWidget> host;
     TeacherSettingsPage* page = nullptr;
     QStringList opened;
 };
