@@ -209,6 +209,10 @@ TeacherTopBar::TeacherTopBar(QWidget* parent)
     chip_->setObjectName(QStringLiteral("schoolChip"));
     school_->setObjectName(QStringLiteral("schoolName"));
     chip_->setStyleSheet(QStringLiteral("QWidget#schoolChip { background: #F2F4FB; border-radius: 10px; }"));
+    // The public-building mark before the school's name (place() keeps its room).
+    auto* building = new Icon(QStringLiteral("account_balance"), 18, QColor::fromRgba(palette::muted), chip_);
+    building->setObjectName(QStringLiteral("schoolIcon"));
+    building->setGeometry(10, (34 - 18) / 2, 18, 18);
     // Both show and hide themselves (no assistant; no exam server in reach),
     // and the bar places its row again when they do.
     askTessel_->installEventFilter(this);
