@@ -6,6 +6,7 @@
 // within 2 times those reads.
 #include "bench/widgets_bench_main.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/shell/sidebar_views.h"
 #include "quillbrook_desktop/teacher/shell/teacher_nav.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell_texts.h"
