@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/main/desk_app.h"
 #include "quillbrook_desktop/main/startup.h"
+#include "quillbrook_desktop/teacher/teacher_app.h"
 #include "quillbrook_desktop/screens/library/lessons/lesson_web_view.h"
 #include "quillbrook_desktop/screens/library/video_window.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
@@ -69,6 +70,18 @@ void ScreensContext::signIn(const QString& login, const QString& password) {
 
 void ScreensContext::signInAsStudent() {
     signIn(test::DemoService::studentLogin(), demo_.options().studentPassword);
+}
+
+void ScreensContext::teacherSignedIn() {
+    if (screenKey() != QLatin1String("teacher")) {
+        waitFor([this] { return screenKey() == "signed-out"; }, QStringLiteral("the sign-in page"));
+        signIn(test::DemoService::teacherLogin(), demo_.options().teacherPassword);
+        waitFor([this] { return screenKey() == "teacher"; }, QStringLiteral("the teacher window"));
+    }
+    TeacherApp* app = accounts_.teacherApp();
+    if (!app) throw SceneFailed("no teacher session is open");
+    waitFor([app] { return app->lastSyncedAt().has_value() && app->syncStatus() != SyncStatus::syncing; },
+            QStringLiteral("the teacher's first sync"), 60000);
 }
 
 QImage ScreensContext::picture() const {

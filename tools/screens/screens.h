@@ -55,6 +55,9 @@ public:
     // sign-in button.
     void signIn(const QString& login, const QString& password);
     void signInAsStudent();
+    // The demo teacher's window after its first sync: signs in from the
+    // sign-in page unless a teacher is already there.
+    void teacherSignedIn();
     // A widget of the window (or of a dialog above it) by class and name.
     template <class T>
     T* find(const QString& objectName = QString()) const {

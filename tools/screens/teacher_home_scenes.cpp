@@ -15,17 +15,10 @@ namespace {
 
 using qb::screens::ScreensContext;
 
-// Signs the demo teacher in unless a teacher is already there.
+// The demo teacher's home page after the first sync.
 void teacherSignedIn(ScreensContext& c) {
-    if (c.screenKey() != QLatin1String("teacher")) {
-        c.waitFor([&] { return c.screenKey() == "signed-out"; }, QStringLiteral("the sign-in page"));
-        c.signIn(qb::test::DemoService::teacherLogin(), c.demo().options().teacherPassword);
-        c.waitFor([&] { return c.screenKey() == "teacher"; }, QStringLiteral("the teacher window"));
-    }
+    c.teacherSignedIn();
     c.waitFor([&] { return c.find<qb::TeacherHomePage>() != nullptr; }, QStringLiteral("the teacher's home page"));
-    qb::TeacherApp* app = qb::TeacherScope::maybeRead(c.find<qb::TeacherHomePage>());
-    c.waitFor([&] { return app && app->syncStatus() != qb::SyncStatus::syncing && app->lastSyncedAt().has_value(); },
-              QStringLiteral("the teacher's first sync"));
 }
 
 void teacherHome(ScreensContext& c) {

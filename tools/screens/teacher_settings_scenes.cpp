@@ -17,18 +17,9 @@ namespace {
 using qb::screens::SceneFailed;
 using qb::screens::ScreensContext;
 
-// The demo teacher's window after its first sync, signing in when the
-// student's scenes left the sign-in page.
+// The demo teacher's window after its first sync.
 qb::TeacherShell* teacherWindow(ScreensContext& c) {
-    if (c.screenKey() != QLatin1String("teacher")) {
-        c.waitFor([&] { return c.screenKey() == "signed-out"; }, QStringLiteral("the sign-in page"));
-        c.signIn(qb::test::DemoService::teacherLogin(), QStringLiteral("screens-teacher"));
-        c.waitFor([&] { return c.screenKey() == "teacher"; }, QStringLiteral("the teacher window"));
-    }
-    qb::TeacherApp* app = c.accounts().teacherApp();
-    if (!app) throw SceneFailed("no teacher session is open");
-    c.waitFor([&] { return app->lastSyncedAt().has_value() && app->syncStatus() != qb::SyncStatus::syncing; },
-              QStringLiteral("the teacher's first sync"), 60000);
+    c.teacherSignedIn();
     auto* shell = c.find<qb::TeacherShell>();
     if (!shell) throw SceneFailed("the teacher window is not shown");
     return shell;
