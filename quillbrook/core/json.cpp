@@ -93,14 +93,89 @@ std::size_t roughTextSize(const Json& value) {
     }
 }
 
+// True when the bytes go into JSON text as they are: printable ASCII other
+// than the quote and the backslash. Checked a block at a time without a
+// branch per byte, since a picture's base64 runs to megabytes.
+bool writtenAsIs(const std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    constexpr std::size_t kBlock = 64;
+    std::size_t i = 0;
+    for (; i + kBlock <= size; i += kBlock) {
+        bool other = false;
+        for (std::size_t j = 0; j < kBlock; ++j) {
+            const unsigned char c = p[i + j];
+            other |= (c < 0x20) | (c >= 0x80) | (c == '"') | (c == '\\');
+        }
+        if (other) return false;
+    }
+    for (; i < size; ++i) {
+        const unsigned char c = p[i];
+        if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') return false;
+    }
+    return true;
+}
+
+// The compact text of value. Objects, arrays and plain strings are written
+// here; everything else (numbers, escapes, text to be checked as UTF-8)
+// goes through nlohmann's serializer, so the text is the same as its own.
+class CompactWriter {
+public:
+    explicit CompactWriter(QByteArray& out)
+        : out_(out), serializer_(std::make_shared<ByteArrayOutput>(out), ' ', Json::error_handler_t::replace) {}
+
+    void write(const Json& value) {
+        switch (value.type()) {
+        case Json::value_t::object: {
+            out_.append('{');
+            bool first = true;
+            for (const auto& [key, item] : *value.get_ptr<const Json::object_t*>()) {
+                if (!first) out_.append(',');
+                first = false;
+                string(key);
+                out_.append(':');
+                write(item);
+            }
+            out_.append('}');
+            return;
+        }
+        case Json::value_t::array: {
+            out_.append('[');
+            bool first = true;
+            for (const Json& item : *value.get_ptr<const Json::array_t*>()) {
+                if (!first) out_.append(',');
+                first = false;
+                write(item);
+            }
+            out_.append(']');
+            return;
+        }
+        case Json::value_t::string: string(value.get_ref<const std::string&>()); return;
+        default: serializer_.dump(value, false, false, 0); return;
+        }
+    }
+
+private:
+    void string(const std::string& text) {
+        if (!writtenAsIs(text)) {
+            serializer_.dump(Json(text), false, false, 0);
+            return;
+        }
+        out_.append('"');
+        out_.append(text.data(), qsizetype(text.size()));
+        out_.append('"');
+    }
+
+    QByteArray& out_;
+    nlohmann::detail::serializer<Json> serializer_;
+};
+
 } // namespace
 
 QByteArray dumpJson(const Json& value) {
     QByteArray out;
     out.reserve(qsizetype(std::min<std::size_t>(roughTextSize(value) + 64, std::size_t(1) << 30)));
-    nlohmann::detail::serializer<Json> serializer(std::make_shared<ByteArrayOutput>(out), ' ',
-                                                  Json::error_handler_t::replace);
-    serializer.dump(value, false, false, 0);
+    CompactWriter(out).write(value);
     return out;
 }
 

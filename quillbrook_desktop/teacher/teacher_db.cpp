@@ -90,11 +90,15 @@ const TeacherDb::RecordTable& TeacherDb::tableOf(const QString& name) const {
 
 namespace teacherdb {
 
-Json objectOf(const QString& text) {
-    Json json = parseJson(text.toUtf8());
+Json objectOf(QByteArrayView text) {
+    Json json = parseJson(text);
     if (!json.is_object()) throw JsonError("json", "a stored record is not a JSON object");
     return json;
 }
+
+Json objectOf(const QString& text) { return objectOf(QByteArrayView(text.toUtf8())); }
+
+Json objectAt(const Stmt& stmt, int column) { return objectOf(QByteArrayView(stmt.blob(column))); }
 
 QString textOf(const Json& json) { return QString::fromUtf8(dumpJson(json)); }
 
@@ -119,7 +123,16 @@ TeacherDb::TeacherDb(const QString& path, QByteArrayView key, const Clock& clock
     if (!hasPending) db_.script("ALTER TABLE question_pictures ADD COLUMN pending INTEGER NOT NULL DEFAULT 0;");
 }
 
-void TeacherDb::close() { db_.close(); }
+void TeacherDb::close() {
+    // Kept statements go first, so that the connection really closes here.
+    for (std::optional<Stmt>* kept : {&questionRow_, &answerQuestion_, &picturesSent_, &pendingPictures_}) kept->reset();
+    db_.close();
+}
+
+Stmt& TeacherDb::kept(std::optional<Stmt>& slot, std::string_view sql) {
+    if (!slot) slot = db_.prepare(sql);
+    return *slot;
+}
 
 // ---- Key-value ---------------------------------------------------------------------
 

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace qb {
@@ -158,6 +159,8 @@ public:
     QList<DirtyAssessment> dirtyAssessments();
     QList<DirtyMaterial> dirtyMaterials();
     QSet<QString> dirtyQuestionUuids();
+    // Whether a changed question is not in `except`; stops at the first.
+    bool anyDirtyQuestionBut(const QSet<QString>& except);
     PictureMap pendingPictures(const QString& uuid);
     // {"answer_id", "marks", "feedback"} objects, oldest marking first.
     QList<Json> pendingMarks();
@@ -197,8 +200,17 @@ private:
     // The row's json and edits, or none; the json must decode as its record.
     std::optional<std::pair<Json, qint64>> rowForAnswer(const RecordTable& table, const QString& uuid);
 
+    // A statement run for every record of a sync round, prepared at its
+    // first use and kept until close; each use resets it when done.
+    Stmt& kept(std::optional<Stmt>& slot, std::string_view sql);
+
     Db db_;
     const Clock& clock_;
+    // Declared after db_, so that they are finalised before it closes.
+    std::optional<Stmt> questionRow_;
+    std::optional<Stmt> answerQuestion_;
+    std::optional<Stmt> picturesSent_;
+    std::optional<Stmt> pendingPictures_;
 };
 
 } // namespace qb

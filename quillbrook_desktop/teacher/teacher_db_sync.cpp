@@ -8,7 +8,7 @@
 
 namespace qb {
 
-using teacherdb::objectOf;
+using teacherdb::objectAt;
 using teacherdb::textOf;
 
 namespace {
@@ -23,6 +23,19 @@ QByteArray bytesOf(const Json& value, std::string_view what) {
     if (!bytes) throw JsonError(std::string(what), std::string(what) + " is not base64 text");
     return *bytes;
 }
+
+// Rewinds a kept statement when the scope ends, however it ends, so that it
+// holds no read open between uses.
+class Rewind {
+public:
+    explicit Rewind(Stmt& stmt) : stmt_(stmt) {}
+    ~Rewind() { stmt_.reset(); }
+    Rewind(const Rewind&) = delete;
+    Rewind& operator=(const Rewind&) = delete;
+
+private:
+    Stmt& stmt_;
+};
 
 } // namespace
 
@@ -55,7 +68,7 @@ void TeacherDb::eachDirtyQuestion(const QSet<QString>& skip, const std::function
     for (Stmt stmt = db_.query("SELECT uuid, json, edits, image, image_change FROM questions WHERE dirty = 1");
          stmt.next();) {
         if (skip.contains(stmt.text(0))) continue;
-        DirtyQuestion row{TQuestion::fromJson(objectOf(stmt.text(1))), stmt.int64(2), std::nullopt, stmt.int32(4)};
+        DirtyQuestion row{TQuestion::fromJson(objectAt(stmt, 1)), stmt.int64(2), std::nullopt, stmt.int32(4)};
         row.q.dirty = true;
         if (!stmt.isNull(3)) row.image = stmt.blob(3);
         if (!take(row)) return;
@@ -69,7 +82,7 @@ template <class Row, class Record>
 QList<Row> changedRows(Stmt stmt, Record Row::*record) {
     QList<Row> out;
     while (stmt.next()) {
-        Row row{Record::fromJson(objectOf(stmt.text(0))), stmt.int64(1)};
+        Row row{Record::fromJson(objectAt(stmt, 0)), stmt.int64(1)};
         (row.*record).dirty = true;
         out.append(std::move(row));
     }
@@ -92,11 +105,19 @@ QSet<QString> TeacherDb::dirtyQuestionUuids() {
     return out;
 }
 
+bool TeacherDb::anyDirtyQuestionBut(const QSet<QString>& except) {
+    for (Stmt stmt = db_.query("SELECT uuid FROM questions WHERE dirty = 1"); stmt.next();)
+        if (!except.contains(stmt.text(0))) return true;
+    return false;
+}
+
 PictureMap TeacherDb::pendingPictures(const QString& uuid) {
     PictureMap out;
-    for (Stmt stmt = db_.query("SELECT key, alt, bytes FROM question_pictures WHERE uuid = ? AND pending = 1", uuid);
-         stmt.next();)
-        out.insert(stmt.text(0), PictureData{stmt.optText(1), stmt.blob(2)});
+    // Asked once for every question of a sync round: the statement is kept.
+    Stmt& stmt = kept(pendingPictures_, "SELECT key, alt, bytes FROM question_pictures WHERE uuid = ? AND pending = 1");
+    const Rewind rewind(stmt);
+    stmt.bindAll(uuid);
+    while (stmt.next()) out.insert(stmt.text(0), PictureData{stmt.optText(1), stmt.blob(2)});
     return out;
 }
 
@@ -235,9 +256,14 @@ void TeacherDb::forgetAssessment(const QString& uuid) {
 // ---- Answers for what went up ------------------------------------------------------
 
 std::optional<std::pair<Json, qint64>> TeacherDb::rowForAnswer(const RecordTable& table, const QString& uuid) {
-    Stmt stmt = db_.query(table.selectRow, uuid);
+    // Questions are answered by the hundred in a round: their statement is kept.
+    std::optional<Stmt> once;
+    Stmt& stmt = table.name == QLatin1String("questions") ? kept(questionRow_, table.selectRow)
+                                                           : once.emplace(db_.prepare(table.selectRow));
+    const Rewind rewind(stmt);
+    stmt.bindAll(uuid);
     if (!stmt.next()) return std::nullopt;
-    Json json = objectOf(stmt.text(0));
+    Json json = objectAt(stmt, 0);
     table.check(json);
     return std::pair{std::move(json), stmt.int64(1)};
 }
@@ -271,8 +297,12 @@ void TeacherDb::uploaded(const QString& tableName, const QString& uuid, qint64 v
         const bool clean = edits == sentEdits;
         if (clean && table.name == QLatin1String("questions")) {
             // One statement: each rewrite of a row copies its picture too.
-            db_.execute("UPDATE questions SET json = ?, dirty = 0, image_change = 0 WHERE uuid = ?", textOf(json), uuid);
-            db_.execute("UPDATE question_pictures SET pending = 0 WHERE uuid = ? AND pending = 1", uuid);
+            Stmt& update = kept(answerQuestion_, "UPDATE questions SET json = ?, dirty = 0, image_change = 0 WHERE uuid = ?");
+            const Rewind rewindUpdate(update);
+            update.bindAll(textOf(json), uuid).run();
+            Stmt& pictures = kept(picturesSent_, "UPDATE question_pictures SET pending = 0 WHERE uuid = ? AND pending = 1");
+            const Rewind rewindPictures(pictures);
+            pictures.bindAll(uuid).run();
         } else {
             db_.execute(table.updateAnswer, textOf(json), clean ? 0 : 1, uuid);
         }

@@ -28,7 +28,10 @@ struct TeacherDb::RecordTable {
 namespace teacherdb {
 
 // Decodes a json column: a JSON object, or JsonError.
+Json objectOf(QByteArrayView text);
 Json objectOf(const QString& text);
+// The same, read from the statement's column as the UTF-8 SQLite holds.
+Json objectAt(const Stmt& stmt, int column);
 QString textOf(const Json& json);
 
 } // namespace teacherdb

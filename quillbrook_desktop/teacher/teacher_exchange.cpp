@@ -117,10 +117,11 @@ QCoro::Task<void> TeacherApp::exchange(ApiClient& client, QString cursorName, bo
         });
 
         // 2. Assessments, after the changed questions they use.
-        const QSet<QString> dirtyQuestions = db_->dirtyQuestionUuids();
+        const QList<DirtyAssessment> dirtyAssessments = db_->dirtyAssessments();
+        const QSet<QString> dirtyQuestions = dirtyAssessments.isEmpty() ? QSet<QString>() : db_->dirtyQuestionUuids();
         Json assessments = Json::array();
         SentEdits assessmentEdits;
-        for (const DirtyAssessment& dirty : db_->dirtyAssessments()) {
+        for (const DirtyAssessment& dirty : dirtyAssessments) {
             if (sent.contains(dirty.a.uuid)) continue;
             QSet<QString> uses;
             for (const QuestionRef& ref : dirty.a.questions)
@@ -202,13 +203,7 @@ QCoro::Task<void> TeacherApp::exchange(ApiClient& client, QString cursorName, bo
         // 13. Another round?
         more = records::flag(reply, "more");
         ++round;
-        bool left = more;
-        if (!left)
-            for (const QString& uuid : db_->dirtyQuestionUuids())
-                if (!sent.contains(uuid)) {
-                    left = true;
-                    break;
-                }
+        bool left = more || db_->anyDirtyQuestionBut(sent);
         if (!left)
             for (const DirtyAssessment& dirty : db_->dirtyAssessments())
                 if (!sent.contains(dirty.a.uuid)) {
