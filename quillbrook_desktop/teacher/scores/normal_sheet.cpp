@@ -25,6 +25,14 @@ qint64 wholeAt(const Json& map, std::string_view key, qint64 fallback) {
     throw ScoreBookError();
 }
 
+// Part keys are a few letters: compared in line, without a call.
+inline bool sameKey(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 } // namespace
 
 // ---- NormalPart ------------------------------------------------------------------
@@ -97,11 +105,11 @@ NormalTotals NormalLayout::work(const Json& typed, QStringView exam) const {
         double s = 0;
         if (marks) {
             const Json* values = nullptr;
-            if (next < marks->size() && marks->data()[next].first == part.key_) {
+            if (next < marks->size() && sameKey(marks->data()[next].first, part.key_)) {
                 values = &marks->data()[next++].second;
             } else {
                 for (size_t i = 0; i < marks->size(); ++i) {
-                    if (marks->data()[i].first != part.key_) continue;
+                    if (!sameKey(marks->data()[i].first, part.key_)) continue;
                     values = &marks->data()[i].second;
                     next = i + 1;
                     break;
@@ -217,7 +225,9 @@ namespace {
 NormalSheetData sheetOf(const JsonNode& node, const Json& entry) {
     const Json& sheet = mapOf(entry);
     NormalSheetData data{nameAt(sheet, "subject"), nameAt(sheet, "term"), std::nullopt, {}};
-    if (const Json& layout = at(sheet, "layout"); layout.is_object()) data.layout = NormalLayout::fromJson(layout);
+    // The layout is read once per book: a sheet is rebuilt on every keystroke.
+    if (const Json& layout = at(sheet, "layout"); layout.is_object())
+        data.layout = node.kept<NormalLayout>(layout, [](const Json& json) { return NormalLayout::fromJson(json); });
     const Json& rows = listAt(sheet, "rows");
     data.rows.reserve(qsizetype(rows.size()));
     for (const Json& row : rows) data.rows.append(NormalRow(node.child(mapOf(row))));

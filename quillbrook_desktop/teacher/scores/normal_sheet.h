@@ -6,8 +6,9 @@
 // and total exactly as Scoreloft does it.
 //
 // Every class here is an immutable view over the book's decoded JSON; the
-// getters read the JSON at every call and cache nothing. A malformed book
-// fails the getter that reads it with ScoreBookError.
+// getters read the JSON at every call, except a stored sheet's layout, which
+// is read once per book and shared. A malformed book fails the getter that
+// reads it with ScoreBookError.
 
 #include "quillbrook/core/json.h"
 #include "quillbrook_desktop/teacher/scores/score_drafts.h"

@@ -13,7 +13,14 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <cstddef>
 #include <cstdint>
+
+#include <map>
+#include <mutex>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
 
 #include <memory>
 #include <optional>
@@ -34,17 +41,45 @@ public:
 // One node of a decoded JSON document, shared by the views over it: a
 // view made inside another keeps the whole document alive and copies
 // nothing, so a sheet rebuilt on every keystroke reads the book in place.
+// The document never changes, so what is worked out from one of its nodes
+// (a sheet's layout) can be kept with it and shared by every later view.
 class JsonNode {
 public:
-    explicit JsonNode(Json json = Json()) : root_(std::make_shared<const Json>(std::move(json))), node_(root_.get()) {}
+    explicit JsonNode(Json json = Json()) : doc_(std::make_shared<const Document>(std::move(json))), node_(&doc_->json) {}
     // A node inside the same document.
-    JsonNode child(const Json& node) const { return JsonNode(root_, &node); }
+    JsonNode child(const Json& node) const { return JsonNode(doc_, &node); }
     const Json& get() const { return *node_; }
 
-private:
-    JsonNode(std::shared_ptr<const Json> root, const Json* node) : root_(std::move(root)), node_(node) {}
+    // make(node) the first time it is asked for with this node of the
+    // document (a node of it), afterwards the same value. A failure keeps
+    // nothing, so the next call fails the same way.
+    template <class T, class Make>
+    const T& kept(const Json& node, Make&& make) const {
+        const Document::Key key{&node, std::type_index(typeid(T))};
+        {
+            const std::lock_guard guard(doc_->lock);
+            if (const auto found = doc_->made.find(key); found != doc_->made.end())
+                return *static_cast<const T*>(found->second.get());
+        }
+        auto made = std::make_shared<const T>(std::forward<Make>(make)(node));
+        const std::lock_guard guard(doc_->lock);
+        // Another thread may have made it meanwhile: the first one stays.
+        const auto [at, added] = doc_->made.emplace(key, std::move(made));
+        return *static_cast<const T*>(at->second.get());
+    }
 
-    std::shared_ptr<const Json> root_;
+private:
+    struct Document {
+        explicit Document(Json value) : json(std::move(value)) {}
+        using Key = std::pair<const Json*, std::type_index>;
+        const Json json;
+        mutable std::mutex lock;
+        mutable std::map<Key, std::shared_ptr<const void>> made;
+    };
+
+    JsonNode(std::shared_ptr<const Document> doc, const Json* node) : doc_(std::move(doc)), node_(node) {}
+
+    std::shared_ptr<const Document> doc_;
     const Json* node_;
 };
 
@@ -93,26 +128,28 @@ inline bool plainDecimal(std::string_view text, double& out) {
     static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const char* p = text.data();
-    const char* const end = p + text.size();
-    const bool negative = p != end && *p == '-';
-    if (negative) ++p;
+    std::size_t size = text.size();
+    const bool negative = size != 0 && *p == '-';
+    p += negative;
+    size -= negative;
+    // At most 15 digits and a point: longer texts take the full reading.
+    if (size == 0 || size > 16) return false;
     std::uint64_t digits = 0;
-    int count = 0;
-    int fraction = -1; // digits after the point, once one was seen
-    for (; p != end; ++p) {
-        const unsigned digit = unsigned(*p) - unsigned('0');
+    std::size_t point = size; // where the point is; size for none
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned digit = unsigned(p[i]) - unsigned('0');
         if (digit < 10) {
             digits = digits * 10 + digit;
-            ++count;
-            fraction += fraction >= 0;
-        } else if (*p == '.' && fraction < 0) {
-            fraction = 0;
+        } else if (p[i] == '.' && point == size) {
+            point = i;
         } else {
             return false;
         }
     }
-    if (count == 0 || count > 15) return false;
-    const double value = double(digits) / kTens[fraction < 0 ? 0 : fraction];
+    const bool hasPoint = point != size;
+    // Digits there must be, and no more than 15 of them.
+    if (size == std::size_t(hasPoint) || size - hasPoint > 15) return false;
+    const double value = double(digits) / kTens[hasPoint ? size - 1 - point : 0];
     out = negative ? -value : value;
     return true;
 }

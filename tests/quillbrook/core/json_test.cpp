@@ -33,6 +33,29 @@ TEST(Json, QStringTravelsAsUtf8) {
     EXPECT_THROW(Json(3).get<QString>(), Json::type_error);
 }
 
+TEST(Json, WrittenTextIsTheLibrarysOwn) {
+    // Plain runs are copied as they are; anything to escape or to check as
+    // UTF-8 must come out as the JSON library writes it, wherever it falls
+    // in a long string (inside the first block, a later one, or the tail).
+    const std::string run(150, 'a');
+    const std::string strings[] = {"",
+                                   run,
+                                   "plain ~\x7f text",
+                                   run + "\n" + run,
+                                   run.substr(0, 70) + "\"" + run,
+                                   run + run.substr(0, 9) + "\\",
+                                   "tab\there \x01 \x1f",
+                                   run + "\xc3\xa1 \xe2\x82\xa6",
+                                   run + "\xff broken",
+                                   "\xed\xa0\x80"};
+    for (const std::string& text : strings) {
+        const Json value = {{"k", text}, {text, Json::array({text, 1.5, nullptr})}};
+        EXPECT_EQ(dumpJson(value).toStdString(), value.dump(-1, ' ', false, Json::error_handler_t::replace)) << text;
+    }
+    EXPECT_EQ(dumpJson(Json{{"x", std::nan("")}, {"y", -0.0}, {"z", Json::object()}, {"w", Json::array()}}),
+              R"({"x":null,"y":-0.0,"z":{},"w":[]})");
+}
+
 TEST(Json, BrokenTextThrowsJsonError) {
     for (const char* text : {"", "{", R"({"a":})", "[1,]", "1e400", "{\"a\":\"\xff\"}"})
         EXPECT_THROW(parseJson(QByteArray(text)), JsonError) << text;

@@ -207,11 +207,32 @@ TEST(NormalSheetTest, TheClassReadsItsSheetsRowsHiddenStudentsAndLocks) {
     EXPECT_FALSE(NormalClass(Json{{"template", Json::array()}}).layoutTemplate());
 }
 
+TEST(NormalSheetTest, AStoredSheetsLayoutIsReadOncePerBook) {
+    const Json sheet = {{"subject", Json{{"t", "Maths"}, {"k", "MTH"}}}, {"term", Json{{"t", "T1"}, {"k", "T1"}}},
+                        {"layout", exampleLayout()}, {"rows", Json::array()}};
+    const NormalClass normal(Json{{"sheets", Json::array({sheet})}});
+    const auto first = normal.sheet(FName{"", "MTH"}, FName{"", "T1"});
+    const auto again = normal.sheets().first();
+    ASSERT_TRUE(first && first->layout && again.layout);
+    EXPECT_EQ(*first->layout, NormalLayout::fromJson(exampleLayout()));
+    EXPECT_EQ(first->layout->parts().constData(), again.layout->parts().constData()); // the same parts, shared
+
+    // A layout that does not read fails every time: nothing is kept of it.
+    Json broken = sheet;
+    broken["layout"]["parts"] = "CA1";
+    const NormalClass bad(Json{{"sheets", Json::array({broken})}});
+    for (int i = 0; i < 2; ++i) EXPECT_THROW(bad.sheets(), ScoreBookError);
+}
+
 TEST(NormalSheetTest, NumbersReadAsDecimalsAndAnythingElseCountsZero) {
     const std::pair<const char*, double> cases[] = {
         {"12", 12},   {" -3.25 ", -3.25}, {"+5", 5},  {".5", 0.5},   {"5.", 5},      {"1e2", 100},
         {"0.1", 0.1}, {"0.30000000000000004", 0.30000000000000004}, {"abc", 0}, {"12abc", 0}, {"", 0},
-        {"-", 0},     {"1.2.3", 0},       {"inf", 0}, {"nan", 0},    {"+-5", 0},     {"1e999", 0}};
+        {"-", 0},     {"1.2.3", 0},       {"inf", 0}, {"nan", 0},    {"+-5", 0},     {"1e999", 0},
+        {".", 0},     {"-.5", -0.5},      {"--5", 0}, {"5-", 0},     {"007.50", 7.5},
+        // Fifteen digits are read exactly; longer texts by the full reading.
+        {"123456789012345", 123456789012345}, {"12345678901234.5", 12345678901234.5},
+        {"1234567890123456", 1234567890123456}, {"0.1234567890123456", 0.1234567890123456}};
     for (const auto& [text, want] : cases) {
         EXPECT_EQ(sheets::number(QStringView(QString::fromUtf8(text))), want) << text;
         EXPECT_EQ(sheets::number(Json(text)), want) << text;
