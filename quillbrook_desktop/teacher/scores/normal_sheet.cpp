@@ -2,6 +2,7 @@
 
 #include "quillbrook_desktop/teacher/record_json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -73,7 +74,9 @@ NormalLayout::NormalLayout(QList<NormalPart> parts, QString sum1, QString sum2, 
       sum2_(std::move(sum2)),
       exam_(std::move(exam)),
       total_(std::move(total)),
-      advanced_(advanced) {}
+      advanced_(advanced),
+      sum1Value_(number(QStringView(sum1_))),
+      sum2Value_(number(QStringView(sum2_))) {}
 
 NormalLayout NormalLayout::fromJson(const Json& json) {
     return reading([&] {
@@ -115,8 +118,21 @@ NormalTotals NormalLayout::work(const Json& typed, QStringView exam) const {
                     break;
                 }
             }
-            if (const Json::array_t* list = values ? values->get_ptr<const Json::array_t*>() : nullptr)
-                for (const Json& value : *list) s += typedNumber(value);
+            if (const Json::array_t* list = values ? values->get_ptr<const Json::array_t*>() : nullptr) {
+                // A batch's texts are found first and read after, so that
+                // finding them overlaps instead of each waiting on the last
+                // one's reading. They are added in order all the same.
+                constexpr size_t kBatch = 8;
+                for (size_t from = 0; from < list->size(); from += kBatch) {
+                    const size_t count = std::min(kBatch, list->size() - from);
+                    const std::string* texts[kBatch];
+                    for (size_t i = 0; i < count; ++i) texts[i] = (*list)[from + i].get_ptr<const std::string*>();
+                    for (size_t i = 0; i < count; ++i) {
+                        double plain;
+                        s += texts[i] && plainDecimal(*texts[i], plain) ? plain : typedNumber((*list)[from + i]);
+                    }
+                }
+            }
         }
         const double w = part.weightValue_;
         const double m = part.maximaSum_;
@@ -125,12 +141,12 @@ NormalTotals NormalLayout::work(const Json& typed, QStringView exam) const {
         totals[part.half_ - 1] += round2(score);
         weights[part.half_ - 1] += w;
     }
-    const auto half = [&](int h, const QString& max) {
-        return totals[h] > 0 && weights[h] > 0 ? round2(totals[h] / weights[h] * number(QStringView(max))) : 0.0;
+    const auto half = [&](int h, double max) {
+        return totals[h] > 0 && weights[h] > 0 ? round2(totals[h] / weights[h] * max) : 0.0;
     };
     NormalTotals out;
-    out.first = half(0, sum1_);
-    out.second = half(1, sum2_);
+    out.first = half(0, sum1Value_);
+    out.second = half(1, sum2Value_);
     out.total = round2(out.first + out.second + number(exam));
     return out;
 }

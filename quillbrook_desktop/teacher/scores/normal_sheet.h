@@ -121,6 +121,9 @@ private:
     QString exam_;
     QString total_;
     bool advanced_;
+    // Read once from the texts above, which never change.
+    double sum1Value_;
+    double sum2Value_;
 };
 
 // One student's stored row of a sheet. json() is the row as the book has
