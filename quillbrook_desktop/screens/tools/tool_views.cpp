@@ -2,6 +2,8 @@
 
 #include "quillbrook_desktop/screens/tools/balancer/balancer_tool.h"
 #include "quillbrook_desktop/screens/tools/calculator_tool.h"
+#include "quillbrook_desktop/screens/tools/circuit/circuit_paint.h"
+#include "quillbrook_desktop/screens/tools/circuit/circuit_tool.h"
 #include "quillbrook_desktop/screens/tools/molar/molar_tool.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
 #include "quillbrook_desktop/screens/tools/units_tool.h"
@@ -15,6 +17,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("calculator"), [] { return new CalculatorTool; }, &ToolArt::drawCalculator},
         {QStringLiteral("molar"), [] { return new MolarTool; }, &drawMolar},
         {QStringLiteral("balancer"), [] { return new BalancerTool; }, &drawBalancer},
+        {QStringLiteral("circuit"), [] { return new CircuitTool; }, &drawCircuitTile},
     };
     return views;
 }

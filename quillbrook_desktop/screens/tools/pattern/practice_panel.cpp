@@ -45,6 +45,8 @@ TextStyle answerStyle() { return TextStyle{17, 700, std::nullopt, std::nullopt, 
 PracticeField::PracticeField(QWidget* parent) : QLineEdit(parent) {
     suffix_ = new StyledLabel(QString(), Qb::text(rgba(palette::muted)), this);
     suffix_->hide();
+    prefix_ = new StyledLabel(QString(), Qb::text(rgba(palette::muted)), this);
+    prefix_->hide();
     setMinimumHeight(44);
 }
 
@@ -56,6 +58,14 @@ void PracticeField::setSuffix(const QString& unit) {
 
 QString PracticeField::suffix() const { return suffix_->text(); }
 
+void PracticeField::setPrefix(const QString& text) {
+    prefix_->setText(text);
+    prefix_->setVisible(!text.isEmpty());
+    placeSuffix();
+}
+
+QString PracticeField::prefix() const { return prefix_->text(); }
+
 void PracticeField::resizeEvent(QResizeEvent* event) {
     QLineEdit::resizeEvent(event);
     placeSuffix();
@@ -64,8 +74,11 @@ void PracticeField::resizeEvent(QResizeEvent* event) {
 void PracticeField::placeSuffix() {
     const QSize hint = suffix_->sizeHint();
     const int room = suffix_->text().isEmpty() ? 0 : hint.width() + 14;
-    setTextMargins(0, 0, room, 0);
+    const QSize before = prefix_->sizeHint();
+    const int lead = prefix_->text().isEmpty() ? 0 : before.width() + 4;
+    setTextMargins(lead, 0, room, 0);
     suffix_->setGeometry(width() - hint.width() - 14, (height() - hint.height()) / 2, hint.width(), hint.height());
+    prefix_->setGeometry(12, (height() - before.height()) / 2, before.width(), before.height());
 }
 
 PracticeOption::PracticeOption(const QString& text, QWidget* parent) : QAbstractButton(parent) {
@@ -278,7 +291,10 @@ void PracticePanel::buildAnswer() {
     optionsBox_->setVisible(q.isChoice());
     if (typedBox_) {
         typedBox_->setVisible(!q.isChoice());
-        field_->setSuffix(q.unit);
+        const auto [prefix, suffix] =
+            look_.fieldAffixes ? look_.fieldAffixes(q) : std::pair<QString, QString>(QString(), q.unit);
+        field_->setPrefix(prefix);
+        field_->setSuffix(suffix);
     }
     state_->setQuestionAnchors(question_, q.isChoice() ? optionsBox_ : static_cast<QWidget*>(field_));
 }
@@ -312,7 +328,9 @@ void PracticePanel::rebuild() {
         else if (q.isChoice()) line = texts.wrongPicked.arg(state_->answerText());
         else line = texts.wrongTyped;
         verdict_->setText(line);
-        verdict_->setTextStyle(Qb::text(rgba(*right ? practice_colours::green : practice_colours::red)).withWeight(700));
+        const QColor colour = look_.verdictColour ? look_.verdictColour(*state_)
+                                                  : rgba(*right ? practice_colours::green : practice_colours::red);
+        verdict_->setTextStyle(Qb::text(colour).withWeight(700));
     }
 }
 

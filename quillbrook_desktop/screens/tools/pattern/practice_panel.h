@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QPushButton;
 class QToolButton;
@@ -47,6 +48,11 @@ struct PracticeLook {
     // The verdict line in the tool's own words, in place of the common one:
     // called only once the question has a verdict.
     std::function<QString(const PracticeState&)> verdict{};
+    // Its colour, in place of green for right and red otherwise.
+    std::function<QColor(const PracticeState&)> verdictColour{};
+    // The answer field's prefix and suffix for a question, in place of no
+    // prefix and the question's unit.
+    std::function<std::pair<QString, QString>(const PracticeQuestion&)> fieldAffixes{};
 };
 
 // The colours of the practice views.
@@ -65,6 +71,9 @@ public:
     explicit PracticeField(QWidget* parent = nullptr);
     void setSuffix(const QString& unit);
     QString suffix() const;
+    // Text inside the box before the typing ("₦ "); empty for none.
+    void setPrefix(const QString& text);
+    QString prefix() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -72,6 +81,7 @@ protected:
 private:
     void placeSuffix();
     StyledLabel* suffix_;
+    StyledLabel* prefix_;
 };
 
 // One option of a choice question: a full-width outlined button, its text at

@@ -31,7 +31,13 @@ bool PracticeState::judge(const QString& answer) const {
 }
 
 void PracticeState::check() {
-    right_ = judge(typed_);
+    if (setup_.readable && !setup_.readable(*question_, typed_)) {
+        right_.reset();
+        checked_.clear();
+    } else {
+        right_ = judge(typed_);
+        checked_ = typed_;
+    }
     notifyListeners();
 }
 
@@ -52,6 +58,7 @@ void PracticeState::nextQuestion() {
     question_ = setup_.next(rng_, question_->kind);
     ++serial_;
     typed_.clear();
+    checked_.clear();
     picked_.reset();
     right_.reset();
     shown_ = false;

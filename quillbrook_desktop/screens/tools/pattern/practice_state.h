@@ -34,6 +34,9 @@ struct PracticeSetup {
     // choice question, else numericCheck within `tolerance`.
     std::function<bool(const PracticeQuestion&, const QString&)> check{};
     Tolerance tolerance{};
+    // Whether a typed text can be judged at all. Empty: always. A check of a
+    // text it refuses clears the verdict instead of judging it.
+    std::function<bool(const PracticeQuestion&, const QString&)> readable{};
     // The answer text: answerText at `places`, unless the tool writes its own.
     int places = 1;
     std::function<QString(const PracticeQuestion&)> answerText{};
@@ -86,6 +89,8 @@ public:
     const QString& typed() const { return typed_; }
     void setTyped(const QString& text) { typed_ = text; }
     const std::optional<QString>& picked() const { return picked_; }
+    // The typed text as it was at the last check that gave a verdict.
+    const QString& checked() const { return checked_; }
     // The verdict on the current question: the last check or pick; none
     // before either.
     std::optional<bool> right() const { return right_; }
@@ -126,6 +131,7 @@ private:
     SeededRandom rng_;
     std::shared_ptr<const PracticeQuestion> question_;
     QString typed_;
+    QString checked_;
     std::optional<QString> picked_;
     std::optional<bool> right_;
     bool shown_ = false;
