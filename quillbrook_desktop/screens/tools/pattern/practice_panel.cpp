@@ -75,7 +75,7 @@ void PracticeField::placeSuffix() {
     const QSize hint = suffix_->sizeHint();
     const int room = suffix_->text().isEmpty() ? 0 : hint.width() + 14;
     const QSize before = prefix_->sizeHint();
-    const int lead = prefix_->text().isEmpty() ? 0 : before.width() + 4;
+    const int lead = prefix_->text().isEmpty() ? 0 : before.width() + 10;
     setTextMargins(lead, 0, room, 0);
     suffix_->setGeometry(width() - hint.width() - 14, (height() - hint.height()) / 2, hint.width(), hint.height());
     prefix_->setGeometry(12, (height() - before.height()) / 2, before.width(), before.height());

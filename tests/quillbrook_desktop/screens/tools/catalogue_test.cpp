@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/screens/tools/catalogue.h"
 
 #include "quillbrook_desktop/screens/tools/calculator_tool.h"
+#include "quillbrook_desktop/screens/tools/circuit/circuit_tool.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/screens/tools/units_tool.h"
@@ -102,6 +103,8 @@ TEST(Catalogue, TheConverterAndTheCalculatorOpenTheirOwnViews) {
     std::unique_ptr<QWidget> calculator(findTool(QStringLiteral("calculator"))->route());
     EXPECT_NE(qobject_cast<UnitsTool*>(qobject_cast<ToolHost*>(units.get())->tool()), nullptr);
     EXPECT_NE(qobject_cast<CalculatorTool*>(qobject_cast<ToolHost*>(calculator.get())->tool()), nullptr);
+    std::unique_ptr<QWidget> circuit(findTool(QStringLiteral("circuit"))->route());
+    EXPECT_NE(qobject_cast<CircuitTool*>(qobject_cast<ToolHost*>(circuit.get())->tool()), nullptr);
 }
 
 TEST(ToolHost, GivesItsToolItsControllerAndOutlivesNeitherOnClose) {

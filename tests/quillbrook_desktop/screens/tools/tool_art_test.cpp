@@ -54,6 +54,15 @@ TEST(ToolArt, DrawingsKeepTheirWidthAboutTheCentreLine) {
     }
 }
 
+TEST(ToolArt, TheCircuitTileSpansItsCellToItsLamp) {
+    for (int width : {300, 500}) {
+        const auto [first, last] = paintedColumns(paintArt(QStringLiteral("circuit"), {width, 128}));
+        // From the cell's long plate (x − 101, its round cap 2 px more) to the lamp's rim (x + 99).
+        EXPECT_NEAR(first, width / 2 - 103, 1) << width;
+        EXPECT_NEAR(last + 1, width / 2 + 99, 1) << width;
+    }
+}
+
 TEST(ToolArt, ATallerBannerGrowsOnlyTheCalculatorsBody) {
     const QImage normal = paintArt(QStringLiteral("calculator"), {300, 128});
     const QImage tall = paintArt(QStringLiteral("calculator"), {300, 200});

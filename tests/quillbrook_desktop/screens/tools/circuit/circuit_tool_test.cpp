@@ -39,6 +39,9 @@ TEST(CircuitTool, OpensOnTheSeriesCircuitWithItsReadingsInEveryMode) {
     for (const char* mode : {"circuit", "bridge", "practise"}) {
         ASSERT_TRUE(s.set("mode", mode));
         for (const auto& [id, value] : rows) EXPECT_EQ(text(s.reading(id)), QString::fromUtf8(value)) << mode << " " << id;
+        // With QB_SHOTS set, each mode is kept as a picture for a look.
+        if (const QString shots = qEnvironmentVariable("QB_SHOTS"); !shots.isEmpty())
+            s.harness.placed()->grab().save(shots + QStringLiteral("/circuit-%1.png").arg(QString::fromUtf8(mode)));
     }
     EXPECT_EQ(text(s.reading("readings")), "none yet");
 }

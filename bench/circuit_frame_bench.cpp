@@ -1,0 +1,63 @@
+// The circuit lab's moving current: one frame of the circuit mode, the dots
+// advanced by 16 ms and the whole tool rendered at 1280 × 800 into an image,
+// in each layout. Reported against the 16 ms frame budget of a 60 Hz screen
+// ("budget" is the share of it one frame takes). Goal: under 8 ms a frame.
+
+#include "bench/widgets_bench_main.h"
+#include "quillbrook/ui/fonts.h"
+#include "quillbrook_desktop/screens/tools/circuit/circuit_tool.h"
+#include "testkit/manual_tickers.h"
+
+#include <QImage>
+
+#include <chrono>
+
+namespace qb {
+
+namespace {
+class StepClock : public Clock {
+public:
+    QDateTime nowUtc() const override { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC); }
+    qint64 monotonicMs() const override { return ms; }
+    qint64 ms = 0;
+};
+} // namespace
+
+struct CircuitFixture {
+    CircuitFixture() : image(1280, 800, QImage::Format_ARGB32_Premultiplied) {
+        loadFonts(fontsDirBesideProgram());
+        tool = std::make_unique<CircuitTool>(CircuitToolSetup{.seed = 1, .clock = &clock, .tickers = tickers.factory()});
+        tool->resize(1280, 800);
+        tool->show();
+        QApplication::processEvents();
+    }
+    StepClock clock;
+    test::ManualTickers tickers;
+    std::unique_ptr<CircuitTool> tool;
+    QImage image;
+};
+
+std::unique_ptr<CircuitFixture> fixture;
+
+void BM_CircuitFrame(benchmark::State& state) {
+    CircuitTool& tool = *fixture->tool;
+    tool.labSet(QStringLiteral("layout"), layoutName(Layout(state.range(0))));
+    QApplication::processEvents();
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        fixture->clock.ms += CircuitTool::kFrameMs;
+        tool.tick();
+        tool.render(&fixture->image);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double frameMs = 1000 * seconds / double(state.iterations());
+    state.counters["frame_ms"] = frameMs;
+    state.counters["budget"] = frameMs / CircuitTool::kFrameMs;
+    state.SetLabel(layoutName(Layout(state.range(0))).toStdString());
+}
+BENCHMARK(BM_CircuitFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+} // namespace qb
+
+int main(int argc, char** argv) { return qb::bench::runWithWidgets(argc, argv, qb::fixture); }
