@@ -10,7 +10,7 @@
 
 #include <QImage>
 
-#include <chrono>
+#include <ctime>
 
 namespace qb {
 
@@ -43,15 +43,15 @@ void BM_CircuitFrame(benchmark::State& state) {
     CircuitTool& tool = *fixture->tool;
     tool.labSet(QStringLiteral("layout"), layoutName(Layout(state.range(0))));
     QApplication::processEvents();
-    double seconds = 0;
+    // Processor time, as the CPU column: a loaded machine stretches the wall
+    // clock but not the work a frame takes.
+    const std::clock_t start = std::clock();
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
         fixture->clock.ms += CircuitTool::kFrameMs;
         tool.tick();
         tool.render(&fixture->image);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    const double frameMs = 1000 * seconds / double(state.iterations());
+    const double frameMs = 1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC / double(state.iterations());
     state.counters["frame_ms"] = frameMs;
     state.counters["budget"] = frameMs / CircuitTool::kFrameMs;
     state.SetLabel(layoutName(Layout(state.range(0))).toStdString());

@@ -3,40 +3,21 @@
 // table, the metre bridge balanced with a reading recorded, and a practice
 // question with its figure and working.
 #include "tools/screens/screens.h"
+#include "tools/screens/tool_scene_steps.h"
 
-#include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/screens/tools/circuit/circuit_tool.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
-#include "quillbrook_desktop/screens/tools_page.h"
-#include "quillbrook_desktop/shell/shell.h"
-
-#include <QTest>
 
 namespace {
 
-using qb::screens::SceneFailed;
-using qb::screens::ScreensContext;
+using namespace qb::screens;
 
 void circuitToolScenes(ScreensContext& c) {
-    c.resizeWindow(ScreensContext::kWide);
-    auto* shell = c.find<qb::Shell>();
-    if (!shell) throw SceneFailed("the student shell is not shown");
-    shell->nav().go(qb::Section::tools);
-    c.waitFor([&] { return c.find<qb::ToolsPage>() != nullptr && c.find<qb::ToolsPage>()->isVisible(); },
-              QStringLiteral("the tools page"));
+    showToolsPage(c);
     c.pause(400);
-    auto* tile = c.find<qb::ToolsPage>()->findChild<QWidget*>(QStringLiteral("toolTile:circuit"));
-    if (!tile) throw SceneFailed("the tools page has no circuit tile");
-    QTest::mouseClick(tile, Qt::LeftButton);
-    qb::CircuitTool* tool = nullptr;
-    c.waitFor(
-        [&] {
-            for (auto* each : c.app().findChildren<qb::CircuitTool*>())
-                if (each->isVisible()) tool = each;
-            return tool != nullptr;
-        },
-        QStringLiteral("the circuit lab"));
+    qb::ToolHost* host = openTool(c, QStringLiteral("circuit"));
+    auto* tool = qobject_cast<qb::CircuitTool*>(host->tool());
+    if (!tool) throw SceneFailed("the circuit row opened something else");
 
     tool->labSet(QStringLiteral("layout"), QStringLiteral("parallel"));
     c.pause(900);  // the dots move on
@@ -54,18 +35,12 @@ void circuitToolScenes(ScreensContext& c) {
     c.pause(600);
     c.save(QStringLiteral("tool-circuit-practise"));
 
-    qb::ToolHost* host = nullptr;
-    for (QWidget* w = tool; w && !host; w = w->parentWidget()) host = qobject_cast<qb::ToolHost*>(w);
-    if (!host) throw SceneFailed("the circuit lab is not in a tool host");
-    host->controller()->stop();
-    if (auto* stack = qb::PageStack::of(host)) stack->pop();
-    c.waitFor([&] { return c.find<qb::ToolsPage>() && c.find<qb::ToolsPage>()->isVisible(); },
-              QStringLiteral("the tools page again"));
-    shell->nav().go(qb::Section::home);
+    closeTool(c, host);
+    studentShell(c).nav().go(qb::Section::home);
     c.pause(500);
 }
 
 } // namespace
 
-// After the everyday tools.
-QB_SCREEN_SCENE(556, "circuit-tool", circuitToolScenes);
+// After the tools page, before the everyday tools.
+QB_SCREEN_SCENE(552, "circuit-tool", circuitToolScenes);

@@ -1,6 +1,7 @@
 // The tools section as a student finds it: every tile under "All tools",
 // then a search that matches nothing under one subject's chip.
 #include "tools/screens/screens.h"
+#include "tools/screens/tool_scene_steps.h"
 
 #include "quillbrook_desktop/screens/tools_page.h"
 #include "quillbrook_desktop/shell/shell.h"
@@ -11,17 +12,10 @@
 
 namespace {
 
-using qb::screens::SceneFailed;
-using qb::screens::ScreensContext;
+using namespace qb::screens;
 
 void toolsScenes(ScreensContext& c) {
-    c.resizeWindow(ScreensContext::kWide);
-    auto* shell = c.find<qb::Shell>();
-    if (!shell) throw SceneFailed("the student shell is not shown");
-    shell->nav().go(qb::Section::tools);
-    c.waitFor([&] { return c.find<qb::ToolsPage>() != nullptr && c.find<qb::ToolsPage>()->isVisible(); },
-              QStringLiteral("the tools page"));
-    auto* page = c.find<qb::ToolsPage>();
+    auto* page = showToolsPage(c);
     // The pointer off the tiles, so none is lifted; the sidebar's selection
     // has time to settle after the page's first layout.
     QTest::mouseMove(page, QPoint(page->width() - 8, 8));
@@ -36,7 +30,7 @@ void toolsScenes(ScreensContext& c) {
     c.waitFor([&] { return !page->notice()->isHidden(); }, QStringLiteral("the no-match notice"));
     c.pause(400);
     c.save(QStringLiteral("tools-no-match"));
-    shell->nav().go(qb::Section::home);
+    studentShell(c).nav().go(qb::Section::home);
     c.pause(500);
 }
 

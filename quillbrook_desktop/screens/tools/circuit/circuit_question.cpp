@@ -94,6 +94,12 @@ const std::vector<double> kHours{2, 3, 4, 5, 6, 8};
 const std::vector<double> kPrices{50, 68, 80, 100};
 const QStringList kPowerFormulas{QStringLiteral("P = IV"), QStringLiteral("P = I²R"), QStringLiteral("P = V² / R")};
 
+// The figure of a circuit: a label per resistor and the e.m.f. at the cell;
+// the rest is filled in by the kind.
+QuestionFigure circuitFigure(const Network& network) {
+    return {.network = network, .labels = labelsOf(network.resistors()), .emfLabel = s(network.emf()) + QStringLiteral(" V")};
+}
+
 CircuitQuestion finish(int kind, QString statement, double answer, QString unit, Steps steps,
                        std::optional<QuestionFigure> figure = std::nullopt, QStringList formulas = {}) {
     CircuitQuestion q;
@@ -114,10 +120,8 @@ CircuitQuestion seriesCurrent(SeededRandom& rng) {
     const double total = std::accumulate(resistors.begin(), resistors.end(), 0.0);
     const double i = choose(rng, filtered(kSeriesCurrents, [&](double c) { return seriesCurrentFits(total, c); }));
     const double e = total * i;
-    QuestionFigure figure{.network = Network(Layout::Series, e, 0, resistors),
-                          .labels = labelsOf(resistors),
-                          .emfLabel = s(e) + QStringLiteral(" V"),
-                          .ammeterLabel = QStringLiteral("?")};
+    QuestionFigure figure = circuitFigure(Network(Layout::Series, e, 0, resistors));
+    figure.ammeterLabel = QStringLiteral("?");
     return finish(0,
                   QStringLiteral("Resistors of %1 are connected in series to a battery of e.m.f. %2 V and negligible "
                                  "internal resistance. Find the current in the circuit.")
@@ -144,10 +148,8 @@ CircuitQuestion parallelCurrent(SeededRandom& rng) {
                                reciprocalSum(resistors) + QStringLiteral(", so R = ") + s(big) + kOhm);
     }
     steps.emplace_back(QStringLiteral("I = E / R"), QStringLiteral("%1 / %2 = %3 A").arg(s(e), s(big), s(e / big)));
-    QuestionFigure figure{.network = network,
-                          .labels = labelsOf(resistors),
-                          .emfLabel = s(e) + QStringLiteral(" V"),
-                          .ammeterLabel = QStringLiteral("?")};
+    QuestionFigure figure = circuitFigure(network);
+    figure.ammeterLabel = QStringLiteral("?");
     return finish(1,
                   QStringLiteral("Resistors of %1 are connected in parallel across a %2 V battery of negligible internal "
                                  "resistance. Find the current drawn from the battery.")
@@ -184,9 +186,7 @@ CircuitQuestion mixedCurrent(SeededRandom& rng) {
          QStringLiteral("%1 / %2 = %3 A").arg(s(i * rp), s(rk), s(answer))},
     };
     const std::vector<double> resistors{r1, r2, r3};
-    QuestionFigure figure{.network = Network(Layout::Mixed, e, r, resistors),
-                          .labels = labelsOf(resistors),
-                          .emfLabel = s(e) + QStringLiteral(" V")};
+    QuestionFigure figure = circuitFigure(Network(Layout::Mixed, e, r, resistors));
     if (r > 0) figure.internalLabel = s(r) + kOhm;
     return finish(2,
                   QStringLiteral("A %1 Ω resistor is connected in series with %2 Ω and %3 Ω resistors in parallel, "
@@ -201,11 +201,9 @@ CircuitQuestion terminalPd(SeededRandom& rng) {
     const double big = choose(rng, kCellLoads);
     const Network network(Layout::Series, e, r, {big});
     const double i = network.current(), v = network.terminal();
-    QuestionFigure figure{.network = network,
-                          .labels = labelsOf({big}),
-                          .emfLabel = s(e) + QStringLiteral(" V"),
-                          .internalLabel = s(r) + kOhm,
-                          .voltmeterLabel = QStringLiteral("?")};
+    QuestionFigure figure = circuitFigure(network);
+    figure.internalLabel = s(r) + kOhm;
+    figure.voltmeterLabel = QStringLiteral("?");
     return finish(3,
                   QStringLiteral("A cell of e.m.f. %1 V and internal resistance %2 Ω is connected to a %3 Ω resistor. "
                                  "Find the terminal p.d. of the cell.")
@@ -225,11 +223,9 @@ CircuitQuestion internalResistance(SeededRandom& rng) {
         e = (big + r) * i;
     } while (!halfVolt(e));
     const double v = i * big;
-    QuestionFigure figure{.network = Network(Layout::Series, e, r, {big}),
-                          .labels = labelsOf({big}),
-                          .emfLabel = s(e) + QStringLiteral(" V"),
-                          .internalLabel = QStringLiteral("?"),
-                          .voltmeterLabel = s(v) + QStringLiteral(" V")};
+    QuestionFigure figure = circuitFigure(Network(Layout::Series, e, r, {big}));
+    figure.internalLabel = QStringLiteral("?");
+    figure.voltmeterLabel = s(v) + QStringLiteral(" V");
     return finish(4,
                   QStringLiteral("A cell of e.m.f. %1 V is connected to a %2 Ω resistor, and a voltmeter across the cell "
                                  "reads %3 V. Find the internal resistance of the cell.")
@@ -248,9 +244,7 @@ CircuitQuestion seriesPower(SeededRandom& rng) {
     const double rk = pair[rng.nextInt(2)];
     const double e = total * i;
     const double p = i * i * rk;
-    QuestionFigure figure{.network = Network(Layout::Series, e, 0, pair),
-                          .labels = labelsOf(pair),
-                          .emfLabel = s(e) + QStringLiteral(" V")};
+    const QuestionFigure figure = circuitFigure(Network(Layout::Series, e, 0, pair));
     return finish(5,
                   QStringLiteral("Resistors of %1 are connected in series to a %2 V battery of negligible internal "
                                  "resistance. Find the power dissipated in the %3 Ω resistor.")
@@ -327,11 +321,10 @@ CircuitQuestion emfFromCurrent(SeededRandom& rng) {
     const double r = choose(rng, kCellInternals);
     const double i = choose(rng, std::vector<double>{0.5, 1, 1.5, 2});
     const double e = i * (big + r);
-    QuestionFigure figure{.network = Network(Layout::Series, e, r, {big}),
-                          .labels = labelsOf({big}),
-                          .emfLabel = QStringLiteral("?"),
-                          .internalLabel = s(r) + kOhm,
-                          .ammeterLabel = s(i) + QStringLiteral(" A")};
+    QuestionFigure figure = circuitFigure(Network(Layout::Series, e, r, {big}));
+    figure.emfLabel = QStringLiteral("?");
+    figure.internalLabel = s(r) + kOhm;
+    figure.ammeterLabel = s(i) + QStringLiteral(" A");
     return finish(9,
                   QStringLiteral("A cell of internal resistance %1 Ω drives a current of %2 A through a %3 Ω resistor. "
                                  "Find the e.m.f. of the cell.")

@@ -7,6 +7,7 @@
 #include "quillbrook_desktop/screens/tools/circuit/circuit_paint.h"
 #include "quillbrook_desktop/screens/tools/circuit/circuit_question.h"
 #include "quillbrook_desktop/screens/tools/circuit/network.h"
+#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
