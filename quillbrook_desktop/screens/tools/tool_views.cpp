@@ -1,6 +1,8 @@
 #include "quillbrook_desktop/screens/tools/tool_views.h"
 
 #include "quillbrook_desktop/screens/tools/balancer/balancer_tool.h"
+#include "quillbrook_desktop/screens/tools/basic/basic_art.h"
+#include "quillbrook_desktop/screens/tools/basic/basic_tool.h"
 #include "quillbrook_desktop/screens/tools/calculator_tool.h"
 #include "quillbrook_desktop/screens/tools/circuit/circuit_paint.h"
 #include "quillbrook_desktop/screens/tools/circuit/circuit_tool.h"
@@ -18,6 +20,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("molar"), [] { return new MolarTool; }, &drawMolar},
         {QStringLiteral("balancer"), [] { return new BalancerTool; }, &drawBalancer},
         {QStringLiteral("circuit"), [] { return new CircuitTool; }, &drawCircuitTile},
+        {QStringLiteral("basic"), [] { return new BasicTool; }, &drawBasicTile},
     };
     return views;
 }
