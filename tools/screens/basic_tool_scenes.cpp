@@ -59,5 +59,5 @@ void basicToolScenes(ScreensContext& c) {
 
 } // namespace
 
-// After the everyday tools' scenes.
-QB_SCREEN_SCENE(590, "basic-tool", basicToolScenes);
+// Right after the tools page's own scenes.
+QB_SCREEN_SCENE(552, "basic-tool", basicToolScenes);

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -55,20 +56,24 @@ QFont mono(double pixels, int weight = 400) {
     return font;
 }
 
-// A read-only text in monospace with its line height, on a clear ground.
-QPlainTextEdit* monoText(double pixels, double lineHeight, QWidget* parent = nullptr) {
-    auto* text = new QPlainTextEdit(parent);
-    text->setReadOnly(true);
+const QString kClear = QStringLiteral("QTextEdit { background: transparent; border: none; padding: 0; }");
+
+// A text in monospace with its line height, borderless on a clear ground.
+QTextEdit* monoText(double pixels, double lineHeight, bool readOnly = true, QWidget* parent = nullptr) {
+    auto* text = new QTextEdit(parent);
+    text->setReadOnly(readOnly);
+    text->setAcceptRichText(false);
     text->setFrameShape(QFrame::NoFrame);
     text->setFont(mono(pixels));
-    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setLineWrapMode(QTextEdit::NoWrap);
     text->viewport()->setAutoFillBackground(false);
-    text->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    text->setStyleSheet(kClear);
+    text->document()->setDocumentMargin(0);
     text->setProperty("lineHeight", lineHeight);
     return text;
 }
 
-void setLineHeight(QPlainTextEdit* text, double lineHeight) {
+void setLineHeight(QTextEdit* text, double lineHeight) {
     QTextCursor cursor(text->document());
     cursor.select(QTextCursor::Document);
     QTextBlockFormat format;
@@ -77,7 +82,7 @@ void setLineHeight(QPlainTextEdit* text, double lineHeight) {
 }
 
 // Sets a read-only text and its colour, leaving it alone when unchanged.
-void showText(QPlainTextEdit* text, const QString& value, QColor colour) {
+void showText(QTextEdit* text, const QString& value, QColor colour) {
     if (!text) return;
     QPalette palette = text->palette();
     if (palette.color(QPalette::Text) != colour) {
@@ -109,7 +114,12 @@ QScrollArea* scrolling(QWidget* content) {
     auto* area = new QScrollArea();
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
+    // Clear through to the panel: the application's style sheet would fill
+    // the area and its viewport.
+    area->setStyleSheet(QStringLiteral(
+        "QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
     area->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
     area->setWidget(content);
     return area;
 }
@@ -446,15 +456,11 @@ QWidget* BasicTool::runRight() {
     head->addWidget(nextToRun_);
     programBox->addLayout(head);
 
-    editor_ = new QPlainTextEdit(program);
-    editor_->setFrameShape(QFrame::NoFrame);
-    editor_->setFont(mono(14));
-    editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor_ = monoText(14, 1.5, false, program);
     editor_->setAccessibleName(QStringLiteral("The program (lines separated by new lines)"));
-    editor_->setProperty("lineHeight", 1.5);
     editor_->setPlainText(code_);
     setLineHeight(editor_, 1.5);
-    connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
+    connect(editor_, &QTextEdit::textChanged, this, [this] {
         if (editor_) setCode(editor_->toPlainText());
     });
     programBox->addWidget(editor_, 1);
@@ -495,7 +501,7 @@ QWidget* BasicTool::console() {
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(8);
     column->addWidget(new StyledLabel(QStringLiteral("OUTPUT"), Qb::label(rgba(kConsoleMuted)), box));
-    consoleText_ = monoText(14, 1.45, box);
+    consoleText_ = monoText(14, 1.45, true, box);
     column->addWidget(consoleText_, 1);
     ended_ = new StyledLabel(QStringLiteral("The program has ended."), Qb::small(rgba(kConsoleMuted)), box);
     column->addWidget(ended_);
@@ -570,7 +576,7 @@ QWidget* BasicTool::practiseRight() {
     programBox->setContentsMargins(0, 0, 0, 0);
     programBox->setSpacing(8);
     programBox->addWidget(new StyledLabel(QStringLiteral("PROGRAM"), Qb::label(), program));
-    questionText_ = monoText(15, 1.55, program);
+    questionText_ = monoText(15, 1.55, true, program);
     programBox->addWidget(questionText_, 1);
     auto* panel = new Panel(program, QMargins(14, 14, 14, 14));
     questionPanel_ = panel;
@@ -581,7 +587,7 @@ QWidget* BasicTool::practiseRight() {
     boxColumn->setContentsMargins(16, 14, 16, 14);
     boxColumn->setSpacing(8);
     boxColumn->addWidget(new StyledLabel(QStringLiteral("OUTPUT"), Qb::label(rgba(kConsoleMuted)), box));
-    expectedText_ = monoText(14, 1.45, box);
+    expectedText_ = monoText(14, 1.45, true, box);
     boxColumn->addWidget(expectedText_, 1);
     column->addWidget(box, 3);
     rebuild();

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QString>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <cstdint>
@@ -126,10 +127,10 @@ public:
 
     // The parts, for tests (null while their mode is not shown).
     ToolScreen* screen() const { return screen_; }
-    QPlainTextEdit* editor() const { return editor_; }
+    QTextEdit* editor() const { return editor_; }
     BasicListing* listing() const { return listing_; }
     StyledLabel* nextToRun() const { return nextToRun_; }
-    QPlainTextEdit* consoleText() const { return consoleText_; }
+    QTextEdit* consoleText() const { return consoleText_; }
     StyledLabel* ended() const { return ended_; }
     QWidget* variablesPanel() const { return variablesPanel_; }
     StyledLabel* noneYet() const { return noneYet_; }
@@ -141,8 +142,8 @@ public:
     QPushButton* startAgainButton() const { return startAgain_; }
     QPlainTextEdit* answerField() const { return answerField_; }
     StyledLabel* verdictLabel() const { return verdictLabel_; }
-    QPlainTextEdit* questionText() const { return questionText_; }
-    QPlainTextEdit* expectedText() const { return expectedText_; }
+    QTextEdit* questionText() const { return questionText_; }
+    QTextEdit* expectedText() const { return expectedText_; }
 
 protected:
     void rebuild() override;
@@ -173,12 +174,12 @@ private:
 
     ToolScreen* screen_ = nullptr;
     QPointer<QWidget> codePanel_;
-    QPointer<QPlainTextEdit> editor_;
+    QPointer<QTextEdit> editor_;
     QPointer<QScrollArea> listingArea_;
     QPointer<BasicListing> listing_;
     QPointer<StyledLabel> nextToRun_;
     QPointer<QWidget> consoleBox_;
-    QPointer<QPlainTextEdit> consoleText_;
+    QPointer<QTextEdit> consoleText_;
     QPointer<StyledLabel> ended_;
     QPointer<QWidget> variablesPanel_;
     QPointer<StyledLabel> noneYet_;
@@ -190,8 +191,8 @@ private:
     QPointer<QPushButton> stepButton_;
     QPointer<QPushButton> startAgain_;
     QPointer<QWidget> questionPanel_;
-    QPointer<QPlainTextEdit> questionText_;
-    QPointer<QPlainTextEdit> expectedText_;
+    QPointer<QTextEdit> questionText_;
+    QPointer<QTextEdit> expectedText_;
     QPointer<QPlainTextEdit> answerField_;
     QPointer<StyledLabel> verdictLabel_;
 };
