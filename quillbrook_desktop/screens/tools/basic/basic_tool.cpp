@@ -675,6 +675,24 @@ std::vector<LabControl> BasicTool::labControls() const {
     for (std::size_t i = 0; i < basicSamples().size(); ++i)
         samples.emplace_back(QStringLiteral("p%1").arg(i), basicSamples()[i].title);
     const bool steppingNow = stepping();
+    // A text of the run mode: a backslash and n become a line break (and for
+    // the code " | " too); the text is stored and the tool reset.
+    auto textControl = [self](QString id, QString label, QString BasicTool::*field,
+                              void (BasicTool::*store)(const QString&), bool bars, QObject* anchor) {
+        return LabControl::text({.id = std::move(id),
+                                 .label = std::move(label),
+                                 .value = [self, field] { return self->*field; },
+                                 .set =
+                                     [self, store, bars](const QString& v) {
+                                         QString text = v;
+                                         text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+                                         if (bars) text.replace(QStringLiteral(" | "), QStringLiteral("\n"));
+                                         (self->*store)(text);
+                                         self->reset();
+                                     },
+                                 .mode = kRun,
+                                 .anchor = anchor});
+    };
     return {
         screen_->modeControl(),
         LabControl::choice({.id = QStringLiteral("program"),
@@ -684,31 +702,10 @@ std::vector<LabControl> BasicTool::labControls() const {
                             .set = [self](const QString& v) { self->useSample(v.mid(1).toInt()); },
                             .mode = kRun,
                             .anchor = sampleList_.data()}),
-        LabControl::text({.id = QStringLiteral("code"),
-                          .label = QStringLiteral("The program (lines separated by new lines)"),
-                          .value = [self] { return self->code_; },
-                          .set =
-                              [self](const QString& v) {
-                                  QString code = v;
-                                  code.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-                                  code.replace(QStringLiteral(" | "), QStringLiteral("\n"));
-                                  self->setCode(code);
-                                  self->reset();
-                              },
-                          .mode = kRun,
-                          .anchor = codePanel_.data()}),
-        LabControl::text({.id = QStringLiteral("inputs"),
-                          .label = QStringLiteral("Inputs for INPUT, one per line"),
-                          .value = [self] { return self->inputs_; },
-                          .set =
-                              [self](const QString& v) {
-                                  QString text = v;
-                                  text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-                                  self->setInputsText(text);
-                                  self->reset();
-                              },
-                          .mode = kRun,
-                          .anchor = inputsField_.data()}),
+        textControl(QStringLiteral("code"), QStringLiteral("The program (lines separated by new lines)"), &BasicTool::code_,
+                    &BasicTool::setCode, true, codePanel_.data()),
+        textControl(QStringLiteral("inputs"), QStringLiteral("Inputs for INPUT, one per line"), &BasicTool::inputs_,
+                    &BasicTool::setInputsText, false, inputsField_.data()),
         LabControl::action({.id = QStringLiteral("run"),
                             .label = QStringLiteral("Run"),
                             .run = [self] { self->runProgram(); },
