@@ -110,6 +110,24 @@ protected:
     }
 };
 
+// A column layout on `owner` with these margins and gap.
+QVBoxLayout* columnOf(QWidget* owner, int gap, QMargins margins = {}) {
+    auto* column = new QVBoxLayout(owner);
+    column->setContentsMargins(margins);
+    column->setSpacing(gap);
+    return column;
+}
+
+// The dark output box: "OUTPUT" over a monospace text, which `text` receives.
+QWidget* outputBox(QPointer<QTextEdit>& text) {
+    auto* box = new ConsoleBox();
+    auto* column = columnOf(box, 8, QMargins(16, 14, 16, 14));
+    column->addWidget(new StyledLabel(QStringLiteral("OUTPUT"), Qb::label(rgba(kConsoleMuted)), box));
+    text = monoText(14, 1.45, true, box);
+    column->addWidget(text, 1);
+    return box;
+}
+
 QScrollArea* scrolling(QWidget* content) {
     auto* area = new QScrollArea();
     area->setWidgetResizable(true);
@@ -379,9 +397,7 @@ std::vector<BasicVariablesView::Row> BasicTool::variableRows() const {
 
 QList<QWidget*> BasicTool::runLeft() {
     auto* column = new QWidget();
-    auto* box = new QVBoxLayout(column);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(8);
+    auto* box = columnOf(column, 8);
 
     box->addWidget(new StyledLabel(QStringLiteral("Load a program"), Qb::label(), column));
     sampleList_ = new QComboBox(column);
@@ -441,14 +457,10 @@ QList<QWidget*> BasicTool::runLeft() {
 
 QWidget* BasicTool::runRight() {
     auto* side = new QWidget();
-    auto* column = new QVBoxLayout(side);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    auto* column = columnOf(side, 14);
 
     auto* program = new QWidget();
-    auto* programBox = new QVBoxLayout(program);
-    programBox->setContentsMargins(0, 0, 0, 0);
-    programBox->setSpacing(8);
+    auto* programBox = columnOf(program, 8);
     auto* head = new QHBoxLayout();
     head->addWidget(new StyledLabel(QStringLiteral("PROGRAM"), Qb::label(), program));
     head->addStretch(1);
@@ -478,9 +490,7 @@ QWidget* BasicTool::runRight() {
     row->addWidget(console(), 3);
 
     auto* vars = new QWidget();
-    auto* varsBox = new QVBoxLayout(vars);
-    varsBox->setContentsMargins(0, 0, 0, 0);
-    varsBox->setSpacing(8);
+    auto* varsBox = columnOf(vars, 8);
     varsBox->addWidget(new StyledLabel(QStringLiteral("VARIABLES"), Qb::label(), vars));
     noneYet_ = new StyledLabel(QStringLiteral("None yet."), Qb::small(), vars);
     varsBox->addWidget(noneYet_);
@@ -495,14 +505,9 @@ QWidget* BasicTool::runRight() {
 }
 
 QWidget* BasicTool::console() {
-    auto* box = new ConsoleBox();
+    QWidget* box = outputBox(consoleText_);
     consoleBox_ = box;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(16, 14, 16, 14);
-    column->setSpacing(8);
-    column->addWidget(new StyledLabel(QStringLiteral("OUTPUT"), Qb::label(rgba(kConsoleMuted)), box));
-    consoleText_ = monoText(14, 1.45, true, box);
-    column->addWidget(consoleText_, 1);
+    auto* column = static_cast<QVBoxLayout*>(box->layout());
     ended_ = new StyledLabel(QStringLiteral("The program has ended."), Qb::small(rgba(kConsoleMuted)), box);
     column->addWidget(ended_);
     return box;
@@ -518,9 +523,7 @@ QString BasicTool::consoleShown() const {
 
 QList<QWidget*> BasicTool::practiseLeft() {
     auto* content = new QWidget();
-    auto* box = new QVBoxLayout(content);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(10);
+    auto* box = columnOf(content, 10);
     box->addWidget(new StyledLabel(QStringLiteral("What does this program print?"), Qb::title(), content));
     auto* hint = new StyledLabel(QStringLiteral("Write each printed line on its own line. Spacing does not count."),
                                  Qb::small(), content);
@@ -567,14 +570,10 @@ QList<QWidget*> BasicTool::practiseLeft() {
 
 QWidget* BasicTool::practiseRight() {
     auto* side = new QWidget();
-    auto* column = new QVBoxLayout(side);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    auto* column = columnOf(side, 14);
 
     auto* program = new QWidget();
-    auto* programBox = new QVBoxLayout(program);
-    programBox->setContentsMargins(0, 0, 0, 0);
-    programBox->setSpacing(8);
+    auto* programBox = columnOf(program, 8);
     programBox->addWidget(new StyledLabel(QStringLiteral("PROGRAM"), Qb::label(), program));
     questionText_ = monoText(15, 1.55, true, program);
     programBox->addWidget(questionText_, 1);
@@ -582,14 +581,7 @@ QWidget* BasicTool::practiseRight() {
     questionPanel_ = panel;
     column->addWidget(panel, 5);
 
-    auto* box = new ConsoleBox();
-    auto* boxColumn = new QVBoxLayout(box);
-    boxColumn->setContentsMargins(16, 14, 16, 14);
-    boxColumn->setSpacing(8);
-    boxColumn->addWidget(new StyledLabel(QStringLiteral("OUTPUT"), Qb::label(rgba(kConsoleMuted)), box));
-    expectedText_ = monoText(14, 1.45, true, box);
-    boxColumn->addWidget(expectedText_, 1);
-    column->addWidget(box, 3);
+    column->addWidget(outputBox(expectedText_), 3);
     rebuild();
     return side;
 }
