@@ -259,7 +259,7 @@ BasicTool::BasicTool(std::uint64_t seed, QWidget* parent) : View(parent), ToolLa
     const BasicSample& first = basicSamples().front();
     code_ = first.code;
     inputs_ = first.inputs.join(u'\n');
-    question_ = OutputQuestion::random(rng_);
+    drawQuestion();
     screen_ = new ToolScreen(
         {.title = QStringLiteral("BASIC runner"),
          .subtitle = QStringLiteral("Run a BASIC program, or step through it line by line and watch the variables"),
@@ -355,8 +355,17 @@ void BasicTool::setInputsText(const QString& text) {
 
 void BasicTool::setPractising(bool practising) { screen_->setMode(practising ? kPractise : kRun); }
 
-void BasicTool::nextQuestion() {
+void BasicTool::drawQuestion() {
     question_ = OutputQuestion::random(rng_);
+    try {
+        expected_ = question_.output();
+    } catch (...) {
+        expected_ = kLabFailed;
+    }
+}
+
+void BasicTool::nextQuestion() {
+    drawQuestion();
     answer_.clear();
     verdict_.reset();
     shown_ = false;
@@ -638,15 +647,7 @@ void BasicTool::rebuild() {
     showText(questionText_, question_.code, rgba(palette::ink));
     if (expectedText_) {
         const bool reveal = shown_ || verdict_.value_or(false);
-        QString expected = kHidden;
-        if (reveal) {
-            try {
-                expected = question_.output();
-            } catch (...) {
-                expected = kLabFailed;
-            }
-        }
-        showText(expectedText_, expected, reveal ? QColor(Qt::white) : rgba(kConsoleMuted));
+        showText(expectedText_, reveal ? expected_ : kHidden, reveal ? QColor(Qt::white) : rgba(kConsoleMuted));
     }
     if (answerField_ && answerField_->toPlainText() != answer_) answerField_->setPlainText(answer_);
     if (verdictLabel_) {
@@ -761,12 +762,7 @@ std::vector<LabReading> BasicTool::labReadings() const {
         variables = entries.join(QStringLiteral("; "));
     }
 
-    QString expected;
-    try {
-        expected = basic::oneLine(question_.output());
-    } catch (...) {
-        expected = kLabFailed;
-    }
+    const QString expected = basic::oneLine(expected_);
     QString theirs = QStringLiteral("none yet");
     if (!answer_.trimmed().isEmpty()) {
         theirs = basic::oneLine(answer_.trimmed());

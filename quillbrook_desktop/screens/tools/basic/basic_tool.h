@@ -155,6 +155,9 @@ private:
     QWidget* practiseRight();
     QWidget* console();
     QString consoleShown() const;
+    // A new question, and its output worked out once: the lab reads it often
+    // (the pointer's ring asks for the readings on every frame).
+    void drawQuestion();
     // Runs an action of the program and keeps every failure inside the tool.
     template <typename F>
     void guarded(F&& action);
@@ -168,6 +171,7 @@ private:
     std::optional<QString> error_;
     std::unique_ptr<BasicProgram> program_;
     OutputQuestion question_;
+    QString expected_;
     QString answer_;
     std::optional<bool> verdict_;
     bool shown_ = false;
