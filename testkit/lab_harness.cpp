@@ -186,7 +186,10 @@ QStringList LabHarness::replayDemos() {
             // A said step first points at its point; the sets follow in order.
             if (step.say && !step.say->isEmpty() && step.point && from != seen.end() && from->step == i &&
                 from->id == *step.point) {
-                if (!from->located) problems << where + QStringLiteral(": \"%1\" is not on screen").arg(*step.point);
+                // A step that changes the tool points again after its sets,
+                // so its target may first be on a page not yet shown.
+                if (!from->located && step.set.empty() && !step.press)
+                    problems << where + QStringLiteral(": \"%1\" is not on screen").arg(*step.point);
                 ++from;
             }
             for (const auto& [id, value] : step.set) {

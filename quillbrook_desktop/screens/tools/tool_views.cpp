@@ -6,6 +6,8 @@
 #include "quillbrook_desktop/screens/tools/calculator_tool.h"
 #include "quillbrook_desktop/screens/tools/circuit/circuit_paint.h"
 #include "quillbrook_desktop/screens/tools/circuit/circuit_tool.h"
+#include "quillbrook_desktop/screens/tools/forces/forces_art.h"
+#include "quillbrook_desktop/screens/tools/forces/forces_tool.h"
 #include "quillbrook_desktop/screens/tools/molar/molar_tool.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
 #include "quillbrook_desktop/screens/tools/units_tool.h"
@@ -21,6 +23,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("balancer"), [] { return new BalancerTool; }, &drawBalancer},
         {QStringLiteral("circuit"), [] { return new CircuitTool; }, &drawCircuitTile},
         {QStringLiteral("basic"), [] { return new BasicTool; }, &drawBasicTile},
+        {QStringLiteral("forces"), [] { return new ForcesTool; }, &drawForcesTile},
     };
     return views;
 }

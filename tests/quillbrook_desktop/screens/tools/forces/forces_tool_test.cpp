@@ -1,0 +1,240 @@
+#include "quillbrook_desktop/screens/tools/forces/forces_tool.h"
+
+#include "quillbrook_desktop/screens/tools/forces/forces_paint.h"
+#include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
+#include "quillbrook_desktop/screens/tools/tool_host.h"
+#include "quillbrook_desktop/screens/tools/tool_views.h"
+#include "quillbrook_desktop/screens/tools/tool_widgets.h"
+#include "testkit/lab_harness.h"
+#include "testkit/manual_tickers.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace qb {
+namespace {
+
+using test::LabHarness;
+
+// The tool as the app opens it, in a ToolHost under the lab harness, on the
+// harness's fake clock and with tickers that tick only when told.
+struct ForcesScene {
+    ForcesScene()
+        : harness([this] { return new ForcesTool({.seed = 7, .clock = &harness.clock(), .tickers = tickers.factory()}); },
+                  [](View* tool) {
+                      auto* host = new ToolHost(QStringLiteral("forces"), QStringLiteral("Forces and momentum"), tool);
+                      return LabHarness::Placed{host, host->controller()};
+                  }) {}
+
+    ForcesTool& tool() const { return *static_cast<ForcesTool*>(harness.view()); }
+
+    void settle() {
+        LabHarness::settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        LabHarness::settle();
+    }
+    bool set(const char* id, const Json& value) {
+        const bool done = harness.tool()->labSet(QString::fromUtf8(id), value);
+        settle();
+        return done;
+    }
+    Json control(const char* id) const { return harness.tool()->labControl(QString::fromUtf8(id))->value(); }
+    std::string reading(const char* id) const {
+        const Json state = harness.tool()->labState();
+        for (const auto& r : state["readings"])
+            if (r["id"] == id) return r["value"].get<std::string>();
+        return "(none)";
+    }
+    // Moves the fake clock and gives the run one frame.
+    void frameAfter(qint64 ms) {
+        harness.clock().advance(ms);
+        tickers.fire(ForcesTool::kFrameMs);
+        settle();
+    }
+
+    test::ManualTickers tickers;
+    mutable LabHarness harness;
+};
+
+TEST(ForcesTool, LabStateOfEachModeMatchesTheGoldenFile) {
+    ForcesScene s;
+    const QString mismatch = s.harness.goldenMismatch(QStringLiteral(QB_FORCES_GOLDEN_DIR "/forces_tool.json"));
+    EXPECT_TRUE(mismatch.isEmpty()) << mismatch.toStdString();
+}
+
+TEST(ForcesTool, DefaultReadingsOfEveryMode) {
+    ForcesScene s;
+    const std::pair<const char*, const char*> rows[] = {
+        {"resultant", "10 N"},
+        {"direction", "36.9° from F1"},
+        {"components", "along F1: 8 N; across: 6 N"},
+        {"diagram", "drawn as parallelogram"},
+        {"weight", "100 N"},
+        {"friction", "30 N (its limit μR = 30 N)"},
+        {"net", "20 N"},
+        {"acceleration", "It accelerates forwards at 2 m/s²."},
+        {"p_before", "12 kg m/s"},
+        {"p_after", "12 kg m/s"},
+        {"v_after", "A 4 m/s, B 4 m/s"},
+        {"energy", "36 J before, 24 J after"},
+        {"track", "at 3 s of 3 s (they meet at 1.5 s)"},
+        {"force", "8 N"},
+        {"accel", "16 m/s²"},
+        {"period", "1.57 s"},
+        {"their_answer", "none yet"},
+    };
+    for (const auto& [id, value] : rows) EXPECT_EQ(s.reading(id), value) << id;
+}
+
+TEST(ForcesTool, LabSetsSnapClampAndTheBalanceReadsNone) {
+    ForcesScene s;
+    struct Row {
+        const char* id;
+        Json given;
+        double stored;
+    };
+    const Row rows[] = {{"angle", 93, 95}, {"mu", 0.33, 0.35}, {"pull", 500, 200}, {"u2", -12, -10}};
+    for (const Row& row : rows) {
+        EXPECT_TRUE(s.set(row.id, row.given)) << row.id;
+        EXPECT_DOUBLE_EQ(s.control(row.id).get<double>(), row.stored) << row.id;
+    }
+    s.set("f1", 6);
+    s.set("f2", 6);
+    s.set("angle", 180);
+    EXPECT_EQ(s.reading("resultant"), "0 N");
+    EXPECT_EQ(s.reading("direction"), "none: the forces balance");
+    s.set("u1", 2);
+    s.set("u2", 2);
+    EXPECT_EQ(s.reading("v_after"), "they never meet: B is as fast as A or faster");
+}
+
+TEST(ForcesTool, TheRunPlaysOnTheClockAndASetStopsIt) {
+    ForcesScene s;
+    s.set("mode", "momentum");
+    ASSERT_TRUE(s.harness.tool()->labPress(QStringLiteral("play")));
+    s.settle();
+    EXPECT_TRUE(s.tool().running());
+    EXPECT_EQ(s.reading("track"), "at 0 s of 3 s (they meet at 1.5 s)");
+    s.frameAfter(900);
+    EXPECT_EQ(s.reading("track"), "at 0.9 s of 3 s (they meet at 1.5 s)");
+
+    // "moment" stops the run where it is put.
+    s.set("moment", 1.5);
+    EXPECT_FALSE(s.tool().running());
+    EXPECT_DOUBLE_EQ(s.control("moment").get<double>(), 1.5);
+    s.harness.clock().advance(2000);
+    EXPECT_DOUBLE_EQ(s.control("moment").get<double>(), 1.5);
+    EXPECT_FALSE(s.tickers.active(ForcesTool::kFrameMs));
+
+    // A trolley setting during a run stops it at its end.
+    s.harness.tool()->labPress(QStringLiteral("play"));
+    s.frameAfter(500);
+    ASSERT_TRUE(s.tool().running());
+    s.set("m1", 3);
+    EXPECT_FALSE(s.tool().running());
+    EXPECT_EQ(s.reading("track"), "at 3 s of 3 s (they meet at 1.5 s)");
+}
+
+TEST(ForcesTool, ARunFrameRepaintsTheDrawingAndTheMomentNotTheColumn) {
+    ForcesScene s;
+    s.set("mode", "momentum");
+    s.harness.tool()->labPress(QStringLiteral("play"));
+    s.settle();
+    const int rebuilds = s.tool().rebuildCount();
+    SliderRow* moment = nullptr;
+    for (auto* row : s.tool().findChildren<SliderRow*>())
+        if (row->setup().label == u"Moment" && row->isVisible()) moment = row;
+    ASSERT_NE(moment, nullptr);
+    s.frameAfter(1200);
+    s.frameAfter(300);
+    EXPECT_EQ(s.tool().runFrames(), 2);
+    EXPECT_EQ(s.tool().rebuildCount(), rebuilds) << "a frame does not rebuild the column";
+    EXPECT_EQ(moment->valueText(), QStringLiteral("t = 1.5 s"));
+    s.frameAfter(2000);
+    EXPECT_FALSE(s.tickers.active(ForcesTool::kFrameMs)) << "the ticker stops at the run's end";
+    EXPECT_EQ(moment->valueText(), QStringLiteral("t = 3 s"));
+}
+
+TEST(ForcesTool, TheirAnswerFollowsTheFieldAndTheVerdict) {
+    ForcesScene s;
+    s.set("mode", "practise");
+    PracticeState& practice = s.tool().practice();
+    while (practice.question().isChoice() || practice.judge(QStringLiteral("12"))) practice.nextQuestion();
+    s.settle();
+    EXPECT_EQ(s.reading("their_answer"), "none yet");
+    PracticePanel* panel = nullptr;
+    for (auto* p : s.tool().findChildren<PracticePanel*>())
+        if (p->isVisible()) panel = p;
+    ASSERT_NE(panel, nullptr);
+    panel->field()->setText(QStringLiteral("12"));
+    panel->checkButton()->click();
+    s.settle();
+    EXPECT_EQ(s.reading("their_answer"), "12, not right");
+    EXPECT_EQ(panel->verdictText(), QStringLiteral("Not quite. Try again, or use Show me."));
+    EXPECT_EQ(s.reading("question_answer"), s.tool().question().answerText().toStdString());
+}
+
+TEST(ForcesTool, EveryDemoReplaysInItsHost) {
+    ForcesScene s;
+    const QStringList problems = s.harness.replayDemos();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+}
+
+TEST(ForcesTool, EachDemoStepLeavesItsNumbersOnTheReadingItPointsAt) {
+    ForcesScene s;
+    const std::vector<std::vector<const char*>> expected = {
+        {"drawn as parallelogram", "10 N", "12.17 N", "2 N", "along F1: 11 N; across: 5.2 N"},
+        {"30 N (its limit μR = 30 N)", "It accelerates forwards at 2 m/s².", "25 N (its limit μR = 30 N)",
+         "It accelerates down the slope at 5 m/s²."},
+        {"at 3 s of 3 s (they meet at 1.5 s)", "12 kg m/s", "36 J before, 24 J after", "A 2 m/s, B 8 m/s"},
+        {"8 N", "32 N", "32 N"},
+    };
+    const auto demos = s.harness.tool()->labDemos();
+    ASSERT_EQ(demos.size(), expected.size());
+    for (std::size_t d = 0; d < demos.size(); ++d) {
+        ASSERT_EQ(demos[d].steps.size(), expected[d].size()) << demos[d].title.toStdString();
+        for (std::size_t i = 0; i < demos[d].steps.size(); ++i) {
+            const LabStep& step = demos[d].steps[i];
+            s.harness.play({step});
+            s.settle();
+            EXPECT_EQ(s.reading(step.point->toUtf8().constData()), expected[d][i])
+                << demos[d].title.toStdString() << " step " << i + 1;
+        }
+    }
+}
+
+TEST(ForcesTool, PaintersReturnOnAnySize) {
+    QImage image(200, 800, QImage::Format_ARGB32_Premultiplied);
+    const QSizeF sizes[] = {{0, 0}, {1, 1}, {60, 40}, {200, 800}};
+    for (const QSizeF& size : sizes) {
+        image.fill(Qt::white);
+        QPainter p(&image);
+        const QRectF area(QPointF(0, 0), size);
+        for (auto show : {forces::Show::parallelogram, forces::Show::triangle, forces::Show::components}) {
+            forces::paintVectors(p, area, 20, 1, 0, show);
+            forces::paintVectors(p, area, 20, 20, 180, show);
+        }
+        forces::paintSlope(p, area, {20, 200, 0.8, 45});
+        forces::paintSlope(p, area, {1, 0, 0, 0});
+        for (double t : {0.0, 1.5, 3.0}) forces::paintTrack(p, area, {0.5, 10, 5, -10, true}, t);
+        forces::paintCircle(p, area, 2, 0.2, 10, false);
+        forces::paintCircle(p, area, 0.1, 2, 1, true);
+    }
+    SUCCEED();
+}
+
+TEST(ForcesTool, TheCatalogueRowOpensTheToolAndHasATile) {
+    const auto* make = toolViewFor(QStringLiteral("forces"));
+    ASSERT_NE(make, nullptr);
+    std::unique_ptr<QWidget> view((*make)());
+    EXPECT_NE(qobject_cast<ForcesTool*>(view.get()), nullptr);
+    EXPECT_NE(toolDrawingFor(QStringLiteral("forces")), nullptr);
+}
+
+} // namespace
+} // namespace qb
