@@ -151,7 +151,7 @@ ForcesTool::ForcesTool(ForcesToolSetup setup, QWidget* parent)
          .modes = {{.name = QStringLiteral("vectors"),
                     .label = QStringLiteral("Vectors"),
                     .left = [this] { return vectorsLeft(); },
-                    .paint = [this](QPainter& p, const QRectF& r) { forces::paintVectors(p, r, f1, f2, angle, show); }},
+                    .paint = [this](QPainter& p, const QRectF& r) { forces::paintVectors(p, r, f1, f2, angle, drawnAs); }},
                    {.name = QStringLiteral("newton"),
                     .label = QStringLiteral("Newton's laws"),
                     .left = [this] { return newtonLeft(); },
@@ -252,12 +252,12 @@ QList<QWidget*> ForcesTool::vectorsLeft() {
 
     QList<QWidget*> chips;
     for (Show value : {Show::parallelogram, Show::triangle, Show::components})
-        chips << keep(sectionChip(showLabel(value), show == value,
+        chips << keep(sectionChip(showLabel(value), drawnAs == value,
                                   [this, value] {
-                                      show = value;
+                                      drawnAs = value;
                                       changed();
                                   }),
-                      [this, value](QAbstractButton* chip) { chip->setChecked(show == value); });
+                      [this, value](QAbstractButton* chip) { chip->setChecked(drawnAs == value); });
     items << choiceSection(QStringLiteral("DRAWN AS"), chips);
 
     auto* resultant = keep(new ResultTile(QStringLiteral("Resultant"), {}, {}, rgb(kGreen)),
@@ -279,7 +279,7 @@ QList<QWidget*> ForcesTool::vectorsLeft() {
     auto* third = new WorkingLine({}, {});
     keep(first, [this, second, third](WorkingLine* line) {
         const VectorTexts t(f1, f2, angle);
-        if (show == Show::components) {
+        if (drawnAs == Show::components) {
             line->setLabel(QStringLiteral("Along F1"));
             line->setText(QStringLiteral("%1 + %2 cos %3° = %4 N").arg(n(f1), n(f2), n(angle), n(t.along)));
             second->setLabel(QStringLiteral("Across"));
@@ -404,13 +404,13 @@ QList<QWidget*> ForcesTool::momentumLeft() {
         flow->addWidget(keep(sectionChip(kCollisions[value ? 1 : 0].second, elastic == value,
                                          [this, value] { setTrolleys([this, value] { elastic = value; }); }, chipBox),
                              [this, value](QAbstractButton* chip) { chip->setChecked(elastic == value); }));
-    items << chipBox;
+    items << chipBox << gap(8);
 
     auto* playButton = new QPushButton(glyphIcon(QStringLiteral("play_arrow"), Qt::white, 18),
                                        QStringLiteral("Run the collision"));
     setButtonKind(playButton, ButtonKind::filled);
     connect(playButton, &QPushButton::clicked, this, [this] { play(); });
-    items << playButton;
+    items << playButton << gap(10);
 
     momentRow_ = keep(new SliderRow({.label = QStringLiteral("Moment"),
                                      .min = 0,
@@ -567,12 +567,12 @@ std::vector<LabControl> ForcesTool::labControls() const {
         number("angle", "Angle between them", &self->angle, 0, 180, 5, "°", "vectors"),
         LabControl::choice({.id = QStringLiteral("show"),
                             .label = QStringLiteral("Drawn as"),
-                            .value = [self] { return showName(self->show); },
+                            .value = [self] { return showName(self->drawnAs); },
                             .options = kShows,
                             .set =
                                 [self](const QString& v) {
                                     for (std::size_t i = 0; i < kShows.size(); ++i)
-                                        if (kShows[i].first == v) self->show = Show(i);
+                                        if (kShows[i].first == v) self->drawnAs = Show(i);
                                 },
                             .mode = QStringLiteral("vectors")}),
         number("mass", "Mass of the block", &self->mass, 1, 20, 1, "kg", "newton"),
@@ -639,7 +639,7 @@ std::vector<LabReading> ForcesTool::labReadings() const {
          .mode = vectors},
         {.id = "diagram",
          .label = "The diagram",
-         .value = QStringLiteral("drawn as ") + showLabel(show).toLower(),
+         .value = QStringLiteral("drawn as ") + showLabel(drawnAs).toLower(),
          .mode = vectors,
          .anchor = drawing},
         {.id = "weight", .label = "Weight, mg", .value = n(b.weight(), 1) + QStringLiteral(" N"), .mode = newton},

@@ -51,7 +51,7 @@ public:
 
     // The state of each mode, open for tests.
     double f1 = 8, f2 = 6, angle = 90;
-    forces::Show show = forces::Show::parallelogram;
+    forces::Show drawnAs = forces::Show::parallelogram;
     double mass = 10, pull = 50, mu = 0.3, slope = 0;
     double m1 = 2, u1 = 6, m2 = 1, u2 = 0;
     bool elastic = false;

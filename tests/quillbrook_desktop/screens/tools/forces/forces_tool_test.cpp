@@ -208,6 +208,29 @@ TEST(ForcesTool, EachDemoStepLeavesItsNumbersOnTheReadingItPointsAt) {
     }
 }
 
+// Each drawing mode at 1280 × 800 paints its drawing (pixels of the mode's
+// colours on the white panel); with QB_SHOTS set, the window is saved there.
+TEST(ForcesTool, EachModeDrawsAtTheUsualSize) {
+    ForcesScene s;
+    const std::pair<const char*, QRgb> modes[] = {
+        {"vectors", 0xFF16A34A}, {"newton", 0xFF2563EB}, {"momentum", 0xFFEA580C}, {"circle", 0xFFEA580C}, {"practise", 0}};
+    for (const auto& [mode, colour] : modes) {
+        s.set("mode", mode);
+        const QImage shot = s.harness.window().grab().toImage();
+        if (const QByteArray dir = qgetenv("QB_SHOTS"); !dir.isEmpty())
+            shot.save(QString::fromUtf8(dir) + QStringLiteral("/forces-%1.png").arg(QString::fromUtf8(mode)));
+        if (!colour) continue;
+        QWidget* canvas = s.tool().screen()->canvas();
+        ASSERT_NE(canvas, nullptr) << mode;
+        const QImage drawing = canvas->grab().toImage();
+        int hits = 0;
+        for (int y = 0; y < drawing.height(); y += 2)
+            for (int x = 0; x < drawing.width(); x += 2)
+                if (drawing.pixel(x, y) == QColor::fromRgba(colour).rgb()) ++hits;
+        EXPECT_GT(hits, 20) << mode;
+    }
+}
+
 TEST(ForcesTool, PaintersReturnOnAnySize) {
     QImage image(200, 800, QImage::Format_ARGB32_Premultiplied);
     const QSizeF sizes[] = {{0, 0}, {1, 1}, {60, 40}, {200, 800}};

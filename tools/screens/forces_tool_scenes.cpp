@@ -1,0 +1,57 @@
+// The forces and momentum tool, opened from its tile on the tools page, shot
+// in each of its five modes at 1280 × 800; the momentum mode mid-run, at the
+// moment the trolleys meet.
+#include "tools/screens/screens.h"
+
+#include "quillbrook/ui/page_stack.h"
+#include "quillbrook_desktop/screens/tools/forces/forces_tool.h"
+#include "quillbrook_desktop/screens/tools/tool_host.h"
+#include "quillbrook_desktop/screens/tools_page.h"
+#include "quillbrook_desktop/shell/shell.h"
+
+#include <QTest>
+
+namespace {
+
+using qb::screens::SceneFailed;
+using qb::screens::ScreensContext;
+
+void forcesToolScenes(ScreensContext& c) {
+    c.resizeWindow(ScreensContext::kWide);
+    auto* shell = c.find<qb::Shell>();
+    if (!shell) throw SceneFailed("the student shell is not shown");
+    shell->nav().go(qb::Section::tools);
+    c.waitFor([&] { return c.find<qb::ToolsPage>() && c.find<qb::ToolsPage>()->isVisible(); },
+              QStringLiteral("the tools page"));
+    auto* tile = c.find<qb::ToolsPage>()->findChild<QWidget*>(QStringLiteral("toolTile:forces"));
+    if (!tile) throw SceneFailed("the tools page has no forces tile");
+    QTest::mouseClick(tile, Qt::LeftButton);
+    qb::ForcesTool* tool = nullptr;
+    c.waitFor([&] { return (tool = c.find<qb::ForcesTool>()) && tool->isVisible(); }, QStringLiteral("the forces tool"));
+    c.pause(600);
+
+    const std::pair<const char*, const char*> shots[] = {{"vectors", "tool-forces-vectors"},
+                                                         {"newton", "tool-forces-newton"},
+                                                         {"momentum", "tool-forces-momentum"},
+                                                         {"circle", "tool-forces-circle"},
+                                                         {"practise", "tool-forces-practise"}};
+    for (const auto& [mode, name] : shots) {
+        tool->labSet(QStringLiteral("mode"), QString::fromLatin1(mode));
+        if (QByteArrayView(mode) == "newton") tool->labSet(QStringLiteral("slope"), 30);
+        if (QByteArrayView(mode) == "momentum") tool->labSet(QStringLiteral("moment"), 1.5);
+        c.pause(500);
+        c.save(QString::fromLatin1(name));
+    }
+
+    for (auto* host : c.app().findChildren<qb::ToolHost*>())
+        if (host->toolId() == u"forces")
+            if (auto* stack = qb::PageStack::of(host)) stack->pop();
+    c.pause(500);
+    shell->nav().go(qb::Section::home);
+    c.pause(500);
+}
+
+} // namespace
+
+// After the everyday tools' scenes.
+QB_SCREEN_SCENE(556, "forces-tool", forcesToolScenes);
