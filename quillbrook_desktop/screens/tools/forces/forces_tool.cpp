@@ -169,7 +169,13 @@ ForcesTool::ForcesTool(ForcesToolSetup setup, QWidget* parent)
                     .label = QStringLiteral("Practise"),
                     .left = [this] { return QList<QWidget*>{new PracticePanel(*practice_)}; },
                     .right = [this] { return new PracticeWorking(*practice_); }}},
-         .onModeChanged = [this](const QString&) { markNeedsRebuild(); }},
+         .onModeChanged =
+             [this](const QString& mode) {
+                 // The run's frames tick only while its drawing is shown; its
+                 // time is the clock's, so it goes on unseen.
+                 if (mode == u"momentum" && running()) ticker_->start(kFrameMs, [this] { frame(); });
+                 markNeedsRebuild();
+             }},
         this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -216,7 +222,7 @@ void ForcesTool::frame() {
     ++runFrames_;
     if (momentRow_) momentRow_->setValue(runValue(), QStringLiteral("t = %1 s").arg(n(runTime(), 1)));
     screen_->refresh();
-    if (!running()) ticker_->stop();
+    if (!running() || screen_->mode() != u"momentum") ticker_->stop();
 }
 
 void ForcesTool::changed() { markNeedsRebuild(); }
@@ -226,28 +232,33 @@ void ForcesTool::rebuild() {
     screen_->refresh();
 }
 
+// A slider row of one of the mode's numbers: a new value is snapped to
+// `step` and stored (a trolley's through setTrolleys); its text is the
+// number and `suffix`.
+SliderRow* ForcesTool::numberRow(const QString& label, double* field, double min, double max, int divisions,
+                                 QRgb colour, const QString& suffix, double step, bool trolley) {
+    const QString typed = suffix.trimmed();
+    return keep(new SliderRow({.label = label,
+                               .min = min,
+                               .max = max,
+                               .divisions = divisions,
+                               .colour = rgb(colour),
+                               .onChanged =
+                                   [this, field, step, trolley](double v) {
+                                       const double value = std::round(v / step) * step;
+                                       if (trolley) return setTrolleys([field, value] { *field = value; });
+                                       *field = value;
+                                       changed();
+                                   },
+                               .typedUnit = typed.isEmpty() ? std::nullopt : std::optional<QString>(typed)}),
+                [field, suffix](SliderRow* r) { r->setValue(*field, n(*field) + suffix); });
+}
+
 QList<QWidget*> ForcesTool::vectorsLeft() {
-    auto row = [this](QString label, double* field, double min, double max, int divisions, QRgb colour, QString unit,
-                      double step) {
-        return keep(new SliderRow({.label = label,
-                                   .min = min,
-                                   .max = max,
-                                   .divisions = divisions,
-                                   .unit = unit == u"°" ? QString() : unit,
-                                   .colour = rgb(colour),
-                                   .onChanged =
-                                       [this, field, step](double v) {
-                                           *field = std::round(v / step) * step;
-                                           changed();
-                                       },
-                                   .typedUnit = unit}),
-                    [field, unit](SliderRow* r) {
-                        r->setValue(*field, n(*field) + (unit == u"°" ? unit : u' ' + unit));
-                    });
-    };
-    QList<QWidget*> items{row(QStringLiteral("Force F1"), &f1, 1, 20, 19, kBlue, QStringLiteral("N"), 1),
-                          row(QStringLiteral("Force F2"), &f2, 1, 20, 19, kOrange, QStringLiteral("N"), 1),
-                          row(QStringLiteral("Angle between them"), &angle, 0, 180, 36, kColour, QStringLiteral("°"), 5),
+    QList<QWidget*> items{numberRow(QStringLiteral("Force F1"), &f1, 1, 20, 19, kBlue, QStringLiteral(" N"), 1),
+                          numberRow(QStringLiteral("Force F2"), &f2, 1, 20, 19, kOrange, QStringLiteral(" N"), 1),
+                          numberRow(QStringLiteral("Angle between them"), &angle, 0, 180, 36, kColour,
+                                    QStringLiteral("°"), 5),
                           gap(4)};
 
     QList<QWidget*> chips;
@@ -313,25 +324,11 @@ QList<QWidget*> ForcesTool::vectorsLeft() {
 }
 
 QList<QWidget*> ForcesTool::newtonLeft() {
-    auto row = [this](QString label, double* field, double min, double max, int divisions, QRgb colour,
-                      QString suffix, double step) {
-        return keep(new SliderRow({.label = label,
-                                   .min = min,
-                                   .max = max,
-                                   .divisions = divisions,
-                                   .colour = rgb(colour),
-                                   .onChanged =
-                                       [this, field, step](double v) {
-                                           *field = std::round(v / step) * step;
-                                           changed();
-                                       },
-                                   .typedUnit = suffix.trimmed()}),
-                    [field, suffix](SliderRow* r) { r->setValue(*field, n(*field) + suffix); });
-    };
-    QList<QWidget*> items{row(QStringLiteral("Mass of the block"), &mass, 1, 20, 19, kColour, QStringLiteral(" kg"), 1),
-                          row(QStringLiteral("Pull"), &pull, 0, 200, 40, kBlue, QStringLiteral(" N"), 5),
-                          row(QStringLiteral("Coefficient of friction, μ"), &mu, 0, 0.8, 16, kOrange, QString(), 0.05),
-                          row(QStringLiteral("Slope"), &slope, 0, 45, 9, kColour, QStringLiteral("°"), 5)};
+    QList<QWidget*> items{
+        numberRow(QStringLiteral("Mass of the block"), &mass, 1, 20, 19, kColour, QStringLiteral(" kg"), 1),
+        numberRow(QStringLiteral("Pull"), &pull, 0, 200, 40, kBlue, QStringLiteral(" N"), 5),
+        numberRow(QStringLiteral("Coefficient of friction, μ"), &mu, 0, 0.8, 16, kOrange, QString(), 0.05),
+        numberRow(QStringLiteral("Slope"), &slope, 0, 45, 9, kColour, QStringLiteral("°"), 5)};
 
     auto tile = [this](QString label, QRgb colour, std::function<QString(const PulledBlock&)> value) {
         return keep(new ResultTile(label, {}, {}, rgb(colour)),
@@ -379,23 +376,11 @@ QList<QWidget*> ForcesTool::newtonLeft() {
 }
 
 QList<QWidget*> ForcesTool::momentumLeft() {
-    auto row = [this](QString label, double* field, double min, double max, int divisions, QRgb colour, QString unit) {
-        return keep(new SliderRow({.label = label,
-                                   .min = min,
-                                   .max = max,
-                                   .divisions = divisions,
-                                   .unit = unit,
-                                   .colour = rgb(colour),
-                                   .onChanged =
-                                       [this, field](double v) {
-                                           setTrolleys([field, v] { *field = std::round(v * 2) / 2; });
-                                       }}),
-                    [field, unit](SliderRow* r) { r->setValue(*field, n(*field) + u' ' + unit); });
-    };
-    QList<QWidget*> items{row(QStringLiteral("Mass of A"), &m1, 0.5, 5, 9, kBlue, QStringLiteral("kg")),
-                          row(QStringLiteral("Velocity of A"), &u1, 0, 10, 20, kBlue, QStringLiteral("m/s")),
-                          row(QStringLiteral("Mass of B"), &m2, 0.5, 5, 9, kOrange, QStringLiteral("kg")),
-                          row(QStringLiteral("Velocity of B"), &u2, -10, 10, 40, kOrange, QStringLiteral("m/s"))};
+    QList<QWidget*> items{
+        numberRow(QStringLiteral("Mass of A"), &m1, 0.5, 5, 9, kBlue, QStringLiteral(" kg"), 0.5, true),
+        numberRow(QStringLiteral("Velocity of A"), &u1, 0, 10, 20, kBlue, QStringLiteral(" m/s"), 0.5, true),
+        numberRow(QStringLiteral("Mass of B"), &m2, 0.5, 5, 9, kOrange, QStringLiteral(" kg"), 0.5, true),
+        numberRow(QStringLiteral("Velocity of B"), &u2, -10, 10, 40, kOrange, QStringLiteral(" m/s"), 0.5, true)};
 
     auto* chipBox = new QWidget;
     auto* flow = new WrapLayout(6, 6, chipBox);
@@ -473,25 +458,10 @@ QList<QWidget*> ForcesTool::momentumLeft() {
 }
 
 QList<QWidget*> ForcesTool::circleLeft() {
-    auto row = [this](QString label, double* field, double min, double max, int divisions, QRgb colour, QString unit,
-                      double step) {
-        return keep(new SliderRow({.label = label,
-                                   .min = min,
-                                   .max = max,
-                                   .divisions = divisions,
-                                   .unit = unit,
-                                   .colour = rgb(colour),
-                                   .onChanged =
-                                       [this, field, step](double v) {
-                                           *field = std::round(v / step) * step;
-                                           changed();
-                                       }}),
-                    [field, unit](SliderRow* r) { r->setValue(*field, n(*field) + u' ' + unit); });
-    };
     QList<QWidget*> items{
-        row(QStringLiteral("Mass on the string"), &stoneMass, 0.1, 2, 19, kColour, QStringLiteral("kg"), 0.1),
-        row(QStringLiteral("Radius"), &radius, 0.2, 2, 18, kColour, QStringLiteral("m"), 0.1),
-        row(QStringLiteral("Speed"), &speed, 1, 10, 18, kBlue, QStringLiteral("m/s"), 0.5)};
+        numberRow(QStringLiteral("Mass on the string"), &stoneMass, 0.1, 2, 19, kColour, QStringLiteral(" kg"), 0.1),
+        numberRow(QStringLiteral("Radius"), &radius, 0.2, 2, 18, kColour, QStringLiteral(" m"), 0.1),
+        numberRow(QStringLiteral("Speed"), &speed, 1, 10, 18, kBlue, QStringLiteral(" m/s"), 0.5)};
 
     auto* cutSwitch = keep(new QCheckBox(QStringLiteral("Cut the string")), [this](QCheckBox* box) {
         const QSignalBlocker quiet(box);

@@ -9,6 +9,7 @@
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
 
+#include <QColor>
 #include <QPointer>
 
 #include <cstdint>
@@ -83,6 +84,8 @@ private:
     QList<QWidget*> newtonLeft();
     QList<QWidget*> momentumLeft();
     QList<QWidget*> circleLeft();
+    SliderRow* numberRow(const QString& label, double* field, double min, double max, int divisions, QRgb colour,
+                         const QString& suffix, double step, bool trolley = false);
     void frame();
     void changed();
 

@@ -155,6 +155,16 @@ TEST(ForcesTool, ARunFrameRepaintsTheDrawingAndTheMomentNotTheColumn) {
     EXPECT_EQ(s.tool().runFrames(), 2);
     EXPECT_EQ(s.tool().rebuildCount(), rebuilds) << "a frame does not rebuild the column";
     EXPECT_EQ(moment->valueText(), QStringLiteral("t = 1.5 s"));
+    // Away from the track the frames stop; back on it during the run they go on.
+    s.set("mode", "circle");
+    s.frameAfter(100);
+    EXPECT_FALSE(s.tickers.active(ForcesTool::kFrameMs));
+    s.set("mode", "momentum");
+    EXPECT_TRUE(s.tickers.active(ForcesTool::kFrameMs));
+    moment = nullptr;
+    for (auto* row : s.tool().findChildren<SliderRow*>())
+        if (row->setup().label == u"Moment" && row->isVisible()) moment = row;
+    ASSERT_NE(moment, nullptr);
     s.frameAfter(2000);
     EXPECT_FALSE(s.tickers.active(ForcesTool::kFrameMs)) << "the ticker stops at the run's end";
     EXPECT_EQ(moment->valueText(), QStringLiteral("t = 3 s"));
