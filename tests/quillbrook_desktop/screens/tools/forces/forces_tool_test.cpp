@@ -1,4 +1,4 @@
-#include "quillbrook_desktop/screens/tools/forces/forces_tool.h"
+#include "forces_fixture.h"
 
 #include "quillbrook_desktop/screens/tools/forces/forces_paint.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
@@ -6,8 +6,6 @@
 #include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/screens/tools/tool_views.h"
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
-#include "testkit/lab_harness.h"
-#include "testkit/manual_tickers.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -19,47 +17,8 @@
 namespace qb {
 namespace {
 
+using test::ForcesScene;
 using test::LabHarness;
-
-// The tool as the app opens it, in a ToolHost under the lab harness, on the
-// harness's fake clock and with tickers that tick only when told.
-struct ForcesScene {
-    ForcesScene()
-        : harness([this] { return new ForcesTool({.seed = 7, .clock = &harness.clock(), .tickers = tickers.factory()}); },
-                  [](View* tool) {
-                      auto* host = new ToolHost(QStringLiteral("forces"), QStringLiteral("Forces and momentum"), tool);
-                      return LabHarness::Placed{host, host->controller()};
-                  }) {}
-
-    ForcesTool& tool() const { return *static_cast<ForcesTool*>(harness.view()); }
-
-    void settle() {
-        LabHarness::settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        LabHarness::settle();
-    }
-    bool set(const char* id, const Json& value) {
-        const bool done = harness.tool()->labSet(QString::fromUtf8(id), value);
-        settle();
-        return done;
-    }
-    Json control(const char* id) const { return harness.tool()->labControl(QString::fromUtf8(id))->value(); }
-    std::string reading(const char* id) const {
-        const Json state = harness.tool()->labState();
-        for (const auto& r : state["readings"])
-            if (r["id"] == id) return r["value"].get<std::string>();
-        return "(none)";
-    }
-    // Moves the fake clock and gives the run one frame.
-    void frameAfter(qint64 ms) {
-        harness.clock().advance(ms);
-        tickers.fire(ForcesTool::kFrameMs);
-        settle();
-    }
-
-    test::ManualTickers tickers;
-    mutable LabHarness harness;
-};
 
 TEST(ForcesTool, LabStateOfEachModeMatchesTheGoldenFile) {
     ForcesScene s;
@@ -187,35 +146,6 @@ TEST(ForcesTool, TheirAnswerFollowsTheFieldAndTheVerdict) {
     EXPECT_EQ(s.reading("their_answer"), "12, not right");
     EXPECT_EQ(panel->verdictText(), QStringLiteral("Not quite. Try again, or use Show me."));
     EXPECT_EQ(s.reading("question_answer"), s.tool().question().answerText().toStdString());
-}
-
-TEST(ForcesTool, EveryDemoReplaysInItsHost) {
-    ForcesScene s;
-    const QStringList problems = s.harness.replayDemos();
-    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
-}
-
-TEST(ForcesTool, EachDemoStepLeavesItsNumbersOnTheReadingItPointsAt) {
-    ForcesScene s;
-    const std::vector<std::vector<const char*>> expected = {
-        {"drawn as parallelogram", "10 N", "12.17 N", "2 N", "along F1: 11 N; across: 5.2 N"},
-        {"30 N (its limit μR = 30 N)", "It accelerates forwards at 2 m/s².", "25 N (its limit μR = 30 N)",
-         "It accelerates down the slope at 5 m/s²."},
-        {"at 3 s of 3 s (they meet at 1.5 s)", "12 kg m/s", "36 J before, 24 J after", "A 2 m/s, B 8 m/s"},
-        {"8 N", "32 N", "32 N"},
-    };
-    const auto demos = s.harness.tool()->labDemos();
-    ASSERT_EQ(demos.size(), expected.size());
-    for (std::size_t d = 0; d < demos.size(); ++d) {
-        ASSERT_EQ(demos[d].steps.size(), expected[d].size()) << demos[d].title.toStdString();
-        for (std::size_t i = 0; i < demos[d].steps.size(); ++i) {
-            const LabStep& step = demos[d].steps[i];
-            s.harness.play({step});
-            s.settle();
-            EXPECT_EQ(s.reading(step.point->toUtf8().constData()), expected[d][i])
-                << demos[d].title.toStdString() << " step " << i + 1;
-        }
-    }
 }
 
 // Each drawing mode at 1280 × 800 paints its drawing (pixels of the mode's
