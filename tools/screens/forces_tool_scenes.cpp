@@ -1,15 +1,12 @@
 // The forces and momentum tool, opened from its tile on the tools page, shot
-// in each of its five modes at 1280 × 800; the momentum mode mid-run, at the
-// moment the trolleys meet.
+// in each of its five modes at 1280 × 800: the slope at 30° and the
+// momentum mode at the moment the trolleys meet.
 #include "tools/screens/screens.h"
 
-#include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_tool.h"
+#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
-#include "quillbrook_desktop/screens/tools_page.h"
 #include "quillbrook_desktop/shell/shell.h"
-
-#include <QTest>
 
 namespace {
 
@@ -21,13 +18,9 @@ void forcesToolScenes(ScreensContext& c) {
     auto* shell = c.find<qb::Shell>();
     if (!shell) throw SceneFailed("the student shell is not shown");
     shell->nav().go(qb::Section::tools);
-    c.waitFor([&] { return c.find<qb::ToolsPage>() && c.find<qb::ToolsPage>()->isVisible(); },
-              QStringLiteral("the tools page"));
-    auto* tile = c.find<qb::ToolsPage>()->findChild<QWidget*>(QStringLiteral("toolTile:forces"));
-    if (!tile) throw SceneFailed("the tools page has no forces tile");
-    QTest::mouseClick(tile, Qt::LeftButton);
-    qb::ForcesTool* tool = nullptr;
-    c.waitFor([&] { return (tool = c.find<qb::ForcesTool>()) && tool->isVisible(); }, QStringLiteral("the forces tool"));
+    qb::ToolHost* host = openTool(c, QStringLiteral("forces"));
+    auto* tool = qobject_cast<qb::ForcesTool*>(host->tool());
+    if (!tool) throw SceneFailed("the forces row opened something else");
     c.pause(600);
 
     const std::pair<const char*, const char*> shots[] = {{"vectors", "tool-forces-vectors"},
@@ -42,11 +35,7 @@ void forcesToolScenes(ScreensContext& c) {
         c.pause(500);
         c.save(QString::fromLatin1(name));
     }
-
-    for (auto* host : c.app().findChildren<qb::ToolHost*>())
-        if (host->toolId() == u"forces")
-            if (auto* stack = qb::PageStack::of(host)) stack->pop();
-    c.pause(500);
+    closeTool(c, host);
     shell->nav().go(qb::Section::home);
     c.pause(500);
 }
