@@ -1,5 +1,7 @@
 #include "quillbrook_desktop/screens/tools/tool_views.h"
 
+#include "quillbrook_desktop/screens/tools/atom/atom_paint.h"
+#include "quillbrook_desktop/screens/tools/atom/atom_tool.h"
 #include "quillbrook_desktop/screens/tools/balancer/balancer_tool.h"
 #include "quillbrook_desktop/screens/tools/basic/basic_art.h"
 #include "quillbrook_desktop/screens/tools/basic/basic_tool.h"
@@ -9,6 +11,8 @@
 #include "quillbrook_desktop/screens/tools/forces/forces_art.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_tool.h"
 #include "quillbrook_desktop/screens/tools/molar/molar_tool.h"
+#include "quillbrook_desktop/screens/tools/periodic/periodic_paint.h"
+#include "quillbrook_desktop/screens/tools/periodic/periodic_tool.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
 #include "quillbrook_desktop/screens/tools/units_tool.h"
 
@@ -24,6 +28,8 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("circuit"), [] { return new CircuitTool; }, &drawCircuitTile},
         {QStringLiteral("basic"), [] { return new BasicTool; }, &drawBasicTile},
         {QStringLiteral("forces"), [] { return new ForcesTool; }, &drawForcesTile},
+        {QStringLiteral("periodic"), [] { return new periodic::PeriodicTool; }, &periodic::drawPeriodicTile},
+        {QStringLiteral("atom"), [] { return new atom::AtomTool; }, &atom::drawAtomTile},
     };
     return views;
 }

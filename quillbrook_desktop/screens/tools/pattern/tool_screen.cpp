@@ -122,6 +122,9 @@ void ToolScreen::showMode() {
     list_ = scrollColumn(mode && mode->left ? mode->left() : QList<QWidget*>{},
                          setup_.switchInList ? switch_ : nullptr);
     column_->addWidget(list_, 1);
+    // Shown now rather than on the layout's queued show, so a lab step that
+    // changes the mode can point at the new page in the same step.
+    list_->show();
     switch_->show();
 
     retire(canvas_);
@@ -132,6 +135,7 @@ void ToolScreen::showMode() {
         right_ = mode->right();
         panel_->hide();
         row_->addWidget(right_, 1);
+        right_->show();
     } else {
         panel_->show();
         if (mode && mode->right) {
@@ -146,6 +150,7 @@ void ToolScreen::showMode() {
             right_ = canvas_;
         }
         panelBox_->addWidget(right_);
+        right_->show();
     }
 }
 

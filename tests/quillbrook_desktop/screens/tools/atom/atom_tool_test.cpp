@@ -1,0 +1,296 @@
+#include "quillbrook_desktop/screens/tools/atom/atom_paint.h"
+#include "quillbrook_desktop/screens/tools/atom/atom_tool.h"
+#include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
+#include "quillbrook_desktop/screens/tools/tool_art.h"
+#include "quillbrook_desktop/screens/tools/tool_host.h"
+#include "quillbrook_desktop/screens/tools/tool_views.h"
+#include "quillbrook_desktop/screens/tools/tool_widgets.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
+#include "quillbrook_desktop/theme/styled_label.h"
+#include "testkit/desktop_motion.h"
+#include "testkit/fake_clock.h"
+#include "testkit/lab_harness.h"
+#include "testkit/manual_tickers.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace qb::atom {
+namespace {
+
+using test::LabHarness;
+
+// The atom builder opened as the app opens a tool: in a ToolHost under the
+// lab harness, its frames on manual tickers and a fake clock.
+struct AtomScene {
+    explicit AtomScene(std::uint64_t seed = 7)
+        : harness(
+              [this, seed] {
+                  auto* tool = new AtomTool(seed);
+                  tool->setFrames(tickers.factory(), &clock);
+                  return tool;
+              },
+              [](View* tool) {
+                  auto* host = new ToolHost(QStringLiteral("atom"), QStringLiteral("Atom builder"), tool);
+                  return LabHarness::Placed{host, host->controller()};
+              }) {}
+
+    AtomTool& tool() const { return *static_cast<AtomTool*>(harness.view()); }
+    void settle() {
+        LabHarness::settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        LabHarness::settle();
+    }
+    bool set(const char* id, const Json& value) {
+        const bool done = harness.tool()->labSet(QString::fromUtf8(id), value);
+        settle();
+        return done;
+    }
+    Json reading(const char* id) const {
+        const Json state = harness.tool()->labState();
+        for (const auto& r : state["readings"])
+            if (r["id"] == id) return r["value"];
+        return nullptr;
+    }
+    QString text(const char* id) const { return QString::fromStdString(reading(id).get<std::string>()); }
+    template <typename W>
+    W* shown(const QString& name = {}) const {
+        for (W* w : harness.view()->findChildren<W*>())
+            if (w->isVisible() && (name.isEmpty() || w->objectName() == name)) return w;
+        return nullptr;
+    }
+    // Motion as the preferences and the desktop give it.
+    void provideMotion(test::MotionPrefs& prefs) {
+        PrefsScope::provide(&harness.window(), prefs.get());
+        tool().markNeedsRebuild();
+        settle();
+    }
+
+    test::ManualTickers tickers;
+    test::FakeClock clock;
+    mutable LabHarness harness;
+};
+
+TEST(AtomTool, LabStateOfEachModeMatchesTheGoldenFile) {
+    AtomScene s;
+    const QString mismatch = s.harness.goldenMismatch(QStringLiteral(QB_ATOM_GOLDEN_DIR "/atom_tool.json"));
+    EXPECT_TRUE(mismatch.isEmpty()) << mismatch.toStdString();
+}
+
+TEST(AtomTool, EveryDemoReplays) {
+    AtomScene s;
+    const QStringList problems = s.harness.replayDemos();
+    // The player points while it speaks, before a step's sets, and again
+    // after them: the isotopes demo's first step opens the isotopes page and
+    // points at its isotopes, which the build page cannot show until the
+    // switch. Nothing else may go wrong.
+    EXPECT_EQ(problems, QStringList{QStringLiteral("Isotopes and relative atomic mass, step 1: \"isotopes\" is not on screen")})
+        << problems.join(u'\n').toStdString();
+}
+
+TEST(AtomTool, TheDemosLeaveTheReadingsOfTheirSteps) {
+    AtomScene s;
+    const std::vector<LabDemo> demos = s.harness.tool()->labDemos();
+    ASSERT_EQ(demos.size(), 2u);
+    const auto play = [&](const LabStep& step) {
+        s.harness.play({step});
+        s.settle();
+    };
+    const auto& build = demos[0].steps;
+    play(build[0]);
+    EXPECT_EQ(s.reading("mass_number"), 12);
+    play(build[1]);
+    EXPECT_EQ(s.text("found"), "Carbon-14 is a natural isotope of carbon, and radioactive.");
+    play(build[2]);
+    EXPECT_EQ(s.text("shells"), "2, 8, 1");
+    play(build[3]);
+    EXPECT_EQ(s.text("charge"), "+1");
+    play(build[4]);
+    // The protons are set first (18 neutrons, 17 electrons), then the electrons.
+    EXPECT_EQ(s.tool().atom(), (Atom{17, 18, 18}));
+    EXPECT_EQ(s.text("charge"), "\u22121");
+
+    const auto& isotopes = demos[1].steps;
+    play(isotopes[0]);
+    EXPECT_EQ(s.text("isotopes"), "Chlorine-35: 75%, Chlorine-37: 25%");
+    play(isotopes[1]);
+    EXPECT_EQ(s.text("ram"), "35.5");
+    play(isotopes[2]);
+    EXPECT_EQ(s.text("ram"), "36");
+    play(isotopes[3]);
+    EXPECT_EQ(s.text("ram"), "63.62");
+}
+
+TEST(AtomTool, OpensOnCarbonTwelve) {
+    AtomScene s;
+    EXPECT_EQ(s.text("element_now"), "Carbon");
+    EXPECT_EQ(s.text("what"), "a neutral atom: Carbon-12");
+    EXPECT_EQ(s.reading("atomic_number"), 6);
+    EXPECT_EQ(s.reading("mass_number"), 12);
+    EXPECT_EQ(s.text("charge"), "0");
+    EXPECT_EQ(s.text("shells"), "2, 4");
+    EXPECT_EQ(s.tool().screen()->mode(), "build");
+}
+
+TEST(AtomTool, TheProtonsSliderStartsEachElementAsItsCommonestAtom) {
+    AtomScene s;
+    auto* protons = s.shown<SliderRow>();
+    ASSERT_NE(protons, nullptr);
+    ASSERT_EQ(protons->setup().label, "Protons");
+    protons->setup().onChanged(19);
+    s.settle();
+    EXPECT_EQ(s.tool().atom(), (Atom{19, 20, 19}));
+    EXPECT_EQ(s.tool().atom().isotope(), "Potassium-39");
+    EXPECT_EQ(s.text("shells"), "2, 8, 8, 1");
+    EXPECT_EQ(protons->valueText(), "19");
+    // The neutrons and electrons move alone.
+    EXPECT_TRUE(s.set("neutrons", 22));
+    EXPECT_TRUE(s.set("electrons", 18));
+    EXPECT_EQ(s.tool().atom(), (Atom{19, 22, 18}));
+    EXPECT_EQ(s.text("what"), QString::fromUtf8("an ion: K\u207A, the potassium ion"));
+}
+
+TEST(AtomTool, IsotopesWeighTheirSharesAndMagnesiumHasNoShare) {
+    AtomScene s;
+    s.set("mode", "isotopes");
+    SliderRow* share = s.tool().shareRow();
+    ASSERT_TRUE(share && share->isVisible());
+    EXPECT_EQ(share->setup().label, "Mass 35");
+    EXPECT_EQ(share->valueText(), "75%  (mass 37: 25%)");
+
+    s.set("element", "lithium");
+    EXPECT_EQ(s.text("ram"), "6.93");
+    s.set("element", "Chlorine");  // by its label, without case
+    s.set("share", 50);
+    EXPECT_EQ(s.text("ram"), "36");
+    // The slider takes its value to the nearest half.
+    share->setup().onChanged(33.4);
+    s.settle();
+    EXPECT_EQ(share->valueText(), "33.5%  (mass 37: 66.5%)");
+    // Another element and back: the table's shares again.
+    s.set("element", "copper");
+    s.set("element", "chlorine");
+    EXPECT_EQ(s.text("isotopes"), "Chlorine-35: 75%, Chlorine-37: 25%");
+
+    s.set("element", "magnesium");
+    const Isotopes before = s.tool().isotopes();
+    s.set("share", 40);
+    EXPECT_EQ(s.tool().isotopes(), before);
+    EXPECT_EQ(s.text("ram"), "24.32");
+    EXPECT_EQ(s.harness.tool()->labControl(QStringLiteral("share"))->label,
+              "The share of the first isotope (two-isotope elements only)");
+    EXPECT_FALSE(share->isVisible());
+}
+
+TEST(AtomTool, PractiseChecksShellsExactlyAndHasNoAnswerReading) {
+    AtomScene s;
+    s.set("mode", "practise");
+    PracticeState& practice = s.tool().practice();
+    while (!(practice.question().kind == 2 && s.tool().question().z == 19)) practice.nextQuestion();
+    s.settle();
+    auto* hint = s.shown<StyledLabel>(QStringLiteral("shellsHint"));
+    ASSERT_NE(hint, nullptr) << "the hint shows with a shells question";
+    EXPECT_EQ(s.reading("their_answer"), nullptr) << "no verdict before a check";
+    auto* panel = s.shown<PracticePanel>();
+    ASSERT_NE(panel, nullptr);
+    panel->field()->setText(QStringLiteral("2 8 8 1"));
+    panel->checkButton()->click();
+    s.settle();
+    EXPECT_EQ(panel->verdictText(), "Right: 2, 8, 8, 1.");
+    EXPECT_EQ(s.text("their_answer"), "right");
+    const Json state = s.harness.tool()->labState();
+    for (const auto& r : state["readings"]) EXPECT_NE(r["id"], "question_answer");
+
+    const int kind = practice.question().kind;
+    EXPECT_TRUE(s.harness.tool()->labPress(QStringLiteral("new_question")));
+    s.settle();
+    EXPECT_NE(practice.question().kind, kind);
+    EXPECT_EQ(s.reading("their_answer"), nullptr);
+    if (practice.question().kind != 2) EXPECT_FALSE(hint->isVisible());
+}
+
+TEST(AtomTool, ElectronsTurnOnlyWhileMotionIsOn) {
+    test::DesktopMotion desktop;
+    AtomScene s;
+    EXPECT_FALSE(s.tool().turning()) << "no preferences: still";
+    EXPECT_FALSE(s.tickers.active(FrameClock::kFrameMs));
+
+    test::MotionPrefs prefs(false);
+    s.provideMotion(prefs);
+    EXPECT_FALSE(s.tickers.active(FrameClock::kFrameMs)) << "motion off: no timer runs";
+
+    prefs.get()->update({.animations = true});
+    s.settle();
+    EXPECT_TRUE(s.tool().turning()) << "switching motion on starts the electrons at once";
+    EXPECT_EQ(s.tool().turn(), 0);
+
+    const int rebuilds = s.tool().rebuildCount();
+    s.tool().screen()->canvas()->repaint();
+    const int paints = s.tool().paints();
+    s.clock.advance(1234);
+    s.tickers.fire(FrameClock::kFrameMs);
+    EXPECT_DOUBLE_EQ(s.tool().turn(), 1.234);
+    s.tool().screen()->canvas()->repaint();
+    s.settle();
+    EXPECT_GT(s.tool().paints(), paints);
+    EXPECT_EQ(s.tool().rebuildCount(), rebuilds) << "a tick repaints the drawing and rebuilds nothing";
+
+    prefs.get()->update({.animations = false});
+    s.settle();
+    EXPECT_FALSE(s.tickers.active(FrameClock::kFrameMs));
+    EXPECT_DOUBLE_EQ(s.tool().turn(), 1.234) << "the electrons stand where they are";
+
+    prefs.get()->update({.animations = true});
+    s.settle();
+    EXPECT_TRUE(s.tool().turning());
+    EXPECT_EQ(s.tool().turn(), 0) << "a restarted ticker counts from zero";
+}
+
+TEST(AtomPainters, TinyCanvasesReturnAtOnce) {
+    for (const QSize size : {QSize(0, 0), QSize(1, 1), QSize(100, 60), QSize(180, 900)}) {
+        QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        paintAtom(p, QSizeF(size), {20, 30, 20}, 12.5);
+        paintAtom(p, QSizeF(size), {6, 6, 0}, 0);
+        paintIsotopes(p, QSizeF(size), QStringLiteral("Chlorine"), {{35, 75}, {37, 25}});
+        paintIsotopes(p, QSizeF(size), QStringLiteral("Chlorine"), {{35, 0}, {37, 0}});
+    }
+    SUCCEED();
+}
+
+TEST(AtomPainters, TheBalanceLineStandsAtThirtyFiveAndAHalf) {
+    QImage image(680, 500, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        paintIsotopes(p, QSizeF(image.size()), QStringLiteral("Chlorine"), {{35, 75}, {37, 25}});
+    }
+    // x(35.5) = 40 + 1.5 × 600 / 4 = 265: red at the line, above the bars.
+    const QColor line = image.pixelColor(265, 50);
+    EXPECT_GT(line.red(), 180);
+    EXPECT_LT(line.green(), 90);
+    EXPECT_EQ(image.pixelColor(200, 50), QColor(Qt::white));
+}
+
+TEST(AtomTile, IsRegisteredWithTheCatalogue) {
+    const auto* make = toolViewFor(QStringLiteral("atom"));
+    ASSERT_NE(make, nullptr);
+    std::unique_ptr<QWidget> view((*make)());
+    EXPECT_NE(dynamic_cast<AtomTool*>(view.get()), nullptr);
+
+    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        ToolArt(QStringLiteral("atom")).paint(p, QSizeF(image.size()));
+    }
+    EXPECT_EQ(image.pixelColor(200, 64).rgb(), QColor::fromRgba(0xFFFFD27A).rgb()) << "the amber nucleus";
+}
+
+} // namespace
+} // namespace qb::atom

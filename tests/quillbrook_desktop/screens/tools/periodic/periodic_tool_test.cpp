@@ -1,0 +1,264 @@
+#include "quillbrook_desktop/screens/tools/periodic/periodic_tool.h"
+#include "quillbrook_desktop/screens/tools/tool_art.h"
+#include "quillbrook_desktop/screens/tools/tool_host.h"
+#include "quillbrook_desktop/screens/tools/tool_views.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
+#include "testkit/desktop_motion.h"
+#include "testkit/fake_clock.h"
+#include "testkit/lab_harness.h"
+#include "testkit/manual_tickers.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qb::periodic {
+namespace {
+
+using test::LabHarness;
+
+const ElementInfo& el(const char* symbol) { return *ElementInfo::bySymbol().value(QString::fromLatin1(symbol)); }
+
+// The periodic table opened as the app opens a tool, its spin on manual
+// tickers and a fake clock.
+struct TableScene {
+    TableScene()
+        : harness(
+              [this] {
+                  auto* tool = new PeriodicTool;
+                  tool->setFrames(tickers.factory(), &clock);
+                  return tool;
+              },
+              [](View* tool) {
+                  auto* host = new ToolHost(QStringLiteral("periodic"), QStringLiteral("Periodic table"), tool);
+                  return LabHarness::Placed{host, host->controller()};
+              }) {}
+
+    PeriodicTool& tool() const { return *static_cast<PeriodicTool*>(harness.view()); }
+    void settle() {
+        LabHarness::settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        LabHarness::settle();
+    }
+    bool set(const char* id, const Json& value) {
+        const bool done = harness.tool()->labSet(QString::fromUtf8(id), value);
+        settle();
+        return done;
+    }
+    QString text(const char* id) const {
+        const Json state = harness.tool()->labState();
+        for (const auto& r : state["readings"])
+            if (r["id"] == id) return r["value"].is_string() ? QString::fromStdString(r["value"].get<std::string>())
+                                                             : QString::fromStdString(r["value"].dump());
+        return QStringLiteral("<none>");
+    }
+    void type(const QString& text) {
+        tool().searchField()->setText(text);
+        settle();
+    }
+
+    test::ManualTickers tickers;
+    test::FakeClock clock;
+    mutable LabHarness harness;
+};
+
+TEST(PeriodicTool, LabStateMatchesTheGoldenFile) {
+    TableScene s;
+    const QString mismatch = s.harness.goldenMismatch(QStringLiteral(QB_PERIODIC_GOLDEN_DIR "/periodic_tool.json"));
+    EXPECT_TRUE(mismatch.isEmpty()) << mismatch.toStdString();
+}
+
+TEST(PeriodicTool, EveryDemoReplays) {
+    TableScene s;
+    const QStringList problems = s.harness.replayDemos();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+}
+
+TEST(PeriodicTool, TheDemosLeaveTheReadingsOfTheirSteps) {
+    TableScene s;
+    const std::vector<LabDemo> demos = s.harness.tool()->labDemos();
+    ASSERT_EQ(demos.size(), 3u);
+    const auto play = [&](const LabStep& step) {
+        s.harness.play({step});
+        s.settle();
+    };
+    s.set("element", "Fe");
+    play(demos[0].steps[0]);
+    EXPECT_EQ(s.text("name"), "Sodium (Na), atomic number 11, alkali metal");
+    play(demos[0].steps[1]);
+    EXPECT_EQ(s.text("shells"), "2, 8, 1");
+    play(demos[0].steps[2]);
+    EXPECT_EQ(s.text("valency"), "1");
+    play(demos[0].steps[3]);
+    EXPECT_EQ(s.text("mass"), "22.990 (exams use 23)");
+
+    play(demos[1].steps[0]);
+    EXPECT_EQ(s.tool().selected().symbol, "K");
+    EXPECT_EQ(s.text("lit"), "Li, Na, K, Rb, Cs, Fr");
+    play(demos[1].steps[1]);
+    EXPECT_EQ(s.text("shells"), "2, 8, 7");
+    play(demos[1].steps[2]);
+    EXPECT_EQ(s.tool().selected().symbol, "Ar");
+    EXPECT_EQ(s.text("shells"), "2, 8, 8");
+
+    play(demos[2].steps[0]);
+    EXPECT_EQ(s.tool().colourBy(), "block");
+    EXPECT_EQ(s.tool().filter(), std::nullopt);
+    play(demos[2].steps[1]);
+    EXPECT_TRUE(s.text("config").endsWith(QString::fromUtf8("4s\u00B9")));
+    play(demos[2].steps[2]);
+    EXPECT_TRUE(s.text("config").endsWith(QString::fromUtf8("3d\u2076 4s\u00B2")));
+}
+
+TEST(PeriodicTool, OpensOnSodiumColouredByFamilyWithEveryCellLit) {
+    TableScene s;
+    EXPECT_EQ(s.tool().selected().symbol, "Na");
+    EXPECT_EQ(s.tool().colourBy(), "family");
+    EXPECT_EQ(s.text("lit"), "every element");
+    const LegendLayout& legend = s.tool().legend();
+    ASSERT_EQ(legend.chips.size(), 10u);
+    EXPECT_EQ(legend.chips.front().text, "Alkali metals");
+    EXPECT_EQ(legend.note, "Click a family to pick it out");
+    EXPECT_LE(legend.scale, 1);
+    EXPECT_EQ(s.tool().detail()->element(), &el("Na"));
+    // The selected marker stands on sodium's cell.
+    const int cell = s.tool().grid()->cell();
+    EXPECT_GE(cell, 1);
+    EXPECT_EQ(s.tool().grid()->selectedMarker()->geometry(),
+              cellRect(el("Na"), cell).translated(s.tool().grid()->origin()).toAlignedRect());
+}
+
+TEST(PeriodicTool, TypingSelectsAsTheSearchRulesSay) {
+    TableScene s;
+    s.type(QStringLiteral("s"));
+    EXPECT_EQ(s.tool().selected().symbol, "Na");
+    s.type(QStringLiteral("c"));
+    EXPECT_EQ(s.tool().selected().symbol, "C");
+    s.type(QStringLiteral("xyz"));
+    EXPECT_EQ(s.tool().selected().symbol, "C");
+    s.type(QStringLiteral("11"));
+    EXPECT_EQ(s.tool().selected().symbol, "Na");
+}
+
+TEST(PeriodicTool, TheLabFindsAnElementOrChangesNothing) {
+    TableScene s;
+    for (const char* value : {"11", "Na", "na", "Sodium", "sod"}) {
+        s.set("element", "Fe");
+        EXPECT_TRUE(s.set("element", value));
+        EXPECT_EQ(s.tool().selected().symbol, "Na") << value;
+    }
+    for (const char* value : {"so", "Zz"}) {
+        s.set("element", value);
+        EXPECT_EQ(s.tool().selected().symbol, "Na") << value;
+    }
+    // Hovering shows another element without selecting it; the lab clears it.
+    s.tool().hover(&el("Fe"));
+    s.settle();
+    EXPECT_EQ(s.tool().detail()->element(), &el("Fe"));
+    EXPECT_EQ(s.text("name"), "Sodium (Na), atomic number 11, alkali metal");
+    s.set("element", "Cl");
+    EXPECT_EQ(s.tool().hovered(), nullptr);
+    EXPECT_EQ(s.tool().detail()->element(), &el("Cl"));
+}
+
+TEST(PeriodicTool, ALegendChipPicksOutAFamilyAndBlocksClearIt) {
+    TableScene s;
+    const LegendLayout& legend = s.tool().legend();
+    const LegendChip& halogens = legend.chips.at(6);
+    ASSERT_EQ(halogens.text, "Halogens");
+    PeriodicGrid* grid = s.tool().grid();
+    const QPointF at = grid->origin() + legendRect(grid->cell()).topLeft() + halogens.rect.center() * legend.scale;
+    QTest::mouseClick(grid, Qt::LeftButton, {}, at.toPoint());
+    s.settle();
+    EXPECT_EQ(s.tool().filter(), Family::halogen);
+    EXPECT_EQ(s.tool().selected().symbol, "Na") << "the selection is left alone";
+    EXPECT_EQ(s.text("lit"), "F, Cl, Br, I, At, Ts");
+    QTest::mouseClick(grid, Qt::LeftButton, {}, at.toPoint());
+    s.settle();
+    EXPECT_EQ(s.tool().filter(), std::nullopt) << "the picked-out family again clears it";
+
+    s.set("family", "transition");
+    EXPECT_EQ(s.text("lit").split(QStringLiteral(", ")).size(), 38);
+    s.set("colour_by", "block");
+    EXPECT_EQ(s.tool().filter(), std::nullopt);
+    const LegendLayout& blocks = s.tool().legend();
+    ASSERT_EQ(blocks.chips.size(), 4u);
+    EXPECT_EQ(blocks.chips[0].text, "s-block");
+    for (const LegendChip& chip : blocks.chips) EXPECT_FALSE(chip.family) << "not tappable";
+    EXPECT_TRUE(blocks.note.isEmpty());
+
+    // A click on a cell picks its element.
+    const QPointF iron = grid->origin() + cellRect(el("Fe"), grid->cell()).center();
+    QTest::mouseClick(grid, Qt::LeftButton, {}, iron.toPoint());
+    s.settle();
+    EXPECT_EQ(s.tool().selected().symbol, "Fe");
+}
+
+TEST(PeriodicTool, ShellsSpinOnlyWhileMotionIsOnAndATickRepaintsOnlyThem) {
+    test::DesktopMotion desktop;
+    TableScene s;
+    EXPECT_FALSE(s.tool().spinning());
+    test::MotionPrefs prefs(false);
+    PrefsScope::provide(&s.harness.window(), prefs.get());
+    s.tool().markNeedsRebuild();
+    s.settle();
+    EXPECT_FALSE(s.tickers.active(FrameClock::kFrameMs)) << "motion off: no timer runs";
+
+    prefs.get()->update({.animations = true});
+    s.settle();
+    EXPECT_TRUE(s.tool().spinning());
+    const int builds = s.tool().detail()->builds();
+    const int rebuilds = s.tool().rebuildCount();
+    s.clock.advance(7500);
+    s.tickers.fire(FrameClock::kFrameMs);
+    s.settle();
+    EXPECT_DOUBLE_EQ(s.tool().spin(), 0.25);
+    EXPECT_EQ(s.tool().detail()->builds(), builds) << "the facts are not rebuilt each frame";
+    EXPECT_EQ(s.tool().rebuildCount(), rebuilds);
+
+    prefs.get()->update({.animations = false});
+    s.settle();
+    EXPECT_FALSE(s.tickers.active(FrameClock::kFrameMs));
+    EXPECT_DOUBLE_EQ(s.tool().spin(), 0.25) << "stopped where it stands";
+    prefs.get()->update({.animations = true});
+    s.settle();
+    s.clock.advance(3000);
+    s.tickers.fire(FrameClock::kFrameMs);
+    EXPECT_DOUBLE_EQ(s.tool().spin(), 0.35) << "and goes on from there";
+}
+
+TEST(PeriodicPainters, TinyCanvasesReturnAtOnce) {
+    for (const QSize size : {QSize(0, 0), QSize(1, 1), QSize(100, 60), QSize(180, 900)}) {
+        QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        const int s = cellSize(size.width(), size.height());
+        paintTable(p, s, {.selected = &el("Na")});
+        paintLegend(p, s, legendLayout(QStringLiteral("family"), s), Family::halogen);
+        paintShells(p, QSizeF(size), el("Ra"), {0xFFFFDCDC, 0xFFB42318}, 0.5);
+    }
+    EXPECT_TRUE(legendLayout(QStringLiteral("family"), 0).chips.empty());
+}
+
+TEST(PeriodicTile, IsRegisteredWithTheCatalogue) {
+    const auto* make = toolViewFor(QStringLiteral("periodic"));
+    ASSERT_NE(make, nullptr);
+    std::unique_ptr<QWidget> view((*make)());
+    EXPECT_NE(dynamic_cast<PeriodicTool*>(view.get()), nullptr);
+    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        ToolArt(QStringLiteral("periodic")).paint(p, QSizeF(image.size()));
+    }
+    // Copper's place (row 3, column 10) is amber.
+    const QPoint copper(int(200 - 81 + 9 * 10 + 3.75), int(14 + 9 * 3 + 3.75));
+    EXPECT_EQ(image.pixelColor(copper).rgb(), QColor::fromRgba(0xFFFFD27A).rgb());
+}
+
+} // namespace
+} // namespace qb::periodic
