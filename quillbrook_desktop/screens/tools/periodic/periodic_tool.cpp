@@ -292,6 +292,7 @@ PeriodicTool::PeriodicTool(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame_);
+    frame_->body()->installEventFilter(this);
     detail_->show(shown(), colours(shown()));
 }
 
@@ -365,15 +366,17 @@ void PeriodicTool::followMotion() {
     }
 }
 
-void PeriodicTool::resizeEvent(QResizeEvent* event) {
-    View::resizeEvent(event);
-    detail_->setFixedWidth(frame_->body()->width() > 1200 ? 360 : 310);
+void PeriodicTool::fitPanel() { detail_->setFixedWidth(frame_->body()->width() > 1200 ? 360 : 310); }
+
+bool PeriodicTool::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == frame_->body() && event->type() == QEvent::Resize) fitPanel();
+    return View::eventFilter(watched, event);
 }
 
 void PeriodicTool::rebuild() {
     followMotion();
     colourSwitch_->setSelected(colourBy_);
-    detail_->setFixedWidth(frame_->body()->width() > 1200 ? 360 : 310);
+    fitPanel();
     detail_->show(shown(), colours(shown()));
     grid_->place();
     grid_->update();

@@ -129,10 +129,12 @@ public:
 
 protected:
     void rebuild() override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void followMotion();
+    // The panel is 360 px wide beside a body wider than 1200 px, else 310.
+    void fitPanel();
     void onFrame(qint64 elapsedMs);
     void searched();
     QString nameText() const;

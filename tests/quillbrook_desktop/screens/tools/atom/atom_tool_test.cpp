@@ -294,3 +294,23 @@ TEST(AtomTile, IsRegisteredWithTheCatalogue) {
 
 } // namespace
 } // namespace qb::atom
+
+namespace qb::atom {
+namespace {
+
+// With QB_SHOTS set, saves the two drawing modes at 1280 × 800 for a look.
+TEST(AtomTool, PicturesForALook) {
+    const QString folder = qEnvironmentVariable("QB_SHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "QB_SHOTS not set";
+    AtomScene s;
+    s.set("protons", 11);
+    s.set("electrons", 10);
+    s.harness.window().grab().save(folder + QStringLiteral("/atom-build.png"));
+    s.set("mode", "isotopes");
+    s.harness.window().grab().save(folder + QStringLiteral("/atom-isotopes.png"));
+    s.set("mode", "practise");
+    s.harness.window().grab().save(folder + QStringLiteral("/atom-practise.png"));
+}
+
+} // namespace
+} // namespace qb::atom

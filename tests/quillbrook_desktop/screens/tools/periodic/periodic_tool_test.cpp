@@ -1,4 +1,5 @@
 #include "quillbrook_desktop/screens/tools/periodic/periodic_tool.h"
+#include "quillbrook_desktop/screens/tools/tool_frame.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/screens/tools/tool_views.h"
@@ -125,6 +126,8 @@ TEST(PeriodicTool, OpensOnSodiumColouredByFamilyWithEveryCellLit) {
     EXPECT_EQ(legend.note, "Click a family to pick it out");
     EXPECT_LE(legend.scale, 1);
     EXPECT_EQ(s.tool().detail()->element(), &el("Na"));
+    ASSERT_GT(s.tool().frame()->body()->width(), 1200);
+    EXPECT_EQ(s.tool().detail()->width(), 360) << "beside a body wider than 1200 px";
     // The selected marker stands on sodium's cell.
     const int cell = s.tool().grid()->cell();
     EXPECT_GE(cell, 1);
@@ -258,6 +261,23 @@ TEST(PeriodicTile, IsRegisteredWithTheCatalogue) {
     // Copper's place (row 3, column 10) is amber.
     const QPoint copper(int(200 - 81 + 9 * 10 + 3.75), int(14 + 9 * 3 + 3.75));
     EXPECT_EQ(image.pixelColor(copper).rgb(), QColor::fromRgba(0xFFFFD27A).rgb());
+}
+
+} // namespace
+} // namespace qb::periodic
+
+namespace qb::periodic {
+namespace {
+
+// With QB_SHOTS set, saves the table at 1280 × 800 for a look.
+TEST(PeriodicTool, PicturesForALook) {
+    const QString folder = qEnvironmentVariable("QB_SHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "QB_SHOTS not set";
+    TableScene s;
+    s.harness.window().grab().save(folder + QStringLiteral("/periodic-sodium.png"));
+    s.set("family", "halogen");
+    s.set("element", "Cl");
+    s.harness.window().grab().save(folder + QStringLiteral("/periodic-halogens.png"));
 }
 
 } // namespace
