@@ -15,12 +15,12 @@ namespace qb::atom {
 namespace {
 
 constexpr QRgb kInk = 0xFF1B1F3B;
-constexpr QRgb kBody = 0xFF3B4170;
 constexpr QRgb kMuted = 0xFF5F6690;
-constexpr QRgb kProton = 0xFFDC2626;
 constexpr QRgb kNeutron = 0xFF94A3B8;
-constexpr QRgb kElectron = 0xFF2563EB;
-constexpr QRgb kMass = 0xFF6D28D9;
+constexpr QRgb kBody = colours::body;
+constexpr QRgb kProton = colours::proton;
+constexpr QRgb kElectron = colours::electron;
+constexpr QRgb kMass = colours::mass;
 
 // The drawings' text: Lexend, laid out without a width limit.
 LabelPainter tp(const QString& text, QRgb colour, double size, int weight = 700) {

@@ -2,6 +2,7 @@
 
 #include "quillbrook_desktop/screens/tools/atom/atom_model.h"
 
+#include <QColor>
 #include <QSizeF>
 
 class QPainter;
@@ -11,6 +12,15 @@ struct ToolArtCanvas;
 }
 
 namespace qb::atom {
+
+// The colours the drawings and the columns share: protons, the mass number,
+// electrons, and body text.
+namespace colours {
+inline constexpr QRgb proton = 0xFFDC2626;
+inline constexpr QRgb mass = 0xFF6D28D9;
+inline constexpr QRgb electron = 0xFF2563EB;
+inline constexpr QRgb body = 0xFF3B4170;
+} // namespace colours
 
 // The Bohr model of the atom being built, its element box and particle
 // legend, on a canvas of `size`; `turn` is the ticker's seconds. Draws

@@ -25,11 +25,7 @@ namespace qb::atom {
 
 namespace {
 
-constexpr QRgb kProtonRed = 0xFFDC2626;
-constexpr QRgb kMassPurple = 0xFF6D28D9;
-constexpr QRgb kElectronBlue = 0xFF2563EB;
 constexpr QRgb kNeutronGrey = 0xFF5F6690;
-constexpr QRgb kBodyText = 0xFF3B4170;
 constexpr QRgb kNotFound = 0xFF9A3412;
 
 const QString kShareOthers = QStringLiteral("The share of the first isotope (two-isotope elements only)");
@@ -212,7 +208,7 @@ QString AtomTool::isotopesText() const {
 
 QList<QWidget*> AtomTool::buildLeft() {
     protonsRow_ = new SliderRow({.label = QStringLiteral("Protons"), .value = double(protons_), .min = 1, .max = 20,
-                                 .divisions = 19, .colour = QColor::fromRgba(kProtonRed),
+                                 .divisions = 19, .colour = QColor::fromRgba(colours::proton),
                                  .valueText = QString::number(protons_),
                                  .onChanged = [this](double v) { setProtons(int(std::lround(v))); }});
     neutronsRow_ = new SliderRow({.label = QStringLiteral("Neutrons"), .value = double(neutrons_), .min = 0, .max = 30,
@@ -220,15 +216,15 @@ QList<QWidget*> AtomTool::buildLeft() {
                                   .valueText = QString::number(neutrons_),
                                   .onChanged = [this](double v) { setNeutrons(int(std::lround(v))); }});
     electronsRow_ = new SliderRow({.label = QStringLiteral("Electrons"), .value = double(electrons_), .min = 0, .max = 20,
-                                   .divisions = 20, .colour = QColor::fromRgba(kElectronBlue),
+                                   .divisions = 20, .colour = QColor::fromRgba(colours::electron),
                                    .valueText = QString::number(electrons_),
                                    .onChanged = [this](double v) { setElectrons(int(std::lround(v))); }});
 
     nameLabel_ = new StyledLabel({}, Qb::h2());
     whatText_ = script(Qb::text());
-    numberTile_ = new ResultTile(QStringLiteral("Atomic number"), {}, std::nullopt, QColor::fromRgba(kProtonRed));
-    massTile_ = new ResultTile(QStringLiteral("Mass number"), {}, std::nullopt, QColor::fromRgba(kMassPurple));
-    chargeTile_ = new ResultTile(QStringLiteral("Charge"), {}, std::nullopt, QColor::fromRgba(kElectronBlue));
+    numberTile_ = new ResultTile(QStringLiteral("Atomic number"), {}, std::nullopt, QColor::fromRgba(colours::proton));
+    massTile_ = new ResultTile(QStringLiteral("Mass number"), {}, std::nullopt, QColor::fromRgba(colours::mass));
+    chargeTile_ = new ResultTile(QStringLiteral("Charge"), {}, std::nullopt, QColor::fromRgba(colours::electron));
     auto* tiles = new QWidget;
     auto* row = new QHBoxLayout(tiles);
     row->setContentsMargins(0, 0, 0, 0);
@@ -240,7 +236,7 @@ QList<QWidget*> AtomTool::buildLeft() {
     chargeLine_ = new WorkingLine(QStringLiteral("Charge = protons \u2212 electrons"), {});
     shellsLine_ = new WorkingLine(QStringLiteral("Electrons in shells"), {});
     foundLabel_ = wrapping({}, Qb::small());
-    tendencyText_ = script(Qb::small(QColor::fromRgba(kBodyText)));
+    tendencyText_ = script(Qb::small(QColor::fromRgba(colours::body)));
 
     QWidget* card = stacked({{0, new LabMark(QStringLiteral("The element"), nameLabel_)},
                             {0, new LabMark(QStringLiteral("What it is"), whatText_)},
@@ -267,9 +263,9 @@ QList<QWidget*> AtomTool::isotopesLeft() {
     }
     isotopesMark_ = new LabMark(QStringLiteral("Its isotopes"), chips_);
     shareRow_ = new SliderRow({.label = shareLabel(), .value = isotopes_.front().abundance, .min = 0, .max = 100,
-                               .divisions = 200, .colour = QColor::fromRgba(kMassPurple), .valueText = shareText(),
+                               .divisions = 200, .colour = QColor::fromRgba(colours::mass), .valueText = shareText(),
                                .onChanged = [this](double v) { setShare(std::round(2 * v) / 2); }});
-    ramTile_ = new ResultTile(QStringLiteral("Relative atomic mass"), {}, std::nullopt, QColor::fromRgba(kMassPurple));
+    ramTile_ = new ResultTile(QStringLiteral("Relative atomic mass"), {}, std::nullopt, QColor::fromRgba(colours::mass));
     ramLine_ = new WorkingLine(QStringLiteral("RAM = \u03A3 (mass \u00D7 %) \u00F7 100"), {});
     auto* note = wrapping(QStringLiteral("Isotopes are atoms of one element with different numbers of neutrons: the same "
                                          "protons and electrons, so the same chemistry, but different masses. The relative "
@@ -326,7 +322,7 @@ void AtomTool::fill() {
     if (shellsLine_) shellsLine_->setText(a.shellsText());
     if (foundLabel_) {
         foundLabel_->setText(a.found());
-        foundLabel_->setTextStyle(Qb::small(QColor::fromRgba(a.natural() ? kBodyText : kNotFound)));
+        foundLabel_->setTextStyle(Qb::small(QColor::fromRgba(a.natural() ? colours::body : kNotFound)));
     }
     if (tendencyText_) tendencyText_->setText(a.tendency());
 

@@ -58,6 +58,15 @@ void paintTable(QPainter& p, int s, const TableLook& look) {
         if (0.2 * s >= 1) text(p, box, holder.text, bodyFont(0.2 * s, 500), QColor::fromRgba(0xFF5F6690), Qt::AlignCenter);
     }
 
+    // The cells' three fonts, made once for the whole table.
+    const QFont numberFont = bodyFont(std::max(0.19 * s, 1.0), 600);
+    const double symbolSize = large ? 0.36 * s : 0.4 * s;
+    const QFont symbolFont = fontOf(kHeading, std::max(symbolSize, 1.0), 800);
+    const double symbolLine = QFontMetricsF(symbolFont).height();
+    const QFont massFont = bodyFont(std::max(0.15 * s, 1.0), 500);
+    const double massLine = QFontMetricsF(massFont).height();
+    const double symbolAlign = large ? 0.05 : 0.35;
+
     for (const ElementInfo& e : ElementInfo::all()) {
         const Colours colours = coloursOf(e, look.colourBy);
         const QRectF box = cellRect(e, s).adjusted(1.5, 1.5, -1.5, -1.5);
@@ -79,22 +88,15 @@ void paintTable(QPainter& p, int s, const TableLook& look) {
         const double w = box.width(), h = box.height();
         if (0.19 * s >= 1)
             text(p, QRectF(box.left() + 0.08 * s, box.top() + 0.05 * s, w, 0.19 * s * 1.3), QString::number(e.z),
-                 bodyFont(0.19 * s, 600), withAlpha(colours.ink, 0.8), Qt::AlignLeft | Qt::AlignTop);
-        const double symbolSize = large ? 0.36 * s : 0.4 * s;
+                 numberFont, withAlpha(colours.ink, 0.8), Qt::AlignLeft | Qt::AlignTop);
         if (symbolSize >= 1) {
-            const QFont font = fontOf(kHeading, symbolSize, 800);
-            const double lineHeight = QFontMetricsF(font).height();
-            const double align = large ? 0.05 : 0.35;
-            const double top = box.top() + (h - lineHeight) * (align + 1) / 2;
-            text(p, QRectF(box.left(), top, w, lineHeight), e.symbol, font, QColor::fromRgba(colours.ink),
+            const double top = box.top() + (h - symbolLine) * (symbolAlign + 1) / 2;
+            text(p, QRectF(box.left(), top, w, symbolLine), e.symbol, symbolFont, QColor::fromRgba(colours.ink),
                  Qt::AlignHCenter | Qt::AlignTop);
         }
-        if (large && !e.mass.isEmpty() && 0.15 * s >= 1) {
-            const QFont font = bodyFont(0.15 * s, 500);
-            const double lineHeight = QFontMetricsF(font).height();
-            text(p, QRectF(box.left(), box.bottom() - 0.05 * s - lineHeight, w, lineHeight), e.mass, font,
+        if (large && !e.mass.isEmpty() && 0.15 * s >= 1)
+            text(p, QRectF(box.left(), box.bottom() - 0.05 * s - massLine, w, massLine), e.mass, massFont,
                  withAlpha(colours.ink, 0.75), Qt::AlignHCenter | Qt::AlignTop);
-        }
     }
     p.setOpacity(1);
     p.restore();

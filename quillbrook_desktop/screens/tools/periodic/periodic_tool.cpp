@@ -136,10 +136,25 @@ void PeriodicGrid::place() {
 void PeriodicGrid::paintEvent(QPaintEvent*) {
     const int s = cell();
     if (s < 1) return;
-    QPainter p(this);
-    p.translate(origin());
-    paintTable(p, s, tool_.look());
-    paintLegend(p, s, tool_.legend(), tool_.filter());
+    const TableLook look = tool_.look();
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5x%6|%7")
+                            .arg(look.selected ? look.selected->z : 0)
+                            .arg(look.colourBy, look.filter ? familyKey(*look.filter) : QString(), look.search)
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio);
+    if (key != pictureKey_ || picture_.isNull()) {
+        picture_ = QPixmap((QSizeF(size()) * ratio).toSize());
+        picture_.setDevicePixelRatio(ratio);
+        picture_.fill(Qt::transparent);
+        QPainter p(&picture_);
+        p.translate(origin());
+        paintTable(p, s, look);
+        paintLegend(p, s, tool_.legend(), tool_.filter());
+        pictureKey_ = key;
+    }
+    QPainter(this).drawPixmap(0, 0, picture_);
 }
 
 void PeriodicGrid::resizeEvent(QResizeEvent* event) {

@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/periodic/periodic_paint.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QScrollArea>
 
@@ -56,6 +57,10 @@ private:
     PeriodicTool& tool_;
     QWidget* selected_;
     QWidget* legend_;
+    // The painted table, kept until what it shows or its size changes, so a
+    // frame that repaints the window does not lay out 118 cells again.
+    QPixmap picture_;
+    QString pictureKey_;
 };
 
 // The panel beside the table: the element's box, name and family over its

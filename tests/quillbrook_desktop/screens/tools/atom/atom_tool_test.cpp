@@ -1,19 +1,14 @@
+#include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+
 #include "quillbrook_desktop/screens/tools/atom/atom_paint.h"
 #include "quillbrook_desktop/screens/tools/atom/atom_tool.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
-#include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/screens/tools/tool_views.h"
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
-#include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
-#include "testkit/desktop_motion.h"
-#include "testkit/fake_clock.h"
-#include "testkit/lab_harness.h"
-#include "testkit/manual_tickers.h"
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -22,57 +17,16 @@
 namespace qb::atom {
 namespace {
 
-using test::LabHarness;
-
-// The atom builder opened as the app opens a tool: in a ToolHost under the
-// lab harness, its frames on manual tickers and a fake clock.
-struct AtomScene {
+// The atom builder in its host, its electrons on manual frames.
+struct AtomScene : test::FramedToolScene<AtomTool> {
     explicit AtomScene(std::uint64_t seed = 7)
-        : harness(
-              [this, seed] {
-                  auto* tool = new AtomTool(seed);
-                  tool->setFrames(tickers.factory(), &clock);
-                  return tool;
-              },
-              [](View* tool) {
-                  auto* host = new ToolHost(QStringLiteral("atom"), QStringLiteral("Atom builder"), tool);
-                  return LabHarness::Placed{host, host->controller()};
-              }) {}
-
-    AtomTool& tool() const { return *static_cast<AtomTool*>(harness.view()); }
-    void settle() {
-        LabHarness::settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        LabHarness::settle();
-    }
-    bool set(const char* id, const Json& value) {
-        const bool done = harness.tool()->labSet(QString::fromUtf8(id), value);
-        settle();
-        return done;
-    }
-    Json reading(const char* id) const {
-        const Json state = harness.tool()->labState();
-        for (const auto& r : state["readings"])
-            if (r["id"] == id) return r["value"];
-        return nullptr;
-    }
-    QString text(const char* id) const { return QString::fromStdString(reading(id).get<std::string>()); }
+        : FramedToolScene(QStringLiteral("atom"), QStringLiteral("Atom builder"), [seed] { return new AtomTool(seed); }) {}
     template <typename W>
     W* shown(const QString& name = {}) const {
         for (W* w : harness.view()->findChildren<W*>())
             if (w->isVisible() && (name.isEmpty() || w->objectName() == name)) return w;
         return nullptr;
     }
-    // Motion as the preferences and the desktop give it.
-    void provideMotion(test::MotionPrefs& prefs) {
-        PrefsScope::provide(&harness.window(), prefs.get());
-        tool().markNeedsRebuild();
-        settle();
-    }
-
-    test::ManualTickers tickers;
-    test::FakeClock clock;
-    mutable LabHarness harness;
 };
 
 TEST(AtomTool, LabStateOfEachModeMatchesTheGoldenFile) {
@@ -96,10 +50,7 @@ TEST(AtomTool, TheDemosLeaveTheReadingsOfTheirSteps) {
     AtomScene s;
     const std::vector<LabDemo> demos = s.harness.tool()->labDemos();
     ASSERT_EQ(demos.size(), 2u);
-    const auto play = [&](const LabStep& step) {
-        s.harness.play({step});
-        s.settle();
-    };
+    const auto play = [&](const LabStep& step) { s.play(step); };
     const auto& build = demos[0].steps;
     play(build[0]);
     EXPECT_EQ(s.reading("mass_number"), 12);

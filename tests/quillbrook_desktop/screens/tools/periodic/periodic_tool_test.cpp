@@ -1,15 +1,10 @@
+#include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+
 #include "quillbrook_desktop/screens/tools/periodic/periodic_tool.h"
 #include "quillbrook_desktop/screens/tools/tool_frame.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
-#include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/screens/tools/tool_views.h"
-#include "quillbrook_desktop/theme/prefs_scope.h"
-#include "testkit/desktop_motion.h"
-#include "testkit/fake_clock.h"
-#include "testkit/lab_harness.h"
-#include "testkit/manual_tickers.h"
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -20,51 +15,16 @@
 namespace qb::periodic {
 namespace {
 
-using test::LabHarness;
-
 const ElementInfo& el(const char* symbol) { return *ElementInfo::bySymbol().value(QString::fromLatin1(symbol)); }
 
-// The periodic table opened as the app opens a tool, its spin on manual
-// tickers and a fake clock.
-struct TableScene {
+// The table in its host, its shells on manual frames.
+struct TableScene : test::FramedToolScene<PeriodicTool> {
     TableScene()
-        : harness(
-              [this] {
-                  auto* tool = new PeriodicTool;
-                  tool->setFrames(tickers.factory(), &clock);
-                  return tool;
-              },
-              [](View* tool) {
-                  auto* host = new ToolHost(QStringLiteral("periodic"), QStringLiteral("Periodic table"), tool);
-                  return LabHarness::Placed{host, host->controller()};
-              }) {}
-
-    PeriodicTool& tool() const { return *static_cast<PeriodicTool*>(harness.view()); }
-    void settle() {
-        LabHarness::settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        LabHarness::settle();
-    }
-    bool set(const char* id, const Json& value) {
-        const bool done = harness.tool()->labSet(QString::fromUtf8(id), value);
-        settle();
-        return done;
-    }
-    QString text(const char* id) const {
-        const Json state = harness.tool()->labState();
-        for (const auto& r : state["readings"])
-            if (r["id"] == id) return r["value"].is_string() ? QString::fromStdString(r["value"].get<std::string>())
-                                                             : QString::fromStdString(r["value"].dump());
-        return QStringLiteral("<none>");
-    }
+        : FramedToolScene(QStringLiteral("periodic"), QStringLiteral("Periodic table"), [] { return new PeriodicTool; }) {}
     void type(const QString& text) {
         tool().searchField()->setText(text);
         settle();
     }
-
-    test::ManualTickers tickers;
-    test::FakeClock clock;
-    mutable LabHarness harness;
 };
 
 TEST(PeriodicTool, LabStateMatchesTheGoldenFile) {
@@ -83,10 +43,7 @@ TEST(PeriodicTool, TheDemosLeaveTheReadingsOfTheirSteps) {
     TableScene s;
     const std::vector<LabDemo> demos = s.harness.tool()->labDemos();
     ASSERT_EQ(demos.size(), 3u);
-    const auto play = [&](const LabStep& step) {
-        s.harness.play({step});
-        s.settle();
-    };
+    const auto play = [&](const LabStep& step) { s.play(step); };
     s.set("element", "Fe");
     play(demos[0].steps[0]);
     EXPECT_EQ(s.text("name"), "Sodium (Na), atomic number 11, alkali metal");
@@ -206,9 +163,7 @@ TEST(PeriodicTool, ShellsSpinOnlyWhileMotionIsOnAndATickRepaintsOnlyThem) {
     TableScene s;
     EXPECT_FALSE(s.tool().spinning());
     test::MotionPrefs prefs(false);
-    PrefsScope::provide(&s.harness.window(), prefs.get());
-    s.tool().markNeedsRebuild();
-    s.settle();
+    s.provideMotion(prefs);
     EXPECT_FALSE(s.tickers.active(FrameClock::kFrameMs)) << "motion off: no timer runs";
 
     prefs.get()->update({.animations = true});

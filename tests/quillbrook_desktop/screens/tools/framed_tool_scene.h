@@ -1,0 +1,76 @@
+#pragma once
+
+#include "quillbrook/core/json.h"
+#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
+#include "quillbrook_desktop/screens/tools/tool_host.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
+#include "testkit/desktop_motion.h"
+#include "testkit/fake_clock.h"
+#include "testkit/lab_harness.h"
+#include "testkit/manual_tickers.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <functional>
+
+namespace qb::test {
+
+// A tool with an animation opened as the app opens a tool: in a ToolHost
+// under the lab harness at 1280 × 800, its frames on manual tickers and a
+// fake clock. `make` builds the tool; the scene hands it the frames.
+template <typename Tool>
+struct FramedToolScene {
+    FramedToolScene(const QString& id, const QString& title, std::function<Tool*()> make)
+        : harness(
+              [this, make] {
+                  Tool* tool = make();
+                  tool->setFrames(tickers.factory(), &clock);
+                  return tool;
+              },
+              [id, title](View* tool) {
+                  auto* host = new ToolHost(id, title, tool);
+                  return LabHarness::Placed{host, host->controller()};
+              }) {}
+
+    Tool& tool() const { return *static_cast<Tool*>(harness.view()); }
+    void settle() {
+        LabHarness::settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        LabHarness::settle();
+    }
+    bool set(const char* id, const Json& value) {
+        const bool done = harness.tool()->labSet(QString::fromUtf8(id), value);
+        settle();
+        return done;
+    }
+    // A reading's value; null when the tool does not report it.
+    Json reading(const char* id) const {
+        const Json state = harness.tool()->labState();
+        for (const auto& r : state["readings"])
+            if (r["id"] == id) return r["value"];
+        return nullptr;
+    }
+    // A text reading's value.
+    QString text(const char* id) const {
+        const Json value = reading(id);
+        return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
+    }
+    // Plays one demonstration step to its end.
+    void play(const LabStep& step) {
+        harness.play({step});
+        settle();
+    }
+    // Hands the tool preferences with animations on or off.
+    void provideMotion(MotionPrefs& prefs) {
+        PrefsScope::provide(&harness.window(), prefs.get());
+        tool().markNeedsRebuild();
+        settle();
+    }
+
+    ManualTickers tickers;
+    FakeClock clock;
+    mutable LabHarness harness;
+};
+
+} // namespace qb::test
