@@ -1,6 +1,6 @@
 #include "quillbrook_desktop/screens/tools/periodic/periodic_model.h"
 
-#include "quillbrook_desktop/screens/tools/exam_masses.h"
+#include "quillbrook_desktop/screens/tools/chemistry/formula_reader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -144,8 +144,11 @@ QString electronegativityText(double value) {
 
 QString massText(const ElementInfo& element, const QString& gap, const QString& missing) {
     if (element.mass.isEmpty()) return missing;
-    const QString exam = examMassText(element.symbol);
-    return exam.isEmpty() ? element.mass : element.mass + gap + QStringLiteral("(exams use ") + exam + u')';
+    // The masses exam papers use: the chemistry tools' one table.
+    const auto& exams = chem::examMasses();
+    const auto exam = exams.constFind(element.symbol);
+    if (exam == exams.constEnd()) return element.mass;
+    return element.mass + gap + QStringLiteral("(exams use ") + QString::number(*exam, 'g', 6) + u')';
 }
 
 namespace {

@@ -1,4 +1,3 @@
-#include "quillbrook_desktop/screens/tools/exam_masses.h"
 #include "quillbrook_desktop/screens/tools/periodic/periodic_model.h"
 
 #include <gtest/gtest.h>
@@ -148,13 +147,12 @@ TEST(PeriodicFacts, TheEdgesOfTheTable) {
     EXPECT_EQ(massText(og, QStringLiteral(" "), QStringLiteral("not set")), "not set");
 }
 
-TEST(ExamMasses, OneTableOfSixtyFour) {
-    EXPECT_EQ(examMassCount(), 64);
-    EXPECT_EQ(examMass(QStringLiteral("Cl")), 35.5);
-    EXPECT_EQ(examMassText(QStringLiteral("Rb")), "85.5");
-    EXPECT_EQ(examMassText(QStringLiteral("Na")), "23");
-    EXPECT_EQ(examMass(QStringLiteral("na")), std::nullopt);
-    EXPECT_EQ(examMass(QStringLiteral("Pm")), std::nullopt);
+TEST(PeriodicFacts, ExamMassesAreWrittenAsStored) {
+    const QString gap = QStringLiteral(" ");
+    EXPECT_EQ(massText(el("Rb"), gap, {}), "85.468 (exams use 85.5)");
+    EXPECT_EQ(massText(el("U"), gap, {}), "238.03 (exams use 238)");
+    EXPECT_EQ(massText(el("Pt"), gap, {}), "195.08 (exams use 195)");
+    EXPECT_EQ(massText(el("Os"), gap, {}), "190.23") << "no exam mass";
 }
 
 TEST(ShellsLayout, RingsFromThirtyTwoToSixPixelsInsideTheHalfHeight) {
