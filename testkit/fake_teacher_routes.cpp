@@ -216,4 +216,9 @@ void FakeTeacherRoutes::refuseFile(const QString& uuid, int status, const QStrin
         });
 }
 
+void FakeTeacherRoutes::answerPrint(const QString& uuid, Reply reply) {
+    install_("GET", QStringLiteral("/school/assessments/") + uuid + QStringLiteral("/print"),
+             [reply](const Request&) { return reply; });
+}
+
 } // namespace qb::test

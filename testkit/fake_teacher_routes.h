@@ -137,6 +137,10 @@ public:
     const QList<Json>& importAccepts() const { return importAccepts_; }
     const QStringList& importDiscards() const { return importDiscards_; }
 
+    // ---- The printable paper --------------------------------------------------------
+    // "GET /school/assessments/<uuid>/print" answers `reply`.
+    void answerPrint(const QString& uuid, Reply reply);
+
 private:
     using Install = std::function<void(QByteArray, QString, FakeHttpServer::Handler)>;
     void installAll();

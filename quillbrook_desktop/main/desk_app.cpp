@@ -1,5 +1,6 @@
 #include "quillbrook_desktop/main/desk_app.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell.h"
+#include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
 
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/core/guard.h"
@@ -132,6 +133,8 @@ void installTesselCardPages() {
     MomentCard::setCardRunner([](QWidget* context, const TesselCard& card) {
         spawn(runTesselCard(context, card), "moment card");
     });
+    // The teacher views open the authoring editors through their seam.
+    AssessmentEditorPage::install();
 }
 
 // ---- DeskApp -------------------------------------------------------------------

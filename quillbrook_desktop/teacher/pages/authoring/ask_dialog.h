@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QWidget;
+
+namespace qb {
+
+// A question with two answers in the window's dialog frame, opened with
+// open() and awaited: true for `yes`, false for `no`, none when it was
+// closed without a choice (Esc, a click beside it, or its context gone).
+// The dialog is "askDialog"; its buttons "answerNo" and "answerYes".
+QCoro::Task<std::optional<bool>> askDialog(QWidget* context, const QString& title, const QString& text,
+                                           const QString& no, const QString& yes);
+
+} // namespace qb

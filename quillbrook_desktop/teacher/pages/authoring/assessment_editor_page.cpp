@@ -1,0 +1,408 @@
+#include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
+
+#include "quillbrook/core/guard.h"
+#include "quillbrook/ui/icon.h"
+#include "quillbrook/ui/message_toast.h"
+#include "quillbrook/ui/page_stack.h"
+#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/teacher/pages/authoring/ask_dialog.h"
+#include "quillbrook_desktop/teacher/pages/authoring/assessment_details.h"
+#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook_desktop/teacher/theory_answers.h"
+#include "quillbrook_desktop/teacher/views/online_views.h"
+#include "quillbrook_desktop/teacher/views/teacher_editors.h"
+#include "quillbrook_desktop/teacher/views/teacher_marks.h"
+#include "quillbrook_desktop/theme/desk_theme.h"
+#include "quillbrook_desktop/theme/palette.h"
+#include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook_desktop/theme/text_style.h"
+#include "quillbrook_desktop/widgets/link_opener.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+
+#include <utility>
+
+namespace qb {
+
+namespace {
+
+constexpr QRgb kAmber = 0xFFB54708;
+constexpr QRgb kGrey = 0xFF5F6690;
+constexpr int kWideBody = 1100;
+
+struct ButtonLook {
+    const char* name;
+    const char* text;
+    const char* icon; // none when empty
+    ButtonKind kind;
+};
+
+// The actions bar's buttons, by the names editorButtons gives.
+const ButtonLook kButtons[] = {
+    {"delete", "Delete", "delete", ButtonKind::text},
+    {"copy", "Copy", "content_copy", ButtonKind::outlined},
+    {"close", "Close now", "stop_circle", ButtonKind::outlined},
+    {"release", "Release results", "mark_email_read", ButtonKind::outlined},
+    {"print", "Print the paper", "description", ButtonKind::outlined},
+    {"unpublish", "Unpublish", "", ButtonKind::outlined},
+    {"publish", "Publish", "", ButtonKind::filled},
+    {"save", "Save", "check", ButtonKind::filled},
+    {"ownCopy", "Make my own copy", "content_copy", ButtonKind::filled},
+};
+
+QScrollArea* scrolling(QWidget* inner) {
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(inner);
+    return area;
+}
+
+} // namespace
+
+AssessmentEditorPage::AssessmentEditorPage(const TAssessment& assessment, bool isNew, QWidget* parent)
+    : View(parent), a_(TAssessment::fromJson(assessment.toJson())), isNew_(isNew) {
+    a_.dirty = assessment.dirty;
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor::fromRgba(palette::page));
+    setPalette(colours);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // Title bar.
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("titleBar"));
+    bar->setFixedHeight(72);
+    bar->setAutoFillBackground(true);
+    QPalette white = bar->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    bar->setPalette(white);
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(12, 0, 20, 0);
+    barRow->setSpacing(12);
+    auto* back = new QPushButton(glyphIcon(QStringLiteral("arrow_back"), QColor::fromRgba(palette::ink), 20), QString(), bar);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setToolTip(QStringLiteral("Back"));
+    setButtonKind(back, ButtonKind::text);
+    connect(back, &QPushButton::clicked, this, [this] { spawn(leave(), "assessment editor leave"); });
+    barRow->addWidget(back);
+    kindTile_ = new QWidget(bar);
+    kindTile_->setObjectName(QStringLiteral("kindTile"));
+    kindTile_->setFixedSize(42, 42);
+    auto* tileRow = new QHBoxLayout(kindTile_);
+    tileRow->setContentsMargins(0, 0, 0, 0);
+    kindIcon_ = new Icon(kindLook(a_.kind).icon, 22, QColor(), kindTile_);
+    tileRow->addWidget(kindIcon_, 0, Qt::AlignCenter);
+    barRow->addWidget(kindTile_);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    heading_ = new StyledLabel(QString(), Qb::h2(), bar);
+    heading_->setObjectName(QStringLiteral("editorTitle"));
+    heading_->setElide(Qt::ElideRight);
+    subheading_ = new StyledLabel(QString(), Qb::small(), bar);
+    subheading_->setObjectName(QStringLiteral("editorSubtitle"));
+    subheading_->setElide(Qt::ElideRight);
+    lines->addStretch(1);
+    lines->addWidget(heading_);
+    lines->addWidget(subheading_);
+    lines->addStretch(1);
+    barRow->addLayout(lines, 1);
+    marks_ = new QHBoxLayout;
+    marks_->setSpacing(10);
+    barRow->addLayout(marks_);
+    column->addWidget(bar);
+
+    // Body: the details (title, instructions and the details form) and the
+    // question section.
+    auto* detailsColumn = new QWidget;
+    auto* detailsLayout = new QVBoxLayout(detailsColumn);
+    detailsLayout->setContentsMargins(24, 18, 12, 18);
+    detailsLayout->setSpacing(10);
+    detailsLayout->addWidget(new StyledLabel(QStringLiteral("Title"), Qb::small(), detailsColumn));
+    title_ = new QLineEdit(a_.title, detailsColumn);
+    title_->setObjectName(QStringLiteral("titleBox"));
+    title_->setPlaceholderText(QStringLiteral("e.g. SS2 Chemistry: First Term Examination"));
+    connect(title_, &QLineEdit::textEdited, this, [this] { edit({}); });
+    detailsLayout->addWidget(title_);
+    details_ = new QWidget(detailsColumn);
+    details_->setObjectName(QStringLiteral("detailsSection"));
+    new QVBoxLayout(details_);
+    details_->layout()->setContentsMargins(0, 0, 0, 0);
+    detailsLayout->addWidget(details_);
+    detailsLayout->addWidget(new StyledLabel(QStringLiteral("Instructions (optional)"), Qb::small(), detailsColumn));
+    instructions_ = new QPlainTextEdit(a_.instructions.value_or(QString()), detailsColumn);
+    instructions_->setObjectName(QStringLiteral("instructionsBox"));
+    instructions_->setPlaceholderText(QStringLiteral("e.g. Answer all questions. Each question carries one mark."));
+    instructions_->setMinimumHeight(90);
+    // Programmatic changes (the starting text) do not count as edits.
+    connect(instructions_, &QPlainTextEdit::textChanged, this, [this] {
+        if (instructions_->hasFocus() || instructions_->document()->isModified()) edit({});
+    });
+    detailsLayout->addWidget(instructions_);
+    detailsLayout->addStretch(1);
+
+    questions_ = new QWidget;
+    questions_->setObjectName(QStringLiteral("questionSection"));
+    auto* questionsLayout = new QVBoxLayout(questions_);
+    questionsLayout->setContentsMargins(12, 18, 24, 18);
+
+    body_ = new QBoxLayout(QBoxLayout::TopToBottom);
+    body_->setSpacing(14);
+    body_->addWidget(scrolling(detailsColumn), 5);
+    body_->addWidget(scrolling(questions_), 6);
+    column->addLayout(body_, 1);
+
+    // Actions bar.
+    auto* actions = new QWidget(this);
+    actions->setObjectName(QStringLiteral("actionsBar"));
+    actions->setAutoFillBackground(true);
+    actions->setPalette(white);
+    auto* actionsRow = new QHBoxLayout(actions);
+    actionsRow->setContentsMargins(20, 10, 20, 10);
+    actionsRow->setSpacing(8);
+    status_ = new StyledLabel(QString(), Qb::small(), actions);
+    status_->setObjectName(QStringLiteral("statusLine"));
+    status_->setWordWrap(true);
+    status_->setMaximumHeight(2 * status_->fontMetrics().lineSpacing() + 4);
+    actionsRow->addWidget(status_, 1);
+    buttons_ = new QHBoxLayout;
+    buttons_->setSpacing(8);
+    actionsRow->addLayout(buttons_);
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setObjectName(QStringLiteral("actionsLine"));
+    column->addWidget(line);
+    column->addWidget(actions);
+    markNeedsRebuild();
+}
+
+QWidget* AssessmentEditorPage::make(const TAssessment& assessment, bool isNew) {
+    return new AssessmentEditorPage(assessment, isNew);
+}
+
+void AssessmentEditorPage::install() { setAssessmentEditor(&AssessmentEditorPage::make); }
+
+TeacherApp& AssessmentEditorPage::app() { return TeacherScope::read(this); }
+
+void AssessmentEditorPage::edit(const std::function<void(TAssessment&)>& change, bool keepForm) {
+    keepForm_ = keepForm;
+    if (change) change(a_);
+    if (!a_.locked) a_.questions = app().paperOrder(a_.questions);
+    changed_ = true;
+    markNeedsRebuild();
+}
+
+void AssessmentEditorPage::save(const std::optional<QString>& message, bool quiet) {
+    a_.title = title_->text().trimmed();
+    const QString instructions = instructions_->toPlainText().trimmed();
+    a_.instructions = instructions.isEmpty() ? std::nullopt : std::optional<QString>(instructions);
+    app().saveAssessment(a_);
+    changed_ = false;
+    isNew_ = false;
+    markNeedsRebuild();
+    if (!quiet) toast(message.value_or(QStringLiteral("Saved on this computer. It goes up at the next sync.")));
+}
+
+QStringList AssessmentEditorPage::problems() { return publishProblems(app(), a_, title_->text()); }
+
+EditorState AssessmentEditorPage::state() {
+    TeacherApp& teacher = app();
+    return EditorState{teacher.canChange(a_.authorId), isNew_, changed_, a_.statusAt(teacher.trustedNow()),
+                       problems(), teacher.authorName(a_.authorId)};
+}
+
+void AssessmentEditorPage::setFlag(const std::function<void(TAssessment&)>& flag, const QString& message) {
+    flag(a_);
+    save(message);
+}
+
+void AssessmentEditorPage::publish() {
+    if (!problems().isEmpty()) return;
+    setFlag([](TAssessment& a) { a.publish = true; }, QStringLiteral("Published. Students see it after the next sync."));
+}
+
+void AssessmentEditorPage::unpublish() {
+    setFlag([](TAssessment& a) { a.publish = false; }, QStringLiteral("Back to a draft."));
+}
+
+void AssessmentEditorPage::closeNow() {
+    setFlag([](TAssessment& a) { a.close = true; },
+            QStringLiteral("Closed: nobody new can start. Anyone writing keeps their time."));
+}
+
+QCoro::Task<void> AssessmentEditorPage::release() {
+    QPointer<AssessmentEditorPage> self(this);
+    const qint64 waiting = waitingToMark(app(), a_);
+    if (waiting > 0) {
+        const std::optional<bool> answer = co_await askDialog(this, QStringLiteral("Release before marking?"),
+                                                              releaseQuestion(waiting), QStringLiteral("Mark them first"),
+                                                              QStringLiteral("Release now"));
+        if (!self || answer != true) co_return;
+    }
+    setFlag([](TAssessment& a) { a.release = true; },
+            QStringLiteral("Results released. Students see their scores after the next sync."));
+}
+
+QCoro::Task<void> AssessmentEditorPage::remove() {
+    QPointer<AssessmentEditorPage> self(this);
+    const std::optional<bool> answer = co_await askDialog(this, QStringLiteral("Delete this draft?"), QString(),
+                                                          QStringLiteral("Keep it"), QStringLiteral("Delete"));
+    if (!self || answer != true) co_return;
+    app().deleteAssessment(a_);
+    changed_ = false;
+    pop();
+}
+
+void AssessmentEditorPage::copy() {
+    const TAssessment copied = app().copyAssessment(a_);
+    PageStack* stack = PageStack::of(this);
+    if (!stack) return;
+    QWidget* page = make(copied, false);
+    page->setObjectName(QStringLiteral("assessmentEditor"));
+    // This page goes with the replacement; its unsaved changes are dropped.
+    (void)stack->replace(page);
+}
+
+QCoro::Task<void> AssessmentEditorPage::printPaper() {
+    if (a_.dirty || a_.version == 0) {
+        toast(QStringLiteral("Save and sync first: the paper is printed from the copy Quillbrook or the exam server has."));
+        co_return;
+    }
+    QPointer<AssessmentEditorPage> self(this);
+    TeacherApp* teacher = &app();
+    const QString uuid = a_.uuid;
+    const std::optional<Json> reply = co_await withProgress<Json>(this, QStringLiteral("Preparing the paper\u2026"), [teacher, uuid] {
+        return teacher->onServer<Json>([uuid](ApiClient& api) { return api.printPaperLink(uuid); }, true);
+    });
+    if (!self || !reply) co_return;
+    QString address;
+    if (reply->is_object() && reply->contains("url") && (*reply)["url"].is_string())
+        address = QString::fromStdString((*reply)["url"].get<std::string>());
+    // Only a web address may be opened: a reply is not trusted to start a
+    // program or open a local file.
+    if (!LinkOpener::open(address)) toast(QStringLiteral("The paper could not be opened in the browser."));
+}
+
+QCoro::Task<void> AssessmentEditorPage::leave() {
+    QPointer<AssessmentEditorPage> self(this);
+    if (changed_ && app().canChange(a_.authorId)) {
+        const std::optional<bool> answer =
+            co_await askDialog(this, QStringLiteral("Keep your changes?"),
+                               QStringLiteral("Save them on this computer, or leave without them."),
+                               QStringLiteral("Leave without saving"), QStringLiteral("Save"));
+        if (!self || !answer) co_return; // closed without a choice: stay with the changes
+        if (*answer) save();
+        changed_ = false;
+    }
+    pop();
+}
+
+void AssessmentEditorPage::pop() {
+    PageStack* stack = PageStack::of(this);
+    if (stack && stack->top() == this) stack->pop();
+}
+
+void AssessmentEditorPage::toast(const QString& message) { showMessageToast(message, this); }
+
+void AssessmentEditorPage::resizeEvent(QResizeEvent* event) {
+    View::resizeEvent(event);
+    body_->setDirection(width() > kWideBody ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
+void AssessmentEditorPage::rebuild() {
+    TeacherApp& teacher = TeacherScope::of(this);
+    const EditorState s = state();
+    const KindLook look = kindLook(a_.kind);
+    kindTile_->setStyleSheet(QStringLiteral("QWidget#kindTile{background:%1;border-radius:12px;}")
+                                 .arg(QColor::fromRgba(look.background).name(QColor::HexArgb)));
+    kindIcon_->setName(look.icon);
+    kindIcon_->setColor(QColor::fromRgba(look.ink));
+    const QString typeName = assessmentTypeName(a_.kind);
+    const QString title = title_->text().trimmed();
+    heading_->setText(isNew_ ? QStringLiteral("New ") + typeName.toLower()
+                             : title.isEmpty() ? QStringLiteral("Untitled") : title_->text());
+    subheading_->setText(s.mayChange ? typeName + QStringLiteral(" \u00b7 ") + teacher.subjectName(a_.subjectId)
+                                     : QStringLiteral("Set by ") + s.authorName +
+                                           QStringLiteral(": you can look, and make your own copy"));
+    while (QLayoutItem* item = marks_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (a_.dirty) marks_->addWidget(new PendingMark(a_.refused, teacher.heldBy(a_)));
+    marks_->addWidget(new TeacherStatusPill(s.status));
+
+    // The form is built afresh, except after typing in one of its boxes.
+    if (!std::exchange(keepForm_, false) || !details_->layout()->count()) {
+        while (QLayoutItem* item = details_->layout()->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        QPointer<AssessmentEditorPage> self(this);
+        details_->layout()->addWidget(
+            assessmentDetails(teacher, a_, s.mayChange, EditStep{[self](const AssessmentChange& change, bool keepForm) {
+                                  if (self) self->edit(change, keepForm);
+                              }}));
+    }
+    title_->setReadOnly(!s.mayChange);
+    instructions_->setReadOnly(!s.mayChange);
+
+    status_->setText(statusLine(a_, s));
+    status_->setTextStyle(Qb::small(QColor::fromRgba(statusLineWarns(s) ? kAmber : kGrey)));
+    buildActions(s);
+}
+
+QPushButton* AssessmentEditorPage::actionButton(const QString& name) {
+    for (const ButtonLook& look : kButtons) {
+        if (name != QLatin1String(look.name)) continue;
+        const QString text = QString::fromUtf8(look.text);
+        auto* button = *look.icon ? new QPushButton(glyphIcon(QString::fromUtf8(look.icon),
+                                                              look.kind == ButtonKind::filled
+                                                                  ? QColor(Qt::white)
+                                                                  : QColor::fromRgba(palette::primary),
+                                                              18),
+                                                    text)
+                                  : new QPushButton(text);
+        button->setObjectName(QStringLiteral("action-") + name);
+        setButtonKind(button, look.kind);
+        return button;
+    }
+    return nullptr;
+}
+
+void AssessmentEditorPage::buildActions(const EditorState& s) {
+    while (QLayoutItem* item = buttons_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const QString& name : editorButtons(a_, s)) {
+        QPushButton* button = actionButton(name);
+        buttons_->addWidget(button);
+        if (name == QLatin1String("delete"))
+            connect(button, &QPushButton::clicked, this, [this] { spawn(remove(), "delete assessment"); });
+        else if (name == QLatin1String("copy") || name == QLatin1String("ownCopy"))
+            connect(button, &QPushButton::clicked, this, [this] { copy(); });
+        else if (name == QLatin1String("close"))
+            connect(button, &QPushButton::clicked, this, [this] { closeNow(); });
+        else if (name == QLatin1String("release"))
+            connect(button, &QPushButton::clicked, this, [this] { spawn(release(), "release results"); });
+        else if (name == QLatin1String("print"))
+            connect(button, &QPushButton::clicked, this, [this] { spawn(printPaper(), "print paper"); });
+        else if (name == QLatin1String("unpublish"))
+            connect(button, &QPushButton::clicked, this, [this] { unpublish(); });
+        else if (name == QLatin1String("publish")) {
+            button->setEnabled(s.problems.isEmpty());
+            connect(button, &QPushButton::clicked, this, [this] { publish(); });
+        } else if (name == QLatin1String("save"))
+            connect(button, &QPushButton::clicked, this, [this] { save(); });
+    }
+}
+
+} // namespace qb

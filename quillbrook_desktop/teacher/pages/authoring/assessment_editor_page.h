@@ -1,0 +1,105 @@
+#pragma once
+
+#include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/teacher/assessment_records.h"
+#include "quillbrook_desktop/teacher/pages/authoring/assessment_rules.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QBoxLayout;
+class QHBoxLayout;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace qb {
+
+class Icon;
+class StyledLabel;
+class TeacherApp;
+
+// The page on which a teacher sets up one examination, test or practice and
+// carries it from draft to published, closed and released. It edits a
+// working copy of the given assessment; nothing reaches teacher.db until it
+// saves. Pushed over the teacher's page, it hands nothing back.
+class AssessmentEditorPage : public View {
+    Q_OBJECT
+public:
+    AssessmentEditorPage(const TAssessment& assessment, bool isNew, QWidget* parent = nullptr);
+
+    // The maker installed in the teacher views' editor seam.
+    static QWidget* make(const TAssessment& assessment, bool isNew);
+    // Installs the maker; the program calls it once at start.
+    static void install();
+
+    const TAssessment& working() const { return a_; }
+    bool isNew() const { return isNew_; }
+    bool changed() const { return changed_; }
+    QLineEdit* titleBox() const { return title_; }
+    QPlainTextEdit* instructionsBox() const { return instructions_; }
+    // The question section's holder, filled at every redraw.
+    QWidget* questionSection() const { return questions_; }
+    // The details form's holder below the title and instructions.
+    QWidget* detailsSection() const { return details_; }
+
+    // The edit step: runs the change on the working copy, puts the question
+    // list back in paper order unless the assessment is locked, and marks
+    // the page changed.
+    void edit(const std::function<void(TAssessment&)>& change, bool keepForm = false);
+    // Saves the working copy with the title and instructions boxes' text.
+    void save(const std::optional<QString>& message = std::nullopt, bool quiet = false);
+    // The publish checks as they stand.
+    QStringList problems();
+    // What the actions bar shows.
+    EditorState state();
+
+    // The actions of the bar.
+    void publish();
+    void unpublish();
+    void closeNow();
+    QCoro::Task<void> release();
+    QCoro::Task<void> remove();
+    void copy();
+    QCoro::Task<void> printPaper();
+    // The back action, with the leave guard.
+    QCoro::Task<void> leave();
+
+protected:
+    void rebuild() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    TeacherApp& app();
+    void setFlag(const std::function<void(TAssessment&)>& flag, const QString& message);
+    void toast(const QString& message);
+    void pop();
+    void buildActions(const EditorState& state);
+    QPushButton* actionButton(const QString& name);
+
+    TAssessment a_;
+    bool isNew_;
+    bool changed_ = false;
+    bool keepForm_ = false; // the next redraw keeps the details form
+
+    Icon* kindIcon_ = nullptr;
+    QWidget* kindTile_ = nullptr;
+    StyledLabel* heading_ = nullptr;
+    StyledLabel* subheading_ = nullptr;
+    QHBoxLayout* marks_ = nullptr;
+    QBoxLayout* body_ = nullptr;
+    QLineEdit* title_ = nullptr;
+    QPlainTextEdit* instructions_ = nullptr;
+    QWidget* details_ = nullptr;
+    QWidget* questions_ = nullptr;
+    StyledLabel* status_ = nullptr;
+    QHBoxLayout* buttons_ = nullptr;
+};
+
+} // namespace qb

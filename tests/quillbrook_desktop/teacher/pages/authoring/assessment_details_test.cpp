@@ -1,0 +1,202 @@
+// The details form in the assessment editor: number boxes, the type, the
+// lock, the choosers' inputs, the time fields and the read-only form.
+#include "quillbrook_desktop/teacher/pages/authoring/assessment_details.h"
+#include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
+#include "quillbrook_desktop/teacher/pages/authoring/assessment_rules.h"
+
+#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook_desktop/widgets/date_time_pickers.h"
+#include "testkit/async.h"
+#include "testkit/teacher_records.h"
+#include "tests/quillbrook_desktop/teacher/views/teacher_view_host.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qb {
+namespace {
+
+TEST(DetailsRulesTest, NumberBoxes) {
+    struct Case {
+        const char* text;
+        qint64 minutes; // stored 40 before
+        qint64 examAttempts;
+        qint64 practiceAttempts;
+        qint64 answerAny;
+    };
+    for (const Case& c : {Case{"abc", 40, 1, 1, 0}, Case{"0", 0, 1, 0, 0}, Case{"25", 25, 10, 10, 25},
+                          Case{"-5", 40, 1, 0, 0}, Case{" 7 ", 7, 7, 7, 7}, Case{"75", 75, 10, 10, 50},
+                          Case{"2.5", 40, 1, 1, 0}}) {
+        EXPECT_EQ(minutesFrom(c.text, 40), c.minutes) << c.text;
+        EXPECT_EQ(attemptsFrom(c.text, "exam"), c.examAttempts) << c.text;
+        EXPECT_EQ(attemptsFrom(c.text, "practice"), c.practiceAttempts) << c.text;
+        EXPECT_EQ(answerAnyFrom(c.text), c.answerAny) << c.text;
+    }
+}
+
+class DetailsFormTest : public ::testing::Test {
+protected:
+    void SetUp() override { host.storeRoster(); }
+    void TearDown() override {
+        DatePicker::setPicker({});
+        TimePicker::setPicker({});
+    }
+    AssessmentEditorPage* open(const TAssessment& a) {
+        auto* page = new AssessmentEditorPage(a, false);
+        (void)host.stack->push(page);
+        host.settle();
+        return page;
+    }
+    template <class W>
+    W* find(AssessmentEditorPage* page, const char* name) {
+        return page->detailsSection()->findChild<W*>(name);
+    }
+    void type(AssessmentEditorPage* page, const char* box, const QString& text) {
+        QLineEdit* edit = find<QLineEdit>(page, box);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        host.settle();
+    }
+    static Json setting(const AssessmentEditorPage* page, const char* key) { return page->working().settings[key]; }
+
+    test::TeacherViewHost host;
+};
+
+TEST_F(DetailsFormTest, TypedNumbersAreStoredAsTheBoxesRead) {
+    AssessmentEditorPage* page = open(host.app->newAssessment("exam", 3));
+    type(page, "minutesBox", "x");
+    EXPECT_EQ(page->working().durationMinutes, 40);
+    EXPECT_EQ(find<QLineEdit>(page, "minutesBox")->text(), "x"); // the typed text stays
+    type(page, "minutesBox", "55");
+    EXPECT_EQ(page->working().durationMinutes, 55);
+    type(page, "attemptsBox", "0");
+    EXPECT_EQ(setting(page, "attempts"), 1);
+    type(page, "attemptsBox", "25");
+    EXPECT_EQ(setting(page, "attempts"), 10);
+    type(page, "answerAnyBox", "75");
+    EXPECT_EQ(setting(page, "answer_any"), 50);
+    EXPECT_EQ(find<QLineEdit>(page, "answerAnyBox")->text(), "50");
+    EXPECT_TRUE(page->changed());
+}
+
+TEST_F(DetailsFormTest, ChangingTheTypeResetsThreeSettings) {
+    TAssessment a = host.app->newAssessment("exam", 3);
+    setSetting(a, "shuffle_options", false);
+    setSetting(a, "answer_any", 3);
+    a.durationMinutes = 70;
+    AssessmentEditorPage* page = open(a);
+    find<QPushButton>(page, "type-practice")->click();
+    host.settle();
+    EXPECT_EQ(page->working().kind, "practice");
+    EXPECT_EQ(setting(page, "attempts"), 0);
+    EXPECT_EQ(setting(page, "results_release"), "immediate");
+    EXPECT_EQ(setting(page, "fullscreen"), false);
+    EXPECT_EQ(setting(page, "shuffle_options"), false);
+    EXPECT_EQ(setting(page, "answer_any"), 3);
+    EXPECT_EQ(page->working().durationMinutes, 70);
+    EXPECT_EQ(find<QComboBox>(page, "resultsBox"), nullptr);
+    EXPECT_EQ(find<QCheckBox>(page, "lockSwitch"), nullptr);
+    EXPECT_EQ(find<QLineEdit>(page, "attemptsBox")->text(), "0");
+    type(page, "attemptsBox", "0");
+    EXPECT_EQ(setting(page, "attempts"), 0);
+
+    find<QPushButton>(page, "type-exam")->click();
+    host.settle();
+    EXPECT_EQ(setting(page, "attempts"), 1);
+    EXPECT_EQ(setting(page, "results_release"), "manual");
+    EXPECT_EQ(setting(page, "fullscreen"), true);
+    EXPECT_TRUE(find<QCheckBox>(page, "lockSwitch")->isChecked());
+}
+
+TEST_F(DetailsFormTest, ALockedAssessmentKeepsItsTypeAndSubject) {
+    TAssessment a = host.app->newAssessment("test", 3);
+    a.locked = true;
+    AssessmentEditorPage* page = open(a);
+    EXPECT_FALSE(find<QPushButton>(page, "type-exam")->isEnabled());
+    EXPECT_FALSE(find<QComboBox>(page, "subjectBox")->isEnabled());
+    EXPECT_TRUE(find<QComboBox>(page, "termBox")->isEnabled());
+    EXPECT_TRUE(find<QLineEdit>(page, "minutesBox")->isEnabled());
+}
+
+TEST_F(DetailsFormTest, WhoSitsItShowsOnlyWhatTheRosterKnows) {
+    TAssessment a = host.app->newAssessment("test", 3);
+    a.classIds = {3, 77}; // 77: a class the roster lost
+    a.studentIds = {14, 500};
+    AssessmentEditorPage* page = open(a);
+    QWidget* classes = page->detailsSection()->findChild<QWidget*>("classesChosen");
+    ASSERT_NE(classes, nullptr);
+    EXPECT_NE(classes->findChild<QPushButton*>("chip-3"), nullptr);
+    EXPECT_EQ(classes->findChild<QPushButton*>("chip-3")->text(), "JSS 1A \u00b7 2");
+    EXPECT_EQ(classes->findChild<QPushButton*>("chip-77"), nullptr);
+    EXPECT_EQ(classes->findChild<QPushButton*>("chooseButton")->text(), "Choose classes (1)");
+    EXPECT_EQ(find<StyledLabel>(page, "studentNames")->text(), "Dayo Ola");
+    EXPECT_EQ(find<StyledLabel>(page, "targetCount")->text(), "3 students in all.");
+    // One staff entry besides nobody: the line stands in for the chooser.
+    EXPECT_EQ(find<StyledLabel>(page, "noTeachers")->text(), "Your school's teachers come with the next sync.");
+
+    classes->findChild<QPushButton*>("chip-3")->click();
+    host.settle();
+    EXPECT_EQ(page->working().classIds, QList<qint64>{77});
+}
+
+TEST_F(DetailsFormTest, TheTimeFieldGoesThroughBothPickers) {
+    QList<DateChoice> asked;
+    std::optional<QDate> date = QDate(2026, 4, 2);
+    std::optional<QTime> time;
+    QTime timeAskedWith;
+    DatePicker::setPicker([&](QWidget*, DateChoice c) -> QCoro::Task<std::optional<QDate>> {
+        asked << c;
+        co_return date;
+    });
+    TimePicker::setPicker([&](QWidget*, QTime initial) -> QCoro::Task<std::optional<QTime>> {
+        timeAskedWith = initial;
+        co_return time;
+    });
+    AssessmentEditorPage* page = open(host.app->newAssessment("test", 3));
+    auto* opens = find<TimeField>(page, "opensField");
+    EXPECT_EQ(opens->shownText(), "As soon as it is published");
+    EXPECT_EQ(opens->clearButton(), nullptr);
+
+    test::runTask(opens->pick()); // the time picker cancelled
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].first, host.app->now().addDays(-365).toLocalTime().date());
+    EXPECT_EQ(asked[0].last, host.app->now().addDays(730).toLocalTime().date());
+    EXPECT_EQ(timeAskedWith, QTime(9, 0));
+    EXPECT_FALSE(page->working().opensAt);
+    EXPECT_FALSE(page->changed());
+
+    time = QTime(14, 30);
+    test::runTask(opens->pick());
+    host.settle();
+    ASSERT_TRUE(page->working().opensAt);
+    EXPECT_EQ(*page->working().opensAt, QDateTime(QDate(2026, 4, 2), QTime(14, 30), Qt::LocalTime).toUTC());
+    EXPECT_EQ(page->working().opensAt->time().second(), 0);
+
+    opens = find<TimeField>(page, "opensField");
+    ASSERT_NE(opens->clearButton(), nullptr);
+    opens->clearButton()->click();
+    host.settle();
+    EXPECT_FALSE(page->working().opensAt);
+}
+
+TEST_F(DetailsFormTest, AnotherTeachersFormTakesNoInput) {
+    TAssessment a = host.app->newAssessment("test", 3);
+    a.authorId = 901;
+    AssessmentEditorPage* page = open(a);
+    for (const char* name : {"minutesBox", "attemptsBox", "answerAnyBox"})
+        EXPECT_FALSE(find<QLineEdit>(page, name)->isEnabled()) << name;
+    EXPECT_FALSE(find<QPushButton>(page, "type-exam")->isEnabled());
+    EXPECT_FALSE(find<QComboBox>(page, "termBox")->isEnabled());
+    EXPECT_FALSE(find<QCheckBox>(page, "shuffleQuestions")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>(page, "studentsButton")->isEnabled());
+}
+
+} // namespace
+} // namespace qb
