@@ -7,6 +7,7 @@
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/authoring/ask_dialog.h"
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_details.h"
+#include "quillbrook_desktop/teacher/pages/authoring/question_section.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/theory_answers.h"
 #include "quillbrook_desktop/teacher/views/online_views.h"
@@ -350,6 +351,17 @@ void AssessmentEditorPage::rebuild() {
             assessmentDetails(teacher, a_, s.mayChange, EditStep{[self](const AssessmentChange& change, bool keepForm) {
                                   if (self) self->edit(change, keepForm);
                               }}));
+    }
+    while (QLayoutItem* item = questions_->layout()->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    {
+        QPointer<AssessmentEditorPage> self(this);
+        questions_->layout()->addWidget(qb::questionSection(teacher, a_, s.mayChange, EditStep{[self](const AssessmentChange& change, bool) {
+                                                            if (self) self->edit(change);
+                                                        }},
+                                                        {}, nullptr));
     }
     title_->setReadOnly(!s.mayChange);
     instructions_->setReadOnly(!s.mayChange);
