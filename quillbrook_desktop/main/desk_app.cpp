@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/main/desk_app.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell.h"
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
+#include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
 
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/core/guard.h"
@@ -135,6 +136,7 @@ void installTesselCardPages() {
     });
     // The teacher views open the authoring editors through their seam.
     AssessmentEditorPage::install();
+    QuestionEditorPage::install();
 }
 
 // ---- DeskApp -------------------------------------------------------------------

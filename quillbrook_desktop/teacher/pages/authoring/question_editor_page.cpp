@@ -1,0 +1,451 @@
+#include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
+
+#include "quillbrook/core/guard.h"
+#include "quillbrook/ui/icon.h"
+#include "quillbrook/ui/message_toast.h"
+#include "quillbrook/ui/page_stack.h"
+#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/teacher/views/teacher_editors.h"
+#include "quillbrook_desktop/teacher/views/teacher_marks.h"
+#include "quillbrook_desktop/theme/desk_theme.h"
+#include "quillbrook_desktop/theme/palette.h"
+#include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook_desktop/theme/text_style.h"
+#include "quillbrook_desktop/widgets/file_chooser.h"
+#include "quillbrook_desktop/widgets/panels.h"
+#include "quillbrook_desktop/widgets/qbm_input.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace qb {
+
+namespace {
+
+constexpr QRgb kWarning = 0xFFB54708;
+const QStringList kKinds{QStringLiteral("single_choice"), QStringLiteral("gap"), QStringLiteral("theory")};
+const QStringList kLevels{QStringLiteral("JSS1"), QStringLiteral("JSS2"), QStringLiteral("JSS3"),
+                          QStringLiteral("SS1"),  QStringLiteral("SS2"),  QStringLiteral("SS3")};
+
+QWidget* group(QVBoxLayout*& column, const QString& title = QString()) {
+    auto* inner = new QWidget;
+    column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    if (!title.isEmpty()) column->addWidget(new StyledLabel(title, Qb::title()));
+    return new Panel(inner, QMargins(16, 14, 16, 14));
+}
+
+StyledLabel* note(const QString& text) {
+    auto* label = new StyledLabel(text, Qb::small());
+    label->setWordWrap(true);
+    return label;
+}
+
+QString kindOf(const TQuestion& q) { return q.isGap() ? QStringLiteral("gap") : q.isTheory() ? QStringLiteral("theory") : QStringLiteral("single_choice"); }
+
+} // namespace
+
+QuestionEditorPage::QuestionEditorPage(const TQuestion& question, bool isNew, Setup setup, QWidget* parent)
+    : View(parent), q_(TQuestion::fromJson(question.toJson())), isNew_(isNew), setup_(std::move(setup)) {
+    q_.dirty = question.dirty;
+    if (setup_.picture) newImage_ = setup_.picture->bytes;
+    const QuestionForm start = formOf(q_);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor::fromRgba(palette::page));
+    setPalette(colours);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // Title bar.
+    auto* bar = new QWidget(this);
+    bar->setFixedHeight(72);
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(12, 0, 20, 0);
+    auto* back = new QPushButton(glyphIcon(QStringLiteral("arrow_back"), QColor::fromRgba(palette::ink), 20), QString(), bar);
+    back->setObjectName(QStringLiteral("backButton"));
+    setButtonKind(back, ButtonKind::text);
+    connect(back, &QPushButton::clicked, this, [this] { closePage(); }); // unsaved edits are dropped
+    barRow->addWidget(back);
+    barRow->addWidget(new Icon(QStringLiteral("edit_note"), 26, QColor::fromRgba(palette::primary), bar));
+    auto* lines = new QVBoxLayout;
+    title_ = new StyledLabel(QString(), Qb::h2(), bar);
+    title_->setObjectName(QStringLiteral("editorTitle"));
+    subtitle_ = new StyledLabel(QString(), Qb::small(), bar);
+    subtitle_->setObjectName(QStringLiteral("editorSubtitle"));
+    subtitle_->setElide(Qt::ElideRight);
+    lines->addStretch(1);
+    lines->addWidget(title_);
+    lines->addWidget(subtitle_);
+    lines->addStretch(1);
+    barRow->addLayout(lines, 1);
+    pending_ = new QHBoxLayout;
+    barRow->addLayout(pending_);
+    column->addWidget(bar);
+
+    // The form.
+    form_ = new QWidget;
+    form_->setObjectName(QStringLiteral("questionForm"));
+    auto* formColumn = new QVBoxLayout(form_);
+    formColumn->setContentsMargins(24, 18, 24, 18);
+    formColumn->setSpacing(14);
+    const auto refresh = [this] { markNeedsRebuild(); };
+
+    QVBoxLayout* p = nullptr;
+    formColumn->addWidget(group(p));
+    auto* firstRow = new QHBoxLayout;
+    subject_ = new QComboBox;
+    subject_->setObjectName(QStringLiteral("subjectBox"));
+    subject_->setFixedWidth(240);
+    connect(subject_, &QComboBox::activated, this, [this](int i) {
+        q_.subjectId = subject_->itemData(i).toLongLong();
+        markNeedsRebuild();
+    });
+    topic_ = new QLineEdit(start.topic);
+    topic_->setObjectName(QStringLiteral("topicBox"));
+    topic_->setPlaceholderText(QStringLiteral("e.g. Chemical bonding"));
+    topic_->setFixedWidth(260);
+    level_ = new QComboBox;
+    level_->setObjectName(QStringLiteral("levelBox"));
+    level_->setFixedWidth(150);
+    level_->addItem(QStringLiteral("Any"), QVariant());
+    for (const QString& level : kLevels) level_->addItem(level, level);
+    connect(level_, &QComboBox::activated, this, [this](int i) {
+        const QVariant value = level_->itemData(i);
+        q_.classLevel = value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
+        markNeedsRebuild();
+    });
+    for (auto [caption, control] : {std::pair<QString, QWidget*>{QStringLiteral("Subject"), subject_},
+                                    {QStringLiteral("Topic"), topic_}, {QStringLiteral("Class level"), level_}}) {
+        auto* box = new QVBoxLayout;
+        box->addWidget(new StyledLabel(caption, Qb::small()));
+        box->addWidget(control);
+        firstRow->addLayout(box);
+    }
+    firstRow->addStretch(1);
+    p->addLayout(firstRow);
+
+    formColumn->addWidget(group(p, QStringLiteral("The question")));
+    auto* kinds = new QHBoxLayout;
+    kinds->setSpacing(0);
+    const QStringList kindNames{QStringLiteral("Objective"), QStringLiteral("Fill in the gap"), QStringLiteral("Theory")};
+    for (int i = 0; i < 3; ++i) {
+        kinds_[i] = new QPushButton(kindNames[i]);
+        kinds_[i]->setObjectName(QStringLiteral("kind-") + kKinds[i]);
+        kinds_[i]->setCheckable(true);
+        connect(kinds_[i], &QPushButton::clicked, this, [this, i] { setKind(kKinds[i]); });
+        kinds->addWidget(kinds_[i]);
+    }
+    kinds->addStretch(1);
+    p->addLayout(kinds);
+    stem_ = new QbmInput({3, 8, QStringLiteral("Type the question. The buttons above give symbols, equations and chemistry; "
+                                               "**word** is bold."),
+                          QString(), false});
+    stem_->setObjectName(QStringLiteral("stemBox"));
+    stem_->setText(start.stem);
+    connect(stem_, &QbmInput::changed, this, refresh);
+    p->addWidget(stem_);
+    auto* pictureRow = new QHBoxLayout;
+    pickButton_ = new QPushButton(glyphIcon(QStringLiteral("image"), QColor::fromRgba(palette::primary), 18), QString());
+    pickButton_->setObjectName(QStringLiteral("pictureButton"));
+    setButtonKind(pickButton_, ButtonKind::outlined);
+    connect(pickButton_, &QPushButton::clicked, this, [this] { spawn(pickPicture(), "question picture"); });
+    removeButton_ = new QPushButton(QStringLiteral("Remove it"));
+    removeButton_->setObjectName(QStringLiteral("removePicture"));
+    setButtonKind(removeButton_, ButtonKind::text);
+    connect(removeButton_, &QPushButton::clicked, this, [this] { removePicture(); });
+    pictureRow->addWidget(pickButton_);
+    pictureRow->addWidget(removeButton_);
+    pictureRow->addWidget(note(QStringLiteral("PNG or JPEG, up to 1 MB. It shows above the question, as in exam papers.")), 1);
+    p->addLayout(pictureRow);
+    altRow_ = new QWidget;
+    auto* altColumn = new QVBoxLayout(altRow_);
+    altColumn->setContentsMargins(0, 0, 0, 0);
+    altColumn->addWidget(new StyledLabel(QStringLiteral("What the picture shows"), Qb::small()));
+    alt_ = new QLineEdit(start.alt);
+    alt_->setObjectName(QStringLiteral("altBox"));
+    alt_->setPlaceholderText(QStringLiteral("A few words, read aloud to students who need it"));
+    connect(alt_, &QLineEdit::textEdited, this, refresh);
+    altColumn->addWidget(alt_);
+    p->addWidget(altRow_);
+
+    gapPanel_ = group(p, QStringLiteral("Accepted answers"));
+    p->addWidget(note(QStringLiteral("One on each line. Capital letters, extra spaces, a full stop at the end and small "
+                                     "digits (H\u2082O for H2O) make no difference. Add every form you would accept, "
+                                     "such as both 2.5 and 2.50.")));
+    answers_ = new QbmInput({2, 6, QStringLiteral("H2O\nwater"), QString(), false});
+    answers_->setObjectName(QStringLiteral("answersBox"));
+    answers_->setText(start.answers);
+    connect(answers_, &QbmInput::changed, this, refresh);
+    p->addWidget(answers_);
+    formColumn->addWidget(gapPanel_);
+
+    theoryPanel_ = group(p);
+    auto* marksRow = new QHBoxLayout;
+    auto* marksColumn = new QVBoxLayout;
+    marksColumn->addWidget(new StyledLabel(QStringLiteral("Marks"), Qb::small()));
+    marks_ = new QLineEdit(start.marks);
+    marks_->setObjectName(QStringLiteral("marksBox"));
+    marks_->setFixedWidth(140);
+    marks_->setInputMethodHints(Qt::ImhDigitsOnly);
+    connect(marks_, &QLineEdit::textEdited, this, refresh);
+    marksColumn->addWidget(marks_);
+    marksRow->addLayout(marksColumn);
+    marksRow->addWidget(note(QStringLiteral("What the question carries, 1 to 100. You give each answer up to this, in "
+                                            "halves if you like, and students see it once you release the results.")),
+                        1);
+    p->addLayout(marksRow);
+    formColumn->addWidget(theoryPanel_);
+
+    optionsPanel_ = group(p, QStringLiteral("Options"));
+    p->addWidget(note(QStringLiteral("Four or five. Choose the right one.")));
+    keepOptions_ = new QCheckBox(QStringLiteral("Keep the options in this order when options are shuffled"));
+    keepOptions_->setObjectName(QStringLiteral("keepOptions"));
+    connect(keepOptions_, &QCheckBox::clicked, this, [this](bool on) {
+        q_.keepOptions = on;
+        markNeedsRebuild();
+    });
+    p->addWidget(keepOptions_);
+    p->addWidget(note(QStringLiteral("For \"All of the above\", \"Both A and C\" and the like.")));
+    rightGroup_ = new QButtonGroup(this);
+    for (int i = 0; i < 5; ++i) {
+        const QString letter(QChar(u'A' + i));
+        auto* row = new QHBoxLayout;
+        right_[i] = new QRadioButton(letter);
+        right_[i]->setObjectName(QStringLiteral("right-") + letter);
+        rightGroup_->addButton(right_[i], i);
+        connect(right_[i], &QRadioButton::clicked, this, [this, letter] {
+            q_.correct = letter;
+            markNeedsRebuild();
+        });
+        row->addWidget(right_[i]);
+        options_[i] = new QbmInput({1, 1, i == 4 ? QStringLiteral("A fifth option, if you want one") : QStringLiteral("Option ") + letter,
+                                    QString(), true});
+        options_[i]->setObjectName(QStringLiteral("option-") + letter);
+        options_[i]->setText(start.options[i]);
+        connect(options_[i], &QbmInput::changed, this, refresh);
+        row->addWidget(options_[i], 1);
+        p->addLayout(row);
+    }
+    formColumn->addWidget(optionsPanel_);
+
+    formColumn->addWidget(group(p));
+    explanationTitle_ = new StyledLabel(QString(), Qb::title());
+    explanationTitle_->setObjectName(QStringLiteral("explanationTitle"));
+    p->addWidget(explanationTitle_);
+    explanation_ = new QbmInput({2, 6, QString(), QString(), false});
+    explanation_->setObjectName(QStringLiteral("explanationBox"));
+    explanation_->setText(start.explanation);
+    connect(explanation_, &QbmInput::changed, this, refresh);
+    p->addWidget(explanation_);
+    formColumn->addStretch(1);
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(form_);
+    column->addWidget(scroll, 1);
+
+    // Bottom bar.
+    auto* bottom = new QWidget(this);
+    auto* bottomRow = new QHBoxLayout(bottom);
+    bottomRow->setContentsMargins(20, 10, 20, 10);
+    problems_ = new StyledLabel(QString(), Qb::small(QColor::fromRgba(kWarning)), bottom);
+    problems_->setObjectName(QStringLiteral("problemsLine"));
+    problems_->setWordWrap(true);
+    problems_->setMaximumHeight(2 * problems_->fontMetrics().lineSpacing() + 4);
+    bottomRow->addWidget(problems_, 1);
+    buttons_ = new QHBoxLayout;
+    bottomRow->addLayout(buttons_);
+    column->addWidget(bottom);
+    markNeedsRebuild();
+}
+
+QWidget* QuestionEditorPage::make(const TQuestion& question, bool isNew) { return new QuestionEditorPage(question, isNew); }
+
+void QuestionEditorPage::install() { setQuestionEditor(&QuestionEditorPage::make); }
+
+TeacherApp& QuestionEditorPage::app() { return TeacherScope::read(this); }
+
+bool QuestionEditorPage::canChange() { return app().canChange(q_.authorId); }
+
+QuestionForm QuestionEditorPage::form() const {
+    QuestionForm f;
+    f.stem = stem_->text();
+    f.topic = topic_->text();
+    f.explanation = explanation_->text();
+    f.alt = alt_->text();
+    f.answers = answers_->text();
+    f.marks = marks_->text();
+    for (int i = 0; i < 5; ++i) f.options[i] = options_[i]->text();
+    return f;
+}
+
+void QuestionEditorPage::collect() { collectForm(q_, form(), !newImage_ && !pictureRemoved_); }
+
+std::optional<QByteArray> QuestionEditorPage::currentPicture() {
+    if (pictureRemoved_) return std::nullopt;
+    if (newImage_) return newImage_;
+    return app().imageOf(q_.uuid);
+}
+
+void QuestionEditorPage::setKind(const QString& type) {
+    q_.type = type;
+    markNeedsRebuild();
+}
+
+void QuestionEditorPage::takePicture(const QByteArray& bytes) {
+    if (const std::optional<QString> refusal = pictureRefusal(bytes)) {
+        showMessageToast(*refusal, this, 4000);
+        return;
+    }
+    newImage_ = bytes;
+    pictureRemoved_ = false;
+    markNeedsRebuild();
+}
+
+QCoro::Task<void> QuestionEditorPage::pickPicture() {
+    QPointer<QuestionEditorPage> self(this);
+    const std::optional<QString> path = co_await FileChooser::choose(
+        this, {.title = QStringLiteral("Choose a picture"), .nameFilters = {QStringLiteral("Pictures (*.png *.jpg *.jpeg)")}});
+    if (!self || !path) co_return;
+    QFile file(*path);
+    // Read no more than one byte past the limit: a larger file is refused anyway.
+    if (!file.open(QIODevice::ReadOnly)) {
+        showMessageToast(QStringLiteral("That file could not be read."), this);
+        co_return;
+    }
+    const QByteArray bytes = file.read(kMaxPictureBytes + 1);
+    takePicture(bytes);
+}
+
+void QuestionEditorPage::removePicture() {
+    newImage_.reset();
+    pictureRemoved_ = true;
+    markNeedsRebuild();
+}
+
+void QuestionEditorPage::save(bool another) {
+    collect();
+    if (pictureRemoved_) q_.imageKey.reset();
+    if (q_.status == QLatin1String("retired")) q_.status = QStringLiteral("draft");
+    TeacherApp& teacher = app();
+    teacher.saveQuestion(q_, newImage_ ? std::optional<QuestionImage>(QuestionImage{*newImage_}) : std::nullopt,
+                         pictureRemoved_);
+    if (setup_.onSaved) setup_.onSaved(q_);
+    showMessageToast(questionSavedNotice(q_.localProblems(), bool(setup_.onSaved)), this);
+    if (another) {
+        TQuestion next = teacher.newQuestion(q_.subjectId);
+        next.topic = q_.topic;
+        next.classLevel = q_.classLevel;
+        replaceWith(new QuestionEditorPage(next, true, Setup{std::nullopt, setup_.note, setup_.onSaved}));
+        return;
+    }
+    closePage();
+}
+
+void QuestionEditorPage::retire() {
+    app().retireQuestion(q_);
+    closePage();
+}
+
+void QuestionEditorPage::ownCopy() {
+    const TQuestion copy = app().copyQuestion(q_);
+    replaceWith(new QuestionEditorPage(copy, false));
+}
+
+void QuestionEditorPage::replaceWith(QWidget* page) {
+    page->setObjectName(QStringLiteral("questionEditor"));
+    if (PageStack* stack = PageStack::of(this)) {
+        (void)stack->replace(page);
+        return;
+    }
+    delete page;
+}
+
+void QuestionEditorPage::closePage() {
+    PageStack* stack = PageStack::of(this);
+    if (stack && stack->top() == this) stack->pop();
+}
+
+void QuestionEditorPage::rebuild() {
+    TeacherApp& teacher = TeacherScope::of(this);
+    const QList<SchoolSubject> subjects = teacher.subjects();
+    if (!std::exchange(subjectDefaulted_, true) && q_.subjectId == 0 && !subjects.isEmpty()) q_.subjectId = subjects.first().id;
+    const bool mayChange = canChange();
+    collect();
+    const QStringList problems = q_.localProblems();
+    const QString kind = kindOf(q_);
+
+    title_->setText(setup_.note ? QStringLiteral("Change a question")
+                    : isNew_    ? QStringLiteral("Write a question")
+                    : mayChange ? QStringLiteral("Change a question")
+                                : QStringLiteral("A question"));
+    subtitle_->setText(setup_.note ? *setup_.note
+                       : !mayChange ? QStringLiteral("Written by ") + teacher.authorName(q_.authorId)
+                       : kind == QLatin1String("gap") ? QStringLiteral("Fill in the gap: students type it; marked at once")
+                       : kind == QLatin1String("theory") ? QStringLiteral("Theory: students write it; you mark it")
+                                                         : QStringLiteral("Objective: four or five options, one right"));
+    while (QLayoutItem* item = pending_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (q_.dirty) pending_->addWidget(new PendingMark(std::nullopt, 0));
+
+    subject_->clear();
+    for (const SchoolSubject& s : subjects) subject_->addItem(s.name, s.id);
+    subject_->setCurrentIndex(subject_->findData(q_.subjectId));
+    level_->setCurrentIndex(q_.classLevel ? level_->findData(*q_.classLevel) : 0);
+    for (int i = 0; i < 3; ++i) {
+        kinds_[i]->setChecked(kKinds[i] == kind);
+        setButtonKind(kinds_[i], kKinds[i] == kind ? ButtonKind::filled : ButtonKind::outlined);
+    }
+    const bool hasPicture = currentPicture().has_value();
+    pickButton_->setText(hasPicture ? QStringLiteral("Change the picture") : QStringLiteral("Add a picture"));
+    removeButton_->setVisible(hasPicture);
+    altRow_->setVisible(hasPicture);
+    gapPanel_->setVisible(kind == QLatin1String("gap"));
+    theoryPanel_->setVisible(kind == QLatin1String("theory"));
+    optionsPanel_->setVisible(kind == QLatin1String("single_choice"));
+    keepOptions_->setChecked(q_.keepOptions);
+    for (int i = 0; i < 5; ++i) right_[i]->setChecked(q_.correct == QString(QChar(u'A' + i)));
+    explanationTitle_->setText(kind == QLatin1String("theory") ? QStringLiteral("Model answer (optional)")
+                                                               : QStringLiteral("Explanation (optional)"));
+    form_->setEnabled(mayChange);
+
+    problems_->setText(mayChange && !problems.isEmpty() ? QStringLiteral("Still a draft: ") + problems.join(QLatin1Char(' '))
+                                                        : QString());
+    while (QLayoutItem* item = buttons_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const auto button = [this](const QString& text, const char* name, ButtonKind look, std::function<void()> act) {
+        auto* b = new QPushButton(text);
+        b->setObjectName(QString::fromUtf8(name));
+        setButtonKind(b, look);
+        connect(b, &QPushButton::clicked, this, [act] { act(); });
+        buttons_->addWidget(b);
+    };
+    if (!mayChange) {
+        button(QStringLiteral("Make my own copy"), "ownCopyButton", ButtonKind::filled, [this] { ownCopy(); });
+        return;
+    }
+    if (!isNew_ && q_.status != QLatin1String("retired"))
+        button(QStringLiteral("Retire"), "retireButton", ButtonKind::text, [this] { retire(); });
+    if (isNew_ && (!setup_.note || setup_.onSaved))
+        button(QStringLiteral("Save and write another"), "saveAnotherButton", ButtonKind::outlined, [this] { save(true); });
+    button(QStringLiteral("Save"), "saveButton", ButtonKind::filled, [this] { save(false); });
+}
+
+} // namespace qb

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/teacher/pages/authoring/question_rules.h"
+#include "quillbrook_desktop/teacher/question_records.h"
+#include "quillbrook_desktop/teacher/teacher_app.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace qb {
+
+class QbmInput;
+class StyledLabel;
+
+// The full-page editor of one of the teacher's questions: a working copy
+// of the question, collected from the boxes at every redraw, saved to the
+// bank through TeacherApp::saveQuestion. Another teacher's question is
+// shown read-only with "Make my own copy". Leaving drops unsaved edits.
+class QuestionEditorPage : public View {
+    Q_OBJECT
+public:
+    struct Setup {
+        std::optional<QuestionImage> picture; // a picture not yet stored for it
+        std::optional<QString> note;          // in place of the kind hint
+        std::function<void(const TQuestion&)> onSaved;
+    };
+
+    QuestionEditorPage(const TQuestion& question, bool isNew, Setup setup = {}, QWidget* parent = nullptr);
+
+    static QWidget* make(const TQuestion& question, bool isNew);
+    // Installs the editor in the teacher views' seam.
+    static void install();
+
+    const TQuestion& working() const { return q_; }
+    QuestionForm form() const;
+    bool canChange();
+    // The current picture: none once removed, else the chosen one, else
+    // the stored one.
+    std::optional<QByteArray> currentPicture();
+
+    QbmInput* stemBox() const { return stem_; }
+    QLineEdit* marksBox() const { return marks_; }
+    QbmInput* answersBox() const { return answers_; }
+    QbmInput* optionBox(int i) const { return options_[i]; }
+
+    void save(bool another);
+    void retire();
+    void ownCopy();
+    QCoro::Task<void> pickPicture();
+    // Takes a chosen file's bytes as the picture (what pickPicture does
+    // with the file it read); a refused one changes nothing.
+    void takePicture(const QByteArray& bytes);
+    void removePicture();
+
+protected:
+    void rebuild() override;
+
+private:
+    TeacherApp& app();
+    void collect();
+    void setKind(const QString& type);
+    void replaceWith(QWidget* page);
+    void closePage();
+
+    TQuestion q_;
+    bool isNew_;
+    Setup setup_;
+    std::optional<QByteArray> newImage_;
+    bool pictureRemoved_ = false;
+    bool subjectDefaulted_ = false;
+
+    StyledLabel* title_ = nullptr;
+    StyledLabel* subtitle_ = nullptr;
+    QHBoxLayout* pending_ = nullptr;
+    QWidget* form_ = nullptr;
+    QComboBox* subject_ = nullptr;
+    QLineEdit* topic_ = nullptr;
+    QComboBox* level_ = nullptr;
+    std::array<QPushButton*, 3> kinds_{};
+    QbmInput* stem_ = nullptr;
+    QPushButton* pickButton_ = nullptr;
+    QPushButton* removeButton_ = nullptr;
+    QLineEdit* alt_ = nullptr;
+    QWidget* altRow_ = nullptr;
+    QWidget* gapPanel_ = nullptr;
+    QbmInput* answers_ = nullptr;
+    QWidget* theoryPanel_ = nullptr;
+    QLineEdit* marks_ = nullptr;
+    QWidget* optionsPanel_ = nullptr;
+    QCheckBox* keepOptions_ = nullptr;
+    QButtonGroup* rightGroup_ = nullptr;
+    std::array<QRadioButton*, 5> right_{};
+    std::array<QbmInput*, 5> options_{};
+    StyledLabel* explanationTitle_ = nullptr;
+    QbmInput* explanation_ = nullptr;
+    StyledLabel* problems_ = nullptr;
+    QHBoxLayout* buttons_ = nullptr;
+};
+
+} // namespace qb
