@@ -7,7 +7,10 @@
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/authoring/ask_dialog.h"
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_details.h"
+#include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
 #include "quillbrook_desktop/teacher/pages/authoring/question_section.h"
+#include "quillbrook/practice/question_bank.h"
+#include "quillbrook_desktop/widgets/wrap_layout.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/theory_answers.h"
 #include "quillbrook_desktop/teacher/views/online_views.h"
@@ -361,7 +364,10 @@ void AssessmentEditorPage::rebuild() {
         questions_->layout()->addWidget(qb::questionSection(teacher, a_, s.mayChange, EditStep{[self](const AssessmentChange& change, bool) {
                                                             if (self) self->edit(change);
                                                         }},
-                                                        {}, nullptr));
+                                                        [self](const QuestionRef& ref) {
+                                                            if (self) spawn(self->changeQuestion(ref), "change question");
+                                                        },
+                                                        addButtons()));
     }
     title_->setReadOnly(!s.mayChange);
     instructions_->setReadOnly(!s.mayChange);
@@ -415,6 +421,157 @@ void AssessmentEditorPage::buildActions(const EditorState& s) {
         } else if (name == QLatin1String("save"))
             connect(button, &QPushButton::clicked, this, [this] { save(); });
     }
+}
+
+// ---- Adding questions ---------------------------------------------------------------
+
+QWidget* AssessmentEditorPage::addButtons() {
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("addButtons"));
+    auto* wrap = new WrapLayout(8, 8, box);
+    const auto add = [&](const char* name, const QString& text, const QString& icon, ButtonKind kind,
+                         std::function<void()> act) {
+        auto* b = new QPushButton(glyphIcon(icon, QColor::fromRgba(palette::primary), 18), text);
+        b->setObjectName(QString::fromUtf8(name));
+        setButtonKind(b, kind);
+        connect(b, &QPushButton::clicked, this, [act] { act(); });
+        wrap->addWidget(b);
+    };
+    // The bank picker, the past-question picker, the import and the draw
+    // come with later pages; until then they say so.
+    add("addFromBank", QStringLiteral("From the school's bank"), QStringLiteral("inventory_2"), ButtonKind::filled, [this] {
+        comingPage(QStringLiteral("inventory_2"), QStringLiteral("From the school's bank"),
+                   QStringLiteral("Picking questions from the school's bank comes with the next update."));
+    });
+    add("addFromPool", QStringLiteral("Quillbrook past questions"), QStringLiteral("menu_book"), ButtonKind::filled, [this] {
+        QPointer<AssessmentEditorPage> self(this);
+        spawn([](QPointer<AssessmentEditorPage> page) -> QCoro::Task<void> {
+            const bool here = co_await page->pastQuestionsHere();
+            if (page && here)
+                page->comingPage(QStringLiteral("menu_book"), QStringLiteral("Quillbrook past questions"),
+                                 QStringLiteral("Picking past questions comes with the next update."));
+        }(self), "past questions");
+    });
+    add("writeNew", QStringLiteral("Write a new one"), QStringLiteral("edit_note"), ButtonKind::outlined, [this] { writeNew(); });
+    add("addMany", QStringLiteral("Many at once: Word, Excel or paste"), QStringLiteral("stacks"), ButtonKind::outlined, [this] {
+        comingPage(QStringLiteral("stacks"), QStringLiteral("Many at once"),
+                   QStringLiteral("Adding a Word paper, an Excel sheet or a paste comes with the next update."));
+    });
+    add("draw", QStringLiteral("Draw at random"), QStringLiteral("casino"), ButtonKind::outlined, [this] {
+        comingPage(QStringLiteral("casino"), QStringLiteral("Draw at random"),
+                   QStringLiteral("Drawing questions at random comes with the next update."));
+    });
+    return box;
+}
+
+void AssessmentEditorPage::comingPage(const QString& icon, const QString& title, const QString& body) {
+    if (PageStack* stack = PageStack::of(this)) (void)stack->push(comingEditorPage(icon, title, body));
+}
+
+void AssessmentEditorPage::writeNew() {
+    const QString label = title_->text().trimmed();
+    const QString target = label.isEmpty() ? QStringLiteral("this ") + assessmentTypeName(a_.kind).toLower()
+                                           : QStringLiteral("\"") + label + QStringLiteral("\"");
+    QPointer<AssessmentEditorPage> self(this);
+    QuestionEditorPage::Setup setup{std::nullopt, QStringLiteral("For ") + target + QStringLiteral(": it goes into the bank and into it"),
+                                    [self](const TQuestion& saved) {
+                                        if (self) self->addWritten(saved);
+                                    }};
+    auto* page = new QuestionEditorPage(app().newQuestion(a_.subjectId), true, std::move(setup));
+    page->setObjectName(QStringLiteral("questionEditor"));
+    if (PageStack* stack = PageStack::of(this)) (void)stack->push(page);
+    else delete page;
+}
+
+void AssessmentEditorPage::addWritten(const TQuestion& question) {
+    const QuestionRef ref = QuestionRef::ofUuid(question.uuid);
+    if (a_.questions.contains(ref)) return;
+    edit([ref](TAssessment& w) { w.questions.append(ref); });
+    save(std::nullopt, true);
+}
+
+void AssessmentEditorPage::addImported(const QStringList& uuids) {
+    edit([uuids](TAssessment& w) {
+        for (const QString& uuid : uuids)
+            if (!w.questions.contains(QuestionRef::ofUuid(uuid))) w.questions.append(QuestionRef::ofUuid(uuid));
+    });
+    save(std::nullopt, true);
+}
+
+void AssessmentEditorPage::takeAnswerAny(qint64 n) {
+    const Json& settings = a_.settings;
+    const bool unset = !settings.is_object() || !settings.contains("answer_any") || !settings["answer_any"].is_number() ||
+                       settings["answer_any"].get<double>() == 0;
+    if (!unset) return;
+    edit([n](TAssessment& w) { setSetting(w, "answer_any", n); });
+}
+
+void AssessmentEditorPage::appendPicked(const QList<QuestionRef>& refs) {
+    if (refs.isEmpty()) return;
+    edit([refs](TAssessment& w) {
+        for (const QuestionRef& ref : refs)
+            if (!w.questions.contains(ref)) w.questions.append(ref);
+    });
+}
+
+QCoro::Task<bool> AssessmentEditorPage::pastQuestionsHere() {
+    QPointer<AssessmentEditorPage> self(this);
+    TeacherApp& teacher = app();
+    if (teacher.bank())
+        for (const SubjectInfo& subject : teacher.bank()->subjects())
+            if (subject.subjectId == a_.subjectId) co_return true;
+    const qint64 subjectId = a_.subjectId;
+    const std::optional<bool> answer = co_await askDialog(
+        this, teacher.subjectName(subjectId) + QStringLiteral(" is not on this computer yet"),
+        QStringLiteral("Quillbrook past questions come with the subject's download. Download it now? It needs the "
+                       "internet once; after that it works offline."),
+        QStringLiteral("Not now"), QStringLiteral("Download it"));
+    if (!self || answer != true) co_return false;
+    QSet<qint64> subjects = self->app().downloadSubjects();
+    subjects.insert(subjectId);
+    self->app().setDownloadSubjects(subjects);
+    co_return false;
+}
+
+QCoro::Task<void> AssessmentEditorPage::changeQuestion(QuestionRef ref) {
+    QPointer<AssessmentEditorPage> self(this);
+    TeacherApp& teacher = app();
+    std::pair<TQuestion, std::optional<QuestionImage>> draft;
+    if (ref.uuid) {
+        const std::optional<TQuestion> original = teacher.question(*ref.uuid);
+        if (!original) co_return;
+        draft = teacher.draftCopyOf(*original);
+    } else {
+        const std::optional<Question> past = ref.id && teacher.bank() ? teacher.bank()->load(*ref.id) : std::nullopt;
+        if (!past) co_return;
+        for (const QuestionOption& option : past->options)
+            if (option.bodyQbm.contains(QStringLiteral("asset:"))) {
+                toast(QStringLiteral("This question's options are pictures, so it cannot be changed here yet."));
+                co_return;
+            }
+        draft = teacher.draftFromPool(*past);
+    }
+    QuestionEditorPage::Setup setup{draft.second, QStringLiteral("Your own copy: the original stays in the bank as it is"), {}};
+    auto* page = new QuestionEditorPage(draft.first, true, std::move(setup));
+    page->setObjectName(QStringLiteral("questionEditor"));
+    PageStack* stack = PageStack::of(this);
+    if (!stack) {
+        delete page;
+        co_return;
+    }
+    const QVariant result = co_await stack->push(page);
+    if (!self || !result.isValid()) co_return;
+    const std::optional<TQuestion> saved = self->app().question(result.toString());
+    if (saved) self->replaceChanged(ref, *saved);
+}
+
+void AssessmentEditorPage::replaceChanged(const QuestionRef& ref, const TQuestion& saved) {
+    const QuestionRef copy = QuestionRef::ofUuid(saved.uuid);
+    edit([ref, copy](TAssessment& w) {
+        for (QuestionRef& r : w.questions)
+            if (r == ref) r = copy;
+    });
+    toast(QStringLiteral("Your changed copy is in the bank and in this assessment. The original is unchanged."));
 }
 
 } // namespace qb

@@ -24,6 +24,7 @@ namespace qb {
 class Icon;
 class StyledLabel;
 class TeacherApp;
+struct TQuestion;
 
 // The page on which a teacher sets up one examination, test or practice and
 // carries it from draft to published, closed and released. It edits a
@@ -71,6 +72,27 @@ public:
     // The back action, with the leave guard.
     QCoro::Task<void> leave();
 
+    // Adding questions. Each action's result goes through one of these, so
+    // the page or dialog in front of it can change.
+    // "Write a new one": the question editor with a note; each question it
+    // saves goes into the list once and the assessment is saved quietly.
+    void writeNew();
+    void addWritten(const TQuestion& question);
+    // The import's results: the uuids added ready to use (appended when new,
+    // then a quiet save), and how many theory questions its paper asks to
+    // answer (taken only when none is set, not saved).
+    void addImported(const QStringList& uuids);
+    void takeAnswerAny(qint64 n);
+    // References chosen in a picker or drawn: appended, not saved.
+    void appendPicked(const QList<QuestionRef>& refs);
+    // "Quillbrook past questions": asks to download a subject this computer
+    // lacks; true when the subject's past questions are here.
+    QCoro::Task<bool> pastQuestionsHere();
+    // A line's "Change it (as your own copy)": the question editor on a
+    // draft copy; a saved copy takes the reference's place.
+    QCoro::Task<void> changeQuestion(QuestionRef ref);
+    void replaceChanged(const QuestionRef& ref, const TQuestion& saved);
+
 protected:
     void rebuild() override;
     void resizeEvent(QResizeEvent* event) override;
@@ -82,6 +104,8 @@ private:
     void pop();
     void buildActions(const EditorState& state);
     QPushButton* actionButton(const QString& name);
+    QWidget* addButtons();
+    void comingPage(const QString& icon, const QString& title, const QString& body);
 
     TAssessment a_;
     bool isNew_;

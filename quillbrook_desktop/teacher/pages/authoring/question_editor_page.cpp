@@ -352,7 +352,8 @@ void QuestionEditorPage::save(bool another) {
         replaceWith(new QuestionEditorPage(next, true, Setup{std::nullopt, setup_.note, setup_.onSaved}));
         return;
     }
-    closePage();
+    // The opener's wait ends with the saved question's uuid.
+    closePage(QVariant(q_.uuid));
 }
 
 void QuestionEditorPage::retire() {
@@ -374,9 +375,9 @@ void QuestionEditorPage::replaceWith(QWidget* page) {
     delete page;
 }
 
-void QuestionEditorPage::closePage() {
+void QuestionEditorPage::closePage(const QVariant& result) {
     PageStack* stack = PageStack::of(this);
-    if (stack && stack->top() == this) stack->pop();
+    if (stack && stack->top() == this) stack->pop(result);
 }
 
 void QuestionEditorPage::rebuild() {

@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/teacher/teacher_app.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <qcoro/qcorotask.h>
 
@@ -28,7 +29,8 @@ class StyledLabel;
 
 // The full-page editor of one of the teacher's questions: a working copy
 // of the question, collected from the boxes at every redraw, saved to the
-// bank through TeacherApp::saveQuestion. Another teacher's question is
+// bank through TeacherApp::saveQuestion. "Save" closes the page with the
+// saved question's uuid as its result. Another teacher's question is
 // shown read-only with "Make my own copy". Leaving drops unsaved edits.
 class QuestionEditorPage : public View {
     Q_OBJECT
@@ -74,7 +76,7 @@ private:
     void collect();
     void setKind(const QString& type);
     void replaceWith(QWidget* page);
-    void closePage();
+    void closePage(const QVariant& result = {});
 
     TQuestion q_;
     bool isNew_;

@@ -1,0 +1,146 @@
+// Adding questions to an assessment from its editor: written ones, an
+// import's results, picks, the download question and one's own copy.
+#include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
+#include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
+
+#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook_desktop/widgets/qbm_input.h"
+#include "quillbrook/core/guard.h"
+#include "testkit/async.h"
+#include "testkit/teacher_records.h"
+#include "tests/quillbrook_desktop/teacher/views/teacher_view_host.h"
+
+#include <QDialog>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace qb {
+namespace {
+
+using test::waitUntil;
+
+class AddingQuestionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host.storeRoster();
+        TQuestion theory = test::theoryQuestion("th");
+        host.app->saveQuestion(theory);
+        a = test::teacherAssessment("t1");
+        a.authorId = 900;
+        a.title = "Week 4";
+        a.questions = {QuestionRef::ofId(1), QuestionRef::ofUuid("th")};
+        host.app->saveAssessment(a);
+        page = new AssessmentEditorPage(*host.app->assessment("t1"), false);
+        (void)host.stack->push(page);
+        host.settle();
+    }
+    QuestionEditorPage* editor() { return qobject_cast<QuestionEditorPage*>(host.stack->top()); }
+    QList<QuestionRef> stored() { return host.app->assessment("t1")->questions; }
+    QDialog* dialog() {
+        QDialog* found = nullptr;
+        waitUntil([&] {
+            found = host.root.findChild<QDialog*>("askDialog");
+            return found && found->isVisible();
+        });
+        return found;
+    }
+
+    test::TeacherViewHost host;
+    TAssessment a;
+    AssessmentEditorPage* page = nullptr;
+};
+
+TEST_F(AddingQuestionsTest, EveryWrittenQuestionIsAddedOnceAndSavedQuietly) {
+    page->questionSection()->findChild<QPushButton*>("writeNew")->click();
+    host.settle();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->findChild<StyledLabel*>("editorSubtitle")->text(),
+              "For \"Week 4\": it goes into the bank and into it");
+    const QString first = editor()->working().uuid;
+    editor()->findChild<QPushButton*>("saveAnotherButton")->click();
+    host.settle();
+    const QString second = editor()->working().uuid;
+    editor()->stemBox()->setText("Name a noble gas.");
+    editor()->findChild<QPushButton*>("saveButton")->click();
+    host.settle();
+    EXPECT_EQ(host.stack->top(), page);
+    // Objectives before the theory block.
+    const QList<QuestionRef> expected{QuestionRef::ofId(1), QuestionRef::ofUuid(first), QuestionRef::ofUuid(second),
+                                      QuestionRef::ofUuid("th")};
+    EXPECT_EQ(stored(), expected);
+    EXPECT_FALSE(page->changed());
+
+    page->addWritten(*host.app->question(first)); // saved again later
+    EXPECT_EQ(stored(), expected);
+}
+
+TEST_F(AddingQuestionsTest, AnImportAddsWhatIsNewAndTakesAnswerAnyOnlyWhenUnset) {
+    page->addImported({"th", "n1", "n2"});
+    EXPECT_EQ(stored(), (QList<QuestionRef>{QuestionRef::ofId(1), QuestionRef::ofUuid("n1"), QuestionRef::ofUuid("n2"),
+                                            QuestionRef::ofUuid("th")}));
+    struct Case {
+        std::optional<qint64> before;
+        qint64 after;
+    };
+    for (const Case& c : {Case{2, 2}, Case{0, 3}, Case{std::nullopt, 3}}) {
+        TAssessment b = *host.app->assessment("t1");
+        b.settings.erase("answer_any");
+        if (c.before) b.settings["answer_any"] = *c.before;
+        auto* other = new AssessmentEditorPage(b, false);
+        (void)host.stack->push(other);
+        host.settle();
+        other->takeAnswerAny(3);
+        EXPECT_EQ(other->working().settings.value("answer_any", Json()), c.after);
+        EXPECT_EQ(other->changed(), c.after != c.before.value_or(-1));
+    }
+}
+
+TEST_F(AddingQuestionsTest, PicksAreAppendedWithTheoryStillLastAndNotSaved) {
+    page->appendPicked({QuestionRef::ofId(5), QuestionRef::ofId(1), QuestionRef::ofId(6)});
+    EXPECT_EQ(page->working().questions, (QList<QuestionRef>{QuestionRef::ofId(1), QuestionRef::ofId(5), QuestionRef::ofId(6),
+                                                             QuestionRef::ofUuid("th")}));
+    EXPECT_TRUE(page->changed());
+    EXPECT_EQ(stored(), a.questions);
+}
+
+TEST_F(AddingQuestionsTest, ASubjectNotHereAsksToDownloadAndNeverPicks) {
+    for (const bool download : {false, true}) {
+        auto here = std::make_shared<std::optional<bool>>();
+        spawn([](AssessmentEditorPage* p, std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<void> {
+            *out = co_await p->pastQuestionsHere();
+        }(page, here));
+        QDialog* asked = dialog();
+        ASSERT_NE(asked, nullptr);
+        EXPECT_EQ(asked->findChild<StyledLabel*>("askTitle")->text(), "Mathematics is not on this computer yet");
+        asked->findChild<QPushButton*>(download ? "answerYes" : "answerNo")->click();
+        ASSERT_TRUE(waitUntil([&] { return here->has_value(); }));
+        EXPECT_FALSE(**here); // the picker never opens
+        EXPECT_EQ(host.stack->top(), page);
+        EXPECT_EQ(host.app->downloadSubjects().contains(3), download);
+    }
+}
+
+TEST_F(AddingQuestionsTest, AChangedQuestionTakesItsPlaceAndTheOriginalStays) {
+    TQuestion objective = test::teacherQuestion("obj");
+    objective.status = "approved";
+    host.app->db()->takeQuestion(test::serverQuestion(objective));
+    page->appendPicked({QuestionRef::ofUuid("obj")});
+    spawn(page->changeQuestion(QuestionRef::ofUuid("obj")), "test");
+    host.settle();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->findChild<QPushButton*>("saveAnotherButton"), nullptr);
+    EXPECT_EQ(editor()->findChild<StyledLabel*>("editorSubtitle")->text(),
+              "Your own copy: the original stays in the bank as it is");
+    const QString copy = editor()->working().uuid;
+    editor()->stemBox()->setText("Which gas is lightest?");
+    editor()->findChild<QPushButton*>("saveButton")->click();
+    ASSERT_TRUE(waitUntil([&] { return page->working().questions.contains(QuestionRef::ofUuid(copy)); }));
+    EXPECT_EQ(page->working().questions, (QList<QuestionRef>{QuestionRef::ofId(1), QuestionRef::ofUuid(copy),
+                                                             QuestionRef::ofUuid("th")}));
+    EXPECT_EQ(host.app->question("obj")->stem, objective.stem);
+}
+
+} // namespace
+} // namespace qb
