@@ -7,6 +7,7 @@
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/authoring/ask_dialog.h"
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_details.h"
+#include "quillbrook_desktop/teacher/pages/authoring/editor_frame.h"
 #include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
 #include "quillbrook_desktop/teacher/pages/authoring/question_section.h"
 #include "quillbrook/practice/question_bank.h"
@@ -72,32 +73,12 @@ QScrollArea* scrolling(QWidget* inner) {
 AssessmentEditorPage::AssessmentEditorPage(const TAssessment& assessment, bool isNew, QWidget* parent)
     : View(parent), a_(TAssessment::fromJson(assessment.toJson())), isNew_(isNew) {
     a_.dirty = assessment.dirty;
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor::fromRgba(palette::page));
-    setPalette(colours);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    // Title bar.
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("titleBar"));
-    bar->setFixedHeight(72);
-    bar->setAutoFillBackground(true);
+    const EditorFrame frame = editorFrame(this);
+    QVBoxLayout* column = frame.column;
+    QHBoxLayout* barRow = frame.barRow;
+    QWidget* bar = barRow->parentWidget();
     QPalette white = bar->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    bar->setPalette(white);
-    auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(12, 0, 20, 0);
-    barRow->setSpacing(12);
-    auto* back = new QPushButton(glyphIcon(QStringLiteral("arrow_back"), QColor::fromRgba(palette::ink), 20), QString(), bar);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setToolTip(QStringLiteral("Back"));
-    setButtonKind(back, ButtonKind::text);
-    connect(back, &QPushButton::clicked, this, [this] { spawn(leave(), "assessment editor leave"); });
-    barRow->addWidget(back);
+    connect(frame.back, &QPushButton::clicked, this, [this] { spawn(leave(), "assessment editor leave"); });
     kindTile_ = new QWidget(bar);
     kindTile_->setObjectName(QStringLiteral("kindTile"));
     kindTile_->setFixedSize(42, 42);
@@ -122,7 +103,6 @@ AssessmentEditorPage::AssessmentEditorPage(const TAssessment& assessment, bool i
     marks_ = new QHBoxLayout;
     marks_->setSpacing(10);
     barRow->addLayout(marks_);
-    column->addWidget(bar);
 
     // Body: the details (title, instructions and the details form) and the
     // question section.
@@ -367,7 +347,7 @@ void AssessmentEditorPage::rebuild() {
                                                         [self](const QuestionRef& ref) {
                                                             if (self) spawn(self->changeQuestion(ref), "change question");
                                                         },
-                                                        addButtons()));
+                                                        addButtons(), previewButton()));
     }
     title_->setReadOnly(!s.mayChange);
     instructions_->setReadOnly(!s.mayChange);
@@ -462,6 +442,19 @@ QWidget* AssessmentEditorPage::addButtons() {
                    QStringLiteral("Drawing questions at random comes with the next update."));
     });
     return box;
+}
+
+QWidget* AssessmentEditorPage::previewButton() {
+    auto* preview = new QPushButton(glyphIcon(QStringLiteral("visibility"), QColor::fromRgba(palette::primary), 18),
+                                    QStringLiteral("Preview"));
+    preview->setObjectName(QStringLiteral("previewButton"));
+    setButtonKind(preview, ButtonKind::text);
+    // The preview of a student's paper comes with a later page.
+    connect(preview, &QPushButton::clicked, this, [this] {
+        comingPage(QStringLiteral("visibility"), QStringLiteral("Preview"),
+                   QStringLiteral("Seeing the paper as a student does comes with the next update."));
+    });
+    return preview;
 }
 
 void AssessmentEditorPage::comingPage(const QString& icon, const QString& title, const QString& body) {

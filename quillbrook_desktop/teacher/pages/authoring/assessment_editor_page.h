@@ -105,6 +105,7 @@ private:
     void buildActions(const EditorState& state);
     QPushButton* actionButton(const QString& name);
     QWidget* addButtons();
+    QWidget* previewButton();
     void comingPage(const QString& icon, const QString& title, const QString& body);
 
     TAssessment a_;

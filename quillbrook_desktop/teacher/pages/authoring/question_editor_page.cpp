@@ -5,6 +5,7 @@
 #include "quillbrook/ui/message_toast.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/teacher/pages/authoring/editor_frame.h"
 #include "quillbrook_desktop/teacher/views/teacher_editors.h"
 #include "quillbrook_desktop/teacher/views/teacher_marks.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
@@ -60,24 +61,11 @@ QuestionEditorPage::QuestionEditorPage(const TQuestion& question, bool isNew, Se
     q_.dirty = question.dirty;
     if (setup_.picture) newImage_ = setup_.picture->bytes;
     const QuestionForm start = formOf(q_);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor::fromRgba(palette::page));
-    setPalette(colours);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    // Title bar.
-    auto* bar = new QWidget(this);
-    bar->setFixedHeight(72);
-    auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(12, 0, 20, 0);
-    auto* back = new QPushButton(glyphIcon(QStringLiteral("arrow_back"), QColor::fromRgba(palette::ink), 20), QString(), bar);
-    back->setObjectName(QStringLiteral("backButton"));
-    setButtonKind(back, ButtonKind::text);
-    connect(back, &QPushButton::clicked, this, [this] { closePage(); }); // unsaved edits are dropped
-    barRow->addWidget(back);
+    const EditorFrame frame = editorFrame(this);
+    QVBoxLayout* column = frame.column;
+    QHBoxLayout* barRow = frame.barRow;
+    QWidget* bar = barRow->parentWidget();
+    connect(frame.back, &QPushButton::clicked, this, [this] { closePage(); }); // unsaved edits are dropped
     barRow->addWidget(new Icon(QStringLiteral("edit_note"), 26, QColor::fromRgba(palette::primary), bar));
     auto* lines = new QVBoxLayout;
     title_ = new StyledLabel(QString(), Qb::h2(), bar);
@@ -92,7 +80,6 @@ QuestionEditorPage::QuestionEditorPage(const TQuestion& question, bool isNew, Se
     barRow->addLayout(lines, 1);
     pending_ = new QHBoxLayout;
     barRow->addLayout(pending_);
-    column->addWidget(bar);
 
     // The form.
     form_ = new QWidget;

@@ -146,7 +146,7 @@ void QuestionLines::dropAt(int from, int y) {
 }
 
 QWidget* questionSection(TeacherApp& app, const TAssessment& a, bool mayChange, const EditStep& edit,
-                         std::function<void(const QuestionRef&)> onChange, QWidget* addButtons) {
+                         std::function<void(const QuestionRef&)> onChange, QWidget* addButtons, QWidget* preview) {
     const bool editable = mayChange && !a.locked;
     auto* section = new QWidget;
     section->setObjectName(QStringLiteral("questionList"));
@@ -164,6 +164,10 @@ QWidget* questionSection(TeacherApp& app, const TAssessment& a, bool mayChange, 
     count->setObjectName(QStringLiteral("questionCount"));
     first->addWidget(count);
     first->addStretch(1);
+    if (preview && !a.questions.isEmpty())
+        first->addWidget(preview);
+    else
+        delete preview;
     if (a.locked) first->addWidget(chip(QStringLiteral("Fixed: students have sat it"), QStringLiteral("lock"), kMissingAmber, "lockedChip"));
     headerColumn->addLayout(first);
     if (editable) {

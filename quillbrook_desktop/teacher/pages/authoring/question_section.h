@@ -42,9 +42,11 @@ QList<QuestionRef> movedQuestion(QList<QuestionRef> refs, int from, int gap);
 // then the empty panel or the lines, which can be dragged by their handle
 // and taken out while the list may change. Changes go through `edit`;
 // `onChange` opens a question as the teacher's own copy (no pencil when
-// empty), and `addButtons` (may be null) stands in the header.
+// empty), and `addButtons` and `preview` (either may be null) stand in the
+// header, the preview only while the list is not empty.
 QWidget* questionSection(TeacherApp& app, const TAssessment& assessment, bool mayChange, const EditStep& edit,
-                         std::function<void(const QuestionRef&)> onChange, QWidget* addButtons);
+                         std::function<void(const QuestionRef&)> onChange, QWidget* addButtons,
+                         QWidget* preview = nullptr);
 
 // The list of lines, for dragging: a drop at a point picks the gap.
 class QuestionLines : public QWidget {

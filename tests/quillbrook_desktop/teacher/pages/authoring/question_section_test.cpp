@@ -100,6 +100,8 @@ TEST_F(QuestionSectionTest, EachLineSaysWhatItIs) {
     EXPECT_EQ(section->findChildren<QPushButton*>("removeButton").size(), 4);
     EXPECT_EQ(section->findChildren<QWidget*>("dragHandle").size(), 4);
     EXPECT_EQ(texts(section, "theoryNote").size(), 1);
+    EXPECT_NE(section->findChild<QPushButton*>("previewButton"), nullptr);
+    EXPECT_NE(section->findChild<QPushButton*>("writeNew"), nullptr);
     QStringList shown;
     for (QbmView* view : section->findChildren<QbmView*>("questionText")) shown << view->markup();
     EXPECT_EQ(shown.last(), "*No question text yet*");
@@ -134,6 +136,7 @@ TEST_F(QuestionSectionTest, ALockedListOffersNothing) {
     EXPECT_EQ(section->findChildren<QWidget*>("dragHandle").size(), 0);
     EXPECT_EQ(section->findChildren<QPushButton*>("removeButton").size(), 0);
     EXPECT_EQ(texts(section, "theoryNote").size(), 0);
+    EXPECT_EQ(section->findChild<QWidget*>("addButtons"), nullptr);
     EXPECT_NE(section->findChild<QWidget*>("lockedChip"), nullptr);
     section->findChild<QuestionLines*>("questionLines")->dropAt(3, -5);
     host.settle();
@@ -143,6 +146,7 @@ TEST_F(QuestionSectionTest, ALockedListOffersNothing) {
     a.locked = false;
     a.questions.clear();
     page = open(a);
+    EXPECT_EQ(page->questionSection()->findChild<QPushButton*>("previewButton"), nullptr);
     EXPECT_EQ(texts(page->questionSection(), "noQuestions"),
               QStringList{"No questions yet. Add some from the school's bank, Quillbrook past questions, or write new ones."});
 }
