@@ -10,6 +10,7 @@
 #include "quillbrook_desktop/screens/tools/circuit/circuit_tool.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_art.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_tool.h"
+#include "quillbrook_desktop/screens/tools/map/map_tool.h"
 #include "quillbrook_desktop/screens/tools/molar/molar_tool.h"
 #include "quillbrook_desktop/screens/tools/periodic/periodic_paint.h"
 #include "quillbrook_desktop/screens/tools/periodic/periodic_tool.h"
@@ -30,6 +31,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("forces"), [] { return new ForcesTool; }, &drawForcesTile},
         {QStringLiteral("periodic"), [] { return new periodic::PeriodicTool; }, &periodic::drawPeriodicTile},
         {QStringLiteral("atom"), [] { return new atom::AtomTool; }, &atom::drawAtomTile},
+        {QStringLiteral("map"), [] { return new MapTool; }, &drawMap},
     };
     return views;
 }
