@@ -50,6 +50,17 @@ TEST_F(MapToolTest, OpensOnTheScaleWithItsReadings) {
     EXPECT_EQ(reading("ground"), QString::fromUtf8("7.4 cm × 25 000 = 185 000 cm = 1.85 km"));
 }
 
+// Pictures of each mode for a look, when QB_SHOTS names a folder.
+TEST_F(MapToolTest, PicturesOfEachModeWhenAsked) {
+    const QByteArray shots = qgetenv("QB_SHOTS");
+    if (shots.isEmpty()) GTEST_SKIP() << "QB_SHOTS not set";
+    for (const char* mode : {"scale", "grid", "relief", "section", "practise"}) {
+        ASSERT_TRUE(set("mode", Json(std::string(mode))));
+        if (QByteArray(mode) == "relief") ASSERT_TRUE(set("landform", Json(std::string("valley"))));
+        hosted.window->grab().save(QString::fromLocal8Bit(shots) + "/map-" + mode + ".png");
+    }
+}
+
 TEST_F(MapToolTest, FindingThenMovingThePoint) {
     ASSERT_TRUE(set("mode", Json(std::string("grid"))));
     EXPECT_TRUE(checkedChips().contains("Trig. station"));
