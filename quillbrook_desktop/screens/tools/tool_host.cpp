@@ -533,9 +533,11 @@ void ToolHost::layoutBubble() {
         const double target = top ? 0 : 1;
         bubbleMove_->stop();
         if (bubbleTop_ && controller_->motion()) {
+            // Decided before the animation is touched: setting its values
+            // reports a value at once, which lays the bubble out again.
+            bubbleTop_ = top;
             bubbleMove_->setStartValue(bubbleAlign_);
             bubbleMove_->setEndValue(target);
-            bubbleTop_ = top;
             bubbleMove_->start();
         } else {
             bubbleTop_ = top;
