@@ -38,11 +38,11 @@ TEST(AtomTool, LabStateOfEachModeMatchesTheGoldenFile) {
 TEST(AtomTool, EveryDemoReplays) {
     AtomScene s;
     const QStringList problems = s.harness.replayDemos();
-    // The player points while it speaks, before a step's sets, and again
-    // after them: the isotopes demo's first step opens the isotopes page and
-    // points at its isotopes, which the build page cannot show until the
-    // switch. Nothing else may go wrong.
-    EXPECT_EQ(problems, QStringList{QStringLiteral("Isotopes and relative atomic mass, step 1: \"isotopes\" is not on screen")})
+    // The isotopes demo's first step opens the isotopes page and points at
+    // its isotopes while it speaks, before the switch: the harness lets that
+    // first pointing pass because the step's sets show the page, and checks
+    // the pointing after them. Nothing may go wrong.
+    EXPECT_TRUE(problems.isEmpty())
         << problems.join(u'\n').toStdString();
 }
 
