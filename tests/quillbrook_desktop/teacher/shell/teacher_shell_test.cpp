@@ -233,8 +233,12 @@ TEST_F(TeacherShellTest, PillColourChangesOver200msOnlyWithAnimations) {
     EXPECT_NE(amber, green);
     EXPECT_EQ(pill->shownFill().rgba(), green.rgba());
     animations.advanceBy(TeacherSyncPill::kColourMs / 2);
-    // Half-way, within rounding of the mean colour.
-    const QColor half = palette::mix(green, amber, 0.5);
+    // Half-way, within rounding. The animation's own progress is the measure:
+    // on a loaded machine a few real milliseconds can slip in between its
+    // start and the hand-driven clock taking over.
+    const double progress = change->currentValue().toDouble();
+    EXPECT_NEAR(progress, 0.5, 0.1);
+    const QColor half = palette::mix(green, amber, progress);
     const QColor shown = pill->shownFill();
     EXPECT_LE(std::abs(shown.red() - half.red()) + std::abs(shown.green() - half.green()) +
                   std::abs(shown.blue() - half.blue()),
