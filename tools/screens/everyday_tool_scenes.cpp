@@ -63,9 +63,12 @@ void everydayToolScenes(ScreensContext& c) {
     if (!calculator) throw SceneFailed("the calculator row opened something else");
     calculator->frame()->playDemo(0);
     // The second step: radians, its answer in the working, the ring on it.
+    // The demonstration keeps its real pace (its pauses are timers), which a
+    // loaded machine stretches several times over: wait long, and say where
+    // it stood if it never got there.
     try {
         c.waitFor([&] { return calculator->working().size() >= 2 && host->ring(); },
-                  QStringLiteral("the demonstration's second step"), 45000);
+                  QStringLiteral("the demonstration's second step"), 240000);
     } catch (const SceneFailed&) {
         throw SceneFailed(QStringLiteral("the demonstration stopped at step %1 (playing %2, %3 worked lines)")
                               .arg(host->controller()->stepIndex())

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QStringList>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -174,8 +175,12 @@ int runScenes(const QString& outDir) {
     });
     QList<Scene> list = scenes();
     std::stable_sort(list.begin(), list.end(), [](const Scene& a, const Scene& b) { return a.order < b.order; });
+    // QB_SCENES="a,b" runs only the named scenes, after the splash, the
+    // sign-in and the student shell that every scene starts from.
+    const QStringList only = qEnvironmentVariable("QB_SCENES").split(u',', Qt::SkipEmptyParts);
     int status = 0;
     for (const Scene& scene : list) {
+        if (!only.isEmpty() && scene.order > 300 && !only.contains(scene.name)) continue;
         try {
             scene.run(context);
         } catch (const std::exception& e) {
