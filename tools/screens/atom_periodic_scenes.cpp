@@ -3,59 +3,32 @@
 // chlorine's isotopes, then the table with sodium selected and with the
 // halogens picked out.
 #include "tools/screens/screens.h"
+#include "tools/screens/tool_scene_steps.h"
 
-#include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/screens/tools/atom/atom_tool.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/periodic/periodic_tool.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/screens/tools_page.h"
 #include "quillbrook_desktop/shell/shell.h"
-
-#include <QTest>
 
 namespace {
 
 using qb::screens::SceneFailed;
 using qb::screens::ScreensContext;
 
-// The tool of this id opened by a click on its tile, as its own class.
+// The tool of this id opened from its tile, as its own class.
 template <typename Tool>
 std::pair<qb::ToolHost*, Tool*> openFromTile(ScreensContext& c, const QString& id) {
-    auto* page = c.find<qb::ToolsPage>();
-    auto* tile = page ? page->findChild<QWidget*>(QStringLiteral("toolTile:") + id) : nullptr;
-    if (!tile) throw SceneFailed("no tile for " + id.toStdString());
-    QTest::mouseClick(tile, Qt::LeftButton);
-    Tool* tool = nullptr;
-    qb::ToolHost* host = nullptr;
-    c.waitFor(
-        [&] {
-            for (auto* h : c.app().findChildren<qb::ToolHost*>())
-                if (h->isVisible() && h->toolId() == id && qobject_cast<Tool*>(h->tool())) {
-                    host = h;
-                    tool = qobject_cast<Tool*>(h->tool());
-                }
-            return tool != nullptr;
-        },
-        QStringLiteral("the tool ") + id);
+    qb::ToolHost* host = qb::screens::openTool(c, id);
+    auto* tool = qobject_cast<Tool*>(host->tool());
+    if (!tool) throw SceneFailed("the " + id.toStdString() + " row opened something else");
     c.pause(700);
     return {host, tool};
 }
 
-void backToTools(ScreensContext& c, qb::ToolHost* host) {
-    if (auto* stack = qb::PageStack::of(host)) stack->pop();
-    c.waitFor([&] { return c.find<qb::ToolsPage>() && c.find<qb::ToolsPage>()->isVisible(); },
-              QStringLiteral("the tools page again"));
-    c.pause(500);
-}
-
 void atomAndPeriodicScenes(ScreensContext& c) {
-    c.resizeWindow(ScreensContext::kWide);
-    auto* shell = c.find<qb::Shell>();
-    if (!shell) throw SceneFailed("the student shell is not shown");
-    shell->nav().go(qb::Section::tools);
-    c.waitFor([&] { return c.find<qb::ToolsPage>() && c.find<qb::ToolsPage>()->isVisible(); },
-              QStringLiteral("the tools page"));
+    qb::Shell* shell = &qb::screens::studentShell(c);
+    qb::screens::showToolsPage(c);
     c.pause(500);
 
     auto [atomHost, atom] = openFromTile<qb::atom::AtomTool>(c, QStringLiteral("atom"));
@@ -66,7 +39,7 @@ void atomAndPeriodicScenes(ScreensContext& c) {
     atom->labSet(QStringLiteral("mode"), QStringLiteral("isotopes"));
     c.pause(800);
     c.save(QStringLiteral("tool-atom-isotopes"));
-    backToTools(c, atomHost);
+    qb::screens::closeTool(c, atomHost);
 
     auto [tableHost, table] = openFromTile<qb::periodic::PeriodicTool>(c, QStringLiteral("periodic"));
     c.pause(500);
@@ -75,7 +48,7 @@ void atomAndPeriodicScenes(ScreensContext& c) {
     table->labSet(QStringLiteral("element"), QStringLiteral("Cl"));
     c.pause(800);
     c.save(QStringLiteral("tool-periodic-halogens"));
-    backToTools(c, tableHost);
+    qb::screens::closeTool(c, tableHost);
     shell->nav().go(qb::Section::home);
     c.pause(500);
 }

@@ -2,14 +2,12 @@
 // stepping (the listing's due line and the variables), and in practise mode
 // after a wrong check.
 #include "tools/screens/screens.h"
+#include "tools/screens/tool_scene_steps.h"
 
-#include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/screens/tools/basic/basic_tool.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/screens/tools_page.h"
 #include "quillbrook_desktop/shell/shell.h"
-
-#include <QTest>
 
 namespace {
 
@@ -17,19 +15,12 @@ using qb::screens::SceneFailed;
 using qb::screens::ScreensContext;
 
 void basicToolScenes(ScreensContext& c) {
-    c.resizeWindow(ScreensContext::kWide);
-    auto* shell = c.find<qb::Shell>();
-    if (!shell) throw SceneFailed("the student shell is not shown");
-    shell->nav().go(qb::Section::tools);
-    c.waitFor([&] { return c.find<qb::ToolsPage>() != nullptr && c.find<qb::ToolsPage>()->isVisible(); },
-              QStringLiteral("the tools page"));
+    qb::Shell* shell = &qb::screens::studentShell(c);
+    qb::screens::showToolsPage(c);
     c.pause(500);
-    auto* tile = c.find<qb::ToolsPage>()->findChild<QWidget*>(QStringLiteral("toolTile:basic"));
-    if (!tile) throw SceneFailed("the tools page has no BASIC runner tile");
-    QTest::mouseClick(tile, Qt::LeftButton);
-    qb::BasicTool* tool = nullptr;
-    c.waitFor([&] { return (tool = c.find<qb::BasicTool>()) != nullptr && tool->isVisible(); },
-              QStringLiteral("the BASIC runner"));
+    qb::ToolHost* host = qb::screens::openTool(c, QStringLiteral("basic"));
+    auto* tool = qobject_cast<qb::BasicTool*>(host->tool());
+    if (!tool) throw SceneFailed("the BASIC runner row opened something else");
     c.pause(600);
 
     tool->labSet(QStringLiteral("program"), QStringLiteral("p8"));
@@ -49,10 +40,7 @@ void basicToolScenes(ScreensContext& c) {
     c.pause(600);
     c.save(QStringLiteral("tool-basic-practise"));
 
-    if (auto* host = c.find<qb::ToolHost>()) host->controller()->stop();
-    if (auto* stack = qb::PageStack::of(tool)) stack->pop();
-    c.waitFor([&] { return c.find<qb::ToolsPage>() && c.find<qb::ToolsPage>()->isVisible(); },
-              QStringLiteral("the tools page again"));
+    qb::screens::closeTool(c, host);
     shell->nav().go(qb::Section::home);
     c.pause(500);
 }

@@ -1,6 +1,7 @@
 // The molar tool as it opens, and the equation balancer on its ionic
 // example, both opened from the tools page as a student opens them.
 #include "tools/screens/screens.h"
+#include "tools/screens/tool_scene_steps.h"
 
 #include "quillbrook_desktop/screens/tools/balancer/balancer_tool.h"
 #include "quillbrook_desktop/screens/tools/molar/molar_tool.h"
@@ -14,12 +15,8 @@ using qb::screens::SceneFailed;
 using qb::screens::ScreensContext;
 
 void chemistryToolScenes(ScreensContext& c) {
-    c.resizeWindow(ScreensContext::kWide);
-    auto* shell = c.find<qb::Shell>();
-    if (!shell) throw SceneFailed("the student shell is not shown");
-    shell->nav().go(qb::Section::tools);
-    c.waitFor([&] { return c.find<qb::ToolsPage>() && c.find<qb::ToolsPage>()->isVisible(); },
-              QStringLiteral("the tools page"));
+    qb::Shell* shell = &qb::screens::studentShell(c);
+    qb::screens::showToolsPage(c);
     c.pause(500);
 
     qb::ToolHost* host = openTool(c, QStringLiteral("molar"));

@@ -2,6 +2,7 @@
 // student opens them: the calculator part-way through its "Degrees and
 // radians" demonstration (ring and bubble), then the converter on Density.
 #include "tools/screens/screens.h"
+#include "tools/screens/tool_scene_steps.h"
 
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/screens/tools/calculator_tool.h"
@@ -12,50 +13,14 @@
 #include "quillbrook_desktop/screens/tools_page.h"
 #include "quillbrook_desktop/shell/shell.h"
 
-#include <QTest>
-
-namespace qb::screens {
-
-// Clicks the tile of `id` on the tools page and waits for its host.
-ToolHost* openTool(ScreensContext& c, const QString& id) {
-    auto* page = c.find<ToolsPage>();
-    if (!page) throw SceneFailed("the tools page is not shown");
-    auto* tile = page->findChild<QWidget*>(QStringLiteral("toolTile:") + id);
-    if (!tile) throw SceneFailed("the tools page has no tile for " + id.toStdString());
-    QTest::mouseClick(tile, Qt::LeftButton);
-    ToolHost* opened = nullptr;
-    c.waitFor(
-        [&] {
-            for (auto* host : c.app().findChildren<ToolHost*>())
-                if (host->isVisible() && host->toolId() == id) opened = host;
-            return opened != nullptr;
-        },
-        QStringLiteral("the tool ") + id);
-    return opened;
-}
-
-void closeTool(ScreensContext& c, ToolHost* host) {
-    host->controller()->stop();
-    if (auto* stack = PageStack::of(host)) stack->pop();
-    c.waitFor([&] { return c.find<ToolsPage>() && c.find<ToolsPage>()->isVisible(); },
-              QStringLiteral("the tools page again"));
-    c.pause(600);
-}
-
-} // namespace qb::screens
-
 namespace {
 
 using qb::screens::SceneFailed;
 using qb::screens::ScreensContext;
 
 void everydayToolScenes(ScreensContext& c) {
-    c.resizeWindow(ScreensContext::kWide);
-    auto* shell = c.find<qb::Shell>();
-    if (!shell) throw SceneFailed("the student shell is not shown");
-    shell->nav().go(qb::Section::tools);
-    c.waitFor([&] { return c.find<qb::ToolsPage>() != nullptr && c.find<qb::ToolsPage>()->isVisible(); },
-              QStringLiteral("the tools page"));
+    qb::Shell* shell = &qb::screens::studentShell(c);
+    qb::screens::showToolsPage(c);
     c.pause(500);
 
     qb::ToolHost* host = openTool(c, QStringLiteral("calculator"));

@@ -2,6 +2,7 @@
 // in each of its five modes at 1280 × 800: the slope at 30° and the
 // momentum mode at the moment the trolleys meet.
 #include "tools/screens/screens.h"
+#include "tools/screens/tool_scene_steps.h"
 
 #include "quillbrook_desktop/screens/tools/forces/forces_tool.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
@@ -14,10 +15,9 @@ using qb::screens::SceneFailed;
 using qb::screens::ScreensContext;
 
 void forcesToolScenes(ScreensContext& c) {
-    c.resizeWindow(ScreensContext::kWide);
-    auto* shell = c.find<qb::Shell>();
-    if (!shell) throw SceneFailed("the student shell is not shown");
-    shell->nav().go(qb::Section::tools);
+    qb::Shell* shell = &qb::screens::studentShell(c);
+    qb::screens::showToolsPage(c);
+    c.pause(500);
     qb::ToolHost* host = openTool(c, QStringLiteral("forces"));
     auto* tool = qobject_cast<qb::ForcesTool*>(host->tool());
     if (!tool) throw SceneFailed("the forces row opened something else");
