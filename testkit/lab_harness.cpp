@@ -5,6 +5,7 @@
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QVBoxLayout>
 
@@ -125,6 +126,25 @@ void LabHarness::settle() {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+void LabHarness::settleWithDeletes() {
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+}
+
+bool LabHarness::set(const QString& id, const Json& value) {
+    const bool done = tool()->labSet(id, value);
+    settleWithDeletes();
+    return done;
+}
+
+Json LabHarness::reading(const QString& id) const {
+    const Json state = tool()->labState();
+    for (const auto& r : state["readings"])
+        if (r["id"] == id.toStdString()) return r["value"];
+    return nullptr;
 }
 
 std::shared_ptr<LabHarness::Run> LabHarness::start(const std::vector<LabStep>& steps, const std::optional<QString>& title,

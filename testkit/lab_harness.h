@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quillbrook/core/json.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "testkit/fake_clock.h"
 
@@ -87,6 +88,15 @@ public:
 
     // Lets pending rebuilds and layouts run.
     static void settle();
+    // settle(), then the widgets deleted later go, then settle() again: what
+    // a test waits for after a change that rebuilds a tool's column.
+    static void settleWithDeletes();
+
+    // Sets a control as the lab protocol does, then settles with deletes;
+    // whether the tool took the value.
+    bool set(const QString& id, const Json& value);
+    // A reading's value in the tool's lab state; null when not reported.
+    Json reading(const QString& id) const;
 
     // A script started and left running: the test moves time on.
     struct Run {

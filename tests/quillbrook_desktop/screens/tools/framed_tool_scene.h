@@ -34,23 +34,10 @@ struct FramedToolScene {
               }) {}
 
     Tool& tool() const { return *static_cast<Tool*>(harness.view()); }
-    void settle() {
-        LabHarness::settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        LabHarness::settle();
-    }
-    bool set(const char* id, const Json& value) {
-        const bool done = harness.tool()->labSet(QString::fromUtf8(id), value);
-        settle();
-        return done;
-    }
+    void settle() { LabHarness::settleWithDeletes(); }
+    bool set(const char* id, const Json& value) { return harness.set(QString::fromUtf8(id), value); }
     // A reading's value; null when the tool does not report it.
-    Json reading(const char* id) const {
-        const Json state = harness.tool()->labState();
-        for (const auto& r : state["readings"])
-            if (r["id"] == id) return r["value"];
-        return nullptr;
-    }
+    Json reading(const char* id) const { return harness.reading(QString::fromUtf8(id)); }
     // A text reading's value.
     QString text(const char* id) const {
         const Json value = reading(id);

@@ -28,27 +28,14 @@ struct CircuitScene {
 
     CircuitTool& tool() const { return *static_cast<CircuitTool*>(harness.view()); }
 
-    void settle() {
-        LabHarness::settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        LabHarness::settle();
-    }
-    bool set(const char* id, const Json& value) {
-        const bool done = harness.tool()->labSet(QString::fromUtf8(id), value);
-        settle();
-        return done;
-    }
+    void settle() { LabHarness::settleWithDeletes(); }
+    bool set(const char* id, const Json& value) { return harness.set(QString::fromUtf8(id), value); }
     bool press(const char* id) {
         const bool done = harness.tool()->labPress(QString::fromUtf8(id));
         settle();
         return done;
     }
-    Json reading(const char* id) const {
-        const Json state = harness.tool()->labState();
-        for (const auto& r : state["readings"])
-            if (r["id"] == id) return r["value"];
-        return nullptr;
-    }
+    Json reading(const char* id) const { return harness.reading(QString::fromUtf8(id)); }
     Json control(const char* id) const {
         const Json state = harness.tool()->labState();
         for (const auto& c : state["controls"])

@@ -24,22 +24,12 @@ struct ForcesScene {
 
     ForcesTool& tool() const { return *static_cast<ForcesTool*>(harness.view()); }
 
-    void settle() {
-        LabHarness::settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        LabHarness::settle();
-    }
-    bool set(const char* id, const Json& value) {
-        const bool done = harness.tool()->labSet(QString::fromUtf8(id), value);
-        settle();
-        return done;
-    }
+    void settle() { LabHarness::settleWithDeletes(); }
+    bool set(const char* id, const Json& value) { return harness.set(QString::fromUtf8(id), value); }
     Json control(const char* id) const { return harness.tool()->labControl(QString::fromUtf8(id))->value(); }
     std::string reading(const char* id) const {
-        const Json state = harness.tool()->labState();
-        for (const auto& r : state["readings"])
-            if (r["id"] == id) return r["value"].get<std::string>();
-        return "(none)";
+        const Json value = harness.reading(QString::fromUtf8(id));
+        return value.is_null() ? "(none)" : value.get<std::string>();
     }
     // Moves the fake clock and gives the run one frame.
     void frameAfter(qint64 ms) {
