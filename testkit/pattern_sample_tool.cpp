@@ -48,10 +48,7 @@ PatternSampleTool::PatternSampleTool(std::uint64_t seed, QWidget* parent) : View
                     .label = QStringLiteral("Pendulum"),
                     .left = [this] { return pendulumLeft(); },
                     .paint = [this](QPainter& p, const QRectF& r) { paintPendulum(p, r); }},
-                   {.name = QStringLiteral("practise"),
-                    .label = QStringLiteral("Practise"),
-                    .left = [this] { return QList<QWidget*>{new PracticePanel(*practice_)}; },
-                    .right = [this] { return new PracticeWorking(*practice_); }}},
+                   practiseMode(*practice_)},
          .onModeChanged = [this](const QString&) { markNeedsRebuild(); }},
         this);
     auto* layout = new QVBoxLayout(this);

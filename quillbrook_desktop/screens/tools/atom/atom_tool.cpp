@@ -120,10 +120,7 @@ AtomTool::AtomTool(std::uint64_t seed, QWidget* parent)
                         paintIsotopes(p, r.size(), isotopeElement_, isotopes_);
                         p.restore();
                     }},
-                   {.name = QStringLiteral("practise"),
-                    .label = QStringLiteral("Practise"),
-                    .left = [this, look] { return QList<QWidget*>{new PracticePanel(*practice_, look)}; },
-                    .right = [this, texts] { return new PracticeWorking(*practice_, texts); }}},
+                   practiseMode(*practice_, look, texts)},
          .onModeChanged = [this](const QString&) { markNeedsRebuild(); }},
         this);
     auto* layout = new QVBoxLayout(this);

@@ -165,10 +165,7 @@ ForcesTool::ForcesTool(ForcesToolSetup setup, QWidget* parent)
                     .left = [this] { return circleLeft(); },
                     .paint =
                         [this](QPainter& p, const QRectF& r) { forces::paintCircle(p, r, stoneMass, radius, speed, cut); }},
-                   {.name = QStringLiteral("practise"),
-                    .label = QStringLiteral("Practise"),
-                    .left = [this] { return QList<QWidget*>{new PracticePanel(*practice_)}; },
-                    .right = [this] { return new PracticeWorking(*practice_); }}},
+                   practiseMode(*practice_)},
          .onModeChanged =
              [this](const QString& mode) {
                  // The run's frames tick only while its drawing is shown; its

@@ -110,10 +110,7 @@ MapTool::MapTool(std::uint64_t seed, QWidget* parent)
                     .label = QStringLiteral("Section"),
                     .left = [this] { return sectionLeft(); },
                     .paint = [this](QPainter& p, const QRectF& r) { paintMap(p, r, std::nullopt, section_); }},
-                   {.name = QStringLiteral("practise"),
-                    .label = QStringLiteral("Practise"),
-                    .left = [this] { return QList<QWidget*>{new PracticePanel(*practice_)}; },
-                    .right = [this] { return new PracticeWorking(*practice_); }}},
+                   practiseMode(*practice_)},
          .onModeChanged = [this](const QString&) { markNeedsRebuild(); }},
         this);
     auto* layout = new QVBoxLayout(this);

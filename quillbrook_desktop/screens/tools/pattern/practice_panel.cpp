@@ -389,4 +389,12 @@ void PracticeWorking::rebuild() {
     state_->setAnswerAnchor(answer_);
 }
 
+ToolMode practiseMode(PracticeState& state, PracticeLook look, PracticeTexts texts) {
+    PracticeState* practice = &state;
+    return {.name = QStringLiteral("practise"),
+            .label = QStringLiteral("Practise"),
+            .left = [practice, look] { return QList<QWidget*>{new PracticePanel(*practice, look)}; },
+            .right = [practice, texts] { return new PracticeWorking(*practice, texts); }};
+}
+
 } // namespace qb

@@ -2,6 +2,7 @@
 
 #include "quillbrook/ui/view.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -177,5 +178,9 @@ private:
     QVBoxLayout* column_ = nullptr;
     QPointer<QWidget> answer_;
 };
+
+// The "Practise" mode a tool's switch ends with: the practice panel on the
+// left, the working on the right. `state` outlives the tool's screen.
+ToolMode practiseMode(PracticeState& state, PracticeLook look = {}, PracticeTexts texts = {});
 
 } // namespace qb
