@@ -320,16 +320,21 @@ TEST_F(ShellTest, ASectionChangeFadesTheNewPageInAndTheOldOneOut) {
 
 TEST_F(ShellTest, ASecondChangeDuringTheFadeTakesOverThePageOnItsWayIn) {
     PlatformMotion::instance().setDisableAnimations(false);
+    // The fades run on a hand-driven clock, so each change lands part-way
+    // through the one before however loaded the machine is.
+    test::ManualAnimations animations;
     QTest::mouseClick(shell->sidebar()->item(Section::history), Qt::LeftButton);
     settle();
     QPointer<QWidget> halfIn = shell->page();
-    QTest::qWait(60);
+    animations.advanceBy(60);
     QTest::mouseClick(shell->sidebar()->item(Section::progress), Qt::LeftButton);
     settle();
     QPointer<QWidget> secondHalfIn = shell->page();
-    QTest::qWait(60);
+    animations.advanceBy(60);
     QTest::mouseClick(shell->sidebar()->item(Section::achievements), Qt::LeftButton);
     QWidget* last = shell->page();
+    settle();
+    animations.advanceBy(5000);
     EXPECT_TRUE(test::waitUntil(
         [&] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
