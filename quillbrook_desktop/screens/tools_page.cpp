@@ -117,22 +117,11 @@ void ToolTile::open() {
 
 // ---- ToolGridLayout ---------------------------------------------------------------------
 
-ToolGridLayout::ToolGridLayout(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
-
-ToolGridLayout::~ToolGridLayout() {
-    while (QLayoutItem* item = takeAt(0)) delete item;
-}
+ToolGridLayout::ToolGridLayout(QWidget* parent) : ArrangedLayout(parent) {}
 
 double ToolGridLayout::tileWidth(int width) {
     const int c = columnsFor(width);
     return std::max(0.0, double(width - (c - 1) * kGap) / c);
-}
-
-void ToolGridLayout::addItem(QLayoutItem* item) { items_.append(item); }
-
-QLayoutItem* ToolGridLayout::takeAt(int index) {
-    if (index < 0 || index >= items_.size()) return nullptr;
-    return items_.takeAt(index);
 }
 
 QSize ToolGridLayout::sizeHint() const {
@@ -140,18 +129,11 @@ QSize ToolGridLayout::sizeHint() const {
     return QSize(width, heightForWidth(width));
 }
 
-QSize ToolGridLayout::minimumSize() const { return QSize(0, 0); }
-
-void ToolGridLayout::setGeometry(const QRect& rect) {
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
-}
-
 int ToolGridLayout::arrange(const QRect& rect, bool apply) const {
     const int c = columnsFor(rect.width());
     const double w = tileWidth(rect.width());
     QList<QLayoutItem*> shown;
-    for (QLayoutItem* item : items_)
+    for (QLayoutItem* item : items())
         if (!item->isEmpty()) shown.append(item);
     int y = rect.y();
     for (qsizetype start = 0; start < shown.size(); start += c) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/widgets/arranged_layout.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
 
 #include <QColor>
@@ -65,32 +66,22 @@ private:
 // The tiles in rows of equal columns 16 px apart both ways, in the order
 // added: 4 columns above 1100 px, 3 otherwise. A row is as tall as its
 // tallest tile; hidden tiles take no place.
-class ToolGridLayout : public QLayout {
+class ToolGridLayout : public ArrangedLayout {
 public:
     static constexpr int kGap = 16;
 
     explicit ToolGridLayout(QWidget* parent = nullptr);
-    ~ToolGridLayout() override;
 
     static int columnsFor(int width) { return width > 1100 ? 4 : 3; }
     // The tile width for a width: (width − (c − 1) × 16) ÷ c.
     static double tileWidth(int width);
 
-    void addItem(QLayoutItem* item) override;
-    int count() const override { return int(items_.size()); }
-    QLayoutItem* itemAt(int index) const override { return items_.value(index); }
-    QLayoutItem* takeAt(int index) override;
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
     QSize sizeHint() const override;
-    QSize minimumSize() const override;
-    void setGeometry(const QRect& rect) override;
 
 private:
-    int arrange(const QRect& rect, bool apply) const;
+    int arrange(const QRect& rect, bool apply) const override;
 
-    QList<QLayoutItem*> items_;
 };
 
 // The page of the tools section (in both shells): the search field, the

@@ -8,13 +8,7 @@
 namespace qb {
 
 WrapLayout::WrapLayout(int hSpacing, int vSpacing, QWidget* parent)
-    : QLayout(parent), hSpacing_(hSpacing), vSpacing_(vSpacing) {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-WrapLayout::~WrapLayout() {
-    while (QLayoutItem* item = takeAt(0)) delete item;
-}
+    : ArrangedLayout(parent), hSpacing_(hSpacing), vSpacing_(vSpacing) {}
 
 void WrapLayout::setCentredRows(bool centred) {
     centredRows_ = centred;
@@ -31,18 +25,11 @@ void WrapLayout::setCompactHint(bool compact) {
     invalidate();
 }
 
-void WrapLayout::addItem(QLayoutItem* item) { items_.append(item); }
-
-QLayoutItem* WrapLayout::takeAt(int index) {
-    if (index < 0 || index >= items_.size()) return nullptr;
-    return items_.takeAt(index);
-}
-
 QSize WrapLayout::sizeHint() const {
     if (compactHint_) return minimumSize();
     int width = 0;
     int height = 0;
-    for (QLayoutItem* item : items_) {
+    for (QLayoutItem* item : items()) {
         const QSize size = item->sizeHint();
         width += size.width() + (width > 0 ? hSpacing_ : 0);
         height = std::max(height, size.height());
@@ -52,13 +39,8 @@ QSize WrapLayout::sizeHint() const {
 
 QSize WrapLayout::minimumSize() const {
     QSize size;
-    for (QLayoutItem* item : items_) size = size.expandedTo(item->minimumSize());
+    for (QLayoutItem* item : items()) size = size.expandedTo(item->minimumSize());
     return size;
-}
-
-void WrapLayout::setGeometry(const QRect& rect) {
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
 }
 
 int WrapLayout::arrange(const QRect& rect, bool apply) const {
@@ -72,7 +54,7 @@ int WrapLayout::arrange(const QRect& rect, bool apply) const {
                 item->setGeometry(centredRows_ ? r.translated(0, (rowHeight - r.height()) / 2) : r);
         row.clear();
     };
-    for (QLayoutItem* item : items_) {
+    for (QLayoutItem* item : items()) {
         if (item->isEmpty()) continue;
         QSize size = item->sizeHint();
         if (fitToWidth_) size.setWidth(std::min(size.width(), rect.width()));

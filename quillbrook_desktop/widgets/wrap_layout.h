@@ -1,16 +1,14 @@
 #pragma once
 
-#include <QLayout>
-#include <QList>
+#include "quillbrook_desktop/widgets/arranged_layout.h"
 
 namespace qb {
 
 // Lays its items out in rows, left to right, starting a new row when the
 // next item does not fit: the wrap of chips, key hints and facts.
-class WrapLayout : public QLayout {
+class WrapLayout : public ArrangedLayout {
 public:
     WrapLayout(int hSpacing, int vSpacing, QWidget* parent = nullptr);
-    ~WrapLayout() override;
 
     // Items of a row share its middle line instead of its top.
     void setCentredRows(bool centred);
@@ -21,21 +19,13 @@ public:
     // The size hint is the largest item instead of every item on one row.
     void setCompactHint(bool compact);
 
-    void addItem(QLayoutItem* item) override;
-    int count() const override { return int(items_.size()); }
-    QLayoutItem* itemAt(int index) const override { return items_.value(index); }
-    QLayoutItem* takeAt(int index) override;
     Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
     QSize sizeHint() const override;
     QSize minimumSize() const override;
-    void setGeometry(const QRect& rect) override;
 
 private:
-    int arrange(const QRect& rect, bool apply) const;
+    int arrange(const QRect& rect, bool apply) const override;
 
-    QList<QLayoutItem*> items_;
     int hSpacing_;
     int vSpacing_;
     bool centredRows_ = false;

@@ -15,6 +15,7 @@
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/flame.h"
+#include "quillbrook_desktop/widgets/arranged_layout.h"
 #include "quillbrook_desktop/widgets/pills.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
 
@@ -52,49 +53,32 @@ QColor whiteAt(double alpha) { return withAlpha(palette::white, alpha); }
 
 // The options: one per row, or two columns when they are short and there is
 // room; 12 px apart both ways.
-class DailyOptionsLayout : public QLayout {
+class DailyOptionsLayout : public ArrangedLayout {
 public:
-    DailyOptionsLayout(bool shortBodies, QWidget* parent) : QLayout(parent), short_(shortBodies) {
-        setContentsMargins(0, 0, 0, 0);
-    }
-    ~DailyOptionsLayout() override {
-        while (QLayoutItem* item = takeAt(0)) delete item;
-    }
-    void addItem(QLayoutItem* item) override { items_.append(item); }
-    int count() const override { return int(items_.size()); }
-    QLayoutItem* itemAt(int index) const override { return items_.value(index); }
-    QLayoutItem* takeAt(int index) override {
-        return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
-    }
+    DailyOptionsLayout(bool shortBodies, QWidget* parent) : ArrangedLayout(parent), short_(shortBodies) {}
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
     QSize sizeHint() const override { return {600, heightForWidth(600)}; }
     QSize minimumSize() const override { return {160, 0}; }
-    void setGeometry(const QRect& rect) override {
-        QLayout::setGeometry(rect);
-        arrange(rect, true);
-    }
     bool twoColumns(int width) const { return short_ && width > 560; }
 
 private:
-    int arrange(const QRect& rect, bool apply) const {
+    int arrange(const QRect& rect, bool apply) const override {
         constexpr int gap = 12;
         const int columns = twoColumns(rect.width()) ? 2 : 1;
         const int width = columns == 2 ? (rect.width() - gap) / 2 : rect.width();
         int y = rect.y();
-        for (int i = 0; i < items_.size(); i += columns) {
+        const QList<QLayoutItem*>& list = items();
+        for (int i = 0; i < list.size(); i += columns) {
             int height = 0;
-            for (int c = 0; c < columns && i + c < items_.size(); ++c)
-                height = std::max(height, items_[i + c]->heightForWidth(width));
-            for (int c = 0; c < columns && i + c < items_.size(); ++c)
-                if (apply) items_[i + c]->setGeometry(QRect(rect.x() + c * (width + gap), y, width, height));
+            for (int c = 0; c < columns && i + c < list.size(); ++c)
+                height = std::max(height, list[i + c]->heightForWidth(width));
+            for (int c = 0; c < columns && i + c < list.size(); ++c)
+                if (apply) list[i + c]->setGeometry(QRect(rect.x() + c * (width + gap), y, width, height));
             y += height + gap;
         }
-        return items_.isEmpty() ? 0 : y - gap - rect.y();
+        return list.isEmpty() ? 0 : y - gap - rect.y();
     }
 
-    QList<QLayoutItem*> items_;
     bool short_;
 };
 

@@ -165,35 +165,15 @@ void Appear::apply(double t) {
 // ---- ColumnGridLayout --------------------------------------------------------
 
 ColumnGridLayout::ColumnGridLayout(int perColumn, int maxColumns, int hSpacing, int vSpacing, QWidget* parent)
-    : QLayout(parent), perColumn_(perColumn), maxColumns_(maxColumns), hSpacing_(hSpacing), vSpacing_(vSpacing) {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-ColumnGridLayout::~ColumnGridLayout() {
-    while (QLayoutItem* item = takeAt(0)) delete item;
-}
+    : ArrangedLayout(parent), perColumn_(perColumn), maxColumns_(maxColumns), hSpacing_(hSpacing), vSpacing_(vSpacing) {}
 
 int ColumnGridLayout::columnsFor(int width, int perColumn, int maxColumns, int minColumns) {
     return std::clamp(width / perColumn, minColumns, maxColumns);
 }
 
-void ColumnGridLayout::addItem(QLayoutItem* item) { items_.append(item); }
-
-QLayoutItem* ColumnGridLayout::takeAt(int index) {
-    if (index < 0 || index >= items_.size()) return nullptr;
-    return items_.takeAt(index);
-}
-
 QSize ColumnGridLayout::sizeHint() const {
-    const int width = perColumn_ * std::min<int>(maxColumns_, std::max<qsizetype>(1, items_.size()));
+    const int width = perColumn_ * std::min<int>(maxColumns_, std::max<qsizetype>(1, items().size()));
     return QSize(width, heightForWidth(width));
-}
-
-QSize ColumnGridLayout::minimumSize() const { return QSize(0, 0); }
-
-void ColumnGridLayout::setGeometry(const QRect& rect) {
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
 }
 
 int ColumnGridLayout::arrange(const QRect& rect, bool apply) const {
@@ -202,11 +182,11 @@ int ColumnGridLayout::arrange(const QRect& rect, bool apply) const {
     if (apply) columns_ = columns;
     const double cardWidth = std::max(0.0, double(width - hSpacing_ * (columns - 1)) / columns);
     int y = rect.y();
-    for (qsizetype start = 0; start < items_.size(); start += columns) {
+    for (qsizetype start = 0; start < items().size(); start += columns) {
         int rowHeight = 0;
-        const qsizetype end = std::min<qsizetype>(items_.size(), start + columns);
+        const qsizetype end = std::min<qsizetype>(items().size(), start + columns);
         for (qsizetype i = start; i < end; ++i) {
-            QLayoutItem* item = items_[i];
+            QLayoutItem* item = items()[i];
             const int h = item->hasHeightForWidth() ? item->heightForWidth(int(cardWidth)) : item->sizeHint().height();
             rowHeight = std::max(rowHeight, h);
         }
@@ -214,11 +194,11 @@ int ColumnGridLayout::arrange(const QRect& rect, bool apply) const {
             for (qsizetype i = start; i < end; ++i) {
                 const int col = int(i - start);
                 const int x = rect.x() + int(std::round(col * (cardWidth + hSpacing_)));
-                items_[i]->setGeometry(QRect(x, y, int(cardWidth), rowHeight));
+                items()[i]->setGeometry(QRect(x, y, int(cardWidth), rowHeight));
             }
         }
         y += rowHeight;
-        if (end < items_.size()) y += vSpacing_;
+        if (end < items().size()) y += vSpacing_;
     }
     return y - rect.y();
 }

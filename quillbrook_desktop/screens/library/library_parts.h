@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include "quillbrook/core/guard.h"
+#include "quillbrook_desktop/widgets/arranged_layout.h"
 #include <QToolButton>
 #include <QWidget>
 
@@ -108,31 +109,21 @@ private:
 // Cards in columns: as many columns as whole `perColumn` pixels fit in the
 // width, between the least (1 unless set) and `maxColumns`; every card as
 // wide as its column.
-class ColumnGridLayout : public QLayout {
+class ColumnGridLayout : public ArrangedLayout {
 public:
     ColumnGridLayout(int perColumn, int maxColumns, int hSpacing, int vSpacing, QWidget* parent = nullptr);
-    ~ColumnGridLayout() override;
 
     static int columnsFor(int width, int perColumn, int maxColumns, int minColumns = 1);
     void setMinColumns(int columns) { minColumns_ = columns; }
     // The columns at the width last laid out.
     int columns() const { return columns_; }
 
-    void addItem(QLayoutItem* item) override;
-    int count() const override { return int(items_.size()); }
-    QLayoutItem* itemAt(int index) const override { return items_.value(index); }
-    QLayoutItem* takeAt(int index) override;
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
     QSize sizeHint() const override;
-    QSize minimumSize() const override;
-    void setGeometry(const QRect& rect) override;
 
 private:
-    int arrange(const QRect& rect, bool apply) const;
+    int arrange(const QRect& rect, bool apply) const override;
 
-    QList<QLayoutItem*> items_;
     int perColumn_;
     int maxColumns_;
     int minColumns_ = 1;
