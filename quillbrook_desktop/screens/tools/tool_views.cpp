@@ -8,6 +8,8 @@
 #include "quillbrook_desktop/screens/tools/calculator_tool.h"
 #include "quillbrook_desktop/screens/tools/circuit/circuit_paint.h"
 #include "quillbrook_desktop/screens/tools/circuit/circuit_tool.h"
+#include "quillbrook_desktop/screens/tools/density/density_paint.h"
+#include "quillbrook_desktop/screens/tools/density/density_tool.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_art.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_tool.h"
 #include "quillbrook_desktop/screens/tools/map/map_tool.h"
@@ -16,6 +18,8 @@
 #include "quillbrook_desktop/screens/tools/periodic/periodic_tool.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
 #include "quillbrook_desktop/screens/tools/units_tool.h"
+#include "quillbrook_desktop/screens/tools/vernier/vernier_paint.h"
+#include "quillbrook_desktop/screens/tools/vernier/vernier_tool.h"
 
 namespace qb {
 
@@ -32,6 +36,8 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("periodic"), [] { return new periodic::PeriodicTool; }, &periodic::drawPeriodicTile},
         {QStringLiteral("atom"), [] { return new atom::AtomTool; }, &atom::drawAtomTile},
         {QStringLiteral("map"), [] { return new MapTool; }, &drawMap},
+        {QStringLiteral("density"), [] { return new density::DensityTool; }, &density::drawDensityTile},
+        {QStringLiteral("vernier"), [] { return new vernier::VernierTool; }, &vernier::drawVernierTile},
     };
     return views;
 }

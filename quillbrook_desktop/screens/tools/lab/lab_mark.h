@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <utility>
+
 namespace qb {
 
 // Marks where a tool shows a reading: wraps the widget that shows it, shows
@@ -15,6 +17,8 @@ public:
     LabMark(QString label, QWidget* child, QWidget* parent = nullptr);
 
     QWidget* child() const { return child_; }
+    // A reading whose label follows the tool's state ("In water (…)").
+    void setLabel(QString label) { label_ = std::move(label); }
 
     unsigned labKinds() const override { return LabLabelled::Reading; }
     QString labLabel() const override { return label_; }

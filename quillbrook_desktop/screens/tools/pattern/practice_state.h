@@ -45,6 +45,9 @@ struct PracticeSetup {
     bool shortTheirAnswer = false;
     // Whether the tool reports "question_answer".
     bool questionAnswerReading = true;
+    // Whether a wrong check shows the working; false: only a right check or
+    // "Show me" does.
+    bool workingAfterWrong = true;
 };
 
 // Wraps a tool's `random` that returns its question class (PracticeQuestion
@@ -95,8 +98,9 @@ public:
     // before either.
     std::optional<bool> right() const { return right_; }
     bool shown() const { return shown_; }
-    // Whether the working is on show: after any check, a pick or "Show me".
-    bool workingShown() const { return shown_ || right_.has_value(); }
+    // Whether the working is on show: after a check (a right one only, when
+    // the tool asks), a pick or "Show me".
+    bool workingShown() const { return shown_ || (right_ && (*right_ || setup_.workingAfterWrong)); }
 
     // Whether this text (typed or picked) answers the current question.
     bool judge(const QString& answer) const;
