@@ -4,6 +4,7 @@
 #include "quillbrook_desktop/screens/tools/circuit/circuit_tool.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
+#include "quillbrook_desktop/screens/tools/tool_views.h"
 #include "quillbrook_desktop/screens/tools/units_tool.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "testkit/lab_sample_tool.h"
@@ -83,14 +84,18 @@ TEST(Catalogue, MatchesEveryWordOfTheQueryAnywhereInItsTexts) {
 }
 
 TEST(Catalogue, EachRouteIsANewHostWithItsOwnController) {
-    const ToolInfo& vernier = tools().last();
-    std::unique_ptr<QWidget> first(vernier.route());
-    std::unique_ptr<QWidget> second(vernier.route());
+    // The last row whose tool is not built yet.
+    const ToolInfo* coming = nullptr;
+    for (const ToolInfo& row : tools())
+        if (!toolViewFor(row.id)) coming = &row;
+    ASSERT_NE(coming, nullptr);
+    std::unique_ptr<QWidget> first(coming->route());
+    std::unique_ptr<QWidget> second(coming->route());
     auto* a = qobject_cast<ToolHost*>(first.get());
     auto* b = qobject_cast<ToolHost*>(second.get());
     ASSERT_TRUE(a && b);
-    EXPECT_EQ(a->toolId(), "vernier");
-    EXPECT_EQ(a->title(), vernier.title);
+    EXPECT_EQ(a->toolId(), coming->id);
+    EXPECT_EQ(a->title(), coming->title);
     EXPECT_NE(a->controller(), b->controller());
     EXPECT_NE(a->tool(), b->tool());
     // A tool without a registered view opens the coming panel in its host.
