@@ -40,6 +40,7 @@ void densityVernierScenes(ScreensContext& c) {
     auto* vernier = qobject_cast<qb::vernier::VernierTool*>(host->tool());
     if (!vernier) throw SceneFailed("the vernier row opened something else");
     c.pause(600);
+    vernier->setWithZeroError(true);
     vernier->showGauge({false, 237, -3});
     vernier->showMe();
     c.pause(500);

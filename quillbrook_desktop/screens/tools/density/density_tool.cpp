@@ -12,7 +12,6 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/panels.h"
-#include "quillbrook_desktop/widgets/wrap_layout.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -210,34 +209,32 @@ QString DensityTool::hungLabel() const {
     return hungBody().sinks() ? QStringLiteral("Weight in the liquid") : QStringLiteral("It floats");
 }
 
-QWidget* DensityTool::solidChips(int chosen, std::function<void(int)> pick, QPointer<QWidget>& keep) {
-    auto* chips = new QWidget;
-    auto* wrap = new WrapLayout(6, 6, chips);
+QWidget* DensityTool::solidChips(const QString& title, int chosen, std::function<void(int)> pick,
+                                  QPointer<QWidget>& keep) {
+    QList<QWidget*> chips;
     for (int i = 0; i < int(solids().size()); ++i)
-        wrap->addWidget(sectionChip(solids()[std::size_t(i)].name, i == chosen, [pick, i] { pick(i); }));
-    keep = chips;
-    return chips;
+        chips << sectionChip(solids()[std::size_t(i)].name, i == chosen, [pick, i] { pick(i); });
+    keep = choiceSection(title, chips);
+    return keep;
 }
 
-QWidget* DensityTool::liquidChips(QPointer<QWidget>& keep) {
-    auto* chips = new QWidget;
-    auto* wrap = new WrapLayout(6, 6, chips);
+QWidget* DensityTool::liquidChips(const QString& title, QPointer<QWidget>& keep) {
+    QList<QWidget*> chips;
     for (int i = 0; i < int(liquids().size()); ++i)
-        wrap->addWidget(sectionChip(liquids()[std::size_t(i)].name, i == liquid_, [this, i] { setLiquid(i); }));
-    keep = chips;
-    return chips;
+        chips << sectionChip(liquids()[std::size_t(i)].name, i == liquid_, [this, i] { setLiquid(i); });
+    keep = choiceSection(title, chips);
+    return keep;
 }
 
 QList<QWidget*> DensityTool::densityLeft() {
-    QWidget* blocks = choiceSection(QStringLiteral("THE BLOCK"),
-                                    {solidChips(block_, [this](int i) { setBlock(i); }, blockChips_)});
+    QWidget* blocks = solidChips(QStringLiteral("THE BLOCK"), block_, [this](int i) { setBlock(i); }, blockChips_);
     auto side = [this](const QString& label, double value, void (DensityTool::*set)(double)) {
         return slider(label, value, 1, 10, 9, 1, [this, set](double v) { (this->*set)(std::round(v)); });
     };
     lengthRow_ = side(QStringLiteral("Length"), length_, &DensityTool::setLength);
     widthRow_ = side(QStringLiteral("Width"), width_, &DensityTool::setWidth);
     heightRow_ = side(QStringLiteral("Height"), height_, &DensityTool::setHeight);
-    QWidget* liquid = choiceSection(QStringLiteral("THE LIQUID"), {liquidChips(densityLiquids_)});
+    QWidget* liquid = liquidChips(QStringLiteral("THE LIQUID"), densityLiquids_);
 
     massTile_ = tile(QStringLiteral("Mass"), kTeal);
     densityTile_ = tile(QStringLiteral("Density"), kTileInk);
@@ -260,7 +257,7 @@ QList<QWidget*> DensityTool::densityLeft() {
 }
 
 QList<QWidget*> DensityTool::pressureLeft() {
-    QWidget* liquid = choiceSection(QStringLiteral("THE LIQUID"), {liquidChips(pressureLiquids_)});
+    QWidget* liquid = liquidChips(QStringLiteral("THE LIQUID"), pressureLiquids_);
     // Typed in centimetres; stored to the nearest 5 cm.
     depthRow_ = slider(QStringLiteral("Depth"), depth_, 0, 1, 20, 100,
                        [this](double v) { setDepth(std::round(v * 20) / 20); });
@@ -281,11 +278,11 @@ QList<QWidget*> DensityTool::pressureLeft() {
 }
 
 QList<QWidget*> DensityTool::upthrustLeft() {
-    QWidget* hung = choiceSection(QStringLiteral("HUNG FROM THE SPRING BALANCE"),
-                                  {solidChips(hung_, [this](int i) { setHung(i); }, hungChips_)});
+    QWidget* hung =
+        solidChips(QStringLiteral("HUNG FROM THE SPRING BALANCE"), hung_, [this](int i) { setHung(i); }, hungChips_);
     volumeRow_ = slider(QStringLiteral("Its volume"), volume_, 50, 500, 9, 1,
                         [this](double v) { setVolume(std::round(v / 50) * 50); });
-    QWidget* liquid = choiceSection(QStringLiteral("LOWERED INTO"), {liquidChips(upthrustLiquids_)});
+    QWidget* liquid = liquidChips(QStringLiteral("LOWERED INTO"), upthrustLiquids_);
     weightTile_ = tile(QStringLiteral("Weight in air"), kTileInk);
     apparentTile_ = tile(hungLabel(), kTeal);
     upthrustTile_ = tile(QStringLiteral("Upthrust"), kTileInk);

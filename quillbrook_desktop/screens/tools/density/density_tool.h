@@ -65,8 +65,9 @@ private:
     QList<QWidget*> densityLeft();
     QList<QWidget*> pressureLeft();
     QList<QWidget*> upthrustLeft();
-    QWidget* solidChips(int chosen, std::function<void(int)> pick, QPointer<QWidget>& keep);
-    QWidget* liquidChips(QPointer<QWidget>& keep);
+    // A titled section of chips, one per solid or liquid; `keep` holds it.
+    QWidget* solidChips(const QString& title, int chosen, std::function<void(int)> pick, QPointer<QWidget>& keep);
+    QWidget* liquidChips(const QString& title, QPointer<QWidget>& keep);
     void fill();
     void changed() { markNeedsRebuild(); }
 
