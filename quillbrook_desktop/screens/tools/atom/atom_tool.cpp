@@ -3,6 +3,7 @@
 #include "quillbrook_desktop/screens/tools/atom/atom_paint.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
+#include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
@@ -29,28 +30,6 @@ constexpr QRgb kNeutronGrey = 0xFF5F6690;
 constexpr QRgb kNotFound = 0xFF9A3412;
 
 const QString kShareOthers = QStringLiteral("The share of the first isotope (two-isotope elements only)");
-
-QWidget* stacked(std::initializer_list<std::pair<int, QWidget*>> items) {
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    for (const auto& [gap, widget] : items) {
-        if (gap > 0) layout->addSpacing(gap);
-        layout->addWidget(widget);
-    }
-    return box;
-}
-
-// A 22-px band with the card-border line across its middle.
-QWidget* divider() {
-    auto* band = new QWidget;
-    band->setFixedHeight(22);
-    auto* layout = new QVBoxLayout(band);
-    layout->setContentsMargins(0, 10, 0, 11);
-    layout->addWidget(makeToolRule(Qt::Horizontal, band));
-    return band;
-}
 
 StyledLabel* wrapping(const QString& text, const TextStyle& style) {
     auto* label = new StyledLabel(text, style);
@@ -235,10 +214,10 @@ QList<QWidget*> AtomTool::buildLeft() {
     foundLabel_ = wrapping({}, Qb::small());
     tendencyText_ = script(Qb::small(QColor::fromRgba(colours::body)));
 
-    QWidget* card = stacked({{0, new LabMark(QStringLiteral("The element"), nameLabel_)},
+    QWidget* card = stackedColumn({{0, new LabMark(QStringLiteral("The element"), nameLabel_)},
                             {0, new LabMark(QStringLiteral("What it is"), whatText_)},
                             {8, tiles},
-                            {0, divider()},
+                            {0, dividerBand()},
                             {0, elementLine_},
                             {0, massLine_},
                             {0, chargeLine_},
@@ -247,7 +226,7 @@ QList<QWidget*> AtomTool::buildLeft() {
                             {6, new LabMark(QStringLiteral("What it does with its outer electrons"), tendencyText_)}});
     auto* panel = new Panel(card);
     fill();
-    return {protonsRow_, neutronsRow_, electronsRow_, stacked({{6, panel}})};
+    return {protonsRow_, neutronsRow_, electronsRow_, stackedColumn({{6, panel}})};
 }
 
 QList<QWidget*> AtomTool::isotopesLeft() {
@@ -269,9 +248,9 @@ QList<QWidget*> AtomTool::isotopesLeft() {
                                          "atomic mass is their average, weighted by how common each is, so it sits nearest "
                                          "the commonest one."),
                           Qb::small());
-    auto* panel = new Panel(stacked({{0, ramTile_}, {0, divider()}, {0, ramLine_}, {8, note}}));
+    auto* panel = new Panel(stackedColumn({{0, ramTile_}, {0, dividerBand()}, {0, ramLine_}, {8, note}}));
     fill();
-    return {isotopesMark_, stacked({{12, shareRow_}}), panel};
+    return {isotopesMark_, stackedColumn({{12, shareRow_}}), panel};
 }
 
 void AtomTool::paintModel(QPainter& painter, const QRectF& area) {

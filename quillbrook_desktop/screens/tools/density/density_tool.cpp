@@ -4,6 +4,7 @@
 #include "quillbrook_desktop/screens/tools/density/density_paint.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
+#include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
@@ -30,28 +31,6 @@ constexpr QRgb kTileInk = 0xFF0E1233;
 const QString kDensity = QStringLiteral("density");
 const QString kPressure = QStringLiteral("pressure");
 const QString kUpthrust = QStringLiteral("upthrust");
-
-QWidget* stacked(std::initializer_list<std::pair<int, QWidget*>> items) {
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    for (const auto& [gap, widget] : items) {
-        if (gap > 0) layout->addSpacing(gap);
-        layout->addWidget(widget);
-    }
-    return box;
-}
-
-// A 22-px band with the card-border line across its middle.
-QWidget* divider() {
-    auto* band = new QWidget;
-    band->setFixedHeight(22);
-    auto* layout = new QVBoxLayout(band);
-    layout->setContentsMargins(0, 10, 0, 11);
-    layout->addWidget(makeToolRule(Qt::Horizontal, band));
-    return band;
-}
 
 QWidget* tilesRow(std::initializer_list<QWidget*> tiles) {
     auto* row = new QWidget;
@@ -243,9 +222,9 @@ QList<QWidget*> DensityTool::densityLeft() {
     densityLine_ = new WorkingLine(QStringLiteral("Density = mass \u00F7 volume"), {});
     inLiquidLine_ = new WorkingLine({}, {});
     inLiquidMark_ = new LabMark(inLiquidLabel(), inLiquidLine_);
-    auto* panel = new Panel(stacked(
+    auto* panel = new Panel(stackedColumn(
         {{0, tilesRow({massTile_, densityTile_, relativeTile_})},
-         {0, divider()},
+         {0, dividerBand()},
          {0, volumeLine_},
          {0, densityLine_},
          {0, inLiquidMark_},
@@ -265,16 +244,16 @@ QList<QWidget*> DensityTool::pressureLeft() {
     airTile_ = tile(QStringLiteral("With the air above"), kTileInk);
     hpgLine_ = new WorkingLine(QStringLiteral("p = h\u03C1g"), {});
     airLine_ = new WorkingLine(QStringLiteral("The atmosphere presses on the surface too"), {});
-    auto* panel = new Panel(stacked(
+    auto* panel = new Panel(stackedColumn(
         {{0, tilesRow({pressureTile_, airTile_})},
-         {0, divider()},
+         {0, dividerBand()},
          {0, hpgLine_},
          {0, airLine_},
          {8, note(QStringLiteral("Pressure in a liquid grows with depth and with the liquid's density, acts equally in "
                                  "all directions, and does not depend on the shape of the container: that is why dams "
                                  "are thicker at the bottom."))}}));
     fill();
-    return {liquid, depthRow_, stacked({{6, panel}})};
+    return {liquid, depthRow_, stackedColumn({{6, panel}})};
 }
 
 QList<QWidget*> DensityTool::upthrustLeft() {
@@ -289,9 +268,9 @@ QList<QWidget*> DensityTool::upthrustLeft() {
     weightLine_ = new WorkingLine(QStringLiteral("Weight = \u03C1Vg"), {});
     upthrustLine_ = new WorkingLine(QStringLiteral("Upthrust = weight of liquid pushed aside"), {});
     overflowLine_ = new WorkingLine(QStringLiteral("Liquid that overflows into the can"), {});
-    auto* panel = new Panel(stacked(
+    auto* panel = new Panel(stackedColumn(
         {{0, tilesRow({weightTile_, apparentTile_, upthrustTile_})},
-         {0, divider()},
+         {0, dividerBand()},
          {0, weightLine_},
          {0, upthrustLine_},
          {0, new LabMark(QStringLiteral("Liquid that overflows into the can"), overflowLine_)},

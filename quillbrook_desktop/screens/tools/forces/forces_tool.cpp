@@ -4,6 +4,7 @@
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
+#include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
@@ -77,16 +78,6 @@ QWidget* gap(int height) {
     auto* space = new QWidget;
     space->setFixedHeight(height);
     return space;
-}
-
-// A divider 22 px high: a hairline across the middle.
-QWidget* divider() {
-    auto* box = new QWidget;
-    box->setFixedHeight(22);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 10, 0, 11);
-    layout->addWidget(makeToolRule(Qt::Horizontal, box));
-    return box;
 }
 
 QWidget* results(const QList<QWidget*>& items) {
@@ -309,7 +300,7 @@ QList<QWidget*> ForcesTool::vectorsLeft() {
         }
     });
     items << gap(10)
-          << results({pair(resultant, direction), gap(8), equilibrant, divider(),
+          << results({pair(resultant, direction), gap(8), equilibrant, dividerBand(),
                        new LabMark(QStringLiteral("Components"), first), second, third})
           << gap(10)
           << keep(note({}), [this](StyledLabel* label) {
@@ -364,7 +355,7 @@ QList<QWidget*> ForcesTool::newtonLeft() {
                                 : QStringLiteral("%1 = %2 × a, a = %3 m/s²")
                                       .arg(n(std::abs(b.net()), 1), n(b.mass), n(std::abs(b.acceleration()))));
     });
-    items << results({pair(weight, normal), gap(8), pair(friction, net), gap(8), accel, divider(), normalLine, downLine,
+    items << results({pair(weight, normal), gap(8), pair(friction, net), gap(8), accel, dividerBand(), normalLine, downLine,
                       limitLine, maLine})
           << gap(10)
           << note(QStringLiteral(
@@ -447,7 +438,7 @@ QList<QWidget*> ForcesTool::momentumLeft() {
                 QStringLiteral("v = %1 ÷ (%2 + %3) = %4 m/s").arg(n(c.before()), n(c.massA), n(c.massB), n(c.v1())));
         }
     });
-    items << results({pair(before, after), gap(8), velocities, gap(8), energy, divider(), beforeLine, afterLine})
+    items << results({pair(before, after), gap(8), velocities, gap(8), energy, dividerBand(), beforeLine, afterLine})
           << gap(10)
           << note(QStringLiteral(
                  "Velocities to the right are positive. With no outside force, the total momentum never changes."));
@@ -491,7 +482,7 @@ QList<QWidget*> ForcesTool::circleLeft() {
         line->setText(
             QStringLiteral("2π × %1 ÷ %2 = %3 s").arg(n(radius), n(speed), n(forces::periodOfTurn(speed, radius))));
     });
-    items << results({pair(force, accel), gap(8), period, divider(), forceLine, accelLine, periodLine}) << gap(10)
+    items << results({pair(force, accel), gap(8), period, dividerBand(), forceLine, accelLine, periodLine}) << gap(10)
           << keep(note({}), [this](StyledLabel* label) {
                  label->setText(cut ? QStringLiteral("With the string cut nothing pulls it towards the centre, so it "
                                                      "carries straight on along the tangent: Newton's first law.")

@@ -1,0 +1,30 @@
+#include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
+
+#include "quillbrook_desktop/screens/tools/tool_frame.h"
+
+#include <QVBoxLayout>
+
+namespace qb {
+
+QWidget* stackedColumn(std::initializer_list<std::pair<int, QWidget*>> items) {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (const auto& [gap, widget] : items) {
+        if (gap > 0) layout->addSpacing(gap);
+        layout->addWidget(widget);
+    }
+    return box;
+}
+
+QWidget* dividerBand() {
+    auto* band = new QWidget;
+    band->setFixedHeight(22);
+    auto* layout = new QVBoxLayout(band);
+    layout->setContentsMargins(0, 10, 0, 11);
+    layout->addWidget(makeToolRule(Qt::Horizontal, band));
+    return band;
+}
+
+} // namespace qb
