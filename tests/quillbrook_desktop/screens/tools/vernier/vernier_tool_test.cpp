@@ -7,6 +7,7 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -84,6 +85,9 @@ TEST(VernierTool, OnlyTheFirstCheckBeforeShowMeScores) {
     s.answer(QStringLiteral("2,37"));
     EXPECT_EQ(s.text("their_answer"), "not checked");
     EXPECT_EQ(s.text("score"), "1 of 1 right");
+    QStringList toasts;
+    for (QLabel* label : s.harness.window().findChildren<QLabel*>(QStringLiteral("qbMessageToast"))) toasts << label->text();
+    EXPECT_TRUE(toasts.contains(QStringLiteral("Type the reading as a number, like 2.37"))) << toasts.join(u'|').toStdString();
 
     // Another instrument or the zero-error switch gives a new reading and keeps the score.
     s.set("zero_error", true);
