@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/screens/tools_page.h"
 #include "quillbrook_desktop/shell/sidebar_views.h"
 #include "quillbrook_desktop/teacher/pages/home/teacher_home_page.h"
+#include "quillbrook_desktop/teacher/pages/reminders/reminders_page.h"
 #include "quillbrook_desktop/teacher/pages/settings/teacher_settings_page.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell_texts.h"
 #include "quillbrook_desktop/tessel/entry_points.h"
@@ -342,6 +343,7 @@ QWidget* TeacherShell::makePage(TeacherSection section) {
     case TeacherSection::home: return new TeacherHomePage;
     case TeacherSection::tools: return new ToolsPage;
     case TeacherSection::settings: return new TeacherSettingsPage;
+    case TeacherSection::reminders: return new TeacherRemindersPage;
     default: break;
     }
     auto* page = new QWidget;
