@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/screens/tools_page.h"
 #include "quillbrook_desktop/shell/sidebar_views.h"
 #include "quillbrook_desktop/teacher/pages/home/teacher_home_page.h"
+#include "quillbrook_desktop/teacher/pages/materials/materials_page.h"
 #include "quillbrook_desktop/teacher/pages/reminders/reminders_page.h"
 #include "quillbrook_desktop/teacher/pages/settings/teacher_settings_page.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell_texts.h"
@@ -344,6 +345,7 @@ QWidget* TeacherShell::makePage(TeacherSection section) {
     case TeacherSection::tools: return new ToolsPage;
     case TeacherSection::settings: return new TeacherSettingsPage;
     case TeacherSection::reminders: return new TeacherRemindersPage;
+    case TeacherSection::materials: return new MaterialsPage;
     default: break;
     }
     auto* page = new QWidget;
