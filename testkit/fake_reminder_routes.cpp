@@ -30,7 +30,9 @@ FakeReminderRoutes::FakeReminderRoutes(FakeService& service) : service_(service)
         }
         setBodies_ << body;
         if (refuseSet) return refusal(*refuseSet);
-        return Reply::json(Json{{"reminder", add(body)}});
+        const Json kept = add(body);
+        if (changed) changed();
+        return Reply::json(Json{{"reminder", kept}});
     });
 }
 
@@ -61,8 +63,32 @@ Json FakeReminderRoutes::add(const Json& body) {
     kept["email"] = true;
     if (body.contains("body")) kept["body"] = body["body"];
     reminders.push_back(kept);
+    kept_.insert(uuid, body);
     routeStop(uuid);
     return kept;
+}
+
+Json FakeReminderRoutes::rules() const {
+    static const QStringList days{QStringLiteral("mon"), QStringLiteral("tue"), QStringLiteral("wed"), QStringLiteral("thu"),
+                                  QStringLiteral("fri"), QStringLiteral("sat"), QStringLiteral("sun")};
+    Json out = Json::array();
+    for (const Json& shown : reminders) {
+        const QString uuid = text(shown, "uuid");
+        if (!kept_.contains(uuid)) continue;
+        const Json body = kept_.value(uuid);
+        Json rule{{"uuid", uuid}, {"title", text(body, "title")}};
+        if (body.contains("body")) rule["body"] = body["body"];
+        rule["time"] = text(body, "time");
+        rule["starts_on"] = text(body, "starts_on");
+        rule["repeat"] = text(body, "repeat");
+        Json numbers = Json::array();
+        for (const Json& day : body.value("days", Json::array()))
+            if (day.is_string()) numbers.push_back(days.indexOf(day.get<QString>()) + 1);
+        rule["days"] = numbers;
+        if (body.contains("ends_on")) rule["ends_on"] = body["ends_on"];
+        out.push_back(rule);
+    }
+    return out;
 }
 
 void FakeReminderRoutes::routeStop(const QString& uuid) {
@@ -72,6 +98,8 @@ void FakeReminderRoutes::routeStop(const QString& uuid) {
         for (auto it = reminders.begin(); it != reminders.end(); ++it) {
             if (it->value("uuid", QString()) == uuid) {
                 reminders.erase(it);
+                kept_.remove(uuid);
+                if (changed) changed();
                 return Reply::json(Json{{"ok", true}});
             }
         }

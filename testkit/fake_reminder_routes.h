@@ -5,8 +5,10 @@
 #include "testkit/fake_service.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace qb::test {
@@ -42,6 +44,12 @@ public:
 
     // Keeps a reminder as the service would after a POST of `body`; returns it.
     Json add(const Json& body);
+    // The kept reminders as the school sync hands them to the teacher's
+    // computer: "uuid", "title", "body", "time", "starts_on", "repeat",
+    // "days" as numbers (1 = Monday) and "ends_on".
+    Json rules() const;
+    // Runs after a POST kept a reminder and after a DELETE dropped one.
+    std::function<void()> changed;
     // The bodies that reached POST, and the ids that reached DELETE.
     const QList<Json>& setBodies() const { return setBodies_; }
     const QStringList& stopped() const { return stopped_; }
@@ -55,6 +63,7 @@ private:
 
     FakeService& service_;
     QList<Json> setBodies_;
+    QMap<QString, Json> kept_; // the POST body of each kept reminder, by uuid
     QStringList stopped_;
     int listReads_ = 0;
     int made_ = 0;

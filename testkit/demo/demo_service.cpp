@@ -4,6 +4,7 @@
 #include "testkit/demo/demo_tessel.h"
 #include "testkit/fake_exam_server.h"
 #include "testkit/fake_packs.h"
+#include "testkit/fake_reminder_routes.h"
 #include "testkit/fake_school_routes.h"
 #include "testkit/fake_service.h"
 #include "testkit/fake_study_routes.h"
@@ -302,6 +303,37 @@ void DemoService::installTeacherSchool() {
             for (const char* list : {"questions", "assessments", "results"}) reply[list] = sample[list];
         };
     }
+    // The teacher's own reminders live on the service; the rules a sync
+    // hands down are the timetable's and those reminders', kept in step.
+    reminders_ = std::make_unique<FakeReminderRoutes>(*service_);
+    for (const Json& body : sample["service_reminders"]) reminders_->add(body);
+    const Json timetable = sample["reminders"];
+    reminders_->changed = [this, timetable] {
+        Json rules = timetable;
+        for (const Json& rule : reminders_->rules()) rules.push_back(rule);
+        teacher_->reminders = rules;
+        examTeacher_->reminders = rules;
+    };
+    reminders_->changed();
+    // Notes and books come down with the first sync; a material that goes up
+    // is published when the teacher asks, and its file is taken.
+    const Json materials = sample["materials"];
+    teacher_->onSync = [this](const Json& body) {
+        for (const Json& material : body.value("materials", Json::array()))
+            if (material.contains("uuid") && material["uuid"].is_string())
+                teacher_->acceptFile(material["uuid"].get<QString>());
+    };
+    teacher_->tweak = [sample, materials](Json& reply, const Json& body) {
+        QHash<QString, bool> publish;
+        for (const Json& material : body.value("materials", Json::array()))
+            publish.insert(material.value("uuid", QString()), material.value("published", Json(false)) == Json(true));
+        for (Json& item : reply["accepted"])
+            if (item.value("kind", QString()) == QLatin1String("material"))
+                item["published"] = publish.value(item.value("uuid", QString()));
+        if (body.value("cursor", qint64(-1)) != 0) return;
+        for (const char* list : {"questions", "assessments", "results"}) reply[list] = sample[list];
+        reply["materials"] = materials;
+    };
     teacher_->school = sample["school"];
     teacher_->school["id"] = kSchoolId;
     teacher_->school["name"] = school()["name"];

@@ -21,6 +21,7 @@ class FakePacks;
 class FakeSchoolRoutes;
 class FakeService;
 class FakeStudyRoutes;
+class FakeReminderRoutes;
 class FakeTeacherRoutes;
 
 // The demo service could not start; the message says why (a port in use, a
@@ -67,8 +68,11 @@ struct DemoOptions {
 //     with the sample school's tests, opening, check-ins and frames.
 //   - On both, the teacher's school routes (FakeTeacherRoutes): the sample
 //     school's staff, roster, subjects, sessions and term, questions (one
-//     passage, one picture), assessments with hand-ins and reminder rules,
-//     handed to a teacher's first sync; on the service also its score book.
+//     passage, one picture), assessments with hand-ins, notes and books (one
+//     with a file, one a link, two by another teacher) and the reminder
+//     rules, handed to a teacher's first sync; on the service also its score
+//     book and the teacher's own reminders (FakeReminderRoutes), whose rules
+//     follow with the next sync.
 //
 // Everything runs on the thread that made it, in its event loop.
 class DemoService : public QObject {
@@ -113,6 +117,8 @@ public:
     // The teacher's school routes on the online service and on the exam server.
     FakeTeacherRoutes& teacherRoutes() { return *teacher_; }
     FakeTeacherRoutes& examServerTeacherRoutes() { return *examTeacher_; }
+    // The teacher's own reminders on the online service.
+    FakeReminderRoutes& reminderRoutes() { return *reminders_; }
 
     // Sign-ins so far, by login (for the console and for tests).
     QStringList signIns() const { return signIns_; }
@@ -155,6 +161,7 @@ private:
     std::unique_ptr<FakeSchoolRoutes> examSchool_;
     std::unique_ptr<FakeTeacherRoutes> teacher_;
     std::unique_ptr<FakeTeacherRoutes> examTeacher_;
+    std::unique_ptr<FakeReminderRoutes> reminders_;
     QHash<QString, Session> sessions_; // by token
     std::unique_ptr<DemoProgress> learned_;
     qb::Json history_;                 // the starting snapshot

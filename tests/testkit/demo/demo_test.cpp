@@ -14,6 +14,7 @@
 #include "testkit/async.h"
 #include "testkit/fake_exam_server.h"
 #include "testkit/fake_http_server.h"
+#include "testkit/fake_reminder_routes.h"
 #include "testkit/test_keys.h"
 #include "testkit/token_builder.h"
 
@@ -323,7 +324,9 @@ TEST_F(DemoServiceTest, TheTeachersFirstSyncBringsTheSampleSchoolAndItsScoreBook
     EXPECT_EQ(first.at("assessments").size(), 2);
     EXPECT_EQ(first.at("results").size(), 3);
     EXPECT_EQ(first.at("roster").at("students").size(), 3);
-    EXPECT_EQ(first.at("reminders").size(), 2);
+    // The timetable's rule and the rules of the teacher's two reminders.
+    EXPECT_EQ(first.at("reminders").size(), 3);
+    EXPECT_EQ(first.at("materials").size(), 4);
     EXPECT_EQ(first.at("now").at("term"), 2);
     EXPECT_EQ(first.at("school").at("scoreloft"), true);
     EXPECT_TRUE(first.at("roster_hash").is_string());
@@ -337,6 +340,28 @@ TEST_F(DemoServiceTest, TheTeachersFirstSyncBringsTheSampleSchoolAndItsScoreBook
     const Json book = runTask(device.client.scoreBook());
     EXPECT_EQ(book.at("enabled"), true);
     EXPECT_EQ(book.at("book").at("classes").size(), 1);
+}
+
+TEST_F(DemoServiceTest, TheTeachersRemindersAreKeptAndTheirRulesFollowWithTheNextSync) {
+    Device device(demo->serviceUrl());
+    device.signIn(DemoService::teacherLogin(), printed(QStringLiteral("teacher")));
+    const Json listed = runTask(device.client.teacherReminders());
+    ASSERT_EQ(listed.at("reminders").size(), 2);
+    EXPECT_EQ(listed.at("reminders")[1].at("when"), "Mon at 14:00");
+
+    runTask(device.client.setTeacherReminder(Json{{"title", "Quiz"}, {"time", "09:05"}, {"starts_on", "2026-03-13"},
+                                                  {"repeat", "weekly"}, {"days", Json::array({"fri", "mon"})}}));
+    EXPECT_EQ(demo->reminderRoutes().setBodies().back().at("days"), Json::array({"fri", "mon"}));
+    const Json sync = Json{{"cursor", 0}, {"roster_hash", nullptr}, {"questions", Json::array()}, {"assessments", Json::array()}};
+    Json rules = runTask(device.client.schoolSync(sync)).at("reminders");
+    ASSERT_EQ(rules.size(), 4);
+    EXPECT_EQ(rules[3].at("days"), Json::array({5, 1}));
+    EXPECT_EQ(rules[3].at("time"), "09:05");
+
+    const QString first = runTask(device.client.teacherReminders()).at("reminders")[0].at("uuid").get<QString>();
+    runTask(device.client.stopTeacherReminder(first));
+    EXPECT_EQ(runTask(device.client.teacherReminders()).at("reminders").size(), 2);
+    EXPECT_EQ(runTask(device.client.schoolSync(sync)).at("reminders").size(), 3);
 }
 
 TEST_F(DemoServiceTest, RefusesWrongPasswordsAndUnknownTokens) {
