@@ -70,8 +70,8 @@ QPlainTextEdit* textBox(const char* name, const QString& hint, const QString& te
     box->setObjectName(QString::fromLatin1(name));
     box->setPlaceholderText(hint);
     const int line = box->fontMetrics().lineSpacing();
-    box->setMinimumHeight(minLines * line + 16);
-    box->setMaximumHeight(maxLines * line + 16);
+    box->setMinimumHeight(minLines * line + 30);
+    box->setMaximumHeight(maxLines * line + 30);
     return box;
 }
 

@@ -19,7 +19,6 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,7 +35,6 @@ StyledLabel* caption(const QString& text) { return new StyledLabel(text, Qb::sma
 NewReminderDialog::NewReminderDialog(TeacherApp& app, QWidget* parent) : QDialog(parent), app_(&app) {
     setObjectName(QStringLiteral("newReminder"));
     setWindowTitle(QStringLiteral("New reminder"));
-    setMinimumWidth(480);
     form_.start = now().date();
 
     auto* outer = new QVBoxLayout(this);
@@ -112,7 +110,7 @@ NewReminderDialog::NewReminderDialog(TeacherApp& app, QWidget* parent) : QDialog
     column->addWidget(caption(QStringLiteral("A note (optional)")));
     note_ = new QPlainTextEdit;
     note_->setObjectName(QStringLiteral("reminderNote"));
-    note_->setFixedHeight(2 * note_->fontMetrics().lineSpacing() + 16);
+    note_->setFixedHeight(2 * note_->fontMetrics().lineSpacing() + 30);
     column->addWidget(note_);
 
     errorLine_ = new StyledLabel(QString(), Qb::text(QColor::fromRgba(kErrorRed)));
@@ -121,11 +119,9 @@ NewReminderDialog::NewReminderDialog(TeacherApp& app, QWidget* parent) : QDialog
     column->addWidget(errorLine_);
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
+    // The window's dialog frame scrolls the dialog when it is taller than the window.
+    content->setMinimumWidth(480);
+    outer->addWidget(content, 1);
 
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
