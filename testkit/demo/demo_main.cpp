@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QSocketNotifier>
 #include <QTextStream>
@@ -60,7 +61,10 @@ QString passwordSetting(const QCommandLineParser& parser, const QString& option,
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The sample pictures are drawn with text, which needs a GUI application;
+    // the service shows no window, so the off-screen platform does.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qb_demo_service"));
 
     QCommandLineParser parser;
