@@ -356,7 +356,7 @@ QCoro::Task<void> MaterialEditorPage::pickFile() {
     QPointer<MaterialEditorPage> self(this);
     const std::optional<QString> path = co_await FileChooser::choose(
         this, {.title = QStringLiteral("Choose a file"), .nameFilters = {materialFileFilter()}});
-    if (!self || !path) co_return;
+    if (!self || !self->isOpen() || !path) co_return;
     const QFileInfo info(*path);
     if (!info.isFile()) {
         self->showError(QStringLiteral("That file could not be read. Choose it again."));
@@ -374,7 +374,7 @@ QCoro::Task<void> MaterialEditorPage::pickStudents() {
     QPointer<MaterialEditorPage> self(this);
     auto* picker = new StudentPicker(app().roster(), m_.studentIds, this);
     const std::optional<QList<qint64>> picked = co_await picker->ask();
-    if (!self || !picked) co_return;
+    if (!self || !self->isOpen() || !picked) co_return;
     self->m_.studentIds = *picked;
     self->markNeedsRebuild();
 }
@@ -384,16 +384,19 @@ QCoro::Task<void> MaterialEditorPage::askDelete() {
     const std::optional<bool> yes = co_await askDialog(this, QStringLiteral("Delete this?"),
                                                        QStringLiteral("Students will no longer see it, after their next sync."),
                                                        QStringLiteral("Keep it"), QStringLiteral("Delete"));
-    if (!self || !yes.value_or(false)) co_return;
-    PageStack* stack = PageStack::of(self);
-    if (!stack || stack->top() != self) co_return; // no longer open
+    if (!self || !self->isOpen() || !yes.value_or(false)) co_return;
     self->app().deleteMaterial(self->m_);
     self->closePage();
 }
 
+bool MaterialEditorPage::isOpen() const {
+    // The top page of its stack: an answer that comes after it closed changes nothing.
+    PageStack* stack = PageStack::of(const_cast<MaterialEditorPage*>(this));
+    return stack && stack->top() == this;
+}
+
 void MaterialEditorPage::closePage() {
-    PageStack* stack = PageStack::of(this);
-    if (stack && stack->top() == this) stack->pop();
+    if (isOpen()) PageStack::of(this)->pop();
 }
 
 void MaterialEditorPage::rebuild() {

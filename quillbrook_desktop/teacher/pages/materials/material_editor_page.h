@@ -64,6 +64,7 @@ protected:
 
 private:
     TeacherApp& app();
+    bool isOpen() const;
     void closePage();
     void showError(std::optional<QString> error);
 
