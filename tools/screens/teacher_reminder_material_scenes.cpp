@@ -24,17 +24,17 @@ namespace {
 using qb::screens::SceneFailed;
 using qb::screens::ScreensContext;
 
-qb::TeacherShell* teacherWindow(ScreensContext& c) {
+// The demo teacher's window, wide, at a section.
+void teacherSection(ScreensContext& c, qb::TeacherSection section) {
     c.teacherSignedIn();
     auto* shell = c.find<qb::TeacherShell>();
     if (!shell) throw SceneFailed("the teacher window is not shown");
-    return shell;
+    c.resizeWindow(ScreensContext::kWide);
+    shell->nav().go(section);
 }
 
 void remindersScenes(ScreensContext& c) {
-    qb::TeacherShell* shell = teacherWindow(c);
-    c.resizeWindow(ScreensContext::kWide);
-    shell->nav().go(qb::TeacherSection::reminders);
+    teacherSection(c, qb::TeacherSection::reminders);
     c.waitFor(
         [&] {
             auto* page = c.find<qb::TeacherRemindersPage>();
@@ -61,9 +61,7 @@ void remindersScenes(ScreensContext& c) {
 }
 
 void materialsScenes(ScreensContext& c) {
-    qb::TeacherShell* shell = teacherWindow(c);
-    c.resizeWindow(ScreensContext::kWide);
-    shell->nav().go(qb::TeacherSection::materials);
+    teacherSection(c, qb::TeacherSection::materials);
     c.waitFor(
         [&] {
             auto* page = c.find<qb::MaterialsPage>();
