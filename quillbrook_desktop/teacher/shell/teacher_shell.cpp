@@ -11,6 +11,9 @@
 #include "quillbrook_desktop/teacher/pages/materials/materials_page.h"
 #include "quillbrook_desktop/teacher/pages/reminders/reminders_page.h"
 #include "quillbrook_desktop/teacher/pages/settings/teacher_settings_page.h"
+#include "quillbrook_desktop/teacher/pages/teaching_pages/classes_page.h"
+#include "quillbrook_desktop/teacher/pages/teaching_pages/reports_page.h"
+#include "quillbrook_desktop/teacher/pages/teaching_pages/teaching_page.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell_texts.h"
 #include "quillbrook_desktop/tessel/entry_points.h"
 #include "quillbrook_desktop/theme/palette.h"
@@ -346,6 +349,9 @@ QWidget* TeacherShell::makePage(TeacherSection section) {
     case TeacherSection::settings: return new TeacherSettingsPage;
     case TeacherSection::reminders: return new TeacherRemindersPage;
     case TeacherSection::materials: return new MaterialsPage;
+    case TeacherSection::classes: return new ClassesPage;
+    case TeacherSection::teaching: return new TeachingPage;
+    case TeacherSection::reports: return new TeacherReportsPage;
     default: break;
     }
     auto* page = new QWidget;
