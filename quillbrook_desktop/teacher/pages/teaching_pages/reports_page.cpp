@@ -364,8 +364,7 @@ QCoro::Task<void> TeacherReportsPage::makeReport() {
     self->open(**link);
 }
 
-QWidget* TeacherReportsPage::build(QWidget* context, const Json& reply, std::function<void()>) {
-    TeacherScope::of(context);
+QWidget* TeacherReportsPage::build(QWidget*, const Json& reply, std::function<void()>) {
     auto* body = new PageBody({}, 14);
     body->setObjectName(QStringLiteral("reportsBody"));
 

@@ -199,7 +199,9 @@ TeachingPage::TeachingPage(QWidget* parent) : View(parent) {
 }
 
 QWidget* TeachingPage::build(QWidget* context, const Json& reply, std::function<void()> reload) {
-    TeacherApp& app = TeacherScope::of(context);
+    // The cards show only the reply: a sync that notifies leaves them as
+    // they are, so that a revision test drafted from a card finds it there.
+    TeacherApp& app = TeacherScope::read(context);
     auto* body = new PageBody({}, 18);
     body->setObjectName(QStringLiteral("teachingBody"));
 
