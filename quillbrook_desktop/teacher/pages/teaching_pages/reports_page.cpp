@@ -281,7 +281,6 @@ void MakeReportDialog::redraw() {
     spanFields_->setVisible(about_ != QLatin1String("assessment"));
     errorLabel_->setText(error_.value_or(QString()));
     errorLabel_->setVisible(error_.has_value());
-    cancel_->setEnabled(!busy_);
     makeButton_->setText(busy_ ? QStringLiteral("Making it…") : QStringLiteral("Make the report"));
     makeButton_->setEnabled(!busy_ && ready());
     adjustSize();

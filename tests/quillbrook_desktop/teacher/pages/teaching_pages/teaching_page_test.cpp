@@ -18,7 +18,6 @@ namespace {
 
 using Reply = test::FakeHttpServer::Reply;
 
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 Json topic(qint64 subjectId, const char* subject, const char* name, double accuracy, Json state) {
     Json out{{"subject_id", subjectId}, {"subject", subject}, {"name", name}, {"accuracy", accuracy},
