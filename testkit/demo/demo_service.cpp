@@ -1,6 +1,7 @@
 #include "testkit/demo/demo_service.h"
 
 #include "testkit/demo/demo_library.h"
+#include "testkit/demo/demo_teaching.h"
 #include "testkit/demo/demo_tessel.h"
 #include "testkit/fake_exam_server.h"
 #include "testkit/fake_packs.h"
@@ -9,6 +10,7 @@
 #include "testkit/fake_service.h"
 #include "testkit/fake_study_routes.h"
 #include "testkit/fake_teacher_routes.h"
+#include "testkit/fake_teaching_routes.h"
 #include "testkit/token_builder.h"
 
 #include <QBuffer>
@@ -245,6 +247,7 @@ void DemoService::start() {
     // The sample book and the videos' player pages, at the port just taken.
     installDemoLibrary(*service_, *study_);
     installDemoTessel(*service_);
+    teaching_ = installDemoTeaching(*service_, *teacher_);
     // A demo build's search broadcasts on loopback only.
     loopbackBroadcast_ = examServer_->answerLoopbackBroadcast();
     started_ = true;

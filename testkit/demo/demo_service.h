@@ -23,6 +23,7 @@ class FakeService;
 class FakeStudyRoutes;
 class FakeReminderRoutes;
 class FakeTeacherRoutes;
+class FakeTeachingRoutes;
 
 // The demo service could not start; the message says why (a port in use, a
 // missing password, content that does not read).
@@ -162,6 +163,7 @@ private:
     std::unique_ptr<FakeTeacherRoutes> teacher_;
     std::unique_ptr<FakeTeacherRoutes> examTeacher_;
     std::unique_ptr<FakeReminderRoutes> reminders_;
+    std::unique_ptr<FakeTeachingRoutes> teaching_; // reports, teaching, revision tests
     QHash<QString, Session> sessions_; // by token
     std::unique_ptr<DemoProgress> learned_;
     qb::Json history_;                 // the starting snapshot
