@@ -4,6 +4,7 @@
 #include "testkit/fake_teacher_routes.h"
 #include "testkit/teacher_records.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace qb::test {
@@ -57,8 +58,14 @@ FakeTeachingRoutes::Reply FakeTeachingRoutes::makeReport(const Json& body) {
     if (!body.is_object() || !body.contains("about")) return unreadable();
     const QString link = reportLink(int(madeBodies_.size()));
     const QString about = QString::fromStdString(body.value("about", std::string()));
+    static const QHash<QString, QString> spans = {{"week", "This week"},
+                                                  {"last_week", "Last week"},
+                                                  {"month", "The last 30 days"},
+                                                  {"session", "This session"},
+                                                  {"all", "Everything"}};
+    const QString period = QString::fromStdString(body.value("period", std::string()));
     Json report{{"title", "Report on the " + about.toStdString()},
-                {"subtitle", body.value("period", Json("all"))},
+                {"subtitle", spans.value(period, QStringLiteral("Assessment report"))},
                 {"made_at", madeAt},
                 {"link", link}};
     if (!reports.is_object()) reports = Json::object();
@@ -95,15 +102,23 @@ FakeTeachingRoutes::Reply FakeTeachingRoutes::revision(qint64 classId, const Jso
                 topics << QString::fromStdString(topic["name"].get<std::string>());
     }
     const QString uuid = draftUuid(int(revisionAsks_.size()));
+    qsizetype count = 10;
     if (putDraftOut) {
-        TAssessment draft = teacherAssessment(uuid, QStringLiteral("test"));
-        draft.title = QStringLiteral("Revision: ") + className;
-        draft.subjectId = subjectId;
-        draft.classIds = {classId};
-        draft.publishedAt.reset();
-        teacher_.assessments.push_back(serverAssessment(draft));
+        const QString title = QStringLiteral("Revision: ") + className;
+        if (draft) {
+            const Json made = draft(uuid, title, classId, subjectId);
+            count = qsizetype(made.value("questions", Json::array()).size());
+            teacher_.assessments.push_back(made);
+        } else {
+            TAssessment made = teacherAssessment(uuid, QStringLiteral("test"));
+            made.title = title;
+            made.subjectId = subjectId;
+            made.classIds = {classId};
+            made.publishedAt.reset();
+            teacher_.assessments.push_back(serverAssessment(made));
+        }
     }
-    return Reply::json(Json{{"uuid", uuid}, {"count", 10}, {"topics", topics.join(QStringLiteral(", "))}});
+    return Reply::json(Json{{"uuid", uuid}, {"count", count}, {"topics", topics.join(QStringLiteral(", "))}});
 }
 
 } // namespace qb::test

@@ -57,6 +57,10 @@ public:
     // Whether the drafted test is put out for the next sync (a service that
     // is slow to file it leaves it out).
     bool putDraftOut = true;
+    // Makes the drafted test in the server's form from its uuid, title,
+    // class and subject; the default is testkit's test of Mrs Bello
+    // (teacherAssessment), unpublished.
+    std::function<Json(const QString& uuid, const QString& title, qint64 classId, qint64 subjectId)> draft;
     struct RevisionAsk {
         qint64 classId = 0;
         Json body;

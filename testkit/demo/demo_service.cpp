@@ -247,7 +247,7 @@ void DemoService::start() {
     // The sample book and the videos' player pages, at the port just taken.
     installDemoLibrary(*service_, *study_);
     installDemoTessel(*service_);
-    teaching_ = installDemoTeaching(*service_, *teacher_);
+    teaching_ = installDemoTeaching(*service_, *teacher_, kTeacherId);
     // A demo build's search broadcasts on loopback only.
     loopbackBroadcast_ = examServer_->answerLoopbackBroadcast();
     started_ = true;

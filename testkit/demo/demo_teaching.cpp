@@ -3,6 +3,8 @@
 #include "testkit/fake_service.h"
 #include "testkit/fake_teaching_routes.h"
 
+#include <QFile>
+
 namespace qb::test {
 
 namespace {
@@ -25,7 +27,18 @@ FakeHttpServer::Reply reportPage(const QString& title) {
 
 } // namespace
 
-std::unique_ptr<FakeTeachingRoutes> installDemoTeaching(FakeService& service, FakeTeacherRoutes& teacher) {
+std::unique_ptr<FakeTeachingRoutes> installDemoTeaching(FakeService& service, FakeTeacherRoutes& teacher,
+                                                        qint64 teacherId) {
+    // The sample school's questions, for the revision tests.
+    Json questions = Json::array();
+    QFile file(QStringLiteral(":/demo/content/teacher.json"));
+    if (file.open(QIODevice::ReadOnly)) {
+        try {
+            questions = parseJson(file.readAll()).value("questions", Json::array());
+        } catch (const std::exception&) {
+            // The teacher school reports an unreadable sample at start.
+        }
+    }
     auto routes = std::make_unique<FakeTeachingRoutes>(service, teacher);
     const QString base = service.baseUrl().toString();
     service.routeSite("GET", QStringLiteral("/reports/sample"),
@@ -50,6 +63,18 @@ std::unique_ptr<FakeTeachingRoutes> installDemoTeaching(FakeService& service, Fa
         {"asked", Json::array({Json{{"topic", "The mole"}, {"students", 2}},
                                Json{{"topic", "Balancing equations"}, {"students", 3}}})}};
     routes->offerRevisions({21, 22});
+    // The demo teacher's draft, of her own questions of the subject.
+    routes->draft = [questions, teacherId](const QString& uuid, const QString& title, qint64 classId, qint64 subjectId) {
+        Json refs = Json::array();
+        for (const Json& question : questions)
+            if (question.value("subject_id", Json()) == Json(subjectId)) refs.push_back(Json{{"uuid", question["uuid"]}});
+        return Json{{"uuid", uuid},           {"version", 1},         {"deleted", false},
+                    {"author_id", teacherId}, {"title", title},       {"kind", "test"},
+                    {"subject_id", subjectId}, {"term", 2},           {"season_id", 2026},
+                    {"class_ids", Json::array({classId})},            {"student_ids", Json::array()},
+                    {"duration_minutes", 30}, {"questions", refs},    {"settings", Json::object()},
+                    {"sat", 0},               {"locked", false}};
+    };
     return routes;
 }
 

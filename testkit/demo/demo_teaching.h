@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <memory>
 
 namespace qb::test {
@@ -12,7 +14,10 @@ class FakeTeachingRoutes;
 // online service: a sample report, summaries of the sample school's two
 // classes with topics to teach again, revision tests for both classes that
 // the next teacher sync brings down, and a page at every report's link.
-// Call once the service listens (the links carry its port).
-std::unique_ptr<FakeTeachingRoutes> installDemoTeaching(FakeService& service, FakeTeacherRoutes& teacher);
+// A revision test is the teacher's (`teacherId`) test of the sample
+// school's questions of its subject. Call once the service listens (the links carry
+// its port).
+std::unique_ptr<FakeTeachingRoutes> installDemoTeaching(FakeService& service, FakeTeacherRoutes& teacher,
+                                                        qint64 teacherId);
 
 } // namespace qb::test

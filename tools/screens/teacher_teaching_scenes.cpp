@@ -4,7 +4,6 @@
 // asks for a new one.
 #include "tools/screens/screens.h"
 
-#include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
 #include "quillbrook_desktop/teacher/pages/teaching_pages/classes_page.h"
 #include "quillbrook_desktop/teacher/pages/teaching_pages/reports_page.h"
@@ -15,6 +14,7 @@
 #include "quillbrook_desktop/widgets/link_opener.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -45,10 +45,11 @@ void classesScenes(ScreensContext& c) {
     c.pause(500);
     c.saveBothSizes(QStringLiteral("teacher-classes"));
     // The second class.
-    auto* second = page->findChild<qb::ChoiceBox*>(QStringLiteral("class-22"));
-    if (!second) throw SceneFailed("no second class");
-    QTest::mouseClick(second, Qt::LeftButton);
-    c.waitFor([&] { return second->selected(); }, QStringLiteral("the second class chosen"));
+    auto second = [&] { return page->findChild<qb::ChoiceBox*>(QStringLiteral("class-22")); };
+    if (!second()) throw SceneFailed("no second class");
+    QTest::mouseClick(second(), Qt::LeftButton);
+    // The page is built again with the class chosen.
+    c.waitFor([&] { return second() && second()->selected(); }, QStringLiteral("the second class chosen"));
     c.pause(400);
     c.save(QStringLiteral("teacher-classes-second"));
 }
@@ -68,8 +69,11 @@ void teachingScenes(ScreensContext& c) {
               QStringLiteral("the drafted revision test in the editor"), 60000);
     c.pause(700);
     c.save(QStringLiteral("teacher-revision-editor"));
-    qb::PageStack::of(c.find<qb::AssessmentEditorPage>())->pop();
-    c.waitFor([&] { return !c.find<qb::AssessmentEditorPage>(); }, QStringLiteral("back from the editor"));
+    // Back, as the teacher would: the editor goes (its deletion may wait).
+    QPointer<qb::AssessmentEditorPage> editor = c.find<qb::AssessmentEditorPage>();
+    QTest::mouseClick(qb::screens::need<QPushButton>(editor, QStringLiteral("backButton")), Qt::LeftButton);
+    c.waitFor([&] { return !editor || !editor->isVisible(); }, QStringLiteral("back from the editor"));
+    c.pause(300);
 }
 
 void reportsScenes(ScreensContext& c) {

@@ -170,6 +170,9 @@ QWidget* ClassesPage::classList(const Roster& roster, qint64 shown) {
     QPointer<ClassesPage> self(this);
     for (const RosterClass& klass : roster.classes) {
         auto* inside = new QWidget;
+        // The box keeps its child at its own width: the count goes to the
+        // right edge of the list's column.
+        inside->setFixedWidth(kListWidth - 2 * 14 - 2 * 14 - 6);
         auto* row = new QHBoxLayout(inside);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);

@@ -98,7 +98,7 @@ MakeReportDialog::MakeReportDialog(TeacherApp& app, std::shared_ptr<std::optiona
     : QDialog(parent), app_(&app), link_(std::move(link)) {
     setObjectName(QStringLiteral("makeReport"));
     setWindowTitle(QStringLiteral("Make a report"));
-    setFixedWidth(kWidth);
+    setMinimumWidth(kWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 22, 24, 20);
     column->setSpacing(14);
@@ -273,8 +273,12 @@ Json MakeReportDialog::body() const {
 }
 
 void MakeReportDialog::redraw() {
-    for (QAbstractButton* button : kinds_->buttons())
-        button->setChecked(button->objectName() == QStringLiteral("kind-") + about_);
+    for (QAbstractButton* button : kinds_->buttons()) {
+        const bool chosen = button->objectName() == QStringLiteral("kind-") + about_;
+        button->setChecked(chosen);
+        // The chosen segment is filled, without a check mark.
+        setButtonKind(button, chosen ? ButtonKind::filled : ButtonKind::outlined);
+    }
     classField_->setVisible(about_ == QLatin1String("class"));
     studentField_->setVisible(about_ == QLatin1String("student"));
     assessmentField_->setVisible(about_ == QLatin1String("assessment"));
@@ -283,8 +287,12 @@ void MakeReportDialog::redraw() {
     errorLabel_->setVisible(error_.has_value());
     makeButton_->setText(busy_ ? QStringLiteral("Making it…") : QStringLiteral("Make the report"));
     makeButton_->setEnabled(!busy_ && ready());
-    adjustSize();
+    updateGeometry();
 }
+
+QSize MakeReportDialog::sizeHint() const { return QSize(kWidth, QDialog::sizeHint().height()); }
+
+QSize MakeReportDialog::minimumSizeHint() const { return QSize(kWidth, QDialog::minimumSizeHint().height()); }
 
 QCoro::Task<void> MakeReportDialog::make() {
     if (busy_ || !ready() || !app_) co_return;

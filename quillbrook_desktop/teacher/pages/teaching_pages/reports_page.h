@@ -59,6 +59,9 @@ public:
     QCoro::Task<void> make();
 
     void reject() override;
+    // As wide as kWidth, whatever the fields ask.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 private:
     void setAbout(const QString& about);

@@ -121,7 +121,7 @@ TEST_F(ReportsTest, AClassReportSendsItsChoicesThenTheListReloadsAndTheReportOpe
     QTest::mouseClick(in<QPushButton>(page, "makeReport"), Qt::LeftButton);
     MakeReportDialog* made = nullptr;
     ASSERT_TRUE(test::waitUntil([&] { return (made = host.root.findChild<MakeReportDialog*>()) != nullptr; }));
-    EXPECT_EQ(made->width(), MakeReportDialog::kWidth);
+    EXPECT_EQ(made->sizeHint().width(), MakeReportDialog::kWidth);
     auto* make = in<QPushButton>(made, "make");
     EXPECT_FALSE(make->isEnabled()); // no class yet
     pick(in<QComboBox>(made, "classBox"), 1);
