@@ -102,7 +102,7 @@ TeachingClassCard::TeachingClassCard(Json summary, TeacherApp& app, QWidget* par
     auto* head = new QHBoxLayout;
     head->setSpacing(10);
     head->addWidget(pageLabel(shownField(summary_, "name"), Qb::h2(), "className"));
-    if (summary_.contains("level"))
+    if (summary_.is_object() && !summary_.value("level", Json()).is_null())
         head->addWidget(chip(shownField(summary_, "level"), kGrey, {}, "level"), 0, Qt::AlignVCenter);
     head->addStretch(1);
     column->addLayout(head);
