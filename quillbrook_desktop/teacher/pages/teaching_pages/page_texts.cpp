@@ -1,9 +1,15 @@
 #include "quillbrook_desktop/teacher/pages/teaching_pages/page_texts.h"
 
+#include "quillbrook/core/api/api_client.h"
+#include "quillbrook/core/api/api_exceptions.h"
 #include "quillbrook/core/number_text.h"
+#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 
+#include <QPointer>
 #include <QStringList>
+#include <QVBoxLayout>
 
 namespace qb {
 
@@ -35,6 +41,21 @@ Json listField(const Json& object, const char* key) {
     if (!object.is_object()) return Json::array();
     const auto it = object.find(key);
     return it != object.end() && it->is_array() ? *it : Json::array();
+}
+
+OnlineLoader* fillWithServiceLoader(QWidget* page, std::function<QCoro::Task<Json>(ApiClient&)> request,
+                                    OnlineLoader::Builder build) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QPointer<QWidget> self(page);
+    auto* loader = new OnlineLoader(
+        [self, request]() -> QCoro::Task<Json> {
+            if (!self) throw OfflineException();
+            return TeacherScope::read(self).onServer<Json>(request);
+        },
+        std::move(build), {}, page);
+    layout->addWidget(loader);
+    return loader;
 }
 
 StyledLabel* pageLabel(const QString& text, const TextStyle& style, const char* name, bool wrap) {

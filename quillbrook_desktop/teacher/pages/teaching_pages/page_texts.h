@@ -1,15 +1,20 @@
 #pragma once
 
 #include "quillbrook/core/json.h"
+#include "quillbrook_desktop/teacher/views/online_views.h"
 
 #include <QString>
 
 class QWidget;
 
+#include <functional>
 #include <optional>
+
+#include <qcoro/qcorotask.h>
 
 namespace qb {
 
+class ApiClient;
 class StyledLabel;
 struct TextStyle;
 
@@ -27,6 +32,12 @@ QString shownField(const Json& object, const char* key);
 
 // The list under `key`, or an empty list when it is missing or no list.
 Json listField(const Json& object, const char* key);
+
+// Fills `page` (a view under the teacher's scope) with an OnlineLoader
+// whose load runs `request` on the online service only (never the exam
+// server) and whose reply `build` shows.
+OnlineLoader* fillWithServiceLoader(QWidget* page, std::function<QCoro::Task<Json>(ApiClient&)> request,
+                                    OnlineLoader::Builder build);
 
 // A label of the pages, named for tests, wrapping when asked.
 StyledLabel* pageLabel(const QString& text, const TextStyle& style, const char* name, bool wrap = false);

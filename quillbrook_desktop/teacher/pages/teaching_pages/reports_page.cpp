@@ -331,20 +331,12 @@ void MakeReportDialog::reject() {
 
 TeacherReportsPage::TeacherReportsPage(QWidget* parent) : View(parent) {
     setObjectName(QStringLiteral("TeacherReportsPage"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    QPointer<TeacherReportsPage> self(this);
-    loader_ = new OnlineLoader(
-        [self]() -> QCoro::Task<Json> {
-            if (!self) throw OfflineException();
-            // The online service only: the exam server makes no reports.
-            return TeacherScope::read(self).onServer<Json>([](ApiClient& client) { return client.teacherReports(); });
-        },
+    // The online service only: the exam server makes no reports.
+    loader_ = fillWithServiceLoader(
+        this, [](ApiClient& client) { return client.teacherReports(); },
         [this](QWidget* context, const Json& reply, std::function<void()> reload) {
             return build(context, reply, std::move(reload));
-        },
-        {}, this);
-    layout->addWidget(loader_);
+        });
 }
 
 QString TeacherReportsPage::made(const std::optional<QString>& time) {

@@ -182,20 +182,12 @@ QCoro::Task<void> TeachingClassCard::revision(qint64 subjectId) {
 
 TeachingPage::TeachingPage(QWidget* parent) : View(parent) {
     setObjectName(QStringLiteral("TeachingPage"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    QPointer<TeachingPage> self(this);
-    loader_ = new OnlineLoader(
-        [self]() -> QCoro::Task<Json> {
-            if (!self) throw OfflineException();
-            // The online service only: the exam server keeps no summaries.
-            return TeacherScope::read(self).onServer<Json>([](ApiClient& client) { return client.teaching(); });
-        },
+    // The online service only: the exam server keeps no summaries.
+    loader_ = fillWithServiceLoader(
+        this, [](ApiClient& client) { return client.teaching(); },
         [this](QWidget* context, const Json& reply, std::function<void()> reload) {
             return build(context, reply, std::move(reload));
-        },
-        {}, this);
-    layout->addWidget(loader_);
+        });
 }
 
 QWidget* TeachingPage::build(QWidget* context, const Json& reply, std::function<void()> reload) {
