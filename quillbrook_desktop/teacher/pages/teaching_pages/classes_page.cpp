@@ -115,8 +115,8 @@ void ClassesPage::rebuild() {
     const std::optional<RosterClass> shown = shownClass(roster, chosen_);
     if (!shown) {
         auto* text = pageLabel(QStringLiteral("Your school's classes come with the first sync. Connect to the internet, "
-                                          "then press the sync button at the top."),
-                           Qb::text(), "emptyText");
+                                              "then press the sync button at the top."),
+                               Qb::text(), "emptyText");
         text->setWordWrap(true);
         auto* panel = new Panel(text, QMargins(18, 18, 18, 18));
         panel->setObjectName(QStringLiteral("emptyPanel"));
@@ -148,7 +148,7 @@ void ClassesPage::rebuild() {
     headColumn->setSpacing(4);
     headColumn->addLayout(head);
     auto* note = pageLabel(QStringLiteral("Averages are from the examinations and tests whose results are on this computer."),
-                       Qb::small(), "averagesNote");
+                           Qb::small(), "averagesNote");
     note->setWordWrap(true);
     headColumn->addWidget(note);
 
@@ -181,7 +181,7 @@ QWidget* ClassesPage::classList(const Roster& roster, qint64 shown) {
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(name, 1);
         row->addWidget(pageLabel(QString::number(counts.value(klass.id)), Qb::small(QColor::fromRgba(palette::hint)),
-                             "classCount"));
+                                 "classCount"));
         const qint64 id = klass.id;
         auto* box = new ChoiceBox(klass.id == shown, [self, id] {
             if (self) self->choose(id);
@@ -231,11 +231,11 @@ QWidget* ClassesPage::studentTable(const QList<RosterStudent>& students, const Q
         auto* name = pageLabel(student.name, Qb::text(QColor::fromRgba(palette::ink)).withWeight(500), "studentName");
         name->setElide(Qt::ElideRight);
         auto* admission = pageLabel(student.admissionNo.value_or(QString()), Qb::small(QColor::fromRgba(palette::hint)),
-                                "admissionNo");
+                                    "admissionNo");
         admission->setElide(Qt::ElideRight);
         column->addWidget(tableRow({name, admission, pageLabel(QString::number(tally.sat), Qb::text(), "sat"),
                                     pageLabel(teacherPercent(tally.average()),
-                                          Qb::text(QColor::fromRgba(palette::ink)).withWeight(600), "average")},
+                                              Qb::text(QColor::fromRgba(palette::ink)).withWeight(600), "average")},
                                    "studentRow"));
     }
     auto* panel = new Panel(table, QMargins(6, 6, 6, 6));

@@ -373,8 +373,8 @@ QWidget* TeacherReportsPage::build(QWidget*, const Json& reply, std::function<vo
     head->setContentsMargins(0, 0, 0, 0);
     head->setSpacing(14);
     head->addWidget(pageLabel(QStringLiteral("Reports on a class, a student or an assessment: practice, school tests, topics "
-                                         "to teach again, who may need support. Each opens to print or save as a PDF."),
-                          Qb::text(), "intro", true),
+                                             "to teach again, who may need support. Each opens to print or save as a PDF."),
+                              Qb::text(), "intro", true),
                     1);
     auto* make = new QPushButton(glyphIcon(QStringLiteral("summarize"), Qt::white, 18), QStringLiteral("Make a report"));
     make->setObjectName(QStringLiteral("makeReport"));
@@ -397,8 +397,8 @@ QWidget* TeacherReportsPage::build(QWidget*, const Json& reply, std::function<vo
     }
     if (reports.empty()) {
         auto* panel = new Panel(pageLabel(QStringLiteral("No reports yet. Make one here, or ask Tessel: \"A report on my "
-                                                     "class this month\"."),
-                                      Qb::text(), "emptyText", true),
+                                                         "class this month\"."),
+                                          Qb::text(), "emptyText", true),
                                 QMargins(18, 18, 18, 18));
         panel->setObjectName(QStringLiteral("noReports"));
         body->addChild(panel);

@@ -120,8 +120,8 @@ TeachingClassCard::TeachingClassCard(Json summary, TeacherApp& app, QWidget* par
     const QList<TopicGroup> groups = topicGroups(listField(summary_, "topics"));
     if (groups.isEmpty())
         column->addWidget(pageLabel(QStringLiteral("Not enough answers yet: topics show once a class has answered 10 or "
-                                               "more questions on them."),
-                                Qb::small(), "noTopics", true));
+                                                   "more questions on them."),
+                                    Qb::small(), "noTopics", true));
     for (const TopicGroup& group : groups) {
         auto* row = new QWidget;
         row->setObjectName(QStringLiteral("subjectRow"));
@@ -203,9 +203,9 @@ QWidget* TeachingPage::build(QWidget* context, const Json& reply, std::function<
     head->setContentsMargins(0, 0, 0, 0);
     head->setSpacing(12);
     head->addWidget(pageLabel(QStringLiteral("Your classes this session: how much they practise, how they do in school "
-                                         "tests, and the topics to teach again. A revision test on a class's weakest "
-                                         "topics is one click."),
-                          Qb::text(), "intro", true),
+                                             "tests, and the topics to teach again. A revision test on a class's weakest "
+                                             "topics is one click."),
+                              Qb::text(), "intro", true),
                     1);
     auto* refresh = new QPushButton(glyphIcon(QStringLiteral("refresh"), QColor::fromRgba(palette::muted), 22), {});
     refresh->setObjectName(QStringLiteral("refresh"));
@@ -233,7 +233,7 @@ QWidget* TeachingPage::build(QWidget* context, const Json& reply, std::function<
         column->setSpacing(8);
         column->addWidget(pageLabel(QStringLiteral("What your students ask Tessel about"), Qb::title(), "askedTitle"));
         column->addWidget(pageLabel(QStringLiteral("Topics two or more of them asked about in the last two weeks. Never who."),
-                                Qb::small(), "askedLine", true));
+                                    Qb::small(), "askedLine", true));
         QList<Chip*> chips;
         for (const Json& entry : asked)
             chips << chip(shownField(entry, "topic") + QStringLiteral(" · ") + shownField(entry, "students")
