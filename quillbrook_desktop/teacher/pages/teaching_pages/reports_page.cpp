@@ -127,11 +127,8 @@ MakeReportDialog::MakeReportDialog(TeacherApp& app, std::shared_ptr<std::optiona
     }
     column->addWidget(segments);
 
-    const Roster roster = app.roster();
     classBox_ = comboBox("classBox");
     classBox_->setPlaceholderText(QStringLiteral("Choose a class"));
-    for (const RosterClass& klass : roster.classes) classBox_->addItem(klass.name, klass.id);
-    classBox_->setCurrentIndex(-1);
     connect(classBox_, &QComboBox::activated, this, [this](int i) {
         classId_ = classBox_->itemData(i).toLongLong();
         redraw();
@@ -154,12 +151,6 @@ MakeReportDialog::MakeReportDialog(TeacherApp& app, std::shared_ptr<std::optiona
 
     assessmentBox_ = comboBox("assessmentBox");
     assessmentBox_->setPlaceholderText(QStringLiteral("Choose an assessment"));
-    for (const TAssessment& assessment : app.assessments())
-        if (assessment.sat > 0)
-            assessmentBox_->addItem(assessment.title + QStringLiteral(" · ") + QString::number(assessment.sat)
-                                        + QStringLiteral(" sat"),
-                                    assessment.uuid);
-    assessmentBox_->setCurrentIndex(-1);
     assessmentBox_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     connect(assessmentBox_, &QComboBox::activated, this, [this](int i) {
         assessment_ = assessmentBox_->itemData(i).toString();
@@ -169,8 +160,6 @@ MakeReportDialog::MakeReportDialog(TeacherApp& app, std::shared_ptr<std::optiona
     column->addWidget(assessmentField_);
 
     subjectBox_ = comboBox("subjectBox");
-    subjectBox_->addItem(QStringLiteral("Every subject"));
-    for (const SchoolSubject& subject : app.subjects()) subjectBox_->addItem(subject.name, subject.id);
     connect(subjectBox_, &QComboBox::activated, this, [this](int i) {
         const QVariant id = subjectBox_->itemData(i);
         subjectId_ = id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt;
@@ -212,6 +201,47 @@ MakeReportDialog::MakeReportDialog(TeacherApp& app, std::shared_ptr<std::optiona
     buttons->addWidget(cancel_);
     buttons->addWidget(makeButton_);
     column->addLayout(buttons);
+    refill();
+    // The choices follow the session: a sync may bring classes, subjects
+    // and hand-ins while the dialog is open.
+    connect(&app, &Notifier::changed, this, [this] { refill(); });
+    redraw();
+}
+
+namespace {
+
+// Puts the items in the box, keeping the chosen one while it is still
+// offered; gives whether it is.
+bool refillBox(QComboBox* box, const QList<std::pair<QString, QVariant>>& items, const QVariant& chosen) {
+    box->clear();
+    for (const auto& [text, data] : items) box->addItem(text, data);
+    const int at = chosen.isValid() ? box->findData(chosen) : -1;
+    box->setCurrentIndex(at);
+    return at >= 0;
+}
+
+} // namespace
+
+void MakeReportDialog::refill() {
+    if (!app_) return;
+    QList<std::pair<QString, QVariant>> classes;
+    for (const RosterClass& klass : app_->roster().classes) classes.append({klass.name, klass.id});
+    if (!refillBox(classBox_, classes, classId_ ? QVariant(*classId_) : QVariant())) classId_.reset();
+
+    QList<std::pair<QString, QVariant>> assessments;
+    for (const TAssessment& assessment : app_->assessments())
+        if (assessment.sat > 0)
+            assessments.append({assessment.title + QStringLiteral(" · ") + QString::number(assessment.sat)
+                                    + QStringLiteral(" sat"),
+                                assessment.uuid});
+    if (!refillBox(assessmentBox_, assessments, assessment_ ? QVariant(*assessment_) : QVariant())) assessment_.reset();
+
+    QList<std::pair<QString, QVariant>> subjects{{QStringLiteral("Every subject"), QVariant()}};
+    for (const SchoolSubject& subject : app_->subjects()) subjects.append({subject.name, subject.id});
+    if (!refillBox(subjectBox_, subjects, subjectId_ ? QVariant(*subjectId_) : QVariant())) {
+        subjectId_.reset();
+        subjectBox_->setCurrentIndex(0);
+    }
     redraw();
 }
 

@@ -64,6 +64,8 @@ public:
     QSize minimumSizeHint() const override;
 
 private:
+    // Fills the class, assessment and subject lists from the session.
+    void refill();
     void setAbout(const QString& about);
     void typed(const QString& text);
     void suggestionChosen(int row);

@@ -190,6 +190,30 @@ TEST_F(ReportsTest, AnAssessmentReportOffersOnlyWhatWasSatAndSendsOnlyItsUuid) {
     delete made;
 }
 
+TEST_F(ReportsTest, TheListsFollowASyncKeepingTheChoiceWhileItIsOffered) {
+    host.storeRoster();
+    MakeReportDialog* made = dialog();
+    pick(in<QComboBox>(made, "classBox"), 1); // JSS 1B
+    Json roster = test::TeacherViewHost::rosterJson();
+    roster["classes"].push_back(Json{{"id", 6}, {"name", "SS 3"}});
+    host.app->db()->setJson("roster", roster);
+    host.app->notifyListeners();
+    host.settle();
+    auto* classes = in<QComboBox>(made, "classBox");
+    EXPECT_EQ(classes->count(), 3);
+    EXPECT_EQ(classes->currentText(), "JSS 1B");
+    EXPECT_TRUE(made->ready());
+
+    roster["classes"] = Json::array({Json{{"id", 6}, {"name", "SS 3"}}});
+    host.app->db()->setJson("roster", roster);
+    host.app->notifyListeners();
+    host.settle();
+    EXPECT_EQ(classes->count(), 1);
+    EXPECT_EQ(classes->currentIndex(), -1);
+    EXPECT_FALSE(made->ready()); // the chosen class is gone
+    delete made;
+}
+
 TEST_F(ReportsTest, WithNoClassTheClassReportCannotBeMadeAndAFailureStaysInTheDialog) {
     storeAssessment("a-sat", "Week 3 test", 4);
     MakeReportDialog* made = dialog();
