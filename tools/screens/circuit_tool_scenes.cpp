@@ -7,6 +7,8 @@
 
 #include "quillbrook_desktop/screens/tools/circuit/circuit_tool.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
+#include "quillbrook_desktop/shell/nav.h"
+#include "quillbrook_desktop/shell/shell.h"
 
 namespace {
 
