@@ -1,11 +1,13 @@
 #include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
 
 #include "quillbrook/core/guard.h"
+#include "quillbrook/practice/question_bank.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/message_toast.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/authoring/editor_frame.h"
+#include "quillbrook_desktop/teacher/pages/authoring/question_preview.h"
 #include "quillbrook_desktop/teacher/views/teacher_editors.h"
 #include "quillbrook_desktop/teacher/views/teacher_marks.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
@@ -19,6 +21,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -26,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 namespace qb {
@@ -33,6 +37,8 @@ namespace qb {
 namespace {
 
 constexpr QRgb kWarning = 0xFFB54708;
+constexpr QRgb kPreviewGround = 0xFFEEF1FB;
+constexpr int kSideBySide = 1050; // wider than this, the preview stands beside the form
 const QStringList kKinds{QStringLiteral("single_choice"), QStringLiteral("gap"), QStringLiteral("theory")};
 const QStringList kLevels{QStringLiteral("JSS1"), QStringLiteral("JSS2"), QStringLiteral("JSS3"),
                           QStringLiteral("SS1"),  QStringLiteral("SS2"),  QStringLiteral("SS3")};
@@ -103,6 +109,14 @@ QuestionEditorPage::QuestionEditorPage(const TQuestion& question, bool isNew, Se
     topic_->setObjectName(QStringLiteral("topicBox"));
     topic_->setPlaceholderText(QStringLiteral("e.g. Chemical bonding"));
     topic_->setFixedWidth(260);
+    // Suggestions as typed: the matching topics, at most 12, in order. The
+    // box sets nothing else; the next redraw collects it.
+    topicModel_ = new QStringListModel(this);
+    topicCompleter_ = new QCompleter(topicModel_, this);
+    topicCompleter_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    topicCompleter_->setMaxVisibleItems(12);
+    topic_->setCompleter(topicCompleter_);
+    connect(topic_, &QLineEdit::textEdited, this, [this] { offerTopics(); });
     level_ = new QComboBox;
     level_->setObjectName(QStringLiteral("levelBox"));
     level_->setFixedWidth(150);
@@ -236,13 +250,52 @@ QuestionEditorPage::QuestionEditorPage(const TQuestion& question, bool isNew, Se
     explanation_->setText(start.explanation);
     connect(explanation_, &QbmInput::changed, this, refresh);
     p->addWidget(explanation_);
-    formColumn->addStretch(1);
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(form_);
-    column->addWidget(scroll, 1);
+    // The form and the preview: side by side when wide, else one column
+    // (arrange()).
+    const auto scrollArea = [](const char* name) {
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(QString::fromUtf8(name));
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        return scroll;
+    };
+    auto* body = new QWidget(this);
+    auto* sides = new QHBoxLayout(body);
+    sides->setContentsMargins(0, 0, 0, 0);
+    sides->setSpacing(0);
+    formScroll_ = scrollArea("formColumn");
+    auto* formPane = new QWidget;
+    formPane_ = new QVBoxLayout(formPane);
+    formPane_->setContentsMargins(0, 0, 0, 0);
+    formPane_->setSpacing(0);
+    formPane_->addWidget(form_);
+    formPane_->addStretch(1);
+    formScroll_->setWidget(formPane);
+    sides->addWidget(formScroll_, 6);
+    rule_ = new QFrame;
+    rule_->setFixedWidth(1);
+    rule_->setAutoFillBackground(true);
+    QPalette ruleColour = rule_->palette();
+    ruleColour.setColor(QPalette::Window, QColor::fromRgba(palette::cardBorder));
+    rule_->setPalette(ruleColour);
+    sides->addWidget(rule_);
+    previewScroll_ = scrollArea("previewColumn");
+    previewScroll_->viewport()->setAutoFillBackground(true);
+    QPalette tint = previewScroll_->viewport()->palette();
+    tint.setColor(QPalette::Window, QColor::fromRgba(kPreviewGround));
+    previewScroll_->viewport()->setPalette(tint);
+    sides->addWidget(previewScroll_, 5);
+    previewHolder_ = new QWidget;
+    previewHolder_->setPalette(tint);
+    auto* holderColumn = new QVBoxLayout(previewHolder_);
+    holderColumn->setContentsMargins(24, 18, 24, 24);
+    preview_ = new QuestionPreview;
+    holderColumn->addWidget(preview_);
+    holderColumn->addStretch(1);
+    column->addWidget(body, 1);
+    arrange();
 
     // Bottom bar.
     auto* bottom = new QWidget(this);
@@ -367,10 +420,50 @@ void QuestionEditorPage::closePage(const QVariant& result) {
     if (stack && stack->top() == this) stack->pop(result);
 }
 
+bool QuestionEditorPage::sideBySide() const { return previewScroll_->isVisibleTo(this); }
+
+void QuestionEditorPage::arrange() {
+    const bool wide = width() > kSideBySide;
+    if (arranged_ && wide == sideBySide()) return;
+    arranged_ = true;
+    if (wide) {
+        formPane_->removeWidget(previewHolder_);
+        previewScroll_->setWidget(previewHolder_);
+    } else {
+        (void)previewScroll_->takeWidget();
+        previewHolder_->setAutoFillBackground(false); // the scroll area had set it
+        formPane_->insertWidget(1, previewHolder_);
+    }
+    previewHolder_->show();
+    rule_->setVisible(wide);
+    previewScroll_->setVisible(wide);
+}
+
+void QuestionEditorPage::resizeEvent(QResizeEvent* event) {
+    View::resizeEvent(event);
+    arrange();
+}
+
+QStringList QuestionEditorPage::topicsOffered() const { return topicModel_->stringList(); }
+
+void QuestionEditorPage::offerTopics() { topicModel_->setStringList(matchingTopics(topics_, topic_->text())); }
+
 void QuestionEditorPage::rebuild() {
     TeacherApp& teacher = TeacherScope::of(this);
     const QList<SchoolSubject> subjects = teacher.subjects();
-    if (!std::exchange(subjectDefaulted_, true) && q_.subjectId == 0 && !subjects.isEmpty()) q_.subjectId = subjects.first().id;
+    if (!std::exchange(subjectDefaulted_, true)) {
+        if (q_.subjectId == 0 && !subjects.isEmpty()) q_.subjectId = subjects.first().id;
+        // A sync may bring new topics: read them again at the next redraw.
+        connect(&teacher, &Notifier::changed, this, [this] { topicsSubject_.reset(); });
+    }
+    // The suggestions are read when the subject changes, not at every keystroke.
+    if (topicsSubject_ != q_.subjectId) {
+        topicsSubject_ = q_.subjectId;
+        QuestionBank* bank = teacher.bank();
+        topics_ = topicSuggestions(teacher.roster().topics, bank ? bank->topics(q_.subjectId) : QList<TopicInfo>{},
+                                   q_.subjectId);
+        offerTopics();
+    }
     const bool mayChange = canChange();
     collect();
     const QStringList problems = q_.localProblems();
@@ -399,7 +492,8 @@ void QuestionEditorPage::rebuild() {
         kinds_[i]->setChecked(kKinds[i] == kind);
         setButtonKind(kinds_[i], kKinds[i] == kind ? ButtonKind::filled : ButtonKind::outlined);
     }
-    const bool hasPicture = currentPicture().has_value();
+    const std::optional<QByteArray> picture = currentPicture();
+    const bool hasPicture = picture.has_value();
     pickButton_->setText(hasPicture ? QStringLiteral("Change the picture") : QStringLiteral("Add a picture"));
     removeButton_->setVisible(hasPicture);
     altRow_->setVisible(hasPicture);
@@ -411,6 +505,8 @@ void QuestionEditorPage::rebuild() {
     explanationTitle_->setText(kind == QLatin1String("theory") ? QStringLiteral("Model answer (optional)")
                                                                : QStringLiteral("Explanation (optional)"));
     form_->setEnabled(mayChange);
+
+    preview_->present({q_, stem_->text(), picture, problems, teacher.diagramsOf(q_)});
 
     problems_->setText(mayChange && !problems.isEmpty() ? QStringLiteral("Still a draft: ") + problems.join(QLatin1Char(' '))
                                                         : QString());

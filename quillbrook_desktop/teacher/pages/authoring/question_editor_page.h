@@ -15,6 +15,11 @@
 #include <optional>
 
 class QButtonGroup;
+class QCompleter;
+class QStringListModel;
+class QFrame;
+class QScrollArea;
+class QVBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
@@ -25,6 +30,7 @@ class QRadioButton;
 namespace qb {
 
 class QbmInput;
+class QuestionPreview;
 class StyledLabel;
 
 // The full-page editor of one of the teacher's questions: a working copy
@@ -56,8 +62,15 @@ public:
 
     QbmInput* stemBox() const { return stem_; }
     QLineEdit* marksBox() const { return marks_; }
+    QLineEdit* topicBox() const { return topic_; }
+    // The topic box's suggestions for what is typed in it now.
+    QStringList topicsOffered() const;
     QbmInput* answersBox() const { return answers_; }
     QbmInput* optionBox(int i) const { return options_[i]; }
+    QuestionPreview* preview() const { return preview_; }
+    // Whether the form and the preview stand side by side (wider than
+    // 1050), else the preview is under the form in one column.
+    bool sideBySide() const;
 
     void save(bool another);
     void retire();
@@ -70,6 +83,7 @@ public:
 
 protected:
     void rebuild() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     TeacherApp& app();
@@ -77,6 +91,8 @@ private:
     void setKind(const QString& type);
     void replaceWith(QWidget* page);
     void closePage(const QVariant& result = {});
+    void arrange();
+    void offerTopics();
 
     TQuestion q_;
     bool isNew_;
@@ -91,6 +107,10 @@ private:
     QWidget* form_ = nullptr;
     QComboBox* subject_ = nullptr;
     QLineEdit* topic_ = nullptr;
+    QCompleter* topicCompleter_ = nullptr;
+    QStringListModel* topicModel_ = nullptr;
+    QStringList topics_;                    // the subject's suggestions
+    std::optional<qint64> topicsSubject_;   // whose they are; none after a sync
     QComboBox* level_ = nullptr;
     std::array<QPushButton*, 3> kinds_{};
     QbmInput* stem_ = nullptr;
@@ -110,6 +130,13 @@ private:
     StyledLabel* explanationTitle_ = nullptr;
     QbmInput* explanation_ = nullptr;
     StyledLabel* problems_ = nullptr;
+    QScrollArea* formScroll_ = nullptr;
+    QVBoxLayout* formPane_ = nullptr;
+    QFrame* rule_ = nullptr;
+    QScrollArea* previewScroll_ = nullptr;
+    QWidget* previewHolder_ = nullptr;
+    QuestionPreview* preview_ = nullptr;
+    bool arranged_ = false;
     QHBoxLayout* buttons_ = nullptr;
 };
 

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace qb {
 
 namespace {
@@ -69,6 +71,27 @@ std::optional<QString> pictureRefusal(const QByteArray& bytes) {
     if ((format != "png" && format != "jpeg") || reader.read().isNull())
         return QStringLiteral("That file is not a picture this program can show. Choose a PNG or JPEG file.");
     return std::nullopt;
+}
+
+QStringList topicSuggestions(const QList<RosterTopic>& school, const QList<TopicInfo>& packs, qint64 subjectId) {
+    QStringList names;
+    for (const RosterTopic& topic : school)
+        if (topic.subjectId == subjectId) names << topic.name;
+    for (const TopicInfo& topic : packs) names << topic.name;
+    names.removeDuplicates();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+QStringList matchingTopics(const QStringList& suggestions, const QString& typed) {
+    constexpr qsizetype kMost = 12;
+    QStringList out;
+    for (const QString& name : suggestions) {
+        if (!name.contains(typed, Qt::CaseInsensitive)) continue;
+        out << name;
+        if (out.size() == kMost) break;
+    }
+    return out;
 }
 
 QString questionSavedNotice(const QStringList& problems, bool intoAssessment) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quillbrook/practice/question.h"
+#include "quillbrook_desktop/teacher/material_records.h"
 #include "quillbrook_desktop/teacher/question_records.h"
 
 #include <QByteArray>
@@ -40,6 +42,12 @@ void collectForm(TQuestion& question, const QuestionForm& form, bool storedPictu
 // Why a chosen file cannot be the question's picture, or none: larger than
 // 1 MB, or not a PNG or JPEG picture that decodes.
 std::optional<QString> pictureRefusal(const QByteArray& bytes);
+
+// The topic box's suggestions for a subject: the school's topics of the
+// subject and the packs' topics, without repeats, in plain character order.
+QStringList topicSuggestions(const QList<RosterTopic>& school, const QList<TopicInfo>& packs, qint64 subjectId);
+// Those that contain the typed text, in any case: at most 12, in order.
+QStringList matchingTopics(const QStringList& suggestions, const QString& typed);
 
 // The notice after saving.
 QString questionSavedNotice(const QStringList& problems, bool intoAssessment);

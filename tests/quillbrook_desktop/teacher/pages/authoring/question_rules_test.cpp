@@ -92,5 +92,18 @@ TEST(QuestionRulesTest, TheSavedNotice) {
               "Saved as a draft and added to the assessment: Write the question. Mark the right option.");
 }
 
+TEST(QuestionRulesTest, TopicSuggestionsJoinTheSchoolsAndThePacksAndMatchInAnyCase) {
+    const QList<RosterTopic> school{{3, "Moles"}, {5, "Poetry"}, {3, "Acids"}, {3, "Bonding"}};
+    const QList<TopicInfo> packs{{1, "Acids"}, {2, "Alkanes"}, {3, "atoms"}};
+    const QStringList all = topicSuggestions(school, packs, 3);
+    EXPECT_EQ(all, (QStringList{"Acids", "Alkanes", "Bonding", "Moles", "atoms"})); // plain character order
+    EXPECT_EQ(matchingTopics(all, "AL"), QStringList{"Alkanes"});
+    EXPECT_EQ(matchingTopics(all, "o"), (QStringList{"Bonding", "Moles", "atoms"}));
+    EXPECT_TRUE(matchingTopics(all, "xyz").isEmpty());
+    QStringList many;
+    for (int i = 10; i < 30; ++i) many << QStringLiteral("Topic %1").arg(i);
+    EXPECT_EQ(matchingTopics(many, ""), many.mid(0, 12));
+}
+
 } // namespace
 } // namespace qb
