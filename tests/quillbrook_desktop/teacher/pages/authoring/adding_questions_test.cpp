@@ -7,11 +7,14 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/qbm_input.h"
 #include "quillbrook/core/guard.h"
+#include "quillbrook/practice/question_bank.h"
 #include "testkit/async.h"
+#include "testkit/pack_builder.h"
 #include "testkit/teacher_records.h"
 #include "tests/quillbrook_desktop/teacher/views/teacher_view_host.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -140,6 +143,34 @@ TEST_F(AddingQuestionsTest, AChangedQuestionTakesItsPlaceAndTheOriginalStays) {
     EXPECT_EQ(page->working().questions, (QList<QuestionRef>{QuestionRef::ofId(1), QuestionRef::ofUuid(copy),
                                                              QuestionRef::ofUuid("th")}));
     EXPECT_EQ(host.app->question("obj")->stem, objective.stem);
+}
+
+TEST_F(AddingQuestionsTest, APastQuestionWithAPictureOptionIsNotChanged) {
+    test::QuestionFixture pictured;
+    pictured.id = 71;
+    pictured.stem = "Which graph rises?";
+    pictured.options = {{"A", "![rising](asset:up.png)", true}, {"B", "![falling](asset:down.png)"}, {"C", "Neither"},
+                        {"D", "Both"}};
+    pictured.assets = {{"up.png", "rising", "PNG-up"}, {"down.png", "falling", "PNG-down"}};
+    installPack(*host.app->packs(), test::PackBuilder(3).subject("Mathematics").topic(1, "Graphs").question(pictured)
+                                        .simpleQuestion(72, "What is 2 + 2?", {1}));
+    host.app->bank()->forgetCache();
+    page->appendPicked({QuestionRef::ofId(71), QuestionRef::ofId(72)});
+    const QList<QuestionRef> before = page->working().questions;
+
+    test::runTask(page->changeQuestion(QuestionRef::ofId(71)));
+    host.settle();
+    EXPECT_EQ(host.stack->top(), page);
+    QStringList toasts;
+    for (QLabel* label : host.root.findChildren<QLabel*>("qbMessageToast")) toasts << label->text();
+    EXPECT_TRUE(toasts.contains("This question's options are pictures, so it cannot be changed here yet."));
+    EXPECT_EQ(page->working().questions, before);
+
+    // A past question without pictures in its options opens as one's own copy.
+    spawn(page->changeQuestion(QuestionRef::ofId(72)), "test");
+    host.settle();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->stemBox()->text(), "What is 2 + 2?");
 }
 
 } // namespace
