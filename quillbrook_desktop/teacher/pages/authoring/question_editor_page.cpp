@@ -17,6 +17,7 @@
 #include "quillbrook_desktop/widgets/file_chooser.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/qbm_input.h"
+#include "quillbrook_desktop/widgets/wrap_layout.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -97,7 +98,9 @@ QuestionEditorPage::QuestionEditorPage(const TQuestion& question, bool isNew, Se
 
     QVBoxLayout* p = nullptr;
     formColumn->addWidget(group(p));
-    auto* firstRow = new QHBoxLayout;
+    // Side by side, wrapping when the column is narrow.
+    auto* firstRowBox = new QWidget;
+    auto* firstRow = new WrapLayout(16, 10, firstRowBox);
     subject_ = new QComboBox;
     subject_->setObjectName(QStringLiteral("subjectBox"));
     subject_->setFixedWidth(240);
@@ -129,13 +132,14 @@ QuestionEditorPage::QuestionEditorPage(const TQuestion& question, bool isNew, Se
     });
     for (auto [caption, control] : {std::pair<QString, QWidget*>{QStringLiteral("Subject"), subject_},
                                     {QStringLiteral("Topic"), topic_}, {QStringLiteral("Class level"), level_}}) {
-        auto* box = new QVBoxLayout;
+        auto* field = new QWidget;
+        auto* box = new QVBoxLayout(field);
+        box->setContentsMargins(0, 0, 0, 0);
         box->addWidget(new StyledLabel(caption, Qb::small()));
         box->addWidget(control);
-        firstRow->addLayout(box);
+        firstRow->addWidget(field);
     }
-    firstRow->addStretch(1);
-    p->addLayout(firstRow);
+    p->addWidget(firstRowBox);
 
     formColumn->addWidget(group(p, QStringLiteral("The question")));
     auto* kinds = new QHBoxLayout;
@@ -478,20 +482,29 @@ void QuestionEditorPage::rebuild() {
                        : kind == QLatin1String("gap") ? QStringLiteral("Fill in the gap: students type it; marked at once")
                        : kind == QLatin1String("theory") ? QStringLiteral("Theory: students write it; you mark it")
                                                          : QStringLiteral("Objective: four or five options, one right"));
-    while (QLayoutItem* item = pending_->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    // A keystroke redraws the page: what did not change is left as it is.
+    if (std::exchange(pendingShown_, q_.dirty) != q_.dirty) {
+        while (QLayoutItem* item = pending_->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        if (q_.dirty) pending_->addWidget(new PendingMark(std::nullopt, 0));
     }
-    if (q_.dirty) pending_->addWidget(new PendingMark(std::nullopt, 0));
 
-    subject_->clear();
-    for (const SchoolSubject& s : subjects) subject_->addItem(s.name, s.id);
+    QList<std::pair<qint64, QString>> subjectNames;
+    for (const SchoolSubject& s : subjects) subjectNames.append({s.id, s.name});
+    if (subjectNames != shownSubjects_) {
+        shownSubjects_ = subjectNames;
+        subject_->clear();
+        for (const auto& [id, name] : subjectNames) subject_->addItem(name, id);
+    }
     subject_->setCurrentIndex(subject_->findData(q_.subjectId));
     level_->setCurrentIndex(q_.classLevel ? level_->findData(*q_.classLevel) : 0);
-    for (int i = 0; i < 3; ++i) {
-        kinds_[i]->setChecked(kKinds[i] == kind);
-        setButtonKind(kinds_[i], kKinds[i] == kind ? ButtonKind::filled : ButtonKind::outlined);
-    }
+    if (std::exchange(shownKind_, kind) != kind)
+        for (int i = 0; i < 3; ++i) {
+            kinds_[i]->setChecked(kKinds[i] == kind);
+            setButtonKind(kinds_[i], kKinds[i] == kind ? ButtonKind::filled : ButtonKind::outlined);
+        }
     const std::optional<QByteArray> picture = currentPicture();
     const bool hasPicture = picture.has_value();
     pickButton_->setText(hasPicture ? QStringLiteral("Change the picture") : QStringLiteral("Add a picture"));
@@ -510,6 +523,10 @@ void QuestionEditorPage::rebuild() {
 
     problems_->setText(mayChange && !problems.isEmpty() ? QStringLiteral("Still a draft: ") + problems.join(QLatin1Char(' '))
                                                         : QString());
+    const QString buttons = !mayChange ? QStringLiteral("copy")
+                            : isNew_   ? QStringLiteral("new")
+                                       : QStringLiteral("change ") + q_.status;
+    if (std::exchange(shownButtons_, buttons) == buttons) return;
     while (QLayoutItem* item = buttons_->takeAt(0)) {
         delete item->widget();
         delete item;

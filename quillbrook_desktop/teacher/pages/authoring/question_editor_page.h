@@ -137,6 +137,11 @@ private:
     QWidget* previewHolder_ = nullptr;
     QuestionPreview* preview_ = nullptr;
     bool arranged_ = false;
+    // What the last redraw showed, so that a keystroke changes only the rest.
+    std::optional<bool> pendingShown_;
+    QList<std::pair<qint64, QString>> shownSubjects_;
+    QString shownKind_;
+    QString shownButtons_;
     QHBoxLayout* buttons_ = nullptr;
 };
 
