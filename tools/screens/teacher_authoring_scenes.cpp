@@ -1,15 +1,34 @@
 // The demo teacher setting a test: the assessment editor of a new test with
 // its publish checks in the status line, then the question editor written
 // from it, empty and then filled in, with the preview beside the form (and
-// under it on the narrow window). Leaves the home page as it found it.
+// under it on the narrow window). Then the whole walk as a teacher would
+// make it: title, a class and times, an objective question with a picture
+// and a theory question, the theory question dragged first (it goes back
+// last), publishing, and the service holding the test after the sync.
+// Both leave the home page as they found it.
 #include "tools/screens/screens.h"
 
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
 #include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
 #include "quillbrook_desktop/teacher/pages/home/teacher_home_page.h"
+#include "quillbrook/core/guard.h"
+#include "quillbrook_desktop/accounts/account_manager.h"
+#include "quillbrook_desktop/teacher/pages/authoring/assessment_details.h"
+#include "quillbrook_desktop/teacher/question_records.h"
+#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook_desktop/teacher/views/pickers.h"
 #include "quillbrook_desktop/widgets/qbm_input.h"
+#include "testkit/demo/demo_service.h"
+#include "testkit/fake_teacher_routes.h"
 
+#include <QBuffer>
+#include <QCalendarWidget>
+#include <QCheckBox>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -18,6 +37,7 @@
 namespace {
 
 using qb::screens::need;
+using qb::screens::SceneFailed;
 using qb::screens::ScreensContext;
 
 void typeInto(ScreensContext& c, qb::QbmInput* box, const QString& text) {
@@ -64,6 +84,201 @@ void authoringScenes(ScreensContext& c) {
     c.waitFor(gone(editorPage), QStringLiteral("the assessment editor closed"));
 }
 
+// The dialog of that name once it is shown.
+QDialog* shownDialog(ScreensContext& c, const QString& name, const QString& what) {
+    QDialog* found = nullptr;
+    c.waitFor(
+        [&] {
+            found = nullptr;
+            for (QDialog* d : c.app().findChildren<QDialog*>(name))
+                if (d->isVisible()) found = d;
+            return found != nullptr;
+        },
+        what);
+    return found;
+}
+
+// A date, then a time, through the program's own pickers: the calendar moved
+// `days` on from what it offers.
+void pickTime(ScreensContext& c, qb::TimeField* field, int days) {
+    qb::screens::click(c, field->valueButton());
+    QDialog* date = shownDialog(c, QStringLiteral("pickerDialog"), QStringLiteral("the date picker"));
+    auto* calendar = need<QCalendarWidget>(date, QStringLiteral("pickerCalendar"));
+    calendar->setSelectedDate(calendar->selectedDate().addDays(days));
+    c.pause(200);
+    need(date, QStringLiteral("pickerOk"))->click();
+    c.waitFor([&] { return !date->isVisible(); }, QStringLiteral("the date picker closed"));
+    QDialog* time = shownDialog(c, QStringLiteral("pickerDialog"), QStringLiteral("the time picker"));
+    need(time, QStringLiteral("pickerOk"))->click();
+    c.pause(400);
+}
+
+QString picturePath() {
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(QColor(0xE0, 0xF2, 0xFE));
+    QPainter p(&image);
+    p.setPen(QPen(QColor(0x0B, 0x6A, 0x8A), 6));
+    p.drawLine(20, 180, 300, 20);
+    p.end();
+    const QString path = QDir::temp().filePath(QStringLiteral("quillbrook-walk-graph.png"));
+    image.save(path, "PNG");
+    return path;
+}
+
+// The school's service approves a teacher's question that has no problems
+// and sends it back approved in the same reply; the demo's routes take
+// questions without doing so, so while this walk runs they hand each
+// accepted question back approved, as the service would. The routes'
+// own tweak runs first; restored when the walk ends.
+class ApprovingService {
+public:
+    ApprovingService(qb::test::FakeTeacherRoutes& routes, qint64 authorId)
+        : routes_(routes), before_(routes.tweak) {
+        routes.tweak = [before = before_, authorId](qb::Json& reply, const qb::Json& body) {
+            if (before) before(reply, body);
+            QHash<QString, qint64> accepted;
+            for (const qb::Json& item : reply.value("accepted", qb::Json::array()))
+                if (item.value("kind", std::string()) == "question")
+                    accepted.insert(item.value("uuid", QString()), item.value("version", qint64(0)));
+            if (!reply.contains("questions") || !reply["questions"].is_array()) reply["questions"] = qb::Json::array();
+            for (const qb::Json& record : body.value("questions", qb::Json::array())) {
+                const QString uuid = record.value("uuid", QString());
+                if (!accepted.contains(uuid) || record.value("retired", false)) continue;
+                qb::Json approved = record;
+                approved.erase("base_version");
+                approved["version"] = accepted.value(uuid);
+                approved["author_id"] = authorId;
+                if (qb::TQuestion::fromJson(approved).localProblems().isEmpty()) approved["status"] = "approved";
+                if (approved.contains("image") && approved["image"].is_object() && !approved["image"].contains("key"))
+                    approved["image"]["key"] = (QStringLiteral("picture-") + uuid.left(8)).toStdString();
+                reply["questions"].push_back(approved);
+            }
+        };
+    }
+    ~ApprovingService() { routes_.tweak = before_; }
+
+private:
+    qb::test::FakeTeacherRoutes& routes_;
+    std::function<void(qb::Json&, const qb::Json&)> before_;
+};
+
+void authoringWalk(ScreensContext& c) {
+    c.teacherSignedIn();
+    c.resizeWindow(ScreensContext::kWide);
+    qb::TeacherApp* app = c.accounts().teacherApp();
+    if (!app->account()) throw SceneFailed("no staff account");
+    const ApprovingService approving(c.demo().teacherRoutes(), app->account()->id);
+    c.waitFor([&] { return c.find<qb::TeacherHomePage>() && c.find<qb::TeacherHomePage>()->isVisible(); },
+              QStringLiteral("the teacher's home page"));
+    qb::screens::click(c, need<QPushButton>(c.find<qb::TeacherHomePage>(), QStringLiteral("new-test")));
+    c.waitFor([&] { return c.find<qb::AssessmentEditorPage>() != nullptr; }, QStringLiteral("the assessment editor"));
+    auto* editor = c.find<qb::AssessmentEditorPage>();
+    c.pause(400);
+
+    // Title, a class and the times.
+    editor->titleBox()->setFocus();
+    QTest::keyClicks(editor->titleBox(), QStringLiteral("Week 4 test"));
+    qb::screens::click(c, need<QPushButton>(need<QWidget>(editor, QStringLiteral("classesChosen")),
+                                            QStringLiteral("chooseButton")));
+    auto* classes = qobject_cast<qb::PickerDialog*>(
+        shownDialog(c, QStringLiteral("multiPicker"), QStringLiteral("the class picker")));
+    if (!classes || classes->rows().isEmpty()) throw SceneFailed("the class picker offers no class");
+    classes->rows().first()->click();
+    c.pause(300);
+    c.save(QStringLiteral("walk-classes"));
+    classes->chooseButton()->click();
+    c.pause(400);
+    pickTime(c, need<qb::TimeField>(editor, QStringLiteral("opensField")), 1);
+    pickTime(c, need<qb::TimeField>(editor, QStringLiteral("closesField")), 8);
+    c.save(QStringLiteral("walk-details"));
+
+    // An objective question with a picture, chosen in the file dialog.
+    qb::screens::click(c, need<QPushButton>(editor, QStringLiteral("writeNew")));
+    c.waitFor([&] { return c.find<qb::QuestionEditorPage>() != nullptr; }, QStringLiteral("the question editor"));
+    QPointer<qb::QuestionEditorPage> objective(c.find<qb::QuestionEditorPage>());
+    typeInto(c, objective->stemBox(), QStringLiteral("The graph shows a car's distance. What is it doing?"));
+    const QStringList options{QStringLiteral("Standing still"), QStringLiteral("Moving at a steady speed"),
+                              QStringLiteral("Slowing down"), QStringLiteral("Going backwards")};
+    for (int i = 0; i < options.size(); ++i) typeInto(c, objective->optionBox(i), options[i]);
+    qb::screens::click(c, need(objective, QStringLiteral("right-B")));
+    need<QPushButton>(objective, QStringLiteral("pictureButton"))->click();
+    QFileDialog* files = nullptr;
+    c.waitFor([&] { return (files = c.find<QFileDialog>()) && files->isVisible(); }, QStringLiteral("the file dialog"));
+    files->selectFile(picturePath());
+    c.pause(300);
+    static_cast<QDialog*>(files)->accept(); // as the dialog's Open button does
+    c.waitFor([&] { return objective->currentPicture().has_value(); }, QStringLiteral("the chosen picture"));
+    c.pause(600);
+    c.save(QStringLiteral("walk-objective"));
+    need<QPushButton>(objective, QStringLiteral("saveAnotherButton"))->click();
+
+    // Then a theory question, saved back into the test.
+    // The replaced editor may linger hidden until it is deleted.
+    qb::QuestionEditorPage* theory = nullptr;
+    c.waitFor(
+        [&] {
+            for (auto* page : c.app().findChildren<qb::QuestionEditorPage*>())
+                if (page != objective && page->isVisible()) theory = page;
+            return theory != nullptr;
+        },
+        QStringLiteral("the next question editor"));
+    qb::screens::click(c, need<QPushButton>(theory, QStringLiteral("kind-theory")));
+    typeInto(c, theory->stemBox(), QStringLiteral("Explain how a distance-time graph shows speed."));
+    theory->marksBox()->setFocus();
+    theory->marksBox()->selectAll();
+    QTest::keyClicks(theory->marksBox(), QStringLiteral("10"));
+    c.pause(600);
+    c.save(QStringLiteral("walk-theory"));
+    const QPointer<QWidget> theoryPage(theory);
+    need<QPushButton>(theory, QStringLiteral("saveButton"))->click();
+    c.waitFor([&] { return !theoryPage || !theoryPage->isVisible(); }, QStringLiteral("back in the test"));
+    c.pause(400);
+    if (editor->working().questions.size() != 2) throw SceneFailed("the test does not hold both questions");
+
+    // The theory question dragged first goes back last.
+    const QList<qb::QuestionRef> before = editor->working().questions;
+    const QList<QWidget*> handles = editor->questionSection()->findChildren<QWidget*>(QStringLiteral("dragHandle"));
+    if (handles.size() != 2) throw SceneFailed("the lines have no drag handles");
+    QWidget* last = handles.last();
+    QWidget* lines = need<QWidget>(editor->questionSection(), QStringLiteral("questionLines"));
+    QTest::mousePress(last, Qt::LeftButton, Qt::NoModifier, last->rect().center());
+    QTest::mouseRelease(last, Qt::LeftButton, Qt::NoModifier, last->mapFrom(lines, QPoint(20, -4)));
+    c.pause(500);
+    if (!editor->changed()) throw SceneFailed("the drop did not reach the list");
+    if (editor->working().questions != before) throw SceneFailed("the theory question did not go back last");
+    c.save(QStringLiteral("walk-questions"));
+
+    // Publish, then the sync carries it up.
+    auto* publish = need<QPushButton>(editor, QStringLiteral("action-publish"));
+    if (!publish->isEnabled()) throw SceneFailed("publishing is refused");
+    publish->click();
+    c.pause(600);
+    c.save(QStringLiteral("walk-published"));
+    const QString uuid = editor->working().uuid;
+    qb::spawn(app->sync(false), "walk sync");
+    const qb::test::FakeTeacherRoutes& routes = c.demo().teacherRoutes();
+    const auto held = [&] {
+        const auto kept = routes.kept().constFind(uuid);
+        return kept != routes.kept().constEnd() && kept->value("published", false) == true &&
+               kept->value("questions", qb::Json::array()).size() == 2;
+    };
+    try {
+        c.waitFor(held, QStringLiteral("the service holding the published test"), 60000);
+    } catch (const SceneFailed&) {
+        const auto kept = routes.kept().constFind(uuid);
+        throw SceneFailed("the service holds " +
+                          (kept == routes.kept().constEnd() ? std::string("no such test") : kept->dump()) +
+                          "; sync bodies: " + std::to_string(routes.syncBodies().size()));
+    }
+    for (const qb::QuestionRef& ref : before)
+        if (!ref.uuid || !routes.kept().contains(*ref.uuid)) throw SceneFailed("a question did not reach the service");
+
+    const QPointer<QWidget> editorPage(editor);
+    qb::screens::click(c, need<QPushButton>(editor, QStringLiteral("backButton")));
+    c.waitFor([&] { return !editorPage || !editorPage->isVisible(); }, QStringLiteral("the assessment editor closed"));
+}
+
 } // namespace
 
 QB_SCREEN_SCENE(945, "assessment-editor", authoringScenes);
+QB_SCREEN_SCENE(946, "authoring-walk", authoringWalk);
