@@ -47,21 +47,39 @@ void typeInto(ScreensContext& c, qb::QbmInput* box, const QString& text) {
     c.pause(100);
 }
 
-void authoringScenes(ScreensContext& c) {
+// The shown page of that class (a page replaced or closed may linger
+// hidden until it is deleted).
+template <class Page>
+Page* shownPage(ScreensContext& c, const QString& what, const QWidget* besides = nullptr) {
+    Page* found = nullptr;
+    c.waitFor(
+        [&] {
+            found = nullptr;
+            for (Page* page : c.app().findChildren<Page*>())
+                if (page != besides && page->isVisible()) found = page;
+            return found != nullptr;
+        },
+        what);
+    return found;
+}
+
+// "New test" on the demo teacher's home page.
+qb::AssessmentEditorPage* openNewTest(ScreensContext& c) {
     c.teacherSignedIn();
     c.resizeWindow(ScreensContext::kWide);
-    c.waitFor([&] { return c.find<qb::TeacherHomePage>() && c.find<qb::TeacherHomePage>()->isVisible(); },
-              QStringLiteral("the teacher's home page"));
-    qb::screens::click(c, need<QPushButton>(c.find<qb::TeacherHomePage>(), QStringLiteral("new-test")));
-    c.waitFor([&] { return c.find<qb::AssessmentEditorPage>() != nullptr; }, QStringLiteral("the assessment editor"));
-    auto* editor = c.find<qb::AssessmentEditorPage>();
+    auto* home = shownPage<qb::TeacherHomePage>(c, QStringLiteral("the teacher's home page"));
+    qb::screens::click(c, need<QPushButton>(home, QStringLiteral("new-test")));
+    return shownPage<qb::AssessmentEditorPage>(c, QStringLiteral("the assessment editor"));
+}
+
+void authoringScenes(ScreensContext& c) {
+    auto* editor = openNewTest(c);
     c.pause(600);
     // A new test: the status line names the first publish check it fails.
     c.saveBothSizes(QStringLiteral("assessment-editor-new"));
 
     qb::screens::click(c, need<QPushButton>(editor, QStringLiteral("writeNew")));
-    c.waitFor([&] { return c.find<qb::QuestionEditorPage>() != nullptr; }, QStringLiteral("the question editor"));
-    auto* question = c.find<qb::QuestionEditorPage>();
+    auto* question = shownPage<qb::QuestionEditorPage>(c, QStringLiteral("the question editor"));
     c.pause(600);
     c.saveBothSizes(QStringLiteral("question-editor-new"));
 
@@ -164,15 +182,10 @@ private:
 
 void authoringWalk(ScreensContext& c) {
     c.teacherSignedIn();
-    c.resizeWindow(ScreensContext::kWide);
     qb::TeacherApp* app = c.accounts().teacherApp();
-    if (!app->account()) throw SceneFailed("no staff account");
+    if (!app || !app->account()) throw SceneFailed("no staff account");
     const ApprovingService approving(c.demo().teacherRoutes(), app->account()->id);
-    c.waitFor([&] { return c.find<qb::TeacherHomePage>() && c.find<qb::TeacherHomePage>()->isVisible(); },
-              QStringLiteral("the teacher's home page"));
-    qb::screens::click(c, need<QPushButton>(c.find<qb::TeacherHomePage>(), QStringLiteral("new-test")));
-    c.waitFor([&] { return c.find<qb::AssessmentEditorPage>() != nullptr; }, QStringLiteral("the assessment editor"));
-    auto* editor = c.find<qb::AssessmentEditorPage>();
+    auto* editor = openNewTest(c);
     c.pause(400);
 
     // Title, a class and the times.
@@ -194,8 +207,7 @@ void authoringWalk(ScreensContext& c) {
 
     // An objective question with a picture, chosen in the file dialog.
     qb::screens::click(c, need<QPushButton>(editor, QStringLiteral("writeNew")));
-    c.waitFor([&] { return c.find<qb::QuestionEditorPage>() != nullptr; }, QStringLiteral("the question editor"));
-    QPointer<qb::QuestionEditorPage> objective(c.find<qb::QuestionEditorPage>());
+    QPointer<qb::QuestionEditorPage> objective(shownPage<qb::QuestionEditorPage>(c, QStringLiteral("the question editor")));
     typeInto(c, objective->stemBox(), QStringLiteral("The graph shows a car's distance. What is it doing?"));
     const QStringList options{QStringLiteral("Standing still"), QStringLiteral("Moving at a steady speed"),
                               QStringLiteral("Slowing down"), QStringLiteral("Going backwards")};
@@ -213,15 +225,7 @@ void authoringWalk(ScreensContext& c) {
     need<QPushButton>(objective, QStringLiteral("saveAnotherButton"))->click();
 
     // Then a theory question, saved back into the test.
-    // The replaced editor may linger hidden until it is deleted.
-    qb::QuestionEditorPage* theory = nullptr;
-    c.waitFor(
-        [&] {
-            for (auto* page : c.app().findChildren<qb::QuestionEditorPage*>())
-                if (page != objective && page->isVisible()) theory = page;
-            return theory != nullptr;
-        },
-        QStringLiteral("the next question editor"));
+    auto* theory = shownPage<qb::QuestionEditorPage>(c, QStringLiteral("the next question editor"), objective);
     qb::screens::click(c, need<QPushButton>(theory, QStringLiteral("kind-theory")));
     typeInto(c, theory->stemBox(), QStringLiteral("Explain how a distance-time graph shows speed."));
     theory->marksBox()->setFocus();

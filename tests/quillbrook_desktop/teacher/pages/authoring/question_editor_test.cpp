@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/widgets/qbm_input.h"
 #include "testkit/async.h"
 #include "testkit/teacher_records.h"
+#include "tests/quillbrook_desktop/teacher/pages/authoring/test_pictures.h"
 #include "tests/quillbrook_desktop/teacher/views/teacher_view_host.h"
 
 #include <QBuffer>
@@ -21,16 +22,6 @@
 
 namespace qb {
 namespace {
-
-QByteArray png() {
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 class QuestionEditorTest : public ::testing::Test {
 protected:
@@ -102,7 +93,7 @@ TEST_F(QuestionEditorTest, PicturesAreCheckedAndTheStoredOneCanBeRemoved) {
     TQuestion q = test::teacherQuestion("q1");
     q.imageKey = "k1";
     q.stem = "![Map](asset:k1)\n\nWhich river?";
-    host.app->db()->takeQuestion(test::serverQuestion(q, png()));
+    host.app->db()->takeQuestion(test::serverQuestion(q, test::pngOf()));
     QuestionEditorPage* page = open(*host.app->question("q1"), false);
     EXPECT_EQ(page->stemBox()->text(), "Which river?");
     EXPECT_EQ(page->findChild<QPushButton*>("pictureButton")->text(), "Change the picture");

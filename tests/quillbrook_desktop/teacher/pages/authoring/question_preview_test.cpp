@@ -9,6 +9,7 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/qbm_input.h"
 #include "testkit/teacher_records.h"
+#include "tests/quillbrook_desktop/teacher/pages/authoring/test_pictures.h"
 #include "tests/quillbrook_desktop/teacher/views/teacher_view_host.h"
 
 #include <QBuffer>
@@ -23,16 +24,6 @@
 
 namespace qb {
 namespace {
-
-QByteArray png(Qt::GlobalColor colour) {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 class QuestionPreviewTest : public ::testing::Test {
 protected:
@@ -142,13 +133,13 @@ TEST_F(QuestionPreviewTest, ThePictureFollowsTheEditorBeforeSaving) {
     TQuestion q = test::teacherQuestion("q1");
     q.imageKey = "k1";
     q.stem = "![Map](asset:k1)\n\nWhich river?";
-    host.app->db()->takeQuestion(test::serverQuestion(q, png(Qt::blue)));
+    host.app->db()->takeQuestion(test::serverQuestion(q, test::pngOf(Qt::blue)));
     open(*host.app->question("q1"));
     EXPECT_EQ(preview()->stemView()->markup(), "Which river?"); // the stored picture's line is not shown twice
     ASSERT_TRUE(shown("previewPicture"));
     EXPECT_EQ(pictureCentre(), QColor(Qt::blue).rgb());
 
-    page->takePicture(png(Qt::red));
+    page->takePicture(test::pngOf(Qt::red));
     host.settle();
     EXPECT_EQ(pictureCentre(), QColor(Qt::red).rgb());
 
