@@ -284,7 +284,7 @@ FakeHttpServer::Reply FakeHttpServer::Routes::reply(const Request& request, cons
 void FakeHttpServer::send(QTcpSocket* socket, const Request& request, const Reply& reply) {
     QPointer<QTcpSocket> target(socket);
     const bool head = request.method == "HEAD";
-    QTimer::singleShot(std::max(0, reply.delayMs), this, [target, reply, head] {
+    auto go = [target, reply, head] {
         if (!target || target->state() != QAbstractSocket::ConnectedState) return;
         if (reply.dropConnection) {
             target->abort();
@@ -299,7 +299,16 @@ void FakeHttpServer::send(QTcpSocket* socket, const Request& request, const Repl
         if (!head) out += reply.cutAfterBytes >= 0 ? reply.body.left(reply.cutAfterBytes) : reply.body;
         target->write(out);
         if (reply.cutAfterBytes >= 0) target->disconnectFromHost();
-    });
+    };
+    if (reply.held) {
+        QPointer<FakeHttpServer> self(this);
+        const int delay = std::max(0, reply.delayMs);
+        reply.held([self, delay, go] {
+            if (self) QTimer::singleShot(delay, self.data(), go);
+        });
+        return;
+    }
+    QTimer::singleShot(std::max(0, reply.delayMs), this, go);
 }
 
 quint16 closedPort() {

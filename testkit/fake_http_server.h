@@ -41,6 +41,10 @@ public:
         // Send the head (with the whole body's length) and only this many
         // bytes of the body, then close the connection: a download cut off.
         int cutAfterBytes = -1;
+        // When set, the reply waits until the test sends it: `held` gets the
+        // function that sends it (after the delay), to call when the test
+        // wants the reply to arrive; never called, it never arrives.
+        std::function<void(std::function<void()> send)> held;
 
         // The body as compact JSON with "Content-Type: application/json".
         static Reply json(const qb::Json& body, int status = 200);
