@@ -58,21 +58,29 @@ void FakeLiveRoutes::installExam(const QString& uuid) {
     install_("GET", base, [this, uuid](const Request&) {
         return answer(QStringLiteral("rows"), [this, uuid] {
             const Exam& e = exams_[uuid];
+            // The candidates listed can be watched: their picture routes answer.
+            for (const Json& row : e.rows)
+                if (row.is_object() && row.contains("student_id") && row["student_id"].is_number_integer())
+                    installFrames(uuid, row["student_id"].get<qint64>());
             Json reply{{"rows", e.rows}, {"notices", e.notices}};
             if (!e.proctor.is_null()) reply["proctor"] = e.proctor;
             return Reply::json(reply);
         });
     });
     install_("POST", base, [this, uuid](const Request& r) {
+        record(uuid, QStringLiteral("act"), r);
         return answer(QStringLiteral("act"), [this, uuid, r] { return act(uuid, r); });
     });
     install_("POST", base + QStringLiteral("/watch"), [this, uuid](const Request& r) {
+        record(uuid, QStringLiteral("watch"), r);
         return answer(QStringLiteral("watch"), [this, uuid, r] { return watch(uuid, r); });
     });
     install_("POST", base + QStringLiteral("/keep"), [this, uuid](const Request& r) {
+        record(uuid, QStringLiteral("keep"), r);
         return answer(QStringLiteral("keep"), [this, uuid, r] { return keep(uuid, r); });
     });
     install_("POST", base + QStringLiteral("/notice"), [this, uuid](const Request& r) {
+        record(uuid, QStringLiteral("notice"), r);
         return answer(QStringLiteral("notice"), [this, uuid, r] { return notice(uuid, r); });
     });
     for (const Json& row : exams_[uuid].rows)
@@ -175,6 +183,10 @@ FakeLiveRoutes::Reply FakeLiveRoutes::answer(const QString& route, const std::fu
     return reply;
 }
 
+void FakeLiveRoutes::record(const QString& uuid, const QString& route, const Request& request) {
+    posted_.append({uuid, route, objectBody(request).value_or(Json())});
+}
+
 QList<FakeLiveRoutes::Posted> FakeLiveRoutes::postedTo(const QString& route) const {
     QList<Posted> out;
     for (const Posted& p : posted_)
@@ -190,7 +202,6 @@ Json FakeLiveRoutes::withMessage(Json reply) const {
 FakeLiveRoutes::Reply FakeLiveRoutes::act(const QString& uuid, const Request& request) {
     const std::optional<Json> body = objectBody(request);
     if (!body) return badRequest();
-    posted_.append({uuid, QStringLiteral("act"), *body});
     const QString action = body->value("action", QString());
     const qint64 id = body->value("student_id", qint64(-1));
     Json reply = Json::object();
@@ -224,7 +235,6 @@ FakeLiveRoutes::Reply FakeLiveRoutes::act(const QString& uuid, const Request& re
 FakeLiveRoutes::Reply FakeLiveRoutes::watch(const QString& uuid, const Request& request) {
     const std::optional<Json> body = objectBody(request);
     if (!body) return badRequest();
-    posted_.append({uuid, QStringLiteral("watch"), *body});
     const bool on = body->value("on", false);
     const qint64 id = body->value("student_id", qint64(-1));
     // One teacher watches one candidate: a new order ends the earlier watch.
@@ -241,14 +251,12 @@ FakeLiveRoutes::Reply FakeLiveRoutes::watch(const QString& uuid, const Request& 
 FakeLiveRoutes::Reply FakeLiveRoutes::keep(const QString& uuid, const Request& request) {
     const std::optional<Json> body = objectBody(request);
     if (!body) return badRequest();
-    posted_.append({uuid, QStringLiteral("keep"), *body});
     return Reply::json(withMessage(Json::object()));
 }
 
 FakeLiveRoutes::Reply FakeLiveRoutes::notice(const QString& uuid, const Request& request) {
     const std::optional<Json> body = objectBody(request);
     if (!body) return badRequest();
-    posted_.append({uuid, QStringLiteral("notice"), *body});
     exams_[uuid].notices.insert(exams_[uuid].notices.begin(), Json{{"text", body->value("text", QString())}, {"by", teacherName}});
     return Reply::json(withMessage(Json::object()));
 }

@@ -107,6 +107,7 @@ private:
     void installExam(const QString& uuid);
     void installFrames(const QString& uuid, qint64 studentId);
     Reply answer(const QString& route, const std::function<Reply()>& normal);
+    void record(const QString& uuid, const QString& route, const Request& request);
     Reply act(const QString& uuid, const Request& request);
     Reply watch(const QString& uuid, const Request& request);
     Reply keep(const QString& uuid, const Request& request);

@@ -28,7 +28,9 @@ void showMessageToast(const QString& message, const QWidget* keepClear) {
     showMessageToast(message, keepClear, kMessageToastMs);
 }
 
-void showMessageToast(const QString& message, const QWidget* keepClear, int ms) {
+namespace {
+
+QWidget* toastWindow(const QWidget*& keepClear) {
     if (keepClear && !keepClear->isVisible()) keepClear = nullptr;
     QWidget* window = keepClear ? keepClear->window() : QApplication::activeWindow();
     if (!window) {
@@ -40,16 +42,29 @@ void showMessageToast(const QString& message, const QWidget* keepClear, int ms) 
             }
         }
     }
+    return window;
+}
+
+void showToast(const QString& message, const QWidget* keepClear, int ms, bool error, bool replace) {
+    QWidget* window = toastWindow(keepClear);
     qInfo().noquote() << "message:" << message;
     if (!window) return;
+    if (replace) {
+        const auto showing = window->findChildren<QLabel*>(QStringLiteral("qbMessageToast"), Qt::FindDirectChildrenOnly);
+        for (QLabel* old : showing) {
+            old->hide();
+            old->deleteLater();
+        }
+    }
 
     auto* toast = new QLabel(message, window);
     toast->setObjectName(QStringLiteral("qbMessageToast"));
+    toast->setProperty("error", error);
     toast->setWordWrap(true);
     toast->setAlignment(Qt::AlignCenter);
     const ToastLook& look = lookNow();
     toast->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: %2px; padding: 12px 18px; }")
-                             .arg(QColor::fromRgba(look.background).name(QColor::HexArgb))
+                             .arg(QColor::fromRgba(error ? look.errorBackground : look.background).name(QColor::HexArgb))
                              .arg(look.radius));
     const int width = qMin(look.width, window->width() - 40);
     toast->setFixedWidth(qMax(200, width));
@@ -73,6 +88,16 @@ void showMessageToast(const QString& message, const QWidget* keepClear, int ms) 
     life->setSingleShot(true);
     QObject::connect(life, &QTimer::timeout, toast, &QObject::deleteLater);
     life->start(ms);
+}
+
+} // namespace
+
+void showMessageToast(const QString& message, const QWidget* keepClear, int ms) {
+    showToast(message, keepClear, ms, false, false);
+}
+
+void replaceMessageToast(const QString& message, const QWidget* keepClear, bool error) {
+    showToast(message, keepClear, kMessageToastMs, error, true);
 }
 
 void installToastMessageSink() {

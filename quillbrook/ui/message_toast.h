@@ -18,12 +18,18 @@ void showMessageToast(const QString& message, const QWidget* keepClear);
 // The same, staying `ms` milliseconds.
 void showMessageToast(const QString& message, const QWidget* keepClear, int ms);
 
+// Hides the toast showing in the window of `keepClear` (or the active
+// window), if any, and shows this one in its place; on a red background when
+// `error` is set.
+void replaceMessageToast(const QString& message, const QWidget* keepClear, bool error = false);
+
 // How messages look. A plain toast uses its own grey; an application with a
 // theme gives them its snack bars' look.
 struct ToastLook {
     QRgb background = 0xE6101828;
     int radius = 10;
     int width = 520;
+    QRgb errorBackground = 0xF0B42318;
 };
 void setMessageToastLook(const ToastLook& look);
 const ToastLook& messageToastLook();

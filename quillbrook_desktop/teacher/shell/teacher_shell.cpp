@@ -10,6 +10,7 @@
 #include "quillbrook_desktop/teacher/pages/home/teacher_home_page.h"
 #include "quillbrook_desktop/teacher/pages/materials/materials_page.h"
 #include "quillbrook_desktop/teacher/pages/reminders/reminders_page.h"
+#include "quillbrook_desktop/teacher/pages/live/live_page.h"
 #include "quillbrook_desktop/teacher/pages/settings/teacher_settings_page.h"
 #include "quillbrook_desktop/teacher/pages/teaching_pages/classes_page.h"
 #include "quillbrook_desktop/teacher/pages/teaching_pages/reports_page.h"
@@ -352,6 +353,7 @@ QWidget* TeacherShell::makePage(TeacherSection section) {
     case TeacherSection::classes: return new ClassesPage;
     case TeacherSection::teaching: return new TeachingPage;
     case TeacherSection::reports: return new TeacherReportsPage;
+    case TeacherSection::live: return new LivePage;
     default: break;
     }
     auto* page = new QWidget;

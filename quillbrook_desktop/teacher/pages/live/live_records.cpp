@@ -129,7 +129,7 @@ std::optional<QString> liveNoticeText(const QString& typed) {
     return text;
 }
 
-std::optional<QString> replyMessage(const Json& reply) {
+std::optional<QString> liveReplyMessage(const Json& reply) {
     if (!reply.is_object()) return std::nullopt;
     const auto found = reply.find("message");
     if (found == reply.end() || !found->is_string()) return std::nullopt;

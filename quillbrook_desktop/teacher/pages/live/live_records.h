@@ -96,6 +96,6 @@ std::optional<QString> liveNoticeText(const QString& typed);
 inline constexpr int kLiveNoticeMax = 300;
 
 // A POST reply's "message" when it is a text.
-std::optional<QString> replyMessage(const Json& reply);
+std::optional<QString> liveReplyMessage(const Json& reply);
 
 } // namespace qb

@@ -56,12 +56,12 @@ qint64 filterCount(const QString& key, const QList<LiveRow>& rows) {
     return n;
 }
 
-QString clockText(qint64 seconds) {
+QString liveClock(qint64 seconds) {
     if (seconds < 0) seconds = 0;
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-LiveLook statusLook(const QString& status) {
+LiveLook liveStatusLook(const QString& status) {
     if (is(status, "writing")) return {QStringLiteral("Writing"), kGreen};
     if (is(status, "paused")) return {QStringLiteral("Paused"), kAmber};
     if (is(status, "submitted")) return {QStringLiteral("Handed in"), kBlue};
@@ -73,7 +73,7 @@ LiveLook statusLook(const QString& status) {
 QString progressLine(const LiveRow& row) {
     QString line = QString::number(row.answered().value_or(0)) + QStringLiteral(" of ") +
                    (row.total() ? QString::number(*row.total()) : QStringLiteral("?")) + QStringLiteral(" answered");
-    if (const auto left = row.secondsLeft()) line += QStringLiteral(" · ") + clockText(*left) + QStringLiteral(" left");
+    if (const auto left = row.secondsLeft()) line += QStringLiteral(" · ") + liveClock(*left) + QStringLiteral(" left");
     return line;
 }
 
@@ -188,7 +188,7 @@ std::optional<LiveConfirmation> confirmationFor(const QString& key) {
     return std::nullopt;
 }
 
-std::optional<qint64> minutesFrom(const QString& typed) {
+std::optional<qint64> liveMinutesFrom(const QString& typed) {
     const QString text = typed.trimmed();
     if (text.isEmpty()) return std::nullopt;
     for (const QChar c : text)

@@ -40,14 +40,14 @@ qint64 filterCount(const QString& key, const QList<LiveRow>& rows);
 
 // Whole minutes, ":" and two-digit seconds: 3725 gives "62:05"; below 0
 // reads "0:00".
-QString clockText(qint64 seconds);
+QString liveClock(qint64 seconds);
 
 // A status pill's label and colour.
 struct LiveLook {
     QString label;
     quint32 color = 0; // 0xAARRGGBB
 };
-LiveLook statusLook(const QString& status);
+LiveLook liveStatusLook(const QString& status);
 
 // The two detail lines of a live candidate, the score line of a handed-in
 // one; none where the row shows no details.
@@ -94,7 +94,7 @@ struct LiveConfirmation {
 std::optional<LiveConfirmation> confirmationFor(const QString& key);
 
 // The add-time box: its text trimmed, as a whole number from 1 to 240.
-std::optional<qint64> minutesFrom(const QString& typed);
+std::optional<qint64> liveMinutesFrom(const QString& typed);
 inline constexpr qint64 kMinMinutes = 1;
 inline constexpr qint64 kMaxMinutes = 240;
 inline const QList<qint64> kMinuteChoices{5, 10, 15, 30};

@@ -128,7 +128,7 @@ TEST(LiveRulesTest, LinesOfACandidate) {
         const char* text;
     };
     for (const Case& c : {Case{125, "2:05"}, Case{3725, "62:05"}, Case{59, "0:59"}, Case{0, "0:00"}, Case{-30, "0:00"}})
-        EXPECT_EQ(clockText(c.seconds), c.text);
+        EXPECT_EQ(liveClock(c.seconds), c.text);
 
     EXPECT_EQ(progressLine(rowOf(Json{{"answered", 4}, {"total", 20}, {"seconds_left", 0}})), "4 of 20 answered · 0:00 left");
     EXPECT_EQ(progressLine(rowOf(Json::object())), "0 of ? answered");
@@ -177,10 +177,10 @@ TEST(LiveRulesTest, TheMenuTable) {
 }
 
 TEST(LiveRulesTest, MinutesBox) {
-    for (const char* bad : {"0", "241", "abc", "", "  ", "-5", "4.5", "+5"}) EXPECT_EQ(minutesFrom(bad), std::nullopt) << bad;
-    EXPECT_EQ(minutesFrom(" 45 "), 45);
-    EXPECT_EQ(minutesFrom("240"), 240);
-    EXPECT_EQ(minutesFrom("1"), 1);
+    for (const char* bad : {"0", "241", "abc", "", "  ", "-5", "4.5", "+5"}) EXPECT_EQ(liveMinutesFrom(bad), std::nullopt) << bad;
+    EXPECT_EQ(liveMinutesFrom(" 45 "), 45);
+    EXPECT_EQ(liveMinutesFrom("240"), 240);
+    EXPECT_EQ(liveMinutesFrom("1"), 1);
 }
 
 } // namespace
