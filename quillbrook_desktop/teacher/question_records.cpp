@@ -235,4 +235,13 @@ QString figuresFirst(const QString& text) {
     return out;
 }
 
+QString withoutPictureLines(const QString& markup) {
+    static const QRegularExpression pictureLines(
+        QStringLiteral(R"(^[ \t]*!\[[^\]\n]*\]\(asset:[A-Za-z0-9._-]+\)[ \t]*\r?\n?)"),
+        QRegularExpression::MultilineOption);
+    QString out = markup;
+    out.remove(pictureLines);
+    return out.trimmed();
+}
+
 } // namespace qb

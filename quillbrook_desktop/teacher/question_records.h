@@ -103,4 +103,8 @@ QRegularExpression pictureLine(const QString& key);
 // text; the text unchanged when there is none.
 QString figuresFirst(const QString& text);
 
+// The text with every line made only of a picture reference ("![...](asset:key)")
+// taken out, trimmed: a stem shown without its pictures.
+QString withoutPictureLines(const QString& markup);
+
 } // namespace qb

@@ -66,15 +66,6 @@ QWidget* chip(const QString& text, const QString& icon, QRgb ink, const char* na
 
 } // namespace
 
-QString withoutPictureLines(const QString& markup) {
-    static const QRegularExpression pictureLine(
-        QStringLiteral(R"(^[ \t]*!\[[^\]\n]*\]\(asset:[A-Za-z0-9._-]+\)[ \t]*\r?\n?)"),
-        QRegularExpression::MultilineOption);
-    QString out = markup;
-    out.remove(pictureLine);
-    return out.trimmed();
-}
-
 QList<QuestionLineData> questionLines(TeacherApp& app, const TAssessment& a) {
     QList<qint64> ids;
     for (const QuestionRef& ref : a.questions)

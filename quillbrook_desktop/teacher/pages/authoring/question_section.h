@@ -2,6 +2,7 @@
 
 #include "quillbrook_desktop/teacher/assessment_records.h"
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_details.h"
+#include "quillbrook_desktop/teacher/question_records.h"
 
 #include <QList>
 #include <QString>
@@ -13,10 +14,6 @@
 namespace qb {
 
 class TeacherApp;
-
-// The text with every line made only of a picture reference ("![...](asset:key)")
-// taken out, trimmed.
-QString withoutPictureLines(const QString& markup);
 
 // What one line of the question list shows.
 struct QuestionLineData {
