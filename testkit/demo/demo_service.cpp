@@ -2,6 +2,7 @@
 
 #include "testkit/demo/demo_library.h"
 #include "testkit/demo/demo_teaching.h"
+#include "testkit/demo/demo_live.h"
 #include "testkit/demo/demo_tessel.h"
 #include "testkit/fake_exam_server.h"
 #include "testkit/fake_packs.h"
@@ -248,6 +249,7 @@ void DemoService::start() {
     installDemoLibrary(*service_, *study_);
     installDemoTessel(*service_);
     teaching_ = installDemoTeaching(*service_, *teacher_, kTeacherId);
+    live_ = std::make_unique<DemoLive>(*service_, *examServer_);
     // A demo build's search broadcasts on loopback only.
     loopbackBroadcast_ = examServer_->answerLoopbackBroadcast();
     started_ = true;

@@ -24,6 +24,7 @@ class FakeStudyRoutes;
 class FakeReminderRoutes;
 class FakeTeacherRoutes;
 class FakeTeachingRoutes;
+class DemoLive;
 
 // The demo service could not start; the message says why (a port in use, a
 // missing password, content that does not read).
@@ -120,6 +121,8 @@ public:
     FakeTeacherRoutes& examServerTeacherRoutes() { return *examTeacher_; }
     // The teacher's own reminders on the online service.
     FakeReminderRoutes& reminderRoutes() { return *reminders_; }
+    // The sample exam under way, on both.
+    DemoLive& live() { return *live_; }
 
     // Sign-ins so far, by login (for the console and for tests).
     QStringList signIns() const { return signIns_; }
@@ -164,6 +167,7 @@ private:
     std::unique_ptr<FakeTeacherRoutes> examTeacher_;
     std::unique_ptr<FakeReminderRoutes> reminders_;
     std::unique_ptr<FakeTeachingRoutes> teaching_; // reports, teaching, revision tests
+    std::unique_ptr<DemoLive> live_;
     QHash<QString, Session> sessions_; // by token
     std::unique_ptr<DemoProgress> learned_;
     qb::Json history_;                 // the starting snapshot

@@ -12,12 +12,14 @@
 #include "quillbrook/practice/engine/progress_snapshot.h"
 #include "quillbrook/practice/question_bank.h"
 #include "testkit/async.h"
+#include "testkit/demo/demo_live.h"
 #include "testkit/fake_exam_server.h"
 #include "testkit/fake_http_server.h"
 #include "testkit/fake_reminder_routes.h"
 #include "testkit/test_keys.h"
 #include "testkit/token_builder.h"
 
+#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -617,6 +619,43 @@ TEST(DemoContentTest, RefusesMalformedItems) {
         bad["lessons"][0][key] = value;
         EXPECT_THROW(DemoContent::subjectFrom(bad, QStringLiteral("bad.json")), DemoContentError) << key;
     }
+}
+
+} // namespace
+} // namespace qb::test
+
+namespace qb::test {
+namespace {
+
+TEST_F(DemoServiceTest, TheSampleExamUnderWayMovesOnAndSendsPictures) {
+    Device device(demo->serviceUrl());
+    device.signIn(DemoService::teacherLogin(), printed(QStringLiteral("teacher")));
+    const Json list = runTask(device.client.liveExams());
+    ASSERT_EQ(list.at("assessments").size(), 1);
+    EXPECT_EQ(list.at("assessments")[0].at("writing"), 6);
+    const QString uuid = DemoLive::examUuid();
+    const Json before = runTask(device.client.liveRows(uuid));
+    EXPECT_EQ(before.at("rows").size(), 8);
+    EXPECT_EQ(before.at("proctor").at("watch"), "camera");
+
+    const std::optional<QByteArray> screen = runTask(device.client.liveFrame(uuid, 201, QStringLiteral("screen")));
+    ASSERT_TRUE(screen);
+    QImage picture;
+    EXPECT_TRUE(picture.loadFromData(*screen, "JPEG"));
+    // Not started: no picture yet.
+    EXPECT_FALSE(runTask(device.client.liveFrame(uuid, 206, QStringLiteral("screen"))));
+
+    for (int i = 0; i < 3; ++i) demo->live().step();
+    const Json after = runTask(device.client.liveRows(uuid));
+    qint64 answeredBefore = 0, answeredAfter = 0;
+    for (const Json& r : before.at("rows")) answeredBefore += r.at("answered").get<qint64>();
+    for (const Json& r : after.at("rows")) answeredAfter += r.at("answered").get<qint64>();
+    EXPECT_GT(answeredAfter, answeredBefore);
+    EXPECT_EQ(after.at("rows")[5].at("status"), "writing"); // Farouk has started
+
+    // The teacher's actions take effect.
+    runTask(device.client.liveAct(uuid, Json{{"student_id", 201}, {"action", "pause"}}));
+    EXPECT_EQ(runTask(device.client.liveRows(uuid)).at("rows")[0].at("status"), "paused");
 }
 
 } // namespace

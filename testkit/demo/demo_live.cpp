@@ -1,0 +1,154 @@
+#include "testkit/demo/demo_live.h"
+
+#include "testkit/fake_exam_server.h"
+#include "testkit/fake_service.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
+namespace qb::test {
+
+namespace {
+
+constexpr qint64 kQuestions = 20;
+
+// A candidate's screen: the paper's bar, the question, four options with the
+// chosen one marked, and the progress along the bottom.
+QByteArray screenPicture(qint64 id, qint64 answered, int step) {
+    QImage image(480, 300, QImage::Format_RGB32);
+    image.fill(QColor(0xF3, 0xF5, 0xFF));
+    QPainter p(&image);
+    p.setPen(Qt::NoPen);
+    p.fillRect(0, 0, 480, 36, QColor(0x0E, 0x14, 0x38));
+    p.fillRect(24, 60, 300, 14, QColor(0x3B, 0x41, 0x70));
+    p.fillRect(24, 84, 220, 14, QColor(0x3B, 0x41, 0x70));
+    for (int i = 0; i < 4; ++i) {
+        const bool chosen = (id + answered + i) % 4 == 0;
+        p.setBrush(chosen ? QColor(0x16, 0x68, 0xFF) : QColor(Qt::white));
+        p.drawRoundedRect(QRectF(24, 120 + i * 36, 432, 28), 8, 8);
+    }
+    p.fillRect(24, 276, 432, 8, QColor(0xE3, 0xE7, 0xF7));
+    p.fillRect(24, 276, int(432 * answered / kQuestions), 8, QColor(0x12, 0xB7, 0x6A));
+    // The pointer moves as they work.
+    p.setBrush(QColor(0x0E, 0x12, 0x33));
+    p.drawEllipse(QPointF(60 + (step * 37 + id * 53) % 380, 130 + (step * 23) % 140), 5, 5);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 75);
+    return bytes;
+}
+
+// A candidate at a desk, as the camera sees them.
+QByteArray cameraPicture(qint64 id, int step) {
+    QImage image(240, 180, QImage::Format_RGB32);
+    image.fill(QColor(0x5A, 0x4E, 0x44));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2C, 0x3E, 0x66));
+    p.drawRoundedRect(QRectF(50, 120, 140, 80), 30, 30);
+    p.setBrush(QColor(0x8D, 0x5A, 0x3B));
+    const double sway = ((step + id) % 3 - 1) * 4.0;
+    p.drawEllipse(QPointF(120 + sway, 80), 34, 40);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 75);
+    return bytes;
+}
+
+Json candidate(qint64 id, const char* name, const char* admission, const char* status, qint64 answered,
+               qint64 secondsLeft, bool connected) {
+    Json r{{"student_id", id}, {"name", name},  {"admission_no", admission}, {"class", "JSS 2A"},
+           {"status", status}, {"answered", answered}, {"total", kQuestions}, {"seconds_left", secondsLeft},
+           {"connected", connected}, {"last_seen", connected ? 2 : 48}, {"in_app", true},
+           {"computer", QStringLiteral("LAB-%1").arg(id % 100, 2, 10, QLatin1Char('0'))}, {"left_screen", 0},
+           {"locked", true}, {"exit_ready", true}};
+    return r;
+}
+
+} // namespace
+
+DemoLive::DemoLive(FakeService& service, FakeExamServer& examServer, QObject* parent) : QObject(parent) {
+    routes_[0] = std::make_unique<FakeLiveRoutes>(service);
+    routes_[1] = std::make_unique<FakeLiveRoutes>(examServer);
+    const Json rows = Json::array({
+        candidate(201, "Adaeze Okafor", "GF/2041", "writing", 7, 1980, true),
+        candidate(202, "Babatunde Lawal", "GF/2042", "writing", 11, 1975, true),
+        candidate(203, "Chiamaka Nwosu", "GF/2043", "writing", 4, 2010, false),
+        candidate(204, "Daniel Etim", "GF/2044", "paused", 9, 2100, true),
+        candidate(205, "Esther Adeyemi", "GF/2045", "writing", 15, 1900, true),
+        candidate(206, "Farouk Bello", "GF/2046", "not_started", 0, 2400, false),
+        candidate(207, "Grace Umeh", "GF/2047", "submitted", 20, 0, true),
+        candidate(208, "Hassan Musa", "GF/2048", "writing", 2, 2050, true),
+    });
+    for (auto& routes : routes_) {
+        routes->teacherName = QStringLiteral("Grace Eze");
+        routes->addExam(Json{{"uuid", examUuid()}, {"title", "Second term test, JSS 2 Mathematics"},
+                             {"subject", "Mathematics"}, {"for", "JSS 2A"}, {"writing", 0}, {"handed_in", 0},
+                             {"status", "open"}});
+        routes->rows(examUuid()) = rows;
+        routes->row(examUuid(), 207)["score"] = "16/20";
+        routes->row(examUuid(), 207).erase("exit_ready");
+        routes->proctor(examUuid()) = Json{{"watch", "camera"}, {"pictures", true}};
+        routes->notices(examUuid()) =
+            Json::array({Json{{"text", "Use the rough sheet on your desk for working."}, {"by", "Mr Musa"}}});
+    }
+    publish();
+    connect(&timer_, &QTimer::timeout, this, [this] { step(); });
+    timer_.start(kStepMs);
+}
+
+void DemoLive::step() {
+    ++steps_;
+    for (auto& routes : routes_) {
+        for (Json& r : routes->rows(examUuid())) {
+            const qint64 id = r["student_id"].get<qint64>();
+            const QString status = r["status"].get<QString>();
+            if (status == QLatin1String("writing")) {
+                r["seconds_left"] = std::max<qint64>(0, r["seconds_left"].get<qint64>() - kStepMs / 1000);
+                if ((id + steps_) % 3 == 0) r["answered"] = std::min(kQuestions, r["answered"].get<qint64>() + 1);
+                // One candidate drops out of touch now and then.
+                const bool away = id == 203 && steps_ % 6 < 3;
+                r["connected"] = !away;
+                r["last_seen"] = away ? 15 + (steps_ % 6) * 4 : 1;
+                if (id == 208 && steps_ % 9 == 0) r["left_screen"] = r["left_screen"].get<qint64>() + 1;
+                if (r["answered"].get<qint64>() >= kQuestions) {
+                    r["status"] = "submitted";
+                    r["score"] = QStringLiteral("%1/20").arg(12 + id % 7);
+                    r.erase("exit_ready");
+                }
+            } else if (status == QLatin1String("not_started") && steps_ == 3 && !r.value("blocked", false)) {
+                r["status"] = "writing";
+                r["connected"] = true;
+            }
+        }
+    }
+    publish();
+}
+
+void DemoLive::publish() {
+    for (auto& routes : routes_) {
+        qint64 writing = 0;
+        qint64 handedIn = 0;
+        for (const Json& r : routes->rows(examUuid())) {
+            const QString status = r["status"].get<QString>();
+            if (status == QLatin1String("writing") || status == QLatin1String("paused")) ++writing;
+            if (status == QLatin1String("submitted")) ++handedIn;
+            const qint64 id = r["student_id"].get<qint64>();
+            if (status == QLatin1String("writing")) {
+                routes->setFrame(examUuid(), id, QStringLiteral("screen"),
+                                 screenPicture(id, r["answered"].get<qint64>(), steps_));
+                routes->setFrame(examUuid(), id, QStringLiteral("camera"), cameraPicture(id, steps_));
+            }
+        }
+        routes->exam(examUuid())["writing"] = writing;
+        routes->exam(examUuid())["handed_in"] = handedIn;
+    }
+}
+
+} // namespace qb::test
