@@ -19,6 +19,7 @@
 #include "quillbrook_desktop/widgets/choice_box.h"
 #include "quillbrook_desktop/widgets/choice_chip.h"
 #include "quillbrook_desktop/widgets/panels.h"
+#include "quillbrook_desktop/widgets/wrap_layout.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -143,7 +144,8 @@ void LivePage::showSentence(const QString& sentence) {
     markNeedsRebuild();
 }
 
-void LivePage::say(const QString& text, bool error) { replaceMessageToast(text, this, error); }
+// At the bottom of the window, as every brief notice.
+void LivePage::say(const QString& text, bool error) { replaceMessageToast(text, window(), error); }
 
 // ---- Refresh ------------------------------------------------------------------------
 
@@ -527,6 +529,7 @@ void LivePage::rebuild() {
         titles->setSpacing(2);
         title_ = new StyledLabel(QString(), Qb::h2());
         title_->setObjectName(QStringLiteral("examTitle"));
+        title_->setElide(Qt::ElideRight);
         subtitle_ = new StyledLabel(QString(), Qb::small());
         subtitle_->setObjectName(QStringLiteral("examSubtitle"));
         titles->addWidget(title_);
@@ -564,6 +567,7 @@ void LivePage::rebuild() {
         noticesLine_ = new StyledLabel(QString(), Qb::small());
         noticesLine_->setObjectName(QStringLiteral("noticesLine"));
         noticesLine_->setWordWrap(true);
+        noticesLine_->setMinimumWidth(0);
         noticeColumn->addWidget(noticesLine_);
         column->addWidget(new Panel(noticeInner, QMargins(18, 16, 18, 16)));
 
@@ -585,6 +589,7 @@ void LivePage::rebuild() {
         rightScroll->setWidgetResizable(true);
         rightScroll->setFrameShape(QFrame::NoFrame);
         rightScroll->setFocusPolicy(Qt::NoFocus);
+        rightScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         rightScroll->setWidget(body);
         row->addWidget(rightScroll, 1);
         root_->addWidget(columns_);
@@ -706,8 +711,8 @@ void LivePage::drawWatch() {
 
 void LivePage::drawFilters() {
     clear(filtersSlot_);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(8);
+    auto* chips = new QWidget;
+    auto* row = new WrapLayout(8, 8, chips);
     const QList<LiveRow> none;
     const QList<LiveRow>& rows = rows_ ? *rows_ : none;
     QPointer<LivePage> self(this);
@@ -722,8 +727,7 @@ void LivePage::drawFilters() {
         });
         row->addWidget(chip);
     }
-    row->addStretch(1);
-    filtersSlot_->addLayout(row);
+    filtersSlot_->addWidget(chips);
 }
 
 void LivePage::drawRows() {
@@ -770,6 +774,7 @@ void LivePage::drawRows() {
         who->addWidget(name);
         auto* ids = new StyledLabel(idLine(row), Qb::small());
         ids->setObjectName(QStringLiteral("candidateIds"));
+        ids->setElide(Qt::ElideRight);
         who->addWidget(ids);
         auto* whoBox = new QWidget;
         whoBox->setLayout(who);
@@ -782,11 +787,13 @@ void LivePage::drawRows() {
         if (row.live()) {
             auto* progress = new StyledLabel(progressLine(row), Qb::small());
             progress->setObjectName(QStringLiteral("progressLine"));
+            progress->setElide(Qt::ElideRight);
             details->addWidget(progress);
             const ContactLine contact = contactLine(row, watched);
             auto* touch = new StyledLabel(
                 contact.text, Qb::small(QColor::fromRgba(contact.connected ? palette::hint : 0xFFB54708)));
             touch->setObjectName(QStringLiteral("contactLine"));
+            touch->setElide(Qt::ElideRight);
             details->addWidget(touch);
         } else if (const std::optional<QString> score = scoreLine(row)) {
             auto* s = new StyledLabel(*score, Qb::small());

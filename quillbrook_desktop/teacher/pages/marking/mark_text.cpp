@@ -4,7 +4,7 @@
 
 namespace qb {
 
-QString markText(double mark) {
+QString teacherMarkText(double mark) {
     if (std::isfinite(mark) && std::floor(mark) == mark && std::abs(mark) < 1e15)
         return QString::number(qint64(mark));
     return QString::number(mark, 'f', 1);

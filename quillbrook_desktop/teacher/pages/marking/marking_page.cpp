@@ -90,7 +90,7 @@ MarkRow::MarkRow(TheoryAnswer answer, qint64 max, std::function<void()> onSaved,
     marks_->setFixedWidth(92);
     marks_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     marksLabel->setBuddy(marks_);
-    if (answer_.marks) marks_->setText(markText(*answer_.marks));
+    if (answer_.marks) marks_->setText(teacherMarkText(*answer_.marks));
     marksRow->addWidget(marks_);
     suffix_ = new QLabel;
     suffix_->setObjectName(QStringLiteral("marksSuffix"));
@@ -139,7 +139,7 @@ void MarkRow::draw() {
     name_->setText(answer_.student);
     if (answer_.marks) {
         chip_->setText(answer_.local ? QStringLiteral("Marked here · not sent yet")
-                                     : QStringLiteral("Marked %1/%2").arg(markText(*answer_.marks)).arg(max_));
+                                     : QStringLiteral("Marked %1/%2").arg(teacherMarkText(*answer_.marks)).arg(max_));
         chip_->setStyleSheet(chipStyle(answer_.local ? kAmber : kGreen));
         chip_->show();
     } else {
@@ -189,7 +189,7 @@ void MarkRow::layOut(bool wide) {
         right_->setMaximumWidth(QWIDGETSIZE_MAX);
     }
     blocks_->addWidget(left_);
-    blocks_->addWidget(text_, wide ? 1 : 0);
+    blocks_->addWidget(text_, wide ? 1 : 0, wide ? Qt::AlignTop : Qt::Alignment());
     blocks_->addWidget(right_);
 }
 

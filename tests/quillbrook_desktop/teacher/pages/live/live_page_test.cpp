@@ -410,6 +410,10 @@ TEST_F(LiveWatchTest, AScreenWatchShowsOneBoxAndKeeps204sPictureUntilTwentySecon
               "in touch · you are watching");
     EXPECT_TRUE(menuLabels(11).contains("Stop watching"));
 
+    const qint64 firstKey = panel()->screenBox()->image().cacheKey();
+    live->setFrame("B", 11, "screen", QByteArray("not a picture")); // keeps the one before
+    frames();
+    EXPECT_EQ(panel()->screenBox()->image().cacheKey(), firstKey);
     live->setFrame("B", 11, "screen", std::nullopt); // 204 from now on
     host.session.clock.advance(19'000);
     frames();

@@ -19,7 +19,7 @@ TEST(MarkTextTest, WholeMarksWithoutDecimalsOthersWithOne) {
         const char* text;
     };
     for (const Case& c : {Case{4, "4"}, Case{0, "0"}, Case{7.5, "7.5"}, Case{3.96, "4.0"}, Case{2.25, "2.3"}})
-        EXPECT_EQ(markText(c.mark), c.text) << c.mark;
+        EXPECT_EQ(teacherMarkText(c.mark), c.text) << c.mark;
 }
 
 TEST(MarkTextTest, ReadsTypedMarksWithinTheQuestionsMarks) {
