@@ -13,6 +13,14 @@ namespace {
 
 constexpr qint64 kQuestions = 20;
 
+QByteArray jpegOf(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 75);
+    return bytes;
+}
+
 // A candidate's screen: the paper's bar, the question, four options with the
 // chosen one marked, and the progress along the bottom.
 QByteArray screenPicture(qint64 id, qint64 answered, int step) {
@@ -34,11 +42,7 @@ QByteArray screenPicture(qint64 id, qint64 answered, int step) {
     p.setBrush(QColor(0x0E, 0x12, 0x33));
     p.drawEllipse(QPointF(60 + (step * 37 + id * 53) % 380, 130 + (step * 23) % 140), 5, 5);
     p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 75);
-    return bytes;
+    return jpegOf(image);
 }
 
 // A candidate at a desk, as the camera sees them.
@@ -54,11 +58,7 @@ QByteArray cameraPicture(qint64 id, int step) {
     const double sway = ((step + id) % 3 - 1) * 4.0;
     p.drawEllipse(QPointF(120 + sway, 80), 34, 40);
     p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 75);
-    return bytes;
+    return jpegOf(image);
 }
 
 Json candidate(qint64 id, const char* name, const char* admission, const char* status, qint64 answered,

@@ -148,4 +148,11 @@ void StatTile::resizeEvent(QResizeEvent* event) {
     iconTile_->setVisible(width() > kIconWidth);
 }
 
+QString tintedLabelStyle(QRgb ink, int alpha, const QString& box) {
+    const QColor c = QColor::fromRgba(ink);
+    QColor fill = c;
+    fill.setAlpha(alpha);
+    return QStringLiteral("QLabel{background:%1;color:%2;%3}").arg(fill.name(QColor::HexArgb), c.name(), box);
+}
+
 } // namespace qb

@@ -49,6 +49,11 @@ struct PendingLook {
 };
 PendingLook pendingLook(const std::optional<QString>& refused, qint64 count);
 
+// The style sheet of a label drawn as a pill of one hue: the ink on a tint
+// of it (`alpha` of 255), with the box's own rules (radius, padding, font)
+// in `box`.
+QString tintedLabelStyle(QRgb ink, int alpha, const QString& box);
+
 // A pill of a kind: its icon and label in its ink on its background.
 class KindBadge : public Chip {
     Q_OBJECT

@@ -12,6 +12,7 @@
 #include "quillbrook_desktop/teacher/pages/live/live_rules.h"
 #include "quillbrook_desktop/teacher/pages/live/live_watch.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook_desktop/teacher/views/teacher_marks.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"
@@ -66,12 +67,8 @@ QLabel* pill(const LiveLook& look) {
     label->setObjectName(QStringLiteral("statusPill"));
     label->setAlignment(Qt::AlignCenter);
     label->setFixedWidth(104);
-    const QColor ink = QColor::fromRgba(look.color);
-    QColor fill = ink;
-    fill.setAlpha(26);
-    label->setStyleSheet(QStringLiteral("QLabel{background:%1;color:%2;border-radius:11px;padding:3px 0;font-weight:600;"
-                                        "font-size:12px;}")
-                             .arg(fill.name(QColor::HexArgb), ink.name()));
+    label->setStyleSheet(tintedLabelStyle(
+        look.color, 26, QStringLiteral("border-radius:11px;padding:3px 0;font-weight:600;font-size:12px;")));
     return label;
 }
 
@@ -238,26 +235,36 @@ QCoro::Task<void> LivePage::sendNotice() {
     sending_ = true;
     if (sendButton_) sendButton_->setEnabled(false);
     QPointer<LivePage> self(this);
+    const std::optional<Json> reply =
+        co_await post(exam, [exam, notice = *text](ApiClient& client) { return client.liveNotice(exam, notice); });
+    if (!self) co_return;
+    if (reply) {
+        if (noticeBox_) noticeBox_->clear();
+        say(liveReplyMessage(*reply).value_or(QStringLiteral("Sent to every screen.")));
+        spawn(refresh(), "live refresh");
+    }
+    sending_ = false;
+    if (sendButton_) sendButton_->setEnabled(true);
+    markNeedsRebuild();
+}
+
+QCoro::Task<std::optional<Json>> LivePage::post(QString examId, std::function<QCoro::Task<Json>(ApiClient&)> request) {
+    QPointer<LivePage> self(this);
+    std::optional<Json> reply;
     std::optional<QString> failure;
     try {
         const Line l = co_await line();
-        if (!self) co_return;
-        if (!l.client) throw OfflineException();
-        const Json reply = co_await l.client->liveNotice(exam, *text);
-        if (!self) co_return;
-        if (noticeBox_) noticeBox_->clear();
-        say(liveReplyMessage(reply).value_or(QStringLiteral("Sent to every screen.")));
-        spawn(refresh(), "live refresh");
+        if (!self) co_return std::nullopt;
+        if (!l.client || examId.isEmpty()) throw OfflineException();
+        reply = co_await request(*l.client);
     } catch (const ApiException& e) {
         failure = e.message();
     } catch (...) {
         failure = live_text::notConnected;
     }
-    if (!self) co_return;
+    if (!self) co_return std::nullopt;
     if (failure) say(*failure, true);
-    sending_ = false;
-    if (sendButton_) sendButton_->setEnabled(true);
-    markNeedsRebuild();
+    co_return reply;
 }
 
 // ---- Actions -----------------------------------------------------------------------------
@@ -310,27 +317,13 @@ QCoro::Task<void> LivePage::act(LiveRow row, QString key, QString examId, bool w
         const bool yes = co_await confirmLiveAction(this, row.name(), *ask);
         if (!self || !yes) co_return;
     }
-    std::optional<QString> failure;
+    const Json body = liveActBody(row.studentId(), key, minutes);
+    const std::optional<Json> reply =
+        co_await post(examId, [examId, body](ApiClient& client) { return client.liveAct(examId, body); });
+    if (!self || !reply) co_return;
+    say(liveReplyMessage(*reply).value_or(QStringLiteral("Done.")));
     std::optional<QString> code;
-    try {
-        const Line l = co_await line();
-        if (!self) co_return;
-        if (!l.client || examId.isEmpty()) throw OfflineException();
-        const Json reply = co_await l.client->liveAct(examId, liveActBody(row.studentId(), key, minutes));
-        if (!self) co_return;
-        say(liveReplyMessage(reply).value_or(QStringLiteral("Done.")));
-        if (const auto found = reply.find("code"); found != reply.end() && found->is_string())
-            code = found->get<QString>();
-    } catch (const ApiException& e) {
-        failure = e.message();
-    } catch (...) {
-        failure = live_text::notConnected;
-    }
-    if (!self) co_return;
-    if (failure) {
-        say(*failure, true);
-        co_return;
-    }
+    if (const auto found = reply->find("code"); found != reply->end() && found->is_string()) code = found->get<QString>();
     if (code) {
         co_await showExitCode(this, row.name(), *code);
         if (!self) co_return;
@@ -342,36 +335,27 @@ QCoro::Task<void> LivePage::act(LiveRow row, QString key, QString examId, bool w
 
 QCoro::Task<void> LivePage::startWatch(LiveRow row, QString examId, bool withCamera) {
     QPointer<LivePage> self(this);
-    std::optional<QString> failure;
-    try {
-        const Line l = co_await line();
-        if (!self) co_return;
-        if (!l.client || examId.isEmpty()) throw OfflineException();
-        const Json reply = co_await l.client->liveWatch(examId, liveWatchBody(row.studentId(), true, withCamera));
-        if (!self) co_return;
-        bool camera = false;
-        if (const auto w = reply.find("watch"); w != reply.end() && w->is_object()) {
-            const auto c = w->find("camera");
-            camera = c != w->end() && c->is_boolean() && c->get<bool>();
-        }
-        say(liveReplyMessage(reply).value_or(QStringLiteral("Watching ") + row.name() + QStringLiteral(".")));
-        // A running watch is replaced without a stop order: the server ends
-        // the teacher's earlier watch when a new one starts.
-        watch_ = Watch{++watchSerial_, row.studentId(), row.name(), examId, camera, {}, {}, std::nullopt};
-        markNeedsRebuild();
-        if (frameTimer_) frameTimer_->stop();
-        frameTimer_ = options_.tickers();
-        frameTimer_->start(1000, [self] {
-            if (self) spawn(self->pollFrames(), "live pictures");
-        });
-        spawn(pollFrames(), "live pictures");
-        spawn(refresh(), "live refresh");
-    } catch (const ApiException& e) {
-        failure = e.message();
-    } catch (...) {
-        failure = live_text::notConnected;
+    const Json body = liveWatchBody(row.studentId(), true, withCamera);
+    const std::optional<Json> reply =
+        co_await post(examId, [examId, body](ApiClient& client) { return client.liveWatch(examId, body); });
+    if (!self || !reply) co_return;
+    bool camera = false;
+    if (const auto w = reply->find("watch"); w != reply->end() && w->is_object()) {
+        const auto c = w->find("camera");
+        camera = c != w->end() && c->is_boolean() && c->get<bool>();
     }
-    if (self && failure) say(*failure, true);
+    say(liveReplyMessage(*reply).value_or(QStringLiteral("Watching ") + row.name() + QStringLiteral(".")));
+    // A running watch is replaced without a stop order: the server ends the
+    // teacher's earlier watch when a new one starts.
+    watch_ = Watch{++watchSerial_, row.studentId(), row.name(), examId, camera, {}, {}, std::nullopt};
+    markNeedsRebuild();
+    if (frameTimer_) frameTimer_->stop();
+    frameTimer_ = options_.tickers();
+    frameTimer_->start(1000, [self] {
+        if (self) spawn(self->pollFrames(), "live pictures");
+    });
+    spawn(pollFrames(), "live pictures");
+    spawn(refresh(), "live refresh");
 }
 
 QCoro::Task<void> LivePage::pollFrames() {
@@ -457,20 +441,10 @@ QCoro::Task<void> LivePage::keep() {
     if (!watch_) co_return;
     const Watch held = *watch_;
     QPointer<LivePage> self(this);
-    std::optional<QString> failure;
-    try {
-        const Line l = co_await line();
-        if (!self) co_return;
-        if (!l.client) throw OfflineException();
-        const Json reply = co_await l.client->liveKeep(held.examId, liveKeepBody(held.studentId));
-        if (!self) co_return;
-        say(liveReplyMessage(reply).value_or(QStringLiteral("Kept.")));
-    } catch (const ApiException& e) {
-        failure = e.message();
-    } catch (...) {
-        failure = live_text::notConnected;
-    }
-    if (self && failure) say(*failure, true);
+    const Json body = liveKeepBody(held.studentId);
+    const std::optional<Json> reply = co_await post(
+        held.examId, [exam = held.examId, body](ApiClient& client) { return client.liveKeep(exam, body); });
+    if (self && reply) say(liveReplyMessage(*reply).value_or(QStringLiteral("Kept.")));
 }
 
 // ---- Drawing ---------------------------------------------------------------------------------

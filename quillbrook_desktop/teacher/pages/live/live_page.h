@@ -12,6 +12,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -106,6 +107,10 @@ protected:
 private:
     struct Line;
     QCoro::Task<Line> line();
+    // One POST of the live interface on that exam: no client, or no exam,
+    // counts as offline. Gives the reply, or none once the failure is told
+    // in red.
+    QCoro::Task<std::optional<Json>> post(QString examId, std::function<QCoro::Task<Json>(ApiClient&)> request);
     TeacherApp& app();
     void showSentence(const QString& sentence);
     void say(const QString& text, bool error = false);

@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/teacher/pages/live/live_watch.h"
 
 #include "quillbrook/ui/icon.h"
+#include "quillbrook_desktop/teacher/views/teacher_marks.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"
@@ -18,14 +19,6 @@ namespace qb {
 namespace {
 
 constexpr QRgb kNavy = 0xFF101632;
-
-QString pillStyle(QRgb ink) {
-    const QColor c = QColor::fromRgba(ink);
-    QColor fill = c;
-    fill.setAlpha(28);
-    return QStringLiteral("QLabel{background:%1;color:%2;border-radius:11px;padding:3px 10px;font-weight:600;}")
-        .arg(fill.name(QColor::HexArgb), c.name());
-}
 
 } // namespace
 
@@ -142,7 +135,8 @@ void LiveWatchPanel::draw(const QImage& screen, const QImage& camera, bool live)
     screenBox_->setImage(screen);
     if (cameraBox_) cameraBox_->setImage(camera);
     pill_->setText(live ? QStringLiteral("Live") : QStringLiteral("Waiting for their screen…"));
-    pill_->setStyleSheet(pillStyle(live ? 0xFF067647 : 0xFFB54708));
+    pill_->setStyleSheet(tintedLabelStyle(live ? 0xFF067647 : 0xFFB54708, 28,
+                                          QStringLiteral("border-radius:11px;padding:3px 10px;font-weight:600;")));
 }
 
 QString LiveWatchPanel::pillText() const { return pill_->text(); }

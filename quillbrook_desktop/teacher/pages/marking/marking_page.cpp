@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/teacher/pages/marking/mark_text.h"
 #include "quillbrook_desktop/teacher/question_records.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook_desktop/teacher/views/teacher_marks.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"
@@ -33,14 +34,6 @@ namespace {
 constexpr QRgb kGreen = 0xFF067647;
 constexpr QRgb kAmber = 0xFFB54708;
 constexpr QRgb kRed = 0xFFB42318;
-
-QString chipStyle(QRgb ink) {
-    const QColor c = QColor::fromRgba(ink);
-    QColor fill = c;
-    fill.setAlpha(26);
-    return QStringLiteral("QLabel{background:%1;color:%2;border-radius:10px;padding:2px 8px;font-size:12px;}")
-        .arg(fill.name(QColor::HexArgb), c.name());
-}
 
 QString marksWord(qint64 marks) { return marks == 1 ? QStringLiteral(" mark") : QStringLiteral(" marks"); }
 
@@ -140,7 +133,8 @@ void MarkRow::draw() {
     if (answer_.marks) {
         chip_->setText(answer_.local ? QStringLiteral("Marked here · not sent yet")
                                      : QStringLiteral("Marked %1/%2").arg(teacherMarkText(*answer_.marks)).arg(max_));
-        chip_->setStyleSheet(chipStyle(answer_.local ? kAmber : kGreen));
+        chip_->setStyleSheet(tintedLabelStyle(answer_.local ? kAmber : kGreen, 26,
+                                              QStringLiteral("border-radius:10px;padding:2px 8px;font-size:12px;")));
         chip_->show();
     } else {
         chip_->hide();
