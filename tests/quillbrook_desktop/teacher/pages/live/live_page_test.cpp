@@ -491,3 +491,22 @@ TEST_F(LiveWatchTest, KeepingAPictureAndStoppingOfflineWithoutAWord) {
 
 } // namespace
 } // namespace qb
+
+namespace qb {
+namespace {
+
+TEST_F(LiveWatchTest, LeavingThePageStopsItsTimersAndSendsNothing) {
+    open();
+    startWatching(11);
+    EXPECT_TRUE(tickers.active(5000));
+    EXPECT_TRUE(tickers.active(1000));
+    delete page;
+    page = nullptr;
+    host.settle();
+    EXPECT_FALSE(tickers.active(5000));
+    EXPECT_FALSE(tickers.active(1000));
+    EXPECT_EQ(live->postedTo("watch").size(), 1);
+}
+
+} // namespace
+} // namespace qb

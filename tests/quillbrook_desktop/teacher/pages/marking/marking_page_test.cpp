@@ -2,6 +2,7 @@
 #include "quillbrook_desktop/teacher/pages/marking/marking_page.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/choice_chip.h"
+#include "testkit/async.h"
 #include "tests/quillbrook_desktop/teacher/views/teacher_view_host.h"
 
 #include <QLineEdit>
@@ -156,6 +157,22 @@ TEST_F(MarkingPageTest, ARowKeepsWhatWasTypedAcrossRedraws) {
     type("h2-t1", "0");
     EXPECT_EQ(text("waitingLine"), "Every answer is marked.");
     EXPECT_NE(page->findChild<QWidget*>("question-1")->findChild<StyledLabel*>("allMarked"), nullptr);
+}
+
+TEST_F(MarkingPageTest, PushedOverTheWindowAndLeftByItsBackArrow) {
+    page = new MarkingPage(assessment);
+    bool closed = false;
+    auto pushed = [](PageStack* stack, MarkingPage* p, bool& done) -> QCoro::Task<void> {
+        co_await stack->push(p);
+        done = true;
+    };
+    auto running = pushed(host.stack, page, closed);
+    host.settle();
+    EXPECT_EQ(host.stack->depth(), 2);
+    EXPECT_EQ(students(), (QStringList{"Ada Obi", "Student 1234"}));
+    page->findChild<QPushButton*>("backButton")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return closed; }));
+    EXPECT_EQ(host.stack->depth(), 1);
 }
 
 TEST_F(MarkingPageTest, AnAssessmentWithoutTheoryQuestionsSaysSo) {
