@@ -5,7 +5,6 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QPainter>
 
 namespace qb::test {
 
@@ -21,27 +20,44 @@ QByteArray jpegOf(const QImage& image) {
     return bytes;
 }
 
+// The pictures are drawn pixel by pixel: the demo service runs without a
+// GUI application, where a painter may not reach the font database.
+void fillRect(QImage& image, int x, int y, int w, int h, QRgb color) {
+    const QRect area = QRect(x, y, w, h).intersected(image.rect());
+    for (int row = area.top(); row <= area.bottom(); ++row) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+        for (int col = area.left(); col <= area.right(); ++col) line[col] = color;
+    }
+}
+
+void fillEllipse(QImage& image, double cx, double cy, double rx, double ry, QRgb color) {
+    for (int row = int(cy - ry); row <= int(cy + ry); ++row) {
+        if (row < 0 || row >= image.height()) continue;
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+        for (int col = int(cx - rx); col <= int(cx + rx); ++col) {
+            if (col < 0 || col >= image.width()) continue;
+            const double dx = (col - cx) / rx, dy = (row - cy) / ry;
+            if (dx * dx + dy * dy <= 1) line[col] = color;
+        }
+    }
+}
+
 // A candidate's screen: the paper's bar, the question, four options with the
 // chosen one marked, and the progress along the bottom.
 QByteArray screenPicture(qint64 id, qint64 answered, int step) {
     QImage image(480, 300, QImage::Format_RGB32);
     image.fill(QColor(0xF3, 0xF5, 0xFF));
-    QPainter p(&image);
-    p.setPen(Qt::NoPen);
-    p.fillRect(0, 0, 480, 36, QColor(0x0E, 0x14, 0x38));
-    p.fillRect(24, 60, 300, 14, QColor(0x3B, 0x41, 0x70));
-    p.fillRect(24, 84, 220, 14, QColor(0x3B, 0x41, 0x70));
+    fillRect(image, 0, 0, 480, 36, 0xFF0E1438);
+    fillRect(image, 24, 60, 300, 14, 0xFF3B4170);
+    fillRect(image, 24, 84, 220, 14, 0xFF3B4170);
     for (int i = 0; i < 4; ++i) {
         const bool chosen = (id + answered + i) % 4 == 0;
-        p.setBrush(chosen ? QColor(0x16, 0x68, 0xFF) : QColor(Qt::white));
-        p.drawRoundedRect(QRectF(24, 120 + i * 36, 432, 28), 8, 8);
+        fillRect(image, 24, 120 + i * 36, 432, 28, chosen ? 0xFF1668FF : 0xFFFFFFFF);
     }
-    p.fillRect(24, 276, 432, 8, QColor(0xE3, 0xE7, 0xF7));
-    p.fillRect(24, 276, int(432 * answered / kQuestions), 8, QColor(0x12, 0xB7, 0x6A));
+    fillRect(image, 24, 276, 432, 8, 0xFFE3E7F7);
+    fillRect(image, 24, 276, int(432 * answered / kQuestions), 8, 0xFF12B76A);
     // The pointer moves as they work.
-    p.setBrush(QColor(0x0E, 0x12, 0x33));
-    p.drawEllipse(QPointF(60 + (step * 37 + id * 53) % 380, 130 + (step * 23) % 140), 5, 5);
-    p.end();
+    fillEllipse(image, 60 + (step * 37 + id * 53) % 380, 130 + (step * 23) % 140, 5, 5, 0xFF0E1233);
     return jpegOf(image);
 }
 
@@ -49,15 +65,9 @@ QByteArray screenPicture(qint64 id, qint64 answered, int step) {
 QByteArray cameraPicture(qint64 id, int step) {
     QImage image(240, 180, QImage::Format_RGB32);
     image.fill(QColor(0x5A, 0x4E, 0x44));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x2C, 0x3E, 0x66));
-    p.drawRoundedRect(QRectF(50, 120, 140, 80), 30, 30);
-    p.setBrush(QColor(0x8D, 0x5A, 0x3B));
+    fillEllipse(image, 120, 170, 75, 50, 0xFF2C3E66);
     const double sway = ((step + id) % 3 - 1) * 4.0;
-    p.drawEllipse(QPointF(120 + sway, 80), 34, 40);
-    p.end();
+    fillEllipse(image, 120 + sway, 80, 34, 40, 0xFF8D5A3B);
     return jpegOf(image);
 }
 

@@ -285,8 +285,9 @@ QMenu* LivePage::openMenu(qint64 studentId) {
     menu->setObjectName(QStringLiteral("liveMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const LiveMenuItem& item : liveMenu(row, proctor_.watch != QLatin1String("off"), watched)) {
-        QAction* action = menu->addAction(
-            glyphIcon(item.icon, QColor::fromRgba(item.red ? 0xFFB42318 : palette::ink)), item.label);
+        // "&" marks a shortcut letter in a menu; "&&" shows it.
+        QAction* action = menu->addAction(glyphIcon(item.icon, QColor::fromRgba(item.red ? 0xFFB42318 : palette::ink)),
+                                          QString(item.label).replace(QLatin1Char('&'), QStringLiteral("&&")));
         action->setData(item.key);
         QPointer<LivePage> self(this);
         connect(action, &QAction::triggered, this, [self, row, key = item.key, exam, camera] {

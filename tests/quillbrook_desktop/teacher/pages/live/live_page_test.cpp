@@ -291,6 +291,8 @@ TEST_F(LivePageTest, TheMenuActsOnTheExamItWasOpenedOn) {
     open();
     EXPECT_EQ(menuLabels(16), QStringList{"Block"});
     QMenu* menu = page->openMenu(11);
+    for (QAction* a : menu->actions())
+        if (a->data() == "stop_submit") EXPECT_EQ(a->iconText(), "Stop & submit"); // no shortcut letter
     page->chooseExam("A");
     idle();
     for (QAction* a : menu->actions())
