@@ -10,6 +10,7 @@
 #include "quillbrook_desktop/teacher/pages/authoring/editor_frame.h"
 #include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
 #include "quillbrook_desktop/teacher/pages/authoring/question_section.h"
+#include "quillbrook_desktop/teacher/pages/draw/draw_dialog.h"
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
@@ -438,8 +439,11 @@ QWidget* AssessmentEditorPage::addButtons() {
                    QStringLiteral("Adding a Word paper, an Excel sheet or a paste comes with the next update."));
     });
     add("draw", QStringLiteral("Draw at random"), QStringLiteral("casino"), ButtonKind::outlined, [this] {
-        comingPage(QStringLiteral("casino"), QStringLiteral("Draw at random"),
-                   QStringLiteral("Drawing questions at random comes with the next update."));
+        spawn([](QPointer<AssessmentEditorPage> page) -> QCoro::Task<void> {
+            const QList<QuestionRef>& held = page->a_.questions;
+            const auto drawn = co_await DrawDialog::draw(page, page->app(), page->a_.subjectId, {held.begin(), held.end()});
+            if (page && drawn) page->appendPicked(*drawn);
+        }(QPointer<AssessmentEditorPage>(this)), "draw");
     });
     return box;
 }
