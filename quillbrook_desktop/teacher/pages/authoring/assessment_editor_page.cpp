@@ -11,6 +11,7 @@
 #include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
 #include "quillbrook_desktop/teacher/pages/authoring/question_section.h"
 #include "quillbrook_desktop/teacher/pages/draw/draw_dialog.h"
+#include "quillbrook_desktop/teacher/pages/import/question_import_page.h"
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
@@ -435,8 +436,12 @@ QWidget* AssessmentEditorPage::addButtons() {
     });
     add("writeNew", QStringLiteral("Write a new one"), QStringLiteral("edit_note"), ButtonKind::outlined, [this] { writeNew(); });
     add("addMany", QStringLiteral("Many at once: Word, Excel or paste"), QStringLiteral("stacks"), ButtonKind::outlined, [this] {
-        comingPage(QStringLiteral("stacks"), QStringLiteral("Many at once"),
-                   QStringLiteral("Adding a Word paper, an Excel sheet or a paste comes with the next update."));
+        const QString label = title_->text().trimmed();
+        QPointer<AssessmentEditorPage> self(this);
+        QuestionImportPage::Setup setup{a_.subjectId, label.isEmpty() ? QStringLiteral("this ") + assessmentTypeName(a_.kind).toLower() : label,
+                                        [self](const QStringList& uuids) { if (self) self->addImported(uuids); },
+                                        [self](qint64 n) { if (self) self->takeAnswerAny(n); }, &WordClipboard::read};
+        if (PageStack* stack = PageStack::of(this)) (void)stack->push(new QuestionImportPage(std::move(setup)));
     });
     add("draw", QStringLiteral("Draw at random"), QStringLiteral("casino"), ButtonKind::outlined, [this] {
         spawn([](QPointer<AssessmentEditorPage> page) -> QCoro::Task<void> {

@@ -90,6 +90,32 @@ QString ImportGroup::heading() const {
     return text.toUpper();
 }
 
+ImportFileView ImportFileView::of(const Json& data) {
+    ImportFileView out;
+    if (!data.is_object()) return out;
+    if (const auto it = data.find("items"); it != data.end() && it->is_array())
+        for (const Json& item : *it) out.items.append(ImportItem::fromJson(item));
+    if (const auto it = data.find("groups"); it != data.end() && it->is_object())
+        for (const auto& [key, group] : it->items()) out.groups.insert(QString::fromStdString(key), ImportGroup::fromJson(group));
+    out.notes = textsAt(data, "notes");
+    if (const auto it = data.find("unused"); it != data.end() && it->is_array())
+        for (const Json& line : *it) {
+            if (!line.is_object()) continue;
+            const auto text = [&](const char* key) {
+                const auto m = line.find(key);
+                if (m == line.end() || m->is_null()) return QString();
+                return m->is_string() ? QString::fromStdString(m->get<std::string>()) : QString::fromUtf8(dumpJson(*m));
+            };
+            out.unused.append({text("text"), text("why")});
+        }
+    if (const auto it = data.find("answer_any"); it != data.end() && it->is_object()) {
+        const auto n = it->find("n");
+        if (n != it->end() && n->is_number_integer()) out.answerAny = n->get<qint64>();
+    }
+    out.source = textAt(data, "source").value_or(QString());
+    return out;
+}
+
 const QStringList& importLetters() {
     static const QStringList letters{"A", "B", "C", "D", "E"};
     return letters;

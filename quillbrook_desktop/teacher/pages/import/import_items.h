@@ -49,6 +49,21 @@ struct ImportGroup {
     QString heading() const;
 };
 
+// What the review shows of a file's reply, read leniently: members of the
+// wrong kind read as missing.
+struct ImportFileView {
+    QList<ImportItem> items;
+    QMap<QString, ImportGroup> groups;
+    QStringList notes;
+    QList<std::pair<QString, QString>> unused; // text, why
+    qint64 answerAny = 0;
+    QString source;
+
+    static ImportFileView of(const Json& data);
+    // A Word file or a paste: the source is not "excel".
+    bool fromWord() const { return source != QLatin1String("excel"); }
+};
+
 // The letters of an objective item's options.
 const QStringList& importLetters();
 

@@ -1,0 +1,492 @@
+// The import page against the stand-in reader and the fake servers: the
+// start screen, the ways in, the wait and its failures, the review with
+// its ticks, answers, joins and edits, setting a file aside and adding.
+#include "quillbrook_desktop/teacher/pages/import/edit_dialog.h"
+#include "quillbrook_desktop/teacher/pages/import/question_import_page.h"
+
+#include "quillbrook/core/api/api_client.h"
+#include "quillbrook/core/examserver/exam_server_link.h"
+#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook_desktop/widgets/file_chooser.h"
+#include "quillbrook_desktop/widgets/link_opener.h"
+#include "quillbrook_desktop/widgets/pills.h"
+#include "testkit/async.h"
+#include "testkit/fake_reader.h"
+#include "tests/quillbrook_desktop/teacher/views/teacher_view_host.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qb {
+namespace {
+
+using test::FakeReader;
+using test::runTask;
+using test::waitUntil;
+
+Json option(const char* a, const char* b, const char* c, const char* d) { return Json{{"A", a}, {"B", b}, {"C", c}, {"D", d}}; }
+
+// A paper of our own: a passage of two questions broken by a gap question,
+// a draft, one left out, a theory question, notes and lines not used.
+Json paper(const char* source = "word") {
+    const Json farm = option("Oxygen", "Carbon dioxide", "Nitrogen", "Helium");
+    return Json{
+        {"source", source},
+        {"items",
+         Json::array({
+             Json{{"row", 1}, {"status", "ready"}, {"type", "single_choice"}, {"number", 1}, {"stem", "Which gas do the goats breathe out?"},
+                  {"view", Json{{"stem", "Which gas do the goats breathe **out**?"}, {"options", farm}}}, {"options", farm},
+                  {"answer", "B"}, {"group", "g1"}},
+             Json{{"row", 2}, {"status", "draft"}, {"type", "single_choice"}, {"number", 2}, {"stem", "Where do the goats sleep?"},
+                  {"view", Json{{"options", option("Barn", "Tree", "River", "Road")}}}, {"options", option("Barn", "Tree", "River", "Road")},
+                  {"keep_order", true}, {"problems", Json::array({"No right option was found."})}, {"group", "g1"}},
+             Json{{"row", 3}, {"status", "ready"}, {"type", "gap"}, {"number", 3}, {"stem", "Water turns to vapour by ____."},
+                  {"accepted", Json::array({"evaporation", "boiling"})}},
+             Json{{"row", 4}, {"status", "ready"}, {"type", "single_choice"}, {"number", 4}, {"stem", "How many goats?"},
+                  {"view", Json{{"options", option("2", "3", "4", "5")}}}, {"options", option("2", "3", "4", "5")},
+                  {"answer", "C"}, {"group", "g1"}, {"notes", Json::array({"Answer taken from the key."})}},
+             Json{{"row", 5}, {"status", "skip"}, {"type", "theory"}, {"stem", "Describe a farm."}},
+             Json{{"row", 6}, {"status", "ready"}, {"type", "theory"}, {"number", 6}, {"stem", "Explain grazing."}, {"marks", 10},
+                  {"explanation", "Mention grass."}},
+         })},
+        {"groups", Json{{"g1", Json{{"title", "The Farm"}, {"instruction", "Read the passage and answer {questions}."},
+                                    {"view_passage", "Mr Ade keeps goats behind the school."}}}}},
+        {"pictures", Json::object()},
+        {"notes", Json::array({"Two equations could not be read.", "Answers were taken from the key at the end."})},
+        {"unused", Json::array({Json{{"text", "GREENFIELD COLLEGE"}, {"why", "header"}}, Json{{"text", "stray words"}, {"why", "unplaced"}}})},
+        {"answer_any", Json{{"n", 1}}},
+    };
+}
+
+Json ok(Json reply) {
+    reply["ok"] = true;
+    return Json{{"reply", dumpJson(reply).toStdString()}};
+}
+
+WordClipboard htmlClipboard() { return WordClipboard{QStringLiteral("Version:0.9\r\n<p>1. Name a gas.</p>"), std::nullopt, QStringLiteral("1. Name a gas.")}; }
+
+class ImportPageTest : public ::testing::Test {
+protected:
+    ImportPageTest() : installed(fake) { fake.scenario(ok(paper())); }
+    void SetUp() override { host.storeRoster(); }
+    void TearDown() override {
+        FileChooser::setChooser({});
+        LinkOpener::setOpener({});
+    }
+
+    QuestionImportPage* open(QuestionImportPage::Setup setup = {}) {
+        setup.readClipboard = [this] { return clip; };
+        page = new QuestionImportPage(std::move(setup));
+        (void)host.stack->push(page);
+        host.settle();
+        return page;
+    }
+    void readPaste() {
+        page->findChild<QPushButton*>("pasteButton")->click();
+        ASSERT_TRUE(waitUntil([&] { return page->state() == QuestionImportPage::State::review; }))
+            << page->error().value_or("no error").toStdString() << " " << int(page->state());
+        host.settle();
+    }
+    QStringList toasts() const {
+        QStringList out;
+        for (QLabel* label : host.root.findChildren<QLabel*>("qbMessageToast")) out << label->text();
+        return out;
+    }
+    QStringList texts(const char* name) const {
+        QStringList out;
+        for (StyledLabel* l : page->findChildren<StyledLabel*>(name)) out << l->text();
+        return out;
+    }
+    QList<Json> readerOps(const char* op) const {
+        QList<Json> out;
+        for (const Json& r : fake.requests())
+            if (r["request"].is_object() && r["request"]["op"] == op) out << r["request"];
+        return out;
+    }
+
+    FakeReader fake;
+    FakeReader::Installed installed;
+    test::TeacherViewHost host;
+    WordClipboard clip = htmlClipboard();
+    QuestionImportPage* page = nullptr;
+};
+
+TEST_F(ImportPageTest, TheStartScreenFromTheBankAndFromATest) {
+    open();
+    EXPECT_EQ(page->state(), QuestionImportPage::State::start);
+    EXPECT_EQ(page->heading()->text(), "Add many questions at once");
+    EXPECT_EQ(page->subtitle()->text(), "Into the question bank");
+    auto* subjects = page->findChild<QComboBox*>("subjectBox");
+    ASSERT_NE(subjects, nullptr);
+    EXPECT_EQ(subjects->currentText(), "Mathematics");
+    EXPECT_EQ(page->subject(), 3);
+    subjects->setCurrentIndex(1);
+    emit subjects->activated(1);
+    EXPECT_EQ(page->subject(), 5);
+    EXPECT_EQ(page->findChild<QPushButton*>("addButton")->isVisible(), false);
+
+    host.stack->pop();
+    open({5, QStringLiteral("this test"), {}, {}, {}});
+    EXPECT_EQ(page->findChild<QComboBox*>("subjectBox"), nullptr);
+    EXPECT_EQ(page->subtitle()->text(), "Into \"this test\" and the question bank");
+    EXPECT_EQ(page->subject(), 5);
+
+    // The cards stand side by side only above 820 px.
+    QWidget* ways = page->findChild<QWidget*>("ways");
+    ways->resize(821, 300);
+    EXPECT_TRUE(page->waysSideBySide());
+    ways->resize(820, 300);
+    EXPECT_FALSE(page->waysSideBySide());
+
+    QStringList opened;
+    LinkOpener::setOpener([&](const QUrl& url) {
+        opened << url.toString();
+        return true;
+    });
+    page->findChild<QPushButton*>("sampleButton")->click();
+    page->findChild<QPushButton*>("templateButton")->click();
+    const QString site = host.app->api().baseUrl();
+    EXPECT_EQ(opened, (QStringList{site + "/templates/Quillbrook-Questions-Sample.docx", site + "/templates/Quillbrook-Questions-Template.xlsx"}));
+}
+
+TEST_F(ImportPageTest, ASchoolWithoutSubjectsReadsWithNoSubject) {
+    host.app->db()->setJson(QStringLiteral("subjects"), Json{{"list", Json::array()}});
+    open();
+    EXPECT_EQ(page->findChild<QComboBox*>("subjectBox")->count(), 0);
+    EXPECT_FALSE(page->subject().has_value());
+    readPaste();
+    ASSERT_EQ(readerOps("paste").size(), 1);
+    EXPECT_TRUE(readerOps("paste")[0]["subject_id"].is_null());
+}
+
+TEST_F(ImportPageTest, PastingReadsAtOnceAndAnRtfOnlyClipboardIsEmpty) {
+    clip = WordClipboard{std::nullopt, QStringLiteral("{\\rtf1 x}"), std::nullopt};
+    open({3, {}, {}, {}, {}});
+    page->findChild<QPushButton*>("pasteButton")->click();
+    host.settle();
+    EXPECT_EQ(page->state(), QuestionImportPage::State::start);
+    EXPECT_EQ(page->error(), "Nothing is copied yet. In Word, select the questions (Ctrl+A) and copy them (Ctrl+C), then press this again.");
+    EXPECT_NE(page->findChild<QWidget*>("errorPanel"), nullptr);
+    EXPECT_TRUE(fake.requests().isEmpty());
+
+    clip = htmlClipboard();
+    page->findChild<QPushButton*>("pasteButton")->click();
+    // The wait text is chosen before the reading starts.
+    EXPECT_EQ(page->state(), QuestionImportPage::State::reading);
+    EXPECT_EQ(page->busy(), "Reading the questions…");
+    EXPECT_FALSE(page->error().has_value());
+    ASSERT_TRUE(waitUntil([&] { return page->state() == QuestionImportPage::State::review; }));
+    const Json request = readerOps("paste").at(0);
+    EXPECT_EQ(request["html"], "Version:0.9\r\n<p>1. Name a gas.</p>");
+    EXPECT_EQ(request["text"], "1. Name a gas.");
+    EXPECT_EQ(request["subject_id"], 3);
+    EXPECT_EQ(page->heading()->text(), "Check the questions");
+}
+
+TEST_F(ImportPageTest, AChosenFileIsReadByItsNameAndACancelReadsNothing) {
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("Term 2 paper.docx");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("PK\x03\x04 our paper");
+    file.close();
+    std::optional<QString> answer;
+    QStringList filters;
+    FileChooser::setChooser([&](QWidget*, FileChoice choice) -> QCoro::Task<std::optional<QString>> {
+        filters = choice.nameFilters;
+        co_return answer;
+    });
+    open({3, {}, {}, {}, {}});
+    runTask(page->chooseFile());
+    EXPECT_EQ(filters, QStringList{"Word or Excel (*.docx *.doc *.xlsx)"});
+    EXPECT_EQ(page->state(), QuestionImportPage::State::start);
+    EXPECT_TRUE(fake.requests().isEmpty());
+
+    answer = path;
+    page->findChild<QPushButton*>("chooseButton")->click();
+    ASSERT_TRUE(waitUntil([&] { return page->state() == QuestionImportPage::State::review; }));
+    EXPECT_EQ(readerOps("read").at(0)["name"], "Term 2 paper.docx");
+}
+
+TEST_F(ImportPageTest, FailuresShowOnTheStartScreenAndASuccessClearsThem) {
+    fake.scenario(Json{{"reply", R"({"ok": false, "message": "No questions in this file."})"}});
+    open({3, {}, {}, {}, {}});
+    runTask(page->paste());
+    host.settle();
+    EXPECT_EQ(page->state(), QuestionImportPage::State::start);
+    EXPECT_EQ(page->error(), "No questions in this file.");
+    auto* panel = page->findChild<QWidget*>("errorPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->findChild<StyledLabel*>()->text() == "No questions in this file.");
+
+    fake.scenario(ok(paper()));
+    runTask(page->paste());
+    EXPECT_FALSE(page->error().has_value());
+    EXPECT_EQ(page->state(), QuestionImportPage::State::review);
+}
+
+TEST_F(ImportPageTest, AReadingThatEndsAfterThePageClosedIsDropped) {
+    fake.scenario(Json{{"reply", dumpJson(Json{{"ok", true}, {"items", Json::array()}}).toStdString()}, {"delay_ms", 400}});
+    open({3, {}, {}, {}, {}});
+    page->findChild<QPushButton*>("pasteButton")->click();
+    EXPECT_EQ(page->state(), QuestionImportPage::State::reading);
+    host.stack->pop();
+    ASSERT_TRUE(waitUntil([&] { return fake.requests().size() == 1; }));
+    host.settle();
+    EXPECT_EQ(host.stack->depth(), 1);
+    EXPECT_TRUE(toasts().isEmpty());
+}
+
+TEST_F(ImportPageTest, TheReviewOfAWordPaper) {
+    open({3, QStringLiteral("Week 4"), {}, {}, {}});
+    readPaste();
+    QStringList chips;
+    for (Chip* chip : page->findChild<QWidget*>("countChips")->findChildren<Chip*>()) chips << chip->text();
+    EXPECT_EQ(chips, (QStringList{"4 ready", "1 need attention", "1 left out", "Read on this computer"}));
+    EXPECT_EQ(page->findChildren<QWidget*>("warningNote").size(), 1);
+    EXPECT_EQ(page->findChildren<QWidget*>("adviceNote").size(), 1);
+    // The passage's panel again after the gap question broke it.
+    EXPECT_EQ(texts("groupHeading"), QStringList(2, "PASSAGE · THE FARM · STAYS TOGETHER WHEN SHUFFLED, ITS QUESTIONS IN THIS ORDER"));
+
+    QStringList titles;
+    for (ImportItemCard* card : page->cards()) titles << card->title()->text();
+    EXPECT_EQ(titles, (QStringList{"Question 1 · Objective", "Question 2 · Objective", "Question 3 · Fill in the gap",
+                                   "Question 4 · Objective", "Question with no number · Theory · 5 marks",
+                                   "Question 6 · Theory · 10 marks"}));
+    EXPECT_EQ(page->card(1)->joinButton(), nullptr);
+    for (qint64 row : {2, 3, 4, 5, 6}) EXPECT_NE(page->card(row)->joinButton(), nullptr) << row;
+    EXPECT_EQ(page->card(3)->findChild<StyledLabel*>("accepted")->text(), "Accepted answers: evaporation · boiling");
+
+    ImportItemCard* skipped = page->card(5);
+    EXPECT_FALSE(skipped->keepBox()->isChecked());
+    EXPECT_FALSE(skipped->keepBox()->isEnabled());
+    EXPECT_DOUBLE_EQ(skipped->opacity(), 0.55);
+    EXPECT_EQ(page->addButton()->text(), "Add 5 questions to \"Week 4\"");
+
+    // "Not chosen" brings back the file's answer.
+    ImportItemCard* first = page->card(1);
+    EXPECT_TRUE(first->marked("B"));
+    first->answerBox()->setCurrentIndex(first->answerBox()->findData("D"));
+    emit first->answerBox()->activated(first->answerBox()->currentIndex());
+    EXPECT_EQ(page->answers().value(1), "D");
+    EXPECT_TRUE(first->marked("D"));
+    EXPECT_FALSE(first->marked("B"));
+    first->answerBox()->setCurrentIndex(0);
+    emit first->answerBox()->activated(0);
+    EXPECT_FALSE(page->answers().contains(1));
+    EXPECT_TRUE(first->marked("B"));
+    EXPECT_EQ(first->answerBox()->currentText(), "B");
+
+    auto* unused = page->findChild<QWidget*>("unusedPanel");
+    ASSERT_NE(unused, nullptr);
+    QStringList reasons;
+    for (Chip* chip : unused->findChildren<Chip*>()) reasons << chip->text();
+    EXPECT_EQ(reasons, (QStringList{"Heading of the paper", "Not in any question"}));
+}
+
+TEST_F(ImportPageTest, AnExcelSheetTitlesByRowWithoutJoins) {
+    fake.scenario(ok(paper("excel")));
+    open({3, {}, {}, {}, {}});
+    readPaste();
+    EXPECT_EQ(page->card(1)->title()->text(), "Row 1 · No. 1 · Objective");
+    EXPECT_EQ(page->card(5)->title()->text(), "Row 5 · Theory · 5 marks");
+    for (ImportItemCard* card : page->cards()) EXPECT_EQ(card->joinButton(), nullptr);
+}
+
+TEST_F(ImportPageTest, TicksCountTheAddButton) {
+    open({3, {}, {}, {}, {}});
+    readPaste();
+    for (ImportItemCard* card : page->cards())
+        if (card->keepBox()->isEnabled()) card->keepBox()->click();
+    EXPECT_EQ(page->addButton()->text(), "Add 0 questions");
+    EXPECT_FALSE(page->addButton()->isEnabled());
+    EXPECT_DOUBLE_EQ(page->card(1)->opacity(), 0.55);
+    page->card(3)->keepBox()->click();
+    EXPECT_EQ(page->addButton()->text(), "Add 1 question");
+    EXPECT_TRUE(page->addButton()->isEnabled());
+    EXPECT_EQ(page->dropped(), (QSet<qint64>{1, 2, 4, 6}));
+}
+
+TEST_F(ImportPageTest, JoiningAndEditingKeepTicksAndAnswersByRow) {
+    open({3, {}, {}, {}, {}});
+    readPaste();
+    page->keep(3, false);
+    page->choose(4, QStringLiteral("A"));
+    Json joined = paper();
+    joined["items"].erase(1); // row 2 went into row 1
+    fake.scenario(ok(Json{{"items", joined["items"]}}));
+    page->card(2)->joinButton()->click();
+    EXPECT_EQ(page->state(), QuestionImportPage::State::reviewBusy);
+    EXPECT_EQ(page->busy(), "Saving…");
+    EXPECT_FALSE(page->addButton()->isEnabled());
+    EXPECT_FALSE(page->card(1)->editButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return page->state() == QuestionImportPage::State::review; }));
+    host.settle();
+    const Json join = readerOps("join").at(0);
+    EXPECT_EQ(join["row"], 2);
+    EXPECT_EQ(join["items"].size(), 6u);
+    EXPECT_EQ(page->card(2), nullptr);
+    EXPECT_FALSE(page->card(3)->keepBox()->isChecked());
+    EXPECT_TRUE(page->card(4)->marked("A"));
+
+    // The edit dialog starts from the item's own values and its record goes to the reader.
+    page->card(4)->editButton()->click();
+    EditDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = host.root.findChild<EditDialog*>()) && dialog->isVisible(); }));
+    EXPECT_TRUE(dialog->answerButton("C")->isChecked()); // not the review's "A"
+    EXPECT_EQ(dialog->explanationLabel()->text(), "Explanation (optional)");
+    dialog->kindButton("theory")->click();
+    EXPECT_EQ(dialog->explanationLabel()->text(), "Marking guide (optional)");
+    EXPECT_FALSE(dialog->optionBox("A")->isVisible());
+    dialog->kindButton("single_choice")->click();
+    dialog->stemBox()->setPlainText("How many goats are there?");
+    fake.scenario(ok(Json{{"items", joined["items"]}}));
+    dialog->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return readerOps("edit").size() == 1 && page->state() == QuestionImportPage::State::review; }));
+    const Json edit = readerOps("edit").at(0);
+    EXPECT_EQ(edit["row"], 4);
+    EXPECT_EQ(edit["data"]["stem"], "How many goats are there?");
+    EXPECT_EQ(edit["data"]["answer"], "C");
+    EXPECT_EQ(edit["data"]["options"]["E"], "");
+    EXPECT_EQ(page->answers().value(4), "A");
+
+    // Cancelled: nothing is asked.
+    page->card(4)->editButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = nullptr;
+        for (EditDialog* d : host.root.findChildren<EditDialog*>())
+            if (d->isVisible()) dialog = d;
+        return dialog != nullptr;
+    }));
+    dialog->cancelButton()->click();
+    host.settle();
+    EXPECT_EQ(readerOps("edit").size(), 1);
+}
+
+TEST_F(ImportPageTest, AddingAFileReadHereClosesWithTheReadyUuids) {
+    QStringList added;
+    qint64 answerAny = 0;
+    open({3, QStringLiteral("this test"), [&](const QStringList& uuids) { added = uuids; }, [&](qint64 n) { answerAny = n; }, {}});
+    QVariant closed;
+    readPaste();
+    // Row 2 is a draft without an answer; choose one for it.
+    page->choose(2, QStringLiteral("A"));
+    page->keep(6, false);
+    page->addButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return host.stack->top() != page; }));
+    host.settle();
+    EXPECT_EQ(added.size(), 4); // rows 1 to 4
+    for (const QString& uuid : added) EXPECT_TRUE(host.app->question(uuid).has_value());
+    EXPECT_EQ(answerAny, 1);
+    EXPECT_TRUE(toasts().contains("4 questions added to \"this test\". They go up to the school at the next sync.")) << toasts().join("|").toStdString();
+}
+
+// Read by a server: the bodies it got, a failure to reach it, and adding
+// questions that are not here yet.
+class ServerImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host.storeRoster();
+        host.session.routes->importReply = paper();
+    }
+    QuestionImportPage* open(QuestionImportPage::Setup setup = {}) {
+        setup.readClipboard = [] { return htmlClipboard(); };
+        page = new QuestionImportPage(std::move(setup));
+        (void)host.stack->push(page);
+        host.settle();
+        runTask(page->paste());
+        host.settle();
+        return page;
+    }
+    QStringList toasts() const {
+        QStringList out;
+        for (QLabel* label : host.root.findChildren<QLabel*>("qbMessageToast")) out << label->text();
+        return out;
+    }
+    test::FakeHttpServer::Reply dropped() {
+        test::FakeHttpServer::Reply reply;
+        reply.dropConnection = true;
+        return reply;
+    }
+
+    test::TeacherViewHost host;
+    QuestionImportPage* page = nullptr;
+};
+
+TEST_F(ServerImportTest, TheWaitTextFollowsWhereTheFileWillBeRead) {
+    auto* empty = new QuestionImportPage({});
+    (void)host.stack->push(empty);
+    host.settle();
+    EXPECT_EQ(empty->waitText(), "Reading the questions on Quillbrook online…");
+    runTask(host.app->adoptExamServer(host.session.link()));
+    EXPECT_EQ(empty->waitText(), "Reading the questions on the school's exam server…");
+}
+
+TEST_F(ServerImportTest, AnOfflineJoinChangesNothingAndSettingAsideOfflineStillCloses) {
+    open({3, {}, {}, {}, {}});
+    ASSERT_EQ(page->state(), QuestionImportPage::State::review);
+    EXPECT_EQ(page->findChild<Chip*>("placeChip")->text(), "Read on Quillbrook online");
+    const Json before = page->file()->data();
+    host.session.service.route("POST", "/school/question-imports/import-1/questions/2/join", dropped());
+    runTask(page->join(2));
+    host.settle();
+    EXPECT_EQ(page->file()->data(), before);
+    EXPECT_TRUE(toasts().contains("The server that read this file cannot be reached now. Try again when connected."));
+    EXPECT_EQ(page->state(), QuestionImportPage::State::review);
+
+    host.session.service.route("DELETE", "/school/question-imports/import-1", dropped());
+    page->asideButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return host.stack->top() != page; }));
+    EXPECT_TRUE(host.session.routes->importDiscards().isEmpty());
+}
+
+TEST_F(ServerImportTest, SettingAsideDiscardsTheServersImport) {
+    open({3, {}, {}, {}, {}});
+    page->asideButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return host.stack->top() != page; }));
+    EXPECT_EQ(host.session.routes->importDiscards(), QStringList{"import-1"});
+}
+
+TEST_F(ServerImportTest, ThreeAddedOnTheServerThatAreNotHereYet) {
+    host.session.routes->acceptReply = Json{{"added", 3}, {"drafts", 1}, {"ready", Json::array({"r-1", "r-2", "r-3"})}};
+    QStringList added;
+    open({3, {}, [&](const QStringList& uuids) { added = uuids; }, {}, {}});
+    page->keep(4, false);
+    page->choose(1, QStringLiteral("C"));
+    runTask(page->add());
+    host.settle();
+    EXPECT_EQ(added, (QStringList{"r-1", "r-2", "r-3"}));
+    ASSERT_EQ(host.session.routes->importAccepts().size(), 1);
+    EXPECT_EQ(host.session.routes->importAccepts()[0]["body"],
+              (Json{{"rows", Json::array({1, 2, 3, 6})}, {"answers", Json{{"1", "C"}}}}));
+    EXPECT_TRUE(toasts().contains("3 questions added to the bank, and 1 draft to finish in the bank. They are on Quillbrook "
+                                  "online and come to this computer at the next sync."))
+        << toasts().join("|").toStdString();
+}
+
+TEST_F(ServerImportTest, AFailedAddKeepsTheReviewAndCallsNothingBack) {
+    bool called = false;
+    open({3, {}, [&](const QStringList&) { called = true; }, {}, {}});
+    host.session.service.route("POST", "/school/question-imports/import-1/accept", dropped());
+    runTask(page->add());
+    host.settle();
+    EXPECT_FALSE(called);
+    EXPECT_EQ(host.stack->top(), page);
+    EXPECT_EQ(page->state(), QuestionImportPage::State::review);
+    EXPECT_TRUE(toasts().contains("The server that read this file cannot be reached now. Try again when connected."));
+}
+
+} // namespace
+} // namespace qb
