@@ -5,6 +5,8 @@
 #include "quillbrook_desktop/teacher/pages/import/question_import_page.h"
 
 #include "quillbrook/core/api/api_client.h"
+#include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
+#include "testkit/teacher_records.h"
 #include "quillbrook/core/examserver/exam_server_link.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/styled_label.h"
@@ -16,6 +18,9 @@
 #include "tests/quillbrook_desktop/teacher/views/teacher_view_host.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -486,6 +491,48 @@ TEST_F(ServerImportTest, AFailedAddKeepsTheReviewAndCallsNothingBack) {
     EXPECT_EQ(host.stack->top(), page);
     EXPECT_EQ(page->state(), QuestionImportPage::State::review);
     EXPECT_TRUE(toasts().contains("The server that read this file cannot be reached now. Try again when connected."));
+}
+
+} // namespace
+} // namespace qb
+
+namespace qb {
+namespace {
+
+TEST_F(ServerImportTest, TheEditorTakesTheReadyQuestionsAndAnswerAny) {
+    TQuestion held = test::teacherQuestion("held");
+    host.app->saveQuestion(held);
+    TAssessment a = test::teacherAssessment("t1");
+    a.authorId = 900;
+    a.title.clear();
+    a.questions = {QuestionRef::ofUuid("held")};
+    host.app->saveAssessment(a);
+    auto* editor = new AssessmentEditorPage(*host.app->assessment("t1"), false);
+    (void)host.stack->push(editor);
+    host.settle();
+    host.session.routes->acceptReply = Json{{"added", 2}, {"ready", Json::array({"held", "new-1"})}};
+    host.session.routes->questions = Json::array({test::serverQuestion(test::teacherQuestion("new-1"))});
+
+    editor->questionSection()->findChild<QPushButton*>("addMany")->click();
+    host.settle();
+    page = qobject_cast<QuestionImportPage*>(host.stack->top());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->subtitle()->text(), "Into \"this test\" and the question bank");
+    EXPECT_EQ(page->subject(), 3);
+    // The editor passes the real clipboard reader: put the paste there.
+    auto* data = new QMimeData;
+    data->setHtml(QStringLiteral("<p>1. Name a gas.</p>"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    runTask(page->paste());
+    QGuiApplication::clipboard()->clear();
+    ASSERT_EQ(page->state(), QuestionImportPage::State::review);
+    EXPECT_TRUE(host.session.routes->importReads()[0].body.contains("Version:0.9"));
+    page->addButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return host.stack->top() == editor; }));
+    host.settle();
+    EXPECT_EQ(editor->working().questions, (QList<QuestionRef>{QuestionRef::ofUuid("held"), QuestionRef::ofUuid("new-1")}));
+    EXPECT_EQ(host.app->assessment("t1")->questions, editor->working().questions); // saved quietly
+    EXPECT_EQ(editor->working().settings["answer_any"], 1);
 }
 
 } // namespace
