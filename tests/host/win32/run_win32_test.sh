@@ -19,6 +19,10 @@ mkdir -p "$out"
   "$src/host/platform/win32/win32_host.cpp" "$here/win32_host_test.cpp" \
   -o "$out/win32_host_test.exe" -luser32 -lgdi32 -ldwmapi -ladvapi32 -lshell32 || exit 1
 echo "built $out/win32_host_test.exe"
+"$cxx" -std=c++20 -O1 -Wall -Wextra -Werror -static -I"$src" \
+  "$src/quillbrook_desktop/teacher/pages/import/clipboard_steps.cpp" "$here/clipboard_steps_test.cpp" \
+  -o "$out/clipboard_steps_test.exe" -luser32 -lkernel32 || exit 1
+echo "built $out/clipboard_steps_test.exe"
 
 # The Qt side of the Windows layer cannot be linked here (Debian has no Qt
 # for Windows), but it can be compiled against Qt's headers, and the
@@ -48,5 +52,9 @@ WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
 "$here/../run_under_x11.sh" "$wine" "$out/win32_host_test.exe"
 rc=$?
+if [ "$rc" -eq 0 ]; then
+  "$here/../run_under_x11.sh" "$wine" "$out/clipboard_steps_test.exe"
+  rc=$?
+fi
 "$(dirname "$wine")/wineserver" -k >/dev/null 2>&1 || true
 exit "$rc"
