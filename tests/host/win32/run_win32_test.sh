@@ -30,7 +30,7 @@ echo "built $out/clipboard_steps_test.exe"
 qt="$(qmake6 -query QT_INSTALL_HEADERS 2>/dev/null || echo /usr/include/x86_64-linux-gnu/qt6)"
 mkspec="$(qmake6 -query QT_HOST_DATA 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6)/mkspecs/linux-g++"
 for f in host/platform/win32/win32_window_platform.cpp host/platform/win32/process_setup.cpp \
-         host/host_window.cpp host/main.cpp; do
+         host/host_window.cpp host/main.cpp quillbrook_desktop/teacher/pages/import/word_clipboard.cpp; do
   "$cxx" -std=c++20 -fsyntax-only -Wall -I"$src" -I"$qt" -I"$qt/QtCore" -I"$qt/QtGui" -I"$qt/QtWidgets" -I"$mkspec" \
     "$src/$f" || exit 1
 done
