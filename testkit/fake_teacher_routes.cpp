@@ -188,9 +188,10 @@ void FakeTeacherRoutes::installImports() {
         Json reply = importReply;
         reply["uuid"] = uuid.toStdString();
         const QString base = QStringLiteral("/school/question-imports/") + uuid;
-        install_("POST", base + QStringLiteral("/accept"), [this, uuid](const Request& accept) {
-            importAccepts_ << Json{{"uuid", uuid.toStdString()}, {"body", parseJson(accept.body)}};
-            return Reply::json(acceptReply);
+        install_("POST", base + QStringLiteral("/accept"), [this, uuid, request](const Request& accepting) {
+            const Json body = parseJson(accepting.body);
+            importAccepts_ << Json{{"uuid", uuid.toStdString()}, {"body", body}};
+            return Reply::json(accept ? accept(request, body) : acceptReply);
         });
         install_("DELETE", base, [this, uuid](const Request&) {
             importDiscards_ << uuid;

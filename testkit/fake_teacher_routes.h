@@ -132,6 +132,9 @@ public:
     std::optional<int> refuseImports;
     Json acceptReply = Json{{"added", 0}, {"drafts", 0}, {"in_exam", 0}, {"groups", 0},
                             {"ready", Json::array()}, {"drafted", Json::array()}};
+    // When set, answers "/accept" in place of `acceptReply`, given the read
+    // request of the import and the accept's body.
+    std::function<Json(const Request& read, const Json& body)> accept;
     const QList<Request>& importReads() const { return importReads_; }
     // {"uuid", "body"} of each accept, and the uuids discarded.
     const QList<Json>& importAccepts() const { return importAccepts_; }

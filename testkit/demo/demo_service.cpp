@@ -12,6 +12,7 @@
 #include "testkit/fake_study_routes.h"
 #include "testkit/fake_teacher_routes.h"
 #include "testkit/fake_teaching_routes.h"
+#include "testkit/demo/demo_imports.h"
 #include "testkit/token_builder.h"
 
 #include <QBuffer>
@@ -339,6 +340,8 @@ void DemoService::installTeacherSchool() {
         for (const char* list : {"questions", "assessments", "results"}) reply[list] = sample[list];
         reply["materials"] = materials;
     };
+    for (FakeTeacherRoutes* routes : {teacher_.get(), examTeacher_.get()})
+        installDemoImports(*routes, kTeacherId, [this] { return service_->now(); });
     teacher_->school = sample["school"];
     teacher_->school["id"] = kSchoolId;
     teacher_->school["name"] = school()["name"];

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <memory>
 
 namespace qb::test {
@@ -364,6 +366,38 @@ TEST_F(DemoServiceTest, TheTeachersRemindersAreKeptAndTheirRulesFollowWithTheNex
     runTask(device.client.stopTeacherReminder(first));
     EXPECT_EQ(runTask(device.client.teacherReminders()).at("reminders").size(), 2);
     EXPECT_EQ(runTask(device.client.schoolSync(sync)).at("reminders").size(), 3);
+}
+
+TEST_F(DemoServiceTest, AnyPaperReadsAsTheSamplePaperAndItsRowsComeDownAsQuestions) {
+    Device device(demo->serviceUrl());
+    device.signIn(DemoService::teacherLogin(), printed(QStringLiteral("teacher")));
+    const Json first = runTask(device.client.schoolSync(Json{{"cursor", 0}, {"roster_hash", nullptr},
+                                                             {"questions", Json::array()},
+                                                             {"assessments", Json::array()}}));
+    QuestionImportInput paste;
+    paste.html = QStringLiteral("<p>anything</p>");
+    paste.subjectId = 1;
+    const Json paper = runTask(device.client.questionImportRead(paste));
+    EXPECT_EQ(paper.at("answer_any").at("n"), 1);
+    EXPECT_EQ(paper.at("unused").size(), 2);
+    EXPECT_EQ(paper.at("notes").size(), 2);
+    std::set<std::string> kinds;
+    for (const Json& item : paper.at("items")) kinds.insert(item.at("type").get<std::string>());
+    EXPECT_EQ(kinds, (std::set<std::string>{"single_choice", "gap", "theory"}));
+
+    // Row 2 has no answer of its own: with one chosen it is ready; row 5 is left out.
+    const Json added = runTask(device.client.questionImportAccept(paper.at("uuid").get<QString>(), {1, 2, 3, 4}, {{2, "A"}}));
+    EXPECT_EQ(added.at("added"), 4);
+    EXPECT_EQ(added.at("drafts"), 0);
+    const Json later = runTask(device.client.schoolSync(Json{{"cursor", first.at("cursor")}, {"roster_hash", first.at("roster_hash")},
+                                                             {"questions", Json::array()},
+                                                             {"assessments", Json::array()}}));
+    ASSERT_EQ(later.at("questions").size(), 4);
+    const Json& joined = later.at("questions").at(1);
+    EXPECT_EQ(joined.at("correct"), "A");
+    EXPECT_EQ(joined.at("subject_id"), 1);
+    EXPECT_EQ(joined.at("group").at("uuid"), later.at("questions").at(0).at("group").at("uuid"));
+    EXPECT_EQ(added.at("ready").at(3), later.at("questions").at(3).at("uuid"));
 }
 
 TEST_F(DemoServiceTest, RefusesWrongPasswordsAndUnknownTokens) {
