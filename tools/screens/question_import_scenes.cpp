@@ -1,0 +1,91 @@
+// Filling a new test at once: the import page's start screen, the review of
+// the demo's sample paper, the edit dialog, adding into the test, and the
+// random draw, with the demo teacher signed in.
+#include "tools/screens/screens.h"
+
+#include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
+#include "quillbrook_desktop/teacher/pages/draw/draw_dialog.h"
+#include "quillbrook_desktop/teacher/pages/home/teacher_home_page.h"
+#include "quillbrook_desktop/teacher/pages/import/edit_dialog.h"
+#include "quillbrook_desktop/teacher/pages/import/question_import_page.h"
+#include "quillbrook_desktop/teacher/shell/teacher_shell.h"
+#include "quillbrook_desktop/widgets/choice_chip.h"
+#include "quillbrook_desktop/widgets/file_chooser.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+using qb::screens::SceneFailed;
+using qb::screens::ScreensContext;
+
+void importScenes(ScreensContext& c) {
+    c.teacherSignedIn();
+    auto* shell = c.find<qb::TeacherShell>();
+    if (!shell) throw SceneFailed("the teacher window is not shown");
+    c.resizeWindow(ScreensContext::kWide);
+    shell->nav().go(qb::TeacherSection::home);
+    c.waitFor([&] { return c.find<qb::TeacherHomePage>() != nullptr; }, QStringLiteral("the teacher's home"));
+    qb::openNewAssessment(c.find<qb::TeacherHomePage>(), QStringLiteral("test"));
+    c.waitFor([&] { return c.find<qb::AssessmentEditorPage>() && c.find<qb::AssessmentEditorPage>()->isVisible(); },
+              QStringLiteral("the new test"));
+    qb::AssessmentEditorPage* editor = c.find<qb::AssessmentEditorPage>();
+    editor->titleBox()->setText(QStringLiteral("Market day test"));
+
+    // A paper of our own making; the demo reads any file as its sample paper.
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("Market day test.docx"));
+    QFile paper(path);
+    if (!paper.open(QIODevice::WriteOnly)) throw SceneFailed("the sample .docx cannot be written");
+    paper.write("PK\x03\x04 Market day test");
+    paper.close();
+    qb::FileChooser::setChooser([path](QWidget*, qb::FileChoice) -> QCoro::Task<std::optional<QString>> { co_return path; });
+
+    editor->questionSection()->findChild<QPushButton*>(QStringLiteral("addMany"))->click();
+    c.waitFor([&] { return c.find<qb::QuestionImportPage>() && c.find<qb::QuestionImportPage>()->isVisible(); },
+              QStringLiteral("the import page"));
+    auto* page = c.find<qb::QuestionImportPage>();
+    c.pause(500);
+    c.saveBothSizes(QStringLiteral("teacher-import-start"));
+
+    page->findChild<QPushButton*>(QStringLiteral("chooseButton"))->click();
+    c.waitFor([&] { return page->state() == qb::QuestionImportPage::State::review; }, QStringLiteral("the review"), 60000);
+    qb::FileChooser::setChooser({});
+    page->keep(5, false);
+    page->choose(2, QStringLiteral("A"));
+    c.pause(600);
+    c.saveBothSizes(QStringLiteral("teacher-import-review"));
+
+    page->card(1)->editButton()->click();
+    c.waitFor([&] { return c.find<qb::EditDialog>() && c.find<qb::EditDialog>()->isVisible(); }, QStringLiteral("the edit dialog"));
+    c.pause(400);
+    c.save(QStringLiteral("teacher-import-edit"));
+    c.find<qb::EditDialog>()->cancelButton()->click();
+    c.pause(300);
+
+    page->addButton()->click();
+    c.waitFor([&] { return c.find<qb::QuestionImportPage>() == nullptr; }, QStringLiteral("the questions added"), 60000);
+    c.waitFor([&] { return editor->working().questions.size() >= 4; }, QStringLiteral("the test listing them"), 60000);
+    c.pause(600);
+    c.save(QStringLiteral("teacher-import-added"));
+
+    editor->questionSection()->findChild<QPushButton*>(QStringLiteral("draw"))->click();
+    c.waitFor([&] { return c.find<qb::DrawDialog>() && c.find<qb::DrawDialog>()->isVisible(); }, QStringLiteral("the draw dialog"));
+    qb::DrawDialog* draw = c.find<qb::DrawDialog>();
+    draw->countBox()->setText(QStringLiteral("5"));
+    if (!draw->topicChips().isEmpty()) draw->topicChips().first()->click();
+    c.pause(400);
+    c.save(QStringLiteral("teacher-draw"));
+    draw->cancelButton()->click();
+    c.pause(300);
+}
+
+} // namespace
+
+QB_SCREEN_SCENE(970, "teacher-import", importScenes);
