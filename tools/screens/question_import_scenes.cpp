@@ -47,7 +47,12 @@ void importScenes(ScreensContext& c) {
     paper.close();
     qb::FileChooser::setChooser([path](QWidget*, qb::FileChoice) -> QCoro::Task<std::optional<QString>> { co_return path; });
 
-    editor->questionSection()->findChild<QPushButton*>(QStringLiteral("addMany"))->click();
+    const auto addButton = [&](const char* name) {
+        QPushButton* b = editor->questionSection()->findChild<QPushButton*>(QString::fromLatin1(name));
+        return b && b->isVisible() ? b : nullptr;
+    };
+    c.waitFor([&] { return addButton("addMany") != nullptr; }, QStringLiteral("the add buttons"));
+    addButton("addMany")->click();
     c.waitFor([&] { return c.find<qb::QuestionImportPage>() && c.find<qb::QuestionImportPage>()->isVisible(); },
               QStringLiteral("the import page"));
     auto* page = c.find<qb::QuestionImportPage>();
@@ -75,7 +80,8 @@ void importScenes(ScreensContext& c) {
     c.pause(600);
     c.save(QStringLiteral("teacher-import-added"));
 
-    editor->questionSection()->findChild<QPushButton*>(QStringLiteral("draw"))->click();
+    c.waitFor([&] { return addButton("draw") != nullptr; }, QStringLiteral("the draw button"));
+    addButton("draw")->click();
     c.waitFor([&] { return c.find<qb::DrawDialog>() && c.find<qb::DrawDialog>()->isVisible(); }, QStringLiteral("the draw dialog"));
     qb::DrawDialog* draw = c.find<qb::DrawDialog>();
     draw->countBox()->setText(QStringLiteral("5"));

@@ -70,20 +70,20 @@ DrawDialog::DrawDialog(TeacherApp& app, qint64 subjectId, QSet<QuestionRef> inAs
     count_->setAccessibleName(QStringLiteral("How many"));
     count_->setInputMethodHints(Qt::ImhDigitsOnly);
     count_->setFixedWidth(110);
-    controls->addWidget(labelled(QStringLiteral("How many"), count_));
+    controls->addWidget(labelled(QStringLiteral("How many"), count_), 0, Qt::AlignBottom);
     level_ = new QComboBox(this);
     level_->setObjectName(QStringLiteral("drawLevel"));
     level_->setAccessibleName(QStringLiteral("Class level"));
     level_->addItem(QStringLiteral("Any"));
     for (const QString& level : drawLevels()) level_->addItem(level, level);
-    controls->addWidget(labelled(QStringLiteral("Class level"), level_));
+    controls->addWidget(labelled(QStringLiteral("Class level"), level_), 0, Qt::AlignBottom);
     source_ = new QComboBox(this);
     source_->setObjectName(QStringLiteral("drawSource"));
     source_->setAccessibleName(QStringLiteral("Source"));
     source_->addItem(QStringLiteral("Ours and past questions"), drawsource::both);
     source_->addItem(QStringLiteral("Our school's bank"), drawsource::school);
     source_->addItem(QStringLiteral("Quillbrook past questions"), drawsource::pool);
-    controls->addWidget(labelled(QStringLiteral("Source"), source_), 1);
+    controls->addWidget(labelled(QStringLiteral("Source"), source_), 1, Qt::AlignBottom);
     column->addLayout(controls);
 
     column->addWidget(new StyledLabel(QStringLiteral("TOPICS (none ticked: any topic)"), Qb::label(), this));
@@ -94,7 +94,8 @@ DrawDialog::DrawDialog(TeacherApp& app, qint64 subjectId, QSet<QuestionRef> inAs
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidget(chips_);
-    area->setMaximumHeight(kChipsHeight);
+    area->viewport()->setAutoFillBackground(false);
+    chips_->setAutoFillBackground(false);
     chipArea_ = area;
     column->addWidget(area);
     noTopics_ = new StyledLabel(QStringLiteral("No topics yet: questions in this subject have none, or none are on this computer."),
@@ -163,8 +164,10 @@ void DrawDialog::redraw() {
             QMetaObject::invokeMethod(this, [this, topic, on] { tickTopic(topic, on); }, Qt::QueuedConnection);
         });
         chipWrap_->addWidget(chip);
+        chip->show(); // counted by the wrap's height at once
     }
     chipArea_->setVisible(!topics.isEmpty());
+    fitChips();
     noTopics_->setVisible(topics.isEmpty());
 
     const int m = int(matching_.size());
@@ -173,6 +176,17 @@ void DrawDialog::redraw() {
     countLine_->setTextStyle(Qb::text(QColor::fromRgba(line.warns ? kAmber : kGrey)));
     draw_->setText(QStringLiteral("Draw %1").arg(std::min(wanted_, m)));
     draw_->setEnabled(wanted_ > 0 && m > 0);
+}
+
+void DrawDialog::fitChips() {
+    // As tall as its chips, up to 220; past that the chips scroll.
+    const int chipWidth = std::max(chipArea_->width(), minimumWidth() - 48);
+    chipArea_->setFixedHeight(std::min(kChipsHeight, chipWrap_->heightForWidth(chipWidth) + 2));
+}
+
+void DrawDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    fitChips();
 }
 
 void DrawDialog::drawNow() {

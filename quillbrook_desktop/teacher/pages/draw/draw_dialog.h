@@ -57,8 +57,12 @@ public:
     // The references drawn by the last press of the draw button.
     const QList<QuestionRef>& drawn() const { return drawn_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void redraw();
+    void fitChips();
     void drawNow();
 
     TeacherApp& app_;

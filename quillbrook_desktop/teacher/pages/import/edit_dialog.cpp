@@ -34,7 +34,7 @@ QPlainTextEdit* textArea(const QString& text, int minLines, int maxLines, QWidge
     return box;
 }
 
-StyledLabel* small(const QString& text, QWidget* parent) {
+StyledLabel* caption(const QString& text, QWidget* parent) {
     auto* label = new StyledLabel(text, Qb::small(), parent);
     label->setWordWrap(true);
     return label;
@@ -76,12 +76,12 @@ EditDialog::EditDialog(const ImportItem& item, QWidget* parent) : QDialog(parent
     segments->addStretch(1);
     column->addLayout(segments);
 
-    column->addWidget(small(QStringLiteral("Question"), content));
+    column->addWidget(caption(QStringLiteral("Question"), content));
     stem_ = textArea(start.stem, 3, 10, content);
     stem_->setObjectName(QStringLiteral("editStem"));
     stem_->setAccessibleName(QStringLiteral("Question"));
     column->addWidget(stem_);
-    column->addWidget(small(QStringLiteral("x² and H₂O stay as they are; **bold**, ++underline++, $maths$, and ![Figure](…) "
+    column->addWidget(caption(QStringLiteral("x² and H₂O stay as they are; **bold**, ++underline++, $maths$, and ![Figure](…) "
                                            "for a picture. For a gap, type ____ where the answer goes."),
                             content));
 
@@ -112,7 +112,7 @@ EditDialog::EditDialog(const ImportItem& item, QWidget* parent) : QDialog(parent
     gap_ = new QWidget(content);
     auto* gapColumn = new QVBoxLayout(gap_);
     gapColumn->setContentsMargins(0, 0, 0, 0);
-    gapColumn->addWidget(small(QStringLiteral("Accepted answers, separated by |"), gap_));
+    gapColumn->addWidget(caption(QStringLiteral("Accepted answers, separated by |"), gap_));
     accepted_ = new QLineEdit(start.accepted, gap_);
     accepted_->setObjectName(QStringLiteral("editAccepted"));
     accepted_->setAccessibleName(QStringLiteral("Accepted answers, separated by |"));
@@ -122,7 +122,7 @@ EditDialog::EditDialog(const ImportItem& item, QWidget* parent) : QDialog(parent
     theory_ = new QWidget(content);
     auto* theoryColumn = new QVBoxLayout(theory_);
     theoryColumn->setContentsMargins(0, 0, 0, 0);
-    theoryColumn->addWidget(small(QStringLiteral("Marks"), theory_));
+    theoryColumn->addWidget(caption(QStringLiteral("Marks"), theory_));
     marks_ = new QLineEdit(start.marks, theory_);
     marks_->setObjectName(QStringLiteral("editMarks"));
     marks_->setAccessibleName(QStringLiteral("Marks"));
@@ -131,7 +131,7 @@ EditDialog::EditDialog(const ImportItem& item, QWidget* parent) : QDialog(parent
     theoryColumn->addWidget(marks_);
     column->addWidget(theory_);
 
-    explanationLabel_ = small(QString(), content);
+    explanationLabel_ = caption(QString(), content);
     explanationLabel_->setObjectName(QStringLiteral("explanationLabel"));
     column->addWidget(explanationLabel_);
     explanation_ = textArea(start.explanation, 2, 6, content);
@@ -176,6 +176,10 @@ QAbstractButton* EditDialog::kindButton(const QString& type) const {
 }
 
 void EditDialog::showKind() {
+    for (QAbstractButton* b : kinds_->buttons()) {
+        b->setChecked(b->property("kindKey").toString() == type_);
+        setButtonKind(b, b->isChecked() ? ButtonKind::filled : ButtonKind::outlined);
+    }
     objective_->setVisible(type_ == QLatin1String("single_choice"));
     gap_->setVisible(type_ == QLatin1String("gap"));
     theory_->setVisible(type_ == QLatin1String("theory"));

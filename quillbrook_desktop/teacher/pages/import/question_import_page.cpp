@@ -551,7 +551,9 @@ QWidget* QuestionImportPage::groupPanel(const ImportGroup& group, const DiagramM
     heading->setObjectName(QStringLiteral("groupHeading"));
     col->addWidget(heading);
     if (group.instruction && !group.instruction->isEmpty()) {
-        QbmView* view = markup(*group.instruction, diagrams);
+        QString shown = *group.instruction;
+        shown.replace(QStringLiteral("{questions}"), QStringLiteral("the questions that follow"));
+        QbmView* view = markup(shown, diagrams);
         QbmTextStyle italic;
         italic.size = 14;
         italic.italic = true;

@@ -481,6 +481,23 @@ TEST_F(ServerImportTest, ThreeAddedOnTheServerThatAreNotHereYet) {
         << toasts().join("|").toStdString();
 }
 
+TEST_F(ServerImportTest, ThreeAddedOnTheExamServerThatAreNotHereYet) {
+    runTask(host.app->adoptExamServer(host.session.link()));
+    runTask(host.app->acceptExamServerLogin(Json{{"token", host.session.examServer().token()}, {"exam_server", true}}));
+    host.session.serverRoutes().importReply = paper();
+    host.session.serverRoutes().acceptReply = Json{{"added", 3}, {"ready", Json::array({"x-1", "x-2", "x-3"})}};
+    open({3, QStringLiteral("Week 4"), {}, {}, {}});
+    ASSERT_TRUE(page->file() && page->file()->onExamServer());
+    EXPECT_EQ(page->findChild<Chip*>("placeChip")->text(), "Read on the school's exam server");
+    runTask(page->add());
+    host.settle();
+    ASSERT_EQ(host.session.serverRoutes().importAccepts().size(), 1);
+    EXPECT_TRUE(host.session.routes->importAccepts().isEmpty());
+    EXPECT_TRUE(toasts().contains("3 questions added to \"Week 4\". They are on the school's exam server and come to this "
+                                  "computer at the next sync."))
+        << toasts().join("|").toStdString();
+}
+
 TEST_F(ServerImportTest, AFailedAddKeepsTheReviewAndCallsNothingBack) {
     bool called = false;
     open({3, {}, [&](const QStringList&) { called = true; }, {}, {}});
