@@ -1,7 +1,8 @@
 // Ticking one card of an import review of 150 items with pictures and ten
 // passages, against laying out that card's markup alone with QbmView: the
 // limit. The goal: a tick within 3 times that layout, so a tick never
-// rebuilds the whole review.
+// rebuilds the whole review. A tick of a card on screen also repaints that
+// card, so the same markup laid out and painted alone is measured beside it.
 #include "bench/widgets_bench_main.h"
 #include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook/ui/page_stack.h"
@@ -18,6 +19,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QScrollArea>
 
 #include <benchmark/benchmark.h>
 
@@ -91,6 +93,10 @@ struct Fixture {
         qb::test::runTask(page->paste());
         settle();
         if (page->cards().size() != kItems) throw std::runtime_error("the review did not show every item");
+        // The ticked card is on screen, as the teacher sees it.
+        for (QScrollArea* area : page->findChildren<QScrollArea*>())
+            if (area->widget() && area->widget()->isAncestorOf(page->card(kRow))) area->ensureWidgetVisible(page->card(kRow));
+        settle();
     }
     static void settle() {
         for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
@@ -119,6 +125,31 @@ void BM_CardMarkupAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_CardMarkupAlone)->Unit(benchmark::kMicrosecond);
 
+// The same markup laid out and painted into an image of the card's width:
+// what redrawing the changed card costs at least.
+void BM_CardMarkupPainted(benchmark::State& state) {
+    qb::ImportItemCard* card = fixture->page->card(kRow);
+    const qb::ImportItem item = card->item();
+    const qb::DiagramMap diagrams = fixture->page->file()->diagrams();
+    const int width = card->width();
+    QImage image(width, card->height(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        int y = 0;
+        for (const QString& text : QStringList{item.viewStem.value_or(item.stem), item.viewOptions.value("A"),
+                                               item.viewOptions.value("B"), item.viewOptions.value("C"), item.viewOptions.value("D")}) {
+            qb::QbmView view(text);
+            view.setAssets(diagrams);
+            const int height = view.heightForWidth(width);
+            view.resize(width, height);
+            view.render(&painter, QPoint(0, y));
+            y += height;
+        }
+        benchmark::DoNotOptimize(y);
+    }
+}
+BENCHMARK(BM_CardMarkupPainted)->Unit(benchmark::kMicrosecond);
+
 // Unticking and ticking the card again, each followed by the event loop's
 // layout and paint of the page.
 void BM_TickOneCard(benchmark::State& state) {
@@ -132,6 +163,20 @@ void BM_TickOneCard(benchmark::State& state) {
     if (page->cards().size() != kItems) state.SkipWithError("the review was rebuilt");
 }
 BENCHMARK(BM_TickOneCard)->Unit(benchmark::kMicrosecond);
+
+// The same for the first card, scrolled out of view: the page's own work
+// for a tick (its state, the card, the footer, the layout) without painting.
+void BM_TickCardOutOfView(benchmark::State& state) {
+    qb::QuestionImportPage* page = fixture->page;
+    bool kept = true;
+    for (auto _ : state) {
+        kept = !kept;
+        page->keep(1, kept);
+        Fixture::settle();
+    }
+    if (page->cards().size() != kItems) state.SkipWithError("the review was rebuilt");
+}
+BENCHMARK(BM_TickCardOutOfView)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

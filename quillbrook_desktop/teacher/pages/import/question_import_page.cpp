@@ -162,6 +162,55 @@ private:
     QVariantAnimation anim_;
 };
 
+} // namespace
+
+// A veil of the page's colour over a card: at 0.45 the card shows at 55 %.
+// Cheaper than an opacity effect, which paints the card through a pixmap.
+class CardVeil : public QWidget {
+public:
+    explicit CardVeil(QWidget* card) : QWidget(card) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        anim_.setDuration(180);
+        QObject::connect(&anim_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            shown_ = v.toDouble();
+            update();
+        });
+        card->installEventFilter(this);
+    }
+    double shown() const { return shown_; }
+    void fadeTo(double amount, bool animate) {
+        anim_.stop();
+        if (!animate) {
+            shown_ = amount;
+            update();
+            return;
+        }
+        anim_.setStartValue(shown_);
+        anim_.setEndValue(amount);
+        raise();
+        anim_.start();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) setGeometry(static_cast<QWidget*>(watched)->rect());
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override {
+        if (shown_ <= 0) return;
+        QPainter p(this);
+        QColor veil = rgb(palette::page);
+        veil.setAlphaF(shown_);
+        p.fillRect(rect(), veil);
+    }
+
+private:
+    double shown_ = 0;
+    QVariantAnimation anim_;
+};
+
+namespace {
+
 // Two cards side by side above 820 px, one above the other at or below.
 class WaysRow : public QWidget {
 public:
@@ -275,9 +324,7 @@ ImportItemCard::ImportItemCard(const ImportItem& item, const DiagramMap& diagram
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(card);
-    fade_ = new QGraphicsOpacityEffect(this);
-    fade_->setOpacity(1);
-    setGraphicsEffect(fade_);
+    veil_ = new CardVeil(this);
     setAnswer(item.answer);
 }
 
@@ -289,17 +336,10 @@ bool ImportItemCard::marked(const QString& letter) const {
 double ImportItemCard::opacity() const { return kept_ ? 1.0 : 0.55; }
 
 void ImportItemCard::setKept(bool kept, bool animate) {
+    if (kept == kept_) return;
     kept_ = kept;
     keep_->setChecked(kept);
-    const double to = opacity();
-    if (!animate || PlatformMotion::instance().disableAnimations()) {
-        fade_->setOpacity(to);
-        return;
-    }
-    auto* anim = new QPropertyAnimation(fade_, "opacity", this);
-    anim->setDuration(180);
-    anim->setEndValue(to);
-    anim->start(QAbstractAnimation::DeleteWhenStopped);
+    veil_->fadeTo(kept ? 0.0 : 0.45, animate && !PlatformMotion::instance().disableAnimations());
 }
 
 void ImportItemCard::setAnswer(const std::optional<QString>& answer) {
@@ -582,7 +622,8 @@ QWidget* QuestionImportPage::groupPanel(const ImportGroup& group, const DiagramM
 }
 
 QWidget* QuestionImportPage::review() {
-    const ImportFileView view = ImportFileView::of(file_->data());
+    view_ = ImportFileView::of(file_->data());
+    const ImportFileView& view = view_;
     DiagramMap diagrams;
     try {
         diagrams = file_->diagrams();
@@ -690,7 +731,7 @@ QWidget* QuestionImportPage::review() {
 void QuestionImportPage::updateFooter() {
     if (!file_) return;
     int kept = 0;
-    for (const ImportItem& item : ImportFileView::of(file_->data()).items)
+    for (const ImportItem& item : view_.items)
         if (importKept(item, dropped_)) ++kept;
     add_->setText(importAddText(kept, setup_.into));
     add_->setEnabled(kept > 0 && !busy_);

@@ -20,13 +20,13 @@
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
-class QGraphicsOpacityEffect;
 class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 
 namespace qb {
 
+class CardVeil;
 class StyledLabel;
 class TeacherApp;
 
@@ -68,7 +68,7 @@ private:
     QPushButton* join_ = nullptr;
     QMap<QString, QWidget*> rows_;
     QMap<QString, QWidget*> answerWords_;
-    QGraphicsOpacityEffect* fade_ = nullptr;
+    CardVeil* veil_ = nullptr;
     bool kept_ = true;
 };
 
@@ -146,6 +146,7 @@ private:
     std::optional<QString> error_;
     QSet<qint64> dropped_;
     QMap<qint64, QString> answers_;
+    ImportFileView view_; // the file as the review shows it, read when it is drawn
     bool started_ = false;
     int shownBody_ = -1; // which body is shown: 0 start, 1 wait, 2 review
 
