@@ -3,6 +3,9 @@
 // random draw, with the demo teacher signed in.
 #include "tools/screens/screens.h"
 
+#include "testkit/demo/demo_service.h"
+#include "testkit/fake_teacher_routes.h"
+
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
 #include "quillbrook_desktop/teacher/pages/draw/draw_dialog.h"
 #include "quillbrook_desktop/teacher/pages/home/teacher_home_page.h"
@@ -17,8 +20,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -56,14 +64,21 @@ void importScenes(ScreensContext& c) {
     c.waitFor([&] { return c.find<qb::QuestionImportPage>() && c.find<qb::QuestionImportPage>()->isVisible(); },
               QStringLiteral("the import page"));
     auto* page = c.find<qb::QuestionImportPage>();
+    c.waitFor([&] { return page->findChild<QPushButton*>(QStringLiteral("chooseButton")) != nullptr; }, QStringLiteral("the ways in"));
     c.pause(500);
     c.saveBothSizes(QStringLiteral("teacher-import-start"));
 
     page->findChild<QPushButton*>(QStringLiteral("chooseButton"))->click();
     c.waitFor([&] { return page->state() == qb::QuestionImportPage::State::review; }, QStringLiteral("the review"), 60000);
     qb::FileChooser::setChooser({});
-    page->keep(5, false);
-    page->choose(2, QStringLiteral("A"));
+    // Untick one, answer one, join one, edit one.
+    page->card(5)->keepBox()->click();
+    QComboBox* answer = page->card(2)->answerBox();
+    answer->setCurrentIndex(answer->findData(QStringLiteral("A")));
+    emit answer->activated(answer->currentIndex());
+    const auto idle = [&] { return page->state() == qb::QuestionImportPage::State::review; };
+    page->card(3)->joinButton()->click();
+    c.waitFor(idle, QStringLiteral("the join"), 60000);
     c.pause(600);
     c.saveBothSizes(QStringLiteral("teacher-import-review"));
 
@@ -71,14 +86,42 @@ void importScenes(ScreensContext& c) {
     c.waitFor([&] { return c.find<qb::EditDialog>() && c.find<qb::EditDialog>()->isVisible(); }, QStringLiteral("the edit dialog"));
     c.pause(400);
     c.save(QStringLiteral("teacher-import-edit"));
-    c.find<qb::EditDialog>()->cancelButton()->click();
+    c.find<qb::EditDialog>()->saveButton()->click();
+    c.waitFor([&] { return c.demo().teacherRoutes().importReads().size() == 1 && idle(); }, QStringLiteral("the edit"), 60000);
     c.pause(300);
+    if (page->dropped() != QSet<qint64>{5} || page->answers().value(2) != QStringLiteral("A"))
+        throw SceneFailed("the join or the edit lost a tick or an answer");
 
     page->addButton()->click();
     c.waitFor([&] { return c.find<qb::QuestionImportPage>() == nullptr; }, QStringLiteral("the questions added"), 60000);
     c.waitFor([&] { return editor->working().questions.size() >= 4; }, QStringLiteral("the test listing them"), 60000);
+    if (editor->working().settings.value("answer_any", qb::Json()) != qb::Json(1))
+        throw SceneFailed("the test did not take the paper's answer_any");
     c.pause(600);
     c.save(QStringLiteral("teacher-import-added"));
+
+    // Pasting what another program holds on the X11 clipboard, as Word would.
+    QProcess owner;
+    owner.setProgram(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qb_clipboard_owner")));
+    owner.start();
+    c.waitFor([&] { return owner.canReadLine() && owner.readLine().startsWith("owned"); }, QStringLiteral("the clipboard's owner"));
+    c.waitFor([&] { return addButton("addMany") != nullptr; }, QStringLiteral("the add buttons again"));
+    addButton("addMany")->click();
+    c.waitFor([&] { return c.find<qb::QuestionImportPage>() && c.find<qb::QuestionImportPage>()->isVisible(); },
+              QStringLiteral("the import page again"));
+    page = c.find<qb::QuestionImportPage>();
+    c.waitFor([&] { return page->findChild<QPushButton*>(QStringLiteral("pasteButton")) != nullptr; }, QStringLiteral("the paste button"));
+    page->findChild<QPushButton*>(QStringLiteral("pasteButton"))->click();
+    c.waitFor(idle, QStringLiteral("the pasted paper"), 60000);
+    owner.closeWriteChannel();
+    owner.waitForFinished(5000);
+    const QByteArray body = c.demo().teacherRoutes().importReads().last().body;
+    if (!body.contains("Version:0.9") || !body.contains("Mama Ngozi") || !body.contains("rtf1"))
+        throw SceneFailed("the paste did not carry Word's forms");
+    c.pause(400);
+    c.save(QStringLiteral("teacher-import-pasted"));
+    page->asideButton()->click();
+    c.waitFor([&] { return c.find<qb::QuestionImportPage>() == nullptr; }, QStringLiteral("the paste set aside"), 60000);
 
     c.waitFor([&] { return addButton("draw") != nullptr; }, QStringLiteral("the draw button"));
     addButton("draw")->click();
@@ -88,8 +131,12 @@ void importScenes(ScreensContext& c) {
     if (!draw->topicChips().isEmpty()) draw->topicChips().first()->click();
     c.pause(400);
     c.save(QStringLiteral("teacher-draw"));
-    draw->cancelButton()->click();
-    c.pause(300);
+    const qsizetype before = editor->working().questions.size();
+    const int wanted = std::min(5, draw->drawButton()->text().mid(5).toInt());
+    draw->drawButton()->click();
+    c.waitFor([&] { return editor->working().questions.size() == before + wanted; }, QStringLiteral("the drawn questions"));
+    c.pause(400);
+    c.save(QStringLiteral("teacher-drawn"));
 }
 
 } // namespace
