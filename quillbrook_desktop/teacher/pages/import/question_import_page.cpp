@@ -835,13 +835,11 @@ QCoro::Task<void> QuestionImportPage::read(QuestionImportInput input) {
     self->setBusy(std::nullopt);
 }
 
-QCoro::Task<void> QuestionImportPage::call(std::function<QCoro::Task<void>(QuestionFile&)> change) {
+QCoro::Task<bool> QuestionImportPage::attempt(std::function<QCoro::Task<void>()> work) {
     QPointer<QuestionImportPage> self(this);
-    const std::shared_ptr<QuestionFile> file = file_;
-    if (!file || busy_) co_return;
-    setBusy(QStringLiteral("Saving…"));
     try {
-        co_await change(*file);
+        co_await work();
+        co_return true;
     } catch (const OfflineException&) {
         if (self) self->snack(kUnreachable);
     } catch (const ApiException& e) {
@@ -850,6 +848,15 @@ QCoro::Task<void> QuestionImportPage::call(std::function<QCoro::Task<void>(Quest
         if (self) self->setBusy(std::nullopt);
         throw;
     }
+    co_return false;
+}
+
+QCoro::Task<void> QuestionImportPage::call(std::function<QCoro::Task<void>(QuestionFile&)> change) {
+    QPointer<QuestionImportPage> self(this);
+    const std::shared_ptr<QuestionFile> file = file_;
+    if (!file || busy_) co_return;
+    setBusy(QStringLiteral("Saving…"));
+    co_await attempt([change, file] { return change(*file); });
     if (!self) co_return;
     // The file may have new items: draw the review again.
     self->shownBody_ = -1;
@@ -893,28 +900,22 @@ QCoro::Task<void> QuestionImportPage::add() {
     const auto onAdded = setup_.onAdded;
     const auto onAnswerAny = setup_.onAnswerAny;
     setBusy(QStringLiteral("Adding the questions…"));
-    std::optional<AddedCounts> counts;
-    try {
-        counts = AddedCounts::fromJson(co_await teacher.addQuestions(*file, rows, answers));
-    } catch (const OfflineException&) {
-        if (self) self->snack(kUnreachable);
-    } catch (const ApiException& e) {
-        if (self) self->snack(e.message());
-    } catch (...) {
-        if (self) self->setBusy(std::nullopt);
-        throw;
-    }
-    if (!counts) {
+    auto counts = std::make_shared<std::optional<AddedCounts>>();
+    co_await attempt([&teacher, file, rows, answers, counts]() -> QCoro::Task<void> {
+        *counts = AddedCounts::fromJson(co_await teacher.addQuestions(*file, rows, answers));
+    });
+    if (!*counts) {
         if (self) self->setBusy(std::nullopt);
         co_return;
     }
-    if (onAdded) onAdded(counts->ready);
+    const AddedCounts added = **counts;
+    if (onAdded) onAdded(added.ready);
     if (view.answerAny > 0 && onAnswerAny) onAnswerAny(view.answerAny);
     if (!self) co_return;
     const ReadPlace place = file->reader() ? ReadPlace::here : file->onExamServer() ? ReadPlace::examServer : ReadPlace::online;
-    self->snack(importAddedNotice(*counts, into, place, teacher.syncProblem()));
+    self->snack(importAddedNotice(added, into, place, teacher.syncProblem()));
     self->busy_.reset();
-    self->close(QVariant(counts->ready));
+    self->close(QVariant(added.ready));
 }
 
 } // namespace qb

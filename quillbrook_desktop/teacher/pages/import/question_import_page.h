@@ -128,6 +128,9 @@ protected:
 
 private:
     TeacherApp& app();
+    // Runs the work; a server out of reach or a refusal becomes a notice and
+    // false. Any other failure ends the wait and goes on.
+    QCoro::Task<bool> attempt(std::function<QCoro::Task<void>()> work);
     QCoro::Task<void> call(std::function<QCoro::Task<void>(QuestionFile&)> change);
     void showBody();
     QWidget* startScreen();

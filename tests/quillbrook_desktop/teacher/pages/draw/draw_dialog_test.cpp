@@ -120,6 +120,11 @@ protected:
         host.settle();
         return dialog;
     }
+    DrawDialog* visibleDialog() const {
+        for (DrawDialog* d : host.root.findChildren<DrawDialog*>())
+            if (d->isVisible()) return d;
+        return nullptr;
+    }
     QStringList chips() const {
         QStringList out;
         for (ChoiceChip* chip : dialog->topicChips()) out.append(chip->text());
@@ -243,12 +248,7 @@ TEST_F(DrawDialogTest, TwoDrawsInARowNeverRepeatAQuestionAndCancelGivesNothing) 
     int asked = 0;
     DrawDialog::setSeeder([&asked] { return kSeed + ++asked; });
     auto again = DrawDialog::draw(host.page, *host.app, 3, in);
-    waitUntil([&] {
-        shown = nullptr;
-        for (DrawDialog* d : host.root.findChildren<DrawDialog*>())
-            if (d->isVisible()) shown = d;
-        return shown != nullptr;
-    });
+    waitUntil([&] { return (shown = visibleDialog()) != nullptr; });
     EXPECT_EQ(shown->drawButton()->text(), "Draw 5");
     shown->drawButton()->click();
     const std::optional<QList<QuestionRef>> second = test::runTask(std::move(again));
@@ -258,12 +258,7 @@ TEST_F(DrawDialogTest, TwoDrawsInARowNeverRepeatAQuestionAndCancelGivesNothing) 
     for (const QuestionRef& ref : *second) EXPECT_FALSE(in.contains(ref));
 
     auto cancelled = DrawDialog::draw(host.page, *host.app, 3, in);
-    waitUntil([&] {
-        shown = nullptr;
-        for (DrawDialog* d : host.root.findChildren<DrawDialog*>())
-            if (d->isVisible()) shown = d;
-        return shown != nullptr;
-    });
+    waitUntil([&] { return (shown = visibleDialog()) != nullptr; });
     shown->cancelButton()->click();
     EXPECT_FALSE(test::runTask(std::move(cancelled)).has_value());
 }

@@ -80,6 +80,12 @@ Json ok(Json reply) {
     return Json{{"reply", dumpJson(reply).toStdString()}};
 }
 
+QStringList toastsIn(const QWidget& window) {
+    QStringList out;
+    for (QLabel* label : window.findChildren<QLabel*>("qbMessageToast")) out << label->text();
+    return out;
+}
+
 WordClipboard htmlClipboard() { return WordClipboard{QStringLiteral("Version:0.9\r\n<p>1. Name a gas.</p>"), std::nullopt, QStringLiteral("1. Name a gas.")}; }
 
 class ImportPageTest : public ::testing::Test {
@@ -104,11 +110,7 @@ protected:
             << page->error().value_or("no error").toStdString() << " " << int(page->state());
         host.settle();
     }
-    QStringList toasts() const {
-        QStringList out;
-        for (QLabel* label : host.root.findChildren<QLabel*>("qbMessageToast")) out << label->text();
-        return out;
-    }
+    QStringList toasts() const { return toastsIn(host.root); }
     QStringList texts(const char* name) const {
         QStringList out;
         for (StyledLabel* l : page->findChildren<StyledLabel*>(name)) out << l->text();
@@ -415,11 +417,7 @@ protected:
         host.settle();
         return page;
     }
-    QStringList toasts() const {
-        QStringList out;
-        for (QLabel* label : host.root.findChildren<QLabel*>("qbMessageToast")) out << label->text();
-        return out;
-    }
+    QStringList toasts() const { return toastsIn(host.root); }
     test::FakeHttpServer::Reply dropped() {
         test::FakeHttpServer::Reply reply;
         reply.dropConnection = true;
