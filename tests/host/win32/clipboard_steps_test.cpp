@@ -57,8 +57,7 @@ int main() {
               std::memcmp(blocks.text->data(), unicode, sizeof unicode) == 0,
           "the text block holds the UTF-16 text and its terminator");
 
-    // Held by this thread's window-less open: another open still succeeds for
-    // the same thread, so hold it from a second thread instead.
+    // Held by a window of a second thread: the reader's ten tries all fail.
     HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     struct Hold {
@@ -68,10 +67,13 @@ int main() {
         nullptr, 0,
         [](LPVOID p) -> DWORD {
             auto* h = static_cast<Hold*>(p);
-            OpenClipboard(nullptr);
+            // A window of its own holds it, as another program would.
+            HWND window = CreateWindowExW(0, L"STATIC", L"holder", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+            OpenClipboard(window);
             SetEvent(h->opened);
             WaitForSingleObject(h->release, INFINITE);
             CloseClipboard();
+            DestroyWindow(window);
             return 0;
         },
         &hold, 0, nullptr);
