@@ -1,0 +1,81 @@
+#pragma once
+
+// What a normal mark sheet shows and stores, without widgets: the layout in
+// force for the teacher's draft, the grid's columns, each cell's value and
+// the typing of one cell into the draft. Made afresh at every build from the
+// class's normal data and the stored draft; it reads the book in place.
+
+#include "quillbrook/core/json.h"
+#include "quillbrook_desktop/teacher/scores/normal_sheet.h"
+#include "quillbrook_desktop/teacher/scores/score_drafts.h"
+#include "quillbrook_desktop/teacher/scores/sheet_rules.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace qb {
+
+class NormalSheetModel {
+public:
+    // The fourteen part keys, first half then second.
+    static const QStringList& partKeys();
+
+    NormalSheetModel(NormalClass klass, FName subject, FName term, std::optional<ScoreDraft> draft);
+
+    const NormalClass& klass() const { return klass_; }
+    const std::optional<ScoreDraft>& draft() const { return draft_; }
+    // Scoreloft's sheet of the subject and term, and its layout.
+    const std::optional<NormalSheetData>& stored() const { return stored_; }
+    bool storedHasLayout() const { return stored_ && stored_->layout; }
+    // The layout the sheet is typed and worked out over: Scoreloft's, the
+    // template with the teacher's maxima while a new sheet or new maxima
+    // wait, or the template after a reset; none when there is none.
+    const std::optional<NormalLayout>& layout() const { return layout_; }
+    // The draft's setup "op", empty without one.
+    QString op() const;
+    // The setup's maxima: part key -> texts.
+    QMap<QString, QStringList> setupMaxima() const;
+
+    // The grid's columns over the layout in force (none without one).
+    QList<GridColumn> columns() const;
+    static QList<GridColumn> columnsOf(const NormalLayout& layout, const std::optional<QString>& comment);
+
+    // Scoreloft's stored row of the student, or none.
+    std::optional<NormalRow> bookRow(const QString& tag) const;
+    // The draft's row, else one made from Scoreloft's row.
+    Json current(const QString& tag) const;
+    // The cell's text.
+    QString value(const QString& tag, const GridColumn& column) const;
+    // How many cells of the sendable rows their columns refuse.
+    int bad(const QList<GridColumn>& columns) const;
+    // What Scoreloft holds for the row note: "total 61, exam 40"; none
+    // without a stored row.
+    std::optional<QString> theirs(const QString& tag) const;
+
+    // Types the text into the draft (stored or new) as the cell's whole
+    // text: a copy of the current row changed and set with Scoreloft's
+    // stamp; a refused text clears "queued". Does not save.
+    void type(ScoreDraft& draft, const QString& tag, const GridColumn& column, const QString& text) const;
+
+private:
+    static std::optional<NormalLayout> layoutFor(const NormalClass& klass, const std::optional<NormalSheetData>& stored,
+                                                 const std::optional<ScoreDraft>& draft);
+    Json currentIn(const std::optional<ScoreDraft>& draft, const QString& tag) const;
+    const NormalTotals& totalsOf(const QString& tag, const Json& row) const;
+
+    NormalClass klass_;
+    std::optional<QString> comment_;
+    FName subject_;
+    FName term_;
+    std::optional<ScoreDraft> draft_;
+    std::optional<NormalSheetData> stored_;
+    std::optional<NormalLayout> layout_;
+    QHash<QString, qsizetype> rowAt_; // tag -> index in stored_->rows
+    mutable QHash<QString, NormalTotals> totals_;
+};
+
+} // namespace qb
