@@ -11,6 +11,7 @@
 #include "quillbrook_desktop/teacher/pages/materials/materials_page.h"
 #include "quillbrook_desktop/teacher/pages/reminders/reminders_page.h"
 #include "quillbrook_desktop/teacher/pages/live/live_page.h"
+#include "quillbrook_desktop/teacher/pages/scores/scores_page.h"
 #include "quillbrook_desktop/teacher/pages/settings/teacher_settings_page.h"
 #include "quillbrook_desktop/teacher/pages/teaching_pages/classes_page.h"
 #include "quillbrook_desktop/teacher/pages/teaching_pages/reports_page.h"
@@ -354,6 +355,7 @@ QWidget* TeacherShell::makePage(TeacherSection section) {
     case TeacherSection::teaching: return new TeachingPage;
     case TeacherSection::reports: return new TeacherReportsPage;
     case TeacherSection::live: return new LivePage;
+    case TeacherSection::scores: return new ScoresPage;
     default: break;
     }
     auto* page = new QWidget;

@@ -1,0 +1,352 @@
+#include "quillbrook_desktop/teacher/pages/scores/normal_sheet_editor.h"
+
+#include "quillbrook/core/guard.h"
+#include "quillbrook/core/qb_exception.h"
+#include "quillbrook/ui/icon.h"
+#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/teacher/pages/scores/score_grid.h"
+#include "quillbrook_desktop/teacher/pages/scores/sheet_views.h"
+#include "quillbrook_desktop/teacher/scores/score_sync.h"
+#include "quillbrook_desktop/teacher/scores/sheet_json.h"
+#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook_desktop/theme/desk_theme.h"
+#include "quillbrook_desktop/theme/palette.h"
+#include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook_desktop/widgets/panels.h"
+#include "quillbrook_desktop/widgets/pills.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qb {
+
+namespace {
+
+constexpr QRgb kEditorAmber = 0xFFB54708;
+constexpr QRgb kEditorViolet = 0xFF6941C6;
+constexpr QRgb kEditorVioletFill = 0xFFF4F3FF;
+
+QPushButton* editorButton(const QString& text, const QString& name, ButtonKind kind, const QString& icon) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(name);
+    setButtonKind(button, kind);
+    button->setIcon(glyphIcon(icon, kind == ButtonKind::filled ? QColor(Qt::white) : QColor::fromRgba(palette::primary)));
+    return button;
+}
+
+QString opOf(const ScoreDraft& draft) {
+    if (!draft.setup || !draft.setup->is_object()) return {};
+    const auto op = draft.setup->find("op");
+    return op != draft.setup->end() && op->is_string() ? op->get<QString>() : QString();
+}
+
+} // namespace
+
+NormalSheetEditor::NormalSheetEditor(const SheetRef& sheet, QWidget* parent)
+    : View(parent), sheet_(std::make_unique<SheetRef>(sheet)) {
+    setObjectName(QStringLiteral("normalSheetEditor"));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(14);
+    markNeedsRebuild();
+}
+
+void NormalSheetEditor::setSheet(const SheetRef& sheet) {
+    sheet_ = std::make_unique<SheetRef>(sheet);
+    markNeedsRebuild();
+}
+
+QString NormalSheetEditor::title() const {
+    return sheet_->klass.name().t + QStringLiteral(" · ") + (sheet_->subject ? sheet_->subject->t : QString());
+}
+
+QString NormalSheetEditor::subtitle(int shown, int hidden) const {
+    QString text = sheet_->term.t + QStringLiteral(" · ") + sheet_->book.session().t + QStringLiteral(" session · ") +
+                   QString::number(shown) + QStringLiteral(" students");
+    if (hidden > 0)
+        text += QStringLiteral(" (%1 do not offer %2)").arg(hidden).arg(sheet_->subject ? sheet_->subject->t : QString());
+    return text;
+}
+
+QList<ScoreStudent> NormalSheetEditor::shownStudents(const NormalClass& klass) const {
+    const QSet<QString> hidden = klass.hidden(sheet_->subject.value_or(FName{}));
+    QList<ScoreStudent> out;
+    for (const ScoreStudent& student : sheet_->klass.students())
+        if (!hidden.contains(student.tag)) out.append(student);
+    return out;
+}
+
+void NormalSheetEditor::clearExtras() {
+    delete bar_;
+    bar_ = nullptr;
+    qDeleteAll(below_);
+    below_.clear();
+}
+
+QWidget* NormalSheetEditor::notice(const QString& icon, QRgb color, const QString& text) const {
+    auto* box = new QWidget;
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    line->addWidget(new Icon(icon, 22, QColor::fromRgba(color)), 0, Qt::AlignTop);
+    auto* label = new StyledLabel(text, Qb::text());
+    label->setObjectName(QStringLiteral("sheetNotice"));
+    label->setWordWrap(true);
+    line->addWidget(label, 1);
+    return new Panel(box);
+}
+
+QWidget* NormalSheetEditor::firstScores() {
+    auto* box = new QWidget;
+    auto* lines = new QVBoxLayout(box);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(10);
+    lines->addWidget(new Icon(QStringLiteral("post_add"), 28, QColor::fromRgba(palette::primary)));
+    const QString subject = sheet_->subject ? sheet_->subject->t : QString();
+    auto* heading = new StyledLabel(QStringLiteral("The first scores for ") + subject + QStringLiteral(" in ") +
+                                        sheet_->klass.name().t + QStringLiteral(" this term"),
+                                    Qb::title());
+    heading->setObjectName(QStringLiteral("sheetNotice"));
+    heading->setWordWrap(true);
+    lines->addWidget(heading);
+    auto* text = new StyledLabel(
+        QStringLiteral("Scoreloft makes this class's mark sheet from your admin's template, as it does when you first "
+                       "enter scores there. Check the maximum scores, change any you need, then type the scores."),
+        Qb::text());
+    text->setWordWrap(true);
+    lines->addWidget(text);
+    auto* check = editorButton(QStringLiteral("Check the maximum scores"), QStringLiteral("checkMaxima"),
+                               ButtonKind::filled, QStringLiteral("tune"));
+    QPointer<NormalSheetEditor> self(this);
+    connect(check, &QPushButton::clicked, this, guard([self](auto&&...) {
+                if (self) spawn(self->maxima(true), "maximum scores");
+            }, "check maxima"));
+    lines->addWidget(check, 0, Qt::AlignLeft);
+    return new Panel(box);
+}
+
+QList<QWidget*> NormalSheetEditor::extras(const NormalSheetModel& model) {
+    QList<QWidget*> out;
+    if (const QString op = model.op(); !op.isEmpty()) {
+        const QString text = op == QLatin1String("create")  ? QStringLiteral("New sheet: made on Scoreloft when you send")
+                             : op == QLatin1String("reset") ? QStringLiteral("Back to the admin's template when you send")
+                                                            : QStringLiteral("New maximum scores: changed when you send");
+        auto* chip = new Chip(text, QColor::fromRgba(kEditorVioletFill), QColor::fromRgba(kEditorViolet), QStringLiteral("tune"));
+        chip->setObjectName(QStringLiteral("setupChip"));
+        out.append(chip);
+    }
+    QPointer<NormalSheetEditor> self(this);
+    const bool stored = model.storedHasLayout();
+    auto* maximaButton = editorButton(QStringLiteral("Maximum scores"), QStringLiteral("maximaButton"),
+                                      ButtonKind::outlined, QStringLiteral("tune"));
+    connect(maximaButton, &QPushButton::clicked, this, guard([self, stored](auto&&...) {
+                if (self) spawn(self->maxima(!stored), "maximum scores");
+            }, "maxima"));
+    out.append(maximaButton);
+    if (stored && model.klass().layoutTemplate()) {
+        auto* resetButton = editorButton(QStringLiteral("Reset to template"), QStringLiteral("resetButton"),
+                                         ButtonKind::outlined, QStringLiteral("restart_alt"));
+        connect(resetButton, &QPushButton::clicked, this, guard([self](auto&&...) {
+                    if (self) spawn(self->reset(), "reset to template");
+                }, "reset"));
+        out.append(resetButton);
+    }
+    auto* fillButton = editorButton(QStringLiteral("Fill from a Quillbrook test"), QStringLiteral("fillButton"),
+                                    ButtonKind::outlined, QStringLiteral("download_done"));
+    connect(fillButton, &QPushButton::clicked, this, guard([self](auto&&...) {
+                if (self) spawn(self->fillColumn(), "fill from a test");
+            }, "fill"));
+    out.append(fillButton);
+    return out;
+}
+
+void NormalSheetEditor::rebuild() {
+    TeacherScope::of(this); // rebuild whenever the session notifies
+    clearExtras();
+    const SheetRef& s = *sheet_;
+    const FName subject = s.subject.value_or(FName{});
+
+    std::optional<NormalClass> normal;
+    std::optional<ScoreDraft> draft;
+    std::shared_ptr<NormalSheetModel> model;
+    QList<ScoreStudent> students;
+    QList<GridColumn> columns;
+    int bad = 0;
+    SheetLock lock;
+    std::optional<QString> problem;
+    try {
+        draft = s.draft();
+        normal = s.klass.normal();
+        if (!normal) throw ScoreBookError(); // a normal class without its sheets
+        model = std::make_shared<NormalSheetModel>(*normal, subject, s.term, draft);
+        students = shownStudents(*normal);
+        if (model->layout() && !model->layout()->advanced()) {
+            columns = model->columns();
+            bad = model->bad(columns);
+            lock = lockOf(normal->locks(), s.term, s.subject);
+        }
+    } catch (const QbException& e) {
+        problem = e.message();
+    }
+
+    const auto place = [this](QWidget* view) {
+        below_.append(view);
+        column_->addWidget(view);
+    };
+    const auto dropGrid = [this] {
+        delete grid_;
+        grid_ = nullptr;
+        gridKey_.clear();
+    };
+    const auto plainBar = [this, &students, &normal] {
+        const int hidden = normal ? int(normal->hidden(sheet_->subject.value_or(FName{})).size()) : 0;
+        bar_ = new SheetBar(*sheet_, title(), subtitle(int(students.size()), hidden), 0, std::nullopt, false, {}, false);
+        column_->insertWidget(0, bar_);
+    };
+
+    if (problem) {
+        dropGrid();
+        model_.reset();
+        plainBar();
+        place(notice(QStringLiteral("info"), kEditorAmber, *problem));
+        return;
+    }
+    model_ = model;
+    const std::optional<NormalLayout>& layout = model->layout();
+    if (!layout) {
+        dropGrid();
+        plainBar();
+        const std::optional<NormalLayout> template_ = normal->layoutTemplate();
+        if (!template_) {
+            place(notice(QStringLiteral("info"), kEditorAmber,
+                         QStringLiteral("Your admin has not given ") + s.klass.name().t +
+                             QStringLiteral(" a mark sheet template on Scoreloft. Ask them to set one (Results → Mark "
+                                            "sheet), then press Refresh here.")));
+        } else if (template_->advanced()) {
+            place(notice(QStringLiteral("info"), kEditorAmber,
+                         s.klass.name().t + QStringLiteral("'s template uses Scoreloft's advanced layout, which "
+                                                           "Quillbrook does not enter. Use Scoreloft for this class.")));
+        } else {
+            place(firstScores());
+        }
+        return;
+    }
+    if (layout->advanced()) {
+        dropGrid();
+        plainBar();
+        place(notice(QStringLiteral("info"), kEditorAmber,
+                     QStringLiteral("This mark sheet uses Scoreloft's advanced layout, which Quillbrook does not enter. "
+                                    "Use Scoreloft for it.")));
+        return;
+    }
+
+    const int hidden = int(normal->hidden(subject).size());
+    bar_ = new SheetBar(s, title(), subtitle(int(students.size()), hidden), bad, lock.text, lock.barred, extras(*model), true);
+    column_->insertWidget(0, bar_);
+
+    ScoreGrid::Setup setup;
+    setup.students = students;
+    setup.columns = columns;
+    setup.value = [model](const QString& tag, const GridColumn& column) { return model->value(tag, column); };
+    QPointer<NormalSheetEditor> self(this);
+    setup.onChange = [self](const QString& tag, const GridColumn& column, const QString& text) {
+        if (self) self->set(tag, column, text);
+    };
+    const auto ref = std::make_shared<SheetRef>(s);
+    setup.note = [ref, model](const QString& tag) -> QWidget* {
+        const std::optional<NormalRow> row = model->bookRow(tag);
+        return rowNote(*ref, tag, row ? row->stamp() : QString(), model->theirs(tag));
+    };
+    setup.mark = [draft](const QString& tag) { return rowMark(draft, tag); };
+
+    QStringList ids;
+    for (const GridColumn& c : columns) ids << c.id;
+    const QString key = s.key() + QLatin1Char('|') + ids.join(QLatin1Char(','));
+    const auto sameStudents = [&] {
+        if (!grid_ || grid_->setup().students.size() != students.size()) return false;
+        for (qsizetype i = 0; i < students.size(); ++i)
+            if (grid_->setup().students[i].tag != students[i].tag) return false;
+        return true;
+    };
+    if (grid_ && key == gridKey_ && sameStudents()) {
+        grid_->refresh(std::move(setup));
+    } else {
+        dropGrid();
+        grid_ = new ScoreGrid(std::move(setup));
+        gridKey_ = key;
+        column_->insertWidget(1, grid_);
+    }
+    auto* foot = new StyledLabel(
+        QStringLiteral("CA and total are worked out here as Scoreloft works them out; positions come from Scoreloft after "
+                       "you send."),
+        Qb::small());
+    foot->setObjectName(QStringLiteral("sheetFoot"));
+    foot->setWordWrap(true);
+    place(foot);
+}
+
+void NormalSheetEditor::set(const QString& tag, const GridColumn& column, const QString& text) {
+    if (!model_ || !sheet_->app.scores()) return;
+    ScoreDraft draft = sheet_->draftNow();
+    model_->type(draft, tag, column, text);
+    sheet_->app.scores()->save(draft);
+    markNeedsRebuild();
+}
+
+QCoro::Task<void> NormalSheetEditor::maxima(bool create) {
+    QPointer<NormalSheetEditor> self(this);
+    const std::optional<NormalClass> normal = sheet_->klass.normal();
+    if (!normal) co_return;
+    const FName subject = sheet_->subject.value_or(FName{});
+    const ScoreDraft draft = sheet_->draftNow();
+    const NormalSheetModel model(*normal, subject, sheet_->term, draft);
+    const bool making = create || model.op() == QLatin1String("create");
+    const std::optional<NormalLayout> from =
+        making ? normal->layoutTemplate() : (model.stored() ? model.stored()->layout : std::nullopt);
+    if (!from) co_return;
+    const QString line = sheet_->klass.name().t + QStringLiteral(" · ") + subject.t + QStringLiteral(" · ") + sheet_->term.t;
+    const std::optional<QMap<QString, QStringList>> answer =
+        co_await MaximaDialog::ask(this, *from, model.setupMaxima(), create, line);
+    if (!self || !answer) co_return;
+    ScoreDraft again = self->sheet_->draftNow();
+    Json maxima = Json::object();
+    for (const auto& [key, texts] : answer->asKeyValueRange()) {
+        Json list = Json::array();
+        for (const QString& text : texts) list.push_back(text);
+        maxima[key.toStdString()] = std::move(list);
+    }
+    const bool creating = create || opOf(again) == QLatin1String("create");
+    again.setSetup(Json{{"op", creating ? "create" : "update"}, {"maxima", std::move(maxima)}});
+    self->sheet_->app.saveScores(again);
+}
+
+QCoro::Task<void> NormalSheetEditor::reset() {
+    QPointer<NormalSheetEditor> self(this);
+    const bool yes = co_await confirmSheet(
+        this, QStringLiteral("Back to the admin's template?"),
+        QStringLiteral("The sheet's maximum scores go back to the template your admin set, when you send it. Scores "
+                       "already entered stay, and are worked out again."),
+        QStringLiteral("Cancel"), QStringLiteral("Use the template"));
+    if (!self || !yes) co_return;
+    ScoreDraft draft = self->sheet_->draftNow();
+    draft.setSetup(Json{{"op", "reset"}});
+    self->sheet_->app.saveScores(draft);
+}
+
+QCoro::Task<void> NormalSheetEditor::fillColumn() {
+    QPointer<NormalSheetEditor> self(this);
+    if (!model_) co_return;
+    QList<GridColumn> fillable;
+    for (const GridColumn& c : model_->columns())
+        if (!c.computed && !c.freeText) fillable.append(c);
+    QSet<QString> shown;
+    if (const std::optional<NormalClass> normal = sheet_->klass.normal())
+        for (const ScoreStudent& student : shownStudents(*normal)) shown.insert(student.tag);
+    const std::optional<FillAnswer> answer = co_await fillFromTest(this, *sheet_, fillable, shown);
+    if (!self || !answer) co_return;
+    for (const auto& [tag, value] : answer->second.asKeyValueRange()) self->set(tag, answer->first, value);
+}
+
+} // namespace qb

@@ -1,0 +1,397 @@
+#include "quillbrook_desktop/teacher/pages/scores/score_grid.h"
+
+#include "quillbrook/core/guard.h"
+#include "quillbrook_desktop/theme/palette.h"
+#include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook_desktop/theme/text_style.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace qb {
+
+namespace {
+
+constexpr QRgb kGridViolet = 0xFF6941C6;
+constexpr QRgb kGridRedInk = 0xFFC01048;
+constexpr QRgb kGridRedFill = 0xFFFFF1F3;
+constexpr QRgb kGridRedBorder = 0xFFE0457B;
+constexpr QRgb kGridNoteTint = 0xFFFFF1E0;
+constexpr QRgb kGridAltRow = 0xFFFAFBFE;
+constexpr int kGridNumberHeight = 34;
+
+QString gridKey(int row, const QString& id) { return QString::number(row) + QLatin1Char('|') + id; }
+
+// The text with only 0-9 and "." kept, and where the caret goes in it.
+std::pair<QString, int> scoreCharacters(const QString& input, int pos) {
+    QString kept;
+    int keptPos = pos;
+    for (int i = 0; i < input.size(); ++i) {
+        const QChar c = input[i];
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.')) {
+            kept.append(c);
+        } else if (i < pos) {
+            --keptPos;
+        }
+    }
+    return {kept, std::clamp(keptPos, 0, int(kept.size()))};
+}
+
+// A row's background: tinted under a note, else alternating, over a hairline.
+class GridRowFrame : public QWidget {
+public:
+    GridRowFrame(int index, QWidget* parent) : QWidget(parent), index_(index) {}
+    bool noted = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QColor fill = QColor::fromRgba(index_ % 2 == 0 ? palette::white : kGridAltRow);
+        if (noted) {
+            fill = QColor::fromRgba(kGridNoteTint);
+            fill.setAlphaF(0.45);
+        }
+        painter.fillRect(rect(), fill);
+        painter.fillRect(QRectF(0, height() - 1, width(), 1), QColor::fromRgba(palette::cardBorder));
+    }
+
+private:
+    int index_;
+};
+
+StyledLabel* gridLabel(const QString& text, const TextStyle& style, Qt::Alignment align, int width) {
+    auto* label = new StyledLabel(text, style);
+    label->setAlignment(align);
+    label->setFixedWidth(width);
+    return label;
+}
+
+} // namespace
+
+// ---- GridTextCell ------------------------------------------------------------
+
+GridTextCell::GridTextCell(const QString& value, GridColumn column, std::function<void(const QString&)> onChange,
+                           std::function<void(int)> move, QWidget* parent)
+    : QLineEdit(parent), column_(std::move(column)), onChange_(std::move(onChange)), move_(std::move(move)) {
+    setObjectName(QStringLiteral("gridCell"));
+    setFixedHeight(kGridNumberHeight);
+    setFixedWidth(int(column_.width));
+    setFont(Qb::text().font());
+    if (column_.isNumber()) {
+        setAlignment(Qt::AlignCenter);
+    } else {
+        setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    setText(value);
+    // Only what the teacher types or pastes is filtered: a stored value
+    // shows as it is, red when its column refuses it.
+    connect(this, &QLineEdit::textEdited, this, guard([this](QString text) {
+                if (column_.isNumber()) {
+                    const auto [kept, pos] = scoreCharacters(text, cursorPosition());
+                    if (kept != text) {
+                        setText(kept);
+                        setCursorPosition(pos);
+                        text = kept;
+                    }
+                }
+                restyle();
+                if (onChange_) onChange_(text);
+            }, "score cell"));
+    restyle();
+}
+
+void GridTextCell::setValue(const QString& value) {
+    if (hasFocus() || value == text()) return;
+    setText(value);
+    restyle();
+}
+
+void GridTextCell::restyle() {
+    const bool ok = right();
+    setToolTip(ok ? QString() : column_.refusal());
+    setProperty("refused", !ok);
+    const QString ink = QColor::fromRgba(ok ? palette::ink : kGridRedInk).name();
+    const QString fill = QColor::fromRgba(ok ? palette::white : kGridRedFill).name();
+    const QString border = QColor::fromRgba(ok ? palette::cardBorder : kGridRedBorder).name();
+    const QString focusBorder = QColor::fromRgba(ok ? palette::primary : kGridRedBorder).name();
+    setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: %2; border: 1px solid %3; border-radius: 8px; "
+                                 "padding: 0 4px; } QLineEdit:focus { border: 2px solid %4; padding: 0 3px; }")
+                      .arg(ink, fill, border, focusBorder));
+}
+
+void GridTextCell::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (move_) move_(1);
+        event->accept();
+        return;
+    case Qt::Key_Up:
+        if (move_) move_(-1);
+        event->accept();
+        return;
+    default: QLineEdit::keyPressEvent(event);
+    }
+}
+
+void GridTextCell::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    restyle();
+}
+
+void GridTextCell::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    restyle();
+}
+
+// ---- GridLetterCell ------------------------------------------------------------
+
+GridLetterCell::GridLetterCell(const QString& value, std::function<void(const QString&)> onChange, QWidget* parent)
+    : QComboBox(parent), onChange_(std::move(onChange)) {
+    setObjectName(QStringLiteral("gridLetterCell"));
+    addItem(QStringLiteral("–"), QString());
+    for (const char* letter : {"A", "B", "C", "D", "E"}) addItem(QLatin1String(letter), QLatin1String(letter));
+    setValue(value);
+    connect(this, &QComboBox::activated, this, guard([this](int index) {
+                if (onChange_) onChange_(itemData(index).toString());
+            }, "letter cell"));
+}
+
+void GridLetterCell::setValue(const QString& value) {
+    // Anything but the five letters shows as the empty choice.
+    const int at = findData(value);
+    setCurrentIndex(value.isEmpty() || at < 0 ? 0 : at);
+}
+
+QString GridLetterCell::value() const { return currentData().toString(); }
+
+// ---- ScoreGrid -------------------------------------------------------------------
+
+ScoreGrid::ScoreGrid(Setup setup, QWidget* parent) : QWidget(parent), setup_(std::move(setup)) {
+    setObjectName(QStringLiteral("scoreGrid"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("scoreGridScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidgetResizable(false);
+    outer->addWidget(scroll_);
+
+    content_ = new QWidget;
+    content_->setObjectName(QStringLiteral("scoreGridContent"));
+    auto* list = new QVBoxLayout(content_);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(0);
+
+    const TextStyle bandStyle = Qb::small(QColor::fromRgba(kGridViolet)).withWeight(600);
+    bool grouped = false;
+    for (const GridColumn& column : setup_.columns) grouped = grouped || column.group.has_value();
+    if (grouped) {
+        bands_ = new QWidget(content_);
+        bands_->setObjectName(QStringLiteral("gridBands"));
+        auto* line = new QHBoxLayout(bands_);
+        line->setContentsMargins(0, 4, 0, 4);
+        line->setSpacing(0);
+        line->addSpacing(kNumberWidth + kNameWidth);
+        for (const auto& [title, width] : bands()) {
+            auto* band = gridLabel(title, bandStyle, Qt::AlignCenter, width);
+            band->setObjectName(QStringLiteral("gridBand"));
+            band->setWordWrap(true);
+            band->setMaximumHeight(int(2 * bandStyle.lineHeight()) + 2);
+            line->addWidget(band);
+        }
+        line->addStretch(1);
+        list->addWidget(bands_);
+    }
+
+    auto* header = new QWidget(content_);
+    header->setObjectName(QStringLiteral("gridHeader"));
+    auto* head = new QHBoxLayout(header);
+    head->setContentsMargins(0, 4, 0, 6);
+    head->setSpacing(0);
+    head->addWidget(gridLabel(QStringLiteral("#"), Qb::label(), Qt::AlignCenter, kNumberWidth));
+    head->addWidget(gridLabel(QStringLiteral("STUDENT"), Qb::label(), Qt::AlignLeft | Qt::AlignVCenter, kNameWidth));
+    for (const GridColumn& column : setup_.columns) {
+        const QColor ink = QColor::fromRgba(column.computed ? palette::muted : palette::ink);
+        const Qt::Alignment align = column.freeText ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
+        auto* box = new QWidget(header);
+        box->setFixedWidth(int(column.width) + kGap);
+        auto* lines = new QVBoxLayout(box);
+        lines->setContentsMargins(0, 0, kGap, 0);
+        lines->setSpacing(0);
+        auto* title = new StyledLabel(column.heading, Qb::label(ink));
+        title->setObjectName(QStringLiteral("gridHeading"));
+        title->setAlignment(align);
+        title->setElide(Qt::ElideRight);
+        lines->addWidget(title);
+        if (column.hint) {
+            auto* hint = new StyledLabel(*column.hint, Qb::small());
+            hint->setObjectName(QStringLiteral("gridHint"));
+            hint->setAlignment(align);
+            hint->setElide(Qt::ElideRight);
+            lines->addWidget(hint);
+        }
+        head->addWidget(box, 0, Qt::AlignBottom);
+    }
+    head->addStretch(1);
+    list->addWidget(header);
+
+    for (int i = 0; i < setup_.students.size(); ++i) list->addWidget(makeRow(i, setup_.students[i]));
+    content_->setFixedWidth(contentWidth());
+    scroll_->setWidget(content_);
+    fitHeight();
+}
+
+int ScoreGrid::contentWidth() const {
+    int width = kNumberWidth + kNameWidth + 24;
+    for (const GridColumn& column : setup_.columns) width += int(column.width) + kGap;
+    return width;
+}
+
+QList<std::pair<QString, int>> ScoreGrid::bands() const {
+    QList<std::pair<QString, int>> out;
+    std::optional<QString> last;
+    for (const GridColumn& column : setup_.columns) {
+        const int share = int(column.width) + kGap;
+        if (column.group && last && *column.group == *last && !out.isEmpty()) {
+            out.last().second += share;
+        } else {
+            out.append({column.group.value_or(QString()), share});
+        }
+        last = column.group;
+    }
+    return out;
+}
+
+QWidget* ScoreGrid::makeRow(int index, const ScoreStudent& student) {
+    auto* frame = new GridRowFrame(index, content_);
+    frame->setObjectName(QStringLiteral("gridRow"));
+    auto* lines = new QVBoxLayout(frame);
+    lines->setContentsMargins(0, 5, 0, 5);
+    lines->setSpacing(4);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(0);
+    top->addWidget(gridLabel(QString::number(index + 1), Qb::small(), Qt::AlignCenter, kNumberWidth));
+
+    auto* nameBox = new QWidget(frame);
+    nameBox->setFixedWidth(kNameWidth);
+    auto* nameLine = new QHBoxLayout(nameBox);
+    nameLine->setContentsMargins(0, 0, 8, 0);
+    nameLine->setSpacing(6);
+    auto* name = new StyledLabel(student.name, Qb::text(QColor::fromRgba(palette::ink)).withWeight(600));
+    name->setObjectName(QStringLiteral("gridName"));
+    name->setElide(Qt::ElideRight);
+    nameLine->addWidget(name, 1);
+    top->addWidget(nameBox);
+
+    for (const GridColumn& column : setup_.columns) {
+        const QString value = setup_.value ? setup_.value(student.tag, column) : QString();
+        QWidget* cell = nullptr;
+        const QString tag = student.tag;
+        const auto changed = [this, tag, column](const QString& text) {
+            if (setup_.onChange) setup_.onChange(tag, column, text);
+        };
+        if (column.computed) {
+            auto* label = new StyledLabel(value, Qb::text(QColor::fromRgba(kGridViolet)).withWeight(700));
+            label->setAlignment(Qt::AlignCenter);
+            label->setFixedWidth(int(column.width));
+            label->setObjectName(QStringLiteral("gridComputed"));
+            cell = label;
+        } else if (column.letters) {
+            auto* letter = new GridLetterCell(value, changed);
+            letter->setFixedWidth(int(column.width));
+            cell = letter;
+        } else {
+            const QString id = column.id;
+            cell = new GridTextCell(value, column, changed, [this, index, id](int by) { move(index, id, by); });
+        }
+        cells_.insert(gridKey(index, column.id), cell);
+        auto* slot = new QWidget(frame);
+        slot->setFixedWidth(int(column.width) + kGap);
+        auto* slotLine = new QHBoxLayout(slot);
+        slotLine->setContentsMargins(0, 0, kGap, 0);
+        slotLine->addWidget(cell);
+        top->addWidget(slot);
+    }
+    top->addStretch(1);
+    lines->addLayout(top);
+    rows_.append(Row{frame, nameLine, lines, nullptr, nullptr});
+    placeExtras(index);
+    return frame;
+}
+
+void ScoreGrid::placeExtras(int index) {
+    Row& row = rows_[index];
+    const QString& tag = setup_.students[index].tag;
+    delete row.mark;
+    row.mark = setup_.mark ? setup_.mark(tag) : nullptr;
+    if (row.mark) {
+        row.mark->setObjectName(QStringLiteral("gridMark"));
+        row.nameLine->addWidget(row.mark);
+    }
+    delete row.note;
+    row.note = setup_.note ? setup_.note(tag) : nullptr;
+    if (row.note) {
+        auto* holder = new QWidget(row.frame);
+        holder->setObjectName(QStringLiteral("gridNote"));
+        auto* line = new QHBoxLayout(holder);
+        line->setContentsMargins(kNumberWidth, 0, 12, 0);
+        line->addWidget(row.note);
+        row.note = holder;
+        row.lines->addWidget(holder);
+    }
+    static_cast<GridRowFrame*>(row.frame)->noted = row.note != nullptr;
+    row.frame->update();
+}
+
+void ScoreGrid::refresh(Setup setup) {
+    setup_ = std::move(setup);
+    for (int i = 0; i < rows_.size() && i < setup_.students.size(); ++i) {
+        const QString& tag = setup_.students[i].tag;
+        for (const GridColumn& column : setup_.columns) {
+            QWidget* cell = cells_.value(gridKey(i, column.id));
+            const QString value = setup_.value ? setup_.value(tag, column) : QString();
+            if (auto* text = qobject_cast<GridTextCell*>(cell)) {
+                text->setValue(value);
+            } else if (auto* letter = qobject_cast<GridLetterCell*>(cell)) {
+                letter->setValue(value);
+            } else if (auto* label = qobject_cast<StyledLabel*>(cell); label && label->text() != value) {
+                label->setText(value);
+            }
+        }
+        placeExtras(i);
+    }
+    fitHeight();
+}
+
+QWidget* ScoreGrid::cell(int row, const QString& columnId) const { return cells_.value(gridKey(row, columnId)); }
+
+QWidget* ScoreGrid::note(int row) const { return row >= 0 && row < rows_.size() ? rows_[row].note : nullptr; }
+
+QWidget* ScoreGrid::mark(int row) const { return row >= 0 && row < rows_.size() ? rows_[row].mark : nullptr; }
+
+void ScoreGrid::move(int row, const QString& columnId, int by) {
+    const int to = row + by;
+    if (to < 0 || to >= rows_.size()) return;
+    if (QWidget* target = cell(to, columnId); target && target->focusPolicy() != Qt::NoFocus) {
+        target->setFocus(Qt::OtherFocusReason);
+        if (auto* text = qobject_cast<GridTextCell*>(target)) text->selectAll();
+        scroll_->ensureWidgetVisible(target, 0, 0);
+    }
+}
+
+void ScoreGrid::fitHeight() {
+    content_->adjustSize();
+    content_->setFixedWidth(contentWidth());
+    const int bar = scroll_->horizontalScrollBar()->sizeHint().height();
+    scroll_->setFixedHeight(content_->sizeHint().height() + bar);
+}
+
+} // namespace qb

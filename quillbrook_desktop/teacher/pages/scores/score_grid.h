@@ -1,0 +1,129 @@
+#pragma once
+
+#include "quillbrook_desktop/teacher/scores/score_book.h"
+#include "quillbrook_desktop/teacher/scores/sheet_rules.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QHBoxLayout;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace qb {
+
+class ScoreGrid;
+
+// The editing cell of a number or free-text column. It keeps what is being
+// typed while it has the focus; a number cell lets only 0-9 and "." in.
+class GridTextCell : public QLineEdit {
+    Q_OBJECT
+public:
+    GridTextCell(const QString& value, GridColumn column, std::function<void(const QString&)> onChange,
+                 std::function<void(int)> move, QWidget* parent = nullptr);
+
+    // The grid's value for the cell: taken unless the cell has the focus.
+    void setValue(const QString& value);
+    // The column takes the text.
+    bool right() const { return column_.takes(text()); }
+    const GridColumn& column() const { return column_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void restyle();
+
+    GridColumn column_;
+    std::function<void(const QString&)> onChange_;
+    std::function<void(int)> move_;
+};
+
+// The cell of a letters column: "–" or A to E.
+class GridLetterCell : public QComboBox {
+    Q_OBJECT
+public:
+    GridLetterCell(const QString& value, std::function<void(const QString&)> onChange, QWidget* parent = nullptr);
+    void setValue(const QString& value);
+    // The letter shown, or empty for "–".
+    QString value() const;
+
+private:
+    std::function<void(const QString&)> onChange_;
+};
+
+// The keyboard-driven table of one sheet's scores: a row per student, a
+// cell per column, notes under rows. It owns no data: it asks for each
+// cell's text and reports every change at once. Enter and Down go to the
+// same column in the next row, Up to the row before, never wrapping.
+class ScoreGrid : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kGap = 6;
+    static constexpr int kNumberWidth = 44;
+    static constexpr int kNameWidth = 230;
+
+    struct Setup {
+        QList<ScoreStudent> students;
+        QList<GridColumn> columns;
+        std::function<QString(const QString& tag, const GridColumn& column)> value;
+        std::function<void(const QString& tag, const GridColumn& column, const QString& text)> onChange;
+        // A view under the row, or null.
+        std::function<QWidget*(const QString& tag)> note;
+        // A small view after the name, or null.
+        std::function<QWidget*(const QString& tag)> mark;
+    };
+
+    explicit ScoreGrid(Setup setup, QWidget* parent = nullptr);
+
+    // Takes new functions (the same students and columns) and shows every
+    // cell, note and mark afresh; a focused cell keeps what is typed.
+    void refresh(Setup setup);
+
+    // The cell of a row and column: a GridTextCell, a GridLetterCell or a
+    // QLabel for a computed column.
+    QWidget* cell(int row, const QString& columnId) const;
+    QWidget* note(int row) const;
+    QWidget* mark(int row) const;
+    QWidget* bandRow() const { return bands_; }
+    // The bands: their titles (empty for a column without a group) and widths.
+    QList<std::pair<QString, int>> bands() const;
+    QScrollArea* scroller() const { return scroll_; }
+    const Setup& setup() const { return setup_; }
+    // Moves the focus from the row's cell to the same column `by` rows on;
+    // nowhere past the first or the last row.
+    void move(int row, const QString& columnId, int by);
+    // The grid's whole width: each column's width plus the gap, and 298.
+    int contentWidth() const;
+
+private:
+    struct Row {
+        QWidget* frame = nullptr;
+        QHBoxLayout* nameLine = nullptr;
+        QVBoxLayout* lines = nullptr;
+        QWidget* note = nullptr;
+        QWidget* mark = nullptr;
+    };
+    QWidget* makeRow(int index, const ScoreStudent& student);
+    void placeExtras(int index);
+    void fitHeight();
+
+    Setup setup_;
+    QScrollArea* scroll_;
+    QWidget* content_;
+    QWidget* bands_ = nullptr;
+    QList<Row> rows_;
+    QHash<QString, QWidget*> cells_; // "row|column id"
+};
+
+} // namespace qb
