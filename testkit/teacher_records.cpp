@@ -116,4 +116,66 @@ Json normalRow(const QString& exam, const QString& comment) {
     return Json{{"parts", Json{{"ca", Json::array({"10", "8"})}}}, {"exam", exam}, {"comment", comment}};
 }
 
+namespace {
+
+Json bookName(const char* text, const char* key) { return Json{{"t", text}, {"k", key}}; }
+
+Json bookPart(const char* key, int half, Json weight, Json maxima, const char* label, qint64 columns) {
+    return Json{{"part", key},      {"half", half},   {"weight", std::move(weight)}, {"maxima", std::move(maxima)},
+                {"short", key},     {"label", label}, {"configured", true},          {"editable", true},
+                {"columns", columns}};
+}
+
+} // namespace
+
+Json scoreBookJson() {
+    const Json layout{{"parts", Json::array({bookPart("CA1", 1, "10", {"20", "20"}, "Tests", 2),
+                                             bookPart("Clw1", 1, "10", Json::array(), "", 1),
+                                             bookPart("CA2", 2, "20", {"10"}, "", 1)})},
+                      {"sum1", "30"}, {"sum2", "30"}, {"exam", "60"}, {"total", "100"}};
+    const auto row = [](const char* tag, Json parts, const char* exam, const char* sum1, const char* sum2,
+                        const char* total, const char* position) {
+        return Json{{"tag", tag},   {"stamp", std::string("s-") + tag}, {"parts", std::move(parts)}, {"exam", exam},
+                    {"sum1", sum1}, {"sum2", sum2},                     {"total", total},            {"position", position},
+                    {"targets", "Practise fractions"}, {"strengths", ""}};
+    };
+    const Json students = Json::array({Json{{"tag", "a"}, {"name", "Ada Obi"}}, Json{{"tag", "b"}, {"name", "Bola Ade"}},
+                                       Json{{"tag", "c"}, {"name", "Chidi Eze"}}, Json{{"tag", "d"}, {"name", "Dayo Ola"}}});
+    const Json c1{
+        {"class", bookName("JSS 1A", "c1")},
+        {"kind", "normal"},
+        {"students", students},
+        {"normal",
+         Json{{"template", layout},
+              {"comment", "Targets"},
+              {"hidden", Json::array({Json{{"subject", bookName("English", "ENG")}, {"tags", {"d"}}}})},
+              {"locks", Json::array({Json{{"term", bookName("Second term", "t2")},
+                                          {"slots", Json::array({Json{{"subject", bookName("Maths", "MTH")}, {"slots", 1}}})}}})},
+              {"sheets", Json::array({Json{{"subject", bookName("Maths", "MTH")},
+                                           {"term", bookName("First term", "t1")},
+                                           {"layout", layout},
+                                           {"rows", Json::array({row("a", Json{{"CA1", {"15", "12"}}, {"Clw1", {"7"}}, {"CA2", {"8"}}},
+                                                                     "30", "20.63", "24", "74.63", "2nd"),
+                                                                 row("b", Json{{"CA1", {"20", "20"}}}, "50", "15", "0", "65",
+                                                                     "1st")})}}})}}}};
+    const Json c2{{"class", bookName("JSS 1B", "c2")}, {"students", Json::array({Json{{"tag", "e"}, {"name", "Efe Uko"}}})},
+                  {"normal", Json{{"template", layout}}}};
+    const Json c3{{"class", bookName("JSS 2A", "c3")}, {"kind", "normal"},
+                  {"students", Json::array({Json{{"tag", "f"}, {"name", "Funmi Ayo"}}})}, {"normal", Json::object()}};
+    const Json k1{{"class", bookName("Nursery 1", "k1")}, {"kind", "kinder"}, {"students", Json::array()}, {"rubric", Json::object()}};
+    const Json s1{{"class", bookName("SS 1 Arts", "s1")}, {"kind", "special"}, {"students", Json::array()}, {"special", Json::object()}};
+    return Json{{"enabled", true},
+                {"fresh", true},
+                {"message", nullptr},
+                {"pushes", Json::array()},
+                {"book", Json{{"session", bookName("2026/2027", "s26")},
+                              {"current_term", bookName("First term", "t1")},
+                              {"terms", Json::array({bookName("First term", "t1"), bookName("Second term", "t2")})},
+                              {"subjects", Json::array({bookName("Maths", "MTH"), bookName("English", "ENG")})},
+                              {"classes", Json::array({c1, c2, c3, k1, s1})}}},
+                {"students", Json{{"11", "a"}, {"12", "b"}, {"13", "c"}, {"14", "d"}}},
+                {"subject_ids", Json{{"Maths", 3}}},
+                {"class_ids", Json{{"JSS 1A", 3}}}};
+}
+
 } // namespace qb::test

@@ -56,4 +56,21 @@ ScoreDraft scoreDraft(const QString& classKey = QStringLiteral("c1"), const QStr
 // A normal sheet's row values.
 Json normalRow(const QString& exam, const QString& comment = QString());
 
+// A score book as GET "/school/scores" answers, for Mrs Bello at
+// Greenfield College: session "2026/2027" (s26), terms "First term" (t1,
+// current) and "Second term" (t2), subjects "Maths" (MTH) and "English"
+// (ENG). Classes, in order:
+//   "JSS 1A" (c1): a template and a stored Maths sheet for the first term
+//     with rows for Ada (a) and Bola (b); students Ada, Bola, Chidi (c) and
+//     Dayo (d), Dayo hidden from English; comments "Targets"; a second-term
+//     lock with 1 slot for Maths;
+//   "JSS 1B" (c2): a template and no sheet;
+//   "JSS 2A" (c3): no template;
+//   "Nursery 1" (k1, kinder); "SS 1 Arts" (s1, special).
+// The layout is the worked example: "Tests" (CA1, weight 10, of 20 and 20)
+// and CA (Clw1, weight 10) in the first half, CA2 (weight 20, of 10) in the
+// second, sum1 and sum2 30, exam 60, total 100. Students 11 to 14 have the
+// tags a to d; "JSS 1A" is class 3 and "Maths" subject 3.
+Json scoreBookJson();
+
 } // namespace qb::test
