@@ -343,7 +343,15 @@ TEST_F(DemoServiceTest, TheTeachersFirstSyncBringsTheSampleSchoolAndItsScoreBook
 
     const Json book = runTask(device.client.scoreBook());
     EXPECT_EQ(book.at("enabled"), true);
-    EXPECT_EQ(book.at("book").at("classes").size(), 1);
+    // Normal classes in each state: a stored sheet with rows, a template
+    // without a sheet, no template, and a term lock with one slot.
+    const Json& classes = book.at("book").at("classes");
+    ASSERT_EQ(classes.size(), 4);
+    EXPECT_EQ(classes[0].at("normal").at("sheets")[0].at("rows").size(), 2);
+    EXPECT_FALSE(classes[1].at("normal").contains("sheets"));
+    EXPECT_TRUE(classes[1].at("normal").contains("template"));
+    EXPECT_FALSE(classes[2].at("normal").contains("template"));
+    EXPECT_EQ(classes[3].at("normal").at("locks")[0].at("slots")[0].at("slots"), 1);
 }
 
 TEST_F(DemoServiceTest, TheTeachersRemindersAreKeptAndTheirRulesFollowWithTheNextSync) {

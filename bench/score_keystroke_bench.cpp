@@ -1,0 +1,106 @@
+// One keystroke in a normal mark sheet of 60 students whose layout switches
+// on all fourteen parts: the cell typed into the stored draft, the draft
+// saved, then the sheet built again over the saved draft and every cell's
+// value read, as the editor does. The limit is saving the same draft once;
+// the goal is to stay within three times of it.
+#include "quillbrook_desktop/teacher/scores/normal_sheet_model.h"
+#include "quillbrook_desktop/teacher/teacher_db.h"
+#include "testkit/fake_clock.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <optional>
+
+namespace {
+
+const QByteArray kDbKey(32, '\x24');
+constexpr int kPupils = 60;
+constexpr int kTests = 3; // exercises per part
+
+qb::Json keyName(const char* text) { return qb::Json{{"t", text}, {"k", text}}; }
+
+// The class: its template is the stored sheet's layout; the draft holds a
+// typed row for every student.
+struct Sheet {
+    Sheet() {
+        qb::Json parts = qb::Json::array();
+        const QStringList& keys = qb::NormalSheetModel::partKeys();
+        for (int i = 0; i < keys.size(); ++i) {
+            qb::Json maxima = qb::Json::array();
+            for (int e = 0; e < kTests; ++e) maxima.push_back(std::to_string(10 + 5 * ((i + e) % 2)));
+            parts.push_back(qb::Json{{"part", keys[i]}, {"half", i < 7 ? 1 : 2}, {"weight", std::to_string(4 + i % 3)},
+                                     {"maxima", maxima}, {"configured", true}, {"columns", kTests}});
+        }
+        const qb::Json layout{{"parts", parts}, {"sum1", "20"}, {"sum2", "20"}, {"exam", "60"}, {"total", "100"}};
+        qb::Json students = qb::Json::array();
+        for (int s = 0; s < kPupils; ++s) students.push_back(qb::Json{{"tag", "p" + std::to_string(s)}});
+        klass.emplace(qb::Json{{"template", layout},
+                               {"comment", "Targets"},
+                               {"sheets", qb::Json::array({qb::Json{{"subject", keyName("MTH")},
+                                                                    {"term", keyName("T1")},
+                                                                    {"layout", layout},
+                                                                    {"rows", qb::Json::array()}}})}});
+        draft = qb::ScoreDraft(QStringLiteral("normal"), {"JSS 1", "c"}, {"2026", "s"}, qb::FName{"MTH", "MTH"},
+                               qb::FName{"T1", "T1"});
+        for (int s = 0; s < kPupils; ++s) {
+            qb::Json typed = qb::Json::object();
+            for (const QString& key : keys) {
+                qb::Json texts = qb::Json::array({"", "", "", "", "", ""});
+                for (int e = 0; e < kTests; ++e) texts[e] = std::to_string((s + e) % 10);
+                typed[key.toStdString()] = texts;
+            }
+            draft.setRow(QStringLiteral("p%1").arg(s), QString(),
+                         qb::Json{{"parts", typed}, {"exam", std::to_string(20 + s % 40)}, {"comment", "Keep going"}});
+        }
+        db.emplace(qb::TeacherDb::pathIn(dir.path()), kDbKey, clock);
+        db->saveScoreDraft(draft);
+    }
+    QTemporaryDir dir;
+    qb::test::FakeClock clock;
+    std::optional<qb::TeacherDb> db;
+    std::optional<qb::NormalClass> klass;
+    qb::ScoreDraft draft;
+};
+
+Sheet& sheet() {
+    static Sheet s;
+    return s;
+}
+
+void BM_Keystroke(benchmark::State& state) {
+    Sheet& s = sheet();
+    const qb::FName subject{"MTH", "MTH"};
+    const qb::FName term{"T1", "T1"};
+    const QString key = s.draft.key();
+    int n = 0;
+    for (auto _ : state) {
+        // Typing: the model the editor last built, the stored draft changed and saved.
+        const qb::NormalSheetModel before(*s.klass, subject, term, s.db->scoreDraft(key));
+        const QList<qb::GridColumn> columns = before.columns();
+        qb::ScoreDraft typed = *s.db->scoreDraft(key);
+        before.type(typed, QStringLiteral("p%1").arg(n % kPupils), columns[n % 40], QString::number(n % 9));
+        s.db->saveScoreDraft(typed);
+        // The rebuild: every cell read over the saved draft, and the red ones counted.
+        const qb::NormalSheetModel after(*s.klass, subject, term, s.db->scoreDraft(key));
+        qsizetype chars = 0;
+        for (int p = 0; p < kPupils; ++p) {
+            const QString tag = QStringLiteral("p%1").arg(p);
+            for (const qb::GridColumn& column : columns) chars += after.value(tag, column).size();
+        }
+        benchmark::DoNotOptimize(chars + after.bad(columns));
+        ++n;
+    }
+}
+BENCHMARK(BM_Keystroke)->Unit(benchmark::kMillisecond);
+
+void BM_SaveDraftLimit(benchmark::State& state) {
+    Sheet& s = sheet();
+    for (auto _ : state) s.db->saveScoreDraft(s.draft);
+}
+BENCHMARK(BM_SaveDraftLimit)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
