@@ -16,6 +16,7 @@
 #include "testkit/token_builder.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
@@ -346,6 +347,13 @@ void DemoService::installTeacherSchool() {
     teacher_->school["id"] = kSchoolId;
     teacher_->school["name"] = school()["name"];
     teacher_->scoreBook = sample["score_book"];
+    // Scoreloft takes the demo teacher's sheets at the present time, so a
+    // sent sheet reads "Sent to Scoreloft just now".
+    teacher_->scoresAnswer = [](const Json& body, int) {
+        Json reply = FakeTeacherRoutes::sentPushes(body);
+        for (Json& push : reply["pushes"]) push["sent_at"] = isoUtc(QDateTime::currentDateTimeUtc());
+        return std::optional(FakeTeacherRoutes::Reply::json(reply));
+    };
 }
 
 void DemoService::updateProgress() {

@@ -72,7 +72,7 @@ void scoresScenes(ScreensContext& c) {
 
     // A conflict Scoreloft answered for Chidi, and a score above its maximum for Tolu.
     qb::ScoreDraft draft = sheetEditor(c)->sheet().draftNow();
-    draft.setRow(QStringLiteral("st-22"), QStringLiteral("sl-st-22-0"), qb::Json{{"exam", "31"}});
+    draft.setRow(QStringLiteral("st-22"), QStringLiteral("sl-st-22-0"), qb::Json{{"parts", {{"CA1", {"11", "9"}}, {"Clw1", {"6"}}}}, {"exam", "31"}});
     draft.conflicts = qb::Json{{"st-22", "Changed on Scoreloft by your admin after you began."}};
     app->saveScores(draft);
     c.pause(300);

@@ -23,6 +23,7 @@ constexpr QRgb kGridRedBorder = 0xFFE0457B;
 constexpr QRgb kGridNoteTint = 0xFFFFF1E0;
 constexpr QRgb kGridAltRow = 0xFFFAFBFE;
 constexpr int kGridNumberHeight = 34;
+constexpr int kNoteWidth = 640;
 
 QString gridKey(int row, const QString& id) { return QString::number(row) + QLatin1Char('|') + id; }
 
@@ -343,7 +344,10 @@ void ScoreGrid::placeExtras(int index) {
         holder->setObjectName(QStringLiteral("gridNote"));
         auto* line = new QHBoxLayout(holder);
         line->setContentsMargins(kNumberWidth, 0, 12, 0);
+        // Narrow enough that its buttons stay in view on a wide grid.
+        row.note->setMaximumWidth(kNoteWidth);
         line->addWidget(row.note);
+        line->addStretch(1);
         row.note = holder;
         row.lines->addWidget(holder);
     }
@@ -382,16 +386,19 @@ void ScoreGrid::move(int row, const QString& columnId, int by) {
     if (to < 0 || to >= rows_.size()) return;
     if (QWidget* target = cell(to, columnId); target && target->focusPolicy() != Qt::NoFocus) {
         target->setFocus(Qt::OtherFocusReason);
-        if (auto* text = qobject_cast<GridTextCell*>(target)) text->selectAll();
         scroll_->ensureWidgetVisible(target, 0, 0);
     }
 }
 
 void ScoreGrid::fitHeight() {
-    content_->adjustSize();
-    content_->setFixedWidth(contentWidth());
+    // The notes wrap, so the rows' height follows the grid's width.
+    const int width = contentWidth();
+    QLayout* list = content_->layout();
+    list->activate();
+    const int height = list->hasHeightForWidth() ? list->totalHeightForWidth(width) : list->totalSizeHint().height();
+    content_->setFixedSize(width, height);
     const int bar = scroll_->horizontalScrollBar()->sizeHint().height();
-    scroll_->setFixedHeight(content_->sizeHint().height() + bar);
+    scroll_->setFixedHeight(height + bar);
 }
 
 } // namespace qb

@@ -334,7 +334,11 @@ MaximaDialog::MaximaDialog(const NormalLayout& layout, const QMap<QString, QStri
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
     scroll->setMinimumWidth(660);
-    scroll->setMinimumHeight(std::min(content->sizeHint().height() + 4, 420));
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    list->activate();
+    const int tall = list->hasHeightForWidth() ? list->totalHeightForWidth(640) : list->totalSizeHint().height();
+    scroll->setMinimumHeight(std::min(tall + 4, 460));
     column->addWidget(scroll, 1);
 
     auto* buttons = new QHBoxLayout;
