@@ -44,6 +44,10 @@ NormalSheetModel::NormalSheetModel(NormalClass klass, FName subject, FName term,
     layout_ = layoutFor(klass_, stored_, draft_);
     if (stored_)
         for (qsizetype i = 0; i < stored_->rows.size(); ++i) rowAt_.insert(stored_->rows[i].tag(), i);
+    // A draft's rows are found by a linear search of their map: index them once.
+    if (draft_ && draft_->rows.is_object())
+        for (auto row = draft_->rows.cbegin(); row != draft_->rows.cend(); ++row)
+            if (row->is_object()) typed_.insert(QString::fromStdString(row.key()), &*row);
 }
 
 QString NormalSheetModel::op() const {
@@ -198,11 +202,7 @@ const NormalTotals& NormalSheetModel::totalsOf(const QString& tag, const Json& r
 }
 
 QString NormalSheetModel::value(const QString& tag, const GridColumn& column) const {
-    const Json* typed = nullptr;
-    if (draft_ && draft_->rows.is_object()) {
-        const auto row = draft_->rows.find(tag.toStdString());
-        if (row != draft_->rows.end() && row->is_object()) typed = &*row;
-    }
+    const Json* typed = typedRow(tag);
     const QString& id = column.id;
     if (id == QLatin1String("ca") || id == QLatin1String("total")) {
         if (typed) {

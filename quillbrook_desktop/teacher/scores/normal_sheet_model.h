@@ -25,6 +25,9 @@ public:
     static const QStringList& partKeys();
 
     NormalSheetModel(NormalClass klass, FName subject, FName term, std::optional<ScoreDraft> draft);
+    // It points into its own draft.
+    NormalSheetModel(const NormalSheetModel&) = delete;
+    NormalSheetModel& operator=(const NormalSheetModel&) = delete;
 
     const NormalClass& klass() const { return klass_; }
     const std::optional<ScoreDraft>& draft() const { return draft_; }
@@ -65,6 +68,7 @@ private:
     static std::optional<NormalLayout> layoutFor(const NormalClass& klass, const std::optional<NormalSheetData>& stored,
                                                  const std::optional<ScoreDraft>& draft);
     Json currentIn(const std::optional<ScoreDraft>& draft, const QString& tag) const;
+    const Json* typedRow(const QString& tag) const { return typed_.value(tag, nullptr); }
     const NormalTotals& totalsOf(const QString& tag, const Json& row) const;
 
     NormalClass klass_;
@@ -74,7 +78,8 @@ private:
     std::optional<ScoreDraft> draft_;
     std::optional<NormalSheetData> stored_;
     std::optional<NormalLayout> layout_;
-    QHash<QString, qsizetype> rowAt_; // tag -> index in stored_->rows
+    QHash<QString, qsizetype> rowAt_;     // tag -> index in stored_->rows
+    QHash<QString, const Json*> typed_;   // tag -> the draft's row
     mutable QHash<QString, NormalTotals> totals_;
 };
 

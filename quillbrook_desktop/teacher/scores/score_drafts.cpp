@@ -39,7 +39,7 @@ ScoreDraft::ScoreDraft(QString kind, FName klass, FName session, std::optional<F
     : kind(std::move(kind)), klass(std::move(klass)), subject(std::move(subject)), term(std::move(term)),
       session(std::move(session)), which(std::move(which)) {}
 
-ScoreDraft ScoreDraft::fromJson(const Json& json) {
+ScoreDraft ScoreDraft::fromJson(Json json) {
     ScoreDraft d;
     d.kind = optString(json, "kind").value_or(QStringLiteral("normal"));
     d.klass = FName::of(valueAt(json, "class"));
@@ -50,7 +50,10 @@ ScoreDraft ScoreDraft::fromJson(const Json& json) {
     if (const Json& setup = valueAt(json, "setup"); !setup.is_null()) d.setup = setup;
     if (const Json& maxima = valueAt(json, "maxima"); !maxima.is_null()) d.maxima = maxima;
     d.setupEdits = optTruncated(json, "setup_edits").value_or(0);
-    d.rows = textKeyed(valueAt(json, "rows"), false);
+    // The rows' keys are texts already: a sheet's rows move over whole
+    // instead of being copied one by one on every keystroke's read.
+    if (json.is_object())
+        if (const auto rows = json.find("rows"); rows != json.end() && rows->is_object()) d.rows = std::move(*rows);
     d.queued = flag(json, "queued");
     if (const Json& inflight = valueAt(json, "inflight"); !inflight.is_null()) d.inflight = inflight;
     d.conflicts = textKeyed(valueAt(json, "conflicts"), true);

@@ -55,7 +55,8 @@ struct ScoreDraft {
 
     // Reads the stored form leniently (missing values take their defaults);
     // fails (JsonError) when a name is neither an object nor null.
-    static ScoreDraft fromJson(const Json& json);
+    // Taken by value: a parsed draft handed over is moved, not copied.
+    static ScoreDraft fromJson(Json json);
     // Every key in its order, null where a field is none.
     Json toJson() const;
 

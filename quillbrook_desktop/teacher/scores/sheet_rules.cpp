@@ -1,25 +1,29 @@
 #include "quillbrook_desktop/teacher/scores/sheet_rules.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
 
 namespace qb {
 
-namespace {
-
-// Plain decimals only: what the number cells let through, read strictly.
-const QRegularExpression& decimalPattern() {
-    static const QRegularExpression pattern(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    return pattern;
-}
-
-} // namespace
-
 std::optional<double> readScore(const QString& text) {
+    // Plain decimals only ("12", "0.5", ".5", "7."), read strictly: every
+    // cell of a sheet goes through here at each build.
     const QString trimmed = text.trimmed();
-    if (!decimalPattern().match(trimmed).hasMatch()) return std::nullopt;
+    qsizetype i = 0;
+    if (i < trimmed.size() && (trimmed[i] == QLatin1Char('+') || trimmed[i] == QLatin1Char('-'))) ++i;
+    bool digit = false;
+    bool point = false;
+    for (; i < trimmed.size(); ++i) {
+        const QChar c = trimmed[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            digit = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digit) return std::nullopt;
     bool ok = false;
     const double value = trimmed.toDouble(&ok);
     if (!ok || !std::isfinite(value)) return std::nullopt;

@@ -50,6 +50,7 @@ NormalSheetEditor::NormalSheetEditor(const SheetRef& sheet, QWidget* parent)
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(14);
+    connect(&sheet.app, &Notifier::changed, this, [this] { saved_.reset(); });
     markNeedsRebuild();
 }
 
@@ -177,7 +178,9 @@ void NormalSheetEditor::rebuild() {
     SheetLock lock;
     std::optional<QString> problem;
     try {
-        draft = s.draft();
+        // What this editor has just saved is what is stored.
+        draft = saved_ ? std::move(saved_) : s.draft();
+        saved_.reset();
         normal = s.klass.normal();
         if (!normal) throw ScoreBookError(); // a normal class without its sheets
         model = std::make_shared<NormalSheetModel>(*normal, subject, s.term, draft);
@@ -200,9 +203,10 @@ void NormalSheetEditor::rebuild() {
         grid_ = nullptr;
         gridKey_.clear();
     };
-    const auto plainBar = [this, &students, &normal] {
+    const auto plainBar = [this, &students, &normal, &draft] {
         const int hidden = normal ? int(normal->hidden(sheet_->subject.value_or(FName{})).size()) : 0;
-        bar_ = new SheetBar(*sheet_, title(), subtitle(int(students.size()), hidden), 0, std::nullopt, false, {}, false);
+        bar_ = new SheetBar(*sheet_, title(), subtitle(int(students.size()), hidden), 0, std::nullopt, false, {}, false,
+                            &draft);
         column_->insertWidget(0, bar_);
     };
 
@@ -243,7 +247,8 @@ void NormalSheetEditor::rebuild() {
     }
 
     const int hidden = int(normal->hidden(subject).size());
-    bar_ = new SheetBar(s, title(), subtitle(int(students.size()), hidden), bad, lock.text, lock.barred, extras(*model), true);
+    bar_ = new SheetBar(s, title(), subtitle(int(students.size()), hidden), bad, lock.text, lock.barred, extras(*model), true,
+                        &draft);
     column_->insertWidget(0, bar_);
 
     ScoreGrid::Setup setup;
@@ -257,9 +262,9 @@ void NormalSheetEditor::rebuild() {
     const auto ref = std::make_shared<SheetRef>(s);
     setup.note = [ref, model](const QString& tag) -> QWidget* {
         const std::optional<NormalRow> row = model->bookRow(tag);
-        return rowNote(*ref, tag, row ? row->stamp() : QString(), model->theirs(tag));
+        return rowNote(*ref, model->draft(), tag, row ? row->stamp() : QString(), model->theirs(tag));
     };
-    setup.mark = [draft](const QString& tag) { return rowMark(draft, tag); };
+    setup.mark = [model](const QString& tag) { return rowMark(model->draft(), tag); };
 
     QStringList ids;
     for (const GridColumn& c : columns) ids << c.id;
@@ -292,6 +297,7 @@ void NormalSheetEditor::set(const QString& tag, const GridColumn& column, const 
     ScoreDraft draft = sheet_->draftNow();
     model_->type(draft, tag, column, text);
     sheet_->app.scores()->save(draft);
+    saved_ = std::move(draft);
     markNeedsRebuild();
 }
 

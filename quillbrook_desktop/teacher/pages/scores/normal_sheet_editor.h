@@ -65,6 +65,9 @@ private:
     QString gridKey_;
     QList<QWidget*> below_; // made afresh at every build
     std::shared_ptr<const NormalSheetModel> model_;
+    // The draft a keystroke has just saved, shown by the next build unless
+    // the session notifies first (then the build reads it again).
+    std::optional<ScoreDraft> saved_;
 };
 
 } // namespace qb

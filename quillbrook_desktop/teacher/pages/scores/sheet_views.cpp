@@ -107,11 +107,12 @@ QCoro::Task<bool> confirmSheet(QWidget* context, const QString& title, const QSt
 // ---- SheetBar -----------------------------------------------------------------
 
 SheetBar::SheetBar(const SheetRef& sheet, const QString& title, const QString& subtitle, int bad,
-                   std::optional<QString> lockNote, bool locked, QList<QWidget*> actions, bool canSend, QWidget* parent)
+                   std::optional<QString> lockNote, bool locked, QList<QWidget*> actions, bool canSend,
+                   const std::optional<ScoreDraft>* stored, QWidget* parent)
     : QWidget(parent), sheet_(std::make_shared<SheetRef>(sheet)) {
     setObjectName(QStringLiteral("sheetBar"));
     TeacherApp& app = sheet.app;
-    const std::optional<ScoreDraft> draft = sheet.draft();
+    const std::optional<ScoreDraft> draft = stored ? *stored : sheet.draft();
     const std::optional<ScoreBook> book = app.scores() ? app.scores()->book() : std::nullopt;
     const QDateTime now = app.now();
 
@@ -208,7 +209,11 @@ QWidget* rowMark(const std::optional<ScoreDraft>& draft, const QString& tag) {
 }
 
 QWidget* rowNote(const SheetRef& sheet, const QString& tag, const QString& stamp, const std::optional<QString>& theirs) {
-    const std::optional<ScoreDraft> draft = sheet.draft();
+    return rowNote(sheet, sheet.draft(), tag, stamp, theirs);
+}
+
+QWidget* rowNote(const SheetRef& sheet, const std::optional<ScoreDraft>& draft, const QString& tag,
+                 const QString& stamp, const std::optional<QString>& theirs) {
     if (!draft || !draft->conflicts.is_object()) return nullptr;
     const auto conflict = draft->conflicts.find(tag.toStdString());
     if (conflict == draft->conflicts.end()) return nullptr;

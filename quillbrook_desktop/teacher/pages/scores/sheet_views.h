@@ -51,9 +51,11 @@ QCoro::Task<bool> confirmSheet(QWidget* context, const QString& title, const QSt
 class SheetBar : public QWidget {
     Q_OBJECT
 public:
+    // `stored`, when given, is the sheet's stored draft as the caller has
+    // just read it; else the bar reads it.
     SheetBar(const SheetRef& sheet, const QString& title, const QString& subtitle, int bad,
              std::optional<QString> lockNote, bool locked, QList<QWidget*> actions, bool canSend,
-             QWidget* parent = nullptr);
+             const std::optional<ScoreDraft>* stored = nullptr, QWidget* parent = nullptr);
 
     QPushButton* sendButton() const { return send_; }
     QPushButton* throwAwayButton() const { return throwAway_; } // null when not shown
@@ -76,6 +78,10 @@ QWidget* rowMark(const std::optional<ScoreDraft>& draft, const QString& tag);
 // Scoreloft's stored row's; `theirs` what Scoreloft now holds.
 QWidget* rowNote(const SheetRef& sheet, const QString& tag, const QString& stamp,
                  const std::optional<QString>& theirs = std::nullopt);
+// The same over the stored draft as the caller has just read it, so that a
+// sheet reads its draft once for all its rows.
+QWidget* rowNote(const SheetRef& sheet, const std::optional<ScoreDraft>& stored, const QString& tag,
+                 const QString& stamp, const std::optional<QString>& theirs = std::nullopt);
 
 // The boxes of the maximum scores of a normal sheet's parts: one per
 // exercise of each editable part that counts; gives part key -> texts.
