@@ -1,11 +1,13 @@
 #include "quillbrook_desktop/teacher/pages/scores/scores_page.h"
 
 #include "quillbrook/core/guard.h"
+#include "quillbrook/core/qb_exception.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/data/date_texts.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/scores/normal_sheet_editor.h"
 #include "quillbrook_desktop/teacher/scores/score_sync.h"
+#include "quillbrook_desktop/teacher/scores/sheet_json.h"
 #include "quillbrook_desktop/teacher/scores/sheet_ref.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
@@ -275,8 +277,33 @@ void ScoresPage::rebuild() {
         return;
     }
     main_->show();
-    const QList<ScoreClass> classes = book->classes();
-    shownTerm_ = termShown(*book, term_);
+    std::optional<QString> problem;
+    try {
+        showBook(app, *book);
+    } catch (const QbException& e) {
+        problem = e.message();
+    } catch (const std::exception&) {
+        // Read outside the sheet models: the same sentence.
+        problem = ScoreBookError().message();
+    }
+    if (problem) {
+        // A book that cannot be read: its sentence in place of the classes,
+        // and nothing to send.
+        dropEditor();
+        qDeleteAll(rightItems_);
+        rightItems_.clear();
+        delete left_;
+        left_ = nullptr;
+        auto* text = new StyledLabel(*problem, Qb::text());
+        text->setObjectName(QStringLiteral("scoresProblem"));
+        text->setWordWrap(true);
+        place(new Panel(text));
+    }
+}
+
+void ScoresPage::showBook(TeacherApp& app, const ScoreBook& book) {
+    const QList<ScoreClass> classes = book.classes();
+    shownTerm_ = termShown(book, term_);
     std::optional<ScoreClass> shown;
     for (const ScoreClass& klass : classes)
         if (class_ && klass.name().k == *class_) {
@@ -284,16 +311,16 @@ void ScoresPage::rebuild() {
             break;
         }
     if (!shown && !classes.isEmpty()) shown = classes.first();
-    const QList<ScoreDraft> drafts = sync->drafts();
+    const QList<ScoreDraft> drafts = app.scores()->drafts();
 
     laidWide_ = width() > kWideAbove;
-    left_ = classList(app, *book, classes, shown, drafts);
+    left_ = classList(app, book, classes, shown, drafts);
     left_->setFixedWidth(laidWide_ ? 290 : 240);
     mainLine_->insertWidget(0, left_, 0);
 
-    place(statusStrip(app, *book, drafts));
+    place(statusStrip(app, book, drafts));
     if (shown) {
-        sheetViews(app, *book, *shown, drafts);
+        sheetViews(app, book, *shown, drafts);
     } else {
         dropEditor();
     }

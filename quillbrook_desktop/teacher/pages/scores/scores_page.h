@@ -70,6 +70,8 @@ protected:
 private:
     void firstFrame();
     QWidget* welcome(TeacherApp& app);
+    // The classes, the strip and the sheet of a readable book.
+    void showBook(TeacherApp& app, const ScoreBook& book);
     QWidget* classList(TeacherApp& app, const ScoreBook& book, const QList<ScoreClass>& classes,
                        const std::optional<ScoreClass>& shown, const QList<ScoreDraft>& drafts);
     QWidget* statusStrip(TeacherApp& app, const ScoreBook& book, const QList<ScoreDraft>& drafts);

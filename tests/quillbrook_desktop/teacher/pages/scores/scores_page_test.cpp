@@ -304,6 +304,17 @@ TEST_F(ScoresPageTest, NoticesInPlaceOfAGrid) {
     EXPECT_EQ(chipText(editor()->bar(), "sheetStatus"), "Changes to the sheet, not sent");
 }
 
+TEST_F(ScoresPageTest, ABookTheSheetsCannotReadSaysSoInPlaceOfTheClasses) {
+    Json book = test::scoreBookJson();
+    book["book"]["classes"][0]["class"] = "JSS 1A"; // a name must be a map
+    host.session.routes->scoreBook = book;
+    bringBook();
+    openPage();
+    EXPECT_EQ(labels(page, "scoresProblem"),
+              QStringList{"Scoreloft sent something this computer cannot read. Refresh, and tell your admin if it stays."});
+    EXPECT_EQ(page->editor(), nullptr);
+}
+
 TEST_F(ScoresPageTest, AConflictNoteSettlesTheRowAndResetGoesBackToTheTemplate) {
     bringBook();
     ScoreDraft draft = draftOf("c1", kMathsName);
