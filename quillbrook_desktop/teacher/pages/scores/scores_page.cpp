@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/data/date_texts.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/scores/normal_sheet_editor.h"
+#include "quillbrook_desktop/teacher/pages/scores/sheet_views.h"
 #include "quillbrook_desktop/teacher/scores/score_sync.h"
 #include "quillbrook_desktop/teacher/scores/sheet_json.h"
 #include "quillbrook_desktop/teacher/scores/sheet_ref.h"
@@ -29,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 namespace qb {
 
@@ -59,22 +61,22 @@ protected:
     }
 };
 
-class PendingDot : public QWidget {
-public:
-    PendingDot() {
-        setObjectName(QStringLiteral("subjectDot"));
-        setFixedSize(8, 8);
-    }
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(kPageOrange));
-        painter.drawEllipse(rect());
-    }
-};
+// A vertically scrolling list on the page's own background: the scroll area
+// and the list its views go into.
+std::pair<QScrollArea*, QVBoxLayout*> pageScroll(const QString& name, QWidget* parent = nullptr) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName(name);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto* list = new QVBoxLayout(content);
+    scroll->setWidget(content);
+    return {scroll, list};
+}
 
 bool pendingDraft(const ScoreDraft& draft) {
     return draft.hasWork() || (draft.conflicts.is_object() && !draft.conflicts.empty());
@@ -97,19 +99,10 @@ ScoresPage::ScoresPage(QWidget* parent) : View(parent) {
     mainLine_ = new QHBoxLayout(main_);
     mainLine_->setContentsMargins(32, 24, 0, 0);
     mainLine_->setSpacing(20);
-    right_ = new QScrollArea(main_);
-    right_->setObjectName(QStringLiteral("scoresRight"));
-    right_->setFrameShape(QFrame::NoFrame);
-    right_->setWidgetResizable(true);
-    right_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    right_->viewport()->setAutoFillBackground(false);
-    auto* content = new QWidget;
-    content->setAutoFillBackground(false);
-    rightList_ = new QVBoxLayout(content);
+    std::tie(right_, rightList_) = pageScroll(QStringLiteral("scoresRight"), main_);
     rightList_->setContentsMargins(0, 0, 32, 36);
     rightList_->setSpacing(16);
     rightList_->addStretch(1);
-    right_->setWidget(content);
     mainLine_->addWidget(right_, 1);
     root_->addWidget(main_);
     markNeedsRebuild();
@@ -329,15 +322,7 @@ void ScoresPage::showBook(TeacherApp& app, const ScoreBook& book) {
 QWidget* ScoresPage::classList(TeacherApp& app, const ScoreBook& book, const QList<ScoreClass>& classes,
                                const std::optional<ScoreClass>& shown, const QList<ScoreDraft>& drafts) {
     Q_UNUSED(app);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("scoresClasses"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* content = new QWidget;
-    content->setAutoFillBackground(false);
-    auto* list = new QVBoxLayout(content);
+    auto [scroll, list] = pageScroll(QStringLiteral("scoresClasses"));
     list->setContentsMargins(0, 0, 4, 24);
     list->setSpacing(8);
 
@@ -389,7 +374,6 @@ QWidget* ScoresPage::classList(TeacherApp& app, const ScoreBook& book, const QLi
         list->addWidget(box);
     }
     list->addStretch(1);
-    scroll->setWidget(content);
     return scroll;
 }
 
@@ -496,7 +480,11 @@ void ScoresPage::sheetViews(TeacherApp& app, const ScoreBook& book, const ScoreC
                     if (self) self->chooseSubject(key);
                 }, "choose subject"));
         line->addWidget(chip);
-        if (subjectPending(drafts, klass.name(), s, shownTerm_)) line->addWidget(new PendingDot);
+        if (subjectPending(drafts, klass.name(), s, shownTerm_)) {
+            QWidget* dot = sheetDot(8, kPageOrange);
+            dot->setObjectName(QStringLiteral("subjectDot"));
+            line->addWidget(dot);
+        }
         wrap->addWidget(holder);
     }
     place(chips);

@@ -67,6 +67,8 @@ QPushButton* sheetButton(const QString& text, const QString& name, ButtonKind ki
 
 } // namespace
 
+QWidget* sheetDot(int size, QRgb color) { return new SheetDot(size, QColor::fromRgba(color)); }
+
 ToneColors toneColors(SheetTone tone) {
     switch (tone) {
     case SheetTone::blue: return {0xFF1D3A8A, 0xFFEEF4FF};
@@ -201,7 +203,7 @@ QWidget* rowMark(const std::optional<ScoreDraft>& draft, const QString& tag) {
     switch (mark) {
     case RowMark::none: return nullptr;
     case RowMark::onItsWay: view = new Icon(QStringLiteral("schedule_send"), 15, QColor::fromRgba(kSendBlue)); break;
-    case RowMark::typedHere: view = new SheetDot(8, QColor::fromRgba(kDotOrange)); break;
+    case RowMark::typedHere: view = sheetDot(8, kDotOrange); break;
     }
     view->setToolTip(rowMarkTip(mark));
     view->setProperty("mark", int(mark));

@@ -38,6 +38,8 @@ struct ToneColors {
     QRgb fill;
 };
 ToneColors toneColors(SheetTone tone);
+// A small filled circle of the colour: the sign of work not sent.
+QWidget* sheetDot(int size, QRgb color);
 
 // A question with a cancel and a go-ahead button, the latter filled (in
 // `danger`'s pink-red when given); true only for the go-ahead.
