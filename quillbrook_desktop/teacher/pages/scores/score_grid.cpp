@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qb {
 
 namespace {
@@ -245,6 +247,7 @@ ScoreGrid::ScoreGrid(Setup setup, QWidget* parent) : QWidget(parent), setup_(std
     list->addWidget(header);
 
     for (int i = 0; i < setup_.students.size(); ++i) list->addWidget(makeRow(i, setup_.students[i]));
+    list->addStretch(1);
     content_->setFixedWidth(contentWidth());
     scroll_->setWidget(content_);
     fitHeight();
@@ -336,6 +339,8 @@ void ScoreGrid::placeExtras(int index) {
     if (row.mark) {
         row.mark->setObjectName(QStringLiteral("gridMark"));
         row.nameLine->addWidget(row.mark);
+        row.mark->show(); // at once: the rows are measured before a queued show
+
     }
     delete row.note;
     row.note = setup_.note ? setup_.note(tag) : nullptr;
@@ -350,6 +355,7 @@ void ScoreGrid::placeExtras(int index) {
         line->addStretch(1);
         row.note = holder;
         row.lines->addWidget(holder);
+        holder->show();
     }
     static_cast<GridRowFrame*>(row.frame)->noted = row.note != nullptr;
     row.frame->update();
@@ -391,11 +397,18 @@ void ScoreGrid::move(int row, const QString& columnId, int by) {
 }
 
 void ScoreGrid::fitHeight() {
-    // The notes wrap, so the rows' height follows the grid's width.
+    // The notes wrap, so a row's height follows the width it gets: lay the
+    // rows out at the grid's width with room to spare (the list's closing
+    // stretch takes it), then keep what the last row needs.
     const int width = contentWidth();
-    QLayout* list = content_->layout();
-    list->activate();
-    const int height = list->hasHeightForWidth() ? list->totalHeightForWidth(width) : list->totalSizeHint().height();
+    content_->setMinimumSize(0, 0);
+    content_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    content_->resize(width, 100000);
+    content_->layout()->activate();
+    QWidget* last = rows_.isEmpty() ? nullptr : rows_.last().frame;
+    int height = 0;
+    for (QWidget* child : content_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isHidden() || child == last) height = std::max(height, child->geometry().bottom() + 1);
     content_->setFixedSize(width, height);
     const int bar = scroll_->horizontalScrollBar()->sizeHint().height();
     scroll_->setFixedHeight(height + bar);
