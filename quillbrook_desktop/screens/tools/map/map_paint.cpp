@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/screens/tools/map/map_paint.h"
 
 #include "quillbrook_desktop/screens/tools/map/map_geometry.h"
+#include "quillbrook_desktop/screens/tools/map/map_texts.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace qb::map {
 
@@ -114,10 +116,7 @@ void drawFeature(QPainter& p, const MapFeature& f, QPointF at)
         centredText(p, QStringLiteral("M"), kInk, 8, 900, at);
     }
     p.restore();
-    const QString text = f.id == QLatin1String("trig")
-        ? QString::number(std::llround(MapLand::height(f.position.x(), f.position.y())))
-        : f.name;
-    const LabelPainter label = labelPainter(text, kInk, 10.5, 700);
+    const LabelPainter label = labelPainter(featureLabel(f), kInk, 10.5, 700);
     const bool bridge = f.id == QLatin1String("bridge");
     const QPointF topLeft(u + (bridge ? 10 : 9), bridge ? v + 2 : v - label.height() / 2 - 1);
     p.setPen(Qt::NoPen);
@@ -191,6 +190,21 @@ void paintProfile(QPainter& p, const QRectF& r, const MapSection& section)
 }
 
 } // namespace
+
+bool shouldRepaint(const MapDrawing& now, const MapDrawing& old)
+{
+    if (now.index() != old.index())
+        return true;
+    return std::visit(
+        [&old](const auto& picture) {
+            using Picture = std::decay_t<decltype(picture)>;
+            if constexpr (std::is_same_v<Picture, std::monostate>)
+                return false;
+            else
+                return picture.shouldRepaint(std::get<Picture>(old));
+        },
+        now);
+}
 
 void labelContours(QPainter& painter, const std::vector<std::pair<int, const ContourPieces*>>& labels,
                    QPointF anchor, const std::function<QPointF(QPointF)>& toScreen)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <variant>
 #include <vector>
 
 class QPainter;
@@ -15,6 +16,30 @@ namespace qb::map {
 
 // The map tool's three drawings. Each paints into `area` and returns at once,
 // drawing nothing, where the area is too small for it.
+
+// What each drawing shows, so a canvas repaints only when that changes: the
+// map when its point differs in value or its section is another object, the
+// relief when its landform is another object, the scale when the scale or the
+// measured distance differs.
+struct MapPicture {
+    std::optional<QPointF> cross;
+    const MapSection* section = nullptr;
+    bool shouldRepaint(const MapPicture& old) const { return cross != old.cross || section != old.section; }
+};
+struct ReliefPicture {
+    const Landform* landform = nullptr;
+    bool shouldRepaint(const ReliefPicture& old) const { return landform != old.landform; }
+};
+struct ScalePicture {
+    int scale = 0;
+    double mapCm = 0;
+    bool shouldRepaint(const ScalePicture& old) const { return scale != old.scale || mapCm != old.mapCm; }
+};
+// The shown mode's picture; none for a mode without a drawing.
+using MapDrawing = std::variant<std::monostate, ScalePicture, MapPicture, ReliefPicture>;
+// Whether a canvas that drew `old` must paint `now`: always for another
+// kind of drawing, else by that drawing's rule.
+bool shouldRepaint(const MapDrawing& now, const MapDrawing& old);
 
 // The topographical map, with the grid mode's point or the section mode's
 // line A–B and its profile below.

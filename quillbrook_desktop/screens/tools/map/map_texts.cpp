@@ -73,6 +73,13 @@ QString mapReading()
         + " m; the river flows south; the escarpment faces west below the plateau in the east";
 }
 
+QString featureLabel(const MapFeature& feature)
+{
+    return feature.id == QLatin1String("trig")
+        ? whole(roundAway(MapLand::height(feature.position.x(), feature.position.y())))
+        : feature.name;
+}
+
 QString landReading(const Landform& landform)
 {
     return QStringLiteral("The contour map on the left and the land itself, seen from ")

@@ -29,6 +29,10 @@ QString gradientWorking(const MapSection& section);
 // Whether anything rises above the line of sight, and where.
 QString sightWorking(const MapSection& section);
 
+// The label beside a feature's symbol on the map: the trig station's spot
+// height in whole metres ("560"), every other feature its name.
+QString featureLabel(const MapFeature& feature);
+
 // The lab's readings that are not a tile's own text.
 // "1:50 000 is 1 cm to 0.5 km, or 2 cm to 1 km".
 QString scaleWordsReading(int scale);

@@ -116,6 +116,8 @@ MapTool::MapTool(std::uint64_t seed, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(screen_);
+    drawnMode_ = screen_->mode();
+    drawn_ = drawing();
 }
 
 MapTool::~MapTool() { labDetach(); }
@@ -291,10 +293,32 @@ void MapTool::refreshViews()
     }
 }
 
+map::MapDrawing MapTool::drawing() const
+{
+    const QString& mode = screen_->mode();
+    if (mode == QLatin1String("scale"))
+        return ScalePicture{.scale = scale_, .mapCm = mapCm_};
+    if (mode == QLatin1String("grid"))
+        return MapPicture{.cross = cross()};
+    if (mode == QLatin1String("section"))
+        return MapPicture{.section = section_};
+    if (mode == QLatin1String("relief"))
+        return ReliefPicture{.landform = landform_};
+    return std::monostate{};
+}
+
 void MapTool::rebuild()
 {
     refreshViews();
-    screen_->refresh();
+    // A new mode comes with a new canvas that paints itself; within a mode
+    // the drawing repaints only when what it shows has changed.
+    const MapDrawing now = drawing();
+    if (screen_->mode() == drawnMode_ && shouldRepaint(now, drawn_)) {
+        screen_->refresh();
+        ++drawingRefreshes_;
+    }
+    drawnMode_ = screen_->mode();
+    drawn_ = now;
 }
 
 std::vector<LabControl> MapTool::labControls() const

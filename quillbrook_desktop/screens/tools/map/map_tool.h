@@ -3,6 +3,7 @@
 #include "quillbrook/ui/view.h"
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/map/map_land.h"
+#include "quillbrook_desktop/screens/tools/map/map_paint.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
 
 #include <QPointer>
@@ -38,6 +39,8 @@ public:
     double north() const { return north_; }
     const map::Landform& landform() const { return *landform_; }
     const map::MapSection& section() const { return *section_; }
+    // How often a change of state asked the shown drawing to repaint.
+    int drawingRefreshes() const { return drawingRefreshes_; }
 
 protected:
     void rebuild() override;
@@ -52,6 +55,8 @@ private:
     void setNorth(double v);
     QPointF cross() const { return {east_, north_}; }
     void refreshViews();
+    // What the shown mode's drawing shows now.
+    map::MapDrawing drawing() const;
 
     PracticeState* practice_;
     ToolScreen* screen_;
@@ -62,6 +67,10 @@ private:
     double north_ = 45.8;
     const map::Landform* landform_;
     const map::MapSection* section_;
+    // What the shown canvas last drew, and in which mode.
+    QString drawnMode_;
+    map::MapDrawing drawn_;
+    int drawingRefreshes_ = 0;
 
     QPointer<QWidget> scaleChips_;
     QPointer<SliderRow> cmRow_;

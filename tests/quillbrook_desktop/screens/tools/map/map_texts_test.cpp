@@ -59,6 +59,9 @@ TEST(MapTexts, Readings) {
     EXPECT_EQ(linearScaleReading(50000), "drawn with each main division 2 cm long, 1 km on the ground");
     EXPECT_EQ(linearScaleReading(25000), "drawn with each main division 2 cm long, 0.5 km on the ground");
     EXPECT_TRUE(mapReading().contains("the hill's top (the trigonometrical station) 560 m"));
+    // On the map the trig station is labelled with its spot height (559.6 m), the rest by name.
+    EXPECT_EQ(featureLabel(*MapLand::findFeature("trig")), "560");
+    EXPECT_EQ(featureLabel(*MapLand::findFeature("market")), "Market");
     // The caption's side: the ridge and the slopes are drawn from the east.
     EXPECT_EQ(landReading(*Landform::find("ridge")),
               "The contour map on the left and the land itself, seen from the east (north to the right), on the right");

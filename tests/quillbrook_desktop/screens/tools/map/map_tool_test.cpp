@@ -2,12 +2,19 @@
 
 #include "../everyday_fixture.h"
 #include "quillbrook_desktop/screens/tools/map/map_paint.h"
+#include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/tool_views.h"
+#include "quillbrook_desktop/theme/styled_label.h"
 
 #include <QAbstractButton>
-#include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QTest>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -94,19 +101,97 @@ TEST_F(MapToolTest, AWrongPickIsJudgedOnce) {
     ASSERT_TRUE(set("mode", Json(std::string("practise"))));
     const PracticeQuestion& q = tool.practice().question();
     ASSERT_TRUE(q.isChoice());
-    QString wrong;
-    for (const QString& c : *q.choices)
-        if (c != q.correct) wrong = c;
+    auto* panel = tool.findChild<PracticePanel*>();
+    auto* working = tool.findChild<PracticeWorking*>();
+    ASSERT_TRUE(panel && working);
+    EXPECT_EQ(working->shownTexts(), QStringList{"The explanation appears here once you answer."});
+    const auto options = panel->options();
+    ASSERT_EQ(options.size(), 4);
+    PracticeOption* wrong = options[0]->text() == q.correct ? options[1] : options[0];
     EXPECT_EQ(reading("their_answer"), "none yet");
-    ASSERT_TRUE(tool.practice().pick(wrong));
+    QTest::mouseClick(wrong, Qt::LeftButton);
     LabHarness::settle();
-    EXPECT_EQ(reading("their_answer"), wrong + ", not right");
+    for (auto* option : panel->options()) {
+        EXPECT_FALSE(option->isEnabled()) << option->text().toStdString();
+        if (option->text() == q.correct)
+            EXPECT_EQ(option->fill(), QColor(0xFFECFDF3));
+        else if (option == wrong)
+            EXPECT_EQ(option->fill(), QColor(0xFFFFF1F3));
+        else
+            EXPECT_EQ(option->fill().alpha(), 0);
+    }
+    EXPECT_EQ(panel->verdictText(), "Not quite: " + q.correct + ".");
+    EXPECT_EQ(panel->verdictLabel()->textStyle().color, QColor(0xFFC01048));
+    const QStringList why = working->shownTexts();
+    ASSERT_FALSE(why.isEmpty());
+    EXPECT_EQ(why.front(), "WHY");
+    EXPECT_EQ(why.back(), "Answer: " + q.correct);
+    EXPECT_EQ(reading("their_answer"), wrong->text() + ", not right");
     EXPECT_FALSE(tool.practice().pick(q.correct));
     const int kind = q.kind;
     ASSERT_TRUE(tool.labPress(QStringLiteral("new_question")));
     LabHarness::settle();
     EXPECT_NE(tool.practice().question().kind, kind);
     EXPECT_EQ(reading("their_answer"), "none yet");
+    // The right pick: green verdict in the framework's words.
+    const QString answer = tool.practice().question().correct;
+    ASSERT_TRUE(tool.practice().pick(answer));
+    LabHarness::settle();
+    EXPECT_EQ(panel->verdictText(), "Right: " + answer + ".");
+    EXPECT_EQ(panel->verdictLabel()->textStyle().color, QColor(0xFF05603A));
+    EXPECT_EQ(reading("their_answer"), answer + ", right");
+}
+
+// A drawing repaints only when what it shows has changed: a slider step or
+// a chip that leaves the value as it was asks for nothing.
+TEST_F(MapToolTest, TheDrawingRepaintsOnlyWhenItsValuesChange) {
+    const auto refreshesAfter = [this](const char* id, Json value) {
+        const int before = tool.drawingRefreshes();
+        EXPECT_TRUE(set(id, std::move(value))) << id;
+        return tool.drawingRefreshes() - before;
+    };
+    EXPECT_EQ(refreshesAfter("map_cm", Json(7.4)), 0);
+    EXPECT_EQ(refreshesAfter("map_cm", Json(7.5)), 1);
+    EXPECT_EQ(refreshesAfter("rf", Json(std::string("50000"))), 0);
+    EXPECT_EQ(refreshesAfter("rf", Json(std::string("10000"))), 1);
+    ASSERT_TRUE(set("mode", Json(std::string("grid"))));
+    EXPECT_EQ(refreshesAfter("feature", Json(std::string("trig"))), 0);
+    EXPECT_EQ(refreshesAfter("east", Json(23.2)), 0);
+    EXPECT_EQ(refreshesAfter("east", Json(23.3)), 1);
+    // Moving back onto the station: the same point drawn before the move.
+    EXPECT_EQ(refreshesAfter("feature", Json(std::string("trig"))), 1);
+    ASSERT_TRUE(set("mode", Json(std::string("relief"))));
+    EXPECT_EQ(refreshesAfter("landform", Json(std::string("cone"))), 0);
+    EXPECT_EQ(refreshesAfter("landform", Json(std::string("spur"))), 1);
+    ASSERT_TRUE(set("mode", Json(std::string("section"))));
+    EXPECT_EQ(refreshesAfter("section", Json(std::string("hill"))), 0);
+    EXPECT_EQ(refreshesAfter("section", Json(std::string("scarp"))), 1);
+}
+
+TEST(MapPictures, RepaintRules) {
+    using namespace map;
+    const MapSection* hill = MapSection::find("hill");
+    const MapSection* scarp = MapSection::find("scarp");
+    const Landform* cone = Landform::find("cone");
+    const struct {
+        MapDrawing now, old;
+        bool repaints;
+    } cases[] = {
+        {MapPicture{.cross = QPointF(23.2, 45.8)}, MapPicture{.cross = QPointF(23.2, 45.8)}, false},
+        {MapPicture{.cross = QPointF(23.3, 45.8)}, MapPicture{.cross = QPointF(23.2, 45.8)}, true},
+        {MapPicture{.section = hill}, MapPicture{.section = hill}, false},
+        {MapPicture{.section = scarp}, MapPicture{.section = hill}, true},
+        {MapPicture{.section = hill}, MapPicture{.cross = QPointF(23.2, 45.8)}, true},
+        {ReliefPicture{cone}, ReliefPicture{cone}, false},
+        {ReliefPicture{Landform::find("spur")}, ReliefPicture{cone}, true},
+        {ScalePicture{50000, 7.4}, ScalePicture{50000, 7.4}, false},
+        {ScalePicture{50000, 7.5}, ScalePicture{50000, 7.4}, true},
+        {ScalePicture{25000, 7.4}, ScalePicture{50000, 7.4}, true},
+        {ScalePicture{50000, 7.4}, ReliefPicture{cone}, true},
+        {std::monostate{}, std::monostate{}, false},
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+        EXPECT_EQ(shouldRepaint(cases[k].now, cases[k].old), cases[k].repaints) << "case " << k;
 }
 
 TEST(MapToolLab, DemosPlayToTheirEndsAndTheGoldenStateHolds) {
@@ -126,20 +211,106 @@ TEST(MapToolLab, DemosPlayToTheirEndsAndTheGoldenStateHolds) {
     EXPECT_TRUE(mismatch.isEmpty()) << mismatch.toStdString();
 }
 
-TEST(MapPainters, TinyAndOddCanvasesReturnAtOnce) {
-    const QSizeF sizes[] = {{0, 0}, {1, 1}, {60, 40}, {120, 900}, {1280, 800}};
-    QImage image(1280, 900, QImage::Format_ARGB32_Premultiplied);
-    for (const QSizeF& size : sizes) {
-        QPainter p(&image);
-        const QRectF area(QPointF(0, 0), size);
-        map::paintMap(p, area, QPointF(23.2, 45.8), nullptr);
-        map::paintMap(p, area, std::nullopt, map::MapSection::find("hill"));
-        map::paintRelief(p, area, *map::Landform::find("valley"));
-        map::paintRelief(p, area, *map::Landform::find("ridge"));
-        map::paintScale(p, area, 50000, 20);
-        map::paintScale(p, area, 250000, 0.5);
+// A paint device that keeps nothing but checks every coordinate, size and
+// transform a painter hands it, and counts the texts drawn.
+class CheckingEngine : public QPaintEngine {
+public:
+    CheckingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    int notFinite = 0;
+    int texts = 0;
+    int shapes = 0;
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+    void updateState(const QPaintEngineState& state) override {
+        if (state.state() & DirtyTransform) {
+            const QTransform t = state.transform();
+            for (double v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()}) check(v);
+        }
+        if (state.state() & DirtyClipPath) path(state.clipPath());
+        if (state.state() & DirtyClipRegion) rect(QRectF(state.clipRegion().boundingRect()));
+        if (state.state() & DirtyPen) check(state.pen().widthF());
     }
-    SUCCEED();
+    void drawPath(const QPainterPath& p) override { ++shapes, path(p); }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override {
+        ++shapes;
+        for (int k = 0; k < count; ++k) point(points[k]);
+    }
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override { ++shapes; }
+    void drawLines(const QLineF* lines, int count) override {
+        ++shapes;
+        for (int k = 0; k < count; ++k) point(lines[k].p1()), point(lines[k].p2());
+    }
+    void drawRects(const QRectF* rects, int count) override {
+        ++shapes;
+        for (int k = 0; k < count; ++k) rect(rects[k]);
+    }
+    void drawEllipse(const QRectF& r) override { ++shapes, rect(r); }
+    void drawPoints(const QPointF* points, int count) override {
+        for (int k = 0; k < count; ++k) point(points[k]);
+    }
+    void drawTextItem(const QPointF& at, const QTextItem&) override { ++texts, point(at); }
+    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { rect(r); }
+    void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { rect(r); }
+
+private:
+    void check(double v) { notFinite += std::isfinite(v) ? 0 : 1; }
+    void point(QPointF p) { check(p.x()), check(p.y()); }
+    void rect(const QRectF& r) { point(r.topLeft()), point(r.bottomRight()); }
+    void path(const QPainterPath& p) {
+        for (int k = 0; k < p.elementCount(); ++k) point(p.elementAt(k));
+    }
+};
+
+class CheckingDevice : public QPaintDevice {
+public:
+    mutable CheckingEngine engine;
+    QPaintEngine* paintEngine() const override { return &engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: return 1280;
+        case PdmHeight: return 900;
+        case PdmWidthMM: return 338;
+        case PdmHeightMM: return 238;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return QPaintDevice::metric(m);
+        }
+    }
+};
+
+// Every painter at tiny and odd sizes returns, and whatever it draws there
+// has finite coordinates; where there is room it draws.
+TEST(MapPainters, TinyAndOddCanvasesDrawOnlyFiniteGeometry) {
+    const QSizeF sizes[] = {{0, 0}, {1, 1}, {60, 40}, {120, 900}, {1280, 800}, {-5, 300}, {1e-9, 1e-9}};
+    const auto* hill = map::MapSection::find("hill");
+    const std::function<void(QPainter&, const QRectF&)> painters[] = {
+        [](QPainter& p, const QRectF& a) { map::paintMap(p, a, QPointF(23.2, 45.8), nullptr); },
+        [](QPainter& p, const QRectF& a) { map::paintMap(p, a, QPointF(29.9, 47.9), nullptr); },
+        [hill](QPainter& p, const QRectF& a) { map::paintMap(p, a, std::nullopt, hill); },
+        [](QPainter& p, const QRectF& a) { map::paintRelief(p, a, *map::Landform::find("valley")); },
+        [](QPainter& p, const QRectF& a) { map::paintRelief(p, a, *map::Landform::find("ridge")); },
+        [](QPainter& p, const QRectF& a) { map::paintScale(p, a, 50000, 20); },
+        [](QPainter& p, const QRectF& a) { map::paintScale(p, a, 250000, 0.5); },
+    };
+    for (const QSizeF& size : sizes)
+        for (std::size_t k = 0; k < std::size(painters); ++k) {
+            CheckingDevice device;
+            {
+                QPainter p(&device);
+                painters[k](p, QRectF(QPointF(7, 3), size));
+            }
+            const QString what = QStringLiteral("painter %1 at %2 x %3").arg(k).arg(size.width()).arg(size.height());
+            EXPECT_EQ(device.engine.notFinite, 0) << what.toStdString();
+            if (size.width() >= 1280) {
+                EXPECT_GT(device.engine.shapes, 20) << what.toStdString();
+                EXPECT_GT(device.engine.texts, 5) << what.toStdString();
+            }
+        }
 }
 
 TEST(MapTile, IsInTheCatalogue) {
