@@ -7,6 +7,8 @@
 
 namespace qb {
 
+LabController* ToolLab::labController() const { return controller_; }
+
 namespace {
 
 // Runs the attach step when the tool's parent changes and when it is first

@@ -60,7 +60,9 @@ public:
     Json labState() const;
 
     // The controller the tool is attached to, or null.
-    LabController* labController() const { return controller_; }
+    // (Defined beside the controller: a QPointer to an incomplete type does
+    // not convert.)
+    LabController* labController() const;
 
     // The tool's own widget, and whether it is mounted: alive and placed in
     // a window (a parent, or shown as a window of its own).

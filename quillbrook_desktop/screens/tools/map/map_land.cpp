@@ -60,15 +60,18 @@ double MapLand::height(double x, double y)
     return h;
 }
 
+HeightGrid MapLand::buildGrid()
+{
+    HeightGrid g(gridRows, std::vector<double>(gridColumns));
+    for (int i = 0; i < gridRows; ++i)
+        for (int j = 0; j < gridColumns; ++j)
+            g[i][j] = height(20 + gridStep * j, 40 + gridStep * i);
+    return g;
+}
+
 const HeightGrid& MapLand::grid()
 {
-    static const HeightGrid cached = [] {
-        HeightGrid g(gridRows, std::vector<double>(gridColumns));
-        for (int i = 0; i < gridRows; ++i)
-            for (int j = 0; j < gridColumns; ++j)
-                g[i][j] = height(20 + gridStep * j, 40 + gridStep * i);
-        return g;
-    }();
+    static const HeightGrid cached = buildGrid();
     return cached;
 }
 
@@ -114,19 +117,23 @@ const Polyline& MapLand::roadLine()
     return line;
 }
 
+ContourPieces MapLand::buildContour(const HeightGrid& grid, int level)
+{
+    ContourPieces pieces = contourPieces(grid, level);
+    const auto toKm = [](QPointF p) { return QPointF(20 + gridStep * p.x(), 40 + gridStep * p.y()); };
+    for (ContourPiece& piece : pieces) {
+        piece.start = toKm(piece.start);
+        piece.end = toKm(piece.end);
+    }
+    return pieces;
+}
+
 const ContourPieces& MapLand::contour(int level)
 {
     static std::map<int, ContourPieces> cache;
     auto it = cache.find(level);
-    if (it == cache.end()) {
-        ContourPieces pieces = contourPieces(grid(), level);
-        const auto toKm = [](QPointF p) { return QPointF(20 + gridStep * p.x(), 40 + gridStep * p.y()); };
-        for (ContourPiece& piece : pieces) {
-            piece.start = toKm(piece.start);
-            piece.end = toKm(piece.end);
-        }
-        it = cache.emplace(level, std::move(pieces)).first;
-    }
+    if (it == cache.end())
+        it = cache.emplace(level, buildContour(grid(), level)).first;
     return it->second;
 }
 

@@ -76,6 +76,11 @@ public:
     // The map's contour pieces at a whole-metre level, in km of the grid.
     static const ContourPieces& contour(int level);
 
+    // What the caches hold, built afresh: the grid, and a level's pieces of
+    // a grid in km.
+    static HeightGrid buildGrid();
+    static ContourPieces buildContour(const HeightGrid& grid, int level);
+
     // What lies at a point: a feature's phrase (first letter upper case),
     // "The river", "The road" or "Open land".
     static QString whatIsAt(QPointF point);
@@ -120,6 +125,7 @@ double convex(double x, double y);
 // coordinates (x = column, y = row). A corner at the level counts as above;
 // the two saddle cells are decided by the mean of their corners.
 ContourPieces contourPieces(const HeightGrid& grid, double level);
+
 
 // A crossing of a contour level along a section, at fraction t from A.
 struct SectionCrossing {

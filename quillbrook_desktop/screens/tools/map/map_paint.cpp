@@ -6,10 +6,13 @@
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
 
 #include <QPainter>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <type_traits>
 
 namespace qb::map {
@@ -213,17 +216,21 @@ void labelContours(QPainter& painter, const std::vector<std::pair<int, const Con
     for (const auto& [level, pieces] : labels) {
         if (!pieces || pieces->empty())
             continue;
-        std::vector<QPointF> candidates;
+        // The 60 piece midpoints nearest the anchor, nearest first; each
+        // distance worked out once.
+        std::vector<std::pair<double, QPointF>> candidates;
         candidates.reserve(pieces->size());
-        for (const ContourPiece& piece : *pieces)
-            candidates.push_back(toScreen((piece.start + piece.end) / 2));
-        const auto distance = [anchor](QPointF c) { return std::hypot(c.x() - anchor.x(), c.y() - anchor.y()); };
-        std::sort(candidates.begin(), candidates.end(),
-                  [&](QPointF l, QPointF r) { return distance(l) < distance(r); });
-        if (candidates.size() > 60)
-            candidates.resize(60);
+        for (const ContourPiece& piece : *pieces) {
+            const QPointF c = toScreen((piece.start + piece.end) / 2);
+            const QPointF d = c - anchor;
+            candidates.emplace_back(d.x() * d.x() + d.y() * d.y(), c);
+        }
+        const auto nearer = [](const auto& l, const auto& r) { return l.first < r.first; };
+        const std::size_t kept = std::min<std::size_t>(candidates.size(), 60);
+        std::partial_sort(candidates.begin(), candidates.begin() + kept, candidates.end(), nearer);
+        candidates.resize(kept);
         const LabelPainter text = labelPainter(QString::number(level), kContour, 10, 700);
-        for (QPointF c : candidates) {
+        for (const auto& [distance, c] : candidates) {
             const QSizeF size(text.width() + 6, text.height() + 2);
             const QRectF box(c.x() - size.width() / 2, c.y() - size.height() / 2, size.width(), size.height());
             const bool clash = std::any_of(placed.begin(), placed.end(), [&](const QRectF& other) {
@@ -243,36 +250,16 @@ void labelContours(QPainter& painter, const std::vector<std::pair<int, const Con
     }
 }
 
-void paintMap(QPainter& painter, const QRectF& area, std::optional<QPointF> cross, const MapSection* section)
+namespace {
+
+// The map's layers that no control changes: from the contours to the
+// features' labels (under the point and the section), and the frame, grid
+// numbers and north arrow (over them). `painter` is at the canvas origin.
+void paintFixedUnder(QPainter& painter, const MapFrame& frame)
 {
-    if (!usable(area))
-        return;
-    const double W = area.width(), H = area.height();
-    const MapFrame frame = mapFrame(W, H, section != nullptr);
-    if (!frame.drawable())
-        return;
-    painter.save();
-    painter.translate(area.topLeft());
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipRect(QRectF(0, 0, W, H));
-    const QRectF map = frame.rect;
     const auto toScreen = [&frame](QPointF land) { return frame.toCanvas(land); };
-    painter.fillRect(map, kPaper);
     painter.save();
-    painter.setClipRect(map, Qt::IntersectClip);
-    if (cross) {
-        const QRectF square = gridSquareOf(*cross);
-        const QRectF onCanvas = QRectF(toScreen(square.topLeft() + QPointF(0, 1)), toScreen(square.topLeft() + QPointF(1, 0)));
-        painter.fillRect(onCanvas, withAlpha(QColor::fromRgba(0xFFFEF08A), 0.55));
-        painter.setPen(strokePaint(kSlate, 1));
-        for (int i = 1; i <= 9; ++i) {
-            const double len = i == 5 ? 7 : 4;
-            const double x = onCanvas.left() + onCanvas.width() * i / 10;
-            painter.drawLine(QPointF(x, onCanvas.bottom()), QPointF(x, onCanvas.bottom() - len));
-            const double y = onCanvas.bottom() - onCanvas.height() * i / 10;
-            painter.drawLine(QPointF(onCanvas.left(), y), QPointF(onCanvas.left() + len, y));
-        }
-    }
+    painter.setClipRect(frame.rect, Qt::IntersectClip);
     std::vector<std::pair<int, const ContourPieces*>> labels;
     for (int level : MapLand::levels()) {
         const ContourPieces& pieces = MapLand::contour(level);
@@ -296,6 +283,120 @@ void paintMap(QPainter& painter, const QRectF& area, std::optional<QPointF> cros
     labelContours(painter, labels, toScreen({24.4, 44.5}), toScreen);
     for (const MapFeature& f : MapLand::features())
         drawFeature(painter, f, toScreen(f.position));
+    painter.restore();
+}
+
+void paintFixedOver(QPainter& painter, const MapFrame& frame)
+{
+    const auto toScreen = [&frame](QPointF land) { return frame.toCanvas(land); };
+    const QRectF map = frame.rect;
+    painter.setPen(strokePaint(kInk, 1.2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(map);
+    for (int e = 20; e <= 30; ++e) {
+        const LabelPainter n = labelPainter(QString::number(e), kSlate, 10, 700);
+        const QPointF at = toScreen({double(e), 40});
+        n.paint(painter, QPointF(at.x() - n.width() / 2, map.bottom() + 3));
+    }
+    for (int n = 40; n <= 48; ++n) {
+        const LabelPainter t = labelPainter(QString::number(n), kSlate, 10, 700);
+        const QPointF at = toScreen({20, double(n)});
+        t.paint(painter, QPointF(map.left() - 4 - t.width(), at.y() - t.height() / 2));
+    }
+    const double right = map.right();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kInk);
+    painter.drawPolygon(QPolygonF({QPointF(right - 16, 16), QPointF(right - 10, 34), QPointF(right - 16, 30),
+                                   QPointF(right - 22, 34)}));
+    const LabelPainter north = labelPainter(QStringLiteral("N"), kInk, 10, 900);
+    north.paint(painter, QPointF(right - 16 - north.width() / 2, 2));
+}
+
+// The fixed layers painted once into transparent pictures of the canvas
+// and kept until the canvas size, its pixel ratio or the layout (with or
+// without the section) changes; a slider step then blits them instead of
+// stroking thousands of contour pieces again. Blending a layer painted on
+// transparency gives the same picture as painting it in place.
+struct FixedLayers {
+    QSizeF size;
+    qreal ratio = 0;
+    QImage under;
+    QImage over;
+};
+
+QImage layerImage(QSizeF size, qreal ratio, const std::function<void(QPainter&)>& paint)
+{
+    const QSize pixels(static_cast<int>(std::ceil(size.width() * ratio)),
+                       static_cast<int>(std::ceil(size.height() * ratio)));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipRect(QRectF(QPointF(0, 0), size));
+    paint(p);
+    return image;
+}
+
+// One kept set for the map alone and one for the map above a section.
+const FixedLayers& fixedLayers(const MapFrame& frame, QSizeF size, qreal ratio, bool withSection)
+{
+    static FixedLayers kept[2];
+    FixedLayers& layers = kept[withSection ? 1 : 0];
+    if (layers.size != size || layers.ratio != ratio || layers.under.isNull() || layers.over.isNull()) {
+        layers.size = size;
+        layers.ratio = ratio;
+        layers.under = layerImage(size, ratio, [&frame](QPainter& p) { paintFixedUnder(p, frame); });
+        layers.over = layerImage(size, ratio, [&frame](QPainter& p) { paintFixedOver(p, frame); });
+    }
+    return layers;
+}
+
+} // namespace
+
+void paintMap(QPainter& painter, const QRectF& area, std::optional<QPointF> cross, const MapSection* section)
+{
+    if (!usable(area))
+        return;
+    const double W = area.width(), H = area.height();
+    const MapFrame frame = mapFrame(W, H, section != nullptr);
+    if (!frame.drawable())
+        return;
+    painter.save();
+    painter.translate(area.topLeft());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(QRectF(0, 0, W, H));
+    const QRectF map = frame.rect;
+    const auto toScreen = [&frame](QPointF land) { return frame.toCanvas(land); };
+    // Kept pictures only where the painter draws pixels anyway; a vector
+    // device (a printer, a recording) gets the lines themselves.
+    static const FixedLayers none;
+    const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+    const FixedLayers& layers = raster
+        ? fixedLayers(frame, QSizeF(W, H), painter.device()->devicePixelRatioF(), section != nullptr)
+        : none;
+    painter.fillRect(map, kPaper);
+    painter.save();
+    painter.setClipRect(map, Qt::IntersectClip);
+    if (cross) {
+        const QRectF square = gridSquareOf(*cross);
+        const QRectF onCanvas = QRectF(toScreen(square.topLeft() + QPointF(0, 1)), toScreen(square.topLeft() + QPointF(1, 0)));
+        painter.fillRect(onCanvas, withAlpha(QColor::fromRgba(0xFFFEF08A), 0.55));
+        painter.setPen(strokePaint(kSlate, 1));
+        for (int i = 1; i <= 9; ++i) {
+            const double len = i == 5 ? 7 : 4;
+            const double x = onCanvas.left() + onCanvas.width() * i / 10;
+            painter.drawLine(QPointF(x, onCanvas.bottom()), QPointF(x, onCanvas.bottom() - len));
+            const double y = onCanvas.bottom() - onCanvas.height() * i / 10;
+            painter.drawLine(QPointF(onCanvas.left(), y), QPointF(onCanvas.left() + len, y));
+        }
+    }
+    if (layers.under.isNull())
+        paintFixedUnder(painter, frame);
+    else
+        painter.drawImage(QPointF(0, 0), layers.under);
     if (cross) {
         const QPointF at = toScreen(*cross);
         painter.setPen(strokePaint(withAlpha(kViolet, 0.55), 1.4));
@@ -327,26 +428,10 @@ void paintMap(QPainter& painter, const QRectF& area, std::optional<QPointF> cros
         }
     }
     painter.restore();
-    painter.setPen(strokePaint(kInk, 1.2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(map);
-    for (int e = 20; e <= 30; ++e) {
-        const LabelPainter n = labelPainter(QString::number(e), kSlate, 10, 700);
-        const QPointF at = toScreen({double(e), 40});
-        n.paint(painter, QPointF(at.x() - n.width() / 2, map.bottom() + 3));
-    }
-    for (int n = 40; n <= 48; ++n) {
-        const LabelPainter t = labelPainter(QString::number(n), kSlate, 10, 700);
-        const QPointF at = toScreen({20, double(n)});
-        t.paint(painter, QPointF(map.left() - 4 - t.width(), at.y() - t.height() / 2));
-    }
-    const double right = map.right();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kInk);
-    painter.drawPolygon(QPolygonF({QPointF(right - 16, 16), QPointF(right - 10, 34), QPointF(right - 16, 30),
-                                   QPointF(right - 22, 34)}));
-    const LabelPainter north = labelPainter(QStringLiteral("N"), kInk, 10, 900);
-    north.paint(painter, QPointF(right - 16 - north.width() / 2, 2));
+    if (layers.over.isNull())
+        paintFixedOver(painter, frame);
+    else
+        painter.drawImage(QPointF(0, 0), layers.over);
     if (section)
         paintProfile(painter, profileRect(W, H), *section);
     painter.restore();

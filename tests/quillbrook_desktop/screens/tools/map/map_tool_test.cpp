@@ -12,6 +12,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPicture>
 #include <QTest>
 
 #include <cmath>
@@ -311,6 +312,55 @@ TEST(MapPainters, TinyAndOddCanvasesDrawOnlyFiniteGeometry) {
                 EXPECT_GT(device.engine.texts, 5) << what.toStdString();
             }
         }
+}
+
+// The map's fixed layers are kept as pictures per canvas size: after another
+// size, and with the point moved, the map matches the same map drawn line by
+// line (replayed from a recording, which draws without the kept pictures).
+TEST(MapPainters, KeptLayersMatchTheMapDrawnInPlace) {
+    const auto paintedAt = [](QSize size, QPointF cross, const map::MapSection* section) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        map::paintMap(p, QRectF(QPointF(0, 0), QSizeF(size)), section ? std::nullopt : std::optional(cross), section);
+        return image;
+    };
+    const auto drawnInPlace = [](QSize size, QPointF cross, const map::MapSection* section) {
+        QPicture picture;
+        {
+            QPainter p(&picture);
+            map::paintMap(p, QRectF(QPointF(0, 0), QSizeF(size)), section ? std::nullopt : std::optional(cross),
+                          section);
+        }
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        picture.play(&p);
+        return image;
+    };
+    // Pixels that differ by more than a rounding step, as a share of all. A
+    // recording replays its texts a little apart, so labels differ by a
+    // fraction of a per cent; a stale or missing layer moves every contour.
+    const auto differing = [](const QImage& a, const QImage& b) {
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(q)) > 24 || std::abs(qGreen(p) - qGreen(q)) > 24
+                    || std::abs(qBlue(p) - qBlue(q)) > 24)
+                    ++count;
+            }
+        return double(count) / (a.width() * a.height());
+    };
+    paintedAt(QSize(900, 700), QPointF(23.2, 45.8), nullptr);
+    const QImage kept = paintedAt(QSize(700, 560), QPointF(27.5, 41.1), nullptr);
+    EXPECT_LT(differing(kept, drawnInPlace(QSize(700, 560), QPointF(27.5, 41.1), nullptr)), 0.015);
+    const auto* hill = map::MapSection::find("hill");
+    const QImage withSection = paintedAt(QSize(700, 560), {}, hill);
+    EXPECT_LT(differing(withSection, drawnInPlace(QSize(700, 560), {}, hill)), 0.015);
+    EXPECT_GT(differing(kept, withSection), 0.05);
 }
 
 TEST(MapTile, IsInTheCatalogue) {
