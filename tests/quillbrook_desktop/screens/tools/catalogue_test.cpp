@@ -1,5 +1,7 @@
 #include "quillbrook_desktop/screens/tools/catalogue.h"
 
+#include "quillbrook/ui/fonts.h"
+
 #include "quillbrook_desktop/screens/tools/calculator_tool.h"
 #include "quillbrook_desktop/screens/tools/circuit/circuit_tool.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
@@ -9,7 +11,12 @@
 #include "quillbrook_desktop/widgets/panels.h"
 #include "testkit/lab_sample_tool.h"
 
+#include <QFont>
+#include <QGlyphRun>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QRegularExpression>
+#include <QTextLayout>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -48,6 +55,31 @@ TEST(Catalogue, HoldsTheSixtyTwoToolsInOrderWithWellFormedRows) {
     }
     EXPECT_EQ(ids.size(), 62);
     EXPECT_EQ(titles.size(), 62);
+}
+
+// A name the icon font has no ligature for is spelled out in its glyphs, or
+// drawn as empty boxes: every row's icon must be one glyph with ink.
+TEST(Catalogue, EveryIconIsOneGlyphOfTheIconFont) {
+    ASSERT_TRUE(loadFonts(fontsDirBesideProgram()));
+    QFont font(QString::fromUtf8(kIconFamily));
+    font.setPixelSize(48);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    for (const ToolInfo& tool : tools()) {
+        SCOPED_TRACE((tool.id + " " + tool.icon).toStdString());
+        QTextLayout layout(tool.icon, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        qsizetype glyphs = 0;
+        bool ink = false;
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            glyphs += run.glyphIndexes().size();
+            for (quint32 glyph : run.glyphIndexes())
+                ink = ink || !run.rawFont().pathForGlyph(glyph).isEmpty();
+        }
+        EXPECT_EQ(glyphs, 1);
+        EXPECT_TRUE(ink);
+    }
 }
 
 TEST(Catalogue, LooksToolsUpByTheirExactId) {
