@@ -190,6 +190,13 @@ QStringList LabHarness::replayDemos() {
             if (!controller_->pointed() || !controller_->playing()) return;
             const QString id = *controller_->pointed();
             const auto control = tool() ? tool()->labControl(id) : std::nullopt;
+            // A set may bring its own control on screen (a size of another
+            // machine switches the machine and its slider appears with the
+            // rebuild, where the ring then stands): a control of this step
+            // not found when pointed at counts as found once it is there.
+            for (Pointing& earlier : seen)
+                if (earlier.step == controller_->stepIndex() && !earlier.located && !earlier.action)
+                    earlier.located = controller_->find(earlier.id) != nullptr;
             seen.push_back({controller_->stepIndex(), id, controller_->find(id) != nullptr,
                             control && control->kind == LabKind::Action});
         });

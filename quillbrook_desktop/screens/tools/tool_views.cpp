@@ -12,6 +12,7 @@
 #include "quillbrook_desktop/screens/tools/density/density_tool.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_art.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_tool.h"
+#include "quillbrook_desktop/screens/tools/machines/machines_tool.h"
 #include "quillbrook_desktop/screens/tools/map/map_tool.h"
 #include "quillbrook_desktop/screens/tools/molar/molar_tool.h"
 #include "quillbrook_desktop/screens/tools/periodic/periodic_paint.h"
@@ -38,6 +39,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("map"), [] { return new MapTool; }, &drawMap},
         {QStringLiteral("density"), [] { return new density::DensityTool; }, &density::drawDensityTile},
         {QStringLiteral("vernier"), [] { return new vernier::VernierTool; }, &vernier::drawVernierTile},
+        {QStringLiteral("machines"), [] { return new MachinesTool; }, &drawMachines},
     };
     return views;
 }
