@@ -182,12 +182,7 @@ void MachinesTool::changed() { markNeedsRebuild(); }
 void MachinesTool::rebuild() {
     aimTilt();
     // A new machine brings its own sliders.
-    if (machine != shownMachine_ && screen_->mode() == u"machines") {
-        shownMachine_ = machine;
-        const QString mode = screen_->mode();
-        screen_->setMode(QStringLiteral("moments"));
-        screen_->setMode(mode);
-    }
+    if (machine != shownMachine_ && screen_->mode() == u"machines") screen_->remake();
     shownMachine_ = machine;
     std::erase_if(refreshers_, [](auto& refresh) { return !refresh(); });
     screen_->refresh();
@@ -260,7 +255,7 @@ QList<QWidget*> MachinesTool::machinesLeft() {
                                              changed();
                                          }),
                              [this, m](QAbstractButton* chip) { chip->setChecked(machine == m); }));
-    items << chips;
+    items << chips << gap(10);
     const machines::MachineInfo& info = machineInfo(machine);
     const Machine shown = machine;
     const auto firstText = [shown](double v) {

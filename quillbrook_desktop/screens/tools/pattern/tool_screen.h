@@ -90,6 +90,9 @@ public:
     // Shows the mode of this name (nothing for an unknown one or the mode
     // already shown); the tool's state is not touched.
     void setMode(const QString& name);
+    // Makes the shown mode's column and drawing anew, for a tool whose
+    // column changes its shape (another machine brings other sliders).
+    void remake() { showMode(); }
     // The "mode" lab control: first in the tool's labControls.
     LabControl modeControl();
 

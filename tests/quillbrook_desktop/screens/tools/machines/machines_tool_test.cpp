@@ -6,6 +6,8 @@
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/screens/tools/tool_views.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
+#include "testkit/desktop_motion.h"
 #include "testkit/lab_harness.h"
 #include "testkit/manual_tickers.h"
 
@@ -138,6 +140,18 @@ TEST(MachinesTool, TheTiltEasesFromWhereItIsAndAFirstBuildDoesNotAnimate) {
     EXPECT_NEAR(s.tool().tilt(), halfway, 1e-9);
     s.frameAfter(500);
     EXPECT_DOUBLE_EQ(s.tool().tilt(), 0);
+    EXPECT_FALSE(s.tool().tilting());
+    EXPECT_FALSE(s.tickers.active(MachinesTool::kFrameMs));
+}
+
+TEST(MachinesTool, WithMotionOffTheBeamTakesItsTiltAtOnce) {
+    test::DesktopMotion desktop;
+    MachinesScene s;
+    test::MotionPrefs prefs(false);
+    PrefsScope::provide(&s.harness.window(), prefs.get());
+    s.set("mode", "moments");
+    ASSERT_TRUE(s.set("dist_c", 35));
+    EXPECT_DOUBLE_EQ(s.tool().tilt(), 0.5);
     EXPECT_FALSE(s.tool().tilting());
     EXPECT_FALSE(s.tickers.active(MachinesTool::kFrameMs));
 }
