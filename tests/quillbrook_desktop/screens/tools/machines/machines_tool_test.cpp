@@ -7,6 +7,7 @@
 #include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/screens/tools/tool_views.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
+#include "testkit/checking_paint_device.h"
 #include "testkit/desktop_motion.h"
 #include "testkit/lab_harness.h"
 #include "testkit/manual_tickers.h"
@@ -188,7 +189,10 @@ TEST(MachinesTool, WorkingShowsAfterARightCheckOrShowMeOnly) {
     for (const auto& r : s.harness.tool()->labReadings()) EXPECT_NE(r.id, "question_answer");
 }
 
-TEST(MachinesPainters, TinyCanvasesReturnAtOnceAndTheLargeOneDraws) {
+// Each painter, the beam at its tilts and each machine at its sizes' limits,
+// returns at once on tiny canvases with finite coordinates, and draws at
+// 1280 × 800.
+TEST(MachinesPainters, TinyCanvasesStayFiniteAndTheLargeOneDraws) {
     const std::array<machines::Load, 3> loads{{{50, -50}, {10, -5}, {50, 50}}};
     const machines::MachineSum sums[] = {
         {Machine::lever, 5, 100, 2000, 0.4},  {Machine::lever, 100, 5, 100, 1},   {Machine::pulley, 1, 0, 100, 0.4},
@@ -196,27 +200,21 @@ TEST(MachinesPainters, TinyCanvasesReturnAtOnceAndTheLargeOneDraws) {
         {Machine::wheel, 10, 20, 600, 0.8},   {Machine::wheel, 60, 2, 600, 0.8},  {Machine::screw, 10, 0.2, 600, 0.8},
         {Machine::screw, 70, 2, 600, 0.8},
     };
-    for (const QSize size : {QSize(0, 0), QSize(1, 1), QSize(60, 40), QSize(1280, 800)}) {
-        const auto paints = [size](const std::function<void(QPainter&, const QRectF&)>& paint) {
-            QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::white);
+    for (const QSizeF size : {QSizeF(0, 0), QSizeF(1, 1), QSizeF(60, 40), QSizeF(1280, 800)}) {
+        const auto check = [size](const std::function<void(QPainter&, const QRectF&)>& paint, const std::string& what) {
+            test::CheckingPaintDevice device;
             {
-                QPainter p(&image);
-                paint(p, QRectF(QPointF(0, 0), QSizeF(size)));
+                QPainter p(&device);
+                paint(p, QRectF(QPointF(5, 5), size));
             }
-            int inked = 0;
-            for (int y = 0; y < image.height(); y += 2)
-                for (int x = 0; x < image.width(); x += 2) inked += image.pixel(x, y) != qRgb(255, 255, 255);
-            return inked;
+            EXPECT_EQ(device.engine.notFinite, 0) << what << " at " << size.width();
+            if (size.width() == 1280) EXPECT_GT(device.engine.shapes, 4) << what;
         };
-        for (double tilt : {-1.0, 0.0, 1.0}) {
-            const int inked = paints([&](QPainter& p, const QRectF& r) { machines::paintBeam(p, r, loads, tilt); });
-            if (size.width() == 1280) EXPECT_GT(inked, 500);
-        }
-        for (const auto& sum : sums) {
-            const int inked = paints([&](QPainter& p, const QRectF& r) { machines::paintMachine(p, r, sum); });
-            if (size.width() == 1280) EXPECT_GT(inked, 300) << machines::machineInfo(sum.machine).name.toStdString();
-        }
+        for (double tilt : {-1.0, 0.0, 1.0})
+            check([&](QPainter& p, const QRectF& r) { machines::paintBeam(p, r, loads, tilt); }, "beam");
+        for (const auto& sum : sums)
+            check([&](QPainter& p, const QRectF& r) { machines::paintMachine(p, r, sum); },
+                  machines::machineInfo(sum.machine).name.toStdString());
     }
 }
 
