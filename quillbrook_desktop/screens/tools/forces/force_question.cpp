@@ -15,13 +15,7 @@ namespace {
 QString n(double value, int places = 2) { return forceText(value, places); }
 
 ForceQuestion numeric(int kind, QString text, QStringList working, double answer, QString unit) {
-    ForceQuestion q;
-    q.kind = kind;
-    q.text = std::move(text);
-    q.working = std::move(working);
-    q.answer = answer;
-    q.unit = std::move(unit);
-    return q;
+    return numericQuestion<ForceQuestion>(kind, std::move(text), std::move(working), answer, std::move(unit));
 }
 
 struct ChoiceRow {

@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_column.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/tool_frame.h"
@@ -34,6 +35,8 @@ using forces::Show;
 
 namespace {
 
+using namespace tool_column;
+
 constexpr QRgb kColour = 0xFF4338CA;
 constexpr QRgb kBlue = 0xFF2563EB;
 constexpr QRgb kOrange = 0xFFEA580C;
@@ -53,16 +56,6 @@ const LabOptions kCollisions{{QStringLiteral("stick"), QStringLiteral("They stic
 QString showName(Show show) { return kShows[std::size_t(show)].first; }
 QString showLabel(Show show) { return kShows[std::size_t(show)].second; }
 
-// A column of widgets without margins.
-QWidget* column(const QList<QWidget*>& items, int spacing = 0) {
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* item : items) layout->addWidget(item);
-    return box;
-}
-
 // Widgets side by side, sharing the row equally.
 QWidget* pair(QWidget* left, QWidget* right) {
     auto* box = new QWidget;
@@ -72,23 +65,6 @@ QWidget* pair(QWidget* left, QWidget* right) {
     layout->addWidget(left, 1);
     layout->addWidget(right, 1);
     return box;
-}
-
-QWidget* gap(int height) {
-    auto* space = new QWidget;
-    space->setFixedHeight(height);
-    return space;
-}
-
-QWidget* results(const QList<QWidget*>& items) {
-    return new Panel(column(items), QMargins(14, 14, 14, 14), QColor::fromRgba(0xFFFFFFFF), QColor::fromRgba(0xFFE3E7F7),
-                     20);
-}
-
-StyledLabel* note(const QString& text) {
-    auto* label = new StyledLabel(text, Qb::small());
-    label->setWordWrap(true);
-    return label;
 }
 
 // The vectors mode's texts, shared by its column and its readings.

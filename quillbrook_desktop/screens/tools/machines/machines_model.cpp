@@ -15,13 +15,7 @@ constexpr double kDegree = std::numbers::pi / 180;
 QString cm(double x) { return m2(x) + QStringLiteral(" cm"); }
 
 MachineQuestion numeric(int kind, QString text, QStringList working, double answer, QString unit) {
-    MachineQuestion q;
-    q.kind = kind;
-    q.text = std::move(text);
-    q.working = std::move(working);
-    q.answer = answer;
-    q.unit = std::move(unit);
-    return q;
+    return numericQuestion<MachineQuestion>(kind, std::move(text), std::move(working), answer, std::move(unit));
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/machines/machines_paint.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
+#include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_column.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
@@ -32,6 +34,8 @@ using machines::machineInfo;
 
 namespace {
 
+using namespace tool_column;
+
 constexpr QRgb kColour = 0xFF0F4C5C;
 constexpr QRgb kBlue = 0xFF1668FF;
 constexpr QRgb kInk = 0xFF0E1233;
@@ -41,41 +45,6 @@ QColor rgb(QRgb value) { return QColor::fromRgba(value); }
 
 const char* const kNames[] = {"A (left)", "B (left)", "C (right)"};
 const char* const kLetters[] = {"A", "B", "C"};
-
-QWidget* column(const QList<QWidget*>& items, int spacing = 0) {
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* item : items) layout->addWidget(item);
-    return box;
-}
-
-QWidget* gap(int height) {
-    auto* space = new QWidget;
-    space->setFixedHeight(height);
-    return space;
-}
-
-QWidget* divider() {
-    auto* box = new QWidget;
-    box->setFixedHeight(22);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 10, 0, 11);
-    layout->addWidget(makeToolRule(Qt::Horizontal, box));
-    return box;
-}
-
-QWidget* results(const QList<QWidget*>& items) {
-    return new Panel(column(items), QMargins(14, 14, 14, 14), QColor::fromRgba(0xFFFFFFFF), QColor::fromRgba(0xFFE3E7F7),
-                     20);
-}
-
-StyledLabel* note(const QString& text) {
-    auto* label = new StyledLabel(text, Qb::small());
-    label->setWordWrap(true);
-    return label;
-}
 
 // The size a control of `m` reads: the chosen machine's own, else the usual.
 double sizeOf(const MachinesTool& tool, Machine m, bool second) {
@@ -140,6 +109,13 @@ MachinesTool::~MachinesTool() {
     if (ticker_) ticker_->stop();
     ticker_.reset();
     labDetach();
+}
+
+void MachinesTool::setFrames(TickerFactory tickers, Clock* clock) {
+    if (ticker_) ticker_->stop();
+    ticker_ = tickers ? tickers() : qtTicker();
+    clock_ = clock ? clock : &Clock::system();
+    tiltStart_ = clock_->monotonicMs() - kTiltMs;
 }
 
 void MachinesTool::choose(Machine m) {
@@ -322,13 +298,7 @@ QList<QWidget*> MachinesTool::machinesLeft() {
                     [this](ResultTile* t) { t->setValue(m2(sum().ma())); });
     auto* effort = keep(new ResultTile(QStringLiteral("Effort"), {}, std::nullopt, rgb(kInk)),
                         [this](ResultTile* t) { t->setValue(m2(load / sum().ma()) + " N"); });
-    auto* tiles = new QWidget;
-    auto* row = new QHBoxLayout(tiles);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    for (QWidget* tile : {static_cast<QWidget*>(vr), static_cast<QWidget*>(ma), static_cast<QWidget*>(effort)})
-        row->addWidget(tile, 1);
-    QList<QWidget*> panel{tiles, divider()};
+    QList<QWidget*> panel{row({vr, ma, effort}), dividerBand()};
     for (std::size_t k = 0; k < 4; ++k)
         panel << keep(new WorkingLine({}, {}), [this, k](WorkingLine* l) {
             const auto working = sum().working();

@@ -56,6 +56,9 @@ public:
 
     machines::Beam beam() const { return {{loads.begin(), loads.end()}}; }
     machines::MachineSum sum() const { return {machine, first, second, load, efficiency / 100}; }
+    // Takes the tilt's frames from these tickers and this clock (for tests).
+    void setFrames(TickerFactory tickers, Clock* clock);
+
     // Picks a machine with its usual sizes (also the one already chosen).
     void choose(machines::Machine m);
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace qb {
@@ -27,6 +28,19 @@ struct PracticeQuestion {
 
     bool isChoice() const { return choices.has_value(); }
 };
+
+// A numeric question of a tool's question class (PracticeQuestion or one
+// derived from it).
+template <typename Q = PracticeQuestion>
+Q numericQuestion(int kind, QString text, QStringList working, double answer, QString unit) {
+    Q q;
+    q.kind = kind;
+    q.text = std::move(text);
+    q.working = std::move(working);
+    q.answer = answer;
+    q.unit = std::move(unit);
+    return q;
+}
 
 // A kind drawn uniformly from 0 .. kinds − 1, drawn again while it equals
 // `previous`, so "Another question" never repeats a kind. With no previous

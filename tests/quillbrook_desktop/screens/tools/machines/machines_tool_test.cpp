@@ -6,11 +6,8 @@
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/screens/tools/tool_views.h"
-#include "quillbrook_desktop/theme/prefs_scope.h"
+#include "../framed_tool_scene.h"
 #include "testkit/checking_paint_device.h"
-#include "testkit/desktop_motion.h"
-#include "testkit/lab_harness.h"
-#include "testkit/manual_tickers.h"
 
 #include <QImage>
 #include <QPainter>
@@ -26,32 +23,22 @@ namespace {
 using machines::Machine;
 using test::LabHarness;
 
-// The tool as the app opens it, in a ToolHost under the lab harness, on the
-// harness's fake clock and with tickers that tick only when told.
-struct MachinesScene {
+// The tool as the app opens it, on the harness's fake clock and manual tickers.
+struct MachinesScene : test::FramedToolScene<MachinesTool> {
     MachinesScene()
-        : harness([this] { return new MachinesTool({.seed = 7, .clock = &harness.clock(), .tickers = tickers.factory()}); },
-                  [](View* tool) {
-                      auto* host = new ToolHost(QStringLiteral("machines"), QStringLiteral("Simple machines"), tool);
-                      return LabHarness::Placed{host, host->controller()};
-                  }) {}
+        : FramedToolScene(QStringLiteral("machines"), QStringLiteral("Simple machines"),
+                          [] { return new MachinesTool({.seed = 7}); }) {}
 
-    MachinesTool& tool() const { return *static_cast<MachinesTool*>(harness.view()); }
-    void settle() { LabHarness::settleWithDeletes(); }
-    bool set(const char* id, const Json& value) { return harness.set(QString::fromUtf8(id), value); }
     Json control(const char* id) const { return harness.tool()->labControl(QString::fromUtf8(id))->value(); }
     std::string reading(const char* id) const {
-        const Json value = harness.reading(QString::fromUtf8(id));
+        const Json value = FramedToolScene::reading(id);
         return value.is_null() ? "(none)" : value.get<std::string>();
     }
     void frameAfter(qint64 ms) {
-        harness.clock().advance(ms);
+        clock.advance(ms);
         tickers.fire(MachinesTool::kFrameMs);
         settle();
     }
-
-    test::ManualTickers tickers;
-    mutable LabHarness harness;
 };
 
 TEST(MachinesTool, OpeningReadingsAndTheGoldenState) {
@@ -149,7 +136,7 @@ TEST(MachinesTool, WithMotionOffTheBeamTakesItsTiltAtOnce) {
     test::DesktopMotion desktop;
     MachinesScene s;
     test::MotionPrefs prefs(false);
-    PrefsScope::provide(&s.harness.window(), prefs.get());
+    s.provideMotion(prefs);
     s.set("mode", "moments");
     ASSERT_TRUE(s.set("dist_c", 35));
     EXPECT_DOUBLE_EQ(s.tool().tilt(), 0.5);

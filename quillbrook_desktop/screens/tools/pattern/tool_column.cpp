@@ -1,0 +1,47 @@
+#include "quillbrook_desktop/screens/tools/pattern/tool_column.h"
+
+#include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook_desktop/theme/text_style.h"
+#include "quillbrook_desktop/widgets/panels.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace qb::tool_column {
+
+QWidget* column(const QList<QWidget*>& items, int spacing) {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget* item : items) layout->addWidget(item);
+    return box;
+}
+
+QWidget* row(const QList<QWidget*>& items) {
+    auto* box = new QWidget;
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    for (QWidget* item : items) layout->addWidget(item, 1);
+    return box;
+}
+
+QWidget* gap(int height) {
+    auto* space = new QWidget;
+    space->setFixedHeight(height);
+    return space;
+}
+
+QWidget* results(const QList<QWidget*>& items) {
+    return new Panel(column(items), QMargins(14, 14, 14, 14), QColor::fromRgba(0xFFFFFFFF), QColor::fromRgba(0xFFE3E7F7),
+                     20);
+}
+
+StyledLabel* note(const QString& text) {
+    auto* label = new StyledLabel(text, Qb::small());
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace qb::tool_column

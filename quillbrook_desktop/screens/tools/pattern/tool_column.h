@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace qb {
+
+class StyledLabel;
+
+// The small pieces the tools' left columns are built from (with
+// stackedColumn and dividerBand of column_parts.h).
+namespace tool_column {
+
+// Widgets one under another, without margins.
+QWidget* column(const QList<QWidget*>& items, int spacing = 0);
+// Widgets side by side, 10 px apart, sharing the row equally.
+QWidget* row(const QList<QWidget*>& items);
+// Empty space of this height.
+QWidget* gap(int height);
+// The results card: a white Panel (padding 14, radius 20) holding the items.
+QWidget* results(const QList<QWidget*>& items);
+// A wrapped line in the theme's small style.
+StyledLabel* note(const QString& text);
+
+} // namespace tool_column
+} // namespace qb
