@@ -86,17 +86,6 @@ QString momentum(double value) { return n(value) + QStringLiteral(" kg m/s"); }
 
 } // namespace
 
-template <typename W, typename F>
-W* ForcesTool::keep(W* widget, F update) {
-    update(widget);
-    refreshers_.push_back([guard = QPointer<W>(widget), update]() mutable {
-        if (!guard) return false;
-        update(guard.data());
-        return true;
-    });
-    return widget;
-}
-
 ForcesTool::ForcesTool(ForcesToolSetup setup, QWidget* parent)
     : View(parent), ToolLab(this), setup_(std::move(setup)), clock_(setup_.clock ? setup_.clock : &Clock::system()) {
     ticker_ = setup_.tickers ? setup_.tickers() : qtTicker();
@@ -192,7 +181,7 @@ void ForcesTool::frame() {
 void ForcesTool::changed() { markNeedsRebuild(); }
 
 void ForcesTool::rebuild() {
-    std::erase_if(refreshers_, [](auto& refresh) { return !refresh(); });
+    kept_.refresh();
     screen_->refresh();
 }
 

@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/screens/tools/forces/forces_paint.h"
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_column.h"
 
 #include <QColor>
 #include <QPointer>
@@ -92,7 +93,9 @@ private:
     // Keeps a left item current: `update` runs now and on every rebuild
     // while the widget lives.
     template <typename W, typename F>
-    W* keep(W* widget, F update);
+    W* keep(W* widget, F update) {
+        return kept_.keep(widget, std::move(update));
+    }
 
     ForcesToolSetup setup_;
     Clock* clock_;
@@ -101,7 +104,7 @@ private:
     int runFrames_ = 0;
     PracticeState* practice_;
     ToolScreen* screen_;
-    std::vector<std::function<bool()>> refreshers_;
+    KeptViews kept_;
     QPointer<SliderRow> momentRow_;
 };
 

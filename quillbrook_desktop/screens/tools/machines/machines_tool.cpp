@@ -54,17 +54,6 @@ double sizeOf(const MachinesTool& tool, Machine m, bool second) {
 
 } // namespace
 
-template <typename W, typename F>
-W* MachinesTool::keep(W* widget, F update) {
-    update(widget);
-    refreshers_.push_back([guard = QPointer<W>(widget), update]() mutable {
-        if (!guard) return false;
-        update(guard.data());
-        return true;
-    });
-    return widget;
-}
-
 MachinesTool::MachinesTool(MachinesToolSetup setup, QWidget* parent)
     : View(parent), ToolLab(this), setup_(std::move(setup)), clock_(setup_.clock ? setup_.clock : &Clock::system()),
       shownMachine_(machine) {
@@ -160,7 +149,7 @@ void MachinesTool::rebuild() {
     // A new machine brings its own sliders.
     if (machine != shownMachine_ && screen_->mode() == u"machines") screen_->remake();
     shownMachine_ = machine;
-    std::erase_if(refreshers_, [](auto& refresh) { return !refresh(); });
+    kept_.refresh();
     screen_->refresh();
 }
 

@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/machines/machines_model.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_column.h"
 
 #include <array>
 #include <cstdint>
@@ -78,14 +79,16 @@ private:
     void frame();
 
     template <typename W, typename F>
-    W* keep(W* widget, F update);
+    W* keep(W* widget, F update) {
+        return kept_.keep(widget, std::move(update));
+    }
 
     MachinesToolSetup setup_;
     Clock* clock_;
     std::unique_ptr<Ticker> ticker_;
     PracticeState* practice_;
     ToolScreen* screen_;
-    std::vector<std::function<bool()>> refreshers_;
+    KeptViews kept_;
     // The tilt moves from `tiltFrom_` to `tiltTo_` from `tiltStart_` on.
     double tiltFrom_ = 0;
     double tiltTo_ = 0;

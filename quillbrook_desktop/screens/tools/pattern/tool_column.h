@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
+
+#include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -25,4 +29,27 @@ QWidget* results(const QList<QWidget*>& items);
 StyledLabel* note(const QString& text);
 
 } // namespace tool_column
+
+// The left items a tool keeps current: `keep` runs `update` on the widget now
+// and again at each `refresh` (the tool's rebuild) while the widget lives.
+class KeptViews {
+public:
+    template <typename W, typename F>
+    W* keep(W* widget, F update) {
+        update(widget);
+        updates_.push_back([guard = QPointer<W>(widget), update]() mutable {
+            if (!guard) return false;
+            update(guard.data());
+            return true;
+        });
+        return widget;
+    }
+    void refresh() {
+        std::erase_if(updates_, [](auto& update) { return !update(); });
+    }
+
+private:
+    std::vector<std::function<bool()>> updates_;
+};
+
 } // namespace qb
