@@ -143,7 +143,12 @@ void ToolScreen::showMode() {
             area->setWidgetResizable(true);
             area->setFrameShape(QFrame::NoFrame);
             area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            area->setWidget(mode->right());
+            // The panel's white shows through (setWidget turns the
+            // content's own fill on).
+            area->viewport()->setAutoFillBackground(false);
+            QWidget* content = mode->right();
+            area->setWidget(content);
+            content->setAutoFillBackground(false);
             right_ = area;
         } else {
             canvas_ = new ToolCanvas(mode ? mode->paint : ToolCanvas::Painter{});
