@@ -29,6 +29,18 @@ QString threeFigures(double x) {
     return text;
 }
 
+QString g3(double x) {
+    if (!std::isfinite(x)) return fixedText(x, 0);
+    const double whole = std::round(x);
+    if (std::abs(x - whole) <= 1e-9) return fixedText(whole, 0);
+    const QString figures = significantText(x, 3);
+    // The size after rounding decides, so 999.6 (rounded to 1000) counts as
+    // large; read back from the text so both use the same rounding.
+    const double size = std::abs(readNumber(figures).value_or(x));
+    if (size >= 1000 || size < 1e-6) return placesText(x, 1);
+    return figures;
+}
+
 double safeClamp(double x, double lo, double hi) {
     if (std::isnan(x)) return lo;
     return std::max(lo, std::min(x, hi));

@@ -17,6 +17,14 @@ QString placesText(double x, int places);
 // half away from zero as fixedText does; not finite → "—".
 QString threeFigures(double x);
 
+// A number as the kinematics tools write it: within 1e-9 of a whole number,
+// that number's digits; else three significant figures, trailing zeros and
+// a bare point dropped (112.5 → "113", 0.3333 → "0.333"). When that form
+// would need an exponent (its rounded size 1000 or more, or below 1e-6),
+// one decimal place instead, its zero kept (1234.5 → "1234.5", 1.5e-7 →
+// "0.0"). The minus is "−" (U+2212); not finite → "—".
+QString g3(double x);
+
 // max(lo, min(x, hi)): the lower bound wins when the bounds cross, and NaN
 // gives lo. For bounds worked out from a size, where std::clamp is undefined
 // and qBound asserts once they cross.

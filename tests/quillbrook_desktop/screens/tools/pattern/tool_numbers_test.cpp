@@ -27,6 +27,21 @@ TEST(ThreeFigures, KeepsThreeSignificantFiguresWithTheirZeros) {
     EXPECT_EQ(threeFigures(kNaN), QStringLiteral("\u2014"));
 }
 
+TEST(G3, WholeNumbersPlainlyOthersToThreeFiguresOrOnePlaceWhenLarge) {
+    struct Row {
+        double x;
+        const char* text;
+    };
+    const Row rows[] = {
+        {112.5, "113"},        {0.3333, "0.333"},   {290, "290"},     {15.263, "15.3"},
+        {-2, "\u22122"},      {2.0000000001, "2"}, {1234.5, "1234.5"}, {1.5e-7, "0.0"},
+        {999.6, "999.6"},      {1000, "1000"},      {-0.0049999, "\u22120.005"}, {2.5, "2.5"},
+        {1.0000005e-6, "0.000001"}, {0.1, "0.1"},  {-1e-12, "0"},      {56.25, "56.3"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(g3(row.x), QString::fromUtf8(row.text)) << row.x;
+    EXPECT_EQ(g3(kNaN), QStringLiteral("\u2014"));
+}
+
 TEST(PlacesText, FixedTextWithItsTrailingZerosKept) {
     struct Row {
         double x;
