@@ -19,6 +19,8 @@
 #include "quillbrook_desktop/screens/tools/periodic/periodic_tool.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
 #include "quillbrook_desktop/screens/tools/units_tool.h"
+#include "quillbrook_desktop/screens/tools/motion/motion_paint.h"
+#include "quillbrook_desktop/screens/tools/motion/motion_tool.h"
 #include "quillbrook_desktop/screens/tools/vernier/vernier_paint.h"
 #include "quillbrook_desktop/screens/tools/vernier/vernier_tool.h"
 
@@ -40,6 +42,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("density"), [] { return new density::DensityTool; }, &density::drawDensityTile},
         {QStringLiteral("vernier"), [] { return new vernier::VernierTool; }, &vernier::drawVernierTile},
         {QStringLiteral("machines"), [] { return new MachinesTool; }, &drawMachines},
+        {QStringLiteral("motion"), [] { return new motion::MotionTool; }, &motion::drawMotionTile},
     };
     return views;
 }
