@@ -17,6 +17,8 @@
 #include "quillbrook_desktop/screens/tools/molar/molar_tool.h"
 #include "quillbrook_desktop/screens/tools/periodic/periodic_paint.h"
 #include "quillbrook_desktop/screens/tools/periodic/periodic_tool.h"
+#include "quillbrook_desktop/screens/tools/projectile/projectile_paint.h"
+#include "quillbrook_desktop/screens/tools/projectile/projectile_tool.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
 #include "quillbrook_desktop/screens/tools/units_tool.h"
 #include "quillbrook_desktop/screens/tools/motion/motion_paint.h"
@@ -43,6 +45,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("vernier"), [] { return new vernier::VernierTool; }, &vernier::drawVernierTile},
         {QStringLiteral("machines"), [] { return new MachinesTool; }, &drawMachines},
         {QStringLiteral("motion"), [] { return new motion::MotionTool; }, &motion::drawMotionTile},
+        {QStringLiteral("projectile"), [] { return new projectile::ProjectileTool; }, &projectile::drawProjectileTile},
     };
     return views;
 }
