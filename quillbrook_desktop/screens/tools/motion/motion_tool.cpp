@@ -97,6 +97,12 @@ MotionTool::~MotionTool() {
     labDetach();
 }
 
+QPushButton* MotionTool::driveButton() const { return driveButton_; }
+SliderRow* MotionTool::timeRow() const { return tRow_; }
+SliderRow* MotionTool::distanceRow() const { return sRow_; }
+StyledLabel* MotionTool::resultLabel() const { return result_; }
+StyledLabel* MotionTool::backwardsLabel() const { return backwards_; }
+
 const MotionQuestion& MotionTool::question() const { return practice_->questionAs<MotionQuestion>(); }
 
 void MotionTool::setTop(double v) {
@@ -232,11 +238,25 @@ QWidget* MotionTool::equationsRight() {
     substitution_ = wrapped({}, Qb::text(QColor::fromRgba(kInk)).withSize(18));
     result_ = wrapped({}, Qb::big(22, QColor::fromRgba(kInk)).withWeight(800));
     backwards_ = wrapped({}, Qb::text());
-    auto* column = stackedColumn({{0, formula_},
-                                  {10, finds_},
-                                  {6, substitution_},
-                                  {10, new LabMark(QStringLiteral("The answer"), result_)},
-                                  {10, backwards_}});
+    auto* column = new QWidget;
+    // The panel's scroll area paints its own grey; the answer sits on white.
+    QPalette white = column->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    column->setPalette(white);
+    column->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(formula_);
+    layout->addSpacing(10);
+    layout->addWidget(finds_);
+    layout->addSpacing(6);
+    layout->addWidget(substitution_);
+    layout->addSpacing(10);
+    layout->addWidget(new LabMark(QStringLiteral("The answer"), result_));
+    layout->addSpacing(10);
+    layout->addWidget(backwards_);
+    layout->addStretch(1);
     fill();
     return column;
 }

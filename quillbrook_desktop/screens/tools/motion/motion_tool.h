@@ -71,12 +71,12 @@ public:
     ToolScreen* screen() const { return screen_; }
     PracticeState& practice() const { return *practice_; }
     const MotionQuestion& question() const;
-    QPushButton* driveButton() const { return driveButton_; }
+    QPushButton* driveButton() const;
     // The equations mode's sliders of t and s (one is hidden).
-    SliderRow* timeRow() const { return tRow_; }
-    SliderRow* distanceRow() const { return sRow_; }
-    StyledLabel* resultLabel() const { return result_; }
-    StyledLabel* backwardsLabel() const { return backwards_; }
+    SliderRow* timeRow() const;
+    SliderRow* distanceRow() const;
+    StyledLabel* resultLabel() const;
+    StyledLabel* backwardsLabel() const;
 
 protected:
     void rebuild() override;
