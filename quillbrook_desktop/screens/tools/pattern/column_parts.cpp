@@ -2,6 +2,7 @@
 
 #include "quillbrook_desktop/screens/tools/tool_frame.h"
 
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace qb {
@@ -16,6 +17,18 @@ QWidget* stackedColumn(std::initializer_list<std::pair<int, QWidget*>> items) {
         layout->addWidget(widget);
     }
     return box;
+}
+
+QWidget* fixedScrollColumn(QWidget* content, int width) {
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedWidth(width);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    return scroll;
 }
 
 QWidget* dividerBand() {

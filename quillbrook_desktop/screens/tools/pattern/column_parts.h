@@ -13,6 +13,10 @@ namespace qb {
 // margins or spacing of its own.
 QWidget* stackedColumn(std::initializer_list<std::pair<int, QWidget*>> items);
 
+// A tool's own left column: `content` in a vertical scroll area of a fixed
+// width, without frame or horizontal bar, both see-through.
+QWidget* fixedScrollColumn(QWidget* content, int width);
+
 // A band 22 px high with a hairline across its middle, between a panel's
 // result tiles and its working lines.
 QWidget* dividerBand();

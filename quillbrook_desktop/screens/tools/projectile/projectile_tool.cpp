@@ -22,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -151,15 +150,7 @@ QWidget* ProjectileTool::leftColumn() {
     }
     list->addStretch(1);
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(column);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFixedWidth(kColumnWidth);
-    scroll->viewport()->setAutoFillBackground(false);
-    column->setAutoFillBackground(false);
-    return scroll;
+    return fixedScrollColumn(column, kColumnWidth);
 }
 
 QWidget* ProjectileTool::rightColumn() {

@@ -3,6 +3,7 @@
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/message_toast.h"
 #include "quillbrook_desktop/screens/tools/demo_step.h"
+#include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/tool_frame.h"
@@ -19,7 +20,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -211,15 +211,7 @@ VernierTool::VernierTool(std::uint64_t seed, QWidget* parent) : View(parent), To
     list->addWidget(new Panel(how, QMargins(16, 16, 16, 16), colourOf(0xFFFFF1E0), colourOf(0xFFFED7AA)));
     list->addStretch(1);
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(column);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFixedWidth(kColumnWidth);
-    scroll->viewport()->setAutoFillBackground(false);
-    column->setAutoFillBackground(false);
-    row->addWidget(scroll);
+    row->addWidget(fixedScrollColumn(column, kColumnWidth));
 
     // The drawing, in the panel the lab points at as "scales".
     canvas_ = new ToolCanvas([this](QPainter& p, const QRectF& r) {
