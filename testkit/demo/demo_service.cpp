@@ -1,5 +1,7 @@
 #include "testkit/demo/demo_service.h"
 
+#include "quillbrook_desktop/teacher/question_records.h"
+
 #include "testkit/demo/demo_library.h"
 #include "testkit/demo/demo_teaching.h"
 #include "testkit/demo/demo_live.h"
@@ -28,6 +30,33 @@
 
 namespace qb::test {
 namespace {
+
+// The service checks a question a teacher sends and hands it back approved
+// when nothing is missing, with its author and a key for its picture; a
+// question that still lacks something comes back as the draft it is.
+void approveTeachersQuestions(FakeTeacherRoutes& routes, qint64 authorId) {
+    routes.tweak = [before = routes.tweak, authorId](Json& reply, const Json& body) {
+        if (before) before(reply, body);
+        QHash<QString, qint64> accepted;
+        for (const Json& item : reply.value("accepted", Json::array()))
+            if (item.value("kind", std::string()) == "question")
+                accepted.insert(item.value("uuid", QString()), item.value("version", qint64(0)));
+        if (accepted.isEmpty()) return;
+        if (!reply.contains("questions") || !reply["questions"].is_array()) reply["questions"] = Json::array();
+        for (const Json& record : body.value("questions", Json::array())) {
+            const QString uuid = record.value("uuid", QString());
+            if (!accepted.contains(uuid) || record.value("retired", false)) continue;
+            Json approved = record;
+            approved.erase("base_version");
+            approved["version"] = accepted.value(uuid);
+            approved["author_id"] = authorId;
+            if (qb::TQuestion::fromJson(approved).localProblems().isEmpty()) approved["status"] = "approved";
+            if (approved.contains("image") && approved["image"].is_object() && !approved["image"].contains("key"))
+                approved["image"]["key"] = (QStringLiteral("picture-") + uuid.left(8)).toStdString();
+            reply["questions"].push_back(approved);
+        }
+    };
+}
 
 using Reply = FakeService::Reply;
 using Request = FakeService::Request;
@@ -341,8 +370,10 @@ void DemoService::installTeacherSchool() {
         for (const char* list : {"questions", "assessments", "results"}) reply[list] = sample[list];
         reply["materials"] = materials;
     };
-    for (FakeTeacherRoutes* routes : {teacher_.get(), examTeacher_.get()})
+    for (FakeTeacherRoutes* routes : {teacher_.get(), examTeacher_.get()}) {
         installDemoImports(*routes, kTeacherId, [this] { return service_->now(); });
+        approveTeachersQuestions(*routes, kTeacherId);
+    }
     teacher_->school = sample["school"];
     teacher_->school["id"] = kSchoolId;
     teacher_->school["name"] = school()["name"];

@@ -143,48 +143,10 @@ QString picturePath() {
     return path;
 }
 
-// The school's service approves a teacher's question that has no problems
-// and sends it back approved in the same reply; the demo's routes take
-// questions without doing so, so while this walk runs they hand each
-// accepted question back approved, as the service would. The routes'
-// own tweak runs first; restored when the walk ends.
-class ApprovingService {
-public:
-    ApprovingService(qb::test::FakeTeacherRoutes& routes, qint64 authorId)
-        : routes_(routes), before_(routes.tweak) {
-        routes.tweak = [before = before_, authorId](qb::Json& reply, const qb::Json& body) {
-            if (before) before(reply, body);
-            QHash<QString, qint64> accepted;
-            for (const qb::Json& item : reply.value("accepted", qb::Json::array()))
-                if (item.value("kind", std::string()) == "question")
-                    accepted.insert(item.value("uuid", QString()), item.value("version", qint64(0)));
-            if (!reply.contains("questions") || !reply["questions"].is_array()) reply["questions"] = qb::Json::array();
-            for (const qb::Json& record : body.value("questions", qb::Json::array())) {
-                const QString uuid = record.value("uuid", QString());
-                if (!accepted.contains(uuid) || record.value("retired", false)) continue;
-                qb::Json approved = record;
-                approved.erase("base_version");
-                approved["version"] = accepted.value(uuid);
-                approved["author_id"] = authorId;
-                if (qb::TQuestion::fromJson(approved).localProblems().isEmpty()) approved["status"] = "approved";
-                if (approved.contains("image") && approved["image"].is_object() && !approved["image"].contains("key"))
-                    approved["image"]["key"] = (QStringLiteral("picture-") + uuid.left(8)).toStdString();
-                reply["questions"].push_back(approved);
-            }
-        };
-    }
-    ~ApprovingService() { routes_.tweak = before_; }
-
-private:
-    qb::test::FakeTeacherRoutes& routes_;
-    std::function<void(qb::Json&, const qb::Json&)> before_;
-};
-
 void authoringWalk(ScreensContext& c) {
     c.teacherSignedIn();
     qb::TeacherApp* app = c.accounts().teacherApp();
     if (!app || !app->account()) throw SceneFailed("no staff account");
-    const ApprovingService approving(c.demo().teacherRoutes(), app->account()->id);
     auto* editor = openNewTest(c);
     c.pause(400);
 

@@ -16,6 +16,7 @@
 #include "testkit/fake_exam_server.h"
 #include "testkit/fake_http_server.h"
 #include "testkit/fake_reminder_routes.h"
+#include "testkit/teacher_records.h"
 #include "testkit/test_keys.h"
 #include "testkit/token_builder.h"
 
@@ -406,6 +407,28 @@ TEST_F(DemoServiceTest, AnyPaperReadsAsTheSamplePaperAndItsRowsComeDownAsQuestio
     EXPECT_EQ(joined.at("subject_id"), 1);
     EXPECT_EQ(joined.at("group").at("uuid"), later.at("questions").at(0).at("group").at("uuid"));
     EXPECT_EQ(added.at("ready").at(3), later.at("questions").at(3).at("uuid"));
+}
+
+TEST_F(DemoServiceTest, AQuestionSentUpComesBackApprovedUnlessSomethingIsMissing) {
+    Device device(demo->serviceUrl());
+    device.signIn(DemoService::teacherLogin(), printed(QStringLiteral("teacher")));
+    const Json first = runTask(device.client.schoolSync(Json{{"cursor", 0}, {"roster_hash", nullptr},
+                                                             {"questions", Json::array()},
+                                                             {"assessments", Json::array()}}));
+    TQuestion unfinished = teacherQuestion(QStringLiteral("walk-unfinished"));
+    unfinished.stem.clear();
+    const Json reply = runTask(device.client.schoolSync(
+        Json{{"cursor", first.at("cursor")}, {"roster_hash", first.at("roster_hash")},
+             {"questions", Json::array({serverQuestion(teacherQuestion(QStringLiteral("walk-ready"))),
+                                        serverQuestion(unfinished)})},
+             {"assessments", Json::array()}}));
+    QHash<QString, Json> back;
+    for (const Json& question : reply.at("questions")) back.insert(question.at("uuid").get<QString>(), question);
+    ASSERT_TRUE(back.contains(QStringLiteral("walk-ready")));
+    ASSERT_TRUE(back.contains(QStringLiteral("walk-unfinished")));
+    EXPECT_EQ(back[QStringLiteral("walk-ready")].at("status"), "approved");
+    EXPECT_EQ(back[QStringLiteral("walk-ready")].at("author_id"), DemoService::teacherAccount().at("id"));
+    EXPECT_NE(back[QStringLiteral("walk-unfinished")].value("status", std::string()), "approved");
 }
 
 TEST_F(DemoServiceTest, RefusesWrongPasswordsAndUnknownTokens) {
