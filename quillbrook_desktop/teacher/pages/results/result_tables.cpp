@@ -1,0 +1,271 @@
+#include "quillbrook_desktop/teacher/pages/results/result_tables.h"
+
+#include "quillbrook/core/number_text.h"
+#include "quillbrook_desktop/teacher/pages/marking/mark_text.h"
+
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace qb {
+
+namespace {
+
+const QString kLateNote = QStringLiteral("Handed in late");
+
+// The same hand-in as TResult::counted picked, told apart from the
+// student's others by what distinguishes attempts.
+bool sameHandIn(const TResult& a, const TResult& b) {
+    return a.studentId == b.studentId && a.attemptNo == b.attemptNo && a.extra == b.extra && a.score == b.score &&
+           a.submittedAt == b.submittedAt;
+}
+
+QString withPoint(double v) {
+    QString text = numberText(v);
+    if (std::isfinite(v) && !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+} // namespace
+
+QString percentText(double fraction) {
+    return fixedText(fraction * 100, 0) + QLatin1Char('%');
+}
+
+QString kindWord(const QString& kind) {
+    if (kind == QLatin1String("test")) return QStringLiteral("Test");
+    if (kind == QLatin1String("practice")) return QStringLiteral("Practice");
+    return QStringLiteral("Examination");
+}
+
+QList<TResult> rankedResults(const QList<TResult>& stored) {
+    std::map<qint64, TResult> counted = TResult::counted(stored);
+    QList<TResult> ranked;
+    for (const TResult& r : stored) {
+        const auto it = counted.find(r.studentId);
+        if (it == counted.end() || !sameHandIn(it->second, r)) continue;
+        ranked.append(r);
+        counted.erase(it);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const TResult& a, const TResult& b) { return a.score > b.score; });
+    return ranked;
+}
+
+int moreKept(const QList<TResult>& stored, qint64 studentId) {
+    const auto n = std::count_if(stored.begin(), stored.end(),
+                                 [&](const TResult& r) { return r.studentId == studentId; });
+    return n > 0 ? int(n - 1) : 0;
+}
+
+QStringList ownNotes(const TResult& result) {
+    QStringList out;
+    for (const QString& note : result.notes)
+        if (note != kLateNote) out.append(note);
+    return out;
+}
+
+QString rightText(const TResult& result) {
+    if (!result.inMarks()) return QStringLiteral("%1/%2").arg(result.correct).arg(result.total);
+    QString text = teacherMarkText(result.marks.value_or(0)) + QLatin1Char('/') +
+                   teacherMarkText(result.marksTotal.value_or(0));
+    if (result.toMark >= 1) text += QStringLiteral(" · %1 to mark").arg(result.toMark);
+    return text;
+}
+
+QString marksLine(const TResult& result) {
+    if (result.inMarks())
+        return QStringLiteral("Marks ") + withPoint(result.marks.value_or(0)) + QStringLiteral(" of ") +
+               withPoint(result.marksTotal.value_or(0));
+    return QStringLiteral("%1 of %2 right").arg(result.correct).arg(result.total);
+}
+
+QByteArray csvBytes(const QList<QStringList>& rows) {
+    QByteArray out("\xEF\xBB\xBF");
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (i > 0) out += "\r\n";
+        const QStringList& row = rows[i];
+        for (qsizetype j = 0; j < row.size(); ++j) {
+            if (j > 0) out += ',';
+            QString cell = row[j];
+            cell.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            out += '"' + cell.toUtf8() + '"';
+        }
+    }
+    return out;
+}
+
+QList<QStringList> resultsCsvRows(const QList<TResult>& ranked, const Roster& roster, const QTimeZone& zone) {
+    QList<QStringList> rows{{QStringLiteral("Student"), QStringLiteral("Admission no."), QStringLiteral("Class"),
+                             QStringLiteral("Score %"), QStringLiteral("Right"), QStringLiteral("Questions"),
+                             QStringLiteral("Handed in"), QStringLiteral("Late"), QStringLiteral("Notes")}};
+    for (const TResult& r : ranked) {
+        const std::optional<RosterStudent> student = roster.student(r.studentId);
+        QString className;
+        if (student && student->classId)
+            if (const auto cls = roster.classOf(*student->classId)) className = cls->name;
+        QString handedIn;
+        if (r.submittedAt)
+            handedIn = r.submittedAt->toUtc().toTimeZone(zone).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        rows.append({student ? student->name : QString(), student ? student->admissionNo.value_or(QString()) : QString(),
+                     className, fixedText(r.score * 100, 0), QString::number(r.correct), QString::number(r.total),
+                     handedIn, r.late ? QStringLiteral("yes") : QString(), ownNotes(r).join(QStringLiteral("; "))});
+    }
+    return rows;
+}
+
+QList<QStringList> parentsCsvRows(const Json& reply) {
+    QList<QStringList> rows;
+    if (!reply.is_object()) return rows;
+    const auto found = reply.find("rows");
+    if (found == reply.end() || !found->is_array()) return rows;
+    for (const Json& row : *found) {
+        QStringList cells;
+        if (row.is_array()) {
+            for (const Json& cell : row) {
+                if (cell.is_string())
+                    cells.append(cell.get<QString>());
+                else if (cell.is_null())
+                    cells.append(QString());
+                else
+                    cells.append(QString::fromStdString(cell.dump()));
+            }
+        }
+        rows.append(cells);
+    }
+    return rows;
+}
+
+QString suggestedCsvName(const QString& title, const QString& suffix) {
+    QString kept;
+    for (const QChar c : title) {
+        const char16_t u = c.unicode();
+        const bool ascii = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
+        if (ascii || u == ' ' || u == '_' || u == '-') kept += c;
+    }
+    qsizetype from = 0, to = kept.size();
+    while (from < to && kept[from] == QLatin1Char(' ')) ++from;
+    while (to > from && kept[to - 1] == QLatin1Char(' ')) --to;
+    kept = kept.mid(from, to - from);
+    kept.replace(QLatin1Char(' '), QLatin1Char('-'));
+    return kept + suffix;
+}
+
+bool writeWholeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+int scoreBand(double score) {
+    const double p = score * 100;
+    if (p < 40) return 0;
+    if (p < 50) return 1;
+    if (p < 60) return 2;
+    if (p < 70) return 3;
+    return 4;
+}
+
+std::array<int, 5> bandCounts(const QList<double>& scores) {
+    std::array<int, 5> counts{};
+    for (double s : scores) ++counts[size_t(scoreBand(s))];
+    return counts;
+}
+
+double bandBarHeight(int count, int largest) {
+    return 4 + 120.0 * count / std::max(largest, 1);
+}
+
+const std::array<QString, 5>& bandLabels() {
+    static const std::array<QString, 5> labels{QStringLiteral("0–39"), QStringLiteral("40–49"),
+                                               QStringLiteral("50–59"), QStringLiteral("60–69"),
+                                               QStringLiteral("70+")};
+    return labels;
+}
+
+std::optional<std::pair<QString, int>> QuestionTally::mostWrong() const {
+    std::optional<std::pair<QString, int>> best;
+    for (const auto& entry : wrong)
+        if (!best || entry.second > best->second) best = entry;
+    return best;
+}
+
+QHash<QuestionRef, QuestionTally> tallyQuestions(const QList<TResult>& ranked) {
+    QHash<QuestionRef, QuestionTally> tallies;
+    for (const TResult& r : ranked) {
+        for (const TAnswer& a : r.answers) {
+            QuestionTally& t = tallies[a.ref];
+            ++t.all;
+            if (a.correct) {
+                ++t.right;
+                continue;
+            }
+            if (!a.chosen) continue;
+            const auto hit = std::find_if(t.wrong.begin(), t.wrong.end(),
+                                          [&](const auto& e) { return e.first == *a.chosen; });
+            if (hit != t.wrong.end())
+                ++hit->second;
+            else
+                t.wrong.append({*a.chosen, 1});
+        }
+    }
+    return tallies;
+}
+
+double questionShare(const QHash<QuestionRef, QuestionTally>& tallies, const QuestionRef& ref) {
+    const auto it = tallies.constFind(ref);
+    if (it == tallies.constEnd() || it->all == 0) return 2;
+    return double(it->right) / it->all;
+}
+
+QList<QuestionRef> questionsWeakestFirst(const QList<QuestionRef>& questions,
+                                         const QHash<QuestionRef, QuestionTally>& tallies) {
+    QList<QuestionRef> out = questions;
+    std::stable_sort(out.begin(), out.end(), [&](const QuestionRef& a, const QuestionRef& b) {
+        return questionShare(tallies, a) < questionShare(tallies, b);
+    });
+    return out;
+}
+
+QList<TopicTally> tallyTopics(const QList<TResult>& ranked,
+                              const std::function<QStringList(const QuestionRef&)>& topicsOf) {
+    QList<TopicTally> topics;
+    QHash<QuestionRef, QStringList> known;
+    for (const TResult& r : ranked) {
+        for (const TAnswer& a : r.answers) {
+            auto names = known.constFind(a.ref);
+            if (names == known.constEnd()) names = known.insert(a.ref, topicsOf(a.ref));
+            for (const QString& name : *names) {
+                auto t = std::find_if(topics.begin(), topics.end(), [&](const TopicTally& x) { return x.name == name; });
+                if (t == topics.end()) {
+                    topics.append({name, 0, 0});
+                    t = topics.end() - 1;
+                }
+                ++t->all;
+                if (a.correct) ++t->right;
+            }
+        }
+    }
+    std::stable_sort(topics.begin(), topics.end(),
+                     [](const TopicTally& a, const TopicTally& b) { return a.share() < b.share(); });
+    return topics;
+}
+
+QString stemWithoutPictures(const QString& stem) {
+    static const QRegularExpression pictureLine(
+        QStringLiteral("^[ \\t]*!\\[[^\\]\\n]*\\]\\(asset:[A-Za-z0-9._-]+\\)[ \\t]*\\r?\\n?"),
+        QRegularExpression::MultilineOption);
+    QString text = stem;
+    text.remove(pictureLine);
+    return text.trimmed();
+}
+
+} // namespace qb
