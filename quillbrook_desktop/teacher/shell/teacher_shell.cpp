@@ -12,6 +12,7 @@
 #include "quillbrook_desktop/teacher/pages/reminders/reminders_page.h"
 #include "quillbrook_desktop/teacher/pages/live/live_page.h"
 #include "quillbrook_desktop/teacher/pages/scores/scores_page.h"
+#include "quillbrook_desktop/teacher/pages/results/results_page.h"
 #include "quillbrook_desktop/teacher/pages/settings/teacher_settings_page.h"
 #include "quillbrook_desktop/teacher/pages/teaching_pages/classes_page.h"
 #include "quillbrook_desktop/teacher/pages/teaching_pages/reports_page.h"
@@ -356,6 +357,7 @@ QWidget* TeacherShell::makePage(TeacherSection section) {
     case TeacherSection::reports: return new TeacherReportsPage;
     case TeacherSection::live: return new LivePage;
     case TeacherSection::scores: return new ScoresPage;
+    case TeacherSection::results: return new ResultsPage;
     default: break;
     }
     auto* page = new QWidget;

@@ -3,7 +3,6 @@
 #include "quillbrook/core/number_text.h"
 #include "quillbrook_desktop/teacher/pages/marking/mark_text.h"
 
-#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -257,15 +256,6 @@ QList<TopicTally> tallyTopics(const QList<TResult>& ranked,
     std::stable_sort(topics.begin(), topics.end(),
                      [](const TopicTally& a, const TopicTally& b) { return a.share() < b.share(); });
     return topics;
-}
-
-QString stemWithoutPictures(const QString& stem) {
-    static const QRegularExpression pictureLine(
-        QStringLiteral("^[ \\t]*!\\[[^\\]\\n]*\\]\\(asset:[A-Za-z0-9._-]+\\)[ \\t]*\\r?\\n?"),
-        QRegularExpression::MultilineOption);
-    QString text = stem;
-    text.remove(pictureLine);
-    return text.trimmed();
 }
 
 } // namespace qb

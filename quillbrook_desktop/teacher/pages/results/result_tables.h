@@ -99,7 +99,4 @@ struct TopicTally {
 QList<TopicTally> tallyTopics(const QList<TResult>& ranked,
                               const std::function<QStringList(const QuestionRef&)>& topicsOf);
 
-// A stem for a one-line row: lines holding only a picture removed, trimmed.
-QString stemWithoutPictures(const QString& stem);
-
 } // namespace qb

@@ -213,11 +213,5 @@ TEST(TopicTallyTest, EveryAnswerCountsForEachTopicWeakestFirst) {
     EXPECT_TRUE(tallyTopics({none}, topicsOf).isEmpty());
 }
 
-TEST(StemWithoutPicturesTest, DropsPictureLinesOnly) {
-    EXPECT_EQ(stemWithoutPictures("  ![a](asset:p1.png) \nWhat is x?\nSee ![b](asset:p2.png) here"),
-              "What is x?\nSee ![b](asset:p2.png) here");
-    EXPECT_EQ(stemWithoutPictures("![a](http://x/p.png)\nQ"), "![a](http://x/p.png)\nQ");
-}
-
 } // namespace
 } // namespace qb

@@ -1,0 +1,359 @@
+// The results page: listing, figures, rows, buttons, actions and analyses.
+#include "quillbrook_desktop/teacher/pages/results/results_page.h"
+#include "quillbrook_desktop/teacher/views/teacher_marks.h"
+#include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook_desktop/widgets/file_chooser.h"
+#include "quillbrook_desktop/widgets/link_opener.h"
+#include "quillbrook_desktop/widgets/pills.h"
+#include "testkit/async.h"
+#include "testkit/fake_result_routes.h"
+#include "tests/quillbrook_desktop/teacher/views/teacher_view_host.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace qb {
+namespace {
+
+using test::waitUntil;
+using Reply = test::FakeHttpServer::Reply;
+
+Json answer(const char* uuid, bool correct, const char* chosen = nullptr) {
+    Json a{{"uuid", uuid}, {"correct", correct}};
+    if (chosen) a["chosen"] = chosen;
+    return a;
+}
+
+class ResultsPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host.storeRoster();
+        TQuestion fractions = test::teacherQuestion("q1");
+        fractions.topic = QStringLiteral("Fractions");
+        fractions.stem = QStringLiteral("What is half of 8?");
+        host.app->saveQuestion(fractions);
+        TQuestion plain = test::teacherQuestion("q2");
+        plain.stem = QStringLiteral("Name a prime.");
+        plain.topic.reset(); // a question without a topic adds none
+        host.app->saveQuestion(plain);
+        TQuestion essay = test::theoryQuestion("t1", 10);
+        essay.topic.reset();
+        host.app->saveQuestion(essay);
+        store("a1", 2, {3, 4}, {"q1", "q2", "t1"});
+        store("a2", 0, {3}, {"q1"});
+        store("a3", 3, {4}, {"q1"});
+        // Ada's extra attempt scores higher but her first counts.
+        result("h1", 11, 0.5, {{"late", true}, {"notes", {"Handed in late"}}},
+               Json::array({answer("q1", false, "B"), answer("q2", true),
+                            Json{{"uuid", "t1"}, {"answer_id", "h1-t1"}, {"text", "x"}}}));
+        result("h2", 11, 0.9, {{"extra", true}, {"attempt_no", 2}}, Json::array({answer("q1", true)}));
+        result("h3", 12, 0.625,
+               {{"late", true}, {"notes", {"Handed in late", "Phone rang"}}, {"marks", 12.5}, {"marks_total", 25},
+                {"total", 20}, {"to_mark", 2}},
+               Json::array({answer("q1", false, "B"), answer("q2", false, "C")}));
+        routes = std::make_unique<test::FakeResultRoutes>(host.session.service);
+        routes->serve("a1");
+        LinkOpener::setOpener([this](const QUrl& url) {
+            opened << url.toString();
+            return true;
+        });
+    }
+    void TearDown() override {
+        LinkOpener::setOpener({});
+        FileChooser::setChooser({});
+        ResultsView::setExportZone(std::nullopt);
+    }
+
+    void store(const QString& uuid, qint64 sat, QList<qint64> classes, QStringList questions) {
+        TAssessment a = test::teacherAssessment(uuid);
+        a.authorId = 900;
+        a.version = 1;
+        a.title = QStringLiteral("Maths: Test %1").arg(uuid);
+        a.subjectId = 3;
+        a.sat = sat;
+        a.classIds = classes;
+        a.questions.clear();
+        for (const QString& q : questions) a.questions.append(QuestionRef::ofUuid(q));
+        host.app->db()->takeAssessment(test::serverAssessment(a));
+    }
+    void result(const char* id, qint64 student, double score, Json extra, Json answers, const char* on = "a1") {
+        Json r = test::handIn(id, on, student, score);
+        for (auto it = extra.begin(); it != extra.end(); ++it) r[it.key()] = it.value();
+        r["answers"] = std::move(answers);
+        host.app->db()->takeResult(r);
+    }
+    ResultsPage* open() {
+        page = host.put(new ResultsPage);
+        host.settle();
+        return page;
+    }
+    ResultsView* view() const { return page->results(); }
+    template <class W = QWidget>
+    W* find(const char* name) const {
+        return view()->findChild<W*>(name);
+    }
+    QStringList texts(const char* name, QWidget* in = nullptr) const {
+        QStringList out;
+        for (StyledLabel* l : (in ? in : view())->findChildren<StyledLabel*>(name)) out << l->text();
+        return out;
+    }
+    QStringList shownButtons() const {
+        QStringList out;
+        for (QPushButton* b : find<QWidget>("resultActions")->findChildren<QPushButton*>())
+            out << b->objectName() + (b->isEnabled() ? "" : "(off)");
+        return out;
+    }
+    QDialog* dialog() {
+        QDialog* found = nullptr;
+        waitUntil([&] {
+            found = host.root.findChild<QDialog*>("resultsConfirm");
+            return found && found->isVisible();
+        });
+        return found;
+    }
+    QStringList toasts() const {
+        QStringList out;
+        for (QLabel* label : host.root.findChildren<QLabel*>("qbMessageToast")) out << label->text();
+        return out;
+    }
+    bool toastShown(const QString& text) {
+        return waitUntil([&] { return toasts().contains(text); }, 20000);
+    }
+    void chooseFile(std::optional<QString> path) {
+        FileChooser::setChooser([this, path](QWidget*, FileChoice choice) -> QCoro::Task<std::optional<QString>> {
+            choices << choice;
+            co_return path;
+        });
+    }
+    static QByteArray read(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    test::TeacherViewHost host;
+    std::unique_ptr<test::FakeResultRoutes> routes;
+    ResultsPage* page = nullptr;
+    QStringList opened;
+    QList<FileChoice> choices;
+    QTemporaryDir dir;
+};
+
+TEST_F(ResultsPageTest, ListsAssessmentsWithHandInsAndShowsTheFirst) {
+    open();
+    QStringList listed;
+    for (const TAssessment& a : page->listed()) listed << a.uuid;
+    EXPECT_EQ(listed.size(), 2);
+    EXPECT_TRUE(listed.contains("a1") && listed.contains("a3")) << listed.join(',').toStdString();
+    EXPECT_FALSE(page->remembered());
+    EXPECT_EQ(view()->assessment().uuid, listed.first());
+    page->choose("a1");
+    host.settle();
+    EXPECT_EQ(view()->assessment().uuid, "a1");
+    EXPECT_EQ(texts("listLine", page).first().contains(" · Mathematics · "), true);
+
+    EXPECT_EQ(find<StatTile>("satTile")->value(), "2");
+    EXPECT_EQ(find<StatTile>("satTile")->caption(), "sat, of 3");
+    EXPECT_EQ(find<StatTile>("averageTile")->value(), "56%");
+    EXPECT_EQ(find<StatTile>("highestTile")->value(), "63%");
+    EXPECT_EQ(find<StatTile>("lowestTile")->value(), "50%");
+
+    EXPECT_EQ(texts("studentName"), (QStringList{"Bola Ade", "Ada Obi", "Chidi Eze"}));
+    EXPECT_EQ(texts("studentRight"), (QStringList{"12.5/25 · 2 to mark", "2/3"}));
+    EXPECT_EQ(texts("notSat"), QStringList{"Not sat yet"});
+    EXPECT_EQ(texts("moreKept"), QStringList{"1 more kept"});
+    const QList<Chip*> notes = view()->findChildren<Chip*>("noteChip");
+    ASSERT_EQ(notes.size(), 1); // Ada's only note is the late one
+    EXPECT_EQ(notes.first()->toolTip(), "Handed in late\nPhone rang");
+    EXPECT_EQ(view()->findChildren<Chip*>("lateChip").size(), 2);
+
+    // q1 wrong twice with B, the theory answer unmarked, q2 right once of two.
+    EXPECT_EQ(texts("itemShare"), (QStringList{"0%", "0%", "50%"}));
+    const QList<Chip*> wrong = view()->findChildren<Chip*>("itemWrong");
+    ASSERT_EQ(wrong.size(), 2);
+    EXPECT_EQ(wrong.first()->text(), "2 chose B");
+    ASSERT_TRUE(find("topicsSection"));
+    EXPECT_EQ(texts("topicName"), QStringList{"Fractions"});
+    EXPECT_EQ(texts("topicCount"), QStringList{"0/2"});
+    EXPECT_EQ(find<ScoreBands>("scoreBands")->counts(), (std::array<int, 5>{0, 0, 1, 1, 0}));
+}
+
+TEST_F(ResultsPageTest, AnAssessmentNobodyHandedInYetShowsDashesAndTheTargets) {
+    Json roster = test::TeacherViewHost::rosterJson();
+    for (int i = 0; i < 35; ++i)
+        roster["students"].push_back(Json{{"id", 100 + i}, {"name", QString("Pupil %1").arg(i)}, {"class_id", 4}});
+    host.app->db()->setJson("roster", roster);
+    host.nav.go(TeacherSection::results, QVariant(QString("a3")));
+    open();
+    EXPECT_EQ(page->remembered(), "a3");
+    EXPECT_EQ(view()->assessment().uuid, "a3");
+    EXPECT_EQ(find<StatTile>("satTile")->value(), "0");
+    for (const char* tile : {"averageTile", "highestTile", "lowestTile"})
+        EXPECT_EQ(find<StatTile>(tile)->value(), "—") << tile;
+    EXPECT_EQ(texts("notSat").size(), 30);
+    EXPECT_EQ(shownButtons(), (QStringList{"releaseResults", "saveCsv(off)", "printSlips(off)", "printPaper",
+                                           "parentsSms(off)"}));
+    EXPECT_FALSE(find("topicsSection"));
+    EXPECT_EQ(texts("itemShare"), QStringList{"—"});
+    EXPECT_EQ(find<ScoreBands>("scoreBands")->shownHeight(0), 4);
+}
+
+TEST_F(ResultsPageTest, AHandedOverAssessmentWithoutHandInsShowsTheFirst) {
+    host.nav.go(TeacherSection::results, QVariant(QString("a2")));
+    open();
+    EXPECT_EQ(page->remembered(), "a2");
+    EXPECT_EQ(view()->assessment().uuid, page->listed().first().uuid);
+}
+
+TEST_F(ResultsPageTest, ButtonsFollowMarkingRightsKindAndRelease) {
+    struct Case {
+        const char* name;
+        std::function<void(TAssessment&)> change;
+        QStringList buttons;
+    };
+    const QStringList exports{"saveCsv", "printSlips", "printPaper", "parentsSms"};
+    const std::vector<Case> cases{
+        {"own test", [](TAssessment&) {},
+         QStringList{"markTheory", "releaseResults"} + exports + QStringList{"markAgain"}},
+        {"someone else's", [](TAssessment& a) { a.authorId = 901; }, exports},
+        {"practice", [](TAssessment& a) { a.kind = "practice"; }, QStringList{"markTheory"} + exports + QStringList{"markAgain"}},
+        {"released", [](TAssessment& a) { a.release = true; }, QStringList{"markTheory"} + exports + QStringList{"markAgain"}},
+        {"no theory", [](TAssessment& a) { a.questions = {QuestionRef::ofUuid("q1")}; },
+         QStringList{"releaseResults"} + exports + QStringList{"markAgain"}},
+    };
+    for (const Case& c : cases) {
+        TAssessment a = *host.app->assessment("a1");
+        c.change(a);
+        auto* shown = host.put(new ResultsView(*host.app, a));
+        QStringList names;
+        for (QPushButton* b : shown->findChild<QWidget*>("resultActions")->findChildren<QPushButton*>()) names << b->objectName();
+        EXPECT_EQ(names, c.buttons) << c.name;
+        EXPECT_EQ(bool(shown->findChild<Chip*>("releasedChip")), a.released()) << c.name;
+        if (c.buttons.contains("markTheory"))
+            EXPECT_EQ(shown->findChild<QPushButton*>("markTheory")->text(), "Mark theory answers · 1 waiting") << c.name;
+        delete shown;
+    }
+}
+
+TEST_F(ResultsPageTest, ReleaseAsksFirstWhileTheoryAnswersWait) {
+    open();
+    page->choose("a1");
+    host.settle();
+    find<QPushButton>("releaseResults")->click();
+    QDialog* asked = dialog();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->findChild<StyledLabel*>("confirmText")->text(),
+              "1 theory answer is not marked yet and will count nothing until you mark it.");
+    asked->findChild<QPushButton*>("confirmNo")->click();
+    host.settle();
+    EXPECT_FALSE(host.app->assessment("a1")->released());
+
+    find<QPushButton>("releaseResults")->click();
+    dialog()->findChild<QPushButton*>("confirmYes")->click();
+    EXPECT_TRUE(toastShown("Results released. Students see their scores after the next sync."));
+    EXPECT_TRUE(host.app->assessment("a1")->released());
+    host.settle();
+    EXPECT_TRUE(find<Chip>("releasedChip"));
+}
+
+TEST_F(ResultsPageTest, MarkAgainAsksThenTellsTheServersCountsOrItsRefusal) {
+    open();
+    page->choose("a1");
+    host.settle();
+    routes->remarkReply = Reply::json(Json{{"sittings", 2}, {"answers", 5}});
+    find<QPushButton>("markAgain")->click();
+    dialog()->findChild<QPushButton*>("confirmYes")->click();
+    EXPECT_TRUE(toastShown("Marked 2 hand-ins again: 5 answers changed."));
+    ASSERT_EQ(routes->remarks().size(), 1);
+    EXPECT_EQ(routes->remarks().first(), Json::object());
+
+    routes->remarkReply = Reply::json(Json{{"message", "Marking is closed for this test."}}, 422);
+    find<QPushButton>("markAgain")->click();
+    dialog()->findChild<QPushButton*>("confirmYes")->click();
+    EXPECT_TRUE(toastShown("Marking is closed for this test."));
+
+    find<QPushButton>("markAgain")->click();
+    dialog()->findChild<QPushButton*>("confirmNo")->click();
+    host.settle();
+    EXPECT_EQ(routes->remarks().size(), 2);
+}
+
+TEST_F(ResultsPageTest, SavesTheResultsFileWhereChosen) {
+    ResultsView::setExportZone(QTimeZone(2 * 3600));
+    open();
+    page->choose("a1");
+    host.settle();
+    const QString path = dir.filePath("out.csv");
+    chooseFile(path);
+    test::runTask(view()->exportResults());
+    ASSERT_EQ(choices.size(), 1);
+    EXPECT_EQ(choices[0].mode, FileChoice::Mode::save);
+    EXPECT_EQ(choices[0].nameFilters, QStringList{"CSV (*.csv)"});
+    EXPECT_EQ(choices[0].suggestedName, "Maths-Test-a1-results.csv");
+    const QByteArray bytes = read(path);
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF\"Student\","));
+    EXPECT_TRUE(bytes.contains("\"Bola Ade\",\"\",\"JSS 1A\",\"63\",\"2\",\"20\",\"2026-01-05 12:00\",\"yes\",\"Phone rang\""))
+        << bytes.toStdString();
+    EXPECT_TRUE(toastShown("Saved 2 results."));
+
+    chooseFile(std::nullopt); // cancelled: the file stays
+    test::runTask(view()->exportResults());
+    EXPECT_EQ(read(path), bytes);
+
+    chooseFile(dir.filePath("no/such/folder/out.csv"));
+    test::runTask(view()->exportResults());
+    EXPECT_TRUE(toastShown("The file could not be saved there. Choose another place and try again."));
+}
+
+TEST_F(ResultsPageTest, ParentsFileHoldsTheServersRows) {
+    open();
+    page->choose("a1");
+    host.settle();
+    const QString path = dir.filePath("sms.csv");
+    chooseFile(path);
+    routes->smsReply = Reply::json(Json{{"rows", Json::array({Json::array({"Phone", "Text"}), Json::array({"0803", 63})})}});
+    test::runTask(view()->saveParentsFile());
+    EXPECT_EQ(read(path), "\xEF\xBB\xBF\"Phone\",\"Text\"\r\n\"0803\",\"63\"");
+    EXPECT_EQ(choices.last().suggestedName, "Maths-Test-a1-scoreloft.csv");
+    EXPECT_TRUE(toastShown("Saved 1 messages for parents. Send them from Scoreloft."));
+
+    routes->smsReply = Reply::json(Json::object());
+    test::runTask(view()->saveParentsFile());
+    EXPECT_EQ(read(path), "\xEF\xBB\xBF");
+    EXPECT_TRUE(toastShown("Saved 0 messages for parents. Send them from Scoreloft."));
+
+    routes->smsReply = Reply::json(Json{{"message", "No phone numbers."}}, 422);
+    const qsizetype asked = choices.size();
+    test::runTask(view()->saveParentsFile());
+    EXPECT_TRUE(toastShown("No phone numbers."));
+    EXPECT_EQ(choices.size(), asked); // no dialog after a failed request
+}
+
+TEST_F(ResultsPageTest, SlipsAndPaperOpenOnlyWebAddresses) {
+    open();
+    page->choose("a1");
+    host.settle();
+    struct Case {
+        Json reply;
+        bool opens;
+    };
+    for (const Case& c : {Case{Json{{"url", "https://school.test/slips/a1"}}, true},
+                          Case{Json{{"url", "javascript:alert(1)"}}, false}, Case{Json::object(), false}}) {
+        opened.clear();
+        routes->slipsReply = Reply::json(c.reply);
+        test::runTask(view()->openSlips());
+        EXPECT_EQ(opened.size(), c.opens ? 1 : 0) << c.reply.dump();
+        if (!c.opens) EXPECT_TRUE(toastShown("The slips could not be opened in the browser."));
+    }
+    host.session.routes->answerPrint("a1", Reply::json(Json{{"url", "file:///etc/passwd"}}));
+    test::runTask(view()->openPaper());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(toastShown("The paper could not be opened in the browser."));
+}
+
+} // namespace
+} // namespace qb
