@@ -31,7 +31,7 @@ QString withPoint(double v) {
 
 } // namespace
 
-QString percentText(double fraction) {
+QString scorePercent(double fraction) {
     return fixedText(fraction * 100, 0) + QLatin1Char('%');
 }
 

@@ -21,7 +21,7 @@ namespace qb {
 // widgets so that the tables can be checked directly.
 
 // A fraction as a whole percentage, halves away from zero: 0.125 gives "13%".
-QString percentText(double fraction);
+QString scorePercent(double fraction);
 // The kind's word: "Examination", "Test" or "Practice" (any other kind is
 // an examination).
 QString kindWord(const QString& kind);

@@ -237,11 +237,11 @@ ResultsView::ResultsView(TeacherApp& app, TAssessment assessment, QWidget* paren
     const QColor accent = QColor::fromRgba(palette::primary);
     tiles_ = {new StatTile(QStringLiteral("groups"), accent, QString::number(ranked_.size()),
                            QStringLiteral("sat, of %1").arg(targets.size())),
-              new StatTile(QStringLiteral("functions"), accent, scores.isEmpty() ? none : percentText(sum / scores.size()),
+              new StatTile(QStringLiteral("functions"), accent, scores.isEmpty() ? none : scorePercent(sum / scores.size()),
                            QStringLiteral("Average")),
-              new StatTile(QStringLiteral("trending_up"), accent, scores.isEmpty() ? none : percentText(scores.first()),
+              new StatTile(QStringLiteral("trending_up"), accent, scores.isEmpty() ? none : scorePercent(scores.first()),
                            QStringLiteral("Highest")),
-              new StatTile(QStringLiteral("trending_down"), accent, scores.isEmpty() ? none : percentText(scores.last()),
+              new StatTile(QStringLiteral("trending_down"), accent, scores.isEmpty() ? none : scorePercent(scores.last()),
                            QStringLiteral("Lowest"))};
     const char* tileNames[] = {"satTile", "averageTile", "highestTile", "lowestTile"};
     for (int i = 0; i < 4; ++i) tiles_[i]->setObjectName(QLatin1String(tileNames[i]));
@@ -411,7 +411,7 @@ QWidget* ResultsView::studentList(const Roster& roster, const QList<TResult>& st
         }
         if (const int more = moreKept(stored, r.studentId); more >= 1)
             whoRow->addWidget(label(QStringLiteral("%1 more kept").arg(more), Qb::small(), "moreKept"));
-        auto* score = label(percentText(r.score), Qb::text(QColor::fromRgba(palette::ink)).withWeight(700), "studentScore");
+        auto* score = label(scorePercent(r.score), Qb::text(QColor::fromRgba(palette::ink)).withWeight(700), "studentScore");
         addCells(row, {who, label(className(student), Qb::small(), "studentClass"), score,
                        label(rightText(r), Qb::small(), "studentRight")});
         row->addWidget(new Icon(QStringLiteral("chevron_right"), 18, QColor::fromRgba(palette::hint)));
@@ -488,7 +488,7 @@ QWidget* ResultsView::topicsSection(const QHash<qint64, Question>& pack) {
         auto* track = new ShareBar(share, color);
         track->setObjectName(QStringLiteral("topicBar"));
         row->addWidget(track, 3);
-        auto* percent = label(percentText(share), Qb::text(QColor::fromRgba(palette::ink)).withWeight(700), "topicShare");
+        auto* percent = label(scorePercent(share), Qb::text(QColor::fromRgba(palette::ink)).withWeight(700), "topicShare");
         percent->setFixedWidth(56);
         percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(percent);
@@ -514,7 +514,7 @@ QWidget* ResultsView::itemRows(const QHash<qint64, Question>& pack) {
         row->setSpacing(14);
         const double share = questionShare(tallies, ref);
         const bool counted = share <= 1;
-        auto* big = label(counted ? percentText(share) : QStringLiteral("—"),
+        auto* big = label(counted ? scorePercent(share) : QStringLiteral("—"),
                           Qb::big(22, QColor::fromRgba(counted ? shareColor(share) : palette::hint)), "itemShare");
         big->setFixedWidth(72);
         row->addWidget(big);

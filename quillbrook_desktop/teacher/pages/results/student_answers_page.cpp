@@ -176,7 +176,7 @@ void StudentAnswersPage::rebuild() {
 
     auto* chips = new QWidget;
     auto* wrap = new WrapLayout(8, 8, chips);
-    wrap->addWidget(chip(QStringLiteral("Score ") + percentText(result_.score), kMarkFill, palette::primary, "scoreChip"));
+    wrap->addWidget(chip(QStringLiteral("Score ") + scorePercent(result_.score), kMarkFill, palette::primary, "scoreChip"));
     wrap->addWidget(chip(marksLine(result_), kMarkFill, palette::primary, "marksChip"));
     if (result_.late) wrap->addWidget(chip(QStringLiteral("Handed in late"), kWaitFill, kWaitInk, "lateChip"));
     for (const QString& note : ownNotes(result_)) wrap->addWidget(chip(note, kWaitFill, kWaitInk, "noteChip"));

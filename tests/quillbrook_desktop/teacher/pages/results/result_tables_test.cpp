@@ -65,7 +65,7 @@ TEST(RightTextTest, MarksOnlyWhenTheTotalsDiffer) {
 
 TEST(PercentTextTest, HalvesAwayFromZero) {
     const std::vector<std::pair<double, QString>> cases{{0.125, "13%"}, {0.395, "40%"}, {0, "0%"}, {1, "100%"}};
-    for (const auto& [fraction, text] : cases) EXPECT_EQ(percentText(fraction), text) << fraction;
+    for (const auto& [fraction, text] : cases) EXPECT_EQ(scorePercent(fraction), text) << fraction;
     EXPECT_EQ(kindWord("test"), "Test");
     EXPECT_EQ(kindWord("practice"), "Practice");
     EXPECT_EQ(kindWord("quiz"), "Examination");
