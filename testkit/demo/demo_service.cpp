@@ -5,6 +5,7 @@
 #include "testkit/demo/demo_library.h"
 #include "testkit/demo/demo_teaching.h"
 #include "testkit/demo/demo_live.h"
+#include "testkit/demo/demo_results.h"
 #include "testkit/demo/demo_tessel.h"
 #include "testkit/fake_exam_server.h"
 #include "testkit/fake_packs.h"
@@ -281,6 +282,7 @@ void DemoService::start() {
     installDemoTessel(*service_);
     teaching_ = installDemoTeaching(*service_, *teacher_, kTeacherId);
     live_ = std::make_unique<DemoLive>(*service_, *examServer_);
+    results_ = installDemoResults(*service_, *examServer_, *teacher_, *examTeacher_);
     // A demo build's search broadcasts on loopback only.
     loopbackBroadcast_ = examServer_->answerLoopbackBroadcast();
     started_ = true;

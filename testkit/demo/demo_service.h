@@ -25,6 +25,7 @@ class FakeReminderRoutes;
 class FakeTeacherRoutes;
 class FakeTeachingRoutes;
 class DemoLive;
+struct DemoResults;
 
 // The demo service could not start; the message says why (a port in use, a
 // missing password, content that does not read).
@@ -168,6 +169,7 @@ private:
     std::unique_ptr<FakeReminderRoutes> reminders_;
     std::unique_ptr<FakeTeachingRoutes> teaching_; // reports, teaching, revision tests
     std::unique_ptr<DemoLive> live_;
+    std::unique_ptr<DemoResults> results_; // the sample test's result actions
     QHash<QString, Session> sessions_; // by token
     std::unique_ptr<DemoProgress> learned_;
     qb::Json history_;                 // the starting snapshot

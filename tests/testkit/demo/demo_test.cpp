@@ -723,5 +723,26 @@ TEST_F(DemoServiceTest, TheSampleExamUnderWayMovesOnAndSendsPictures) {
     EXPECT_EQ(runTask(device.client.liveRows(uuid)).at("rows")[0].at("status"), "paused");
 }
 
+TEST_F(DemoServiceTest, TheSampleTestsResultActionsAnswerAndTheirPagesOpenHere) {
+    Device device(demo->serviceUrl());
+    device.signIn(DemoService::teacherLogin(), printed(QStringLiteral("teacher")));
+    const QString uuid = QStringLiteral("demo-ta-1");
+    EXPECT_EQ(runTask(device.client.remarkAssessment(uuid)), (Json{{"sittings", 3}, {"answers", 1}}));
+    EXPECT_EQ(runTask(device.client.regradeAnswers(uuid, Json{{"student_id", 5001}, {"marks", Json::array()}}))
+                  .at("changed"),
+              1);
+    EXPECT_EQ(runTask(device.client.parentsSmsRows(uuid)).at("rows").size(), 3);
+    QNetworkAccessManager web;
+    for (const Json& link : {runTask(device.client.resultSlipsLink(uuid)), runTask(device.client.printPaperLink(uuid))}) {
+        const QUrl address(link.at("url").get<QString>());
+        EXPECT_EQ(address.host(), QStringLiteral("127.0.0.1"));
+        QNetworkReply* reply = web.get(QNetworkRequest(address));
+        EXPECT_TRUE(waitUntil([&] { return reply->isFinished(); }));
+        reply->deleteLater();
+        EXPECT_EQ(reply->error(), QNetworkReply::NoError);
+        EXPECT_TRUE(reply->readAll().contains("SS2 Chemistry week 4 test"));
+    }
+}
+
 } // namespace
 } // namespace qb::test

@@ -143,6 +143,25 @@ QWidget* noticeHost(QWidget* view) {
     return view;
 }
 
+// Asks where to save and writes the file whole; false when cancelled or
+// when it could not be written (told in red while the page is shown).
+QCoro::Task<bool> writeChosen(QPointer<QWidget> host, QString suggested, QByteArray bytes) {
+    FileChoice choice;
+    choice.mode = FileChoice::Mode::save;
+    choice.title = QStringLiteral("Save as CSV");
+    choice.nameFilters = {QStringLiteral("CSV (*.csv)")};
+    choice.suggestedName = suggested;
+    const std::optional<QString> path = co_await FileChooser::choose(host, choice);
+    if (!path) co_return false;
+    if (!writeWholeFile(*path, bytes)) {
+        if (host)
+            replaceMessageToast(QStringLiteral("The file could not be saved there. Choose another place and try again."),
+                                host, true);
+        co_return false;
+    }
+    co_return true;
+}
+
 } // namespace
 
 // ---- ScoreBands ---------------------------------------------------------------------------
@@ -619,30 +638,12 @@ QCoro::Task<void> ResultsView::remark() {
                      host);
 }
 
-QCoro::Task<bool> ResultsView::writeChosen(QString suggested, QByteArray bytes) {
-    QPointer<QWidget> host(noticeHost(this));
-    FileChoice choice;
-    choice.mode = FileChoice::Mode::save;
-    choice.title = QStringLiteral("Save as CSV");
-    choice.nameFilters = {QStringLiteral("CSV (*.csv)")};
-    choice.suggestedName = suggested;
-    const std::optional<QString> path = co_await FileChooser::choose(host, choice);
-    if (!path) co_return false;
-    if (!writeWholeFile(*path, bytes)) {
-        if (host)
-            replaceMessageToast(QStringLiteral("The file could not be saved there. Choose another place and try again."),
-                                host, true);
-        co_return false;
-    }
-    co_return true;
-}
-
 QCoro::Task<void> ResultsView::exportResults() {
     QPointer<QWidget> host(noticeHost(this));
     const QList<QStringList> rows =
         resultsCsvRows(ranked_, app_.roster(), exportZone().value_or(QTimeZone::systemTimeZone()));
     const QString name = suggestedCsvName(assessment_.title, QStringLiteral("-results.csv"));
-    const bool saved = co_await writeChosen(name, csvBytes(rows));
+    const bool saved = co_await writeChosen(host, name, csvBytes(rows));
     if (saved && host) showMessageToast(QStringLiteral("Saved %1 results.").arg(rows.size() - 1), host);
 }
 
@@ -650,16 +651,13 @@ QCoro::Task<void> ResultsView::saveParentsFile() {
     TeacherApp& app = app_;
     const QString uuid = assessment_.uuid;
     const QString name = suggestedCsvName(assessment_.title, QStringLiteral("-scoreloft.csv"));
-    QPointer<ResultsView> self(this);
     QPointer<QWidget> host(noticeHost(this));
     const std::optional<Json> reply = co_await withProgress<Json>(
         host, QStringLiteral("Preparing the parents' messages…"),
         [&app, uuid] { return app.onServer<Json>([uuid](ApiClient& api) { return api.parentsSmsRows(uuid); }, true); });
     if (!reply || !host) co_return;
     const QList<QStringList> rows = parentsCsvRows(*reply);
-    // The view may have been drawn again meanwhile: the page writes the file.
-    if (!self) co_return;
-    const bool saved = co_await self->writeChosen(name, csvBytes(rows));
+    const bool saved = co_await writeChosen(host, name, csvBytes(rows));
     if (saved && host)
         showMessageToast(QStringLiteral("Saved %1 messages for parents. Send them from Scoreloft.")
                              .arg(std::max<qsizetype>(0, rows.size() - 1)),

@@ -91,7 +91,6 @@ private:
     QWidget* topicsSection(const QHash<qint64, Question>& pack);
     QWidget* itemRows(const QHash<qint64, Question>& pack);
     QCoro::Task<void> openLink(const QString& busy, const QString& failed, bool slips);
-    QCoro::Task<bool> writeChosen(QString suggested, QByteArray bytes);
 
     TeacherApp& app_;
     TAssessment assessment_;
