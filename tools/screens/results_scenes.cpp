@@ -25,18 +25,16 @@ namespace {
 using qb::screens::SceneFailed;
 using qb::screens::ScreensContext;
 
-QDialog* shownDialog(const QString& name) {
-    for (QWidget* w : QApplication::allWidgets())
-        if (w->objectName() == name && w->isVisible())
-            if (auto* d = qobject_cast<QDialog*>(w)) return d;
-    return nullptr;
-}
-
 bool toastSays(const QString& start) {
     for (QWidget* w : QApplication::allWidgets())
         if (w->objectName() == QLatin1String("qbMessageToast") && w->isVisible())
             if (auto* l = qobject_cast<QLabel*>(w); l && l->text().startsWith(start)) return true;
     return false;
+}
+
+QDialog* shownDialog(ScreensContext& c) {
+    auto* dialog = c.find<QDialog>(QStringLiteral("resultsConfirm"));
+    return dialog && dialog->isVisible() ? dialog : nullptr;
 }
 
 QPushButton* button(ScreensContext& c, qb::ResultsPage* page, const char* name) {
@@ -64,14 +62,14 @@ void resultsScenes(ScreensContext& c) {
     // Releasing asks first while theory answers wait; the teacher holds back.
     button(c, page, "releaseResults")->click();
     QDialog* ask = nullptr;
-    c.waitFor([&] { return (ask = shownDialog(QStringLiteral("resultsConfirm"))) != nullptr; },
+    c.waitFor([&] { return (ask = shownDialog(c)) != nullptr; },
               QStringLiteral("the release question"));
     c.pause(300);
     c.save(QStringLiteral("teacher-results-release"));
     ask->reject();
 
     button(c, page, "markAgain")->click();
-    c.waitFor([&] { return (ask = shownDialog(QStringLiteral("resultsConfirm"))) != nullptr; },
+    c.waitFor([&] { return (ask = shownDialog(c)) != nullptr; },
               QStringLiteral("the mark-again question"));
     ask->accept();
     c.waitFor([] { return toastSays(QStringLiteral("Marked 3 hand-ins again")); }, QStringLiteral("the marked notice"));

@@ -324,8 +324,13 @@ QWidget* ResultsView::header() {
     const bool canMark = app_.canMark(assessment_);
     const bool any = !ranked_.isEmpty();
     QPointer<ResultsView> self(this);
-    if (canMark && !theoryAnswers(app_, assessment_).isEmpty()) {
-        const qint64 waiting = waitingToMark(app_, assessment_);
+    const QList<TheoryGroup> theory = canMark ? theoryAnswers(app_, assessment_) : QList<TheoryGroup>();
+    if (!theory.isEmpty()) {
+        // What waitingToMark counts, from the groups already read.
+        qint64 waiting = 0;
+        for (const TheoryGroup& group : theory)
+            for (const TheoryAnswer& answer : group.answers)
+                if (!answer.marks) ++waiting;
         auto* mark = actionButton(waiting > 0 ? QStringLiteral("Mark theory answers · %1 waiting").arg(waiting)
                                               : QStringLiteral("Theory answers: all marked"),
                                   "markTheory", QStringLiteral("rate_review"), ButtonKind::outlined);

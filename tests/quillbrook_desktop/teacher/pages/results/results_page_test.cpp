@@ -179,7 +179,15 @@ TEST_F(ResultsPageTest, ListsAssessmentsWithHandInsAndShowsTheFirst) {
     ASSERT_TRUE(find("topicsSection"));
     EXPECT_EQ(texts("topicName"), QStringList{"Fractions"});
     EXPECT_EQ(texts("topicCount"), QStringList{"0/2"});
-    EXPECT_EQ(find<ScoreBands>("scoreBands")->counts(), (std::array<int, 5>{0, 0, 1, 1, 0}));
+    ScoreBands* bands = find<ScoreBands>("scoreBands");
+    EXPECT_EQ(bands->counts(), (std::array<int, 5>{0, 0, 1, 1, 0}));
+    if (QVariantAnimation* growth = bands->growth()) { // unless it already ran its course
+        growth->setCurrentTime(0);
+        EXPECT_DOUBLE_EQ(bands->shownHeight(2), 4);
+        growth->setCurrentTime(ScoreBands::kGrowMs);
+    }
+    EXPECT_DOUBLE_EQ(bands->shownHeight(2), 124);
+    EXPECT_DOUBLE_EQ(bands->shownHeight(0), 4);
 }
 
 TEST_F(ResultsPageTest, AnAssessmentNobodyHandedInYetShowsDashesAndTheTargets) {
