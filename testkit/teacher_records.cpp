@@ -163,7 +163,32 @@ Json scoreBookJson() {
     const Json c3{{"class", bookName("JSS 2A", "c3")}, {"kind", "normal"},
                   {"students", Json::array({Json{{"tag", "f"}, {"name", "Funmi Ayo"}}})}, {"normal", Json::object()}};
     const Json k1{{"class", bookName("Nursery 1", "k1")}, {"kind", "kinder"}, {"students", Json::array()}, {"rubric", Json::object()}};
-    const Json s1{{"class", bookName("SS 1 Arts", "s1")}, {"kind", "special"}, {"students", Json::array()}, {"special", Json::object()}};
+    // A special class: Maths in numbers (three columns), English in letters.
+    const Json term1 = bookName("First term", "t1");
+    const Json special{
+        {"subjects",
+         Json::array({Json{{"subject", bookName("Maths", "MTH")},
+                           {"enterable", true},
+                           {"score", "100"},
+                           {"group", "Sciences"},
+                           {"sheets", Json::array({Json{{"term", term1},
+                                                        {"columns", Json::array({Json{{"name", "Test 1"}, {"max", "10"}},
+                                                                                 Json{{"name", "Test 2"}, {"max", "10"}},
+                                                                                 Json{{"name", "Project"}, {"max", "20"}}})},
+                                                        {"exam_max", "60"}}})}},
+                      Json{{"subject", bookName("English", "ENG")},
+                           {"enterable", true},
+                           {"type", "ABCDE"},
+                           {"sheets", Json::array({Json{{"term", term1},
+                                                        {"columns", Json::array({Json{{"name", "Oral"}, {"max", "A"}},
+                                                                                 Json{{"name", "Reading"}, {"max", "A"}}})}}})}}})},
+        {"marks", Json::array({Json{{"tag", "g"}, {"subject", bookName("Maths", "MTH")}, {"term", term1}, {"stamp", "s-g"},
+                                    {"scores", {"8", "9", "15"}}, {"exam", "50"}, {"comment", "Steady"},
+                                    {"ca_total", "32"}, {"total", "82.004"}}})}};
+    const Json s1{{"class", bookName("SS 1 Arts", "s1")},
+                  {"kind", "special"},
+                  {"students", Json::array({Json{{"tag", "g"}, {"name", "Gbenga Bello"}}, Json{{"tag", "h"}, {"name", "Halima Sani"}}})},
+                  {"special", special}};
     return Json{{"enabled", true},
                 {"fresh", true},
                 {"message", nullptr},

@@ -28,14 +28,6 @@ constexpr QRgb kEditorAmber = 0xFFB54708;
 constexpr QRgb kEditorViolet = 0xFF6941C6;
 constexpr QRgb kEditorVioletFill = 0xFFF4F3FF;
 
-QPushButton* editorButton(const QString& text, const QString& name, ButtonKind kind, const QString& icon) {
-    auto* button = new QPushButton(text);
-    button->setObjectName(name);
-    setButtonKind(button, kind);
-    button->setIcon(glyphIcon(icon, kind == ButtonKind::filled ? QColor(Qt::white) : QColor::fromRgba(palette::primary)));
-    return button;
-}
-
 QString opOf(const ScoreDraft& draft) {
     if (!draft.setup || !draft.setup->is_object()) return {};
     const auto op = draft.setup->find("op");
@@ -87,16 +79,7 @@ void NormalSheetEditor::clearExtras() {
 }
 
 QWidget* NormalSheetEditor::notice(const QString& icon, QRgb color, const QString& text) const {
-    auto* box = new QWidget;
-    auto* line = new QHBoxLayout(box);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
-    line->addWidget(new Icon(icon, 22, QColor::fromRgba(color)), 0, Qt::AlignTop);
-    auto* label = new StyledLabel(text, Qb::text());
-    label->setObjectName(QStringLiteral("sheetNotice"));
-    label->setWordWrap(true);
-    line->addWidget(label, 1);
-    return new Panel(box);
+    return sheetNotice(text, icon, color);
 }
 
 QWidget* NormalSheetEditor::firstScores() {
@@ -118,7 +101,7 @@ QWidget* NormalSheetEditor::firstScores() {
         Qb::text());
     text->setWordWrap(true);
     lines->addWidget(text);
-    auto* check = editorButton(QStringLiteral("Check the maximum scores"), QStringLiteral("checkMaxima"),
+    auto* check = sheetButton(QStringLiteral("Check the maximum scores"), QStringLiteral("checkMaxima"),
                                ButtonKind::filled, QStringLiteral("tune"));
     QPointer<NormalSheetEditor> self(this);
     connect(check, &QPushButton::clicked, this, guard([self](auto&&...) {
@@ -140,21 +123,21 @@ QList<QWidget*> NormalSheetEditor::extras(const NormalSheetModel& model) {
     }
     QPointer<NormalSheetEditor> self(this);
     const bool stored = model.storedHasLayout();
-    auto* maximaButton = editorButton(QStringLiteral("Maximum scores"), QStringLiteral("maximaButton"),
+    auto* maximaButton = sheetButton(QStringLiteral("Maximum scores"), QStringLiteral("maximaButton"),
                                       ButtonKind::outlined, QStringLiteral("tune"));
     connect(maximaButton, &QPushButton::clicked, this, guard([self, stored](auto&&...) {
                 if (self) spawn(self->maxima(!stored), "maximum scores");
             }, "maxima"));
     out.append(maximaButton);
     if (stored && model.klass().layoutTemplate()) {
-        auto* resetButton = editorButton(QStringLiteral("Reset to template"), QStringLiteral("resetButton"),
+        auto* resetButton = sheetButton(QStringLiteral("Reset to template"), QStringLiteral("resetButton"),
                                          ButtonKind::outlined, QStringLiteral("restart_alt"));
         connect(resetButton, &QPushButton::clicked, this, guard([self](auto&&...) {
                     if (self) spawn(self->reset(), "reset to template");
                 }, "reset"));
         out.append(resetButton);
     }
-    auto* fillButton = editorButton(QStringLiteral("Fill from a Quillbrook test"), QStringLiteral("fillButton"),
+    auto* fillButton = sheetButton(QStringLiteral("Fill from a Quillbrook test"), QStringLiteral("fillButton"),
                                     ButtonKind::outlined, QStringLiteral("download_done"));
     connect(fillButton, &QPushButton::clicked, this, guard([self](auto&&...) {
                 if (self) spawn(self->fillColumn(), "fill from a test");

@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/data/date_texts.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/scores/normal_sheet_editor.h"
+#include "quillbrook_desktop/teacher/pages/scores/special_sheet_editor.h"
 #include "quillbrook_desktop/teacher/pages/scores/sheet_views.h"
 #include "quillbrook_desktop/teacher/scores/score_sync.h"
 #include "quillbrook_desktop/teacher/scores/sheet_json.h"
@@ -490,20 +491,21 @@ void ScoresPage::sheetViews(TeacherApp& app, const ScoreBook& book, const ScoreC
     place(chips);
 
     SheetRef ref{app, book, klass, subject, shownTerm_, QStringLiteral("end")};
-    if (kind == QLatin1String("special")) {
-        dropEditor();
-        place(new ComingPanel(QStringLiteral("grading"), QColor::fromRgba(kPageViolet), QStringLiteral("Special mark sheets"),
-                              QStringLiteral("Typing special mark sheets here is coming soon. Use Scoreloft for this "
-                                             "class until then.")));
-        return;
-    }
+    if (kind == QLatin1String("special"))
+        showEditor<SpecialSheetEditor>(ref);
+    else
+        showEditor<NormalSheetEditor>(ref);
+}
+
+template <class Editor>
+void ScoresPage::showEditor(const SheetRef& ref) {
     const QString key = ref.key();
-    if (auto* editor = qobject_cast<NormalSheetEditor*>(editor_); editor && key == editorKey_) {
+    if (auto* editor = qobject_cast<Editor*>(editor_); editor && key == editorKey_) {
         editor->setSheet(ref);
         return;
     }
     dropEditor();
-    editor_ = new NormalSheetEditor(ref);
+    editor_ = new Editor(ref);
     editorKey_ = key;
     rightList_->insertWidget(rightList_->count() - 1, editor_);
 }

@@ -19,6 +19,8 @@ class QVBoxLayout;
 
 namespace qb {
 
+struct SheetRef;
+
 class PageBody;
 class TeacherApp;
 
@@ -78,6 +80,9 @@ private:
     void sheetViews(TeacherApp& app, const ScoreBook& book, const ScoreClass& klass, const QList<ScoreDraft>& drafts);
     QPushButton* refreshButton(const QString& text, const QString& name, bool filled);
     void dropEditor();
+    // Shows the sheet in an editor of the kind, kept while the sheet's key stays.
+    template <class Editor>
+    void showEditor(const SheetRef& ref);
     void place(QWidget* view);
 
     std::optional<FName> term_;

@@ -9,6 +9,7 @@
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
 
@@ -55,8 +56,9 @@ private:
     QColor color_;
 };
 
-QPushButton* sheetButton(const QString& text, const QString& name, ButtonKind kind, const QString& icon,
-                         QWidget* parent = nullptr) {
+} // namespace
+
+QPushButton* sheetButton(const QString& text, const QString& name, ButtonKind kind, const QString& icon, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     setButtonKind(button, kind);
@@ -65,7 +67,18 @@ QPushButton* sheetButton(const QString& text, const QString& name, ButtonKind ki
     return button;
 }
 
-} // namespace
+QWidget* sheetNotice(const QString& text, const QString& icon, QRgb color) {
+    auto* box = new QWidget;
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    if (!icon.isEmpty()) line->addWidget(new Icon(icon, 22, QColor::fromRgba(color)), 0, Qt::AlignTop);
+    auto* label = new StyledLabel(text, Qb::text());
+    label->setObjectName(QStringLiteral("sheetNotice"));
+    label->setWordWrap(true);
+    line->addWidget(label, 1);
+    return new Panel(box);
+}
 
 QWidget* sheetDot(int size, QRgb color) { return new SheetDot(size, QColor::fromRgba(color)); }
 

@@ -7,6 +7,7 @@
 #include "quillbrook_desktop/teacher/scores/normal_sheet.h"
 #include "quillbrook_desktop/teacher/scores/sheet_ref.h"
 #include "quillbrook_desktop/teacher/scores/sheet_rules.h"
+#include "quillbrook_desktop/theme/desk_theme.h"
 
 #include <QDialog>
 #include <QList>
@@ -40,6 +41,12 @@ struct ToneColors {
 ToneColors toneColors(SheetTone tone);
 // A small filled circle of the colour: the sign of work not sent.
 QWidget* sheetDot(int size, QRgb color);
+// The sheets' buttons: the kind's look, the icon in the kind's colour.
+QPushButton* sheetButton(const QString& text, const QString& name, ButtonKind kind, const QString& icon,
+                         QWidget* parent = nullptr);
+// A panel with one text in the body style (object name "sheetNotice"),
+// after an icon of the colour when one is named.
+QWidget* sheetNotice(const QString& text, const QString& icon = {}, QRgb color = 0);
 
 // A question with a cancel and a go-ahead button, the latter filled (in
 // `danger`'s pink-red when given); true only for the go-ahead.

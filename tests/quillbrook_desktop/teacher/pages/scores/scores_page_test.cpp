@@ -4,6 +4,7 @@
 #include "quillbrook_desktop/teacher/pages/scores/score_grid.h"
 #include "quillbrook_desktop/teacher/pages/scores/scores_page.h"
 #include "quillbrook_desktop/teacher/pages/scores/sheet_views.h"
+#include "quillbrook_desktop/teacher/pages/scores/special_sheet_editor.h"
 #include "quillbrook_desktop/teacher/scores/score_sync.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/choice_box.h"
@@ -218,8 +219,9 @@ TEST_F(ScoresPageTest, EachSheetHasItsOwnEditorAndOtherKindsWait) {
 
     page->chooseClass("s1");
     settle();
-    EXPECT_EQ(page->editor(), nullptr);
-    EXPECT_NE(page->findChild<ComingPanel*>(), nullptr);
+    auto* special = qobject_cast<SpecialSheetEditor*>(page->editor());
+    ASSERT_NE(special, nullptr);
+    EXPECT_EQ(special->sheet().key(), "special|s1|MTH|t1|end");
 }
 
 TEST_F(ScoresPageTest, TypingDownAColumnWorksOutTotalsAndSends) {
@@ -444,6 +446,98 @@ TEST_F(ScoresPageTest, NothingToFillSaysSo) {
     info->findChild<QPushButton*>("fillNothingOk")->click();
     settle();
     EXPECT_FALSE(stored().has_value());
+}
+
+} // namespace
+} // namespace qb
+
+namespace qb {
+namespace {
+
+class SpecialSheetTest : public ScoresPageTest {
+protected:
+    SpecialSheetEditor* special() { return qobject_cast<SpecialSheetEditor*>(page->editor()); }
+    ScoreGrid* specialGrid() { return special() ? special()->grid() : nullptr; }
+    QString shown(int row, const char* id) { return qobject_cast<StyledLabel*>(specialGrid()->cell(row, id))->text(); }
+    GridTextCell* textCell(int row, const char* id) { return qobject_cast<GridTextCell*>(specialGrid()->cell(row, id)); }
+    std::optional<ScoreDraft> specialDraft(const FName& subject = kMathsName) {
+        return host.app->scores()->draft(ScoreDraft::keyOf("special", FName{"", "s1"}, subject, kFirstTerm, "end"));
+    }
+    void openSpecial() {
+        bringBook();
+        openPage();
+        page->chooseClass("s1");
+        settle();
+        ASSERT_NE(specialGrid(), nullptr);
+    }
+};
+
+TEST_F(SpecialSheetTest, TypingWorksOutCaAndTotalAndRedCellsBarSending) {
+    openSpecial();
+    EXPECT_EQ(labels(special(), "sheetSubtitle"), QStringList{"First term · 2026/2027 session · special mark sheet · 2 students"});
+    EXPECT_EQ(chipText(special()->bar(), "groupChip"), "Part of Sciences");
+    // Scoreloft's figures until the row is typed.
+    EXPECT_EQ(shown(0, "ca"), "32");
+    EXPECT_EQ(shown(0, "total"), "82");
+    EXPECT_EQ(textCell(0, "c2")->text(), "15");
+
+    type(textCell(1, "c0"), "7");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), textCell(1, "c0")) << "the last row stays";
+    type(textCell(1, "c2"), "25");
+    EXPECT_TRUE(textCell(1, "c2")->property("refused").toBool());
+    EXPECT_EQ(shown(1, "ca"), "32");
+    EXPECT_EQ(shown(1, "total"), "32");
+    EXPECT_FALSE(special()->bar()->sendButton()->isEnabled());
+    const std::optional<ScoreDraft> draft = specialDraft();
+    ASSERT_TRUE(draft);
+    EXPECT_EQ(draft->rows["h"]["scores"], Json({"7", "", "25", "", "", "", ""}));
+
+    type(textCell(1, "c2"), "20");
+    type(textCell(1, "exam"), "33");
+    EXPECT_EQ(shown(1, "total"), "60");
+    EXPECT_TRUE(special()->bar()->sendButton()->isEnabled());
+}
+
+TEST_F(SpecialSheetTest, NewMaximaMoveTheExamMaximumAndStartTheGridAfresh) {
+    openSpecial();
+    const QString before = special()->gridKey();
+    EXPECT_TRUE(before.startsWith("special|s1|MTH|t1|end|c010,c110,c220,ca,exam60"));
+    special()->findChild<QPushButton*>("maximaButton")->click();
+    auto* box = dialog<SpecialMaximaDialog>("specialMaximaDialog");
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->fields().size(), 3);
+    for (const char* wrong : {"", "-1", "x"}) {
+        box->fields()[0]->setText(wrong);
+        EXPECT_FALSE(box->mainButton()->isEnabled()) << wrong;
+    }
+    box->fields()[0]->setText(" 20 ");
+    EXPECT_TRUE(box->mainButton()->isEnabled());
+    box->mainButton()->click();
+    settle();
+    ASSERT_TRUE(specialDraft() && specialDraft()->maxima);
+    EXPECT_EQ((*specialDraft()->maxima)[0], Json({{"name", "Test 1"}, {"max", "20"}}));
+    EXPECT_NE(special()->gridKey(), before);
+    EXPECT_TRUE(special()->gridKey().contains("exam50")) << "100 less 20, 10 and 20";
+    EXPECT_EQ(chipText(special()->bar(), "setupChip"), "New maximum scores: changed when you send");
+}
+
+TEST_F(SpecialSheetTest, LetterSheetsAndSubjectsWithoutASheet) {
+    openSpecial();
+    page->chooseSubject("ENG");
+    settle();
+    ASSERT_NE(specialGrid(), nullptr);
+    EXPECT_EQ(specialGrid()->cell(0, "ca"), nullptr);
+    EXPECT_EQ(specialGrid()->cell(0, "total"), nullptr);
+    EXPECT_NE(qobject_cast<GridLetterCell*>(specialGrid()->cell(0, "exam")), nullptr);
+    EXPECT_EQ(special()->findChild<QPushButton*>("maximaButton"), nullptr);
+    EXPECT_EQ(special()->findChild<QPushButton*>("fillButton"), nullptr);
+
+    page->chooseTerm("t2");
+    settle();
+    EXPECT_EQ(specialGrid(), nullptr);
+    EXPECT_EQ(labels(special(), "sheetNotice"), QStringList{"Scoreloft has no special mark sheet for English in SS 1 Arts."});
+    EXPECT_FALSE(special()->bar()->sendButton()->isEnabled());
 }
 
 } // namespace

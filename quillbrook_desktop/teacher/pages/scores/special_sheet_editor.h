@@ -1,0 +1,94 @@
+#pragma once
+
+#include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/teacher/scores/sheet_ref.h"
+#include "quillbrook_desktop/teacher/scores/special_sheet_model.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace qb {
+
+class ScoreGrid;
+class SheetBar;
+
+// One special mark sheet (a class, a subject, a term) on the score grid:
+// named columns with their own maxima, letters or numbers, CA and total per
+// cent worked out as Scoreloft does, every keystroke saved in the sheet's
+// draft, and the maxima of this sheet changed here. Holds nothing of its
+// own: each build reads the stored draft and the book afresh.
+class SpecialSheetEditor : public View {
+    Q_OBJECT
+public:
+    explicit SpecialSheetEditor(const SheetRef& sheet, QWidget* parent = nullptr);
+
+    // The page hands the editor its sheet again at each of its builds.
+    void setSheet(const SheetRef& sheet);
+    const SheetRef& sheet() const { return *sheet_; }
+
+    SheetBar* bar() const { return bar_; }
+    ScoreGrid* grid() const { return grid_; }
+    // The sheet's key and each column's id with its maximum.
+    const QString& gridKey() const { return gridKey_; }
+
+    // Types a cell's whole text into the draft and saves it (no notify).
+    void set(const QString& tag, const GridColumn& column, const QString& text);
+    // Asks for new maxima of the columns in force and keeps them in the draft.
+    QCoro::Task<void> changeMaxima();
+    // Fills a column from one of the teacher's tests.
+    QCoro::Task<void> fillColumn();
+
+    QString title() const;
+    QString subtitle() const;
+
+protected:
+    void rebuild() override;
+
+private:
+    QList<QWidget*> extras(const SpecialSheetModel& model);
+    void clearExtras();
+
+    std::unique_ptr<SheetRef> sheet_;
+    QVBoxLayout* column_;
+    SheetBar* bar_ = nullptr;
+    ScoreGrid* grid_ = nullptr;
+    QString gridKey_;
+    QList<QWidget*> below_;
+    std::shared_ptr<const SpecialSheetModel> model_;
+    // The draft a keystroke has just saved, shown by the next build unless
+    // the session notifies first.
+    std::optional<ScoreDraft> saved_;
+};
+
+// New maxima for the columns of one special sheet: a field per column,
+// "Change them" while every field reads as a number of 0 or more.
+class SpecialMaximaDialog : public QDialog {
+    Q_OBJECT
+public:
+    SpecialMaximaDialog(const QList<SpecialColumn>& columns, const QString& sheetLine, QWidget* parent = nullptr);
+
+    const QList<QLineEdit*>& fields() const { return fields_; }
+    QPushButton* mainButton() const { return main_; }
+    // The fields' trimmed texts, in column order.
+    QStringList answer() const;
+
+    static QCoro::Task<std::optional<QStringList>> ask(QWidget* context, const QList<SpecialColumn>& columns,
+                                                      const QString& sheetLine);
+
+private:
+    QList<QLineEdit*> fields_;
+    QPushButton* main_ = nullptr;
+};
+
+} // namespace qb
