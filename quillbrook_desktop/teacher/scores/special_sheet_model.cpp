@@ -14,7 +14,7 @@ bool hasMaxima(const std::optional<ScoreDraft>& draft) { return draft && draft->
 QString entryText(const Json& map, const char* key) {
     if (!map.is_object()) return {};
     const auto found = map.find(key);
-    return found == map.end() ? QString() : records::textOf(*found);
+    return found == map.end() || found->is_null() ? QString() : records::textOf(*found);
 }
 
 // "c3" -> 3; none for any other id.
