@@ -162,7 +162,29 @@ Json scoreBookJson() {
                   {"normal", Json{{"template", layout}}}};
     const Json c3{{"class", bookName("JSS 2A", "c3")}, {"kind", "normal"},
                   {"students", Json::array({Json{{"tag", "f"}, {"name", "Funmi Ayo"}}})}, {"normal", Json::object()}};
-    const Json k1{{"class", bookName("Nursery 1", "k1")}, {"kind", "kinder"}, {"students", Json::array()}, {"rubric", Json::object()}};
+    // A nursery class: an advanced rubric with items for the first term only.
+    const auto rubricItem = [](const char* area, const char* areaKey, const char* item, const char* itemKey) {
+        return Json{{"area", bookName(area, areaKey)}, {"item", bookName(item, itemKey)}};
+    };
+    const Json rubric{
+        {"advanced", true},
+        {"comment", "both"},
+        {"areas", Json::array({bookName("Social", "soc"), bookName("Language", "lan")})},
+        {"scale", Json::array({Json{{"grade", bookName("Good", "g")}, {"short", bookName("G", "g")}},
+                               Json{{"grade", bookName("Fair", "f")}, {"short", bookName("", "f")}}})},
+        {"template", Json::array({rubricItem("Social", "soc", "Shares", "i1"), rubricItem("Language", "lan", "Speaks", "i2")})},
+        {"sheets", Json::array({Json{{"term", bookName("First term", "t1")},
+                                     {"items", Json::array({rubricItem("Language", "lan", "Speaks &quot;clearly&quot;", "i2"),
+                                                            rubricItem("Social", "soc", "Shares", "i1")})}}})},
+        {"results", Json::array({Json{{"tag", "k"}, {"term", bookName("First term", "t1")}, {"which", "end"}, {"age", "4"},
+                                      {"stamp", "s-k"},
+                                      {"grades", Json::array({Json{{"item", bookName("Shares", "i1")},
+                                                                   {"grade", bookName("Good", "g")},
+                                                                   {"comment", "Kind"}}})}}})}};
+    const Json k1{{"class", bookName("Nursery 1", "k1")},
+                  {"kind", "kinder"},
+                  {"students", Json::array({Json{{"tag", "k"}, {"name", "Kemi Ade"}}, Json{{"tag", "l"}, {"name", "Lola Bassey"}}})},
+                  {"rubric", rubric}};
     // A special class: Maths in numbers (three columns), English in letters.
     const Json term1 = bookName("First term", "t1");
     const Json special{

@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/data/date_texts.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/scores/normal_sheet_editor.h"
+#include "quillbrook_desktop/teacher/pages/scores/rubric_sheet_editor.h"
 #include "quillbrook_desktop/teacher/pages/scores/special_sheet_editor.h"
 #include "quillbrook_desktop/teacher/pages/scores/sheet_views.h"
 #include "quillbrook_desktop/teacher/scores/score_sync.h"
@@ -422,7 +423,6 @@ void ScoresPage::sheetViews(TeacherApp& app, const ScoreBook& book, const ScoreC
     QPointer<ScoresPage> self(this);
     const QString kind = klass.kind();
     if (kind == QLatin1String("kinder")) {
-        dropEditor();
         auto* segments = new QWidget;
         segments->setObjectName(QStringLiteral("scoresWhich"));
         auto* line = new QHBoxLayout(segments);
@@ -442,9 +442,7 @@ void ScoresPage::sheetViews(TeacherApp& app, const ScoreBook& book, const ScoreC
         }
         line->addStretch(1);
         place(segments);
-        place(new ComingPanel(QStringLiteral("child_care"), QColor::fromRgba(kPageViolet), QStringLiteral("Nursery rubrics"),
-                              QStringLiteral("Typing nursery rubrics here is coming soon. Use Scoreloft for this class "
-                                             "until then.")));
+        showEditor<RubricSheetEditor>(SheetRef{app, book, klass, std::nullopt, shownTerm_, which_});
         return;
     }
     const QList<FName> subjects = book.subjects();

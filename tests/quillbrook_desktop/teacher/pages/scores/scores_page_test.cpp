@@ -1,6 +1,7 @@
 // The scores page, the normal mark sheet editor, its send bar and dialogs,
 // over a signed-in session whose fake service serves the score book.
 #include "quillbrook_desktop/teacher/pages/scores/normal_sheet_editor.h"
+#include "quillbrook_desktop/teacher/pages/scores/rubric_sheet_editor.h"
 #include "quillbrook_desktop/teacher/pages/scores/score_grid.h"
 #include "quillbrook_desktop/teacher/pages/scores/scores_page.h"
 #include "quillbrook_desktop/teacher/pages/scores/sheet_views.h"
@@ -8,6 +9,7 @@
 #include "quillbrook_desktop/teacher/scores/score_sync.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/choice_box.h"
+#include "quillbrook_desktop/widgets/choice_chip.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"
 #include "testkit/async.h"
@@ -212,9 +214,13 @@ TEST_F(ScoresPageTest, EachSheetHasItsOwnEditorAndOtherKindsWait) {
 
     page->chooseClass("k1");
     settle();
-    EXPECT_EQ(page->editor(), nullptr);
-    EXPECT_NE(page->findChild<QPushButton*>("which-mid"), nullptr);
-    EXPECT_NE(page->findChild<ComingPanel*>(), nullptr);
+    auto* rubricEditor = qobject_cast<RubricSheetEditor*>(page->editor());
+    ASSERT_NE(rubricEditor, nullptr);
+    EXPECT_EQ(rubricEditor->sheet().key(), "kinder|k1||t1|end");
+    page->chooseWhich("mid");
+    settle();
+    ASSERT_NE(qobject_cast<RubricSheetEditor*>(page->editor()), nullptr);
+    EXPECT_EQ(qobject_cast<RubricSheetEditor*>(page->editor())->sheet().key(), "kinder|k1||t1|mid");
     EXPECT_EQ(page->findChild<QWidget*>("scoresSubjects"), nullptr);
 
     page->chooseClass("s1");
@@ -538,6 +544,159 @@ TEST_F(SpecialSheetTest, LetterSheetsAndSubjectsWithoutASheet) {
     EXPECT_EQ(specialGrid(), nullptr);
     EXPECT_EQ(labels(special(), "sheetNotice"), QStringList{"Scoreloft has no special mark sheet for English in SS 1 Arts."});
     EXPECT_FALSE(special()->bar()->sendButton()->isEnabled());
+}
+
+} // namespace
+} // namespace qb
+
+namespace qb {
+namespace {
+
+class RubricSheetTest : public ScoresPageTest {
+protected:
+    RubricSheetEditor* rubricEditor() { return qobject_cast<RubricSheetEditor*>(page->editor()); }
+    RubricCard* card() { return rubricEditor() ? rubricEditor()->card() : nullptr; }
+    std::optional<ScoreDraft> kinderDraft(const QString& which = "end") {
+        return host.app->scores()->draft(ScoreDraft::keyOf("kinder", FName{"", "k1"}, std::nullopt, kFirstTerm, which));
+    }
+    void openRubric(const QString& which = "end") {
+        bringBook();
+        openPage();
+        page->chooseClass("k1");
+        page->chooseWhich(which);
+        settle();
+        ASSERT_NE(rubricEditor(), nullptr);
+    }
+    ChoiceChip* chip(const QString& item, const QString& grade) {
+        for (ChoiceChip* c : card()->chips(item))
+            if (c->property("grade").toString() == grade) return c;
+        return nullptr;
+    }
+    QStringList childCounts() {
+        QStringList out;
+        for (auto* label : rubricEditor()->findChildren<StyledLabel*>("childDone")) out << label->text();
+        return out;
+    }
+};
+
+TEST_F(RubricSheetTest, GradesCommentsAndAgeGoIntoTheDraftAndFieldsSurviveSaves) {
+    openRubric();
+    EXPECT_EQ(labels(rubricEditor(), "sheetTitle"), QStringList{"Nursery 1 · End of term rubric"});
+    ASSERT_NE(card(), nullptr);
+    EXPECT_EQ(rubricEditor()->selected(), "k");
+    // Scoreloft's order, its entities turned back, areas as headings.
+    EXPECT_EQ(labels(card(), "itemText"), (QStringList{"Speaks \"clearly\"", "Shares"}));
+    EXPECT_EQ(labels(card(), "areaHeading"), (QStringList{"LANGUAGE", "SOCIAL"}));
+    EXPECT_EQ(card()->ageField()->text(), "4");
+    EXPECT_TRUE(chip("i1", "g")->isChecked());
+    EXPECT_EQ(chip("i2", "f")->text(), "Fair") << "no short name: the full one";
+    EXPECT_EQ(chip("i2", "g")->toolTip(), "Good");
+    EXPECT_EQ(labels(card(), "itemsDone"), QStringList{"1 of 2 items done"});
+    EXPECT_EQ(childCounts(), (QStringList{"1/2", "0/2"}));
+
+    // A comment typed key by key: the same field, keeping its focus.
+    QLineEdit* comment = card()->commentField("i2");
+    comment->setFocus();
+    QTest::keyClicks(comment, "Loud");
+    settle();
+    EXPECT_EQ(card()->commentField("i2"), comment);
+    EXPECT_TRUE(comment->hasFocus());
+    EXPECT_EQ(comment->text(), "Loud");
+    ASSERT_TRUE(kinderDraft());
+    EXPECT_EQ(kinderDraft()->rows["k"]["grades"]["i2"], Json({{"grade", nullptr}, {"comment", "Loud"}}));
+    EXPECT_EQ(kinderDraft()->rows["k"]["stamp"], "s-k");
+    EXPECT_EQ(labels(card(), "itemsDone"), QStringList{"2 of 2 items done"}) << "a comment alone counts";
+
+    // A chip chosen, then chosen again: no grade.
+    chip("i2", "f")->click();
+    settle();
+    EXPECT_EQ(kinderDraft()->rows["k"]["grades"]["i2"]["grade"], "f");
+    EXPECT_TRUE(chip("i2", "f")->isChecked());
+    chip("i2", "f")->click();
+    settle();
+    EXPECT_EQ(kinderDraft()->rows["k"]["grades"]["i2"]["grade"], nullptr);
+
+    // The next child starts from its own values.
+    card()->findChild<QPushButton*>("nextChild")->click();
+    settle();
+    EXPECT_EQ(rubricEditor()->selected(), "l");
+    EXPECT_EQ(card()->ageField()->objectName(), "age|l");
+    EXPECT_EQ(card()->ageField()->text(), "");
+    QTest::keyClicks(card()->ageField(), "5");
+    settle();
+    EXPECT_EQ(kinderDraft()->rows["l"]["age"], "5");
+    EXPECT_EQ(card()->findChild<QPushButton*>("nextChild"), nullptr);
+    EXPECT_TRUE(rubricEditor()->bar()->sendButton()->isEnabled());
+}
+
+TEST_F(RubricSheetTest, ATermWithoutItemsIsCheckedFirstAndTheSetupServesBothHalves) {
+    bringBook();
+    openPage();
+    page->chooseClass("k1");
+    page->chooseTerm("t2");
+    settle();
+    ASSERT_NE(rubricEditor(), nullptr);
+    EXPECT_EQ(card(), nullptr);
+    EXPECT_EQ(labels(rubricEditor(), "sheetNotice"), QStringList{"The first results for Nursery 1 this term"});
+    EXPECT_FALSE(rubricEditor()->bar()->sendButton()->isEnabled());
+
+    rubricEditor()->findChild<QPushButton*>("checkItems")->click();
+    auto* box = dialog<RubricItemsDialog>("rubricItemsDialog");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(labels(box, "itemsTitle"), QStringList{"The rubric's items for this term"});
+    EXPECT_EQ(labels(box, "itemsArea"), (QStringList{"SOCIAL", "LANGUAGE"}));
+    ASSERT_EQ(box->fields(0).size(), 1);
+    EXPECT_EQ(box->addButton(1)->text(), "Add an item to language");
+    box->fields(1)[0]->setText("Speaks well");
+    box->addButton(0)->click();
+    box->fields(0)[1]->setText("Tidies up");
+    box->useButton()->click();
+    settle();
+
+    const auto mine = host.app->scores()->draft(ScoreDraft::keyOf("kinder", FName{"", "k1"}, std::nullopt, FName{"", "t2"}, "end"));
+    ASSERT_TRUE(mine && mine->setup);
+    EXPECT_EQ((*mine->setup)["items"],
+              Json::array({Json{{"area_k", "soc"}, {"item_k", "i1"}}, Json{{"area_k", "soc"}, {"text", "Tidies up"}},
+                           Json{{"area_k", "lan"}, {"text", "Speaks well"}}}));
+    ASSERT_NE(card(), nullptr);
+    // Sorted by area, then item.
+    EXPECT_EQ(labels(card(), "itemText"), (QStringList{"Speaks well", "Shares", "Tidies up"}));
+    EXPECT_EQ(chipText(rubricEditor()->bar(), "setupChip"), "Rubric changed: copied to Scoreloft when you send");
+
+    // The mid-term shows the same items, without a setup of its own.
+    page->chooseWhich("mid");
+    settle();
+    ASSERT_NE(card(), nullptr);
+    EXPECT_EQ(labels(card(), "itemText"), (QStringList{"Speaks well", "Shares", "Tidies up"}));
+    EXPECT_EQ(chipText(rubricEditor()->bar(), "setupChip"), "<none>");
+
+    // Changing them there moves the setup to the mid-term.
+    rubricEditor()->findChild<QPushButton*>("editItems")->click();
+    box = dialog<RubricItemsDialog>("rubricItemsDialog");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(labels(box, "itemsTitle"), QStringList{"The rubric's items for this term"});
+    for (QLineEdit* field : box->fields(0)) field->clear();
+    for (QLineEdit* field : box->fields(1)) field->clear();
+    box->useButton()->click(); // nothing left: the dialog stays
+    EXPECT_TRUE(box->isVisible());
+    box->fields(0)[0]->setText("Shares");
+    box->useButton()->click();
+    settle();
+    const auto end = host.app->scores()->draft(ScoreDraft::keyOf("kinder", FName{"", "k1"}, std::nullopt, FName{"", "t2"}, "end"));
+    EXPECT_FALSE(end->setup);
+    EXPECT_EQ(labels(card(), "itemText"), QStringList{"Shares"});
+}
+
+TEST(RubricItemsDialogTest, APlainRubricHasOneUnnamedArea) {
+    const Rubric plain(Json{{"template", Json::array({Json{{"area", Json{{"t", "Social"}, {"k", "soc"}}},
+                                                           {"item", Json{{"t", "Shares"}, {"k", "i1"}}}}})}});
+    RubricItemsDialog box(plain, rubric::templateItems(plain), "Nursery 1 · First term", false);
+    EXPECT_TRUE(box.findChildren<StyledLabel*>("itemsArea").isEmpty());
+    EXPECT_EQ(box.addButton(0)->text(), "Add an item");
+    EXPECT_EQ(box.findChild<StyledLabel*>("itemsTitle")->text(), "Edit the rubric's items");
+    ASSERT_EQ(box.result().size(), 1);
+    EXPECT_TRUE(box.result()[0].area.k.isEmpty());
+    EXPECT_EQ(box.result()[0].item.k, "i1");
 }
 
 } // namespace
