@@ -347,12 +347,24 @@ TEST_F(DemoServiceTest, TheTeachersFirstSyncBringsTheSampleSchoolAndItsScoreBook
     // Normal classes in each state: a stored sheet with rows, a template
     // without a sheet, no template, and a term lock with one slot.
     const Json& classes = book.at("book").at("classes");
-    ASSERT_EQ(classes.size(), 4);
+    ASSERT_EQ(classes.size(), 6);
     EXPECT_EQ(classes[0].at("normal").at("sheets")[0].at("rows").size(), 2);
     EXPECT_FALSE(classes[1].at("normal").contains("sheets"));
     EXPECT_TRUE(classes[1].at("normal").contains("template"));
     EXPECT_FALSE(classes[2].at("normal").contains("template"));
     EXPECT_EQ(classes[3].at("normal").at("locks")[0].at("slots")[0].at("slots"), 1);
+    // A special class (numbers, letters, a group) and a nursery rubric with
+    // items for the present term only.
+    const Json& subjects = classes[4].at("special").at("subjects");
+    ASSERT_EQ(subjects.size(), 3);
+    EXPECT_EQ(subjects[0].at("sheets")[1].at("columns").size(), 3);
+    EXPECT_EQ(subjects[1].at("type"), "ABCDE");
+    EXPECT_EQ(subjects[2].at("enterable"), false);
+    const Json& rubric = classes[5].at("rubric");
+    EXPECT_EQ(rubric.at("advanced"), true);
+    ASSERT_EQ(rubric.at("sheets").size(), 1); // the second term's items; none for the third
+    EXPECT_EQ(rubric.at("sheets")[0].at("term").at("k"), "t2");
+    EXPECT_FALSE(rubric.at("scale").empty());
 }
 
 TEST_F(DemoServiceTest, TheTeachersRemindersAreKeptAndTheirRulesFollowWithTheNextSync) {
