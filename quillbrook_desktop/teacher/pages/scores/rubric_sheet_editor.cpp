@@ -269,9 +269,12 @@ QWidget* RubricSheetEditor::childList(const QList<ScoreStudent>& children, const
         line->setSpacing(6);
         auto* name = new StyledLabel(child.name, Qb::text());
         name->setObjectName(QStringLiteral("childListName"));
+        name->setElide(Qt::ElideRight);
         name->setMinimumWidth(0);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->addWidget(name, 1);
+        // The box lays its child out at the child's own width: give it the row's.
+        content->setFixedWidth(width - 2 * 14 - 4);
         const std::string tag = child.tag.toStdString();
         const bool conflict = draft && draft->conflicts.is_object() && draft->conflicts.contains(tag);
         if (conflict) {
@@ -540,6 +543,9 @@ RubricItemsDialog::RubricItemsDialog(const Rubric& rubric, const QList<SheetItem
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
     scroll->setMinimumWidth(580);
     scroll->setMinimumHeight(360);
     column->addWidget(scroll, 1);

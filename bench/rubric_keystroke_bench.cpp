@@ -1,0 +1,101 @@
+// One keystroke in a comment field of a nursery rubric of 40 children and
+// 40 items, as the editor does it: the child's row read from the stored
+// draft, the comment changed and the draft saved, then the card shown
+// again over the new row and the children's items done counted for the
+// list. The limit is saving the same draft once; the goal is to stay
+// within three times of it.
+#include "bench/widgets_bench_main.h"
+#include "quillbrook_desktop/teacher/pages/scores/rubric_sheet_editor.h"
+#include "quillbrook_desktop/teacher/scores/rubric_sheet_model.h"
+#include "quillbrook_desktop/teacher/teacher_db.h"
+#include "testkit/fake_clock.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QByteArray kDbKey(32, '\x25');
+constexpr int kChildren = 40;
+constexpr int kItems = 40;
+
+qb::Json named(const std::string& text, const std::string& key) { return qb::Json{{"t", text}, {"k", key}}; }
+
+struct Rubric {
+    Rubric() {
+        qb::Json items = qb::Json::array();
+        for (int i = 0; i < kItems; ++i)
+            items.push_back(qb::Json{{"area", named("Area " + std::to_string(i / 8), "a" + std::to_string(i / 8))},
+                                     {"item", named("Item number " + std::to_string(i), "i" + std::to_string(i))}});
+        qb::Json scale = qb::Json::array();
+        for (const char* g : {"Excellent", "Good", "Fair", "Needs help"})
+            scale.push_back(qb::Json{{"grade", named(g, g)}, {"short", named(std::string(1, g[0]), g)}});
+        rubric.emplace(qb::Json{{"advanced", true}, {"comment", "both"}, {"scale", scale}, {"template", items},
+                                {"sheets", qb::Json::array({qb::Json{{"term", named("T1", "T1")}, {"items", items}}})}});
+        term = qb::FName{"T1", "T1"};
+        draft = qb::ScoreDraft(QStringLiteral("kinder"), {"Nursery 1", "k"}, {"2026", "s"}, std::nullopt, term);
+        for (int c = 0; c < kChildren; ++c) {
+            qb::Json grades = qb::Json::object();
+            for (int i = 0; i < kItems; ++i)
+                grades["i" + std::to_string(i)] = qb::Json{{"grade", i % 3 ? qb::Json("Good") : qb::Json()},
+                                                           {"comment", "Getting there with this one"}};
+            draft.setRow(QStringLiteral("c%1").arg(c), QString(), qb::Json{{"age", "4"}, {"grades", grades}});
+        }
+        db.emplace(qb::TeacherDb::pathIn(dir.path()), kDbKey, clock);
+        db->saveScoreDraft(draft);
+        items_ = qb::rubric::items(*rubric, term, std::nullopt);
+        for (int c = 0; c < kChildren; ++c)
+            children.append(qb::ScoreStudent{QStringLiteral("c%1").arg(c), QStringLiteral("Child %1").arg(c)});
+        qb::RubricCard::Setup setup{children.first(), items_, rubric->scale(), true, true, true, false};
+        card = std::make_unique<qb::RubricCard>(setup, qb::RubricCard::Actions{});
+    }
+    QTemporaryDir dir;
+    qb::test::FakeClock clock;
+    std::optional<qb::TeacherDb> db;
+    std::optional<qb::Rubric> rubric;
+    qb::FName term;
+    qb::ScoreDraft draft;
+    QList<qb::SheetItem> items_;
+    QList<qb::ScoreStudent> children;
+    std::unique_ptr<qb::RubricCard> card;
+};
+
+std::unique_ptr<Rubric> fixture;
+
+void BM_CommentKeystroke(benchmark::State& state) {
+    Rubric& r = *fixture;
+    const QString key = r.draft.key();
+    const QString tag = r.children.first().tag;
+    int n = 0;
+    for (auto _ : state) {
+        // The change: the row from the stored draft, the comment set, the draft saved.
+        qb::ScoreDraft typed = *r.db->scoreDraft(key);
+        const qb::Json row = qb::rubric::current(typed, std::nullopt, tag);
+        typed.setRow(tag, QString(),
+                     qb::rubric::changed(row, QStringLiteral("i%1").arg(n % kItems),
+                                         {.comment = QStringLiteral("Comment %1").arg(n)}));
+        r.db->saveScoreDraft(typed);
+        // The rebuild: the card over the new row, the list's counts.
+        r.card->show(qb::rubric::current(typed, std::nullopt, tag), nullptr);
+        qsizetype done = 0;
+        for (const qb::ScoreStudent& child : r.children)
+            done += qb::rubric::done(qb::rubric::current(typed, std::nullopt, child.tag), r.items_).size();
+        benchmark::DoNotOptimize(done);
+        ++n;
+    }
+}
+BENCHMARK(BM_CommentKeystroke)->Unit(benchmark::kMillisecond);
+
+void BM_SaveDraftLimit(benchmark::State& state) {
+    Rubric& r = *fixture;
+    for (auto _ : state) r.db->saveScoreDraft(r.draft);
+}
+BENCHMARK(BM_SaveDraftLimit)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) { return qb::bench::runWithWidgets(argc, argv, fixture); }
