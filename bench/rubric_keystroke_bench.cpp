@@ -73,17 +73,18 @@ void BM_CommentKeystroke(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         // The change: the row from the stored draft, the comment set, the draft saved.
-        qb::ScoreDraft typed = *r.db->scoreDraft(key);
+        // As the editor holds it: a stored draft is optional.
+        std::optional<qb::ScoreDraft> typed = r.db->scoreDraft(key);
         const qb::Json row = qb::rubric::current(typed, std::nullopt, tag);
-        typed.setRow(tag, QString(),
+        typed->setRow(tag, QString(),
                      qb::rubric::changed(row, QStringLiteral("i%1").arg(n % kItems),
                                          {.comment = QStringLiteral("Comment %1").arg(n)}));
-        r.db->saveScoreDraft(typed);
+        r.db->saveScoreDraft(*typed);
         // The rebuild: the card over the new row, the list's counts.
         r.card->show(qb::rubric::current(typed, std::nullopt, tag), nullptr);
         qsizetype done = 0;
         for (const qb::ScoreStudent& child : r.children)
-            done += qb::rubric::done(qb::rubric::current(typed, std::nullopt, child.tag), r.items_).size();
+            done += qb::rubric::done(*qb::rubric::typedRow(typed, child.tag), r.items_).size();
         benchmark::DoNotOptimize(done);
         ++n;
     }
@@ -95,6 +96,34 @@ void BM_SaveDraftLimit(benchmark::State& state) {
     for (auto _ : state) r.db->saveScoreDraft(r.draft);
 }
 BENCHMARK(BM_SaveDraftLimit)->Unit(benchmark::kMillisecond);
+
+// The parts of a keystroke on their own: reading the draft, the card shown
+// again, and the list's counts.
+void BM_ReadDraft(benchmark::State& state) {
+    Rubric& r = *fixture;
+    const QString key = r.draft.key();
+    for (auto _ : state) benchmark::DoNotOptimize(r.db->scoreDraft(key));
+}
+BENCHMARK(BM_ReadDraft)->Unit(benchmark::kMillisecond);
+
+void BM_CardShow(benchmark::State& state) {
+    Rubric& r = *fixture;
+    const qb::Json row = qb::rubric::current(std::optional(r.draft), std::nullopt, r.children.first().tag);
+    for (auto _ : state) r.card->show(row, nullptr);
+}
+BENCHMARK(BM_CardShow)->Unit(benchmark::kMillisecond);
+
+void BM_ListCounts(benchmark::State& state) {
+    Rubric& r = *fixture;
+    const std::optional<qb::ScoreDraft> draft = r.draft;
+    for (auto _ : state) {
+        qsizetype done = 0;
+        for (const qb::ScoreStudent& child : r.children)
+            done += qb::rubric::done(*qb::rubric::typedRow(draft, child.tag), r.items_).size();
+        benchmark::DoNotOptimize(done);
+    }
+}
+BENCHMARK(BM_ListCounts)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

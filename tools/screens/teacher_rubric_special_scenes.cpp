@@ -7,10 +7,12 @@
 #include "quillbrook_desktop/teacher/pages/scores/rubric_sheet_editor.h"
 #include "quillbrook_desktop/teacher/pages/scores/score_grid.h"
 #include "quillbrook_desktop/teacher/pages/scores/scores_page.h"
+#include "quillbrook_desktop/teacher/pages/scores/sheet_views.h"
 #include "quillbrook_desktop/teacher/pages/scores/special_sheet_editor.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
 #include "quillbrook_desktop/widgets/choice_chip.h"
+#include "quillbrook_desktop/widgets/pills.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +33,17 @@ void typeInto(QLineEdit* field, const QString& text) {
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, text);
+}
+
+void sendAndWait(ScreensContext& c, qb::SheetBar* bar) {
+    if (!bar) throw SceneFailed("no send bar");
+    c.waitFor([&] { return bar->sendButton()->isEnabled(); }, QStringLiteral("a sheet ready to send"));
+    bar->sendButton()->click();
+    c.waitFor([&] {
+        auto* page = c.find<qb::ScoresPage>();
+        auto* now = page ? page->editor()->findChild<qb::SheetBar*>() : nullptr;
+        return now && now->statusChip() && now->statusChip()->text().startsWith(QStringLiteral("Sent to Scoreloft"));
+    }, QStringLiteral("the sheet sent"), 60000);
 }
 
 void specialRubricScenes(ScreensContext& c) {
@@ -65,6 +78,20 @@ void specialRubricScenes(ScreensContext& c) {
     c.pause(500);
     c.save(QStringLiteral("teacher-scores-special"));
 
+    // Put right, new maxima (the exam maximum follows), sent.
+    project = qobject_cast<QLineEdit*>(shownEditor<qb::SpecialSheetEditor>(c)->grid()->cell(1, QStringLiteral("c2")));
+    typeInto(project, QStringLiteral("18"));
+    c.pause(200);
+    shownEditor<qb::SpecialSheetEditor>(c)->findChild<QPushButton*>(QStringLiteral("maximaButton"))->click();
+    c.waitFor([&] { return c.find<qb::SpecialMaximaDialog>() && c.find<qb::SpecialMaximaDialog>()->isVisible(); },
+              QStringLiteral("the maxima dialog"));
+    auto* maxima = c.find<qb::SpecialMaximaDialog>();
+    typeInto(maxima->fields().first(), QStringLiteral("20"));
+    maxima->mainButton()->click();
+    c.waitFor([&] { return shownEditor<qb::SpecialSheetEditor>(c)->gridKey().contains(QStringLiteral("exam50")); },
+              QStringLiteral("the exam maximum to follow"));
+    sendAndWait(c, shownEditor<qb::SpecialSheetEditor>(c)->bar());
+
     // Handwriting: letters only, no CA nor total.
     page->chooseSubject(QStringLiteral("HWR"));
     c.waitFor([&] { return shownEditor<qb::SpecialSheetEditor>(c) && shownEditor<qb::SpecialSheetEditor>(c)->grid(); },
@@ -95,6 +122,36 @@ void specialRubricScenes(ScreensContext& c) {
     c.find<QPushButton>(QStringLiteral("itemsCancel"))->click();
     c.waitFor([&] { return !c.find<qb::RubricItemsDialog>() || !c.find<qb::RubricItemsDialog>()->isVisible(); },
               QStringLiteral("the items dialog to close"));
+    sendAndWait(c, shownEditor<qb::RubricSheetEditor>(c)->bar());
+
+    // The third term has no items yet: checked, one changed and one added.
+    page->chooseTerm(QStringLiteral("t3"));
+    c.waitFor([&] { return shownEditor<qb::RubricSheetEditor>(c) &&
+                           shownEditor<qb::RubricSheetEditor>(c)->findChild<QPushButton*>(QStringLiteral("checkItems")); },
+              QStringLiteral("the first results panel"));
+    shownEditor<qb::RubricSheetEditor>(c)->findChild<QPushButton*>(QStringLiteral("checkItems"))->click();
+    c.waitFor([&] { return c.find<qb::RubricItemsDialog>() && c.find<qb::RubricItemsDialog>()->isVisible(); },
+              QStringLiteral("the items dialog"));
+    auto* items = c.find<qb::RubricItemsDialog>();
+    items->fields(0).first()->setText(QStringLiteral("Shares toys with friends"));
+    items->addButton(2)->click();
+    items->fields(2).last()->setText(QStringLiteral("Hops on one foot"));
+    items->useButton()->click();
+    c.waitFor([&] { return shownEditor<qb::RubricSheetEditor>(c) && shownEditor<qb::RubricSheetEditor>(c)->card(); },
+              QStringLiteral("the card over the checked items"));
+    // The mid-term takes the same items.
+    page->chooseWhich(QStringLiteral("mid"));
+    c.waitFor([&] { return shownEditor<qb::RubricSheetEditor>(c) && shownEditor<qb::RubricSheetEditor>(c)->card() &&
+                           shownEditor<qb::RubricSheetEditor>(c)->card()->chips(qb::typedItem(QStringLiteral("Hops on one foot")).k)
+                                   .size() == 3; },
+              QStringLiteral("the mid-term card with the same items"));
+    page->chooseWhich(QStringLiteral("end"));
+    c.waitFor([&] { return shownEditor<qb::RubricSheetEditor>(c) && shownEditor<qb::RubricSheetEditor>(c)->card(); },
+              QStringLiteral("the end of term card"));
+    shownEditor<qb::RubricSheetEditor>(c)->card()->chips(qb::typedItem(QStringLiteral("Hops on one foot")).k).first()->click();
+    c.pause(300);
+    sendAndWait(c, shownEditor<qb::RubricSheetEditor>(c)->bar());
+    page->chooseTerm(QStringLiteral("t2"));
     shell->nav().go(qb::TeacherSection::home);
     c.pause(300);
 }

@@ -130,11 +130,14 @@ std::optional<RubricResult> resultOf(const Rubric& rubric, const FName& term, co
     return std::nullopt;
 }
 
+const Json* typedRow(const std::optional<ScoreDraft>& draft, const QString& tag) {
+    if (!draft || !draft->rows.is_object()) return nullptr;
+    const auto row = draft->rows.find(tag.toStdString());
+    return row != draft->rows.end() && row->is_object() ? &*row : nullptr;
+}
+
 Json current(const std::optional<ScoreDraft>& draft, const std::optional<RubricResult>& result, const QString& tag) {
-    if (draft && draft->rows.is_object()) {
-        const auto row = draft->rows.find(tag.toStdString());
-        if (row != draft->rows.end() && row->is_object()) return *row;
-    }
+    if (const Json* row = typedRow(draft, tag)) return *row;
     Json grades = Json::object();
     if (result)
         for (const auto& [key, mark] : result->grades().asKeyValueRange())
@@ -153,9 +156,16 @@ QString commentIn(const Json& row, const QString& itemKey) {
 }
 
 QStringList done(const Json& row, const QList<SheetItem>& items) {
+    // One pass over the row's grades: a list redraws the counts of every child.
+    QSet<QString> marked;
+    if (row.is_object())
+        if (const auto grades = row.find("grades"); grades != row.end() && grades->is_object())
+            for (auto entry = grades->cbegin(); entry != grades->cend(); ++entry)
+                if (!rubricText(*entry, "grade").isEmpty() || !rubricText(*entry, "comment").isEmpty())
+                    marked.insert(QString::fromStdString(entry.key()));
     QStringList out;
     for (const SheetItem& item : items)
-        if (!gradeIn(row, item.item.k).isEmpty() || !commentIn(row, item.item.k).isEmpty()) out.append(item.item.k);
+        if (marked.contains(item.item.k)) out.append(item.item.k);
     return out;
 }
 

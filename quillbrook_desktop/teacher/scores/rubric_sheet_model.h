@@ -59,6 +59,8 @@ QList<SheetItem> items(const Rubric& rubric, const FName& term, const std::optio
 QList<SheetItem> templateItems(const Rubric& rubric);
 // The child's stored result for the term and half.
 std::optional<RubricResult> resultOf(const Rubric& rubric, const FName& term, const QString& which, const QString& tag);
+// The draft's row of the child, or null.
+const Json* typedRow(const std::optional<ScoreDraft>& draft, const QString& tag);
 // The draft's row of the child, else one made from the stored result.
 Json current(const std::optional<ScoreDraft>& draft, const std::optional<RubricResult>& result, const QString& tag);
 // The item's grade key (empty for none) and comment in the row.

@@ -254,7 +254,8 @@ QWidget* RubricSheetEditor::noItems(const Rubric& rubric) {
 }
 
 QWidget* RubricSheetEditor::childList(const QList<ScoreStudent>& children, const std::optional<ScoreDraft>& draft,
-                                      const Rubric& rubric, const QList<SheetItem>& items, int width) {
+                                      const Rubric& rubric, const QList<SheetItem>& items, const QString& shown,
+                                      int width) {
     auto* holder = new QWidget;
     holder->setObjectName(QStringLiteral("childList"));
     holder->setFixedWidth(width);
@@ -284,7 +285,9 @@ QWidget* RubricSheetEditor::childList(const QList<ScoreStudent>& children, const
         } else if (draft && draft->rows.is_object() && draft->rows.contains(tag)) {
             if (QWidget* mark = rowMark(draft, child.tag)) line->addWidget(mark);
         } else {
-            const Json row = rubric::current(draft, rubric::resultOf(rubric, sheet_->term, sheet_->which, child.tag), child.tag);
+            // Not in the draft: the counts come from the stored result.
+            const Json row = rubric::current(std::nullopt, rubric::resultOf(rubric, sheet_->term, sheet_->which, child.tag),
+                                             child.tag);
             auto* count = new StyledLabel(QString::number(rubric::done(row, items).size()) + QLatin1Char('/') +
                                               QString::number(items.size()),
                                           Qb::small(QColor::fromRgba(palette::hint)));
@@ -292,7 +295,7 @@ QWidget* RubricSheetEditor::childList(const QList<ScoreStudent>& children, const
             line->addWidget(count);
         }
         const QString chosen = child.tag;
-        auto* box = new ChoiceBox(child.tag == selected_, [self, chosen] {
+        auto* box = new ChoiceBox(child.tag == shown, [self, chosen] {
             if (self) self->select(chosen);
         }, content);
         box->setObjectName(QStringLiteral("child|") + child.tag);
@@ -406,7 +409,8 @@ void RubricSheetEditor::rebuild() {
         column_->insertWidget(1, split_);
     }
     delete list_;
-    list_ = childList(children, draft, r, items, width() > 760 ? 250 : 170);
+    // A chosen child no longer in the class: the first shows as chosen.
+    list_ = childList(children, draft, r, items, children[at].tag, width() > 760 ? 250 : 170);
     splitLine_->insertWidget(0, list_, 0, Qt::AlignTop);
 
     const ScoreStudent& child = children[at];
@@ -448,19 +452,19 @@ void RubricSheetEditor::rebuild() {
 
 void RubricSheetEditor::edit(const QString& tag, const std::function<Json(const Json&)>& how) {
     const std::optional<Rubric> r = sheet_->klass.rubric();
-    if (!r) return;
-    set(tag, how(rubric::current(sheet_->draft(), rubric::resultOf(*r, sheet_->term, sheet_->which, tag), tag)));
+    if (!r || !sheet_->app.scores()) return;
+    // The draft is read once for the row and the save.
+    std::optional<ScoreDraft> draft = sheet_->draftNow();
+    const std::optional<RubricResult> result = rubric::resultOf(*r, sheet_->term, sheet_->which, tag);
+    const Json row = how(rubric::current(draft, result, tag));
+    draft->setRow(tag, result ? result->stamp() : QString(), row);
+    sheet_->app.scores()->save(*draft);
+    saved_ = std::move(draft);
+    markNeedsRebuild();
 }
 
 void RubricSheetEditor::set(const QString& tag, const Json& row) {
-    if (!sheet_->app.scores()) return;
-    const std::optional<Rubric> r = sheet_->klass.rubric();
-    const std::optional<RubricResult> result = r ? rubric::resultOf(*r, sheet_->term, sheet_->which, tag) : std::nullopt;
-    ScoreDraft draft = sheet_->draftNow();
-    draft.setRow(tag, result ? result->stamp() : QString(), row);
-    sheet_->app.scores()->save(draft);
-    saved_ = std::move(draft);
-    markNeedsRebuild();
+    edit(tag, [&row](const Json&) { return row; });
 }
 
 QCoro::Task<void> RubricSheetEditor::editItems(bool fromAdmin) {

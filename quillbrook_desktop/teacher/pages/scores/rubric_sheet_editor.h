@@ -107,7 +107,7 @@ private:
     std::optional<Json> setupInForce(const std::optional<ScoreDraft>& own) const;
     QWidget* noItems(const Rubric& rubric);
     QWidget* childList(const QList<ScoreStudent>& children, const std::optional<ScoreDraft>& draft, const Rubric& rubric,
-                       const QList<SheetItem>& items, int width);
+                       const QList<SheetItem>& items, const QString& shown, int width);
     void clearBody();
     // Stores the child's current row as `how` changes it.
     void edit(const QString& tag, const std::function<Json(const Json&)>& how);
