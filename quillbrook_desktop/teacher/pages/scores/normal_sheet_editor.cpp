@@ -252,20 +252,7 @@ void NormalSheetEditor::rebuild() {
     QStringList ids;
     for (const GridColumn& c : columns) ids << c.id;
     const QString key = s.key() + QLatin1Char('|') + ids.join(QLatin1Char(','));
-    const auto sameStudents = [&] {
-        if (!grid_ || grid_->setup().students.size() != students.size()) return false;
-        for (qsizetype i = 0; i < students.size(); ++i)
-            if (grid_->setup().students[i].tag != students[i].tag) return false;
-        return true;
-    };
-    if (grid_ && key == gridKey_ && sameStudents()) {
-        grid_->refresh(std::move(setup));
-    } else {
-        dropGrid();
-        grid_ = new ScoreGrid(std::move(setup));
-        gridKey_ = key;
-        column_->insertWidget(1, grid_);
-    }
+    showGrid(grid_, gridKey_, key, std::move(setup), column_, 1);
     auto* foot = new StyledLabel(
         QStringLiteral("CA and total are worked out here as Scoreloft works them out; positions come from Scoreloft after "
                        "you send."),

@@ -414,4 +414,22 @@ void ScoreGrid::fitHeight() {
     scroll_->setFixedHeight(height + bar);
 }
 
+void showGrid(ScoreGrid*& grid, QString& gridKey, const QString& key, ScoreGrid::Setup setup, QVBoxLayout* column, int at) {
+    const auto sameStudents = [&] {
+        const QList<ScoreStudent>& shown = grid->setup().students;
+        if (shown.size() != setup.students.size()) return false;
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            if (shown[i].tag != setup.students[i].tag) return false;
+        return true;
+    };
+    if (grid && key == gridKey && sameStudents()) {
+        grid->refresh(std::move(setup));
+        return;
+    }
+    delete grid;
+    grid = new ScoreGrid(std::move(setup));
+    gridKey = key;
+    column->insertWidget(at, grid);
+}
+
 } // namespace qb

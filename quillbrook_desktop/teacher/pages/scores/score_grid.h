@@ -126,4 +126,9 @@ private:
     QHash<QString, QWidget*> cells_; // "row|column id"
 };
 
+// Shows a sheet's grid: `grid` refreshed in place while it was made for the
+// same key and students, else a new grid (the old one deleted) inserted at
+// `at` in `column`; `gridKey` follows the grid shown.
+void showGrid(ScoreGrid*& grid, QString& gridKey, const QString& key, ScoreGrid::Setup setup, QVBoxLayout* column, int at);
+
 } // namespace qb

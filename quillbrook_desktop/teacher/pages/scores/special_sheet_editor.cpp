@@ -159,20 +159,7 @@ void SpecialSheetEditor::rebuild() {
     QStringList ids;
     for (const GridColumn& c : columns) ids << c.id + (c.maximum ? scoreNumber(*c.maximum) : QString());
     const QString key = s.key() + QLatin1Char('|') + ids.join(QLatin1Char(','));
-    const auto sameStudents = [&] {
-        if (!grid_ || grid_->setup().students.size() != setup.students.size()) return false;
-        for (qsizetype i = 0; i < setup.students.size(); ++i)
-            if (grid_->setup().students[i].tag != setup.students[i].tag) return false;
-        return true;
-    };
-    if (grid_ && key == gridKey_ && sameStudents()) {
-        grid_->refresh(std::move(setup));
-    } else {
-        delete grid_;
-        grid_ = new ScoreGrid(std::move(setup));
-        gridKey_ = key;
-        column_->insertWidget(1, grid_);
-    }
+    showGrid(grid_, gridKey_, key, std::move(setup), column_, 1);
 }
 
 void SpecialSheetEditor::set(const QString& tag, const GridColumn& column, const QString& text) {
