@@ -25,6 +25,8 @@
 #include "quillbrook_desktop/screens/tools/motion/motion_tool.h"
 #include "quillbrook_desktop/screens/tools/vernier/vernier_paint.h"
 #include "quillbrook_desktop/screens/tools/vernier/vernier_tool.h"
+#include "quillbrook_desktop/screens/tools/waves/waves_paint.h"
+#include "quillbrook_desktop/screens/tools/waves/waves_tool.h"
 
 namespace qb {
 
@@ -46,6 +48,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("machines"), [] { return new MachinesTool; }, &drawMachines},
         {QStringLiteral("motion"), [] { return new motion::MotionTool; }, &motion::drawMotionTile},
         {QStringLiteral("projectile"), [] { return new projectile::ProjectileTool; }, &projectile::drawProjectileTile},
+        {QStringLiteral("waves"), [] { return new waves::WavesTool; }, &waves::drawWavesTile},
     };
     return views;
 }
