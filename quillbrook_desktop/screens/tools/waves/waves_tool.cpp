@@ -131,6 +131,11 @@ WavesTool::~WavesTool() {
     labDetach();
 }
 
+void WavesTool::setFrames(TickerFactory tickers, const Clock* clock) {
+    frames_.setSources(std::move(tickers), clock);
+    followMotion();
+}
+
 const WaveQuestion& WavesTool::question() const { return practice_->questionAs<WaveQuestion>(); }
 
 void WavesTool::setLongitudinal(bool on) {
@@ -329,7 +334,8 @@ QList<QWidget*> WavesTool::tubeLeft() {
     againLayout->setContentsMargins(0, 0, 0, 0);
     againLayout->addWidget(startAgain_);
     againLayout->addStretch(1);
-    auto* panel = new Panel(stackedColumn({{0, firstLine_}, {0, secondLine_}, {0, resultsBox_}, {8, how}, {6, againRow}}));
+    auto* panel = new Panel(stackedColumn({{0, new LabMark(QStringLiteral("First resonance, L\u2081"), firstLine_)},
+                                           {0, new LabMark(QStringLiteral("Second resonance, L\u2082"), secondLine_)}, {0, resultsBox_}, {8, how}, {6, againRow}}));
     fill();
     return {forkChips_,
             stackedColumn({{0, columnRow_},
@@ -517,7 +523,9 @@ std::vector<LabReading> WavesTool::labReadings() const {
         {.id = QStringLiteral("l1"), .label = QStringLiteral("First resonance, L\u2081"), .value = s(recordedText(record_.first)), .mode = kTube},
         {.id = QStringLiteral("l2"), .label = QStringLiteral("Second resonance, L\u2082"), .value = s(recordedText(record_.second)), .mode = kTube},
         {.id = QStringLiteral("tube_note"), .label = QStringLiteral("What the tool says"),
-         .value = s(record_.note.value_or(QStringLiteral("nothing"))), .mode = kTube},
+         .value = s(record_.note.value_or(QStringLiteral("nothing"))), .mode = kTube,
+         // Without a note, the buttons whose presses make one.
+         .anchor = record_.note ? QPointer<QObject>(note_.data()) : QPointer<QObject>(recordRow_.data())},
         {.id = QStringLiteral("speed_of_sound"), .label = QStringLiteral("Speed of sound"),
          .value = s(r ? w3(r->speed) + QStringLiteral(" m/s (\u03BB = ") + w3(r->wavelength) + QStringLiteral(" cm)") : kNotYet),
          .mode = kTube, .anchor = r ? QPointer<QObject>(soundTile_.data()) : QPointer<QObject>(secondLine_.data())},

@@ -39,6 +39,9 @@ public:
                        const Clock* clock = nullptr, QWidget* parent = nullptr);
     ~WavesTool() override;
 
+    // Where the drawings' frames and time come from (tests).
+    void setFrames(TickerFactory tickers, const Clock* clock);
+
     std::vector<LabControl> labControls() const override;
     std::vector<LabReading> labReadings() const override;
     std::vector<LabDemo> labDemos() const override;
