@@ -1,6 +1,8 @@
 #pragma once
 
 #include "quillbrook/core/json.h"
+// Whole, since labController() converts the QPointer inline.
+#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_records.h"
 
 #include <QPointer>
