@@ -102,7 +102,7 @@ void transverse(QPainter& p, const WaveBands& b, const Wave& wave, double t) {
         const double x = i * 0.02;
         line << QPointF(b.x(x), y(wave.at(x, t)));
     }
-    p.setPen(strokePaint(c(colours::teal), 3, true));
+    p.setPen(strokePaint(c(colours::teal), 3));
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(line);
     for (int i = 0; i <= 40; ++i) {
@@ -170,7 +170,7 @@ void lowerBand(QPainter& p, const WaveBands& b, const Wave& wave, double t) {
         const double tau = 3 * T * i / 300;
         curve << QPointF(b.timeX(tau, T), y(tau));
     }
-    p.setPen(strokePaint(c(colours::red), 2.5, true));
+    p.setPen(strokePaint(c(colours::red), 2.5));
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(curve);
     const double tau0 = firstPeakMoment(wave);
