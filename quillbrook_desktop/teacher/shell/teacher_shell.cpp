@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/screens/tools_page.h"
 #include "quillbrook_desktop/shell/sidebar_views.h"
 #include "quillbrook_desktop/teacher/pages/assessments/assessments_page.h"
+#include "quillbrook_desktop/teacher/pages/bank/question_bank_page.h"
 #include "quillbrook_desktop/teacher/pages/home/teacher_home_page.h"
 #include "quillbrook_desktop/teacher/pages/materials/materials_page.h"
 #include "quillbrook_desktop/teacher/pages/reminders/reminders_page.h"
@@ -360,6 +361,7 @@ QWidget* TeacherShell::makePage(TeacherSection section) {
     case TeacherSection::scores: return new ScoresPage;
     case TeacherSection::results: return new ResultsPage;
     case TeacherSection::assessments: return new AssessmentsPage;
+    case TeacherSection::bank: return new QuestionBankPage;
     default: break;
     }
     auto* page = new QWidget;

@@ -1,0 +1,225 @@
+#include "quillbrook_desktop/teacher/pages/bank/question_bank_page.h"
+
+#include "quillbrook/ui/icon.h"
+#include "quillbrook/ui/page_stack.h"
+#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/teacher/pages/bank/passages_page.h"
+#include "quillbrook_desktop/teacher/pages/import/question_import_page.h"
+#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook_desktop/teacher/views/teacher_editors.h"
+#include "quillbrook_desktop/teacher/views/teacher_question_card.h"
+#include "quillbrook_desktop/theme/desk_theme.h"
+#include "quillbrook_desktop/theme/palette.h"
+#include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook_desktop/theme/text_style.h"
+#include "quillbrook_desktop/widgets/choice_chip.h"
+#include "quillbrook_desktop/widgets/panels.h"
+#include "quillbrook_desktop/widgets/wrap_layout.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace qb {
+
+// The cards in a grid of one or two equal columns, 14 apart both ways; the
+// column count follows the grid's own width.
+class CardGrid : public QWidget {
+public:
+    explicit CardGrid(QList<QWidget*> cards, QWidget* parent) : QWidget(parent), cards_(std::move(cards)) {
+        setObjectName(QStringLiteral("bankCards"));
+        grid_ = new QGridLayout(this);
+        grid_->setContentsMargins(0, 0, 0, 0);
+        grid_->setSpacing(14);
+        for (QWidget* card : cards_) card->setParent(this);
+        place(bankColumns(width()));
+    }
+    int columns() const { return columns_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (bankColumns(event->size().width()) != columns_) place(bankColumns(event->size().width()));
+    }
+
+private:
+    void place(int columns) {
+        for (QWidget* card : cards_) grid_->removeWidget(card);
+        columns_ = columns;
+        for (int i = 0; i < cards_.size(); ++i) grid_->addWidget(cards_[i], i / columns, i % columns, Qt::AlignTop);
+        for (int c = 0; c < 2; ++c) grid_->setColumnStretch(c, c < columns ? 1 : 0);
+    }
+
+    QList<QWidget*> cards_;
+    QGridLayout* grid_;
+    int columns_ = 0;
+};
+
+QuestionBankPage::QuestionBankPage(QWidget* parent) : View(parent) {
+    setObjectName(QStringLiteral("QuestionBankPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    body_ = new PageBody({}, 14, this);
+    body_->setObjectName(QStringLiteral("bankBody"));
+    layout->addWidget(body_);
+
+    auto* top = new QWidget;
+    auto* row = new QHBoxLayout(top);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    search_ = new QLineEdit;
+    search_->setObjectName(QStringLiteral("searchBox"));
+    search_->setPlaceholderText(QStringLiteral("Find a question by its words or topic"));
+    search_->addAction(glyphIcon(QStringLiteral("search"), QColor::fromRgba(palette::muted), 18), QLineEdit::LeadingPosition);
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        filters_.search = text;
+        markNeedsRebuild();
+    });
+    row->addWidget(search_, 1);
+    const auto button = [&](const char* name, const QString& text, const QString& icon, ButtonKind kind) {
+        auto* b = new QPushButton(glyphIcon(icon, kind == ButtonKind::filled ? QColor(Qt::white)
+                                                                             : QColor::fromRgba(palette::primary), 18),
+                                  text);
+        b->setObjectName(QLatin1String(name));
+        setButtonKind(b, kind);
+        row->addWidget(b);
+        return b;
+    };
+    connect(button("passages", QStringLiteral("Passages & instructions"), QStringLiteral("article"), ButtonKind::text),
+            &QPushButton::clicked, this, [this] { openPassages(); });
+    connect(button("addMany", QStringLiteral("Add many at once"), QStringLiteral("library_add"), ButtonKind::outlined),
+            &QPushButton::clicked, this, [this] { addMany(); });
+    connect(button("writeQuestion", QStringLiteral("Write a question"), QStringLiteral("add"), ButtonKind::filled),
+            &QPushButton::clicked, this, [this] { writeQuestion(); });
+    body_->addChild(top);
+    markNeedsRebuild();
+}
+
+int QuestionBankPage::cardColumns() const { return cards_ ? cards_->columns() : 0; }
+
+void QuestionBankPage::writeQuestion() {
+    TeacherApp& app = TeacherScope::read(this);
+    openQuestionEditor(this, app.newQuestion(newBankQuestionSubject(filters_, subjects_, app.subjects())), true);
+}
+
+void QuestionBankPage::addMany() {
+    QuestionImportPage::Setup setup;
+    setup.subjectId = filters_.subject;
+    setup.readClipboard = &WordClipboard::read;
+    if (PageStack* stack = PageStack::of(this)) (void)stack->push(new QuestionImportPage(std::move(setup)));
+}
+
+void QuestionBankPage::openPassages() {
+    if (PageStack* stack = PageStack::of(this)) (void)stack->push(new PassagesPage);
+}
+
+QWidget* QuestionBankPage::chipRows(TeacherApp& app, const QList<TQuestion>& loaded, const QList<qint64>& subjects) {
+    auto* box = new QWidget(body_->widget());
+    box->setObjectName(QStringLiteral("bankChips"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    auto* subjectRow = new QWidget;
+    auto* subjectWrap = new WrapLayout(8, 8, subjectRow);
+    const auto subjectChip = [&](const QString& text, std::optional<qint64> id) {
+        auto* chip = new ChoiceChip(text, subjectRow);
+        chip->setObjectName(QStringLiteral("subjectChip"));
+        chip->setCheckable(true);
+        chip->setChecked(filters_.subject == id);
+        connect(chip, &ChoiceChip::clicked, this, [this, chip, id] {
+            chip->setChecked(true);
+            filters_.subject = id;
+            markNeedsRebuild();
+        });
+        subjectWrap->addWidget(chip);
+    };
+    subjectChip(QStringLiteral("All subjects · ") + QString::number(loaded.size()), std::nullopt);
+    for (qint64 id : subjects) {
+        const auto count = std::count_if(loaded.begin(), loaded.end(), [id](const TQuestion& q) { return q.subjectId == id; });
+        subjectChip(app.subjectName(id) + QStringLiteral(" · ") + QString::number(count), id);
+    }
+    column->addWidget(subjectRow);
+
+    auto* statusRow = new QWidget;
+    auto* statusWrap = new WrapLayout(8, 8, statusRow);
+    const QList<std::pair<QString, QString>> statuses{{QStringLiteral("all"), QStringLiteral("Everything")},
+                                                      {QStringLiteral("ready"), QStringLiteral("Ready")},
+                                                      {QStringLiteral("draft"), QStringLiteral("Drafts")},
+                                                      {QStringLiteral("retired"), QStringLiteral("Retired")}};
+    for (const auto& [key, label] : statuses) {
+        auto* chip = new ChoiceChip(label, statusRow);
+        chip->setObjectName(QStringLiteral("status-") + key);
+        chip->setCheckable(true);
+        chip->setChecked(filters_.status == key);
+        connect(chip, &ChoiceChip::clicked, this, [this, chip, key] {
+            chip->setChecked(true);
+            filters_.status = key;
+            markNeedsRebuild();
+        });
+        statusWrap->addWidget(chip);
+    }
+    auto* mine = new ChoiceChip(QStringLiteral("Mine only"), statusRow);
+    mine->setObjectName(QStringLiteral("mineOnly"));
+    mine->setCheckable(true);
+    mine->setChecked(filters_.mineOnly);
+    connect(mine, &ChoiceChip::toggled, this, [this](bool on) {
+        filters_.mineOnly = on;
+        markNeedsRebuild();
+    });
+    statusWrap->addWidget(mine);
+    column->addWidget(statusRow);
+    return box;
+}
+
+void QuestionBankPage::rebuild() {
+    TeacherApp& app = TeacherScope::of(this);
+    // Retired questions are loaded only while they are asked for.
+    const QList<TQuestion> loaded = app.questions(std::nullopt, filters_.status == QLatin1String("retired"));
+    subjects_ = bankSubjects(loaded, [&app](qint64 id) { return app.subjectName(id); });
+    std::optional<qint64> staffId;
+    if (app.account()) staffId = app.account()->id;
+    shown_ = shownBankQuestions(loaded, filters_, staffId);
+
+    delete chips_;
+    delete cards_;
+    delete empty_;
+    cards_ = nullptr;
+    empty_ = nullptr;
+    chips_ = chipRows(app, loaded, subjects_);
+    body_->addChild(chips_);
+    if (shown_.isEmpty()) {
+        auto* content = new QWidget;
+        auto* row = new QHBoxLayout(content);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(12);
+        row->addWidget(new Icon(QStringLiteral("inventory_2"), 26, QColor::fromRgba(palette::muted)), 0, Qt::AlignTop);
+        auto* text = new StyledLabel(loaded.isEmpty() ? QStringLiteral("The bank is empty. Write your first question, or "
+                                                                       "wait for the first sync to bring the school's.")
+                                                      : QStringLiteral("Nothing matches."),
+                                     Qb::text());
+        text->setObjectName(QStringLiteral("emptyText"));
+        text->setWordWrap(true);
+        row->addWidget(text, 1);
+        empty_ = new Panel(content, QMargins(18, 18, 18, 18), QColor::fromRgba(palette::white),
+                           QColor::fromRgba(palette::cardBorder), 20, body_->widget());
+        body_->addChild(empty_);
+        return;
+    }
+    // The cards are made inside the page first: they find the preferences
+    // through their parents.
+    auto* holder = new QWidget(body_->widget());
+    QList<QWidget*> cards;
+    for (int i = 0; i < shown_.size() && i < kMostBankCards; ++i) {
+        auto* card = new TeacherQuestionCard(shown_[i], app, nullptr, {}, holder);
+        cards.append(card);
+    }
+    cards_ = new CardGrid(cards, body_->widget());
+    delete holder;
+    body_->addChild(cards_);
+}
+
+} // namespace qb
