@@ -1,4 +1,5 @@
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
+#include "quillbrook_desktop/teacher/pages/bank/pickers.h"
 
 #include "quillbrook/core/guard.h"
 #include "quillbrook/ui/icon.h"
@@ -419,19 +420,21 @@ QWidget* AssessmentEditorPage::addButtons() {
         connect(b, &QPushButton::clicked, this, [act] { act(); });
         wrap->addWidget(b);
     };
-    // The bank picker, the past-question picker, the import and the draw
-    // come with later pages; until then they say so.
     add("addFromBank", QStringLiteral("From the school's bank"), QStringLiteral("inventory_2"), ButtonKind::filled, [this] {
-        comingPage(QStringLiteral("inventory_2"), QStringLiteral("From the school's bank"),
-                   QStringLiteral("Picking questions from the school's bank comes with the next update."));
+        spawn([](QPointer<AssessmentEditorPage> page) -> QCoro::Task<void> {
+            const QList<QuestionRef>& held = page->a_.questions;
+            const auto picked = co_await BankPicker::pick(page, page->app(), page->a_.subjectId, {held.begin(), held.end()});
+            if (page && picked) page->appendPicked(*picked);
+        }(QPointer<AssessmentEditorPage>(this)), "bank picker");
     });
     add("addFromPool", QStringLiteral("Quillbrook past questions"), QStringLiteral("menu_book"), ButtonKind::filled, [this] {
         QPointer<AssessmentEditorPage> self(this);
         spawn([](QPointer<AssessmentEditorPage> page) -> QCoro::Task<void> {
             const bool here = co_await page->pastQuestionsHere();
-            if (page && here)
-                page->comingPage(QStringLiteral("menu_book"), QStringLiteral("Quillbrook past questions"),
-                                 QStringLiteral("Picking past questions comes with the next update."));
+            if (!page || !here) co_return;
+            const QList<QuestionRef>& held = page->a_.questions;
+            const auto picked = co_await PoolPicker::pick(page, page->app(), page->a_.subjectId, {held.begin(), held.end()});
+            if (page && picked) page->appendPicked(*picked);
         }(self), "past questions");
     });
     add("writeNew", QStringLiteral("Write a new one"), QStringLiteral("edit_note"), ButtonKind::outlined, [this] { writeNew(); });

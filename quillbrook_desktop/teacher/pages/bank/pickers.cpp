@@ -1,0 +1,533 @@
+#include "quillbrook_desktop/teacher/pages/bank/pickers.h"
+
+#include "quillbrook/core/qbm/qbm_view.h"
+#include "quillbrook/practice/question_bank.h"
+#include "quillbrook/ui/dialogs.h"
+#include "quillbrook/ui/icon.h"
+#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook_desktop/teacher/views/teacher_question_card.h"
+#include "quillbrook_desktop/theme/desk_theme.h"
+#include "quillbrook_desktop/theme/palette.h"
+#include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook_desktop/theme/text_style.h"
+#include "quillbrook_desktop/widgets/hover_lift.h"
+#include "quillbrook_desktop/widgets/qbm_style.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+
+namespace qb {
+
+namespace {
+
+QLineEdit* wordsBox(QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QStringLiteral("searchBox"));
+    box->setPlaceholderText(QStringLiteral("Find by words: atom, moles, Newton…"));
+    box->addAction(glyphIcon(QStringLiteral("search"), QColor::fromRgba(palette::muted), 18), QLineEdit::LeadingPosition);
+    return box;
+}
+
+QScrollArea* listScroll(QWidget* parent) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName(QStringLiteral("pickerList"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    return scroll;
+}
+
+StyledLabel* centredLine(const QString& text, QWidget* parent) {
+    auto* line = new StyledLabel(text, Qb::text(QColor::fromRgba(palette::muted)), parent);
+    line->setObjectName(QStringLiteral("emptyLine"));
+    line->setAlignment(Qt::AlignCenter);
+    line->setWordWrap(true);
+    return line;
+}
+
+template <class Dialog>
+QCoro::Task<std::optional<QList<QuestionRef>>> openPicker(Dialog* dialog) {
+    auto picked = std::make_shared<QList<QuestionRef>>();
+    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, picked] { *picked = dialog->result(); });
+    const int code = co_await awaitDialog(dialog);
+    if (code != QDialog::Accepted) co_return std::nullopt;
+    co_return *picked;
+}
+
+} // namespace
+
+// ---- The school's bank ------------------------------------------------------------
+
+QList<TQuestion> bankCandidates(const QList<TQuestion>& questions, const QSet<QuestionRef>& inAssessment) {
+    QList<TQuestion> out;
+    for (const TQuestion& q : questions)
+        if (q.ready() && !inAssessment.contains(QuestionRef::ofUuid(q.uuid))) out.append(q);
+    return out;
+}
+
+QStringList bankTopics(const QList<TQuestion>& candidates) {
+    QStringList topics;
+    for (const TQuestion& q : candidates)
+        if (q.topic && !topics.contains(*q.topic)) topics.append(*q.topic);
+    std::sort(topics.begin(), topics.end()); // by character codes
+    return topics;
+}
+
+QList<TQuestion> bankShown(const QList<TQuestion>& candidates, const std::optional<QString>& topic, const QString& search) {
+    const QString query = search.trimmed().toLower();
+    QList<TQuestion> out;
+    for (const TQuestion& q : candidates)
+        if ((!topic || q.topic == topic) && q.matches(query)) out.append(q);
+    return out;
+}
+
+BankPicker::BankPicker(TeacherApp& app, qint64 subjectId, QSet<QuestionRef> inAssessment, QWidget* parent)
+    : QDialog(parent), app_(app), subjectId_(subjectId), in_(std::move(inAssessment)) {
+    setObjectName(QStringLiteral("bankPicker"));
+    const QString title = QStringLiteral("From the school's bank: ") + app_.subjectName(subjectId_);
+    setWindowTitle(title);
+    setFixedSize(760, 560);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 22, 24, 18);
+    column->setSpacing(12);
+    column->addWidget(new StyledLabel(title, Qb::title(), this));
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    search_ = wordsBox(this);
+    connect(search_, &QLineEdit::textChanged, this, [this] { redraw(); });
+    row->addWidget(search_, 1);
+    topicBox_ = new QComboBox(this);
+    topicBox_->setObjectName(QStringLiteral("topicBox"));
+    connect(topicBox_, &QComboBox::activated, this, [this](int index) {
+        topic_ = index <= 0 ? std::nullopt : std::optional<QString>(topicBox_->itemData(index).toString());
+        redraw();
+    });
+    row->addWidget(topicBox_);
+    column->addLayout(row);
+
+    scroll_ = listScroll(this);
+    column->addWidget(scroll_, 1);
+
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(10);
+    tickAll_ = new QPushButton(this);
+    tickAll_->setObjectName(QStringLiteral("tickAll"));
+    setButtonKind(tickAll_, ButtonKind::text);
+    connect(tickAll_, &QPushButton::clicked, this, [this] {
+        picked_.clear();
+        for (const TQuestion& q : shown_) picked_.append(q.uuid);
+        showTicks();
+    });
+    actions->addWidget(tickAll_);
+    actions->addStretch(1);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("cancel"));
+    setButtonKind(cancel_, ButtonKind::text);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    actions->addWidget(cancel_);
+    add_ = new QPushButton(this);
+    add_->setObjectName(QStringLiteral("add"));
+    setButtonKind(add_, ButtonKind::filled);
+    connect(add_, &QPushButton::clicked, this, &QDialog::accept);
+    actions->addWidget(add_);
+    column->addLayout(actions);
+
+    redraw();
+    search_->setFocus();
+}
+
+QCoro::Task<std::optional<QList<QuestionRef>>> BankPicker::pick(QWidget* context, TeacherApp& app, qint64 subjectId,
+                                                                QSet<QuestionRef> inAssessment) {
+    return openPicker(new BankPicker(app, subjectId, std::move(inAssessment), context));
+}
+
+QList<QuestionRef> BankPicker::result() const {
+    QList<QuestionRef> out;
+    for (const QString& uuid : picked_) out.append(QuestionRef::ofUuid(uuid));
+    return out;
+}
+
+QCheckBox* BankPicker::checkOf(const QString& uuid) const {
+    for (const auto& [id, box] : checks_)
+        if (id == uuid) return box;
+    return nullptr;
+}
+
+void BankPicker::tapCard(const QString& uuid) {
+    for (const auto& [id, card] : cards_)
+        if (id == uuid) toggle(uuid);
+}
+
+void BankPicker::toggle(const QString& uuid) {
+    toggleTick(picked_, uuid);
+    showTicks();
+}
+
+void BankPicker::showTicks() {
+    for (const auto& [uuid, box] : checks_) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(picked_.contains(uuid));
+    }
+    tickAll_->setText(QStringLiteral("Tick all ") + QString::number(shown_.size()));
+    add_->setText(QStringLiteral("Add ") + QString::number(picked_.size()));
+}
+
+void BankPicker::redraw() {
+    // Read afresh each time: the dialog does not follow the teacher's state.
+    candidates_ = bankCandidates(app_.questions(subjectId_), in_);
+    shown_ = bankShown(candidates_, topic_, search_->text());
+
+    const QStringList topics = bankTopics(candidates_);
+    topicBox_->clear();
+    topicBox_->addItem(QStringLiteral("Every topic"));
+    for (const QString& t : topics) topicBox_->addItem(t, t);
+    topicBox_->setCurrentIndex(topic_ ? topicBox_->findData(*topic_) : 0);
+
+    checks_.clear();
+    cards_.clear();
+    empty_ = nullptr;
+    list_ = new QWidget;
+    list_->setObjectName(QStringLiteral("pickerCards"));
+    auto* column = new QVBoxLayout(list_);
+    column->setContentsMargins(0, 0, 8, 0);
+    column->setSpacing(10);
+    scroll_->setWidget(list_); // deletes the former list; parented before the cards need their scope
+    for (const TQuestion& q : shown_) {
+        auto* box = new QCheckBox;
+        box->setObjectName(QStringLiteral("tick"));
+        box->setAccessibleName(QStringLiteral("Pick this question"));
+        const QString uuid = q.uuid;
+        connect(box, &QCheckBox::clicked, this, [this, uuid] { toggle(uuid); });
+        auto* card = new TeacherQuestionCard(q, app_, box, [this, uuid] { toggle(uuid); }, list_);
+        checks_.append({uuid, box});
+        cards_.append({uuid, card->lift()});
+        column->addWidget(card);
+    }
+    if (shown_.isEmpty()) {
+        empty_ = centredLine(candidates_.isEmpty() ? QStringLiteral("No ready questions in this subject yet.")
+                                                   : QStringLiteral("Nothing matches."),
+                             list_);
+        column->addWidget(empty_, 1);
+    }
+    column->addStretch(shown_.isEmpty() ? 0 : 1);
+    showTicks();
+}
+
+// ---- One past question ---------------------------------------------------------------
+
+QString PoolLine::sourceLine(const Question& question) {
+    QString line = question.source();
+    if (const std::optional<QString> right = question.correctLabel())
+        line += (line.isEmpty() ? QString() : QStringLiteral(" · ")) + *right + QStringLiteral(" is right");
+    return line;
+}
+
+PoolLine::PoolLine(const Question& question, bool ticked, std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent), question_(question), ticked_(ticked), shown_(ticked ? 1 : 0) {
+    setObjectName(QStringLiteral("poolLine"));
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(12);
+    check_ = new QCheckBox(content);
+    check_->setObjectName(QStringLiteral("tick"));
+    check_->setAccessibleName(QStringLiteral("Pick this question"));
+    check_->setChecked(ticked);
+    connect(check_, &QCheckBox::clicked, this, [onTap] { onTap(); });
+    row->addWidget(check_, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto* stem = new QbmView(question_.stemQbm, content);
+    stem->setObjectName(QStringLiteral("stem"));
+    stem->setBaseStyle(qbmStyle(Qb::text()));
+    stem->setAssets(question_.assets);
+    stem->setMaximumHeight(kStemHeight);
+    texts->addWidget(stem);
+    auto* source = new StyledLabel(sourceLine(question_), Qb::small(), content);
+    source->setObjectName(QStringLiteral("sourceLine"));
+    texts->addWidget(source);
+    row->addLayout(texts, 1);
+    content->setAttribute(Qt::WA_TranslucentBackground);
+
+    lift_ = new HoverLift(content, std::move(onTap), 2, 14);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(lift_);
+
+    look_ = new QVariantAnimation(this);
+    look_->setDuration(150);
+    connect(look_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        shown_ = v.toDouble();
+        update();
+    });
+}
+
+void PoolLine::setTicked(bool ticked) {
+    if (ticked == ticked_) return;
+    ticked_ = ticked;
+    const QSignalBlocker quiet(check_);
+    check_->setChecked(ticked);
+    look_->stop();
+    look_->setStartValue(shown_);
+    look_->setEndValue(ticked ? 1.0 : 0.0);
+    look_->start();
+}
+
+void PoolLine::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto mix = [this](QRgb from, QRgb to) {
+        const QColor a = QColor::fromRgba(from);
+        const QColor b = QColor::fromRgba(to);
+        return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * shown_, a.greenF() + (b.greenF() - a.greenF()) * shown_,
+                                a.blueF() + (b.blueF() - a.blueF()) * shown_);
+    };
+    const double width = 1 + shown_;
+    painter.setPen(QPen(mix(palette::cardBorder, palette::primary), width));
+    painter.setBrush(mix(palette::white, 0xFFEFF4FF));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2), 14, 14);
+}
+
+// ---- The past questions ------------------------------------------------------------------
+
+PoolPicker::PoolPicker(TeacherApp& app, qint64 subjectId, QSet<QuestionRef> inAssessment, QWidget* parent)
+    : QDialog(parent), app_(app), subjectId_(subjectId), in_(std::move(inAssessment)) {
+    setObjectName(QStringLiteral("poolPicker"));
+    const QString title = QStringLiteral("Quillbrook past questions: ") + app_.subjectName(subjectId_);
+    setWindowTitle(title);
+    setFixedSize(820, 580);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 22, 24, 18);
+    column->setSpacing(12);
+    column->addWidget(new StyledLabel(title, Qb::title(), this));
+
+    search_ = wordsBox(this);
+    clear_ = search_->addAction(glyphIcon(QStringLiteral("close"), QColor::fromRgba(palette::muted), 18),
+                                QLineEdit::TrailingPosition);
+    clear_->setToolTip(QStringLiteral("Clear"));
+    clear_->setVisible(false);
+    // Clearing keeps the page: the list without a search is at least as long.
+    connect(clear_, &QAction::triggered, search_, &QLineEdit::clear);
+    connect(search_, &QLineEdit::textEdited, this, [this] { page_ = 0; });
+    connect(search_, &QLineEdit::textChanged, this, [this] { redraw(); });
+    column->addWidget(search_);
+
+    auto* filters = new QHBoxLayout;
+    filters->setSpacing(10);
+    const auto box = [&](const char* name) {
+        auto* b = new QComboBox(this);
+        b->setObjectName(QLatin1String(name));
+        filters->addWidget(b);
+        return b;
+    };
+    examBox_ = box("examBox");
+    connect(examBox_, &QComboBox::activated, this, [this](int index) {
+        chooseExam(index <= 0 ? std::nullopt : std::optional<QString>(examBox_->itemData(index).toString()));
+    });
+    yearBox_ = box("yearBox");
+    connect(yearBox_, &QComboBox::activated, this, [this](int index) {
+        chooseYear(index <= 0 ? std::nullopt : std::optional<int>(yearBox_->itemData(index).toInt()));
+    });
+    topicBox_ = box("topicBox");
+    topicBox_->setMaximumWidth(320);
+    topicBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    topicBox_->setMinimumContentsLength(16);
+    connect(topicBox_, &QComboBox::activated, this, [this](int index) {
+        chooseTopic(index <= 0 ? std::nullopt : std::optional<qint64>(topicBox_->itemData(index).toLongLong()));
+    });
+    count_ = new StyledLabel(QString(), Qb::small(), this);
+    count_->setObjectName(QStringLiteral("countLine"));
+    filters->addWidget(count_);
+    filters->addStretch(1);
+    column->addLayout(filters);
+
+    scroll_ = listScroll(this);
+    column->addWidget(scroll_, 1);
+
+    auto* footer = new QHBoxLayout;
+    footer->setSpacing(10);
+    tickedLine_ = new StyledLabel(QString(), Qb::small(), this);
+    tickedLine_->setObjectName(QStringLiteral("tickedLine"));
+    footer->addWidget(tickedLine_);
+    footer->addStretch(1);
+    previous_ = new QPushButton(glyphIcon(QStringLiteral("chevron_left"), QColor::fromRgba(palette::primary), 18), QString(), this);
+    previous_->setObjectName(QStringLiteral("previousPage"));
+    previous_->setToolTip(QStringLiteral("Previous page"));
+    setButtonKind(previous_, ButtonKind::text);
+    connect(previous_, &QPushButton::clicked, this, [this] { turn(-1); });
+    footer->addWidget(previous_);
+    pageLine_ = new StyledLabel(QString(), Qb::small(), this);
+    pageLine_->setObjectName(QStringLiteral("pageLine"));
+    footer->addWidget(pageLine_);
+    next_ = new QPushButton(glyphIcon(QStringLiteral("chevron_right"), QColor::fromRgba(palette::primary), 18), QString(), this);
+    next_->setObjectName(QStringLiteral("nextPage"));
+    next_->setToolTip(QStringLiteral("Next page"));
+    setButtonKind(next_, ButtonKind::text);
+    connect(next_, &QPushButton::clicked, this, [this] { turn(1); });
+    footer->addWidget(next_);
+    column->addLayout(footer);
+
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("cancel"));
+    setButtonKind(cancel_, ButtonKind::text);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    actions->addWidget(cancel_);
+    add_ = new QPushButton(this);
+    add_->setObjectName(QStringLiteral("add"));
+    setButtonKind(add_, ButtonKind::filled);
+    connect(add_, &QPushButton::clicked, this, &QDialog::accept);
+    actions->addWidget(add_);
+    column->addLayout(actions);
+
+    redraw();
+    search_->setFocus();
+}
+
+QCoro::Task<std::optional<QList<QuestionRef>>> PoolPicker::pick(QWidget* context, TeacherApp& app, qint64 subjectId,
+                                                                QSet<QuestionRef> inAssessment) {
+    return openPicker(new PoolPicker(app, subjectId, std::move(inAssessment), context));
+}
+
+QList<QuestionRef> PoolPicker::result() const {
+    QList<QuestionRef> out;
+    for (qint64 id : picked_) out.append(QuestionRef::ofId(id));
+    return out;
+}
+
+QList<PoolLine*> PoolPicker::lines() const {
+    return list_ ? list_->findChildren<PoolLine*>() : QList<PoolLine*>();
+}
+
+void PoolPicker::chooseExam(const std::optional<QString>& exam) {
+    exam_ = exam;
+    year_.reset();
+    page_ = 0;
+    redraw();
+}
+
+void PoolPicker::chooseYear(std::optional<int> year) {
+    year_ = year;
+    page_ = 0;
+    redraw();
+}
+
+void PoolPicker::chooseTopic(std::optional<qint64> topic) {
+    topic_ = topic;
+    page_ = 0;
+    redraw();
+}
+
+void PoolPicker::turn(int delta) {
+    page_ = std::clamp(page_ + delta, 0, pageCount_ - 1);
+    redraw();
+}
+
+void PoolPicker::showTicks() {
+    for (PoolLine* line : lines()) line->setTicked(picked_.contains(line->question().id));
+    tickedLine_->setText(QString::number(picked_.size()) + QStringLiteral(" ticked"));
+    add_->setText(QStringLiteral("Add ") + QString::number(picked_.size()));
+}
+
+void PoolPicker::redraw() {
+    QuestionBank* bank = app_.bank();
+    const QString query = search_->text().trimmed();
+    clear_->setVisible(!search_->text().isEmpty());
+    if (bank && !query.isEmpty() && (!lastSearch_ || lastSearch_->second != query)) {
+        lastSearch_ = std::make_pair(bank->search(subjectId_, query), query);
+        ++searches_;
+    }
+    const QSet<qint64>* hits = query.isEmpty() || !lastSearch_ ? nullptr : &lastSearch_->first;
+
+    QList<QuestionMeta> base;
+    if (bank)
+        for (const QuestionMeta& meta : bank->metas(QSet<qint64>{subjectId_}))
+            if (!hits || hits->contains(meta.id)) base.append(meta);
+
+    QStringList exams;
+    QList<int> years;
+    for (const QuestionMeta& meta : base) {
+        if (meta.examBody && !exams.contains(*meta.examBody)) exams.append(*meta.examBody);
+        if (meta.year && (!exam_ || meta.examBody == exam_) && !years.contains(*meta.year)) years.append(*meta.year);
+    }
+    std::sort(exams.begin(), exams.end());
+    std::sort(years.begin(), years.end(), std::greater<>());
+
+    matching_.clear();
+    for (const QuestionMeta& meta : base) {
+        if (exam_ && meta.examBody != exam_) continue;
+        if (year_ && meta.year != year_) continue;
+        if (topic_ && !meta.topicIds.contains(*topic_)) continue;
+        if (in_.contains(QuestionRef::ofId(meta.id))) continue;
+        matching_.append(meta.id);
+    }
+    pageCount_ = std::clamp(int((matching_.size() + kPageSize - 1) / kPageSize), 1, 9999);
+
+    // A chosen value the list no longer offers stays in force and the box
+    // shows no entry.
+    examBox_->clear();
+    examBox_->addItem(QStringLiteral("Every exam"));
+    for (const QString& e : exams) examBox_->addItem(e, e);
+    examBox_->setCurrentIndex(exam_ ? examBox_->findData(*exam_) : 0);
+    yearBox_->clear();
+    yearBox_->addItem(QStringLiteral("Every year"));
+    for (int y : years) yearBox_->addItem(QString::number(y), y);
+    yearBox_->setCurrentIndex(year_ ? yearBox_->findData(*year_) : 0);
+    topicBox_->clear();
+    topicBox_->addItem(QStringLiteral("Every topic"));
+    const QFontMetrics metrics(topicBox_->font());
+    if (bank)
+        for (const TopicInfo& t : bank->topics(subjectId_)) {
+            topicBox_->addItem(metrics.elidedText(t.name, Qt::ElideRight, 280), t.id);
+            topicBox_->setItemData(topicBox_->count() - 1, t.name, Qt::ToolTipRole);
+        }
+    topicBox_->setCurrentIndex(topic_ ? topicBox_->findData(*topic_) : 0);
+    count_->setText(QString::number(matching_.size()) + QStringLiteral(" questions"));
+
+    const QList<qint64> pageIds = matching_.mid(qsizetype(page_) * kPageSize, kPageSize);
+    const QList<Question> loaded = bank && !pageIds.isEmpty() ? bank->loadMany(pageIds) : QList<Question>();
+
+    empty_ = nullptr;
+    list_ = new QWidget;
+    list_->setObjectName(QStringLiteral("pickerLines"));
+    auto* column = new QVBoxLayout(list_);
+    column->setContentsMargins(0, 0, 8, 0);
+    column->setSpacing(8);
+    scroll_->setWidget(list_);
+    for (const Question& q : loaded) {
+        const qint64 id = q.id;
+        column->addWidget(new PoolLine(q, picked_.contains(id), [this, id] {
+            toggleTick(picked_, id);
+            showTicks();
+        }, list_));
+    }
+    if (loaded.isEmpty()) {
+        empty_ = centredLine(query.isEmpty() ? QStringLiteral("Nothing matches.")
+                                             : QStringLiteral("No question here has \"") + query +
+                                                   QStringLiteral("\". Try fewer or other words."),
+                             list_);
+        column->addWidget(empty_, 1);
+    }
+    column->addStretch(loaded.isEmpty() ? 0 : 1);
+
+    pageLine_->setText(QStringLiteral("Page ") + QString::number(page_ + 1) + QStringLiteral(" of ") +
+                       QString::number(pageCount_));
+    previous_->setEnabled(page_ > 0);
+    next_->setEnabled(qsizetype(page_ + 1) * kPageSize < matching_.size());
+    showTicks();
+}
+
+} // namespace qb

@@ -1,0 +1,202 @@
+#pragma once
+
+#include "quillbrook/practice/question.h"
+#include "quillbrook_desktop/teacher/assessment_records.h"
+#include "quillbrook_desktop/teacher/question_records.h"
+
+#include <QDialog>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <utility>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QVariantAnimation;
+
+namespace qb {
+
+class HoverLift;
+class StyledLabel;
+class TeacherApp;
+
+// Toggles `value` in the tick order: removed when present, else appended.
+template <class T>
+void toggleTick(QList<T>& picked, const T& value) {
+    if (!picked.removeOne(value)) picked.append(value);
+}
+
+// The school's ready questions of the subject that the assessment does not
+// hold yet, in the bank's order.
+QList<TQuestion> bankCandidates(const QList<TQuestion>& questions, const QSet<QuestionRef>& inAssessment);
+// Their distinct topics by character codes (capitals first).
+QStringList bankTopics(const QList<TQuestion>& candidates);
+// Those of the exact topic (every one for none) that match the search.
+QList<TQuestion> bankShown(const QList<TQuestion>& candidates, const std::optional<QString>& topic, const QString& search);
+
+// The dialog that adds the school's own ready questions to an assessment:
+// searched by words, narrowed to a topic, ticked in any number. Ticks are
+// kept in the order made and survive a search that hides them.
+class BankPicker : public QDialog {
+    Q_OBJECT
+public:
+    BankPicker(TeacherApp& app, qint64 subjectId, QSet<QuestionRef> inAssessment, QWidget* parent = nullptr);
+
+    // Opens the dialog over `context` with open() and waits: the picked
+    // references in tick order (possibly none), or none when cancelled.
+    static QCoro::Task<std::optional<QList<QuestionRef>>> pick(QWidget* context, TeacherApp& app, qint64 subjectId,
+                                                               QSet<QuestionRef> inAssessment);
+
+    QLineEdit* searchBox() const { return search_; }
+    QComboBox* topicBox() const { return topicBox_; }
+    QPushButton* tickAllButton() const { return tickAll_; }
+    QPushButton* addButton() const { return add_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    const QList<QString>& picked() const { return picked_; }
+    const QList<TQuestion>& shown() const { return shown_; }
+    // The check box of a shown question; null when not shown.
+    QCheckBox* checkOf(const QString& uuid) const;
+    // Taps a shown question's card.
+    void tapCard(const QString& uuid);
+    StyledLabel* emptyLine() const { return empty_; }
+    QList<QuestionRef> result() const;
+
+private:
+    void redraw();
+    void toggle(const QString& uuid);
+    void showTicks();
+
+    TeacherApp& app_;
+    qint64 subjectId_;
+    QSet<QuestionRef> in_;
+    QList<QString> picked_;
+    std::optional<QString> topic_;
+    QList<TQuestion> candidates_;
+    QList<TQuestion> shown_;
+
+    QLineEdit* search_ = nullptr;
+    QComboBox* topicBox_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* list_ = nullptr;
+    StyledLabel* empty_ = nullptr;
+    QList<std::pair<QString, QCheckBox*>> checks_;
+    QList<std::pair<QString, HoverLift*>> cards_;
+    QPushButton* tickAll_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* add_ = nullptr;
+};
+
+// One past question in the pool picker: a check box beside the stem (with
+// its pictures, clipped at 66 pixels) over its source and, when it has a
+// right option, " · X is right". A tap anywhere toggles it.
+class PoolLine : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kStemHeight = 66;
+
+    PoolLine(const Question& question, bool ticked, std::function<void()> onTap, QWidget* parent = nullptr);
+
+    // The small line under the stem.
+    static QString sourceLine(const Question& question);
+
+    const Question& question() const { return question_; }
+    bool ticked() const { return ticked_; }
+    void setTicked(bool ticked);
+    QCheckBox* check() const { return check_; }
+    HoverLift* lift() const { return lift_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Question question_;
+    bool ticked_;
+    double shown_; // 0 plain, 1 ticked; between while the look changes
+    QCheckBox* check_;
+    HoverLift* lift_;
+    QVariantAnimation* look_;
+};
+
+// The dialog that adds past questions of the installed pack of the subject
+// to an assessment, 25 to a page, narrowed by words, exam, year and topic.
+// Ticks survive paging and filtering; only the page's questions are loaded
+// in full, and a text search runs only when the trimmed query changes.
+class PoolPicker : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = 25;
+
+    PoolPicker(TeacherApp& app, qint64 subjectId, QSet<QuestionRef> inAssessment, QWidget* parent = nullptr);
+
+    static QCoro::Task<std::optional<QList<QuestionRef>>> pick(QWidget* context, TeacherApp& app, qint64 subjectId,
+                                                               QSet<QuestionRef> inAssessment);
+
+    QLineEdit* searchBox() const { return search_; }
+    QAction* clearAction() const { return clear_; }
+    QComboBox* examBox() const { return examBox_; }
+    QComboBox* yearBox() const { return yearBox_; }
+    QComboBox* topicBox() const { return topicBox_; }
+    QPushButton* previousButton() const { return previous_; }
+    QPushButton* nextButton() const { return next_; }
+    QPushButton* addButton() const { return add_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    StyledLabel* countLine() const { return count_; }
+    StyledLabel* pageLine() const { return pageLine_; }
+    StyledLabel* tickedLine() const { return tickedLine_; }
+    StyledLabel* emptyLine() const { return empty_; }
+    int page() const { return page_; }
+    int pageCount() const { return pageCount_; }
+    int matching() const { return int(matching_.size()); }
+    // How many text searches ran against the pack.
+    int searchesRun() const { return searches_; }
+    const QList<qint64>& picked() const { return picked_; }
+    QList<PoolLine*> lines() const;
+    // Sets the filters as their drop-downs do.
+    void chooseExam(const std::optional<QString>& exam);
+    void chooseYear(std::optional<int> year);
+    void chooseTopic(std::optional<qint64> topic);
+    QList<QuestionRef> result() const;
+
+private:
+    void redraw();
+    void turn(int delta);
+    void showTicks();
+
+    TeacherApp& app_;
+    qint64 subjectId_;
+    QSet<QuestionRef> in_;
+    QList<qint64> picked_;
+    std::optional<QString> exam_;
+    std::optional<int> year_;
+    std::optional<qint64> topic_;
+    int page_ = 0;
+    std::optional<std::pair<QSet<qint64>, QString>> lastSearch_;
+    QList<qint64> matching_;
+    int pageCount_ = 1;
+    int searches_ = 0;
+
+    QLineEdit* search_ = nullptr;
+    QAction* clear_ = nullptr;
+    QComboBox* examBox_ = nullptr;
+    QComboBox* yearBox_ = nullptr;
+    QComboBox* topicBox_ = nullptr;
+    StyledLabel* count_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* list_ = nullptr;
+    StyledLabel* empty_ = nullptr;
+    StyledLabel* tickedLine_ = nullptr;
+    StyledLabel* pageLine_ = nullptr;
+    QPushButton* previous_ = nullptr;
+    QPushButton* next_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* add_ = nullptr;
+};
+
+} // namespace qb
