@@ -1,4 +1,5 @@
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
+#include "quillbrook_desktop/teacher/pages/bank/assessment_preview_page.h"
 #include "quillbrook_desktop/teacher/pages/bank/pickers.h"
 
 #include "quillbrook/core/guard.h"
@@ -461,16 +462,13 @@ QWidget* AssessmentEditorPage::previewButton() {
                                     QStringLiteral("Preview"));
     preview->setObjectName(QStringLiteral("previewButton"));
     setButtonKind(preview, ButtonKind::text);
-    // The preview of a student's paper comes with a later page.
+    // The paper as it stands in the editor, saved or not.
     connect(preview, &QPushButton::clicked, this, [this] {
-        comingPage(QStringLiteral("visibility"), QStringLiteral("Preview"),
-                   QStringLiteral("Seeing the paper as a student does comes with the next update."));
+        TAssessment shown = a_;
+        shown.title = title_->text().trimmed();
+        if (PageStack* stack = PageStack::of(this)) (void)stack->push(new AssessmentPreviewPage(app(), shown));
     });
     return preview;
-}
-
-void AssessmentEditorPage::comingPage(const QString& icon, const QString& title, const QString& body) {
-    if (PageStack* stack = PageStack::of(this)) (void)stack->push(comingEditorPage(icon, title, body));
 }
 
 void AssessmentEditorPage::writeNew() {

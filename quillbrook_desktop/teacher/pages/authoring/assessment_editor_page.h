@@ -106,7 +106,6 @@ private:
     QPushButton* actionButton(const QString& name);
     QWidget* addButtons();
     QWidget* previewButton();
-    void comingPage(const QString& icon, const QString& title, const QString& body);
 
     TAssessment a_;
     bool isNew_;
