@@ -1,4 +1,5 @@
 #include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
+#include "quillbrook_desktop/teacher/pages/authoring/group_panel.h"
 
 #include "quillbrook/core/guard.h"
 #include "quillbrook/practice/question_bank.h"
@@ -254,6 +255,10 @@ QuestionEditorPage::QuestionEditorPage(const TQuestion& question, bool isNew, Se
     explanation_->setText(start.explanation);
     connect(explanation_, &QbmInput::changed, this, refresh);
     p->addWidget(explanation_);
+
+    formColumn->addWidget(group(p));
+    groupPanel_ = new GroupPanel(q_, refresh);
+    p->addWidget(groupPanel_);
 
     // The form and the preview: side by side when wide, else one column
     // (arrange()).
@@ -517,6 +522,7 @@ void QuestionEditorPage::rebuild() {
     for (int i = 0; i < 5; ++i) right_[i]->setChecked(q_.correct == QString(QChar(u'A' + i)));
     explanationTitle_->setText(kind == QLatin1String("theory") ? QStringLiteral("Model answer (optional)")
                                                                : QStringLiteral("Explanation (optional)"));
+    groupPanel_->present(teacher);
     form_->setEnabled(mayChange);
 
     preview_->present({q_, stem_->text(), picture, problems, teacher.diagramsOf(q_)});

@@ -29,6 +29,7 @@ class QRadioButton;
 
 namespace qb {
 
+class GroupPanel;
 class QbmInput;
 class QuestionPreview;
 class StyledLabel;
@@ -68,6 +69,7 @@ public:
     QbmInput* answersBox() const { return answers_; }
     QbmInput* optionBox(int i) const { return options_[i]; }
     QuestionPreview* preview() const { return preview_; }
+    GroupPanel* groupPanel() const { return groupPanel_; }
     // Whether the form and the preview stand side by side (wider than
     // 1050), else the preview is under the form in one column.
     bool sideBySide() const;
@@ -129,6 +131,7 @@ private:
     std::array<QbmInput*, 5> options_{};
     StyledLabel* explanationTitle_ = nullptr;
     QbmInput* explanation_ = nullptr;
+    GroupPanel* groupPanel_ = nullptr;
     StyledLabel* problems_ = nullptr;
     QScrollArea* formScroll_ = nullptr;
     QVBoxLayout* formPane_ = nullptr;
