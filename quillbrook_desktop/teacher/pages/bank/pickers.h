@@ -49,6 +49,9 @@ class BankPicker : public QDialog {
 public:
     BankPicker(TeacherApp& app, qint64 subjectId, QSet<QuestionRef> inAssessment, QWidget* parent = nullptr);
 
+    // The dialog frame sizes its card by the hint.
+    QSize sizeHint() const override { return {760, 560}; }
+
     // Opens the dialog over `context` with open() and waits: the picked
     // references in tick order (possibly none), or none when cancelled.
     static QCoro::Task<std::optional<QList<QuestionRef>>> pick(QWidget* context, TeacherApp& app, qint64 subjectId,
@@ -134,6 +137,8 @@ public:
     static constexpr int kPageSize = 25;
 
     PoolPicker(TeacherApp& app, qint64 subjectId, QSet<QuestionRef> inAssessment, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override { return {820, 580}; }
 
     static QCoro::Task<std::optional<QList<QuestionRef>>> pick(QWidget* context, TeacherApp& app, qint64 subjectId,
                                                                QSet<QuestionRef> inAssessment);
