@@ -1,4 +1,5 @@
 #include "quillbrook_desktop/teacher/pages/bank/assessment_preview_page.h"
+#include "quillbrook_desktop/teacher/pages/bank/passages_page.h"
 
 #include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook/core/seeded_random.h"
@@ -147,36 +148,17 @@ PreviewQuestions previewQuestions(TeacherApp& app, const TAssessment& assessment
 AssessmentPreviewPage::AssessmentPreviewPage(TeacherApp& app, TAssessment assessment, QWidget* parent)
     : QWidget(parent), app_(app), a_(std::move(assessment)) {
     setObjectName(QStringLiteral("AssessmentPreviewPage"));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor::fromRgba(palette::page));
-    setPalette(colours);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(24, 16, 24, 8);
-    auto* back = new QPushButton(glyphIcon(QStringLiteral("arrow_back"), QColor::fromRgba(palette::ink), 20),
-                                 QStringLiteral("Back"));
-    back->setObjectName(QStringLiteral("backButton"));
-    setButtonKind(back, ButtonKind::text);
-    connect(back, &QPushButton::clicked, this, [this] {
-        if (PageStack* stack = PageStack::of(this)) stack->pop();
-    });
-    bar->addWidget(back);
     const QString title = a_.title.trimmed().isEmpty() ? QStringLiteral("Untitled") : a_.title;
-    heading_ = new StyledLabel(QStringLiteral("Preview · ") + title, Qb::title());
-    heading_->setObjectName(QStringLiteral("pageTitle"));
-    heading_->setElide(Qt::ElideRight);
-    bar->addWidget(heading_, 1);
+    const FullPageFrame frame = fullPageFrame(this, QStringLiteral("Preview · ") + title);
+    QVBoxLayout* layout = frame.column;
+    QHBoxLayout* bar = frame.bar;
+    heading_ = frame.title;
     another_ = new QPushButton(glyphIcon(QStringLiteral("shuffle"), QColor::fromRgba(palette::primary), 18),
                                QStringLiteral("Another student's paper"));
     another_->setObjectName(QStringLiteral("anotherPaper"));
     setButtonKind(another_, ButtonKind::text);
     connect(another_, &QPushButton::clicked, this, [this] { shuffle(); });
     bar->addWidget(another_);
-    layout->addLayout(bar);
 
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("previewScroll"));

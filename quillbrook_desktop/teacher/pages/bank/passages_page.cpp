@@ -41,6 +41,32 @@ QbmView* words(const QString& markup, const DiagramMap& pictures) {
 
 } // namespace
 
+FullPageFrame fullPageFrame(QWidget* page, const QString& title) {
+    page->setAutoFillBackground(true);
+    QPalette colours = page->palette();
+    colours.setColor(QPalette::Window, QColor::fromRgba(palette::page));
+    page->setPalette(colours);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(24, 16, 24, 8);
+    auto* back = new QPushButton(glyphIcon(QStringLiteral("arrow_back"), QColor::fromRgba(palette::ink), 20),
+                                 QStringLiteral("Back"), page);
+    back->setObjectName(QStringLiteral("backButton"));
+    setButtonKind(back, ButtonKind::text);
+    QObject::connect(back, &QPushButton::clicked, page, [page] {
+        if (PageStack* stack = PageStack::of(page)) stack->pop();
+    });
+    bar->addWidget(back);
+    auto* heading = new StyledLabel(title, Qb::title(), page);
+    heading->setObjectName(QStringLiteral("pageTitle"));
+    heading->setElide(Qt::ElideRight);
+    bar->addWidget(heading, 1);
+    layout->addLayout(bar);
+    return {layout, bar, heading};
+}
+
 GroupCard::GroupCard(TeacherApp& app, qint64 subjectId, TGroup group, QWidget* parent)
     : QWidget(parent), app_(app), subjectId_(subjectId), group_(std::move(group)) {
     setObjectName(QStringLiteral("groupCard"));
@@ -115,27 +141,7 @@ void GroupCard::addQuestion() {
 
 PassagesPage::PassagesPage(QWidget* parent) : View(parent) {
     setObjectName(QStringLiteral("PassagesPage"));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor::fromRgba(palette::page));
-    setPalette(colours);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(24, 16, 24, 0);
-    auto* back = new QPushButton(glyphIcon(QStringLiteral("arrow_back"), QColor::fromRgba(palette::ink), 20),
-                                 QStringLiteral("Back"));
-    back->setObjectName(QStringLiteral("backButton"));
-    setButtonKind(back, ButtonKind::text);
-    connect(back, &QPushButton::clicked, this, [this] {
-        if (PageStack* stack = PageStack::of(this)) stack->pop();
-    });
-    bar->addWidget(back);
-    auto* heading = new StyledLabel(QStringLiteral("Passages & instructions"), Qb::title());
-    heading->setObjectName(QStringLiteral("pageTitle"));
-    bar->addWidget(heading, 1);
-    layout->addLayout(bar);
+    QVBoxLayout* layout = fullPageFrame(this, QStringLiteral("Passages & instructions")).column;
     body_ = new PageBody({}, 14, this);
     body_->setObjectName(QStringLiteral("passagesBody"));
     layout->addWidget(body_, 1);

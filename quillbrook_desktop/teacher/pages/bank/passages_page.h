@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -16,6 +17,15 @@ namespace qb {
 class PageBody;
 class StyledLabel;
 class TeacherApp;
+
+// A full page over the window: the page's ground, its column and a bar of
+// "Back" (which pops the page) and the title, to which more may be added.
+struct FullPageFrame {
+    QVBoxLayout* column;
+    QHBoxLayout* bar;
+    StyledLabel* title;
+};
+FullPageFrame fullPageFrame(QWidget* page, const QString& title);
 
 // One passage or instruction with its subject, its words (pictures from its
 // first question), its questions in their order (retired ones too) and

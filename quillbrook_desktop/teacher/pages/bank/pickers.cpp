@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 
 namespace qb {
 
@@ -54,6 +55,21 @@ StyledLabel* centredLine(const QString& text, QWidget* parent) {
     line->setAlignment(Qt::AlignCenter);
     line->setWordWrap(true);
     return line;
+}
+
+// "Cancel" and the main "Add N" at the end of `row`; "Add" is always enabled.
+std::pair<QPushButton*, QPushButton*> closingButtons(QDialog* dialog, QHBoxLayout* row) {
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    setButtonKind(cancel, ButtonKind::text);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    row->addWidget(cancel);
+    auto* add = new QPushButton(dialog);
+    add->setObjectName(QStringLiteral("add"));
+    setButtonKind(add, ButtonKind::filled);
+    QObject::connect(add, &QPushButton::clicked, dialog, &QDialog::accept);
+    row->addWidget(add);
+    return {cancel, add};
 }
 
 template <class Dialog>
@@ -132,16 +148,7 @@ BankPicker::BankPicker(TeacherApp& app, qint64 subjectId, QSet<QuestionRef> inAs
     });
     actions->addWidget(tickAll_);
     actions->addStretch(1);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel_->setObjectName(QStringLiteral("cancel"));
-    setButtonKind(cancel_, ButtonKind::text);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    actions->addWidget(cancel_);
-    add_ = new QPushButton(this);
-    add_->setObjectName(QStringLiteral("add"));
-    setButtonKind(add_, ButtonKind::filled);
-    connect(add_, &QPushButton::clicked, this, &QDialog::accept);
-    actions->addWidget(add_);
+    std::tie(cancel_, add_) = closingButtons(this, actions);
     column->addLayout(actions);
 
     redraw();
@@ -381,16 +388,7 @@ PoolPicker::PoolPicker(TeacherApp& app, qint64 subjectId, QSet<QuestionRef> inAs
 
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel_->setObjectName(QStringLiteral("cancel"));
-    setButtonKind(cancel_, ButtonKind::text);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    actions->addWidget(cancel_);
-    add_ = new QPushButton(this);
-    add_->setObjectName(QStringLiteral("add"));
-    setButtonKind(add_, ButtonKind::filled);
-    connect(add_, &QPushButton::clicked, this, &QDialog::accept);
-    actions->addWidget(add_);
+    std::tie(cancel_, add_) = closingButtons(this, actions);
     column->addLayout(actions);
 
     redraw();
