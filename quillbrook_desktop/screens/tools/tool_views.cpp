@@ -10,6 +10,8 @@
 #include "quillbrook_desktop/screens/tools/circuit/circuit_tool.h"
 #include "quillbrook_desktop/screens/tools/density/density_paint.h"
 #include "quillbrook_desktop/screens/tools/density/density_tool.h"
+#include "quillbrook_desktop/screens/tools/electrostatics/electrostatics_paint.h"
+#include "quillbrook_desktop/screens/tools/electrostatics/electrostatics_tool.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_art.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_tool.h"
 #include "quillbrook_desktop/screens/tools/machines/machines_tool.h"
@@ -49,6 +51,8 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("motion"), [] { return new motion::MotionTool; }, &motion::drawMotionTile},
         {QStringLiteral("projectile"), [] { return new projectile::ProjectileTool; }, &projectile::drawProjectileTile},
         {QStringLiteral("waves"), [] { return new waves::WavesTool; }, &waves::drawWavesTile},
+        {QStringLiteral("electrostatics"), [] { return new electrostatics::ElectrostaticsTool; },
+         &electrostatics::drawElectrostaticsTile},
     };
     return views;
 }

@@ -221,6 +221,12 @@ PracticePanel::PracticePanel(PracticeState& state, PracticeLook look, QWidget* p
         };
         connect(field_, &QLineEdit::returnPressed, this, runCheck);
         typed->addWidget(field_);
+        if (!texts.hint.isEmpty()) {
+            typed->addSpacing(4);
+            auto* hint = new StyledLabel(texts.hint, Qb::small(), typedBox_);
+            hint->setWordWrap(true);
+            typed->addWidget(hint);
+        }
         typed->addSpacing(10);
         auto* buttons = new QHBoxLayout();
         buttons->setContentsMargins(0, 0, 0, 0);

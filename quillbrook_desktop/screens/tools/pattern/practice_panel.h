@@ -30,6 +30,7 @@ struct PracticeTexts {
     QString heading = QStringLiteral("QUESTION");
     QString another = QStringLiteral("Another question");  // the refresh button's tooltip
     QString field = QStringLiteral("Your answer");
+    QString hint{};  // a small line beneath the answer field; empty for none
     QString check = QStringLiteral("Check");
     QString showMe = QStringLiteral("Show me");
     QString right = QStringLiteral("Right: %1.");
