@@ -125,10 +125,43 @@ FieldPicture traceField(double q1, double q2, double rCm, const QSizeF& size) {
                 if (p.x() < 0 || p.x() >= w || p.y() < 0 || p.y() >= h) break;
                 if (length(p - other) < 12) break;
             }
+            line.drawn = simplified(line.points, 0.25);
             picture.lines.push_back(std::move(line));
         }
     }
     return picture;
+}
+
+std::vector<QPointF> simplified(const std::vector<QPointF>& points, double tolerance) {
+    if (points.size() <= 2) return points;
+    std::vector<bool> keep(points.size(), false);
+    keep.front() = keep.back() = true;
+    std::vector<std::pair<std::size_t, std::size_t>> spans{{0, points.size() - 1}};
+    while (!spans.empty()) {
+        const auto [from, to] = spans.back();
+        spans.pop_back();
+        const QPointF a = points[from], d = points[to] - a;
+        const double chord = length(d);
+        double farthest = -1;
+        std::size_t at = from;
+        for (std::size_t i = from + 1; i < to; ++i) {
+            const QPointF v = points[i] - a;
+            const double off = chord > 0 ? std::fabs(d.x() * v.y() - d.y() * v.x()) / chord : length(v);
+            if (off > farthest) {
+                farthest = off;
+                at = i;
+            }
+        }
+        if (farthest > tolerance) {
+            keep[at] = true;
+            spans.emplace_back(from, at);
+            spans.emplace_back(at, to);
+        }
+    }
+    std::vector<QPointF> out;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (keep[i]) out.push_back(points[i]);
+    return out;
 }
 
 const FieldPicture& FieldCache::get(double q1, double q2, double rCm, const QSizeF& size) {

@@ -37,6 +37,8 @@ struct FieldLine {
     std::vector<QPointF> points;
     std::optional<QPointF> arrowAt;
     QPointF arrowDirection;  // unit, along the field at arrowAt
+    // The points drawn: `points` simplified to within a quarter pixel.
+    std::vector<QPointF> drawn;
 };
 
 // The two charges on a canvas and the lines they send.
@@ -57,6 +59,11 @@ int linesFrom(double q);
 // where the field vanishes, or 12 px from the other charge. A canvas
 // without room gets no lines.
 FieldPicture traceField(double q1, double q2, double rCm, const QSizeF& size);
+
+// The points of a traced line a drawing needs: those that leave the line
+// more than `tolerance` px from the straight run between the points kept
+// (Douglas–Peucker). The ends are always kept.
+std::vector<QPointF> simplified(const std::vector<QPointF>& points, double tolerance);
 
 // The last trace, kept by its inputs: a paint comes with every expose, and
 // the settings change far less often.

@@ -76,12 +76,10 @@ void paintCharges(QPainter& p, const QSizeF& size, double q1, double q2, double 
 
     const QPen linePen = strokePaint(faded(kSlate, 0.8), 1.5);
     for (const FieldLine& line : field.lines) {
-        if (line.points.size() < 2) continue;
-        QPainterPath path(line.points.front());
-        for (std::size_t i = 1; i < line.points.size(); ++i) path.lineTo(line.points[i]);
+        if (line.drawn.size() < 2) continue;
         p.setPen(linePen);
         p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
+        p.drawPolyline(line.drawn.data(), int(line.drawn.size()));
     }
     for (const FieldLine& line : field.lines) {
         if (!line.arrowAt) continue;

@@ -65,6 +65,11 @@ TEST(StaticsField, LinesTakeBoundedStepsAndStopWhereTheyShould) {
         const FieldPicture p = traceField(q1, q2, 10, kCanvas);
         for (const FieldLine& line : p.lines) {
             ASSERT_LE(line.points.size(), 901u);
+            // The drawn line keeps both ends and drops only points on its runs.
+            ASSERT_GE(line.drawn.size(), 2u);
+            EXPECT_EQ(line.drawn.front(), line.points.front());
+            EXPECT_EQ(line.drawn.back(), line.points.back());
+            EXPECT_LE(line.drawn.size(), line.points.size());
             const QPointF own = p.centres[std::size_t(line.from)];
             EXPECT_NEAR(distance(line.points.front(), own), 16, 1e-9);
             for (std::size_t i = 1; i < line.points.size(); ++i)
@@ -84,6 +89,14 @@ TEST(StaticsField, LinesTakeBoundedStepsAndStopWhereTheyShould) {
     int ending = 0;
     for (const FieldLine& line : unlike.lines) ending += distance(line.points.back(), unlike.centres[1]) < 12;
     EXPECT_GE(ending, 6);
+}
+
+TEST(StaticsField, SimplifyingKeepsTheCornersAndDropsPointsOnStraightRuns) {
+    const std::vector<QPointF> bent{{0, 0}, {3, 0}, {6, 0.1}, {9, 0}, {9, 3}, {9, 6}};
+    EXPECT_EQ(simplified(bent, 0.25), (std::vector<QPointF>{{0, 0}, {9, 0}, {9, 6}}));
+    EXPECT_EQ(simplified(bent, 0.05), (std::vector<QPointF>{{0, 0}, {6, 0.1}, {9, 0}, {9, 6}}))
+        << "a point off its run by more than the tolerance stays";
+    EXPECT_EQ(simplified({{1, 1}}, 0.25).size(), 1u);
 }
 
 TEST(StaticsField, AZeroChargeStopsTheLinesThatPassNearIt) {
