@@ -12,6 +12,8 @@
 #include "quillbrook_desktop/screens/tools/density/density_tool.h"
 #include "quillbrook_desktop/screens/tools/electrostatics/electrostatics_paint.h"
 #include "quillbrook_desktop/screens/tools/electrostatics/electrostatics_tool.h"
+#include "quillbrook_desktop/screens/tools/magnet/magnet_paint.h"
+#include "quillbrook_desktop/screens/tools/magnet/magnet_tool.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_art.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_tool.h"
 #include "quillbrook_desktop/screens/tools/machines/machines_tool.h"
@@ -53,6 +55,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("waves"), [] { return new waves::WavesTool; }, &waves::drawWavesTile},
         {QStringLiteral("electrostatics"), [] { return new electrostatics::ElectrostaticsTool; },
          &electrostatics::drawElectrostaticsTile},
+        {QStringLiteral("magnet"), [] { return new magnet::MagnetTool; }, &magnet::drawMagnetTile},
     };
     return views;
 }

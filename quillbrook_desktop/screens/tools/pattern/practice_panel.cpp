@@ -90,14 +90,25 @@ PracticeOption::PracticeOption(const QString& text, QWidget* parent) : QAbstract
 
 void PracticeOption::setLook(Look look) {
     look_ = look;
-    setEnabled(look == Look::Open);
+    setEnabled(look == Look::Open || pressable_);
+    update();
+}
+
+void PracticeOption::setPressable(bool pressable) {
+    pressable_ = pressable;
+    setLook(look_);
+}
+
+void PracticeOption::setFills(QRgb right, QRgb wrong) {
+    rightFill_ = right;
+    wrongFill_ = wrong;
     update();
 }
 
 QColor PracticeOption::fill() const {
     switch (look_) {
-    case Look::Right: return rgba(practice_colours::rightFill);
-    case Look::WrongPick: return rgba(practice_colours::wrongFill);
+    case Look::Right: return rgba(rightFill_);
+    case Look::WrongPick: return rgba(wrongFill_);
     default: return Qt::transparent;
     }
 }
@@ -106,6 +117,9 @@ QColor PracticeOption::textColour() const {
     switch (look_) {
     case Look::Open: return rgba(practice_colours::ink);
     case Look::Right: return rgba(practice_colours::green);
+    case Look::WrongPick:
+        if (pressable_) return rgba(practice_colours::ink);
+        [[fallthrough]];
     default: {
         QColor faded = rgba(practice_colours::ink);
         faded.setAlphaF(0.38);
@@ -240,7 +254,7 @@ PracticePanel::PracticePanel(PracticeState& state, PracticeLook look, QWidget* p
             if (state_) state_->showMe();
         });
         buttons->addWidget(check_);
-        buttons->addWidget(showMe_);
+        if (!state.setup().openOptions) buttons->addWidget(showMe_);
         buttons->addStretch(1);
         typed->addLayout(buttons);
         answerColumn_->addWidget(typedBox_);
@@ -250,6 +264,15 @@ PracticePanel::PracticePanel(PracticeState& state, PracticeLook look, QWidget* p
     optionsColumn->setContentsMargins(0, 0, 0, 0);
     optionsColumn->setSpacing(0);
     answerColumn_->addWidget(optionsBox_);
+    if (showMe_ && state.setup().openOptions) {
+        // Under the field or the options alike.
+        auto* row = new QHBoxLayout();
+        row->setContentsMargins(0, 0, 0, 0);
+        showMe_->setParent(answerBox_);
+        row->addWidget(showMe_);
+        row->addStretch(1);
+        answerColumn_->addLayout(row);
+    }
 
     verdictGap_ = gap(6);
     verdictGap_->setParent(content);
@@ -284,8 +307,12 @@ void PracticePanel::buildAnswer() {
     clear(optionsColumn);
     options_.clear();
     if (q.isChoice()) {
+        const bool open = state_->setup().openOptions;
         for (const QString& choice : *q.choices) {
-            auto* option = new PracticeOption(choice, optionsBox_);
+            const QString text = open ? QString(QChar(char16_t(u'A' + options_.size()))) + QStringLiteral(".  ") + choice : choice;
+            auto* option = new PracticeOption(text, optionsBox_);
+            option->setPressable(open);
+            option->setFills(look_.rightFill, look_.wrongFill);
             connect(option, &QAbstractButton::clicked, this, [this, choice] {
                 if (state_) state_->pick(choice);
             });
@@ -316,10 +343,14 @@ void PracticePanel::rebuild() {
     if (field_ && field_->text() != state_->typed()) field_->setText(state_->typed());
 
     const auto& picked = state_->picked();
-    for (PracticeOption* option : options_) {
+    const bool open = state_->setup().openOptions;
+    for (qsizetype i = 0; i < options_.size(); ++i) {
+        PracticeOption* option = options_[i];
+        const QString& choice = q.choices && i < q.choices->size() ? q.choices->at(i) : option->text();
         if (!picked) option->setLook(PracticeOption::Look::Open);
-        else if (state_->judge(option->text())) option->setLook(PracticeOption::Look::Right);
-        else if (option->text() == *picked) option->setLook(PracticeOption::Look::WrongPick);
+        else if (open && choice != *picked) option->setLook(PracticeOption::Look::Open);
+        else if (state_->judge(choice)) option->setLook(PracticeOption::Look::Right);
+        else if (choice == *picked) option->setLook(PracticeOption::Look::WrongPick);
         else option->setLook(PracticeOption::Look::Rest);
     }
 
@@ -331,7 +362,7 @@ void PracticePanel::rebuild() {
         QString line;
         if (look_.verdict) line = look_.verdict(*state_);
         else if (*right) line = texts.right.arg(state_->answerText());
-        else if (q.isChoice()) line = texts.wrongPicked.arg(state_->answerText());
+        else if (q.isChoice() && !open) line = texts.wrongPicked.arg(state_->answerText());
         else line = texts.wrongTyped;
         verdict_->setText(line);
         const QColor colour = look_.verdictColour ? look_.verdictColour(*state_)

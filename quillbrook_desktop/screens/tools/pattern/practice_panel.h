@@ -43,6 +43,15 @@ struct PracticeTexts {
     QString answer = QStringLiteral("Answer: %1");
 };
 
+// The colours of the practice views.
+namespace practice_colours {
+inline constexpr QRgb ink = 0xFF0E1233;
+inline constexpr QRgb green = 0xFF05603A;
+inline constexpr QRgb red = 0xFFC01048;
+inline constexpr QRgb rightFill = 0xFFECFDF3;
+inline constexpr QRgb wrongFill = 0xFFFFF1F3;
+} // namespace practice_colours
+
 struct PracticeLook {
     PracticeTexts texts{};
     // A widget under the question text (a figure), made with the panel.
@@ -55,16 +64,11 @@ struct PracticeLook {
     // The answer field's prefix and suffix for a question, in place of no
     // prefix and the question's unit.
     std::function<std::pair<QString, QString>(const PracticeQuestion&)> fieldAffixes{};
+    // The tints of a right and a wrong pick.
+    QRgb rightFill = practice_colours::rightFill;
+    QRgb wrongFill = practice_colours::wrongFill;
 };
 
-// The colours of the practice views.
-namespace practice_colours {
-inline constexpr QRgb ink = 0xFF0E1233;
-inline constexpr QRgb green = 0xFF05603A;
-inline constexpr QRgb red = 0xFFC01048;
-inline constexpr QRgb rightFill = 0xFFECFDF3;
-inline constexpr QRgb wrongFill = 0xFFFFF1F3;
-} // namespace practice_colours
 
 // The answer field: dense, its unit as a suffix inside the box.
 class PracticeField : public QLineEdit {
@@ -95,6 +99,10 @@ public:
     enum class Look { Open, Right, WrongPick, Rest };
     explicit PracticeOption(const QString& text, QWidget* parent = nullptr);
     void setLook(Look look);
+    // An option that stays pressable whatever its look; its text keeps the
+    // ink colour after a wrong pick.
+    void setPressable(bool pressable);
+    void setFills(QRgb right, QRgb wrong);
     Look look() const { return look_; }
     QColor fill() const;
     QColor textColour() const;
@@ -109,6 +117,9 @@ protected:
 
 private:
     Look look_ = Look::Open;
+    bool pressable_ = false;
+    QRgb rightFill_ = practice_colours::rightFill;
+    QRgb wrongFill_ = practice_colours::wrongFill;
 };
 
 // The practise mode's left item: one Panel (padding 16) with the heading

@@ -47,7 +47,7 @@ void PracticeState::showMe() {
 }
 
 bool PracticeState::pick(const QString& option) {
-    if (picked_ || !question_->choices || !question_->choices->contains(option)) return false;
+    if ((picked_ && !setup_.openOptions) || !question_->choices || !question_->choices->contains(option)) return false;
     picked_ = option;
     right_ = judge(option);
     notifyListeners();
@@ -81,8 +81,14 @@ QString PracticeState::theirAnswer() const {
 std::vector<LabReading> PracticeState::labReadings() const {
     const QString practise = lab_ids::kPractise.toString();
     std::vector<LabReading> readings;
+    QString question = question_->text;
+    if (setup_.openOptions && question_->choices) {
+        // The lettered options, one a line, as the panel shows them.
+        for (qsizetype i = 0; i < question_->choices->size(); ++i)
+            question += u'\n' + QString(QChar(char16_t(u'A' + i))) + QStringLiteral(". ") + question_->choices->at(i);
+    }
     readings.push_back({.id = lab_ids::kQuestion.toString(), .label = lab_ids::kQuestionLabel.toString(),
-                        .value = question_->text, .mode = practise, .anchor = questionAnchor_});
+                        .value = question, .mode = practise, .anchor = questionAnchor_});
     if (setup_.questionAnswerReading)
         readings.push_back({.id = lab_ids::kQuestionAnswer.toString(),
                             .label = lab_ids::kQuestionAnswerLabel.toString(),

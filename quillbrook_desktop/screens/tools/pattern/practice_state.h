@@ -48,6 +48,12 @@ struct PracticeSetup {
     // Whether a wrong check shows the working; false: only a right check or
     // "Show me" does.
     bool workingAfterWrong = true;
+    // Whether a choice question's options stay open after a pick: each is
+    // lettered ("A.  …"), can be picked again (the last pick is the
+    // verdict), and only the picked one is tinted; "Show me" stands under
+    // them, a wrong pick reads as a wrong typed answer, and the "question"
+    // reading lists the lettered options on lines of their own.
+    bool openOptions = false;
 };
 
 // Wraps a tool's `random` that returns its question class (PracticeQuestion
@@ -109,8 +115,9 @@ public:
     void check();
     // Shows the working without a verdict.
     void showMe();
-    // Picks an option of a choice question: once per question. False, with
-    // nothing changed, after a pick or for a text that is no option.
+    // Picks an option of a choice question: once per question, unless the
+    // options stay open. False, with nothing changed, after a pick (options
+    // not open) or for a text that is no option.
     bool pick(const QString& option);
     // A question of another kind; the field, pick, verdict and "shown" cleared.
     void nextQuestion();
