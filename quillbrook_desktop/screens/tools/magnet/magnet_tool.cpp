@@ -358,11 +358,13 @@ std::vector<LabReading> MagnetTool::labReadings() const {
     const PowerTransformer t = tf();
     const Transmission send{sendVolts_};
     auto text = [](const QString& s) { return Json(s.toStdString()); };
+    // The picture shows the poles and the circles' sense.
+    QObject* picture = screen_->canvas();
     std::vector<LabReading> readings{
         {.id = QStringLiteral("north_end"), .label = QStringLiteral("North pole of the solenoid"),
-         .value = text(northEndText(source_, fieldOut_)), .mode = kFields},
+         .value = text(northEndText(source_, fieldOut_)), .mode = kFields, .anchor = picture},
         {.id = QStringLiteral("field_direction"), .label = QStringLiteral("Field lines round the wire"),
-         .value = text(circlesText(source_, fieldOut_)), .mode = kFields},
+         .value = text(circlesText(source_, fieldOut_)), .mode = kFields, .anchor = picture},
         {.id = QStringLiteral("force"), .label = QStringLiteral("Force"), .value = text(g(force(), 3) + QStringLiteral(" N")),
          .mode = kForce},
         {.id = QStringLiteral("pushed"), .label = QStringLiteral("Pushed"), .value = text(pushedText(wireOut_, angle_)),
