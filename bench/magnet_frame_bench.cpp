@@ -1,10 +1,9 @@
 // The electromagnetism tool's pictures painted at 1280 × 800 into an image:
 // the fields picture of each source and the force picture, with their lines
 // traced anew on every frame and then taken from the cache, beside an empty
-// frame (the image filled, nothing drawn) painted in the same run. Each
-// result carries "of_budget", its share of a quarter of the 16 ms frame
-// (goal: under 1 for a traced frame), and "of_empty", its time over the
-// empty frame's, so a loaded machine is seen in both.
+// frame (the image filled, nothing drawn) painted in the same run, to which
+// each time is compared. Each result carries "of_budget", its share of a
+// quarter of the 16 ms frame (goal: under 1 for a traced frame).
 
 #include "bench/widgets_bench_main.h"
 #include "quillbrook/ui/fonts.h"
@@ -13,7 +12,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include <chrono>
 
 namespace qb {
 
@@ -22,14 +20,11 @@ namespace {
 constexpr double kBudgetMs = 16.0 / 4;
 const QSizeF kSize(1280, 800);
 
+} // namespace
+
 struct MagnetFixture {
     MagnetFixture() : image(kSize.toSize(), QImage::Format_ARGB32_Premultiplied) {
         loadFonts(fontsDirBesideProgram());
-        // The empty frame's time, measured once before the pictures.
-        const auto start = std::chrono::steady_clock::now();
-        constexpr int kRuns = 200;
-        for (int i = 0; i < kRuns; ++i) emptyFrame();
-        emptyMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kRuns;
     }
     void emptyFrame() {
         image.fill(Qt::white);
@@ -37,7 +32,6 @@ struct MagnetFixture {
         p.setRenderHint(QPainter::Antialiasing);
     }
     QImage image;
-    double emptyMs = 0;
 };
 
 std::unique_ptr<MagnetFixture> fixture;
@@ -45,8 +39,6 @@ std::unique_ptr<MagnetFixture> fixture;
 void counters(benchmark::State& state) {
     state.counters["of_budget"] = benchmark::Counter(double(state.iterations()) * kBudgetMs / 1000,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["of_empty"] = benchmark::Counter(double(state.iterations()) * fixture->emptyMs / 1000,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_EmptyFrame(benchmark::State& state) {

@@ -32,15 +32,6 @@ const QString kDensity = QStringLiteral("density");
 const QString kPressure = QStringLiteral("pressure");
 const QString kUpthrust = QStringLiteral("upthrust");
 
-QWidget* tilesRow(std::initializer_list<QWidget*> tiles) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    for (QWidget* tile : tiles) layout->addWidget(tile, 1);
-    return row;
-}
-
 StyledLabel* note(const QString& text) {
     auto* label = new StyledLabel(text, Qb::small());
     label->setWordWrap(true);
@@ -55,11 +46,6 @@ SliderRow* slider(const QString& label, double value, double min, double max, in
 
 ResultTile* tile(const QString& label, QRgb colour) {
     return new ResultTile(label, {}, std::nullopt, QColor::fromRgba(colour));
-}
-
-void markChosen(QWidget* chips, const QString& name) {
-    if (!chips) return;
-    for (auto* chip : chips->findChildren<QAbstractButton*>()) chip->setChecked(chip->text() == name);
 }
 
 } // namespace

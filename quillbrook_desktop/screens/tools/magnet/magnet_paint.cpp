@@ -21,6 +21,7 @@ constexpr QRgb kBlue = 0xFF2563EB;
 constexpr QRgb kGreen = 0xFF16A34A;
 constexpr QRgb kGrey = 0xFF94A3B8;
 constexpr QRgb kLight = 0xFFCBD5E1;
+constexpr QRgb kSlate = 0xFF475569;
 
 QColor rgba(QRgb c) { return QColor::fromRgba(c); }
 QColor faded(QRgb c, double opacity) {
@@ -196,7 +197,7 @@ void paintTransformer(QPainter& p, const QSizeF& size, const PowerTransformer& t
     p.setPen(Qt::NoPen);
     p.setBrush(rgba(kGrey));
     for (const QRectF& r : layout.bars) p.drawRect(r);
-    p.setPen(QPen(faded(kGrey, 0.35), 1));
+    p.setPen(QPen(faded(kSlate, 0.35), 1));
     p.setBrush(Qt::NoBrush);
     for (const QRectF& r : layout.laminations) p.drawRect(r);
     p.setPen(strokePaint(rgba(kRed), 2.5));

@@ -38,15 +38,6 @@ constexpr double kSendVolts[] = {400, 11000, 33000, 330000};
 
 QString g(double x, int places = 2) { return groupedText(x, places); }
 
-QWidget* tilesRow(std::initializer_list<QWidget*> tiles) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    for (QWidget* tile : tiles) layout->addWidget(tile, 1);
-    return row;
-}
-
 StyledLabel* words(const QString& text, const TextStyle& style) {
     auto* label = new StyledLabel(text, style);
     label->setWordWrap(true);
@@ -73,11 +64,6 @@ QWidget* chipWrap(const QList<QWidget*>& chips) {
         flow->addWidget(chip);
     }
     return wrap;
-}
-
-void markChosen(QWidget* chips, const QString& label) {
-    if (!chips) return;
-    for (auto* chip : chips->findChildren<QAbstractButton*>()) chip->setChecked(chip->text() == label);
 }
 
 std::vector<std::pair<bool, QString>> directions() {

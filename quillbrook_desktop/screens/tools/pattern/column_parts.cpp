@@ -2,10 +2,26 @@
 
 #include "quillbrook_desktop/screens/tools/tool_frame.h"
 
+#include <QAbstractButton>
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace qb {
+
+QWidget* tilesRow(std::initializer_list<QWidget*> tiles) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    for (QWidget* tile : tiles) layout->addWidget(tile, 1);
+    return row;
+}
+
+void markChosen(QWidget* chips, const QString& label) {
+    if (!chips) return;
+    for (auto* chip : chips->findChildren<QAbstractButton*>()) chip->setChecked(chip->text() == label);
+}
 
 QWidget* stackedColumn(std::initializer_list<std::pair<int, QWidget*>> items) {
     auto* box = new QWidget;
