@@ -41,15 +41,6 @@ const QString kMuC = QStringLiteral(" \u03BCC");
 const QString kMuJ = QStringLiteral(" \u03BCJ");
 const QString kTimes = QStringLiteral(" \u00D7 ");
 
-QWidget* tilesRow(std::initializer_list<QWidget*> tiles) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    for (QWidget* tile : tiles) layout->addWidget(tile, 1);
-    return row;
-}
-
 StyledLabel* note(const QString& text, const TextStyle& style = Qb::small()) {
     auto* label = new StyledLabel(text, style);
     label->setWordWrap(true);
@@ -64,11 +55,6 @@ SliderRow* slider(const QString& label, double value, double min, double max, in
 
 ResultTile* tile(const QString& label, QRgb colour) {
     return new ResultTile(label, {}, std::nullopt, QColor::fromRgba(colour));
-}
-
-void markChosen(QWidget* chips, const QString& label) {
-    if (!chips) return;
-    for (auto* chip : chips->findChildren<QAbstractButton*>()) chip->setChecked(chip->text() == label);
 }
 
 // The sign word of a value the electroscope's choices use.
