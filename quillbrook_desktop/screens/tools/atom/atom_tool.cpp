@@ -59,13 +59,7 @@ AtomTool::AtomTool(std::uint64_t seed, QWidget* parent)
     : View(parent), ToolLab(this), isotopes_(isotopeTable().front().isotopes),
       frames_([this](qint64 ms) { onFrame(ms); }) {
     practice_ = new PracticeState(
-        {.next = practiceMaker(&AtomQuestion::random),
-         .check = [](const PracticeQuestion& q, const QString& typed) {
-             return static_cast<const AtomQuestion&>(q).check(typed);
-         },
-         .answerText = [](const PracticeQuestion& q) { return static_cast<const AtomQuestion&>(q).answerText(); },
-         .shortTheirAnswer = true,
-         .questionAnswerReading = false},
+        ownQuestionRules<AtomQuestion>({.shortTheirAnswer = true, .questionAnswerReading = false}),
         seed, this);
     watch(practice_);
 

@@ -52,14 +52,7 @@ ResultTile* tile(const QString& label, QRgb colour) {
 
 DensityTool::DensityTool(std::uint64_t seed, QWidget* parent) : View(parent), ToolLab(this) {
     practice_ = new PracticeState(
-        {.next = practiceMaker(&DensityQuestion::random),
-         .check = [](const PracticeQuestion& q, const QString& typed) {
-             return static_cast<const DensityQuestion&>(q).check(typed);
-         },
-         .answerText = [](const PracticeQuestion& q) { return static_cast<const DensityQuestion&>(q).answerText(); },
-         .shortTheirAnswer = true,
-         .questionAnswerReading = false,
-         .workingAfterWrong = false},
+        ownQuestionRules<DensityQuestion>({.shortTheirAnswer = true, .questionAnswerReading = false, .workingAfterWrong = false}),
         seed, this);
     watch(practice_);
 

@@ -92,14 +92,7 @@ double plainZero(double x) { return x == 0 ? 0.0 : x; }
 
 ElectrostaticsTool::ElectrostaticsTool(std::uint64_t seed, QWidget* parent) : View(parent), ToolLab(this) {
     practice_ = new PracticeState(
-        {.next = practiceMaker(&StaticsQuestion::random),
-         .check = [](const PracticeQuestion& q, const QString& typed) {
-             return static_cast<const StaticsQuestion&>(q).check(typed);
-         },
-         .answerText = [](const PracticeQuestion& q) { return static_cast<const StaticsQuestion&>(q).answerText(); },
-         .shortTheirAnswer = false,
-         .questionAnswerReading = true,
-         .workingAfterWrong = false},
+        ownQuestionRules<StaticsQuestion>({.shortTheirAnswer = false, .questionAnswerReading = true, .workingAfterWrong = false}),
         seed, this);
     watch(practice_);
 

@@ -52,14 +52,7 @@ StyledLabel* wrapped(const QString& text, const TextStyle& style) {
 MotionTool::MotionTool(std::uint64_t seed, QWidget* parent)
     : View(parent), ToolLab(this), frames_([this](qint64 ms) { onFrame(ms); }) {
     practice_ = new PracticeState(
-        {.next = practiceMaker(&MotionQuestion::random),
-         .check = [](const PracticeQuestion& q, const QString& typed) {
-             return static_cast<const MotionQuestion&>(q).check(typed);
-         },
-         .answerText = [](const PracticeQuestion& q) { return static_cast<const MotionQuestion&>(q).answerText(); },
-         .shortTheirAnswer = true,
-         .questionAnswerReading = false,
-         .workingAfterWrong = false},
+        ownQuestionRules<MotionQuestion>({.shortTheirAnswer = true, .questionAnswerReading = false, .workingAfterWrong = false}),
         seed, this);
     watch(practice_);
 

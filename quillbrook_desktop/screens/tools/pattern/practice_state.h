@@ -66,6 +66,17 @@ PracticeSetup::Maker practiceMaker(F random) {
     };
 }
 
+// The setup of a tool whose question class Q draws its own questions
+// (`Q::random`), judges a typed answer (`check`) and writes its answer
+// (`answerText`); `setup` gives the rest.
+template <typename Q>
+PracticeSetup ownQuestionRules(PracticeSetup setup) {
+    setup.next = practiceMaker(&Q::random);
+    setup.check = [](const PracticeQuestion& q, const QString& typed) { return static_cast<const Q&>(q).check(typed); };
+    setup.answerText = [](const PracticeQuestion& q) { return static_cast<const Q&>(q).answerText(); };
+    return setup;
+}
+
 // The practise mode's state: the question, the typed answer, the pick, the
 // verdict and whether the working was asked for, and the lab pieces that
 // read and drive them. Every change notifies, so the tool and its practice

@@ -98,12 +98,7 @@ WavesTool::WavesTool(std::uint64_t seed, TickerFactory tickers, const Clock* clo
     : View(parent), ToolLab(this), frames_([this](qint64 ms) { onFrame(ms); }) {
     if (tickers || clock) frames_.setSources(std::move(tickers), clock);
     practice_ = new PracticeState(
-        {.next = practiceMaker(&WaveQuestion::random),
-         .check = [](const PracticeQuestion& q, const QString& typed) { return static_cast<const WaveQuestion&>(q).check(typed); },
-         .answerText = [](const PracticeQuestion& q) { return static_cast<const WaveQuestion&>(q).answerText(); },
-         .shortTheirAnswer = true,
-         .questionAnswerReading = false,
-         .workingAfterWrong = false},
+        ownQuestionRules<WaveQuestion>({.shortTheirAnswer = true, .questionAnswerReading = false, .workingAfterWrong = false}),
         seed, this);
     watch(practice_);
 
