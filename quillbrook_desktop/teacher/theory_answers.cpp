@@ -7,8 +7,11 @@
 namespace qb {
 
 QList<TheoryGroup> theoryAnswers(TeacherApp& app, const TAssessment& assessment) {
-    const QList<TResult> handIns = app.results(assessment.uuid);
-    const Roster roster = app.roster();
+    return theoryAnswers(app, assessment, app.results(assessment.uuid));
+}
+
+QList<TheoryGroup> theoryAnswers(TeacherApp& app, const TAssessment& assessment, const QList<TResult>& handIns) {
+    std::optional<Roster> roster; // read only when a theory question has answers to name
     QList<TheoryGroup> groups;
     for (qsizetype i = 0; i < assessment.questions.size(); ++i) {
         const QuestionRef& ref = assessment.questions[i];
@@ -20,7 +23,8 @@ QList<TheoryGroup> theoryAnswers(TeacherApp& app, const TAssessment& assessment)
             for (const TAnswer& answer : handIn.answers) {
                 if (answer.ref != ref || !answer.answerId) continue;
                 const AnswerMark mark = app.markOf(answer.answerId, answer.feedback, answer.marks);
-                const std::optional<RosterStudent> student = roster.student(handIn.studentId);
+                if (!roster) roster = app.roster();
+                const std::optional<RosterStudent> student = roster->student(handIn.studentId);
                 group.answers << TheoryAnswer{*answer.answerId, mark.feedback, mark.local, mark.marks,
                                               student ? student->name
                                                       : QStringLiteral("Student %1").arg(handIn.studentId),

@@ -35,6 +35,9 @@ struct TheoryGroup {
 // on this computer and answers without an id are passed over; every
 // attempt counts as its own hand-in. Reads only, never fails on missing data.
 QList<TheoryGroup> theoryAnswers(TeacherApp& app, const TAssessment& assessment);
+// The same, from the assessment's hand-ins already read (app.results), so a
+// caller that holds them does not read them again.
+QList<TheoryGroup> theoryAnswers(TeacherApp& app, const TAssessment& assessment, const QList<TResult>& handIns);
 
 // How many of those answers still wait for a mark.
 qint64 waitingToMark(TeacherApp& app, const TAssessment& assessment);

@@ -95,25 +95,35 @@ Chip::Chip(QString text, QColor fill, QColor ink, QString icon, QWidget* parent)
     followTextScale(this);
 }
 
-QSize Chip::sizeHint() const {
-    const QSizeF t = pillText({}).measure(text_);
-    const double iconPart = icon_.isEmpty() ? 0 : kChipIcon + kChipGap;
-    return ceilSize(t.width() + iconPart + 2 * kPillPadH, std::max(t.height(), icon_.isEmpty() ? 0 : kChipIcon) +
+QSize Chip::sizeHint() const { return sizeFor(text_, icon_); }
+
+QSize Chip::sizeFor(const QString& text, const QString& icon) {
+    const QSizeF t = pillText({}).measure(text);
+    const double iconPart = icon.isEmpty() ? 0 : kChipIcon + kChipGap;
+    return ceilSize(t.width() + iconPart + 2 * kPillPadH, std::max(t.height(), icon.isEmpty() ? 0 : kChipIcon) +
                                                              2 * kPillPadV);
 }
 
 void Chip::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    paintPill(p, rect(), fill_);
-    const TextStyle style = pillText(ink_);
-    const QSizeF t = style.measure(text_);
-    const double iconPart = icon_.isEmpty() ? 0 : kChipIcon + kChipGap;
-    double x = (width() - t.width() - iconPart) / 2;
-    if (!icon_.isEmpty()) {
-        paintIcon(p, QRectF(x, (height() - kChipIcon) / 2, kChipIcon, kChipIcon), icon_, ink_);
+    paint(p, rect(), text_, fill_, ink_, icon_);
+}
+
+void Chip::paint(QPainter& p, const QRectF& rect, const QString& text, const QColor& fill, const QColor& ink,
+                 const QString& icon) {
+    p.save();
+    paintPill(p, rect, fill);
+    const TextStyle style = pillText(ink);
+    const QSizeF t = style.measure(text);
+    const double iconPart = icon.isEmpty() ? 0 : kChipIcon + kChipGap;
+    double x = rect.x() + (rect.width() - t.width() - iconPart) / 2;
+    const double middle = rect.y() + rect.height() / 2;
+    if (!icon.isEmpty()) {
+        paintIcon(p, QRectF(x, middle - kChipIcon / 2, kChipIcon, kChipIcon), icon, ink);
         x += iconPart;
     }
-    style.draw(p, QPointF(x, (height() - t.height()) / 2), text_);
+    style.draw(p, QPointF(x, middle - t.height() / 2), text);
+    p.restore();
 }
 
 // ---- Kbd ------------------------------------------------------------------

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class QPainter;
+
 namespace qb {
 
 // The small painted labels: a mastery pill, a chip, a key cap. Each is as
@@ -62,6 +64,11 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+    // A chip's size and look without a widget, for views that paint many.
+    static QSize sizeFor(const QString& text, const QString& icon = {});
+    static void paint(QPainter& painter, const QRectF& rect, const QString& text, const QColor& fill, const QColor& ink,
+                      const QString& icon = {});
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -12,6 +12,7 @@
 #include "quillbrook_desktop/teacher/pages/marking/marking_page.h"
 #include "quillbrook_desktop/teacher/pages/results/result_tables.h"
 #include "quillbrook_desktop/teacher/pages/results/student_answers_page.h"
+#include "quillbrook_desktop/teacher/pages/results/student_rows.h"
 #include "quillbrook_desktop/teacher/question_records.h"
 #include "quillbrook_desktop/teacher/shell/teacher_nav.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
@@ -242,7 +243,7 @@ ResultsView::ResultsView(TeacherApp& app, TAssessment assessment, QWidget* paren
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    column->addWidget(header());
+    column->addWidget(header(roster, stored));
 
     // The four figures.
     QList<double> scores;
@@ -296,7 +297,7 @@ ResultsView::ResultsView(TeacherApp& app, TAssessment assessment, QWidget* paren
     arrange();
 }
 
-QWidget* ResultsView::header() {
+QWidget* ResultsView::header(const Roster& roster, const QList<TResult>& stored) {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -310,7 +311,6 @@ QWidget* ResultsView::header() {
     auto* title = label(assessment_.title, Qb::h2(), "resultsTitle");
     title->setWordWrap(true);
     column->addWidget(title);
-    const Roster roster = app_.roster();
     QString line = app_.subjectName(assessment_.subjectId) + QStringLiteral(" · ") + targetLabel(assessment_, roster) +
                    QStringLiteral(" · ") + assessment_.termLabel();
     if (assessment_.seasonId) line += QStringLiteral(", ") + app_.seasonName(assessment_.seasonId);
@@ -324,7 +324,7 @@ QWidget* ResultsView::header() {
     const bool canMark = app_.canMark(assessment_);
     const bool any = !ranked_.isEmpty();
     QPointer<ResultsView> self(this);
-    const QList<TheoryGroup> theory = canMark ? theoryAnswers(app_, assessment_) : QList<TheoryGroup>();
+    const QList<TheoryGroup> theory = canMark ? theoryAnswers(app_, assessment_, stored) : QList<TheoryGroup>();
     if (!theory.isEmpty()) {
         // What waitingToMark counts, from the groups already read.
         qint64 waiting = 0;
@@ -404,74 +404,56 @@ QWidget* ResultsView::studentList(const Roster& roster, const QList<TResult>& st
         const auto cls = roster.classOf(*s->classId);
         return cls ? cls->name : QString();
     };
+    QHash<qint64, int> kept; // hand-ins stored per student
+    for (const TResult& r : stored) ++kept[r.studentId];
     QSet<qint64> sat;
-    QPointer<ResultsView> self(this);
-    for (const TResult& r : ranked_) {
+    QList<StudentRow> rows;
+    rows.reserve(ranked_.size());
+    for (qsizetype i = 0; i < ranked_.size(); ++i) {
+        const TResult& r = ranked_[i];
         sat.insert(r.studentId);
         const std::optional<RosterStudent> student = roster.student(r.studentId);
-        auto* content = new QWidget;
-        auto* row = new QHBoxLayout(content);
-        row->setContentsMargins(8, 8, 8, 8);
-        row->setSpacing(8);
-        auto* who = new QWidget;
-        auto* whoRow = new QHBoxLayout(who);
-        whoRow->setContentsMargins(0, 0, 0, 0);
-        whoRow->setSpacing(6);
-        auto* name = label(student ? student->name : QStringLiteral("Student %1").arg(r.studentId),
-                           Qb::text(QColor::fromRgba(palette::ink)), "studentName");
-        name->setElide(Qt::ElideRight);
-        whoRow->addWidget(name, 1);
-        if (r.late) {
-            auto* late = new Chip(QStringLiteral("late"), QColor::fromRgba(kAmberFill), QColor::fromRgba(kAmberInk));
-            late->setObjectName(QStringLiteral("lateChip"));
-            whoRow->addWidget(late);
-        }
-        if (!ownNotes(r).isEmpty()) {
-            auto* note = new Chip(QStringLiteral("note"), QColor::fromRgba(kBlueFill),
-                                  QColor::fromRgba(palette::primary), QStringLiteral("info"));
-            note->setObjectName(QStringLiteral("noteChip"));
-            note->setToolTip(r.notes.join(QLatin1Char('\n')));
-            whoRow->addWidget(note);
-        }
-        if (const int more = moreKept(stored, r.studentId); more >= 1)
-            whoRow->addWidget(label(QStringLiteral("%1 more kept").arg(more), Qb::small(), "moreKept"));
-        auto* score = label(scorePercent(r.score), Qb::text(QColor::fromRgba(palette::ink)).withWeight(700), "studentScore");
-        addCells(row, {who, label(className(student), Qb::small(), "studentClass"), score,
-                       label(rightText(r), Qb::small(), "studentRight")});
-        row->addWidget(new Icon(QStringLiteral("chevron_right"), 18, QColor::fromRgba(palette::hint)));
-        const TResult opened = r;
-        auto* tap = new HoverLift(content, [self, opened] {
-            if (self) self->openAnswers(opened);
-        }, 0, 8);
-        tap->setObjectName(QStringLiteral("studentRow"));
-        column->addWidget(tap);
+        StudentRow row;
+        row.result = int(i);
+        row.name = student ? student->name : QStringLiteral("Student %1").arg(r.studentId);
+        row.className = className(student);
+        row.score = scorePercent(r.score);
+        row.right = rightText(r);
+        row.late = r.late;
+        if (!ownNotes(r).isEmpty()) row.notes = r.notes.join(QLatin1Char('\n'));
+        row.moreKept = kept.value(r.studentId) - 1;
+        rows.append(std::move(row));
     }
     int notSat = 0;
     for (const RosterStudent& s : targetsOf(assessment_, roster)) {
         if (sat.contains(s.id)) continue;
         if (++notSat > 30) break;
-        auto* content = new QWidget;
-        content->setObjectName(QStringLiteral("notSatRow"));
-        auto* row = new QHBoxLayout(content);
-        row->setContentsMargins(8, 8, 32, 8);
-        row->setSpacing(8);
-        auto* name = label(s.name, Qb::text(QColor::fromRgba(palette::muted)), "studentName");
-        name->setElide(Qt::ElideRight);
-        row->addWidget(name, 5);
-        row->addWidget(label(className(s), Qb::small(), "studentClass"), 3);
-        row->addWidget(label(QStringLiteral("Not sat yet"), Qb::small(QColor::fromRgba(palette::hint)), "notSat"), 4);
-        column->addWidget(content);
+        StudentRow row;
+        row.sat = false;
+        row.name = s.name;
+        row.className = className(s);
+        rows.append(std::move(row));
     }
+    auto* list = new StudentRows(std::move(rows));
+    connect(list, &StudentRows::opened, this, [this](int result) {
+        if (result >= 0 && result < ranked_.size()) openAnswers(ranked_[result]);
+    });
+    column->addWidget(list);
     auto* panel = new Panel(inner, QMargins(8, 10, 8, 10));
     panel->setObjectName(QStringLiteral("studentList"));
     return panel;
+}
+
+const TQuestion* ResultsView::localQuestion(const QString& uuid) {
+    auto it = questions_.find(uuid);
+    if (it == questions_.end()) it = questions_.insert(uuid, app_.question(uuid));
+    return *it ? &**it : nullptr;
 }
 
 QWidget* ResultsView::topicsSection(const QHash<qint64, Question>& pack) {
     QHash<qint64, QString> names;
     if (app_.bank())
         for (const TopicInfo& t : app_.bank()->topics(assessment_.subjectId)) names.insert(t.id, t.name);
-    TeacherApp& app = app_;
     const QList<TopicTally> topics = tallyTopics(ranked_, [&](const QuestionRef& ref) -> QStringList {
         QStringList out;
         if (ref.id) {
@@ -479,7 +461,8 @@ QWidget* ResultsView::topicsSection(const QHash<qint64, Question>& pack) {
                 for (qint64 id : it->topicIds)
                     if (names.contains(id)) out.append(names.value(id));
         } else if (ref.uuid) {
-            if (const auto q = app.question(*ref.uuid); q && q->topic && !q->topic->isEmpty()) out.append(*q->topic);
+            if (const TQuestion* q = localQuestion(*ref.uuid); q && q->topic && !q->topic->isEmpty())
+                out.append(*q->topic);
         }
         return out;
     });
@@ -546,7 +529,7 @@ QWidget* ResultsView::itemRows(const QHash<qint64, Question>& pack) {
         if (ref.id) {
             if (const auto it = pack.constFind(*ref.id); it != pack.constEnd()) stem = it->stemQbm;
         } else if (ref.uuid) {
-            if (const auto q = app_.question(*ref.uuid)) stem = q->stem;
+            if (const TQuestion* q = localQuestion(*ref.uuid)) stem = q->stem;
         }
         auto* text = new QbmView(stem ? withoutPictureLines(*stem) : QStringLiteral("Not on this computer"));
         text->setObjectName(QStringLiteral("itemText"));

@@ -4,6 +4,7 @@
 #include "quillbrook/practice/question.h"
 #include "quillbrook_desktop/teacher/assessment_records.h"
 #include "quillbrook_desktop/teacher/material_records.h"
+#include "quillbrook_desktop/teacher/question_records.h"
 
 #include <QHash>
 #include <QList>
@@ -86,15 +87,19 @@ protected:
 
 private:
     void arrange();
-    QWidget* header();
+    QWidget* header(const Roster& roster, const QList<TResult>& stored);
     QWidget* studentList(const Roster& roster, const QList<TResult>& stored);
     QWidget* topicsSection(const QHash<qint64, Question>& pack);
     QWidget* itemRows(const QHash<qint64, Question>& pack);
+    // The teacher's own question, read once for the view's life; the
+    // pointer holds until the next call.
+    const TQuestion* localQuestion(const QString& uuid);
     QCoro::Task<void> openLink(const QString& busy, const QString& failed, bool slips);
 
     TeacherApp& app_;
     TAssessment assessment_;
     QList<TResult> ranked_;
+    QHash<QString, std::optional<TQuestion>> questions_;
     QList<StatTile*> tiles_;
     QWidget* tileBox_ = nullptr;
     QGridLayout* tileGrid_ = nullptr;

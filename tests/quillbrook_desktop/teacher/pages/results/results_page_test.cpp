@@ -1,5 +1,6 @@
 // The results page: listing, figures, rows, buttons, actions and analyses.
 #include "quillbrook_desktop/teacher/pages/results/results_page.h"
+#include "quillbrook_desktop/teacher/pages/results/student_rows.h"
 #include "quillbrook_desktop/teacher/views/teacher_marks.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/file_chooser.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,7 @@ protected:
         return page;
     }
     ResultsView* view() const { return page->results(); }
+    StudentRows* studentRows() const { return view()->findChild<StudentRows*>("studentRows"); }
     template <class W = QWidget>
     W* find(const char* name) const {
         return view()->findChild<W*>(name);
@@ -162,14 +165,15 @@ TEST_F(ResultsPageTest, ListsAssessmentsWithHandInsAndShowsTheFirst) {
     EXPECT_EQ(find<StatTile>("highestTile")->value(), "63%");
     EXPECT_EQ(find<StatTile>("lowestTile")->value(), "50%");
 
-    EXPECT_EQ(texts("studentName"), (QStringList{"Bola Ade", "Ada Obi", "Chidi Eze"}));
-    EXPECT_EQ(texts("studentRight"), (QStringList{"12.5/25 · 2 to mark", "2/3"}));
-    EXPECT_EQ(texts("notSat"), QStringList{"Not sat yet"});
-    EXPECT_EQ(texts("moreKept"), QStringList{"1 more kept"});
-    const QList<Chip*> notes = view()->findChildren<Chip*>("noteChip");
-    ASSERT_EQ(notes.size(), 1); // Ada's only note is the late one
-    EXPECT_EQ(notes.first()->toolTip(), "Handed in late\nPhone rang");
-    EXPECT_EQ(view()->findChildren<Chip*>("lateChip").size(), 2);
+    // Bola, then Ada (her counted hand-in, one more kept), then Chidi who has not sat.
+    QStringList rows;
+    for (const StudentRow& r : studentRows()->rows())
+        rows << QStringList{r.name, r.className, r.score, r.right, r.late ? "late" : "", r.notes,
+                            QString::number(r.moreKept), r.sat ? "sat" : "not sat"}
+                    .join('|');
+    EXPECT_EQ(rows, (QStringList{"Bola Ade|JSS 1A|63%|12.5/25 · 2 to mark|late|Handed in late\nPhone rang|0|sat",
+                                 "Ada Obi|JSS 1A|50%|2/3|late||1|sat", // her only note is the late one
+                                 "Chidi Eze|JSS 1B|||||0|not sat"}));
 
     // q1 wrong twice with B, the theory answer unmarked, q2 right once of two.
     EXPECT_EQ(texts("itemShare"), (QStringList{"0%", "0%", "50%"}));
@@ -190,6 +194,50 @@ TEST_F(ResultsPageTest, ListsAssessmentsWithHandInsAndShowsTheFirst) {
     EXPECT_DOUBLE_EQ(bands->shownHeight(0), 4);
 }
 
+TEST_F(ResultsPageTest, AStudentRowOpensTheirAnswersByPointerOrKeyboard) {
+    open();
+    page->choose("a1");
+    host.settle();
+    StudentRows* list = studentRows();
+    ASSERT_TRUE(list);
+    PageStack* stack = host.stack;
+    const auto openedTitle = [&]() -> QString {
+        if (stack->depth() != 2) return QString("depth %1").arg(stack->depth());
+        auto* title = stack->top()->findChild<StyledLabel*>("answersTitle");
+        return title ? title->text() : QString("no title");
+    };
+    const auto back = [&] {
+        stack->pop();
+        host.settle();
+    };
+
+    // The note chip alone carries the notes; Chidi's row opens nothing.
+    EXPECT_EQ(list->toolTipAt(list->partsOf(0).note.center()), "Handed in late\nPhone rang");
+    EXPECT_EQ(list->toolTipAt(list->partsOf(0).name.center()), "");
+    EXPECT_TRUE(list->partsOf(1).note.isEmpty());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->partsOf(2).row.center());
+    host.settle();
+    EXPECT_EQ(stack->depth(), 1);
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->partsOf(1).name.center());
+    host.settle();
+    EXPECT_TRUE(openedTitle().startsWith("Ada Obi")) << openedTitle().toStdString();
+    back();
+
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
+    host.settle();
+    EXPECT_TRUE(openedTitle().startsWith("Bola Ade")) << openedTitle().toStdString();
+    back();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Space);
+    host.settle();
+    EXPECT_TRUE(openedTitle().startsWith("Ada Obi")) << openedTitle().toStdString();
+}
+
 TEST_F(ResultsPageTest, AnAssessmentNobodyHandedInYetShowsDashesAndTheTargets) {
     Json roster = test::TeacherViewHost::rosterJson();
     for (int i = 0; i < 35; ++i)
@@ -202,7 +250,8 @@ TEST_F(ResultsPageTest, AnAssessmentNobodyHandedInYetShowsDashesAndTheTargets) {
     EXPECT_EQ(find<StatTile>("satTile")->value(), "0");
     for (const char* tile : {"averageTile", "highestTile", "lowestTile"})
         EXPECT_EQ(find<StatTile>(tile)->value(), "—") << tile;
-    EXPECT_EQ(texts("notSat").size(), 30);
+    EXPECT_EQ(studentRows()->rows().size(), 30);
+    for (const StudentRow& r : studentRows()->rows()) EXPECT_FALSE(r.sat) << r.name.toStdString();
     EXPECT_EQ(shownButtons(), (QStringList{"releaseResults", "saveCsv(off)", "printSlips(off)", "printPaper",
                                            "parentsSms(off)"}));
     EXPECT_FALSE(find("topicsSection"));
