@@ -7,6 +7,7 @@
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/results/results_page.h"
+#include "quillbrook_desktop/teacher/pages/results/student_rows.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "testkit/teacher_records.h"
@@ -88,6 +89,8 @@ void BM_ResultsViewBuild(benchmark::State& state) {
         auto* view = new qb::ResultsView(*fixture->app, fixture->assessment, fixture->host.get());
         benchmark::DoNotOptimize(view);
         if (view->ranked().size() != kHandIns) state.SkipWithError("not every hand-in is ranked");
+        const auto* rows = view->findChild<qb::StudentRows*>();
+        if (!rows || rows->rows().size() != kHandIns) state.SkipWithError("not every hand-in has its row");
         delete view;
     }
 }

@@ -237,19 +237,27 @@ QList<QuestionRef> questionsWeakestFirst(const QList<QuestionRef>& questions,
 QList<TopicTally> tallyTopics(const QList<TResult>& ranked,
                               const std::function<QStringList(const QuestionRef&)>& topicsOf) {
     QList<TopicTally> topics;
-    QHash<QuestionRef, QStringList> known;
+    QHash<QString, qsizetype> place; // a topic's place in topics
+    // Per question, the places of its topics (a topic named twice counts twice).
+    QHash<QuestionRef, QList<qsizetype>> known;
     for (const TResult& r : ranked) {
         for (const TAnswer& a : r.answers) {
-            auto names = known.constFind(a.ref);
-            if (names == known.constEnd()) names = known.insert(a.ref, topicsOf(a.ref));
-            for (const QString& name : *names) {
-                auto t = std::find_if(topics.begin(), topics.end(), [&](const TopicTally& x) { return x.name == name; });
-                if (t == topics.end()) {
-                    topics.append({name, 0, 0});
-                    t = topics.end() - 1;
+            auto at = known.constFind(a.ref);
+            if (at == known.constEnd()) {
+                QList<qsizetype> places;
+                for (const QString& name : topicsOf(a.ref)) {
+                    auto found = place.constFind(name);
+                    if (found == place.constEnd()) {
+                        found = place.insert(name, topics.size());
+                        topics.append({name, 0, 0});
+                    }
+                    places.append(*found);
                 }
-                ++t->all;
-                if (a.correct) ++t->right;
+                at = known.insert(a.ref, places);
+            }
+            for (qsizetype i : *at) {
+                ++topics[i].all;
+                if (a.correct) ++topics[i].right;
             }
         }
     }
