@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/accounts/account_manager.h"
 #include "quillbrook_desktop/teacher/pages/results/results_page.h"
 #include "quillbrook_desktop/teacher/pages/results/student_answers_page.h"
+#include "quillbrook_desktop/teacher/pages/results/student_rows.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
 #include "quillbrook_desktop/widgets/file_chooser.h"
@@ -15,9 +16,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QHoverEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -58,6 +62,18 @@ void resultsScenes(ScreensContext& c) {
               QStringLiteral("the results page"));
     c.pause(900);
     c.saveBothSizes(QStringLiteral("teacher-results"));
+
+    // The student list, scrolled into view, the pointer over the first row.
+    auto* body = page->findChild<QScrollArea*>(QStringLiteral("resultsBody"));
+    auto* rows = page->results()->findChild<qb::StudentRows*>();
+    if (!body || !rows) throw SceneFailed("the student list is not shown");
+    body->ensureWidgetVisible(rows, 0, 60);
+    const QPoint over = rows->partsOf(0).name.center();
+    QHoverEvent hover(QEvent::HoverEnter, over, rows->viewport()->mapToGlobal(QPointF(over)), QPointF(-1, -1));
+    QCoreApplication::sendEvent(rows->viewport(), &hover);
+    c.pause(300);
+    c.save(QStringLiteral("teacher-results-students"));
+    body->verticalScrollBar()->setValue(0);
 
     // Releasing asks first while theory answers wait; the teacher holds back.
     button(c, page, "releaseResults")->click();
