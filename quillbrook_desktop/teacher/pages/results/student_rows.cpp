@@ -224,6 +224,7 @@ StudentRows::StudentRows(QList<StudentRow> rows, QWidget* parent) : QListView(pa
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
+    setResizeMode(QListView::Adjust);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setItemDelegate(new RowsPainter(this));
     setModel(new RowsModel(rows_, this));
