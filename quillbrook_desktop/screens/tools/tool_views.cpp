@@ -23,6 +23,8 @@
 #include "quillbrook_desktop/screens/tools/periodic/periodic_tool.h"
 #include "quillbrook_desktop/screens/tools/projectile/projectile_paint.h"
 #include "quillbrook_desktop/screens/tools/projectile/projectile_tool.h"
+#include "quillbrook_desktop/screens/tools/rates/rates_paint.h"
+#include "quillbrook_desktop/screens/tools/rates/rates_tool.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
 #include "quillbrook_desktop/screens/tools/units_tool.h"
 #include "quillbrook_desktop/screens/tools/motion/motion_paint.h"
@@ -56,6 +58,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("electrostatics"), [] { return new electrostatics::ElectrostaticsTool; },
          &electrostatics::drawElectrostaticsTile},
         {QStringLiteral("magnet"), [] { return new magnet::MagnetTool; }, &magnet::drawMagnetTile},
+        {QStringLiteral("rates"), [] { return new rates::RatesTool; }, &rates::drawRatesTile},
     };
     return views;
 }
