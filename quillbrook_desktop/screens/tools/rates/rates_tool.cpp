@@ -185,6 +185,13 @@ void RatesTool::startOrPause() {
     changed();
 }
 
+void RatesTool::setTime(double seconds) {
+    frames_.stop();
+    time_ = safeClamp(seconds, 0, kRunSeconds);
+    fillRun();
+    changed();
+}
+
 void RatesTool::keep() {
     if (kept_.size() >= kMostKept) return;
     kept_.push_back(now());

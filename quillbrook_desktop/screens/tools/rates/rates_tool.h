@@ -68,6 +68,8 @@ public:
     // Starts (from 0 once finished) or pauses; without motion a start jumps
     // to the end at once.
     void startOrPause();
+    // Shows the run stopped at this time, 0 … 300 s (tests and scenes).
+    void setTime(double seconds);
     // Keeps the current curve while fewer than three are kept.
     void keep();
     void clearKept();
