@@ -28,6 +28,15 @@ void ToolCanvas::paintEvent(QPaintEvent*) {
     painter_(painter, QRectF(rect()));
 }
 
+ToolCanvas::Painter areaPainter(std::function<void(QPainter&, const QSizeF&)> paint) {
+    return [paint = std::move(paint)](QPainter& painter, const QRectF& area) {
+        painter.save();
+        painter.translate(area.topLeft());
+        paint(painter, area.size());
+        painter.restore();
+    };
+}
+
 namespace {
 QScrollArea* scrollColumn(const QList<QWidget*>& items, QWidget* head) {
     auto* area = new QScrollArea();

@@ -39,6 +39,10 @@ private:
     Painter painter_;
 };
 
+// A canvas painter from a drawing that paints from its own origin at a
+// given size: the painter is moved to the area's top-left corner around it.
+ToolCanvas::Painter areaPainter(std::function<void(QPainter&, const QSizeF&)> paint);
+
 // One page of a tool.
 struct ToolMode {
     QString name;   // the "mode" option's value

@@ -89,14 +89,6 @@ RatesTool::RatesTool(std::uint64_t seed, TickerFactory tickers, const Clock* clo
     texts.waiting = QStringLiteral("The working appears here once you have the answer, or ask to be shown.");
     texts.waitingChoice = texts.waiting;
     const PracticeLook look{.texts = texts, .rightFill = 0xFFDCFCE7, .wrongFill = 0xFFFFE4E6};
-    const auto canvas = [](auto paint) {
-        return [paint](QPainter& p, const QRectF& r) {
-            p.save();
-            p.translate(r.topLeft());
-            paint(p, r.size());
-            p.restore();
-        };
-    };
     screen_ = new ToolScreen(
         {.title = QStringLiteral("Rates and equilibrium"),
          .subtitle = QStringLiteral(
@@ -106,15 +98,15 @@ RatesTool::RatesTool(std::uint64_t seed, TickerFactory tickers, const Clock* clo
          .modes = {{.name = kRates,
                     .label = QStringLiteral("Rates"),
                     .left = [this] { return ratesLeft(); },
-                    .paint = canvas([this](QPainter& p, QSizeF size) { paintRates(p, size, now(), time_, kept_, &layers_); })},
+                    .paint = areaPainter([this](QPainter& p, const QSizeF& size) { paintRates(p, size, now(), time_, kept_, &layers_); })},
                    {.name = kEnergy,
                     .label = QStringLiteral("Energy"),
                     .left = [this] { return energyLeft(); },
-                    .paint = canvas([this](QPainter& p, QSizeF size) { paintEnergy(p, size, energy_); })},
+                    .paint = areaPainter([this](QPainter& p, const QSizeF& size) { paintEnergy(p, size, energy_); })},
                    {.name = kEquilibrium,
                     .label = QStringLiteral("Equilibria"),
                     .left = [this] { return equilibriumLeft(); },
-                    .paint = canvas([this](QPainter& p, QSizeF size) {
+                    .paint = areaPainter([this](QPainter& p, const QSizeF& size) {
                         paintEquilibrium(p, size, equilibrium(), history_.position);
                     })},
                    practiseMode(*practice_, look, texts)},
