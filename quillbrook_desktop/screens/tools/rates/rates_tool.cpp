@@ -327,6 +327,11 @@ QList<QWidget*> RatesTool::equilibriumLeft() {
 }
 
 void RatesTool::rebuild() {
+    if (frames_.running() && !PrefsScope::motionIfProvided(this)) {
+        // Motion turned off mid-run: the run is over at once.
+        frames_.stop();
+        time_ = kRunSeconds;
+    }
     fill();
     screen_->refresh();
 }

@@ -102,8 +102,13 @@ TEST(RatesTool, TheRunPlaysThreeHundredSecondsInEightOnTheClock) {
     EXPECT_FALSE(s.tool().running());
     EXPECT_DOUBLE_EQ(s.tool().time(), 0) << "new conditions rewind";
 
+    s.press("start");
+    s.frame(800);
     prefs.get()->update({.animations = false});
     s.settle();
+    EXPECT_FALSE(s.tool().running());
+    EXPECT_DOUBLE_EQ(s.tool().time(), 300) << "motion turned off ends a running reaction";
+    s.set("temp", 40);
     s.press("start");
     EXPECT_FALSE(s.tool().running());
     EXPECT_DOUBLE_EQ(s.tool().time(), 300) << "without motion the run is over at once";
