@@ -16,6 +16,10 @@
 #include "quillbrook_desktop/screens/tools/magnet/magnet_tool.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_art.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_tool.h"
+#include "quillbrook_desktop/screens/tools/gas/gas_paint.h"
+#include "quillbrook_desktop/screens/tools/gas/gas_tool.h"
+#include "quillbrook_desktop/screens/tools/heat/heat_paint.h"
+#include "quillbrook_desktop/screens/tools/heat/heat_tool.h"
 #include "quillbrook_desktop/screens/tools/machines/machines_tool.h"
 #include "quillbrook_desktop/screens/tools/map/map_tool.h"
 #include "quillbrook_desktop/screens/tools/molar/molar_tool.h"
@@ -59,6 +63,8 @@ const std::vector<ToolView>& toolViews() {
          &electrostatics::drawElectrostaticsTile},
         {QStringLiteral("magnet"), [] { return new magnet::MagnetTool; }, &magnet::drawMagnetTile},
         {QStringLiteral("rates"), [] { return new rates::RatesTool; }, &rates::drawRatesTile},
+        {QStringLiteral("heat"), [] { return new heat::HeatTool; }, &heat::drawHeatTile},
+        {QStringLiteral("gas"), [] { return new gas::GasTool; }, &gas::drawGasTile},
     };
     return views;
 }
