@@ -1,0 +1,77 @@
+// One frame of the gas-laws tool's drawing and of the heat lab's curve part
+// way through the heating, at 1280 × 800, painted into an image. The gas
+// frame steps its 40 particles by one 16 ms frame per iteration; the curve
+// frame moves the heat supplied on by one frame of its 10-second run.
+// BM_EmptyFrame paints an empty frame of the same size in the same run (the
+// floor under every drawing). The "budget" counter is the frame's share of
+// a 16 ms frame; the goal is under 4 ms, a share of 0.25.
+
+#include "bench/widgets_bench_main.h"
+#include "quillbrook/ui/fonts.h"
+#include "quillbrook_desktop/screens/tools/gas/gas_paint.h"
+#include "quillbrook_desktop/screens/tools/heat/heat_paint.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <chrono>
+#include <functional>
+
+namespace qb {
+
+struct HeatGasFixture {
+    HeatGasFixture() : image(1280, 800, QImage::Format_ARGB32_Premultiplied) { loadFonts(fontsDirBesideProgram()); }
+    QImage image;
+};
+
+std::unique_ptr<HeatGasFixture> fixture;
+
+void runFrames(benchmark::State& state, const std::function<void(QPainter&, const QSizeF&)>& paint) {
+    using Clock = std::chrono::steady_clock;
+    QImage& image = fixture->image;
+    const QSizeF size(image.size());
+    Clock::duration spent{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            paint(p, size);
+        }
+        spent += Clock::now() - start;
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    const double msPerFrame = std::chrono::duration<double, std::milli>(spent).count() / double(state.iterations());
+    state.counters["ms"] = msPerFrame;
+    state.counters["budget"] = msPerFrame / 16.0;
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+    runFrames(state, [](QPainter&, const QSizeF&) {});
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
+
+void BM_GasFrame(benchmark::State& state) {
+    auto particles = gas::startingParticles();
+    const gas::Gas g = gas::gasOf(gas::GasLaw::general, 0.8, 450);
+    runFrames(state, [&](QPainter& p, const QSizeF& s) {
+        gas::stepParticles(particles, 0.016, g.temperature);
+        gas::paintGas(p, s, g, gas::GasLaw::general, particles);
+    });
+}
+BENCHMARK(BM_GasFrame)->Unit(benchmark::kMillisecond);
+
+void BM_CurveFrame(benchmark::State& state) {
+    const auto stages = heat::heatingCurve(0.5, -20, 120);
+    double supplied = 0.55;  // in the boiling: flame, bubbles and steam
+    runFrames(state, [&](QPainter& p, const QSizeF& s) {
+        supplied += 0.016 / 10;
+        if (supplied > 0.95) supplied = 0.55;
+        heat::paintCurve(p, s, stages, supplied, 2000);
+    });
+}
+BENCHMARK(BM_CurveFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace qb
+
+int main(int argc, char** argv) { return qb::bench::runWithWidgets(argc, argv, qb::fixture); }
