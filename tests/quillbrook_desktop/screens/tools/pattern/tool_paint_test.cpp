@@ -1,9 +1,11 @@
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
+#include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
+#include "testkit/checking_paint_device.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -120,6 +122,47 @@ TEST(ChoiceSection, TitleThenAWrapOfChipsWithRoomBelow) {
     EXPECT_FALSE(wood->isChecked());
     EXPECT_TRUE(static_cast<QAbstractButton*>(chips[0])->isChecked());
     EXPECT_FALSE(static_cast<ChoiceChip*>(chips[0])->showsCheck());
+}
+
+} // namespace
+} // namespace qb
+
+namespace qb {
+namespace {
+
+TEST(CachedLayer, PaintsAgainOnlyForANewKeyOrSize) {
+    CachedLayer layer;
+    int drawn = 0;
+    const auto draw = [&](QPainter& p) {
+        ++drawn;
+        p.fillRect(QRectF(0, 0, 10, 10), Qt::red);
+    };
+    QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);
+    for (int i = 0; i < 3; ++i) {
+        image.fill(Qt::white);
+        QPainter p(&image);
+        layer.paint(p, QSizeF(40, 30), QStringLiteral("a"), draw);
+    }
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::red)) << "the kept picture is painted each time";
+    EXPECT_EQ(image.pixelColor(20, 20), QColor(Qt::white));
+    {
+        QPainter p(&image);
+        layer.paint(p, QSizeF(40, 30), QStringLiteral("b"), draw);
+        layer.paint(p, QSizeF(30, 30), QStringLiteral("b"), draw);
+    }
+    EXPECT_EQ(drawn, 3);
+    EXPECT_EQ(layer.made(), 3);
+
+    // A device that is not raster gets every line, and nothing is kept.
+    test::CheckingPaintDevice device;
+    {
+        QPainter p(&device);
+        layer.paint(p, QSizeF(30, 30), QStringLiteral("b"), draw);
+    }
+    EXPECT_EQ(drawn, 4);
+    EXPECT_EQ(layer.made(), 3);
+    EXPECT_GT(device.engine.shapes, 0);
 }
 
 } // namespace
