@@ -274,6 +274,13 @@ void HeatTool::paintMode(QPainter& painter, const QRectF& area) {
 }
 
 void HeatTool::rebuild() {
+    // Motion turned off part way: the run jumps to its end. (Read on every
+    // rebuild, so a change of the preference rebuilds the tool.)
+    const bool motion = PrefsScope::motionIfProvided(this);
+    if (frames_.running() && !motion) {
+        frames_.stop();
+        supplied_ = 1;
+    }
     fill();
     screen_->refresh();
 }

@@ -1,5 +1,6 @@
 #include "quillbrook_desktop/screens/tools/gas/gas_model.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
+#include "tests/quillbrook_desktop/screens/tools/question_search.h"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +13,7 @@ namespace {
 
 const QString kMinus = QString(QChar(0x2212));
 
-// The first question of this kind, over seeds 0, 1, 2 …, whose text holds
-// every one of `parts`.
-GasQuestion questionWith(int kind, const QStringList& parts) {
-    for (std::uint64_t seed = 0; seed < 20000; ++seed) {
-        SeededRandom rng(seed);
-        GasQuestion q = GasQuestion::make(kind, rng);
-        bool all = true;
-        for (const QString& part : parts) all = all && q.text.contains(part);
-        if (all) return q;
-    }
-    ADD_FAILURE() << "no question of kind " << kind << " with " << parts.join(u'|').toStdString();
-    return {};
-}
+GasQuestion questionWith(int kind, const QStringList& parts) { return test::questionWith<GasQuestion>(kind, parts); }
 
 TEST(GasNumbers, G3) {
     const std::vector<std::pair<double, QString>> cases{

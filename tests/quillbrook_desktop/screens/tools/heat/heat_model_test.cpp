@@ -1,4 +1,5 @@
 #include "quillbrook_desktop/screens/tools/heat/heat_model.h"
+#include "tests/quillbrook_desktop/screens/tools/question_search.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +12,7 @@ namespace {
 
 const QString kMinus = QString(QChar(0x2212));
 
-// The first question of this kind, over seeds 0, 1, 2 …, whose text holds
-// every one of `parts`: a question with the values a case needs.
-HeatQuestion questionWith(int kind, const QStringList& parts) {
-    for (std::uint64_t seed = 0; seed < 20000; ++seed) {
-        SeededRandom rng(seed);
-        HeatQuestion q = HeatQuestion::make(kind, rng);
-        bool all = true;
-        for (const QString& part : parts) all = all && q.text.contains(part);
-        if (all) return q;
-    }
-    ADD_FAILURE() << "no question of kind " << kind << " with " << parts.join(u'|').toStdString();
-    return {};
-}
+HeatQuestion questionWith(int kind, const QStringList& parts) { return test::questionWith<HeatQuestion>(kind, parts); }
 
 TEST(HeatNumbers, SigAndJoules) {
     const std::vector<std::pair<double, QString>> sigs{

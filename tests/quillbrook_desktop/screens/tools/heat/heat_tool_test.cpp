@@ -137,6 +137,7 @@ TEST(HeatTool, TheHeatingRunsTenSecondsAndStopsWhereItIsTold) {
 }
 
 TEST(HeatTool, WithoutMotionTheHeatingEndsAtOnce) {
+    test::DesktopMotion desktop;
     HeatScene s;
     test::MotionPrefs prefs(false);
     s.provideMotion(prefs);
@@ -144,6 +145,17 @@ TEST(HeatTool, WithoutMotionTheHeatingEndsAtOnce) {
     EXPECT_FALSE(s.tool().heating());
     EXPECT_EQ(s.tool().supplied(), 1);
     EXPECT_EQ(s.text("temperature"), QStringLiteral("120 \u00B0C"));
+
+    // Turned off part way through a run, the run jumps to its end.
+    prefs.get()->update({.animations = true});
+    s.settle();
+    s.press("heat");
+    s.frame(3000);
+    ASSERT_TRUE(s.tool().heating());
+    prefs.get()->update({.animations = false});
+    s.settle();
+    EXPECT_FALSE(s.tool().heating());
+    EXPECT_EQ(s.tool().supplied(), 1);
 }
 
 TEST(HeatTool, LabControlsReadAndSetAsTheyShould) {
