@@ -10,6 +10,8 @@
 #include "quillbrook_desktop/screens/tools/circuit/circuit_tool.h"
 #include "quillbrook_desktop/screens/tools/density/density_paint.h"
 #include "quillbrook_desktop/screens/tools/density/density_tool.h"
+#include "quillbrook_desktop/screens/tools/electrolysis/electrolysis_paint.h"
+#include "quillbrook_desktop/screens/tools/electrolysis/electrolysis_tool.h"
 #include "quillbrook_desktop/screens/tools/electrostatics/electrostatics_paint.h"
 #include "quillbrook_desktop/screens/tools/electrostatics/electrostatics_tool.h"
 #include "quillbrook_desktop/screens/tools/magnet/magnet_paint.h"
@@ -29,6 +31,8 @@
 #include "quillbrook_desktop/screens/tools/projectile/projectile_tool.h"
 #include "quillbrook_desktop/screens/tools/rates/rates_paint.h"
 #include "quillbrook_desktop/screens/tools/rates/rates_tool.h"
+#include "quillbrook_desktop/screens/tools/titration/titration_paint.h"
+#include "quillbrook_desktop/screens/tools/titration/titration_tool.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
 #include "quillbrook_desktop/screens/tools/units_tool.h"
 #include "quillbrook_desktop/screens/tools/motion/motion_paint.h"
@@ -65,6 +69,8 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("rates"), [] { return new rates::RatesTool; }, &rates::drawRatesTile},
         {QStringLiteral("heat"), [] { return new heat::HeatTool; }, &heat::drawHeatTile},
         {QStringLiteral("gas"), [] { return new gas::GasTool; }, &gas::drawGasTile},
+        {QStringLiteral("electrolysis"), [] { return new electrolysis::ElectrolysisTool; }, &electrolysis::drawElectrolysisTile},
+        {QStringLiteral("titration"), [] { return new titration::TitrationTool; }, &titration::drawTitrationTile},
     };
     return views;
 }

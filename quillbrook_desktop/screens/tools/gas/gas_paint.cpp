@@ -117,7 +117,7 @@ void paintGas(QPainter& p, const QSizeF& size, const Gas& gas, GasLaw law, const
     static CachedLayer still;
     const QString key = QString::number(gas.pressure, 'g', 17) + u',' + QString::number(gas.volume, 'g', 17) + u',' +
                         QString::number(gas.temperature, 'g', 17) + u',' + lawKey(law);
-    still.paint(p, size, key, [&](QPainter& q) { paintStill(q, l, gas, law); });
+    still.paint(p, QRectF(QPointF(), size), key, [&](QPainter& q) { paintStill(q, l, gas, law); });
     p.setPen(Qt::NoPen);
     p.setBrush(blend(kBlue, colours::red, l.warmth));
     for (const Particle& particle : particles) p.drawEllipse(l.particleAt(particle.p), 4, 4);

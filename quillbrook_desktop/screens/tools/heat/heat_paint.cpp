@@ -83,7 +83,7 @@ void paintCurve(QPainter& p, const QSizeF& size, const std::vector<Stage>& stage
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     static CachedLayer scale;
-    scale.paint(p, size, stagesKey(stages, power), [&](QPainter& q) { paintCurveScale(q, l, stages, power); });
+    scale.paint(p, QRectF(QPointF(), size), stagesKey(stages, power), [&](QPainter& q) { paintCurveScale(q, l, stages, power); });
 
     // The curve fills in red as the heat goes in.
     double e0 = 0;

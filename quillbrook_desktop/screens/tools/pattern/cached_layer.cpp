@@ -1,36 +1,37 @@
 #include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 
+#include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QSizeF>
 
 #include <cmath>
 
 namespace qb {
 
-void CachedLayer::paint(QPainter& painter, const QSizeF& size, const QString& key, const std::function<void(QPainter&)>& draw) {
+void CachedLayer::paint(QPainter& painter, const QRectF& region, const QString& key, const std::function<void(QPainter&)>& draw) {
     const QPaintEngine* engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || !(size.width() >= 1) || !(size.height() >= 1)) {
-        painter.save();
+    const bool raster = engine && engine->type() == QPaintEngine::Raster;
+    if (!raster || !region.isValid() || !std::isfinite(region.width()) || !std::isfinite(region.height()) ||
+        region.width() > 16384 || region.height() > 16384) {
         draw(painter);
-        painter.restore();
         return;
     }
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
-    const QString fullKey = key + u'@' + QString::number(pixels.width()) + u'x' + QString::number(pixels.height());
-    if (image_.isNull() || key_ != fullKey) {
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (image_.isNull() || key_ != key || region_ != region || image_.devicePixelRatioF() != dpr) {
+        const QSize pixels(int(std::ceil(region.width() * dpr)), int(std::ceil(region.height() * dpr)));
         image_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        image_.setDevicePixelRatio(ratio);
+        image_.setDevicePixelRatio(dpr);
         image_.fill(Qt::transparent);
         QPainter layer(&image_);
-        layer.setRenderHint(QPainter::Antialiasing);
-        layer.setRenderHint(QPainter::TextAntialiasing);
+        layer.setRenderHints(painter.renderHints());
+        layer.translate(-region.topLeft());
         draw(layer);
-        key_ = fullKey;
-        ++made_;
+        layer.end();
+        key_ = key;
+        region_ = region;
+        ++renders_;
     }
-    painter.drawImage(QPointF(0, 0), image_);
+    painter.drawImage(region.topLeft(), image_);
 }
 
 } // namespace qb

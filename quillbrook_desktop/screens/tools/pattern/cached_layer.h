@@ -1,33 +1,33 @@
 #pragma once
 
 #include <QImage>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
 
 class QPainter;
-class QSizeF;
 
 namespace qb {
 
-// The still part of a drawing that repaints every frame (axes, labels,
-// scales), kept as a raster picture and painted again only when its key
-// (the inputs it is drawn from) or the canvas' size changes. On a painter
-// that is not raster (a printer, a test's checking device) it draws
-// straight through, so every line still reaches the device.
+// A still part of an animated drawing, painted once into an image and drawn
+// from it on every frame until its key or place changes. `draw` paints in
+// the drawing's own coordinates; the image covers only `region` (in those
+// coordinates), at the painter's device pixel ratio. On a device that is no
+// raster (a recording or checking one) it draws straight through.
 class CachedLayer {
 public:
-    // Paints the layer at the painter's origin: the kept picture when `key`
-    // and the size are those it was made for, else `draw` into a fresh one.
-    void paint(QPainter& painter, const QSizeF& size, const QString& key, const std::function<void(QPainter&)>& draw);
-
-    // How many times the picture was made (for tests).
-    int made() const { return made_; }
+    void paint(QPainter& painter, const QRectF& region, const QString& key, const std::function<void(QPainter&)>& draw);
+    // Forgets the image, so the next paint draws anew.
+    void clear() { image_ = QImage(); }
+    // How many times the layer was drawn into its image (tests).
+    int renders() const { return renders_; }
 
 private:
     QImage image_;
+    QRectF region_;
     QString key_;
-    int made_ = 0;
+    int renders_ = 0;
 };
 
 } // namespace qb

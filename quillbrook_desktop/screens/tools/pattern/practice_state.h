@@ -48,6 +48,9 @@ struct PracticeSetup {
     // Whether a wrong check shows the working; false: only a right check or
     // "Show me" does.
     bool workingAfterWrong = true;
+    // Whether a pick of a choice question, right or wrong, shows the working
+    // even where a wrong typed answer does not (workingAfterWrong false).
+    bool workingAfterPick = false;
     // Whether a choice question's options stay open after a pick: each is
     // lettered ("A.  …"), can be picked again (the last pick is the
     // verdict), and only the picked one is tinted; "Show me" stands under
@@ -117,7 +120,9 @@ public:
     bool shown() const { return shown_; }
     // Whether the working is on show: after a check (a right one only, when
     // the tool asks), a pick or "Show me".
-    bool workingShown() const { return shown_ || (right_ && (*right_ || setup_.workingAfterWrong)); }
+    bool workingShown() const {
+        return shown_ || (right_ && (*right_ || setup_.workingAfterWrong || (picked_ && setup_.workingAfterPick)));
+    }
 
     // Whether this text (typed or picked) answers the current question.
     bool judge(const QString& answer) const;

@@ -141,27 +141,27 @@ TEST(CachedLayer, PaintsAgainOnlyForANewKeyOrSize) {
     for (int i = 0; i < 3; ++i) {
         image.fill(Qt::white);
         QPainter p(&image);
-        layer.paint(p, QSizeF(40, 30), QStringLiteral("a"), draw);
+        layer.paint(p, QRectF(0, 0, 40, 30), QStringLiteral("a"), draw);
     }
     EXPECT_EQ(drawn, 1);
     EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::red)) << "the kept picture is painted each time";
     EXPECT_EQ(image.pixelColor(20, 20), QColor(Qt::white));
     {
         QPainter p(&image);
-        layer.paint(p, QSizeF(40, 30), QStringLiteral("b"), draw);
-        layer.paint(p, QSizeF(30, 30), QStringLiteral("b"), draw);
+        layer.paint(p, QRectF(0, 0, 40, 30), QStringLiteral("b"), draw);
+        layer.paint(p, QRectF(0, 0, 30, 30), QStringLiteral("b"), draw);
     }
     EXPECT_EQ(drawn, 3);
-    EXPECT_EQ(layer.made(), 3);
+    EXPECT_EQ(layer.renders(), 3);
 
     // A device that is not raster gets every line, and nothing is kept.
     test::CheckingPaintDevice device;
     {
         QPainter p(&device);
-        layer.paint(p, QSizeF(30, 30), QStringLiteral("b"), draw);
+        layer.paint(p, QRectF(0, 0, 30, 30), QStringLiteral("b"), draw);
     }
     EXPECT_EQ(drawn, 4);
-    EXPECT_EQ(layer.made(), 3);
+    EXPECT_EQ(layer.renders(), 3);
     EXPECT_GT(device.engine.shapes, 0);
 }
 
