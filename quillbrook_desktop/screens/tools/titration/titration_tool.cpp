@@ -5,6 +5,7 @@
 #include "quillbrook_desktop/screens/tools/demo_step.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
+#include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
@@ -387,13 +388,14 @@ QList<QWidget*> TitrationTool::titrateLeft() {
     readingTitle_ = wrapping({}, Qb::title());
     readingHow_ = wrapping(QStringLiteral("Use the magnified view: the bottom of the meniscus, to two decimal places (the second is 0 or 5)."),
                            Qb::small());
-    readingBox_ = new QLineEdit;
+    auto* readingField = new PracticeField;
+    readingField->setSuffix(QStringLiteral("cm³"));
+    readingBox_ = readingField;
     readingBox_->setPlaceholderText(QStringLiteral("e.g. 0.85"));
     readingBox_->setAccessibleName(QStringLiteral("The reading typed"));
     readingBox_->setText(readingText_);
     connect(readingBox_, &QLineEdit::textEdited, this, [this](const QString& text) { readingText_ = text; });
     connect(readingBox_, &QLineEdit::returnPressed, this, [this] { record(); });
-    auto* unit = new StyledLabel(QStringLiteral("cm³"), Qb::small());
     auto* recordButton = button(QStringLiteral("Record"), ButtonKind::filled);
     connect(recordButton, &QPushButton::clicked, this, [this] { record(); });
     auto* entry = new QWidget;
@@ -401,7 +403,6 @@ QList<QWidget*> TitrationTool::titrateLeft() {
     entryRow->setContentsMargins(0, 0, 0, 0);
     entryRow->setSpacing(10);
     entryRow->addWidget(readingBox_, 1);
-    entryRow->addWidget(unit);
     entryRow->addWidget(recordButton);
     readingErrorLabel_ = wrapping({}, Qb::small(argb(colours::red)));
     showReadingButton_ = button(QStringLiteral("Show me"), ButtonKind::text);
@@ -465,7 +466,7 @@ QList<QWidget*> TitrationTool::calculateLeft() {
         stepTitles_[index] = new ScriptText;
         stepTitles_[index]->setSize(14);
         stepTitles_[index]->setWeight(600);
-        auto* box = new QLineEdit;
+        auto* box = new PracticeField;
         box->setAccessibleName(QStringLiteral("Answer (") + letter(i) + u')');
         box->setText(answer(i));
         connect(box, &QLineEdit::textEdited, this, [this, i](const QString& text) { answers_[i] = text; });
@@ -547,7 +548,11 @@ void TitrationTool::fill() {
 void TitrationTool::fillRun() {
     if (!runIdle_) return;
     runIdle_->setVisible(phase_ == Phase::idle);
-    runReading_->setVisible(phase_ == Phase::readInitial || phase_ == Phase::readFinal);
+    const bool reading = phase_ == Phase::readInitial || phase_ == Phase::readFinal;
+    const bool wasReading = !runReading_->isHidden();
+    runReading_->setVisible(reading);
+    // The box takes the focus when a reading is asked for.
+    if (reading && !wasReading) readingBox_->setFocus();
     runTitrating_->setVisible(phase_ == Phase::titrating);
     const QString name = screenName(runIndex_);
     idleTitle_->setText(runIndex_ == 0   ? QStringLiteral("Start with a rough titration")
@@ -629,7 +634,7 @@ void TitrationTool::fillSteps() {
         const CalcStep& step = all[index];
         stepTitles_[index]->setText(u'(' + letter(i) + QStringLiteral(") ") + step.title);
         if (stepBoxes_[index]->text() != answer(i)) stepBoxes_[index]->setText(answer(i));
-        stepBoxes_[index]->setPlaceholderText(step.unit);
+        static_cast<PracticeField*>(stepBoxes_[index].data())->setSuffix(step.unit);
         const auto v = verdict(i);
         stepVerdicts_[index]->setVisible(v.has_value());
         if (v) {

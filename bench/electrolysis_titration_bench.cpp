@@ -1,0 +1,82 @@
+// The two chemistry practicals' moving pictures at 1280 × 800, painted into
+// an image with their time advanced each iteration: the electrolysis cell
+// (acidified water, current on: twelve ions and sixteen bubbles moving) and
+// the titration bench mid-titration (the tap open, A rising in the flask,
+// the flash fading, the magnifier on a reading that changes every frame).
+// BM_EmptyFrame paints an empty frame of the same size in the same run. The
+// "budget" counter is the frame's share of a 16 ms frame; the goal is under
+// 4 ms, a share of 0.25.
+
+#include "bench/widgets_bench_main.h"
+#include "quillbrook/ui/fonts.h"
+#include "quillbrook_desktop/screens/tools/electrolysis/electrolysis_paint.h"
+#include "quillbrook_desktop/screens/tools/titration/titration_paint.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <chrono>
+#include <functional>
+
+namespace qb {
+
+struct ChemistryFixture {
+    ChemistryFixture() : image(1280, 800, QImage::Format_ARGB32_Premultiplied) { loadFonts(fontsDirBesideProgram()); }
+    QImage image;
+};
+
+std::unique_ptr<ChemistryFixture> fixture;
+
+void runFrames(benchmark::State& state, const std::function<void(QPainter&, const QSizeF&, int)>& paint) {
+    using Clock = std::chrono::steady_clock;
+    QImage& image = fixture->image;
+    const QSizeF size(image.size());
+    Clock::duration spent{};
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        const auto start = Clock::now();
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            paint(p, size, frame);
+        }
+        spent += Clock::now() - start;
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    const double msPerFrame = std::chrono::duration<double, std::milli>(spent).count() / double(state.iterations());
+    state.counters["ms"] = msPerFrame;
+    state.counters["budget"] = msPerFrame / 16.0;
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+    runFrames(state, [](QPainter&, const QSizeF&, int) {});
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
+
+void BM_CellFrame(benchmark::State& state) {
+    electrolysis::CellPainter painter;
+    runFrames(state, [&](QPainter& p, const QSizeF& s, int frame) {
+        painter.paint(p, s, electrolysis::cells()[0], true, 0.016 * frame);
+    });
+}
+BENCHMARK(BM_CellFrame)->Unit(benchmark::kMillisecond);
+
+void BM_BenchMidTitrationFrame(benchmark::State& state) {
+    titration::BenchPainter painter;
+    runFrames(state, [&](QPainter& p, const QSizeF& s, int frame) {
+        titration::BenchPicture picture;
+        picture.added = 1500 + frame % 800;
+        picture.level = 120 + picture.added;
+        picture.flask = 0xFFE35BB8;
+        picture.flowing = true;
+        picture.flash = 1 - (frame % 44) / 44.0;
+        picture.magnify = true;
+        painter.paint(p, s, picture);
+    });
+}
+BENCHMARK(BM_BenchMidTitrationFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace qb
+
+int main(int argc, char** argv) { return qb::bench::runWithWidgets(argc, argv, qb::fixture); }
