@@ -63,6 +63,17 @@ QWidget* leftAligned(QWidget* w) {
     return row;
 }
 
+// A typing box taking the row's width, and its button after it.
+QWidget* fieldRow(QWidget* field, QWidget* action, int spacing) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    layout->addWidget(field, 1);
+    layout->addWidget(action);
+    return row;
+}
+
 Panel* card(QWidget* child, QMargins margins = QMargins(16, 16, 16, 16)) { return new Panel(child, margins); }
 
 QString hundredths(const std::optional<int>& v) { return v ? cm3(*v) : QString(); }
@@ -398,12 +409,7 @@ QList<QWidget*> TitrationTool::titrateLeft() {
     connect(readingBox_, &QLineEdit::returnPressed, this, [this] { record(); });
     auto* recordButton = button(QStringLiteral("Record"), ButtonKind::filled);
     connect(recordButton, &QPushButton::clicked, this, [this] { record(); });
-    auto* entry = new QWidget;
-    auto* entryRow = new QHBoxLayout(entry);
-    entryRow->setContentsMargins(0, 0, 0, 0);
-    entryRow->setSpacing(10);
-    entryRow->addWidget(readingBox_, 1);
-    entryRow->addWidget(recordButton);
+    QWidget* entry = fieldRow(readingBox_, recordButton, 10);
     readingErrorLabel_ = wrapping({}, Qb::small(argb(colours::red)));
     showReadingButton_ = button(QStringLiteral("Show me"), ButtonKind::text);
     connect(showReadingButton_, &QPushButton::clicked, this, [this] { showReading(); });
@@ -417,12 +423,7 @@ QList<QWidget*> TitrationTool::titrateLeft() {
     connect(tapButton_, &QPushButton::clicked, this, [this] { toggleTap(); });
     dropButton_ = button(QStringLiteral("One drop"), ButtonKind::outlined, QStringLiteral("water_drop"), argb(0xFF1668FF));
     connect(dropButton_, &QPushButton::clicked, this, [this] { addDrop(); });
-    auto* pair = new QWidget;
-    auto* pairRow = new QHBoxLayout(pair);
-    pairRow->setContentsMargins(0, 0, 0, 0);
-    pairRow->setSpacing(8);
-    pairRow->addWidget(tapButton_, 1);
-    pairRow->addWidget(dropButton_, 1);
+    QWidget* pair = tilesRow({tapButton_, dropButton_});
     endButton_ = button(QStringLiteral("At the end point: read the burette"), ButtonKind::text);
     connect(endButton_, &QPushButton::clicked, this, [this] { finishTitrating(); });
     runTitrating_ = stackedColumn(
@@ -474,12 +475,7 @@ QList<QWidget*> TitrationTool::calculateLeft() {
         stepBoxes_[index] = box;
         auto* check = button(QStringLiteral("Check"), ButtonKind::filled);
         connect(check, &QPushButton::clicked, this, [this, i] { checkStep(i); });
-        auto* entry = new QWidget;
-        auto* row = new QHBoxLayout(entry);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        row->addWidget(box, 1);
-        row->addWidget(check);
+        QWidget* entry = fieldRow(box, check, 8);
         stepVerdicts_[index] = new StyledLabel({}, Qb::text().withWeight(700));
         showButtons_[index] = button(QStringLiteral("Show me"), ButtonKind::text);
         connect(showButtons_[index], &QPushButton::clicked, this, [this, i] { setWorkingShown(i, !workingShown(i)); });
