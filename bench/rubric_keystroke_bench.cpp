@@ -1,12 +1,13 @@
 // One keystroke in a comment field of a nursery rubric of 40 children and
-// 40 items, as the editor does it: the child's row read from the stored
-// draft, the comment changed and the draft saved, then the card shown
-// again over the new row and the children's items done counted for the
-// list. The limit is saving the same draft once; the goal is to stay
-// within three times of it.
+// 40 items, as the editor does it: the child's row from the stored draft as
+// the score sync keeps it, the comment changed and the draft written to
+// teacher.db, then the card shown again over the new row and the children's
+// items done counted for the list. The limit is saving the same draft once
+// (a save that writes); the goal is to stay within three times of it.
 #include "bench/widgets_bench_main.h"
 #include "quillbrook_desktop/teacher/pages/scores/rubric_sheet_editor.h"
 #include "quillbrook_desktop/teacher/scores/rubric_sheet_model.h"
+#include "quillbrook_desktop/teacher/scores/score_sync.h"
 #include "quillbrook_desktop/teacher/teacher_db.h"
 #include "testkit/fake_clock.h"
 
@@ -68,37 +69,55 @@ std::unique_ptr<Rubric> fixture;
 
 void BM_CommentKeystroke(benchmark::State& state) {
     Rubric& r = *fixture;
+    QStringList notices;
+    qb::ScoreSync sync(*r.db, notices, [&r] { return r.clock.nowUtc(); });
     const QString key = r.draft.key();
     const QString tag = r.children.first().tag;
     int n = 0;
     for (auto _ : state) {
-        // The change: the row from the stored draft, the comment set, the draft saved.
-        // As the editor holds it: a stored draft is optional.
-        std::optional<qb::ScoreDraft> typed = r.db->scoreDraft(key);
+        // The change: the row from a copy of the stored draft, the comment
+        // set, the draft written to teacher.db and kept.
+        std::optional<qb::ScoreDraft> typed = *sync.storedDraft(key);
         const qb::Json row = qb::rubric::current(typed, std::nullopt, tag);
         typed->setRow(tag, QString(),
                      qb::rubric::changed(row, QStringLiteral("i%1").arg(n % kItems),
                                          {.comment = QStringLiteral("Comment %1").arg(n)}));
-        r.db->saveScoreDraft(*typed);
-        // The rebuild: the card over the new row, the list's counts.
-        r.card->show(qb::rubric::current(typed, std::nullopt, tag), nullptr);
+        const qb::StoredDraft saved = sync.saveKept(std::move(*typed));
+        // The rebuild over the kept draft: the card over the new row, the list's counts.
+        r.card->show(qb::rubric::current(*saved, std::nullopt, tag), nullptr);
         qsizetype done = 0;
         for (const qb::ScoreStudent& child : r.children)
-            done += qb::rubric::done(*qb::rubric::typedRow(typed, child.tag), r.items_).size();
+            done += qb::rubric::done(*qb::rubric::typedRow(*saved, child.tag), r.items_).size();
         benchmark::DoNotOptimize(done);
         ++n;
     }
 }
 BENCHMARK(BM_CommentKeystroke)->Unit(benchmark::kMillisecond);
 
+// A save that leaves the stored bytes as they are is skipped by SQLite (no
+// page written, encrypted or synced), which a keystroke's save never is: the
+// limit saves the same draft with one comment changed back and forth, so
+// that each save writes, as a keystroke's does.
 void BM_SaveDraftLimit(benchmark::State& state) {
     Rubric& r = *fixture;
-    for (auto _ : state) r.db->saveScoreDraft(r.draft);
+    qb::ScoreDraft other = r.draft;
+    other.rows["c0"]["grades"]["i0"]["comment"] = "Getting there with this One";
+    const qb::ScoreDraft* both[] = {&r.draft, &other};
+    int n = 0;
+    for (auto _ : state) r.db->saveScoreDraft(*both[n++ % 2]);
 }
 BENCHMARK(BM_SaveDraftLimit)->Unit(benchmark::kMillisecond);
 
-// The parts of a keystroke on their own: reading the draft, the card shown
-// again, and the list's counts.
+// For comparison: saving the very draft that is stored, which writes nothing.
+void BM_SaveUnchangedDraft(benchmark::State& state) {
+    Rubric& r = *fixture;
+    for (auto _ : state) r.db->saveScoreDraft(r.draft);
+}
+BENCHMARK(BM_SaveUnchangedDraft)->Unit(benchmark::kMillisecond);
+
+// The parts of a keystroke on their own: reading the draft back from
+// teacher.db (which a keystroke no longer does), the card shown again, and
+// the list's counts.
 void BM_ReadDraft(benchmark::State& state) {
     Rubric& r = *fixture;
     const QString key = r.draft.key();

@@ -1,10 +1,13 @@
 // One keystroke in a normal mark sheet of 60 students whose layout switches
-// on all fourteen parts, as the editor does it: the stored draft read, the
-// cell typed into it and the draft saved, then the sheet built again over
-// the saved draft with every cell's value read and the red ones counted.
-// The limit is saving the same draft once; the goal is to stay within three
-// times of it. Reading the draft alone is measured beside them.
+// on all fourteen parts, as the editor does it: the stored draft as the
+// score sync keeps it, the cell typed into a copy and the draft written to
+// teacher.db, then the model over the saved draft (only the typed row
+// worked out again) with every cell's value read and the red ones counted.
+// The limit is saving the same draft once (a save that writes); the goal is
+// to stay within three times of it. Reading the draft back from teacher.db,
+// which a keystroke no longer does, is measured beside them.
 #include "quillbrook_desktop/teacher/scores/normal_sheet_model.h"
+#include "quillbrook_desktop/teacher/scores/score_sync.h"
 #include "quillbrook_desktop/teacher/teacher_db.h"
 #include "testkit/fake_clock.h"
 
@@ -74,34 +77,54 @@ void BM_Keystroke(benchmark::State& state) {
     Sheet& s = sheet();
     const qb::FName subject{"MTH", "MTH"};
     const qb::FName term{"T1", "T1"};
+    QStringList notices;
+    qb::ScoreSync sync(*s.db, notices, [&s] { return s.clock.nowUtc(); });
     const QString key = s.draft.key();
     // The model of the last build, as the editor holds it between keystrokes.
-    const qb::NormalSheetModel before(*s.klass, subject, term, s.db->scoreDraft(key));
-    const QList<qb::GridColumn> columns = before.columns();
+    auto model = std::make_shared<const qb::NormalSheetModel>(*s.klass, subject, term, sync.storedDraft(key));
+    const QList<qb::GridColumn> columns = model->columns();
     int n = 0;
     for (auto _ : state) {
-        // Typing: the stored draft, changed and saved.
-        qb::ScoreDraft typed = *s.db->scoreDraft(key);
-        before.type(typed, QStringLiteral("p%1").arg(n % kPupils), columns[n % 40], QString::number(n % 9));
-        s.db->saveScoreDraft(typed);
+        // Typing: the stored draft copied, changed and written to teacher.db.
+        const QString tag = QStringLiteral("p%1").arg(n % kPupils);
+        const qb::StoredDraft stored = sync.storedDraft(key);
+        qb::ScoreDraft typed = **stored;
+        model->type(typed, tag, columns[n % 40], QString::number(n % 9));
+        const qb::StoredDraft saved = sync.saveKept(std::move(typed));
+        model = stored == model->storedDraft() ? std::make_shared<const qb::NormalSheetModel>(*model, saved, tag)
+                                               : std::make_shared<const qb::NormalSheetModel>(*s.klass, subject, term, saved);
         // The rebuild over the draft just saved: every cell, and the red ones counted.
-        const qb::NormalSheetModel after(*s.klass, subject, term, std::move(typed));
         qsizetype chars = 0;
         for (int p = 0; p < kPupils; ++p) {
-            const QString tag = QStringLiteral("p%1").arg(p);
-            for (const qb::GridColumn& column : columns) chars += after.value(tag, column).size();
+            const QString row = QStringLiteral("p%1").arg(p);
+            for (const qb::GridColumn& column : columns) chars += model->value(row, column).size();
         }
-        benchmark::DoNotOptimize(chars + after.bad(columns));
+        benchmark::DoNotOptimize(chars + model->bad(columns));
         ++n;
     }
 }
 BENCHMARK(BM_Keystroke)->Unit(benchmark::kMillisecond);
 
+// A save that leaves the stored bytes as they are is skipped by SQLite (no
+// page written, encrypted or synced), which a keystroke's save never is: the
+// limit saves the same draft with one cell changed back and forth, so that
+// each save writes, as a keystroke's does.
 void BM_SaveDraftLimit(benchmark::State& state) {
+    Sheet& s = sheet();
+    qb::ScoreDraft other = s.draft;
+    other.rows["p0"]["exam"] = "99";
+    const qb::ScoreDraft* both[] = {&s.draft, &other};
+    int n = 0;
+    for (auto _ : state) s.db->saveScoreDraft(*both[n++ % 2]);
+}
+BENCHMARK(BM_SaveDraftLimit)->Unit(benchmark::kMillisecond);
+
+// For comparison: saving the very draft that is stored, which writes nothing.
+void BM_SaveUnchangedDraft(benchmark::State& state) {
     Sheet& s = sheet();
     for (auto _ : state) s.db->saveScoreDraft(s.draft);
 }
-BENCHMARK(BM_SaveDraftLimit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveUnchangedDraft)->Unit(benchmark::kMillisecond);
 
 void BM_ReadDraft(benchmark::State& state) {
     Sheet& s = sheet();

@@ -97,7 +97,7 @@ void TeacherApp::discardScores(const ScoreDraft& draft) {
     // The stored draft decides: the page's copy may predate its push.
     const std::optional<ScoreDraft> stored = scores_->draft(draft.key());
     if (draft.inflight || (stored && stored->inflight)) return;
-    db_->deleteScoreDraft(draft.key());
+    scores_->discard(draft.key());
     notifyListeners();
 }
 

@@ -38,21 +38,57 @@ const QStringList& NormalSheetModel::partKeys() {
 }
 
 NormalSheetModel::NormalSheetModel(NormalClass klass, FName subject, FName term, std::optional<ScoreDraft> draft)
-    : klass_(std::move(klass)), subject_(std::move(subject)), term_(std::move(term)), draft_(std::move(draft)) {
+    : NormalSheetModel(std::move(klass), std::move(subject), std::move(term),
+                       std::make_shared<const std::optional<ScoreDraft>>(std::move(draft))) {}
+
+NormalSheetModel::NormalSheetModel(NormalClass klass, FName subject, FName term, StoredDraft draft)
+    : klass_(std::move(klass)), subject_(std::move(subject)), term_(std::move(term)),
+      draft_(draft ? std::move(draft) : std::make_shared<const std::optional<ScoreDraft>>()) {
     comment_ = klass_.comment();
     stored_ = klass_.sheet(subject_, term_);
-    layout_ = layoutFor(klass_, stored_, draft_);
+    init();
+    indexDraft();
+}
+
+NormalSheetModel::NormalSheetModel(const NormalSheetModel& before, StoredDraft draft, const QString& typedTag)
+    : klass_(before.klass_), comment_(before.comment_), subject_(before.subject_), term_(before.term_),
+      draft_(draft ? std::move(draft) : std::make_shared<const std::optional<ScoreDraft>>()), stored_(before.stored_) {
+    const auto setupOf = [](const std::optional<ScoreDraft>& d) { return d ? d->setup : std::nullopt; };
+    if (setupOf(*draft_) != setupOf(*before.draft_)) {
+        init(); // another layout may be in force: nothing carries over
+    } else {
+        layout_ = before.layout_;
+        columns_ = before.columns_;
+        columnAt_ = before.columnAt_;
+        rowAt_ = before.rowAt_;
+        totals_ = before.totals_;
+        cells_ = before.cells_;
+        totals_.remove(typedTag);
+        cells_.remove(typedTag);
+    }
+    indexDraft();
+}
+
+void NormalSheetModel::init() {
+    layout_ = layoutFor(klass_, stored_, *draft_);
     if (stored_)
         for (qsizetype i = 0; i < stored_->rows.size(); ++i) rowAt_.insert(stored_->rows[i].tag(), i);
+    if (layout_) columns_ = columnsOf(*layout_, comment_);
+    for (qsizetype i = 0; i < columns_.size(); ++i) columnAt_.insert(columns_[i].id, i);
+}
+
+void NormalSheetModel::indexDraft() {
     // A draft's rows are found by a linear search of their map: index them once.
-    if (draft_ && draft_->rows.is_object())
-        for (auto row = draft_->rows.cbegin(); row != draft_->rows.cend(); ++row)
+    const std::optional<ScoreDraft>& draft = *draft_;
+    if (draft && draft->rows.is_object())
+        for (auto row = draft->rows.cbegin(); row != draft->rows.cend(); ++row)
             if (row->is_object()) typed_.insert(QString::fromStdString(row.key()), &*row);
 }
 
 QString NormalSheetModel::op() const {
-    if (!draft_ || !draft_->setup || !draft_->setup->is_object()) return {};
-    return textIn(*draft_->setup, "op");
+    const std::optional<ScoreDraft>& draft = *draft_;
+    if (!draft || !draft->setup || !draft->setup->is_object()) return {};
+    return textIn(*draft->setup, "op");
 }
 
 namespace {
@@ -73,7 +109,7 @@ QMap<QString, QStringList> maximaOf(const std::optional<ScoreDraft>& draft) {
 
 } // namespace
 
-QMap<QString, QStringList> NormalSheetModel::setupMaxima() const { return maximaOf(draft_); }
+QMap<QString, QStringList> NormalSheetModel::setupMaxima() const { return maximaOf(*draft_); }
 
 std::optional<NormalLayout> NormalSheetModel::layoutFor(const NormalClass& klass,
                                                         const std::optional<NormalSheetData>& stored,
@@ -95,10 +131,7 @@ std::optional<NormalLayout> NormalSheetModel::layoutFor(const NormalClass& klass
     return storedLayout;
 }
 
-QList<GridColumn> NormalSheetModel::columns() const {
-    if (!layout_) return {};
-    return columnsOf(*layout_, comment_);
-}
+QList<GridColumn> NormalSheetModel::columns() const { return columns_; }
 
 QList<GridColumn> NormalSheetModel::columnsOf(const NormalLayout& layout, const std::optional<QString>& comment) {
     QList<GridColumn> out;
@@ -169,7 +202,7 @@ std::optional<NormalRow> NormalSheetModel::bookRow(const QString& tag) const {
     return stored_->rows[*at];
 }
 
-Json NormalSheetModel::currentIn(const std::optional<ScoreDraft>& draft, const QString& tag) const {
+Json NormalSheetModel::currentIn(const ScoreDraft* draft, const QString& tag) const {
     if (draft && draft->rows.is_object()) {
         const auto row = draft->rows.find(tag.toStdString());
         if (row != draft->rows.end() && row->is_object()) return *row;
@@ -188,7 +221,7 @@ Json NormalSheetModel::currentIn(const std::optional<ScoreDraft>& draft, const Q
     return Json{{"parts", std::move(parts)}, {"exam", stored ? stored->exam() : QString()}, {"comment", comment}};
 }
 
-Json NormalSheetModel::current(const QString& tag) const { return currentIn(draft_, tag); }
+Json NormalSheetModel::current(const QString& tag) const { return currentIn(*draft_ ? &**draft_ : nullptr, tag); }
 
 const NormalTotals& NormalSheetModel::totalsOf(const QString& tag, const Json& row) const {
     auto found = totals_.find(tag);
@@ -201,7 +234,29 @@ const NormalTotals& NormalSheetModel::totalsOf(const QString& tag, const Json& r
     return *found;
 }
 
+const NormalSheetModel::RowCells& NormalSheetModel::cellsOf(const QString& tag) const {
+    auto found = cells_.constFind(tag);
+    if (found == cells_.constEnd()) {
+        RowCells row;
+        row.values.reserve(columns_.size());
+        for (const GridColumn& column : columns_) {
+            QString value = valueOf(tag, column);
+            if (!column.computed && !column.takes(value)) ++row.refused;
+            row.values.append(std::move(value));
+        }
+        found = cells_.insert(tag, std::move(row));
+    }
+    return *found;
+}
+
 QString NormalSheetModel::value(const QString& tag, const GridColumn& column) const {
+    // A column of the sheet reads the row's cells as worked out once.
+    const auto at = columnAt_.constFind(column.id);
+    if (at == columnAt_.constEnd()) return valueOf(tag, column);
+    return cellsOf(tag).values[*at];
+}
+
+QString NormalSheetModel::valueOf(const QString& tag, const GridColumn& column) const {
     const Json* typed = typedRow(tag);
     const QString& id = column.id;
     if (id == QLatin1String("ca") || id == QLatin1String("total")) {
@@ -232,11 +287,18 @@ QString NormalSheetModel::value(const QString& tag, const GridColumn& column) co
 }
 
 int NormalSheetModel::bad(const QList<GridColumn>& columns) const {
-    if (!draft_) return 0;
+    const std::optional<ScoreDraft>& draft = *draft_;
+    if (!draft) return 0;
+    const bool own = columns == columns_;
     int count = 0;
-    for (const QString& tag : draft_->sendable())
+    for (const QString& tag : draft->sendable()) {
+        if (own) {
+            count += cellsOf(tag).refused;
+            continue;
+        }
         for (const GridColumn& column : columns)
             if (!column.computed && !column.takes(value(tag, column))) ++count;
+    }
     return count;
 }
 
@@ -249,7 +311,7 @@ std::optional<QString> NormalSheetModel::theirs(const QString& tag) const {
 }
 
 void NormalSheetModel::type(ScoreDraft& draft, const QString& tag, const GridColumn& column, const QString& text) const {
-    Json row = copyJson(currentIn(draft, tag));
+    Json row = copyJson(currentIn(&draft, tag));
     if (column.id == QLatin1String("exam") || column.id == QLatin1String("comment")) {
         row[column.id.toStdString()] = text;
     } else if (const auto exercise = exerciseOf(column.id)) {

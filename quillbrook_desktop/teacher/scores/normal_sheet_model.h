@@ -2,8 +2,9 @@
 
 // What a normal mark sheet shows and stores, without widgets: the layout in
 // force for the teacher's draft, the grid's columns, each cell's value and
-// the typing of one cell into the draft. Made afresh at every build from the
-// class's normal data and the stored draft; it reads the book in place.
+// the typing of one cell into the draft. Made from the class's normal data
+// and the stored draft, or after a keystroke from the model before it; it
+// reads the book in place and works each row's cells out once.
 
 #include "quillbrook/core/json.h"
 #include "quillbrook_desktop/teacher/scores/normal_sheet.h"
@@ -25,12 +26,20 @@ public:
     static const QStringList& partKeys();
 
     NormalSheetModel(NormalClass klass, FName subject, FName term, std::optional<ScoreDraft> draft);
-    // It points into its own draft.
+    NormalSheetModel(NormalClass klass, FName subject, FName term, StoredDraft draft);
+    // The model after one keystroke: `draft` is `before`'s draft with only
+    // the row of `typedTag` set again (and its bookkeeping). Everything but
+    // that row's cells is taken over from `before`; a draft whose setup
+    // differs is worked out whole.
+    NormalSheetModel(const NormalSheetModel& before, StoredDraft draft, const QString& typedTag);
+    // It points into its draft and caches by row.
     NormalSheetModel(const NormalSheetModel&) = delete;
     NormalSheetModel& operator=(const NormalSheetModel&) = delete;
 
     const NormalClass& klass() const { return klass_; }
-    const std::optional<ScoreDraft>& draft() const { return draft_; }
+    const std::optional<ScoreDraft>& draft() const { return *draft_; }
+    // The shared draft the model reads.
+    const StoredDraft& storedDraft() const { return draft_; }
     // Scoreloft's sheet of the subject and term, and its layout.
     const std::optional<NormalSheetData>& stored() const { return stored_; }
     bool storedHasLayout() const { return stored_ && stored_->layout; }
@@ -65,9 +74,20 @@ public:
     void type(ScoreDraft& draft, const QString& tag, const GridColumn& column, const QString& text) const;
 
 private:
+    // A row's cell texts by column, worked out once, and how many of them
+    // the columns refuse.
+    struct RowCells {
+        QStringList values;
+        int refused = 0;
+    };
+    void init();
+    void indexDraft();
+    const RowCells& cellsOf(const QString& tag) const;
+    QString valueOf(const QString& tag, const GridColumn& column) const;
     static std::optional<NormalLayout> layoutFor(const NormalClass& klass, const std::optional<NormalSheetData>& stored,
                                                  const std::optional<ScoreDraft>& draft);
-    Json currentIn(const std::optional<ScoreDraft>& draft, const QString& tag) const;
+    // Takes a pointer: a draft handed as an optional would be copied whole.
+    Json currentIn(const ScoreDraft* draft, const QString& tag) const;
     const Json* typedRow(const QString& tag) const { return typed_.value(tag, nullptr); }
     const NormalTotals& totalsOf(const QString& tag, const Json& row) const;
 
@@ -75,12 +95,15 @@ private:
     std::optional<QString> comment_;
     FName subject_;
     FName term_;
-    std::optional<ScoreDraft> draft_;
+    StoredDraft draft_;
     std::optional<NormalSheetData> stored_;
     std::optional<NormalLayout> layout_;
+    QList<GridColumn> columns_;
+    QHash<QString, qsizetype> columnAt_;  // column id -> index in columns_
     QHash<QString, qsizetype> rowAt_;     // tag -> index in stored_->rows
     QHash<QString, const Json*> typed_;   // tag -> the draft's row
     mutable QHash<QString, NormalTotals> totals_;
+    mutable QHash<QString, RowCells> cells_;
 };
 
 } // namespace qb

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace qb {
@@ -84,5 +85,9 @@ struct ScoreDraft {
 
     friend bool operator==(const ScoreDraft&, const ScoreDraft&) = default;
 };
+
+// A sheet's stored draft, or none, as one read-only copy that the sheet's
+// models and views share instead of copying a large draft at each build.
+using StoredDraft = std::shared_ptr<const std::optional<ScoreDraft>>;
 
 } // namespace qb

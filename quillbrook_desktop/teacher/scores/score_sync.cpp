@@ -61,9 +61,34 @@ std::optional<QDateTime> ScoreSync::bookAt() {
 
 QList<ScoreDraft> ScoreSync::drafts() { return db_.scoreDrafts(); }
 
-std::optional<ScoreDraft> ScoreSync::draft(const QString& key) { return db_.scoreDraft(key); }
+StoredDraft ScoreSync::storedDraft(const QString& key) {
+    if (const auto kept = kept_.constFind(key); kept != kept_.constEnd()) return *kept;
+    auto stored = std::make_shared<const std::optional<ScoreDraft>>(db_.scoreDraft(key));
+    kept_.insert(key, stored);
+    return stored;
+}
 
-void ScoreSync::save(const ScoreDraft& draft) { db_.saveScoreDraft(draft); }
+std::optional<ScoreDraft> ScoreSync::draft(const QString& key) { return *storedDraft(key); }
+
+void ScoreSync::save(const ScoreDraft& draft) { store(draft); }
+
+StoredDraft ScoreSync::saveKept(ScoreDraft draft) {
+    const QString key = draft.key();
+    store(draft); // written before anything is kept: a failed write keeps nothing
+    auto stored = std::make_shared<const std::optional<ScoreDraft>>(std::move(draft));
+    kept_.insert(key, stored);
+    return stored;
+}
+
+void ScoreSync::discard(const QString& key) {
+    kept_.remove(key);
+    db_.deleteScoreDraft(key);
+}
+
+void ScoreSync::store(const ScoreDraft& draft) {
+    kept_.remove(draft.key());
+    db_.saveScoreDraft(draft);
+}
 
 QCoro::Task<void> ScoreSync::sync(ApiClient& client, bool force) {
     if (const std::shared_ptr<Run> run = running_) {
@@ -85,6 +110,8 @@ QCoro::Task<void> ScoreSync::sync(ApiClient& client, bool force) {
 }
 
 QCoro::Task<void> ScoreSync::pass(ApiClient& client, bool force) {
+    // A sync reads the drafts afresh: the database is the record.
+    kept_.clear();
     const std::optional<ScoreBook> stored = book();
     const bool sending = !stored || stored->enabled();
 
@@ -107,7 +134,7 @@ QCoro::Task<void> ScoreSync::pass(ApiClient& client, bool force) {
                               {"setup_edits", draft.setupEdits}};
         draft.status = QStringLiteral("waiting");
         draft.message.reset();
-        db_.saveScoreDraft(draft);
+        store(draft);
         toSend << draft.key();
     }
 
@@ -154,7 +181,7 @@ void ScoreSync::hold(const QStringList& keys, const QString& message, bool unque
         draft->status = QStringLiteral("held");
         draft->message = message;
         if (unqueue) draft->queued = false;
-        db_.saveScoreDraft(*draft);
+        store(*draft);
     }
 }
 
@@ -223,7 +250,7 @@ void ScoreSync::applyPush(const Json& push) {
         draft.inflight = inflight;
         draft.status = QStringLiteral("waiting");
         draft.message = message;
-        db_.saveScoreDraft(draft);
+        store(draft);
         return;
     }
 
@@ -278,7 +305,7 @@ void ScoreSync::applyPush(const Json& push) {
                                         : QString::number(conflicts) + QStringLiteral(" rows were")) +
                         QStringLiteral(" not sent to Scoreloft. Open the sheet to see why.");
     }
-    db_.saveScoreDraft(draft);
+    store(draft);
 }
 
 } // namespace qb

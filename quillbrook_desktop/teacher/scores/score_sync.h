@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/teacher/scores/score_drafts.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -57,8 +58,19 @@ public:
     // The time of the stored book, or none when absent or unreadable.
     std::optional<QDateTime> bookAt();
     QList<ScoreDraft> drafts();
+    // The stored draft of the key, or none. Kept in memory once read or
+    // saved here, so a keystroke reads nothing back from the database;
+    // every draft written here replaces or drops its copy, and each sync
+    // pass drops them all before it reads, so teacher.db stays the record.
+    StoredDraft storedDraft(const QString& key);
     std::optional<ScoreDraft> draft(const QString& key);
+    // Writes the draft to teacher.db before returning.
     void save(const ScoreDraft& draft);
+    // The same, keeping what was written as the key's stored draft, which
+    // it gives back (nothing is copied).
+    StoredDraft saveKept(ScoreDraft draft);
+    // Deletes the stored draft of the key.
+    void discard(const QString& key);
 
     // The latest word about the score sync for the score pages.
     const std::optional<QString>& message() const { return message_; }
@@ -76,12 +88,15 @@ private:
     void applyPush(const Json& push);
     void hold(const QStringList& keys, const QString& message, bool unqueue);
     bool anyInFlight();
+    // Writes a draft the sync changed; its kept copy goes.
+    void store(const ScoreDraft& draft);
 
     TeacherDb& db_;
     QStringList& notices_;
     std::function<QDateTime()> now_;
     std::optional<QString> message_;
     std::shared_ptr<Run> running_;
+    QHash<QString, StoredDraft> kept_; // key -> the stored draft as last read or written
     // False once destroyed: a request that ends later resumes nothing here.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

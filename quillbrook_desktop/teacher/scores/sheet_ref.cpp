@@ -12,8 +12,13 @@ std::optional<ScoreDraft> SheetRef::draft() const {
     return scores ? scores->draft(key()) : std::nullopt;
 }
 
+StoredDraft SheetRef::storedDraft() const {
+    ScoreSync* scores = app.scores();
+    return scores ? scores->storedDraft(key()) : std::make_shared<const std::optional<ScoreDraft>>();
+}
+
 ScoreDraft SheetRef::draftNow() const {
-    if (std::optional<ScoreDraft> stored = draft()) return std::move(*stored);
+    if (const StoredDraft stored = storedDraft(); *stored) return **stored;
     return ScoreDraft(klass.kind(), klass.name(), book.session(), subject, term, which);
 }
 

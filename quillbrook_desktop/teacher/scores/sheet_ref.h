@@ -27,6 +27,8 @@ struct SheetRef {
     QString key() const;
     // The stored draft of the sheet, or none.
     std::optional<ScoreDraft> draft() const;
+    // The same, shared as the score sync keeps it (none without a sync).
+    StoredDraft storedDraft() const;
     // The stored draft, or a new unsaved one for the sheet, which the caller
     // changes and saves.
     ScoreDraft draftNow() const;

@@ -174,7 +174,7 @@ const Json* SpecialSheetModel::typedRow(const QString& tag) const {
     return row != draft_->rows.end() && row->is_object() ? &*row : nullptr;
 }
 
-Json SpecialSheetModel::currentIn(const std::optional<ScoreDraft>& draft, const QString& tag) const {
+Json SpecialSheetModel::currentIn(const ScoreDraft* draft, const QString& tag) const {
     if (draft && draft->rows.is_object()) {
         const auto row = draft->rows.find(tag.toStdString());
         if (row != draft->rows.end() && row->is_object()) return *row;
@@ -190,7 +190,7 @@ Json SpecialSheetModel::currentIn(const std::optional<ScoreDraft>& draft, const 
                 {"comment", stored ? stored->comment() : QString()}};
 }
 
-Json SpecialSheetModel::current(const QString& tag) const { return currentIn(draft_, tag); }
+Json SpecialSheetModel::current(const QString& tag) const { return currentIn(draft_ ? &*draft_ : nullptr, tag); }
 
 QString SpecialSheetModel::value(const QString& tag, const GridColumn& column) const {
     const QString& id = column.id;
@@ -233,7 +233,7 @@ int SpecialSheetModel::bad(const QList<GridColumn>& columns) const {
 }
 
 void SpecialSheetModel::type(ScoreDraft& draft, const QString& tag, const GridColumn& column, const QString& text) const {
-    Json row = copyJson(currentIn(draft, tag));
+    Json row = copyJson(currentIn(&draft, tag));
     if (column.id == QLatin1String("exam") || column.id == QLatin1String("comment")) {
         row[column.id.toStdString()] = text;
     } else if (const std::optional<qsizetype> at = positionOf(column.id)) {

@@ -68,7 +68,8 @@ public:
     static Json maximaJson(const QList<SpecialColumn>& columns, const QStringList& texts);
 
 private:
-    Json currentIn(const std::optional<ScoreDraft>& draft, const QString& tag) const;
+    // Takes a pointer: a draft handed as an optional would be copied whole.
+    Json currentIn(const ScoreDraft* draft, const QString& tag) const;
     const Json* typedRow(const QString& tag) const;
 
     QList<SpecialMark> marks_;

@@ -42,12 +42,13 @@ NormalSheetEditor::NormalSheetEditor(const SheetRef& sheet, QWidget* parent)
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(14);
-    connect(&sheet.app, &Notifier::changed, this, [this] { saved_.reset(); });
+    connect(&sheet.app, &Notifier::changed, this, [this] { next_.reset(); });
     markNeedsRebuild();
 }
 
 void NormalSheetEditor::setSheet(const SheetRef& sheet) {
     sheet_ = std::make_unique<SheetRef>(sheet);
+    next_.reset(); // made over the book before
     markNeedsRebuild();
 }
 
@@ -153,20 +154,22 @@ void NormalSheetEditor::rebuild() {
     const FName subject = s.subject.value_or(FName{});
 
     std::optional<NormalClass> normal;
-    std::optional<ScoreDraft> draft;
-    std::shared_ptr<NormalSheetModel> model;
+    StoredDraft draft = std::make_shared<const std::optional<ScoreDraft>>();
+    std::shared_ptr<const NormalSheetModel> model;
     QList<ScoreStudent> students;
     QList<GridColumn> columns;
     int bad = 0;
     SheetLock lock;
     std::optional<QString> problem;
     try {
-        // What this editor has just saved is what is stored.
-        draft = saved_ ? std::move(saved_) : s.draft();
-        saved_.reset();
+        draft = s.storedDraft();
         normal = s.klass.normal();
         if (!normal) throw ScoreBookError(); // a normal class without its sheets
-        model = std::make_shared<NormalSheetModel>(*normal, subject, s.term, draft);
+        // After a keystroke only the typed row is worked out again.
+        model = next_ && next_->storedDraft() == draft
+                    ? next_
+                    : std::make_shared<const NormalSheetModel>(*normal, subject, s.term, draft);
+        next_.reset();
         students = shownStudents(*normal);
         if (model->layout() && !model->layout()->advanced()) {
             columns = model->columns();
@@ -189,7 +192,7 @@ void NormalSheetEditor::rebuild() {
     const auto plainBar = [this, &students, &normal, &draft] {
         const int hidden = normal ? int(normal->hidden(sheet_->subject.value_or(FName{})).size()) : 0;
         bar_ = new SheetBar(*sheet_, title(), subtitle(int(students.size()), hidden), 0, std::nullopt, false, {}, false,
-                            &draft);
+                            draft.get());
         column_->insertWidget(0, bar_);
     };
 
@@ -231,7 +234,7 @@ void NormalSheetEditor::rebuild() {
 
     const int hidden = int(normal->hidden(subject).size());
     bar_ = new SheetBar(s, title(), subtitle(int(students.size()), hidden), bad, lock.text, lock.barred, extras(*model), true,
-                        &draft);
+                        draft.get());
     column_->insertWidget(0, bar_);
 
     ScoreGrid::Setup setup;
@@ -264,10 +267,16 @@ void NormalSheetEditor::rebuild() {
 
 void NormalSheetEditor::set(const QString& tag, const GridColumn& column, const QString& text) {
     if (!model_ || !sheet_->app.scores()) return;
-    ScoreDraft draft = sheet_->draftNow();
-    model_->type(draft, tag, column, text);
-    sheet_->app.scores()->save(draft);
-    saved_ = std::move(draft);
+    // Typed into the stored draft as the score sync holds it now, and
+    // written to teacher.db before this returns.
+    const StoredDraft stored = sheet_->storedDraft();
+    ScoreDraft draft = *stored ? **stored : sheet_->draftNow();
+    const std::shared_ptr<const NormalSheetModel> base = next_ ? next_ : model_;
+    base->type(draft, tag, column, text);
+    const StoredDraft saved = sheet_->app.scores()->saveKept(std::move(draft));
+    // Only this row changed since the model shown was made, unless another
+    // writer (the score sync) stored the draft meanwhile.
+    next_ = stored == base->storedDraft() ? std::make_shared<const NormalSheetModel>(*base, saved, tag) : nullptr;
     markNeedsRebuild();
 }
 

@@ -20,7 +20,7 @@ class SheetBar;
 // score grid: CA and total worked out as Scoreloft does at every keystroke,
 // each keystroke saved in the sheet's draft, and the maximum scores, the
 // template and filling from a test at hand. Holds nothing of its own: each
-// build reads the stored draft and the book afresh.
+// build reads the stored draft (as the score sync keeps it) and the book.
 class NormalSheetEditor : public View {
     Q_OBJECT
 public:
@@ -65,9 +65,10 @@ private:
     QString gridKey_;
     QList<QWidget*> below_; // made afresh at every build
     std::shared_ptr<const NormalSheetModel> model_;
-    // The draft a keystroke has just saved, shown by the next build unless
-    // the session notifies first (then the build reads it again).
-    std::optional<ScoreDraft> saved_;
+    // The model over the draft a keystroke has just saved, made from the one
+    // before so that only the typed row is worked out again; the next build
+    // shows it while that draft is still the stored one.
+    std::shared_ptr<const NormalSheetModel> next_;
 };
 
 } // namespace qb

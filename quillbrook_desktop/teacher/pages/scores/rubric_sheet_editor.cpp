@@ -182,7 +182,6 @@ RubricSheetEditor::RubricSheetEditor(const SheetRef& sheet, QWidget* parent)
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(14);
-    connect(&sheet.app, &Notifier::changed, this, [this] { saved_.reset(); });
     markNeedsRebuild();
 }
 
@@ -208,11 +207,10 @@ QString RubricSheetEditor::subtitle() const {
 }
 
 std::optional<Json> RubricSheetEditor::setupInForce(const std::optional<ScoreDraft>& own) const {
-    const std::optional<ScoreDraft> other =
-        sheet_->app.scores()
-            ? sheet_->app.scores()->draft(rubric::draftKey(sheet_->klass.name(), sheet_->term, rubric::otherHalf(sheet_->which)))
-            : std::nullopt;
-    return rubric::pendingSetup(own, other);
+    const StoredDraft other = sheet_->app.scores() ? sheet_->app.scores()->storedDraft(rubric::draftKey(
+                                                         sheet_->klass.name(), sheet_->term, rubric::otherHalf(sheet_->which)))
+                                                   : std::make_shared<const std::optional<ScoreDraft>>();
+    return rubric::pendingSetup(own, *other);
 }
 
 void RubricSheetEditor::clearBody() {
@@ -310,21 +308,21 @@ void RubricSheetEditor::rebuild() {
     clearBody();
     const SheetRef& s = *sheet_;
 
-    std::optional<ScoreDraft> draft;
+    StoredDraft stored = std::make_shared<const std::optional<ScoreDraft>>();
     std::optional<Rubric> rubricData;
     QList<SheetItem> items;
     std::optional<QString> problem;
     try {
-        draft = saved_ ? std::move(saved_) : s.draft();
-        saved_.reset();
+        stored = s.storedDraft();
         rubricData = s.klass.rubric();
         if (!rubricData) throw ScoreBookError(); // a kinder class without its rubric
-        items = rubric::items(*rubricData, s.term, setupInForce(draft));
+        items = rubric::items(*rubricData, s.term, setupInForce(*stored));
         rubricData->scale(); // read now: a malformed scale shows its notice here
         rubricData->results();
     } catch (const QbException& e) {
         problem = e.message();
     }
+    const std::optional<ScoreDraft>& draft = *stored;
     const auto dropCards = [this] {
         delete split_;
         split_ = nullptr;
@@ -458,8 +456,9 @@ void RubricSheetEditor::edit(const QString& tag, const std::function<Json(const 
     const std::optional<RubricResult> result = rubric::resultOf(*r, sheet_->term, sheet_->which, tag);
     const Json row = how(rubric::current(draft, result, tag));
     draft->setRow(tag, result ? result->stamp() : QString(), row);
-    sheet_->app.scores()->save(*draft);
-    saved_ = std::move(draft);
+    // Written to teacher.db before this returns; the next build reads the
+    // copy kept.
+    sheet_->app.scores()->saveKept(std::move(*draft));
     markNeedsRebuild();
 }
 

@@ -77,7 +77,8 @@ private:
 // A class's nursery rubric for one term and half: the children beside one
 // child's card, every change saved in the sheet's draft at once, and the
 // term's items checked, changed or reset before the first results go in.
-// Keeps only the chosen child; all else is read afresh at each build.
+// Keeps only the chosen child; all else is read at each build (the drafts
+// as the score sync keeps them).
 class RubricSheetEditor : public View {
     Q_OBJECT
 public:
@@ -121,7 +122,6 @@ private:
     QWidget* list_ = nullptr;
     RubricCard* card_ = nullptr;
     QString selected_;
-    std::optional<ScoreDraft> saved_;
 };
 
 // The rubric's items for one term as editable lines under their areas;

@@ -127,7 +127,9 @@ SheetBar::SheetBar(const SheetRef& sheet, const QString& title, const QString& s
     : QWidget(parent), sheet_(std::make_shared<SheetRef>(sheet)) {
     setObjectName(QStringLiteral("sheetBar"));
     TeacherApp& app = sheet.app;
-    const std::optional<ScoreDraft> draft = stored ? *stored : sheet.draft();
+    std::optional<ScoreDraft> read;
+    if (!stored) read = sheet.draft();
+    const std::optional<ScoreDraft>& draft = stored ? *stored : read;
     const std::optional<ScoreBook> book = app.scores() ? app.scores()->book() : std::nullopt;
     const QDateTime now = app.now();
 

@@ -42,7 +42,6 @@ SpecialSheetEditor::SpecialSheetEditor(const SheetRef& sheet, QWidget* parent)
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(14);
-    connect(&sheet.app, &Notifier::changed, this, [this] { saved_.reset(); });
     markNeedsRebuild();
 }
 
@@ -100,18 +99,17 @@ void SpecialSheetEditor::rebuild() {
     const SheetRef& s = *sheet_;
     const QString subjectName = s.subject ? s.subject->t : QString();
 
-    std::optional<ScoreDraft> draft;
+    StoredDraft draft = std::make_shared<const std::optional<ScoreDraft>>();
     std::shared_ptr<SpecialSheetModel> model;
     QList<GridColumn> columns;
     int bad = 0;
     SheetLock lock;
     std::optional<QString> problem;
     try {
-        draft = saved_ ? std::move(saved_) : s.draft();
-        saved_.reset();
+        draft = s.storedDraft();
         const std::optional<SpecialClass> special = s.klass.special();
         if (!special) throw ScoreBookError(); // a special class without its sheets
-        model = std::make_shared<SpecialSheetModel>(*special, s.subject.value_or(FName{}), s.term, draft);
+        model = std::make_shared<SpecialSheetModel>(*special, s.subject.value_or(FName{}), s.term, *draft);
         problem = model->notice(subjectName, s.klass.name().t);
         if (!problem) {
             columns = model->gridColumns();
@@ -128,7 +126,7 @@ void SpecialSheetEditor::rebuild() {
         grid_ = nullptr;
         gridKey_.clear();
         model_.reset();
-        bar_ = new SheetBar(s, title(), subtitle(), 0, std::nullopt, false, {}, false, &draft);
+        bar_ = new SheetBar(s, title(), subtitle(), 0, std::nullopt, false, {}, false, draft.get());
         column_->insertWidget(0, bar_);
         QWidget* notice = model ? sheetNotice(*problem) : sheetNotice(*problem, QStringLiteral("info"), kSpecialAmber);
         below_.append(notice);
@@ -136,7 +134,7 @@ void SpecialSheetEditor::rebuild() {
         return;
     }
     model_ = model;
-    bar_ = new SheetBar(s, title(), subtitle(), bad, lock.text, lock.barred, extras(*model), true, &draft);
+    bar_ = new SheetBar(s, title(), subtitle(), bad, lock.text, lock.barred, extras(*model), true, draft.get());
     column_->insertWidget(0, bar_);
 
     ScoreGrid::Setup setup;
@@ -166,8 +164,9 @@ void SpecialSheetEditor::set(const QString& tag, const GridColumn& column, const
     if (!model_ || !sheet_->app.scores()) return;
     ScoreDraft draft = sheet_->draftNow();
     model_->type(draft, tag, column, text);
-    sheet_->app.scores()->save(draft);
-    saved_ = std::move(draft);
+    // Written to teacher.db before this returns; the next build reads the
+    // copy kept.
+    sheet_->app.scores()->saveKept(std::move(draft));
     markNeedsRebuild();
 }
 

@@ -27,7 +27,8 @@ class SheetBar;
 // named columns with their own maxima, letters or numbers, CA and total per
 // cent worked out as Scoreloft does, every keystroke saved in the sheet's
 // draft, and the maxima of this sheet changed here. Holds nothing of its
-// own: each build reads the stored draft and the book afresh.
+// own: each build reads the stored draft (as the score sync keeps it) and
+// the book.
 class SpecialSheetEditor : public View {
     Q_OBJECT
 public:
@@ -66,9 +67,6 @@ private:
     QString gridKey_;
     QList<QWidget*> below_;
     std::shared_ptr<const SpecialSheetModel> model_;
-    // The draft a keystroke has just saved, shown by the next build unless
-    // the session notifies first.
-    std::optional<ScoreDraft> saved_;
 };
 
 // New maxima for the columns of one special sheet: a field per column,

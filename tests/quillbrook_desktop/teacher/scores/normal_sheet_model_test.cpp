@@ -166,6 +166,46 @@ TEST(NormalSheetModelTest, RefusedValuesAreKeptCountedAndUnqueue) {
     EXPECT_EQ(model.bad(model.columns()), 1);
 }
 
+// Every cell and the red count, to compare two models of the same draft.
+QStringList cellsOf(const NormalSheetModel& model) {
+    QStringList out;
+    for (const char* tag : {"ada", "bayo", "cy", "zed"})
+        for (const GridColumn& column : model.columns()) out << model.value(tag, column);
+    out << QString::number(model.bad(model.columns()));
+    return out;
+}
+
+TEST(NormalSheetModelTest, AModelAfterAKeystrokeShowsWhatAWholeModelShows) {
+    const NormalClass klass = normalClassWith(workedExampleLayout());
+    ScoreDraft draft = mathsDraft();
+    typeInto(draft, klass, "ada", "exam", "35");
+    auto model = std::make_shared<const NormalSheetModel>(klass, kMaths, kTerm,
+                                                          std::make_shared<const std::optional<ScoreDraft>>(draft));
+    cellsOf(*model); // every row worked out once, as a build does
+    struct Keystroke {
+        const char* tag;
+        const char* column;
+        const char* text;
+        std::optional<Json> setup; // a setup saved with it: nothing carries over
+    };
+    const Keystroke keystrokes[] = {
+        {"ada", "CA2#0", "8", std::nullopt},          // a typed row again
+        {"bayo", "exam", "70", std::nullopt},         // a first typed row, refused
+        {"bayo", "exam", "", std::nullopt},           // put right
+        {"cy", "comment", "Good", std::nullopt},      // a student without a stored row
+        {"ada", "CA2#0", "9", Json{{"op", "update"}, {"maxima", Json{{"CA2", {"5"}}}}}}, // 9 of a new 5
+    };
+    for (const Keystroke& k : keystrokes) {
+        SCOPED_TRACE(std::string(k.tag) + " " + k.column + " " + k.text);
+        model->type(draft, k.tag, columnOf(*model, k.column), k.text);
+        if (k.setup) draft.setSetup(k.setup);
+        const auto saved = std::make_shared<const std::optional<ScoreDraft>>(draft);
+        model = std::make_shared<const NormalSheetModel>(*model, saved, QString::fromUtf8(k.tag));
+        EXPECT_EQ(cellsOf(*model), cellsOf(NormalSheetModel(klass, kMaths, kTerm, draft)));
+    }
+    EXPECT_EQ(model->bad(model->columns()), 1); // the 9 above its new maximum of 5
+}
+
 TEST(NormalSheetModelTest, ASeventhExerciseHasItsPlace) {
     Json layout = workedExampleLayout();
     layout["parts"][0]["maxima"] = {"5", "5", "5", "5", "5", "5", "5"};

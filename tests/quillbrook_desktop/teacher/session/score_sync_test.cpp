@@ -184,5 +184,40 @@ TEST_F(ScoreSyncTest, RowResultsSettleConflictsAndNotices) {
                                        "to see why."));
 }
 
+TEST_F(ScoreSyncTest, AKeptDraftIsWrittenAtOnceAndGivesWayToWhatASyncStores) {
+    ScoreDraft draft = test::scoreDraft("c1");
+    draft.setRow("t1", "s1", test::normalRow("60"));
+    draft.queued = true;
+    const QString key = draft.key();
+    const StoredDraft kept = scores.saveKept(draft);
+    EXPECT_EQ(scores.storedDraft(key), kept); // not read back
+    EXPECT_EQ(app.db()->scoreDraft(key), draft); // but in teacher.db already
+
+    // The sync sends it and Scoreloft takes the row: the sync's draft is read next.
+    pass();
+    const StoredDraft after = scores.storedDraft(key);
+    ASSERT_TRUE(*after);
+    EXPECT_EQ((*after)->status, "sent");
+    EXPECT_TRUE((*after)->rows.empty());
+    EXPECT_EQ(*after, app.db()->scoreDraft(key));
+
+    // Typed again, then thrown away: gone from memory as from the database.
+    scores.saveKept(draft);
+    app.discardScores(draft);
+    EXPECT_FALSE(*scores.storedDraft(key));
+    EXPECT_FALSE(app.db()->scoreDraft(key));
+}
+
+TEST_F(ScoreSyncTest, WhatWasTypedIsThereAfterACrash) {
+    ScoreDraft draft = test::scoreDraft("c1");
+    draft.setRow("t1", "s1", test::normalRow("60"));
+    scores.saveKept(draft);
+    draft.setRow("t1", "s1", test::normalRow("61")); // the next keystroke
+    scores.saveKept(draft);
+    session.drop(app); // as a crash does
+    TeacherApp& again = session.open();
+    EXPECT_EQ(again.scores()->draft(draft.key()), draft);
+}
+
 } // namespace
 } // namespace qb

@@ -272,6 +272,32 @@ TEST_F(ScoresPageTest, TypingDownAColumnWorksOutTotalsAndSends) {
     EXPECT_EQ(host.session.routes->scorePosts().last()["sheets"][0]["rows"].size(), 2);
 }
 
+TEST_F(ScoresPageTest, AfterKeystrokesTheGridShowsWhatTheDatabaseHolds) {
+    bringBook();
+    openPage();
+    ASSERT_NE(grid(), nullptr);
+    type(cell(0, "exam"), "35");
+    type(cell(1, "exam"), "70");
+    type(cell(0, "exam"), "3");
+    type(cell(1, "exam"), "55");
+    cell(0, "exam")->setFocus(); // the row typed last shows what the sheet gives it
+    settle();
+    // A model over teacher.db alone, as after a restart, gives every cell shown.
+    const SheetRef& s = editor()->sheet();
+    const NormalSheetModel fresh(*s.klass.normal(), *s.subject, s.term, host.app->db()->scoreDraft(s.key()));
+    const ScoreGrid::Setup& shown = grid()->setup();
+    for (int row = 0; row < shown.students.size(); ++row) {
+        for (const GridColumn& column : shown.columns) {
+            QWidget* view = grid()->cell(row, column.id);
+            const auto* text = qobject_cast<GridTextCell*>(view);
+            EXPECT_EQ(text ? text->text() : qobject_cast<StyledLabel*>(view)->text(),
+                      fresh.value(shown.students[row].tag, column))
+                << row << " " << column.id.toStdString();
+        }
+    }
+    EXPECT_EQ(chipText(editor()->bar(), "sheetBad"), "<none>");
+}
+
 TEST_F(ScoresPageTest, NoticesInPlaceOfAGrid) {
     Json book = test::scoreBookJson();
     book["book"]["classes"].push_back(Json{{"class", Json{{"t", "JSS 3A"}, {"k", "c4"}}}, {"kind", "normal"}});
