@@ -161,15 +161,21 @@ void NormalSheetEditor::rebuild() {
     int bad = 0;
     SheetLock lock;
     std::optional<QString> problem;
+    std::optional<QSet<QString>> onlyRows;
+    // What the keystrokes since the last build left: used at most once.
+    const std::shared_ptr<const NormalSheetModel> next = std::exchange(next_, nullptr);
+    const QSet<QString> typed = std::exchange(typedRows_, {});
     try {
         draft = s.storedDraft();
         normal = s.klass.normal();
         if (!normal) throw ScoreBookError(); // a normal class without its sheets
-        // After a keystroke only the typed row is worked out again.
-        model = next_ && next_->storedDraft() == draft
-                    ? next_
-                    : std::make_shared<const NormalSheetModel>(*normal, subject, s.term, draft);
-        next_.reset();
+        // After a keystroke only the typed row is worked out and shown again.
+        if (next && next->storedDraft() == draft) {
+            model = next;
+            onlyRows = typed;
+        } else {
+            model = std::make_shared<const NormalSheetModel>(*normal, subject, s.term, draft);
+        }
         students = shownStudents(*normal);
         if (model->layout() && !model->layout()->advanced()) {
             columns = model->columns();
@@ -255,7 +261,7 @@ void NormalSheetEditor::rebuild() {
     QStringList ids;
     for (const GridColumn& c : columns) ids << c.id;
     const QString key = s.key() + QLatin1Char('|') + ids.join(QLatin1Char(','));
-    showGrid(grid_, gridKey_, key, std::move(setup), column_, 1);
+    showGrid(grid_, gridKey_, key, std::move(setup), column_, 1, onlyRows);
     auto* foot = new StyledLabel(
         QStringLiteral("CA and total are worked out here as Scoreloft works them out; positions come from Scoreloft after "
                        "you send."),
@@ -277,6 +283,7 @@ void NormalSheetEditor::set(const QString& tag, const GridColumn& column, const 
     // Only this row changed since the model shown was made, unless another
     // writer (the score sync) stored the draft meanwhile.
     next_ = stored == base->storedDraft() ? std::make_shared<const NormalSheetModel>(*base, saved, tag) : nullptr;
+    typedRows_.insert(tag);
     markNeedsRebuild();
 }
 

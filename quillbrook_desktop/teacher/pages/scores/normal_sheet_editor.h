@@ -4,6 +4,7 @@
 #include "quillbrook_desktop/teacher/scores/normal_sheet_model.h"
 #include "quillbrook_desktop/teacher/scores/sheet_ref.h"
 
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -69,6 +70,7 @@ private:
     // before so that only the typed row is worked out again; the next build
     // shows it while that draft is still the stored one.
     std::shared_ptr<const NormalSheetModel> next_;
+    QSet<QString> typedRows_; // the rows typed into since the last build
 };
 
 } // namespace qb

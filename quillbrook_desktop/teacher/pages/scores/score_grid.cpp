@@ -361,10 +361,11 @@ void ScoreGrid::placeExtras(int index) {
     row.frame->update();
 }
 
-void ScoreGrid::refresh(Setup setup) {
+void ScoreGrid::refresh(Setup setup, const std::optional<QSet<QString>>& rows) {
     setup_ = std::move(setup);
     for (int i = 0; i < rows_.size() && i < setup_.students.size(); ++i) {
         const QString& tag = setup_.students[i].tag;
+        if (rows && !rows->contains(tag)) continue;
         for (const GridColumn& column : setup_.columns) {
             QWidget* cell = cells_.value(gridKey(i, column.id));
             const QString value = setup_.value ? setup_.value(tag, column) : QString();
@@ -414,7 +415,8 @@ void ScoreGrid::fitHeight() {
     scroll_->setFixedHeight(height + bar);
 }
 
-void showGrid(ScoreGrid*& grid, QString& gridKey, const QString& key, ScoreGrid::Setup setup, QVBoxLayout* column, int at) {
+void showGrid(ScoreGrid*& grid, QString& gridKey, const QString& key, ScoreGrid::Setup setup, QVBoxLayout* column, int at,
+              const std::optional<QSet<QString>>& rows) {
     const auto sameStudents = [&] {
         const QList<ScoreStudent>& shown = grid->setup().students;
         if (shown.size() != setup.students.size()) return false;
@@ -423,7 +425,7 @@ void showGrid(ScoreGrid*& grid, QString& gridKey, const QString& key, ScoreGrid:
         return true;
     };
     if (grid && key == gridKey && sameStudents()) {
-        grid->refresh(std::move(setup));
+        grid->refresh(std::move(setup), rows);
         return;
     }
     delete grid;

@@ -8,10 +8,12 @@
 #include <QLineEdit>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QHBoxLayout;
 class QLabel;
@@ -87,8 +89,10 @@ public:
     explicit ScoreGrid(Setup setup, QWidget* parent = nullptr);
 
     // Takes new functions (the same students and columns) and shows every
-    // cell, note and mark afresh; a focused cell keeps what is typed.
-    void refresh(Setup setup);
+    // cell, note and mark afresh; a focused cell keeps what is typed. Given
+    // `rows`, only the rows of those tags are shown afresh (a keystroke
+    // changes its own row alone).
+    void refresh(Setup setup, const std::optional<QSet<QString>>& rows = std::nullopt);
 
     // The cell of a row and column: a GridTextCell, a GridLetterCell or a
     // QLabel for a computed column.
@@ -129,6 +133,8 @@ private:
 // Shows a sheet's grid: `grid` refreshed in place while it was made for the
 // same key and students, else a new grid (the old one deleted) inserted at
 // `at` in `column`; `gridKey` follows the grid shown.
-void showGrid(ScoreGrid*& grid, QString& gridKey, const QString& key, ScoreGrid::Setup setup, QVBoxLayout* column, int at);
+// `rows` as for `refresh`.
+void showGrid(ScoreGrid*& grid, QString& gridKey, const QString& key, ScoreGrid::Setup setup, QVBoxLayout* column, int at,
+              const std::optional<QSet<QString>>& rows = std::nullopt);
 
 } // namespace qb
