@@ -179,6 +179,7 @@ void RubricCard::show(const Json& row, QWidget* note) {
 RubricSheetEditor::RubricSheetEditor(const SheetRef& sheet, QWidget* parent)
     : View(parent), sheet_(std::make_unique<SheetRef>(sheet)) {
     setObjectName(QStringLiteral("rubricSheetEditor"));
+    connect(&sheet.app, &Notifier::changed, this, [this] { listStands_.reset(); });
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(14);
@@ -187,6 +188,7 @@ RubricSheetEditor::RubricSheetEditor(const SheetRef& sheet, QWidget* parent)
 
 void RubricSheetEditor::setSheet(const SheetRef& sheet) {
     sheet_ = std::make_unique<SheetRef>(sheet);
+    listStands_.reset(); // another book: the stored results may differ
     markNeedsRebuild();
 }
 
@@ -312,6 +314,7 @@ void RubricSheetEditor::rebuild() {
     std::optional<Rubric> rubricData;
     QList<SheetItem> items;
     std::optional<QString> problem;
+    const StoredDraft stands = std::exchange(listStands_, nullptr);
     try {
         stored = s.storedDraft();
         rubricData = s.klass.rubric();
@@ -323,6 +326,7 @@ void RubricSheetEditor::rebuild() {
         problem = e.message();
     }
     const std::optional<ScoreDraft>& draft = *stored;
+    shown_ = stored;
     const auto dropCards = [this] {
         delete split_;
         split_ = nullptr;
@@ -406,10 +410,15 @@ void RubricSheetEditor::rebuild() {
         splitLine_->setSpacing(16);
         column_->insertWidget(1, split_);
     }
-    delete list_;
     // A chosen child no longer in the class: the first shows as chosen.
-    list_ = childList(children, draft, r, items, children[at].tag, width() > 760 ? 250 : 170);
-    splitLine_->insertWidget(0, list_, 0, Qt::AlignTop);
+    const int listWidth = width() > 760 ? 250 : 170;
+    if (!list_ || !stands || stands != stored || listShown_ != children[at].tag || listWidth_ != listWidth) {
+        delete list_;
+        list_ = childList(children, draft, r, items, children[at].tag, listWidth);
+        splitLine_->insertWidget(0, list_, 0, Qt::AlignTop);
+        listShown_ = children[at].tag;
+        listWidth_ = listWidth;
+    }
 
     const ScoreStudent& child = children[at];
     const QString comment = r.comment();
@@ -451,14 +460,21 @@ void RubricSheetEditor::rebuild() {
 void RubricSheetEditor::edit(const QString& tag, const std::function<Json(const Json&)>& how) {
     const std::optional<Rubric> r = sheet_->klass.rubric();
     if (!r || !sheet_->app.scores()) return;
-    // The draft is read once for the row and the save.
-    std::optional<ScoreDraft> draft = sheet_->draftNow();
+    // Typed into a copy of the stored draft as the score sync holds it now.
+    const StoredDraft before = sheet_->storedDraft();
+    std::optional<ScoreDraft> draft = *before ? *before : std::optional(sheet_->draftNow());
     const std::optional<RubricResult> result = rubric::resultOf(*r, sheet_->term, sheet_->which, tag);
     const Json row = how(rubric::current(draft, result, tag));
     draft->setRow(tag, result ? result->stamp() : QString(), row);
     // Written to teacher.db before this returns; the next build reads the
     // copy kept.
-    sheet_->app.scores()->saveKept(std::move(*draft));
+    const StoredDraft saved = sheet_->app.scores()->saveKept(std::move(*draft));
+    // A child typed into before keeps its sign in the list, unless another
+    // writer stored the draft since the list was made (or since the last
+    // keystroke that kept it, when no build came between).
+    const bool typedBefore = rubric::typedRow(*before, tag) != nullptr;
+    const bool unchanged = before == (listStands_ ? listStands_ : shown_);
+    listStands_ = typedBefore && unchanged ? saved : nullptr;
     markNeedsRebuild();
 }
 

@@ -122,6 +122,14 @@ private:
     QWidget* list_ = nullptr;
     RubricCard* card_ = nullptr;
     QString selected_;
+    // The list's child shown as chosen and its width, the draft the last
+    // build showed, and the draft a keystroke saved that leaves every sign
+    // of the list as it was (a child typed into before): the next build
+    // keeps the list while that draft is still the stored one.
+    QString listShown_;
+    int listWidth_ = 0;
+    StoredDraft shown_;
+    StoredDraft listStands_;
 };
 
 // The rubric's items for one term as editable lines under their areas;

@@ -632,6 +632,13 @@ TEST_F(RubricSheetTest, GradesCommentsAndAgeGoIntoTheDraftAndFieldsSurviveSaves)
     EXPECT_EQ(kinderDraft()->rows["k"]["grades"]["i2"], Json({{"grade", nullptr}, {"comment", "Loud"}}));
     EXPECT_EQ(kinderDraft()->rows["k"]["stamp"], "s-k");
     EXPECT_EQ(labels(card(), "itemsDone"), QStringList{"2 of 2 items done"}) << "a comment alone counts";
+    EXPECT_EQ(childCounts(), QStringList{"0/2"}) << "the typed child shows its sign";
+    // Further keystrokes leave every sign of the list as it is: the list stays.
+    QWidget* list = rubricEditor()->findChild<QWidget*>("childList");
+    QTest::keyClicks(comment, "er");
+    settle();
+    EXPECT_EQ(rubricEditor()->findChild<QWidget*>("childList"), list);
+    EXPECT_EQ(kinderDraft()->rows["k"]["grades"]["i2"]["comment"], "Louder");
 
     // A chip chosen, then chosen again: no grade.
     chip("i2", "f")->click();
@@ -651,6 +658,7 @@ TEST_F(RubricSheetTest, GradesCommentsAndAgeGoIntoTheDraftAndFieldsSurviveSaves)
     QTest::keyClicks(card()->ageField(), "5");
     settle();
     EXPECT_EQ(kinderDraft()->rows["l"]["age"], "5");
+    EXPECT_TRUE(childCounts().isEmpty()) << "a first keystroke shows the child's sign";
     EXPECT_EQ(card()->findChild<QPushButton*>("nextChild"), nullptr);
     EXPECT_TRUE(rubricEditor()->bar()->sendButton()->isEnabled());
 }
