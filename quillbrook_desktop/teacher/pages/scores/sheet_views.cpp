@@ -130,7 +130,6 @@ SheetBar::SheetBar(const SheetRef& sheet, const QString& title, const QString& s
     std::optional<ScoreDraft> read;
     if (!stored) read = sheet.draft();
     const std::optional<ScoreDraft>& draft = stored ? *stored : read;
-    const std::optional<ScoreBook> book = app.scores() ? app.scores()->book() : std::nullopt;
     const QDateTime now = app.now();
 
     auto* column = new QVBoxLayout(this);
@@ -169,7 +168,10 @@ SheetBar::SheetBar(const SheetRef& sheet, const QString& title, const QString& s
     }
     send_ = sheetButton(QStringLiteral("Send to Scoreloft"), QStringLiteral("sheetSend"), ButtonKind::filled,
                         QStringLiteral("send"));
-    const bool bookOff = book && !book->enabled();
+    // The book the page read at its last build (it builds again, handing
+    // the editor the new book, whenever a sync stores one): a keystroke's
+    // build does not read and parse the whole stored book again.
+    const bool bookOff = !sheet.book.enabled();
     send_->setEnabled(sheetSendable(canSend, draft, bad, locked, bookOff));
     connect(send_, &QPushButton::clicked, this, guard([ref](auto&&...) { ref->app.sendScores(ref->draftNow()); },
                                                       "send scores"));

@@ -298,6 +298,21 @@ TEST_F(ScoresPageTest, AfterKeystrokesTheGridShowsWhatTheDatabaseHolds) {
     EXPECT_EQ(chipText(editor()->bar(), "sheetBad"), "<none>");
 }
 
+TEST_F(ScoresPageTest, ABookSwitchedOffBySyncBarsSending) {
+    bringBook();
+    openPage();
+    ASSERT_NE(grid(), nullptr);
+    type(cell(0, "exam"), "35");
+    EXPECT_TRUE(editor()->bar()->sendButton()->isEnabled());
+    host.session.routes->scoreBook = Json{{"enabled", false}, {"message", "Sending is paused for the exams."}, {"book", nullptr}};
+    bringBook();
+    settle();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_FALSE(editor()->bar()->sendButton()->isEnabled());
+    type(cell(0, "exam"), "36"); // and so it stays while typing
+    EXPECT_FALSE(editor()->bar()->sendButton()->isEnabled());
+}
+
 TEST_F(ScoresPageTest, NoticesInPlaceOfAGrid) {
     Json book = test::scoreBookJson();
     book["book"]["classes"].push_back(Json{{"class", Json{{"t", "JSS 3A"}, {"k", "c4"}}}, {"kind", "normal"}});
