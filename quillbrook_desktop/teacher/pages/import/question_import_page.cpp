@@ -8,6 +8,7 @@
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/platform_motion.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/teacher/pages/import/card_face.h"
 #include "quillbrook_desktop/teacher/pages/import/edit_dialog.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
@@ -120,14 +121,15 @@ void fadeIn(QWidget* widget) {
 }
 
 // An option's row: a green border and a light green fill while it holds
-// the answer. The change animates over 160 ms while motion is on.
+// the answer. The change animates over 160 ms while motion is on; `changed`
+// hears of each new look (the card's face is painted from a picture).
 class OptionRow : public QWidget {
 public:
-    OptionRow() {
+    explicit OptionRow(std::function<void()> changed) : changed_(std::move(changed)) {
         anim_.setDuration(160);
         anim_.setStartValue(0.0);
         anim_.setEndValue(1.0);
-        QObject::connect(&anim_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+        QObject::connect(&anim_, &QVariantAnimation::valueChanged, this, [this] { repaint(); });
     }
     void setMarked(bool marked) {
         if (marked == marked_) return;
@@ -135,7 +137,7 @@ public:
         anim_.stop();
         if (PlatformMotion::instance().disableAnimations() || !isVisible()) {
             shown_ = marked ? 1 : 0;
-            update();
+            repaint();
             return;
         }
         anim_.setDirection(marked ? QAbstractAnimation::Forward : QAbstractAnimation::Backward);
@@ -157,59 +159,16 @@ protected:
     }
 
 private:
+    void repaint() {
+        update();
+        changed_();
+    }
+
+    std::function<void()> changed_;
     bool marked_ = false;
     double shown_ = 0;
     QVariantAnimation anim_;
 };
-
-} // namespace
-
-// A veil of the page's colour over a card: at 0.45 the card shows at 55 %.
-// Cheaper than an opacity effect, which paints the card through a pixmap.
-class CardVeil : public QWidget {
-public:
-    explicit CardVeil(QWidget* card) : QWidget(card) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        anim_.setDuration(180);
-        QObject::connect(&anim_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-            shown_ = v.toDouble();
-            update();
-        });
-        card->installEventFilter(this);
-    }
-    double shown() const { return shown_; }
-    void fadeTo(double amount, bool animate) {
-        anim_.stop();
-        if (!animate) {
-            shown_ = amount;
-            update();
-            return;
-        }
-        anim_.setStartValue(shown_);
-        anim_.setEndValue(amount);
-        raise();
-        anim_.start();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize) setGeometry(static_cast<QWidget*>(watched)->rect());
-        return false;
-    }
-    void paintEvent(QPaintEvent*) override {
-        if (shown_ <= 0) return;
-        QPainter p(this);
-        QColor veil = rgb(palette::page);
-        veil.setAlphaF(shown_);
-        p.fillRect(rect(), veil);
-    }
-
-private:
-    double shown_ = 0;
-    QVariantAnimation anim_;
-};
-
-namespace {
 
 // Two cards side by side above 820 px, one above the other at or below.
 class WaysRow : public QWidget {
@@ -263,7 +222,9 @@ ImportItemCard::ImportItemCard(const ImportItem& item, const DiagramMap& diagram
             const QString text = item.viewOptions.value(letter);
             if (text.isEmpty()) continue;
             shown.append(letter);
-            auto* rowBox = new OptionRow;
+            auto* rowBox = new OptionRow([this] {
+                if (face_) face_->invalidate();
+            });
             auto* row = new QHBoxLayout(rowBox);
             row->setContentsMargins(10, 6, 10, 6);
             row->addWidget(new StyledLabel(letter, Qb::text(rgb(palette::ink)).withWeight(700)));
@@ -324,7 +285,7 @@ ImportItemCard::ImportItemCard(const ImportItem& item, const DiagramMap& diagram
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(card);
-    veil_ = new CardVeil(this);
+    face_ = new CardFace(this, card, {keep_});
     setAnswer(item.answer);
 }
 
@@ -339,7 +300,7 @@ void ImportItemCard::setKept(bool kept, bool animate) {
     if (kept == kept_) return;
     kept_ = kept;
     keep_->setChecked(kept);
-    veil_->fadeTo(kept ? 0.0 : 0.45, animate && !PlatformMotion::instance().disableAnimations());
+    face_->fadeTo(kept ? 0.0 : 0.45, animate && !PlatformMotion::instance().disableAnimations());
 }
 
 void ImportItemCard::setAnswer(const std::optional<QString>& answer) {
@@ -349,8 +310,9 @@ void ImportItemCard::setAnswer(const std::optional<QString>& answer) {
         answerWords_.value(it.key())->setVisible(on);
     }
     if (answerBox_) {
-        const int index = answer ? answerBox_->findData(*answer) : 0;
-        answerBox_->setCurrentIndex(index < 0 ? 0 : index);
+        const int index = std::max(0, answer ? answerBox_->findData(*answer) : 0);
+        if (index != answerBox_->currentIndex() && face_) face_->invalidate();
+        answerBox_->setCurrentIndex(index);
     }
 }
 
@@ -733,7 +695,13 @@ void QuestionImportPage::updateFooter() {
     int kept = 0;
     for (const ImportItem& item : view_.items)
         if (importKept(item, dropped_)) ++kept;
-    add_->setText(importAddText(kept, setup_.into));
+    const QString text = importAddText(kept, setup_.into);
+    if (text != add_->text()) {
+        add_->setText(text);
+        // The button holds its size: a count of the same width (a tick)
+        // then lays nothing out again.
+        if (const QSize hint = add_->sizeHint(); add_->minimumSize() != hint || add_->maximumSize() != hint) add_->setFixedSize(hint);
+    }
     add_->setEnabled(kept > 0 && !busy_);
     aside_->setEnabled(!busy_);
 }

@@ -26,7 +26,7 @@ class QVBoxLayout;
 
 namespace qb {
 
-class CardVeil;
+class CardFace;
 class StyledLabel;
 class TeacherApp;
 
@@ -68,7 +68,7 @@ private:
     QPushButton* join_ = nullptr;
     QMap<QString, QWidget*> rows_;
     QMap<QString, QWidget*> answerWords_;
-    CardVeil* veil_ = nullptr;
+    CardFace* face_ = nullptr;
     bool kept_ = true;
 };
 

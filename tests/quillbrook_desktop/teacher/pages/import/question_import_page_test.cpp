@@ -1,6 +1,7 @@
 // The import page against the stand-in reader and the fake servers: the
 // start screen, the ways in, the wait and its failures, the review with
 // its ticks, answers, joins and edits, setting a file aside and adding.
+#include "quillbrook_desktop/teacher/pages/import/card_face.h"
 #include "quillbrook_desktop/teacher/pages/import/edit_dialog.h"
 #include "quillbrook_desktop/teacher/pages/import/question_import_page.h"
 
@@ -28,10 +29,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace qb {
@@ -324,6 +328,65 @@ TEST_F(ImportPageTest, TicksCountTheAddButton) {
     EXPECT_EQ(page->addButton()->text(), "Add 1 question");
     EXPECT_TRUE(page->addButton()->isEnabled());
     EXPECT_EQ(page->dropped(), (QSet<qint64>{1, 2, 4, 6}));
+}
+
+// What the window shows at a point of a widget: its backing store, as
+// painted, not the widget painted anew.
+QImage onScreen(QWidget* widget, const QRect& area) {
+    QWidget* window = widget->window();
+    const QRect at(widget->mapTo(window, area.topLeft()), area.size());
+    return QGuiApplication::primaryScreen()->grabWindow(window->winId(), at.x(), at.y(), at.width(), at.height()).toImage();
+}
+
+bool near(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
+}
+
+// The page's colour over `c` at 45 %: a dropped card shows at 55 %.
+QColor dimmed(QColor c) {
+    const QColor page = QColor::fromRgba(0xFFF3F5FF);
+    const auto mix = [](int x, int y) { return int(std::lround(x * 0.55 + y * 0.45)); };
+    return QColor(mix(c.red(), page.red()), mix(c.green(), page.green()), mix(c.blue(), page.blue()));
+}
+
+// A card is painted from a picture of itself: the screen still follows a
+// tick dimming all of it, a chosen answer and a disabled button at once.
+TEST_F(ImportPageTest, TheScreenFollowsTicksAnswersAndButtonsOfAPicturedCard) {
+    PlatformMotion::instance().setDisableAnimations(true);
+    open({3, {}, {}, {}, {}});
+    readPaste();
+    ImportItemCard* card = page->card(1);
+    for (QScrollArea* area : page->findChildren<QScrollArea*>())
+        if (area->widget() && area->widget()->isAncestorOf(card)) area->ensureWidgetVisible(card);
+    host.settle();
+    QWidget* rowC = card->optionRow("C");
+    const QRect blank(5, rowC->height() / 2, 1, 1); // inside the row's border, left of its letter
+    const auto shows = [&](QColor want) {
+        const bool shown = waitUntil([&] { return near(onScreen(rowC, blank).pixelColor(0, 0), want); });
+        if (!shown) ADD_FAILURE() << onScreen(rowC, blank).pixelColor(0, 0).name().toStdString() << " for " << want.name().toStdString();
+        return shown;
+    };
+    const QColor white(Qt::white), green = QColor::fromRgba(0xFFDCFCE7);
+
+    EXPECT_TRUE(shows(white));
+    auto* face = card->findChild<CardFace*>();
+    ASSERT_NE(face, nullptr);
+    EXPECT_TRUE(face->pictured());
+    page->keep(1, false);
+    EXPECT_TRUE(shows(dimmed(white)));
+    page->choose(1, QStringLiteral("C"));
+    EXPECT_TRUE(shows(dimmed(green)));
+    page->keep(1, true);
+    EXPECT_TRUE(shows(green));
+    page->choose(1, std::nullopt); // the file's answer, B, again
+    EXPECT_TRUE(shows(white));
+
+    QPushButton* edit = card->editButton();
+    const QImage enabled = onScreen(edit, edit->rect());
+    card->setBusy(true);
+    EXPECT_TRUE(waitUntil([&] { return onScreen(edit, edit->rect()) != enabled; }));
+    card->setBusy(false);
+    EXPECT_TRUE(waitUntil([&] { return onScreen(edit, edit->rect()) == enabled; }));
 }
 
 TEST_F(ImportPageTest, JoiningAndEditingKeepTicksAndAnswersByRow) {
