@@ -1,5 +1,6 @@
 #include "quillbrook_desktop/teacher/pages/bank/pickers.h"
 
+#include "quillbrook/core/packs/pack_store.h"
 #include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook/ui/dialogs.h"
@@ -22,6 +23,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -256,15 +258,15 @@ PoolLine::PoolLine(const Question& question, bool ticked, std::function<void()> 
     row->addWidget(check_, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto* stem = new QbmView(question_.stemQbm, content);
-    stem->setObjectName(QStringLiteral("stem"));
-    stem->setBaseStyle(qbmStyle(Qb::text()));
-    stem->setAssets(question_.assets);
-    stem->setMaximumHeight(kStemHeight);
-    texts->addWidget(stem);
-    auto* source = new StyledLabel(sourceLine(question_), Qb::small(), content);
-    source->setObjectName(QStringLiteral("sourceLine"));
-    texts->addWidget(source);
+    stem_ = new QbmView(question_.stemQbm, content);
+    stem_->setObjectName(QStringLiteral("stem"));
+    stem_->setBaseStyle(qbmStyle(Qb::text()));
+    stem_->setAssets(question_.assets);
+    stem_->setMaximumHeight(kStemHeight);
+    texts->addWidget(stem_);
+    source_ = new StyledLabel(sourceLine(question_), Qb::small(), content);
+    source_->setObjectName(QStringLiteral("sourceLine"));
+    texts->addWidget(source_);
     row->addLayout(texts, 1);
     content->setAttribute(Qt::WA_TranslucentBackground);
 
@@ -279,6 +281,21 @@ PoolLine::PoolLine(const Question& question, bool ticked, std::function<void()> 
         shown_ = v.toDouble();
         update();
     });
+}
+
+void PoolLine::setQuestion(const Question& question, bool ticked) {
+    look_->stop();
+    ticked_ = ticked;
+    shown_ = ticked ? 1 : 0;
+    const QSignalBlocker quiet(check_);
+    check_->setChecked(ticked);
+    if (question.id != question_.id || question.stemQbm != question_.stemQbm || question.assets.keys() != question_.assets.keys()) {
+        stem_->setAssets(question.assets);
+        stem_->setMarkup(question.stemQbm);
+    }
+    source_->setText(sourceLine(question));
+    question_ = question;
+    update();
 }
 
 void PoolLine::setTicked(bool ticked) {
@@ -362,6 +379,16 @@ PoolPicker::PoolPicker(TeacherApp& app, qint64 subjectId, QSet<QuestionRef> inAs
 
     scroll_ = listScroll(this);
     column->addWidget(scroll_, 1);
+    list_ = new QWidget;
+    list_->setObjectName(QStringLiteral("pickerLines"));
+    column_ = new QVBoxLayout(list_);
+    column_->setContentsMargins(0, 0, 8, 0);
+    column_->setSpacing(8);
+    empty_ = centredLine(QString(), list_);
+    empty_->hide();
+    column_->addWidget(empty_, 1);
+    column_->addStretch(1);
+    scroll_->setWidget(list_);
 
     auto* footer = new QHBoxLayout;
     footer->setSpacing(10);
@@ -406,9 +433,9 @@ QList<QuestionRef> PoolPicker::result() const {
     return out;
 }
 
-QList<PoolLine*> PoolPicker::lines() const {
-    return list_ ? list_->findChildren<PoolLine*>() : QList<PoolLine*>();
-}
+QList<PoolLine*> PoolPicker::lines() const { return lines_.mid(0, used_); }
+
+StyledLabel* PoolPicker::emptyLine() const { return empty_->isHidden() ? nullptr : empty_; }
 
 void PoolPicker::chooseExam(const std::optional<QString>& exam) {
     exam_ = exam;
@@ -450,14 +477,14 @@ void PoolPicker::redraw() {
     }
     const QSet<qint64>* hits = query.isEmpty() || !lastSearch_ ? nullptr : &lastSearch_->first;
 
-    QList<QuestionMeta> base;
-    if (bank)
-        for (const QuestionMeta& meta : bank->metas(QSet<qint64>{subjectId_}))
-            if (!hits || hits->contains(meta.id)) base.append(meta);
+    // The bank's cached records, read in place.
+    const QList<QuestionMeta> all = bank ? bank->metas(QSet<qint64>{subjectId_}) : QList<QuestionMeta>();
+    const auto searched = [hits](const QuestionMeta& meta) { return !hits || hits->contains(meta.id); };
 
     QStringList exams;
     QList<int> years;
-    for (const QuestionMeta& meta : base) {
+    for (const QuestionMeta& meta : all) {
+        if (!searched(meta)) continue;
         if (meta.examBody && !exams.contains(*meta.examBody)) exams.append(*meta.examBody);
         if (meta.year && (!exam_ || meta.examBody == exam_) && !years.contains(*meta.year)) years.append(*meta.year);
     }
@@ -465,7 +492,8 @@ void PoolPicker::redraw() {
     std::sort(years.begin(), years.end(), std::greater<>());
 
     matching_.clear();
-    for (const QuestionMeta& meta : base) {
+    for (const QuestionMeta& meta : all) {
+        if (!searched(meta)) continue;
         if (exam_ && meta.examBody != exam_) continue;
         if (year_ && meta.year != year_) continue;
         if (topic_ && !meta.topicIds.contains(*topic_)) continue;
@@ -475,51 +503,69 @@ void PoolPicker::redraw() {
     pageCount_ = std::clamp(int((matching_.size() + kPageSize - 1) / kPageSize), 1, 9999);
 
     // A chosen value the list no longer offers stays in force and the box
-    // shows no entry.
-    examBox_->clear();
-    examBox_->addItem(QStringLiteral("Every exam"));
-    for (const QString& e : exams) examBox_->addItem(e, e);
+    // shows no entry. A box is filled again only when its list changed.
+    if (exams != exams_) {
+        examBox_->clear();
+        examBox_->addItem(QStringLiteral("Every exam"));
+        for (const QString& e : exams) examBox_->addItem(e, e);
+        exams_ = exams;
+    }
     examBox_->setCurrentIndex(exam_ ? examBox_->findData(*exam_) : 0);
-    yearBox_->clear();
-    yearBox_->addItem(QStringLiteral("Every year"));
-    for (int y : years) yearBox_->addItem(QString::number(y), y);
+    if (years != years_) {
+        yearBox_->clear();
+        yearBox_->addItem(QStringLiteral("Every year"));
+        for (int y : years) yearBox_->addItem(QString::number(y), y);
+        years_ = years;
+    }
     yearBox_->setCurrentIndex(year_ ? yearBox_->findData(*year_) : 0);
-    topicBox_->clear();
-    topicBox_->addItem(QStringLiteral("Every topic"));
-    const QFontMetrics metrics(topicBox_->font());
-    if (bank)
-        for (const TopicInfo& t : bank->topics(subjectId_)) {
-            topicBox_->addItem(metrics.elidedText(t.name, Qt::ElideRight, 280), t.id);
-            topicBox_->setItemData(topicBox_->count() - 1, t.name, Qt::ToolTipRole);
+    // Topics are never narrowed: read again only when the installed packs
+    // changed.
+    QList<std::pair<qint64, QString>> topics = topics_;
+    if (bank && topicsAt_ != bank->packs().generation()) {
+        topics.clear();
+        for (const TopicInfo& t : bank->topics(subjectId_)) topics.append({t.id, t.name});
+        topicsAt_ = bank->packs().generation();
+    }
+    if (topics != topics_ || topicBox_->count() == 0) {
+        topicBox_->clear();
+        topicBox_->addItem(QStringLiteral("Every topic"));
+        const QFontMetrics metrics(topicBox_->font());
+        for (const auto& [id, name] : topics) {
+            topicBox_->addItem(metrics.elidedText(name, Qt::ElideRight, 280), id);
+            topicBox_->setItemData(topicBox_->count() - 1, name, Qt::ToolTipRole);
         }
+        topics_ = topics;
+    }
     topicBox_->setCurrentIndex(topic_ ? topicBox_->findData(*topic_) : 0);
     count_->setText(QString::number(matching_.size()) + QStringLiteral(" questions"));
 
     const QList<qint64> pageIds = matching_.mid(qsizetype(page_) * kPageSize, kPageSize);
     const QList<Question> loaded = bank && !pageIds.isEmpty() ? bank->loadMany(pageIds) : QList<Question>();
 
-    empty_ = nullptr;
-    list_ = new QWidget;
-    list_->setObjectName(QStringLiteral("pickerLines"));
-    auto* column = new QVBoxLayout(list_);
-    column->setContentsMargins(0, 0, 8, 0);
-    column->setSpacing(8);
-    scroll_->setWidget(list_);
-    for (const Question& q : loaded) {
-        const qint64 id = q.id;
-        column->addWidget(new PoolLine(q, picked_.contains(id), [this, id] {
-            toggleTick(picked_, id);
+    // The page's lines are kept and given the new questions, so a redraw
+    // builds nothing and lays the list out once.
+    while (lines_.size() < loaded.size()) {
+        auto line = std::make_shared<PoolLine*>();
+        *line = new PoolLine(loaded.at(lines_.size()), false, [this, line] {
+            toggleTick(picked_, (*line)->question().id);
             showTicks();
-        }, list_));
+        }, list_);
+        column_->insertWidget(int(lines_.size()), *line);
+        lines_.append(*line);
     }
-    if (loaded.isEmpty()) {
-        empty_ = centredLine(query.isEmpty() ? QStringLiteral("Nothing matches.")
-                                             : QStringLiteral("No question here has \"") + query +
-                                                   QStringLiteral("\". Try fewer or other words."),
-                             list_);
-        column->addWidget(empty_, 1);
+    used_ = int(loaded.size());
+    for (int i = 0; i < lines_.size(); ++i) {
+        if (i < used_) lines_[i]->setQuestion(loaded.at(i), picked_.contains(loaded.at(i).id));
+        lines_[i]->setVisible(i < used_);
     }
-    column->addStretch(loaded.isEmpty() ? 0 : 1);
+    if (loaded.isEmpty())
+        empty_->setText(query.isEmpty() ? QStringLiteral("Nothing matches.")
+                                        : QStringLiteral("No question here has \"") + query +
+                                              QStringLiteral("\". Try fewer or other words."));
+    empty_->setVisible(loaded.isEmpty());
+    // The empty line takes the height; else the lines stand at the top.
+    column_->setStretch(column_->count() - 1, loaded.isEmpty() ? 0 : 1);
+    scroll_->verticalScrollBar()->setValue(0);
 
     pageLine_->setText(QStringLiteral("Page ") + QString::number(page_ + 1) + QStringLiteral(" of ") +
                        QString::number(pageCount_));

@@ -20,10 +20,12 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QVariantAnimation;
+class QVBoxLayout;
 
 namespace qb {
 
 class HoverLift;
+class QbmView;
 class StyledLabel;
 class TeacherApp;
 
@@ -110,6 +112,9 @@ public:
     static QString sourceLine(const Question& question);
 
     const Question& question() const { return question_; }
+    // Shows another question (a line is kept from page to page), its look
+    // set at once.
+    void setQuestion(const Question& question, bool ticked);
     bool ticked() const { return ticked_; }
     void setTicked(bool ticked);
     QCheckBox* check() const { return check_; }
@@ -122,6 +127,8 @@ private:
     Question question_;
     bool ticked_;
     double shown_; // 0 plain, 1 ticked; between while the look changes
+    QbmView* stem_;
+    StyledLabel* source_;
     QCheckBox* check_;
     HoverLift* lift_;
     QVariantAnimation* look_;
@@ -155,7 +162,8 @@ public:
     StyledLabel* countLine() const { return count_; }
     StyledLabel* pageLine() const { return pageLine_; }
     StyledLabel* tickedLine() const { return tickedLine_; }
-    StyledLabel* emptyLine() const { return empty_; }
+    // The no-hits line; null while questions show.
+    StyledLabel* emptyLine() const;
     int page() const { return page_; }
     int pageCount() const { return pageCount_; }
     int matching() const { return int(matching_.size()); }
@@ -186,6 +194,11 @@ private:
     QList<qint64> matching_;
     int pageCount_ = 1;
     int searches_ = 0;
+    // What the drop-downs list now.
+    QStringList exams_;
+    QList<int> years_;
+    QList<std::pair<qint64, QString>> topics_;
+    std::optional<quint64> topicsAt_; // the packs' generation the topics were read at
 
     QLineEdit* search_ = nullptr;
     QAction* clear_ = nullptr;
@@ -195,6 +208,9 @@ private:
     StyledLabel* count_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QWidget* list_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
+    QList<PoolLine*> lines_; // kept from page to page; the first used_ show
+    int used_ = 0;
     StyledLabel* empty_ = nullptr;
     StyledLabel* tickedLine_ = nullptr;
     StyledLabel* pageLine_ = nullptr;

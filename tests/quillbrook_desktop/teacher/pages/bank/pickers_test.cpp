@@ -291,6 +291,25 @@ TEST_F(PoolPickerTest, SearchRunsOnChangedQueriesTypingRestartsClearKeepsThePage
     EXPECT_EQ(d->result(), QList<QuestionRef>{QuestionRef::ofId(601)});
 }
 
+// The topics are read once, and again when another pack is put in while
+// the picker is open.
+TEST_F(PoolPickerTest, TopicsFollowAPackPutInWhileOpen) {
+    PoolPicker* d = open();
+    test::PackBuilder pack(3);
+    pack.subject("Mathematics").topic(1, "Algebra").topic(3, "Vectors");
+    test::QuestionFixture q;
+    q.id = 701;
+    q.stem = QStringLiteral("Add the vectors");
+    q.topicIds = {3};
+    q.options = {{"A", "x", true}, {"B", "y"}};
+    pack.question(q);
+    installPack(*host.app->packs(), pack);
+    d->chooseTopic(3);
+    EXPECT_EQ(boxItems(d->topicBox()), QStringList({"Every topic", "Vectors"}));
+    EXPECT_EQ(d->topicBox()->currentText(), "Vectors");
+    EXPECT_EQ(ids(d), QList<qint64>{701});
+}
+
 TEST(PoolLineTest, SourceLine) {
     Question q;
     q.examBody = "WAEC";
