@@ -88,7 +88,8 @@ QuestionBankPage::QuestionBankPage(QWidget* parent) : View(parent) {
         row->addWidget(b);
         return b;
     };
-    connect(button("passages", QStringLiteral("Passages & instructions"), QStringLiteral("article"), ButtonKind::text),
+    // "&" marks a shortcut letter on a button; "&&" shows it.
+    connect(button("passages", QStringLiteral("Passages && instructions"), QStringLiteral("article"), ButtonKind::text),
             &QPushButton::clicked, this, [this] { openPassages(); });
     connect(button("addMany", QStringLiteral("Add many at once"), QStringLiteral("library_add"), ButtonKind::outlined),
             &QPushButton::clicked, this, [this] { addMany(); });

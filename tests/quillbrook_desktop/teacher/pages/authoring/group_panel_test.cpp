@@ -3,6 +3,7 @@
 // question at once, and who may.
 #include "quillbrook_desktop/teacher/pages/authoring/group_panel.h"
 
+#include "quillbrook/ui/dialog_frame.h"
 #include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/styled_label.h"
@@ -15,6 +16,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +81,11 @@ TEST_F(GroupPanelTest, ANewSetWithOnlyATitleComesFirst) {
 
     panel->newButton()->click();
     GroupDialog* d = dialog();
+    // The frame holds the 620-wide dialog whole: nothing scrolls sideways.
+    host.settle();
+    EXPECT_EQ(d->width(), 620);
+    ASSERT_NE(DialogFrame::of(d), nullptr);
+    EXPECT_FALSE(DialogFrame::of(d)->findChild<QScrollArea*>("dialogScroll")->horizontalScrollBar()->isVisible());
     d->titleBox()->setText("  Comprehension: The farmer  ");
     d->useButton()->click();
     ASSERT_TRUE(test::waitUntil([&] { return page->working().group.has_value(); }));
