@@ -100,7 +100,7 @@ GroupDialog::GroupDialog(const TGroup& group, QWidget* parent) : QDialog(parent)
     connect(use_, &QPushButton::clicked, this, [this] { result() ? accept() : reject(); });
     actions->addWidget(use_);
     outer->addLayout(actions);
-    resize(620, 600);
+    resize(sizeHint());
 }
 
 std::optional<TGroup> GroupDialog::result() const {

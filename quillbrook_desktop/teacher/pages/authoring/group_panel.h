@@ -30,7 +30,7 @@ public:
     explicit GroupDialog(const TGroup& group, QWidget* parent = nullptr);
 
     // The dialog frame sizes its card by the hint: the fixed width, whole.
-    QSize sizeHint() const override { return {620, 600}; }
+    QSize sizeHint() const override { return {620, 640}; }
 
     // Opens the dialog over `context` with open() and waits: the group with
     // its new words (blank texts as none), or none when cancelled,
