@@ -25,6 +25,10 @@
 #include "quillbrook_desktop/screens/tools/machines/machines_tool.h"
 #include "quillbrook_desktop/screens/tools/map/map_tool.h"
 #include "quillbrook_desktop/screens/tools/molar/molar_tool.h"
+#include "quillbrook_desktop/screens/tools/nuclear/nuclear_paint.h"
+#include "quillbrook_desktop/screens/tools/nuclear/nuclear_tool.h"
+#include "quillbrook_desktop/screens/tools/optics/optics_paint.h"
+#include "quillbrook_desktop/screens/tools/optics/optics_tool.h"
 #include "quillbrook_desktop/screens/tools/periodic/periodic_paint.h"
 #include "quillbrook_desktop/screens/tools/periodic/periodic_tool.h"
 #include "quillbrook_desktop/screens/tools/projectile/projectile_paint.h"
@@ -71,6 +75,8 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("gas"), [] { return new gas::GasTool; }, &gas::drawGasTile},
         {QStringLiteral("electrolysis"), [] { return new electrolysis::ElectrolysisTool; }, &electrolysis::drawElectrolysisTile},
         {QStringLiteral("titration"), [] { return new titration::TitrationTool; }, &titration::drawTitrationTile},
+        {QStringLiteral("nuclear"), [] { return new nuclear::NuclearTool; }, &nuclear::drawNuclearTile},
+        {QStringLiteral("optics"), [] { return new optics::OpticsTool; }, &optics::drawOpticsTile},
     };
     return views;
 }

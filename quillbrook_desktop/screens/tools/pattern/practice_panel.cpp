@@ -235,11 +235,11 @@ PracticePanel::PracticePanel(PracticeState& state, PracticeLook look, QWidget* p
         };
         connect(field_, &QLineEdit::returnPressed, this, runCheck);
         typed->addWidget(field_);
-        if (!texts.hint.isEmpty()) {
+        if (!texts.hint.isEmpty() || look_.hintFor) {
             typed->addSpacing(4);
-            auto* hint = new StyledLabel(texts.hint, Qb::small(), typedBox_);
-            hint->setWordWrap(true);
-            typed->addWidget(hint);
+            hint_ = new StyledLabel(texts.hint, Qb::small(), typedBox_);
+            hint_->setWordWrap(true);
+            typed->addWidget(hint_);
         }
         typed->addSpacing(10);
         auto* buttons = new QHBoxLayout();
@@ -328,6 +328,11 @@ void PracticePanel::buildAnswer() {
             look_.fieldAffixes ? look_.fieldAffixes(q) : std::pair<QString, QString>(QString(), q.unit);
         field_->setPrefix(prefix);
         field_->setSuffix(suffix);
+        if (hint_ && look_.hintFor) {
+            const QString hint = look_.hintFor(q);
+            hint_->setText(hint);
+            hint_->setVisible(!hint.isEmpty());
+        }
     }
     state_->setQuestionAnchors(question_, q.isChoice() ? optionsBox_ : static_cast<QWidget*>(field_));
 }

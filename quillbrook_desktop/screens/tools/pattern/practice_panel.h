@@ -64,6 +64,9 @@ struct PracticeLook {
     // The answer field's prefix and suffix for a question, in place of no
     // prefix and the question's unit.
     std::function<std::pair<QString, QString>(const PracticeQuestion&)> fieldAffixes{};
+    // The small line under the answer field for a question, in place of
+    // the fixed `texts.hint`; empty: no line for that question.
+    std::function<QString(const PracticeQuestion&)> hintFor{};
     // The tints of a right and a wrong pick.
     QRgb rightFill = practice_colours::rightFill;
     QRgb wrongFill = practice_colours::wrongFill;
@@ -140,6 +143,8 @@ public:
     QPushButton* showMeButton() const { return showMe_; }
     QList<PracticeOption*> options() const;
     StyledLabel* verdictLabel() const { return verdict_; }
+    // The line under the answer field; null when the tool has none.
+    StyledLabel* hintLabel() const { return hint_; }
     // The verdict line shown now; none while hidden.
     std::optional<QString> verdictText() const;
 
@@ -166,6 +171,7 @@ private:
     QList<PracticeOption*> options_;
     QWidget* verdictGap_ = nullptr;
     StyledLabel* verdict_ = nullptr;
+    StyledLabel* hint_ = nullptr;
 };
 
 // The practise mode's right column: until there is a verdict (or "Show me"),
