@@ -14,12 +14,6 @@ namespace qb::nuclear {
 
 namespace {
 
-QColor c(QRgb rgba, double opacity = 1) {
-    QColor colour = QColor::fromRgba(rgba);
-    colour.setAlphaF(float(opacity));
-    return colour;
-}
-
 // Dashes `dash` long every `every` px from `from`, the last cut at `to`.
 void dashed(QPainter& p, const QPointF& from, const QPointF& to, double dash, double every) {
     const QPointF d = to - from;
@@ -32,12 +26,12 @@ void dashed(QPainter& p, const QPointF& from, const QPointF& to, double dash, do
 // The parts of the graph that do not move with the time.
 void paintStill(QPainter& p, const DecayLayout& l, const Isotope& isotope) {
     const QRectF& box = l.box;
-    p.setPen(strokePaint(c(colours::muted), 1.5));
+    p.setPen(strokePaint(paintColour(colours::muted), 1.5));
     p.drawLine(QPointF(box.left(), box.bottom()), QPointF(box.right(), box.bottom()));
     p.drawLine(QPointF(box.left(), box.bottom()), QPointF(box.left(), box.top()));
 
     const auto numberLabel = [&](double n) {
-        const LabelPainter label = labelPainter(num(n), c(colours::muted), 11.5, 600);
+        const LabelPainter label = labelPainter(num(n), paintColour(colours::muted), 11.5, 600);
         const double y = l.graph(0, n).y();
         label.paint(p, QPointF(box.left() - 6 - label.width(), y - label.height() / 2));
     };
@@ -45,16 +39,16 @@ void paintStill(QPainter& p, const DecayLayout& l, const Isotope& isotope) {
     for (int i = 1; i <= 3; ++i) {
         const double n = Sample::kCount / std::pow(2.0, i);
         const QPointF at = l.graph(i, n);
-        p.setPen(strokePaint(c(colours::pale), 1.2));
+        p.setPen(strokePaint(paintColour(colours::pale), 1.2));
         dashed(p, QPointF(box.left(), at.y()), at, 5, 10);
         dashed(p, at, QPointF(at.x(), box.bottom()), 5, 10);
         numberLabel(n);
     }
     for (int i = 1; i <= 6; ++i) {
         const double x = l.graph(i, 0).x();
-        p.setPen(strokePaint(c(colours::muted), 1.5));
+        p.setPen(strokePaint(paintColour(colours::muted), 1.5));
         p.drawLine(QPointF(x, box.bottom()), QPointF(x, box.bottom() + 4));
-        const LabelPainter label = labelPainter(QString::number(i) + u'T', c(colours::muted), 11.5, 600);
+        const LabelPainter label = labelPainter(QString::number(i) + u'T', paintColour(colours::muted), 11.5, 600);
         label.paint(p, QPointF(x - label.width() / 2, box.bottom() + 6));
     }
 
@@ -63,11 +57,11 @@ void paintStill(QPainter& p, const DecayLayout& l, const Isotope& isotope) {
         const double t = i * 6.0 / 240;
         formula.lineTo(l.graph(t, Sample::kCount / std::pow(2.0, t)));
     }
-    p.setPen(strokePaint(c(colours::teal), 2.5));
+    p.setPen(strokePaint(paintColour(colours::teal), 2.5));
     p.setBrush(Qt::NoBrush);
     p.drawPath(formula);
 
-    const LabelPainter half = labelPainter(QStringLiteral("T = ") + isotope.time(1), c(colours::ink), 12.5);
+    const LabelPainter half = labelPainter(QStringLiteral("T = ") + isotope.time(1), paintColour(colours::ink), 12.5);
     half.paint(p, QPointF(box.right() - half.width(), box.top() - 6 - half.height()));
 
     const double y = box.top() - 12;
@@ -75,10 +69,10 @@ void paintStill(QPainter& p, const DecayLayout& l, const Isotope& isotope) {
                                                 {colours::crimson, QStringLiteral("this sample")}};
     double x = box.left() + 12;
     for (const auto& [colour, text] : entries) {
-        QPen pen = strokePaint(c(colour), 3);
+        QPen pen = strokePaint(paintColour(colour), 3);
         p.setPen(pen);
         p.drawLine(QPointF(x, y), QPointF(x + 16, y));
-        const LabelPainter label = labelPainter(text, c(colours::body), 12, 600);
+        const LabelPainter label = labelPainter(text, paintColour(colours::body), 12, 600);
         label.paint(p, QPointF(x + 20, y - label.height() / 2));
         x += 110;
     }
@@ -87,10 +81,10 @@ void paintStill(QPainter& p, const DecayLayout& l, const Isotope& isotope) {
 void paintDot(QPainter& p, const QPointF& at, bool filled, double cell) {
     if (filled) {
         p.setPen(Qt::NoPen);
-        p.setBrush(c(colours::teal));
+        p.setBrush(paintColour(colours::teal));
         p.drawEllipse(at, 0.36 * cell, 0.36 * cell);
     } else {
-        p.setPen(strokePaint(c(colours::pale), 1.2));
+        p.setPen(strokePaint(paintColour(colours::pale), 1.2));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(at, 0.3 * cell, 0.3 * cell);
     }
@@ -155,26 +149,26 @@ void paintDecay(QPainter& p, const QSizeF& size, const Sample& sample, double t,
         if (cache) p.drawImage(at - QPointF(cell / 2, cell / 2), cache->dot(there, cell, ratio));
         else paintDot(p, at, there, cell);
     }
-    const LabelPainter caption = labelPainter(decayCaption(sample, t), c(colours::ink), 13);
+    const LabelPainter caption = labelPainter(decayCaption(sample, t), paintColour(colours::ink), 13);
     caption.paint(p, QPointF(l.grid.center().x() - caption.width() / 2, l.grid.top() - 8 - caption.height()));
 
     // This sample's count up to the time, the time's line and its point.
     QPainterPath count(l.graph(0, sample.count()));
     for (int i = 1; i <= 240 && i / 40.0 <= t; ++i) count.lineTo(l.graph(i / 40.0, sample.left(i / 40.0)));
-    p.setPen(strokePaint(c(colours::crimson), 1.8));
+    p.setPen(strokePaint(paintColour(colours::crimson), 1.8));
     p.setBrush(Qt::NoBrush);
     p.drawPath(count);
     const QPointF now = l.graph(t, sample.left(t));
-    p.setPen(strokePaint(c(colours::ink, 0.25), 1.5));
+    p.setPen(strokePaint(paintColour(colours::ink, 0.25), 1.5));
     p.drawLine(QPointF(now.x(), l.box.top()), QPointF(now.x(), l.box.bottom()));
     p.setPen(Qt::NoPen);
-    p.setBrush(c(colours::crimson));
+    p.setBrush(paintColour(colours::crimson));
     p.drawEllipse(now, 5.5, 5.5);
     p.restore();
 }
 
 double paintNuclide(QPainter* p, const QPointF& at, int massNumber, int atomicNumber, const QString& symbol, QRgb colour) {
-    const QColor ink = c(colour);
+    const QColor ink = paintColour(colour);
     const LabelPainter sym = labelPainter(symbol, ink, 40, 800);
     const LabelPainter mass = labelPainter(QString::number(massNumber), ink, 17);
     const LabelPainter atomic = labelPainter(
@@ -197,7 +191,7 @@ void paintEquation(QPainter& p, const QSizeF& size, const std::vector<Nuclide>& 
     const double line = 0.2 * h;
     const EquationTexts e = equationTexts(steps, decays);
     const auto centred = [&](const QString& text, QRgb colour, double px, int weight, double top) {
-        const LabelPainter label = labelPainter(text, c(colour), px, weight);
+        const LabelPainter label = labelPainter(text, paintColour(colour), px, weight);
         label.paint(p, QPointF((w - label.width()) / 2, top));
     };
     if (e.equation) {
@@ -206,13 +200,13 @@ void paintEquation(QPainter& p, const QSizeF& size, const std::vector<Nuclide>& 
         double widths[3];
         for (int i = 0; i < 3; ++i)
             widths[i] = paintNuclide(nullptr, {}, parts[i]->massNumber, parts[i]->atomicNumber, parts[i]->symbol, inks[i]);
-        const LabelPainter arrow = labelPainter(QStringLiteral("\u2192"), c(colours::ink), 34);
-        const LabelPainter plus = labelPainter(QStringLiteral("+"), c(colours::ink), 30);
+        const LabelPainter arrow = labelPainter(QStringLiteral("\u2192"), paintColour(colours::ink), 34);
+        const LabelPainter plus = labelPainter(QStringLiteral("+"), paintColour(colours::ink), 30);
         const double total = widths[0] + widths[1] + widths[2] + arrow.width() + plus.width() + 88;
         double x = (w - total) / 2;
         for (int i = 0; i < 3; ++i) {
             paintNuclide(&p, QPointF(x, line), parts[i]->massNumber, parts[i]->atomicNumber, parts[i]->symbol, inks[i]);
-            const LabelPainter name = labelPainter(parts[i]->name, c(colours::muted), 12.5, 600);
+            const LabelPainter name = labelPainter(parts[i]->name, paintColour(colours::muted), 12.5, 600);
             name.paint(p, QPointF(x + widths[i] / 2 - name.width() / 2, line + 34));
             x += widths[i] + 22;
             if (i < 2) {
@@ -231,7 +225,7 @@ void paintEquation(QPainter& p, const QSizeF& size, const std::vector<Nuclide>& 
 
     if (const auto rows = chartRows(size)) {
         const ChartRows& r = *rows;
-        const LabelPainter title = labelPainter(QStringLiteral("How far each gets"), c(colours::ink), 13.5);
+        const LabelPainter title = labelPainter(QStringLiteral("How far each gets"), paintColour(colours::ink), 13.5);
         title.paint(p, QPointF(60, r.c - 44));
         struct Absorber {
             double x, width;
@@ -244,9 +238,9 @@ void paintEquation(QPainter& p, const QSizeF& size, const std::vector<Nuclide>& 
         const double bottom = r.c + 2 * r.d + 16;
         for (const Absorber& a : absorbers) {
             p.setPen(Qt::NoPen);
-            p.setBrush(c(a.colour));
+            p.setBrush(paintColour(a.colour));
             p.drawRect(QRectF(QPointF(a.x - a.width / 2, r.c - 16), QPointF(a.x + a.width / 2, bottom)));
-            const LabelPainter name = labelPainter(QString::fromUtf8(a.name), c(colours::muted), 12.5, 600);
+            const LabelPainter name = labelPainter(QString::fromUtf8(a.name), paintColour(colours::muted), 12.5, 600);
             name.paint(p, QPointF(a.x - name.width() / 2, bottom + 6));
         }
         struct Ray {
@@ -261,12 +255,12 @@ void paintEquation(QPainter& p, const QSizeF& size, const std::vector<Nuclide>& 
         for (int i = 0; i < 3; ++i) {
             const Ray& ray = rays[i];
             const double y = r.c + i * r.d;
-            const LabelPainter symbol = labelPainter(QString::fromUtf8(ray.symbol), c(ray.colour), 20, 800);
+            const LabelPainter symbol = labelPainter(QString::fromUtf8(ray.symbol), paintColour(ray.colour), 20, 800);
             symbol.paint(p, QPointF(60 - 14 - symbol.width(), y - symbol.height() / 2));
-            p.setPen(strokePaint(c(ray.colour), ray.width));
+            p.setPen(strokePaint(paintColour(ray.colour), ray.width));
             p.drawLine(QPointF(60, y), QPointF(std::max(60.0, ray.stop), y));
             if (i == 2 && w - 30 > r.lead + 14) {
-                p.setPen(strokePaint(c(ray.colour, 0.45), 0.7 * ray.width));
+                p.setPen(strokePaint(paintColour(ray.colour, 0.45), 0.7 * ray.width));
                 p.drawLine(QPointF(r.lead + 14, y), QPointF(w - 30, y));
             }
         }

@@ -15,12 +15,6 @@ namespace qb::optics {
 
 namespace {
 
-QColor c(QRgb rgba, double opacity = 1) {
-    QColor colour = QColor::fromRgba(rgba);
-    colour.setAlphaF(float(opacity));
-    return colour;
-}
-
 double distance(const QPointF& a, const QPointF& b) { return std::hypot(b.x() - a.x(), b.y() - a.y()); }
 
 void arrowHead(QPainter& p, const QPointF& from, const QPointF& to, const QColor& colour) {
@@ -71,10 +65,10 @@ void text(QPainter& p, const QString& words, const QPointF& at, const QColor& co
 void drawOptic(QPainter& p, const RayLayout& l) {
     const double span = 0.92 * l.yMax;
     const QPointF top = l.px(0, span), bottom = l.px(0, -span);
-    const QColor colour = c(colours::tool);
+    const QColor colour = paintColour(colours::tool);
     if (l.optic.lens()) {
         p.setPen(Qt::NoPen);
-        p.setBrush(c(colours::tool, double(0x22) / 255));
+        p.setBrush(paintColour(colours::tool, double(0x22) / 255));
         p.drawRoundedRect(QRectF(QPointF(top.x() - 7, top.y()), QPointF(top.x() + 7, bottom.y())), 7, 7);
         p.setPen(strokePaint(colour, 3));
         p.drawLine(top, bottom);
@@ -97,7 +91,7 @@ void drawOptic(QPainter& p, const RayLayout& l) {
     p.setPen(strokePaint(colour, 3));
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(curve);
-    p.setPen(strokePaint(c(colours::tool, 0.55), 1.4));
+    p.setPen(strokePaint(paintColour(colours::tool, 0.55), 1.4));
     for (int i = 0; i <= 39; i += 3) p.drawLine(curve[i], curve[i] + QPointF(10, 8));
 }
 
@@ -117,7 +111,7 @@ void paintRays(QPainter& p, const RayLayout& l) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setClipRect(QRectF(0, 0, w, h));
-    const QColor axis = c(colours::axis);
+    const QColor axis = paintColour(colours::axis);
 
     p.setPen(strokePaint(axis, 1.4));
     p.drawLine(QPointF(0, h / 2), QPointF(w, h / 2));
@@ -141,14 +135,14 @@ void paintRays(QPainter& p, const RayLayout& l) {
     }
     drawOptic(p, l);
 
-    const QColor objectColour = c(colours::object);
+    const QColor objectColour = paintColour(colours::object);
     const QPointF foot = l.px(-o.u, 0);
     arrow(p, foot, l.px(-o.u, 1), objectColour);
     text(p, QStringLiteral("Object"), foot + QPointF(0, 8), objectColour, Align::centre);
 
     const double far = 3 * (l.xMax - l.xMin);
     for (const Ray& ray : raysOf(l)) {
-        const QColor colour = c(colours::rays[ray.index - 1]);
+        const QColor colour = paintColour(colours::rays[ray.index - 1]);
         const QPointF tip = l.px(ray.tip.x(), ray.tip.y());
         const QPointF at = l.px(ray.p.x(), ray.p.y());
         p.setPen(strokePaint(colour, 2));
@@ -167,7 +161,7 @@ void paintRays(QPainter& p, const RayLayout& l) {
         chevron(p, at, l.px(near.x(), near.y()), colour);
     }
 
-    const QColor imageColour = c(colours::image);
+    const QColor imageColour = paintColour(colours::image);
     const auto ix = o.imageX();
     const auto ih = o.imageHeight();
     if (ix && ih && l.xMin < *ix && *ix < l.xMax) {
@@ -183,7 +177,7 @@ void paintRays(QPainter& p, const RayLayout& l) {
     } else if (const auto note = offDiagramText(l)) {
         text(p, *note, QPointF(w - 8, 8), imageColour, Align::right);
     }
-    text(p, QStringLiteral("Drag along the axis to move the object"), QPointF(8, h - 20), c(colours::muted));
+    text(p, QStringLiteral("Drag along the axis to move the object"), QPointF(8, h - 20), paintColour(colours::muted));
     p.restore();
 }
 

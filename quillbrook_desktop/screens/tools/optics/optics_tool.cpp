@@ -95,6 +95,8 @@ QWidget* OpticsTool::leftColumn() {
         const OpticKind kind = kKinds[std::size_t(i)];
         auto* label = new StyledLabel(infoOf(kind).label, Qb::text().withSize(13.5).withWeight(600));
         boxes_[i] = new ChoiceBox(kind == kind_, [this, kind] { setKind(kind); }, label);
+        // Each cell 3.4 times as wide as it is tall.
+        boxes_[i]->setMinimumHeight(int((kColumnWidth - 8) / 2 / 3.4));
         cells->addWidget(boxes_[i], i / 2, i % 2);
     }
 

@@ -19,6 +19,12 @@ QPen strokePaint(const QColor& colour, double width, bool roundJoins) {
     return pen;
 }
 
+QColor paintColour(QRgb rgba, double opacity) {
+    QColor colour = QColor::fromRgba(rgba);
+    colour.setAlphaF(float(opacity));
+    return colour;
+}
+
 namespace {
 constexpr double kLineHeight = 1.2;
 

@@ -19,6 +19,9 @@ namespace qb {
 // joins and a limit of 2), or round joins when asked.
 QPen strokePaint(const QColor& colour, double width, bool roundJoins = false);
 
+// A drawing's colour from its ARGB constant at an opacity (0 to 1).
+QColor paintColour(QRgb rgba, double opacity = 1);
+
 // A text drawn on a tool's canvas, laid out once when made: Lexend with the
 // fallbacks at `size` pixels (not multiplied by the text scale, so drawings
 // keep their proportions), line height 1.2, lines centred (or aligned as

@@ -11,16 +11,68 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPushButton>
 
 #include <functional>
 
 namespace qb::test {
 
+// What a scene of a tool in its host offers a test: reading and driving the
+// tool through the lab, as the assistant does. `Scene` has the `harness`.
+template <typename Scene>
+struct ToolSceneParts {
+    void settle() { LabHarness::settleWithDeletes(); }
+    bool set(const char* id, const Json& value) { return harness().set(QString::fromUtf8(id), value); }
+    // Presses an action control; whether the tool has it.
+    bool press(const char* id) {
+        const bool done = harness().tool()->labPress(QString::fromUtf8(id));
+        settle();
+        return done;
+    }
+    // A reading's value; null when the tool does not report it.
+    Json reading(const char* id) const { return harness().reading(QString::fromUtf8(id)); }
+    // A text reading's value.
+    QString text(const char* id) const {
+        const Json value = reading(id);
+        return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
+    }
+    // Plays one demonstration step to its end.
+    void play(const LabStep& step) {
+        harness().play({step});
+        settle();
+    }
+    // The tool's first button with this text; null when there is none.
+    QPushButton* button(const QString& text) const {
+        for (auto* b : harness().view()->template findChildren<QPushButton*>())
+            if (b->text() == text) return b;
+        return nullptr;
+    }
+
+private:
+    LabHarness& harness() const { return static_cast<const Scene*>(this)->harness; }
+};
+
+// A tool opened as the app opens a tool: in a ToolHost under the lab harness
+// at 1280 × 800.
+template <typename Tool>
+struct HostedToolScene : ToolSceneParts<HostedToolScene<Tool>> {
+    HostedToolScene(const QString& id, const QString& title, std::function<Tool*()> make)
+        : harness([make] { return make(); },
+                  [id, title](View* tool) {
+                      auto* host = new ToolHost(id, title, tool);
+                      return LabHarness::Placed{host, host->controller()};
+                  }) {}
+
+    Tool& tool() const { return *static_cast<Tool*>(harness.view()); }
+
+    mutable LabHarness harness;
+};
+
 // A tool with an animation opened as the app opens a tool: in a ToolHost
 // under the lab harness at 1280 × 800, its frames on manual tickers and a
 // fake clock. `make` builds the tool; the scene hands it the frames.
 template <typename Tool>
-struct FramedToolScene {
+struct FramedToolScene : ToolSceneParts<FramedToolScene<Tool>> {
     FramedToolScene(const QString& id, const QString& title, std::function<Tool*()> make)
         : harness(
               [this, make] {
@@ -34,20 +86,7 @@ struct FramedToolScene {
               }) {}
 
     Tool& tool() const { return *static_cast<Tool*>(harness.view()); }
-    void settle() { LabHarness::settleWithDeletes(); }
-    bool set(const char* id, const Json& value) { return harness.set(QString::fromUtf8(id), value); }
-    // A reading's value; null when the tool does not report it.
-    Json reading(const char* id) const { return harness.reading(QString::fromUtf8(id)); }
-    // A text reading's value.
-    QString text(const char* id) const {
-        const Json value = reading(id);
-        return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
-    }
-    // Plays one demonstration step to its end.
-    void play(const LabStep& step) {
-        harness.play({step});
-        settle();
-    }
+    using ToolSceneParts<FramedToolScene<Tool>>::settle;
     // Hands the tool preferences with animations on or off.
     void provideMotion(MotionPrefs& prefs) {
         PrefsScope::provide(&harness.window(), prefs.get());

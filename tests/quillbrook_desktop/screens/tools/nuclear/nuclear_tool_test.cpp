@@ -24,16 +24,6 @@ namespace {
 struct NuclearScene : test::FramedToolScene<NuclearTool> {
     explicit NuclearScene(std::uint64_t seed = 5)
         : FramedToolScene(QStringLiteral("nuclear"), QStringLiteral("Radioactivity"), [seed] { return new NuclearTool(seed); }) {}
-    bool press(const char* id) {
-        const bool done = harness.tool()->labPress(QString::fromUtf8(id));
-        settle();
-        return done;
-    }
-    QPushButton* button(const QString& text) const {
-        for (auto* b : harness.view()->findChildren<QPushButton*>())
-            if (b->text() == text) return b;
-        return nullptr;
-    }
     QStringList workingLines() const {
         QStringList lines;
         for (WorkingLine* line : harness.view()->findChildren<WorkingLine*>())

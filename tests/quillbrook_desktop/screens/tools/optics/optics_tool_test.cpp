@@ -1,3 +1,5 @@
+#include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+
 #include "quillbrook_desktop/screens/tools/optics/optics_paint.h"
 #include "quillbrook_desktop/screens/tools/optics/optics_tool.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
@@ -18,30 +20,15 @@
 namespace qb::optics {
 namespace {
 
-struct OpticsScene {
+struct OpticsScene : test::HostedToolScene<OpticsTool> {
     OpticsScene()
-        : harness([] { return new OpticsTool; },
-                  [](View* tool) {
-                      auto* host = new ToolHost(QStringLiteral("optics"), QStringLiteral("Optics: rays and lenses"), tool);
-                      return test::LabHarness::Placed{host, host->controller()};
-                  }) {}
-    OpticsTool& tool() const { return *static_cast<OpticsTool*>(harness.view()); }
-    bool set(const char* id, const Json& value) { return harness.set(QString::fromUtf8(id), value); }
-    QString text(const char* id) const {
-        const Json value = harness.reading(QString::fromUtf8(id));
-        return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
-    }
-    void play(const LabStep& step) {
-        harness.play({step});
-        test::LabHarness::settleWithDeletes();
-    }
+        : HostedToolScene(QStringLiteral("optics"), QStringLiteral("Optics: rays and lenses"), [] { return new OpticsTool; }) {}
     QStringList lines() const {
         QStringList texts;
         for (WorkingLine* line : harness.view()->findChildren<WorkingLine*>())
             if (line->isVisible()) texts << line->labelView()->labRawText() + QStringLiteral(": ") + line->textView()->labRawText();
         return texts;
     }
-    mutable test::LabHarness harness;
 };
 
 TEST(OpticsTool, LabStateMatchesTheGoldenFile) {
