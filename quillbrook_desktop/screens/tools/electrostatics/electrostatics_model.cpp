@@ -28,7 +28,9 @@ QString fixedKeeping(double x, int places) {
     return QString::fromLatin1(buffer);
 }
 
-double length(const QPointF& v) { return std::hypot(v.x(), v.y()); }
+// Lengths here are of canvas vectors, far from overflow: hypot's care costs
+// a third of a trace.
+double length(const QPointF& v) { return std::sqrt(v.x() * v.x() + v.y() * v.y()); }
 
 } // namespace
 
@@ -123,45 +125,14 @@ FieldPicture traceField(double q1, double q2, double rCm, const QSizeF& size) {
                     line.arrowDirection = e / std::max(length(e), 1e-12);
                 }
                 if (p.x() < 0 || p.x() >= w || p.y() < 0 || p.y() >= h) break;
-                if (length(p - other) < 12) break;
+                const QPointF toOther = p - other;
+                if (toOther.x() * toOther.x() + toOther.y() * toOther.y() < 144) break;  // 12 px
             }
             line.drawn = simplified(line.points, 0.25);
             picture.lines.push_back(std::move(line));
         }
     }
     return picture;
-}
-
-std::vector<QPointF> simplified(const std::vector<QPointF>& points, double tolerance) {
-    if (points.size() <= 2) return points;
-    std::vector<bool> keep(points.size(), false);
-    keep.front() = keep.back() = true;
-    std::vector<std::pair<std::size_t, std::size_t>> spans{{0, points.size() - 1}};
-    while (!spans.empty()) {
-        const auto [from, to] = spans.back();
-        spans.pop_back();
-        const QPointF a = points[from], d = points[to] - a;
-        const double chord = length(d);
-        double farthest = -1;
-        std::size_t at = from;
-        for (std::size_t i = from + 1; i < to; ++i) {
-            const QPointF v = points[i] - a;
-            const double off = chord > 0 ? std::fabs(d.x() * v.y() - d.y() * v.x()) / chord : length(v);
-            if (off > farthest) {
-                farthest = off;
-                at = i;
-            }
-        }
-        if (farthest > tolerance) {
-            keep[at] = true;
-            spans.emplace_back(from, at);
-            spans.emplace_back(at, to);
-        }
-    }
-    std::vector<QPointF> out;
-    for (std::size_t i = 0; i < points.size(); ++i)
-        if (keep[i]) out.push_back(points[i]);
-    return out;
 }
 
 const FieldPicture& FieldCache::get(double q1, double q2, double rCm, const QSizeF& size) {

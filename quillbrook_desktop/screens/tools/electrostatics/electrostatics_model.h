@@ -3,6 +3,7 @@
 #include "quillbrook/core/seeded_random.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_records.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_question.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_polyline.h"
 
 #include <QPointF>
 #include <QSizeF>
@@ -59,11 +60,6 @@ int linesFrom(double q);
 // where the field vanishes, or 12 px from the other charge. A canvas
 // without room gets no lines.
 FieldPicture traceField(double q1, double q2, double rCm, const QSizeF& size);
-
-// The points of a traced line a drawing needs: those that leave the line
-// more than `tolerance` px from the straight run between the points kept
-// (Douglas–Peucker). The ends are always kept.
-std::vector<QPointF> simplified(const std::vector<QPointF>& points, double tolerance);
 
 // The last trace, kept by its inputs: a paint comes with every expose, and
 // the settings change far less often.

@@ -1,5 +1,6 @@
 #include "quillbrook_desktop/screens/tools/electrostatics/electrostatics_paint.h"
 
+#include "quillbrook_desktop/screens/tools/pattern/tool_layers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
@@ -74,13 +75,12 @@ void paintCharges(QPainter& p, const QSizeF& size, double q1, double q2, double 
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
 
-    const QPen linePen = strokePaint(faded(kSlate, 0.8), 1.5);
-    for (const FieldLine& line : field.lines) {
-        if (line.drawn.size() < 2) continue;
-        p.setPen(linePen);
-        p.setBrush(Qt::NoBrush);
-        p.drawPolyline(line.drawn.data(), int(line.drawn.size()));
-    }
+    // The lines at 80 % as one layer: they meet only under the discs.
+    paintFaded(p, 0.8, [&field](QPainter& layer) {
+        layer.setPen(strokePaint(rgba(kSlate), 1.5));
+        layer.setBrush(Qt::NoBrush);
+        for (const FieldLine& line : field.lines) drawSegments(layer, line.drawn);
+    });
     for (const FieldLine& line : field.lines) {
         if (!line.arrowAt) continue;
         const QPointF at = *line.arrowAt, u = line.arrowDirection, side(-u.y(), u.x());

@@ -13,7 +13,9 @@ namespace {
 // A field smaller than this has no direction: a line stops, no compass sits.
 constexpr double kNoField = 0.000000001;
 
-double length(QPointF p) { return std::hypot(p.x(), p.y()); }
+// Lengths of field vectors and world steps, far from overflow: hypot's
+// care would cost a third of a trace.
+double length(QPointF p) { return std::sqrt(p.x() * p.x() + p.y() * p.y()); }
 
 struct SourceRow {
     FieldSource source;

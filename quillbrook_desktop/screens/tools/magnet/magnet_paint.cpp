@@ -1,6 +1,8 @@
 #include "quillbrook_desktop/screens/tools/magnet/magnet_paint.h"
 
+#include "quillbrook_desktop/screens/tools/pattern/tool_layers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_polyline.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
 
 #include <QPainter>
@@ -80,13 +82,23 @@ void bar(QPainter& p, const WorldView& view, double x1, double x2, bool northLef
     centredLabel(p, northLeft ? QStringLiteral("S") : QStringLiteral("N"), Qt::white, 16, right.center());
 }
 
-void polyline(QPainter& p, const WorldView& view, const Polyline& line, const QPen& pen) {
-    QPolygonF screen;
-    screen.reserve(qsizetype(line.size()));
-    for (const QPointF& w : line) screen << view.toScreen(w);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawPolyline(screen);
+// A traced line on screen, with only the points that bend it by more than
+// a quarter pixel.
+std::vector<QPointF> onScreen(const WorldView& view, const Polyline& line) {
+    std::vector<QPointF> screen;
+    screen.reserve(line.size());
+    for (const QPointF& w : line) screen.push_back(view.toScreen(w));
+    return simplified(screen, 0.25);
+}
+
+// Lines of one translucent colour, as one layer: they meet only at poles,
+// wires and the neutral point, all drawn over them.
+void fadedLines(QPainter& p, const std::vector<std::vector<QPointF>>& lines, QRgb colour, double opacity, double width) {
+    paintFaded(p, opacity, [&](QPainter& layer) {
+        layer.setPen(strokePaint(rgba(colour), width));
+        layer.setBrush(Qt::NoBrush);
+        for (const auto& line : lines) drawSegments(layer, line);
+    });
 }
 
 } // namespace
@@ -96,19 +108,21 @@ void paintFields(QPainter& p, const QSizeF& size, const MagneticField& field, Fi
     if (!view.drawn) return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QPen linePen = strokePaint(faded(kViolet, 0.75), 1.6);
     const FieldSource source = field.source();
     const bool out = field.currentOut();
 
+    std::vector<std::vector<QPointF>> lines;
+    constexpr double kInterior[] = {-0.44, -0.22, 0.0, 0.22, 0.44};
+    if (source == FieldSource::solenoid)
+        for (double y : kInterior) lines.push_back({view.toScreen(-1.6, y), view.toScreen(1.6, y)});
+    for (const Polyline& line : cache.lines(field, size)) lines.push_back(onScreen(view, line));
+    fadedLines(p, lines, kViolet, 0.75, 1.6);
+
     if (source == FieldSource::solenoid) {
         const QPointF dir(out ? -1 : 1, 0);
-        for (double y : {-0.44, -0.22, 0.0, 0.22, 0.44}) {
-            polyline(p, view, {QPointF(-1.6, y), QPointF(1.6, y)}, linePen);
-            arrowHead(p, view.toScreen(0, y), dir, 5, 5, 8, faded(kViolet, 0.75));
-        }
+        for (double y : kInterior) arrowHead(p, view.toScreen(0, y), dir, 5, 5, 8, faded(kViolet, 0.75));
     }
     for (const Polyline& line : cache.lines(field, size)) {
-        polyline(p, view, line, linePen);
         if (const auto arrow = arrowAlong(line)) {
             const QPointF from = view.toScreen(arrow->first), to = view.toScreen(arrow->second);
             arrowHead(p, to, to - from, 4, 5, 8, faded(kViolet, 0.75));
@@ -169,8 +183,9 @@ void paintForce(QPainter& p, const QSizeF& size, bool wireOut, double b, ForceLi
     centredLabel(p, QStringLiteral("N"), Qt::white, 22, north.center());
     centredLabel(p, QStringLiteral("S"), Qt::white, 22, south.center());
 
-    const QPen linePen = strokePaint(faded(kViolet, 0.7), 1.5);
-    for (const Polyline& line : cache.lines(b, wireOut)) polyline(p, view, line, linePen);
+    std::vector<std::vector<QPointF>> lines;
+    for (const Polyline& line : cache.lines(b, wireOut)) lines.push_back(onScreen(view, line));
+    fadedLines(p, lines, kViolet, 0.7, 1.5);
 
     const QPointF wire = view.toScreen(0, 0);
     conductor(p, wire, wireOut, 14, 2.5, 4.5, 7);
