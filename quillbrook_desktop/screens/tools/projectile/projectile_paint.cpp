@@ -1,5 +1,6 @@
 #include "quillbrook_desktop/screens/tools/projectile/projectile_paint.h"
 
+#include "quillbrook_desktop/screens/tools/pattern/tool_layers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
 #include "quillbrook_desktop/screens/tools/plot.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
@@ -62,22 +63,13 @@ void arrow(QPainter& p, QPointF a, QPointF b, QRgb colour) {
 
 } // namespace
 
-void paintFlight(QPainter& p, const QSizeF& size, const Flight& flight, const std::vector<Flight>& kept, double t,
-                 const std::optional<Flight>& partner) {
-    const double W = size.width(), H = size.height();
-    if (!(W >= 1) || !(H >= 1)) return;
-    std::vector<Flight> onShow{flight};
-    onShow.insert(onShow.end(), kept.begin(), kept.end());
-    if (partner) onShow.push_back(*partner);
-    const FieldLayout l = FieldLayout::fit(W, H, onShow);
+namespace {
 
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(QRectF(QPointF(0, H - 30), QPointF(W, H)), QColor::fromRgba(0xFFE6F4EA));
-    if (!l.hasRoom()) {
-        p.restore();
-        return;
-    }
+// What stays put while a launch flies: the ground, the grid in metres, the
+// cliff, the kept paths, the dashed partner and the dashed path of the
+// current flight.
+void paintField(QPainter& p, const FieldLayout& l, double W, double H, const Flight& flight,
+                const std::vector<Flight>& kept, const std::optional<Flight>& partner) {
     const double s = l.scale;
     const double e = l.gridStep();
     const QPen hair(QColor::fromRgba(0xFFEEF0F8), 0);
@@ -101,22 +93,74 @@ void paintFlight(QPainter& p, const QSizeF& size, const Flight& flight, const st
     if (flight.h > 0)
         p.fillRect(QRectF(QPointF(14, H - 30 - flight.h * s), QPointF(44, H - 30)), QColor::fromRgba(0xFFD9C7A8));
 
+    // Each faded path laid on by itself, so kept paths that cross still
+    // darken each other there.
     for (const Flight& k : kept)
-        if (k.flies() && !k.sameAs(flight))
-            p.strokePath(polyline(l.path(k, k.time())), strokePaint(faded(kBrick, 0.18), 2.5));
+        if (k.flies() && !k.sameAs(flight)) {
+            const std::vector<QPointF> points = l.path(k, k.time());
+            paintFaded(p, 0.18, [&points](QPainter& layer) {
+                layer.setPen(strokePaint(QColor::fromRgba(kBrick), 2.5));
+                drawSegments(layer, points);
+            }, strokeBounds(points, 2.5));
+        }
     if (partner && partner->flies()) {
         dashed(p, polyline(l.path(*partner, partner->time())), strokePaint(QColor::fromRgba(0xFF6941C6), 2.5));
         const QPointF top = l.px(partner->at(partner->uy() / partner->g));
         text(p, fmt(partner->theta) + QStringLiteral("°"), top + QPointF(0, -18), true, 0xFF6941C6);
     }
+    if (flight.flies()) {
+        const std::vector<QPointF> points = l.path(flight, flight.time());
+        paintFaded(p, 0.55, [&points](QPainter& layer) {
+            dashed(layer, polyline(points), strokePaint(QColor::fromRgba(kBrick), 2.5));
+        }, strokeBounds(points, 2.5));
+    }
+}
+
+// What a flight's drawing is kept by: the canvas and every flight on show.
+std::vector<double> fieldKey(double W, double H, const Flight& flight, const std::vector<Flight>& kept,
+                             const std::optional<Flight>& partner) {
+    std::vector<double> key{W, H};
+    auto add = [&key](const Flight& f) { key.insert(key.end(), {f.u, f.theta, f.h, f.g}); };
+    add(flight);
+    key.push_back(double(kept.size()));
+    for (const Flight& k : kept) add(k);
+    key.push_back(partner ? 1 : 0);
+    if (partner) add(*partner);
+    return key;
+}
+
+} // namespace
+
+void paintFlight(QPainter& p, const QSizeF& size, const Flight& flight, const std::vector<Flight>& kept, double t,
+                 const std::optional<Flight>& partner) {
+    const double W = size.width(), H = size.height();
+    if (!(W >= 1) || !(H >= 1)) return;
+    std::vector<Flight> onShow{flight};
+    onShow.insert(onShow.end(), kept.begin(), kept.end());
+    if (partner) onShow.push_back(*partner);
+    const FieldLayout l = FieldLayout::fit(W, H, onShow);
+
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(QRectF(QPointF(0, H - 30), QPointF(W, H)), QColor::fromRgba(0xFFE6F4EA));
+    if (!l.hasRoom()) {
+        p.restore();
+        return;
+    }
+    // A launch repaints many frames over the same field: it is kept as an
+    // image and only the flown part, the marks and the ball are painted.
+    static LayerCache field;
+    field.draw(p, size, fieldKey(W, H, flight, kept, partner),
+               [&](QPainter& layer) { paintField(layer, l, W, H, flight, kept, partner); });
     if (!flight.flies()) {
         p.restore();
         return;
     }
-    dashed(p, polyline(l.path(flight, flight.time())), strokePaint(faded(kBrick, 0.55), 2.5));
+    const double s = l.scale;
     QPen solid = strokePaint(QColor::fromRgba(kBrick), 3.5);
     solid.setCapStyle(Qt::RoundCap);
-    p.strokePath(polyline(l.path(flight, t)), solid);
+    p.setPen(solid);
+    drawSegments(p, l.path(flight, t));
 
     if (flight.uy() > 0) {
         const QPointF a = l.px(flight.at(flight.timeToTop()));

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace qb::projectile {
 namespace {
 
@@ -193,6 +195,46 @@ TEST(FlightPainter, ReturnsAtOnceWithoutRoomAndDrawsWithIt) {
             EXPECT_GT(inked, 1000);
         }
     }
+}
+
+// The field is kept as a picture between frames: a change of any flight on
+// show, or of the canvas, must paint it anew.
+TEST(FlightPainter, TheKeptFieldFollowsEveryFlightOnShow) {
+    const Flight f{20, 30, 0, 9.8};
+    const std::vector<Flight> kept{{20, 45, 0, 9.8}, f};
+    auto frame = [](const QSize& size, const Flight& flight, const std::vector<Flight>& kept, double t,
+                    const std::optional<Flight>& partner) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        paintFlight(p, QSizeF(size), flight, kept, t, partner);
+        return image;
+    };
+    const QSize big(640, 400);
+    const QImage first = frame(big, f, kept, 0.5, partnerOf(f));
+    // Each painted after a different field, each must come out the same.
+    const struct {
+        Flight flight;
+        std::vector<Flight> kept;
+        std::optional<Flight> partner;
+    } fields[] = {{f, kept, std::nullopt},
+                  {f, {{20, 45, 0, 9.8}, {20, 60, 0, 9.8}}, partnerOf(f)},
+                  {f, {{20, 46, 0, 9.8}, f}, partnerOf(f)},
+                  {{20, 30, 5, 9.8}, kept, std::nullopt},
+                  {{20, 30, 0, 9.7}, kept, std::nullopt}};
+    for (const auto& other : fields) {
+        const QImage changed = frame(big, other.flight, other.kept, 0.5, other.partner);
+        EXPECT_NE(changed, first);
+        EXPECT_EQ(frame(big, f, kept, 0.5, partnerOf(f)), first);
+        EXPECT_EQ(frame(big, other.flight, other.kept, 0.5, other.partner), changed);
+    }
+    // The moving parts are painted on every frame over the kept field.
+    EXPECT_NE(frame(big, f, kept, 1.5, partnerOf(f)), first);
+    EXPECT_EQ(frame(big, f, kept, 0.5, partnerOf(f)), first);
+    // Another size is another field.
+    const QImage small = frame(QSize(320, 200), f, kept, 0.5, partnerOf(f));
+    EXPECT_EQ(frame(big, f, kept, 0.5, partnerOf(f)), first);
+    EXPECT_EQ(frame(QSize(320, 200), f, kept, 0.5, partnerOf(f)), small);
 }
 
 TEST(ProjectileTile, IsRegisteredWithTheCatalogue) {
