@@ -3,6 +3,7 @@
 #include "quillbrook_desktop/theme/text_style.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -43,51 +44,86 @@ const QFont& labelFont(double size, int weight) {
 }
 } // namespace
 
-LabelPainter::LabelPainter(const QString& text, const QColor& colour, double size, int weight,
-                           std::optional<double> maxWidth, Qt::Alignment alignment)
-    : colour_(colour) {
-    QString laid = text;
-    laid.replace(u'\n', QChar::LineSeparator);
-    layout_ = std::make_unique<QTextLayout>(laid, labelFont(size, weight));
+struct LabelPainter::Laid {
+    QTextLayout layout;
+    double width = 0;
+    double height = 0;
+};
+
+namespace {
+
+// Lays a label out: each line in a box of the line height, the extra
+// leading shared above and below, placed across within the widest line.
+void layOut(QTextLayout& layout, double& width, double& height, double size, std::optional<double> maxWidth,
+            Qt::Alignment alignment) {
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(maxWidth ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    layout_->setTextOption(option);
-    layout_->setCacheEnabled(true);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
     const double lineWidth = maxWidth ? std::max(*maxWidth, 0.0) : std::numeric_limits<float>::max() / 4;
     const double lineHeight = kLineHeight * size;
 
-    layout_->beginLayout();
-    for (QTextLine line = layout_->createLine(); line.isValid(); line = layout_->createLine()) {
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(lineWidth);
-        width_ = std::max(width_, line.naturalTextWidth());
+        width = std::max(width, line.naturalTextWidth());
     }
-    layout_->endLayout();
-    if (maxWidth) width_ = std::min(width_, *maxWidth);
+    layout.endLayout();
+    if (maxWidth) width = std::min(width, *maxWidth);
 
-    // Each line in a box of the line height, the extra leading shared above
-    // and below; placed across within the widest line.
-    for (int i = 0; i < layout_->lineCount(); ++i) {
-        QTextLine line = layout_->lineAt(i);
-        const double free = width_ - line.naturalTextWidth();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        QTextLine line = layout.lineAt(i);
+        const double free = width - line.naturalTextWidth();
         double x = 0;
         if (alignment & Qt::AlignHCenter) x = free / 2;
         else if (alignment & Qt::AlignRight) x = free;
         line.setPosition(QPointF(x, i * lineHeight + (lineHeight - line.height()) / 2));
     }
-    height_ = layout_->lineCount() * lineHeight;
+    height = layout.lineCount() * lineHeight;
+}
+
+// The kept layouts. A drawing shows a few dozen labels, some with numbers
+// that change as it moves; past the limit the lot is dropped and kept anew.
+constexpr int kKeptLayouts = 1024;
+
+} // namespace
+
+LabelPainter::LabelPainter(const QString& text, const QColor& colour, double size, int weight,
+                           std::optional<double> maxWidth, Qt::Alignment alignment)
+    : colour_(colour) {
+    static QHash<QString, std::shared_ptr<const Laid>> kept;
+    QString key = text;
+    key += QChar(0);
+    key += QString::number(size, 'g', 17) + u' ' + QString::number(weight) + u' ' +
+           (maxWidth ? QString::number(*maxWidth, 'g', 17) : QStringLiteral("-")) + u' ' +
+           QString::number(int(alignment));
+    auto it = kept.constFind(key);
+    if (it == kept.constEnd()) {
+        if (kept.size() >= kKeptLayouts) kept.clear();
+        QString laidText = text;
+        laidText.replace(u'\n', QChar::LineSeparator);
+        auto laid = std::make_shared<Laid>();
+        laid->layout.setText(laidText);
+        laid->layout.setFont(labelFont(size, weight));
+        layOut(laid->layout, laid->width, laid->height, size, maxWidth, alignment);
+        it = kept.insert(key, std::move(laid));
+    }
+    laid_ = *it;
+    width_ = laid_->width;
+    height_ = laid_->height;
 }
 
 LabelPainter::~LabelPainter() = default;
 LabelPainter::LabelPainter(LabelPainter&&) noexcept = default;
 LabelPainter& LabelPainter::operator=(LabelPainter&&) noexcept = default;
 
-int LabelPainter::lineCount() const { return layout_ ? layout_->lineCount() : 0; }
+int LabelPainter::lineCount() const { return laid_ ? laid_->layout.lineCount() : 0; }
 
 void LabelPainter::paint(QPainter& painter, const QPointF& topLeft) const {
-    if (!layout_) return;
+    if (!laid_) return;
     const QPen before = painter.pen();
     painter.setPen(colour_);
-    layout_->draw(&painter, topLeft);
+    laid_->layout.draw(&painter, topLeft);
     painter.setPen(before);
 }
 

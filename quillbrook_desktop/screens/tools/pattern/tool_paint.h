@@ -26,7 +26,9 @@ QColor paintColour(QRgb rgba, double opacity = 1);
 // fallbacks at `size` pixels (not multiplied by the text scale, so drawings
 // keep their proportions), line height 1.2, lines centred (or aligned as
 // asked) within the widest line. A caller reads width() and height() to
-// place it, then paints it at its top-left corner.
+// place it, then paints it at its top-left corner. Drawings paint the same
+// labels frame after frame, so layouts are kept and shared by their text,
+// size, weight, width and alignment (the colour is the painter's).
 class LabelPainter {
 public:
     LabelPainter(const QString& text, const QColor& colour, double size, int weight = 700,
@@ -43,7 +45,8 @@ public:
     void paint(QPainter& painter, const QPointF& topLeft) const;
 
 private:
-    std::unique_ptr<QTextLayout> layout_;
+    struct Laid;
+    std::shared_ptr<const Laid> laid_;
     QColor colour_;
     double width_ = 0;
     double height_ = 0;

@@ -1,6 +1,8 @@
 #include "quillbrook_desktop/screens/tools/waves/waves_paint.h"
 
+#include "quillbrook_desktop/screens/tools/pattern/tool_layers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_polyline.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
 #include "quillbrook_desktop/screens/tools/waves/waves_geometry.h"
 
@@ -97,14 +99,15 @@ void transverse(QPainter& p, const WaveBands& b, const Wave& wave, double t) {
     const double w = b.width;
     dashed(p, QPointF(40, b.y0), QPointF(w - 20, b.y0), strokePaint(c(colours::pale), 1.5));
     auto y = [&](double s) { return b.y0 - b.k * s; };
-    QPolygonF line;
+    std::vector<QPointF> line;
+    line.reserve(401);
     for (int i = 0; i <= 400; ++i) {
         const double x = i * 0.02;
-        line << QPointF(b.x(x), y(wave.at(x, t)));
+        line.emplace_back(b.x(x), y(wave.at(x, t)));
     }
     p.setPen(strokePaint(c(colours::teal), 3));
     p.setBrush(Qt::NoBrush);
-    p.drawPolyline(line);
+    drawSegments(p, simplified(line, 0.25));
     for (int i = 0; i <= 40; ++i) {
         const double x = i * 0.2;
         dot(p, QPointF(b.x(x), y(wave.at(x, t))), 3.2, c(colours::ink));
@@ -165,14 +168,15 @@ void lowerBand(QPainter& p, const WaveBands& b, const Wave& wave, double t) {
     }
     const double a = wave.amplitude;
     auto y = [&](double tau) { return b.y1 - b.k2 * a * std::sin(kTwoPi * (kRedParticle / wave.wavelength - wave.frequency * tau)); };
-    QPolygonF curve;
+    std::vector<QPointF> curve;
+    curve.reserve(301);
     for (int i = 0; i <= 300; ++i) {
         const double tau = 3 * T * i / 300;
-        curve << QPointF(b.timeX(tau, T), y(tau));
+        curve.emplace_back(b.timeX(tau, T), y(tau));
     }
     p.setPen(strokePaint(c(colours::red), 2.5));
     p.setBrush(Qt::NoBrush);
-    p.drawPolyline(curve);
+    drawSegments(p, simplified(curve, 0.25));
     const double tau0 = firstPeakMoment(wave);
     const double top = b.y1 - b.k2 * a;
     span(p, QPointF(b.timeX(tau0, T), top - 10), QPointF(b.timeX(tau0 + T, T), top - 10), colours::ink);
