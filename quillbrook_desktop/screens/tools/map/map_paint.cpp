@@ -2,12 +2,12 @@
 
 #include "quillbrook_desktop/screens/tools/map/map_geometry.h"
 #include "quillbrook_desktop/screens/tools/map/map_texts.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_layers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
 
 #include <QPainter>
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -312,46 +312,20 @@ void paintFixedOver(QPainter& painter, const MapFrame& frame)
     north.paint(painter, QPointF(right - 16 - north.width() / 2, 2));
 }
 
-// The fixed layers painted once into transparent pictures of the canvas
-// and kept until the canvas size, its pixel ratio or the layout (with or
-// without the section) changes; a slider step then blits them instead of
-// stroking thousands of contour pieces again. Blending a layer painted on
-// transparency gives the same picture as painting it in place.
+// The fixed layers, kept as transparent pictures of the canvas until the
+// canvas size, its pixel ratio or the layout (with or without the section)
+// changes: a slider step then blits them instead of stroking thousands of
+// contour pieces again. One kept pair for the map alone and one for the map
+// above a section.
 struct FixedLayers {
-    QSizeF size;
-    qreal ratio = 0;
-    QImage under;
-    QImage over;
+    LayerCache under;
+    LayerCache over;
 };
 
-QImage layerImage(QSizeF size, qreal ratio, const std::function<void(QPainter&)>& paint)
-{
-    const QSize pixels(static_cast<int>(std::ceil(size.width() * ratio)),
-                       static_cast<int>(std::ceil(size.height() * ratio)));
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return image;
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setClipRect(QRectF(QPointF(0, 0), size));
-    paint(p);
-    return image;
-}
-
-// One kept set for the map alone and one for the map above a section.
-const FixedLayers& fixedLayers(const MapFrame& frame, QSizeF size, qreal ratio, bool withSection)
+FixedLayers& fixedLayers(bool withSection)
 {
     static FixedLayers kept[2];
-    FixedLayers& layers = kept[withSection ? 1 : 0];
-    if (layers.size != size || layers.ratio != ratio || layers.under.isNull() || layers.over.isNull()) {
-        layers.size = size;
-        layers.ratio = ratio;
-        layers.under = layerImage(size, ratio, [&frame](QPainter& p) { paintFixedUnder(p, frame); });
-        layers.over = layerImage(size, ratio, [&frame](QPainter& p) { paintFixedOver(p, frame); });
-    }
-    return layers;
+    return kept[withSection ? 1 : 0];
 }
 
 } // namespace
@@ -372,11 +346,8 @@ void paintMap(QPainter& painter, const QRectF& area, std::optional<QPointF> cros
     const auto toScreen = [&frame](QPointF land) { return frame.toCanvas(land); };
     // Kept pictures only where the painter draws pixels anyway; a vector
     // device (a printer, a recording) gets the lines themselves.
-    static const FixedLayers none;
-    const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
-    const FixedLayers& layers = raster
-        ? fixedLayers(frame, QSizeF(W, H), painter.device()->devicePixelRatioF(), section != nullptr)
-        : none;
+    FixedLayers& layers = fixedLayers(section != nullptr);
+    const QSizeF canvas(W, H);
     painter.fillRect(map, kPaper);
     painter.save();
     painter.setClipRect(map, Qt::IntersectClip);
@@ -393,10 +364,7 @@ void paintMap(QPainter& painter, const QRectF& area, std::optional<QPointF> cros
             painter.drawLine(QPointF(onCanvas.left(), y), QPointF(onCanvas.left() + len, y));
         }
     }
-    if (layers.under.isNull())
-        paintFixedUnder(painter, frame);
-    else
-        painter.drawImage(QPointF(0, 0), layers.under);
+    layers.under.draw(painter, canvas, {}, [&frame](QPainter& p) { paintFixedUnder(p, frame); });
     if (cross) {
         const QPointF at = toScreen(*cross);
         painter.setPen(strokePaint(withAlpha(kViolet, 0.55), 1.4));
@@ -428,10 +396,7 @@ void paintMap(QPainter& painter, const QRectF& area, std::optional<QPointF> cros
         }
     }
     painter.restore();
-    if (layers.over.isNull())
-        paintFixedOver(painter, frame);
-    else
-        painter.drawImage(QPointF(0, 0), layers.over);
+    layers.over.draw(painter, canvas, {}, [&frame](QPainter& p) { paintFixedOver(p, frame); });
     if (section)
         paintProfile(painter, profileRect(W, H), *section);
     painter.restore();
