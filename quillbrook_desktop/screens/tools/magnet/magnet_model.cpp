@@ -44,22 +44,24 @@ std::optional<FieldSource> sourceFromKey(const QString& key) {
     return std::nullopt;
 }
 
-std::vector<Pole> MagneticField::poles() const {
-    switch (source_) {
+namespace {
+
+std::vector<Pole> polesOf(FieldSource source, bool currentOut) {
+    switch (source) {
     case FieldSource::magnet: return {{1.5, 0, 1}, {-1.5, 0, -1}};
     case FieldSource::attract: return {{-4, 0, -1}, {-1, 0, 1}, {1, 0, -1}, {4, 0, 1}};
     case FieldSource::repel: return {{-4, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {4, 0, -1}};
     case FieldSource::solenoid:
-        return currentOut_ ? std::vector<Pole>{{-1.6, 0, 1}, {1.6, 0, -1}} : std::vector<Pole>{{1.6, 0, 1}, {-1.6, 0, -1}};
+        return currentOut ? std::vector<Pole>{{-1.6, 0, 1}, {1.6, 0, -1}} : std::vector<Pole>{{1.6, 0, 1}, {-1.6, 0, -1}};
     case FieldSource::wire: return {};
     }
     return {};
 }
 
-std::vector<Current> MagneticField::currents() const {
-    const double c = currentOut_ ? 1 : -1;
-    if (source_ == FieldSource::wire) return {{0, 0, c}};
-    if (source_ != FieldSource::solenoid) return {};
+std::vector<Current> currentsOf(FieldSource source, bool currentOut) {
+    const double c = currentOut ? 1 : -1;
+    if (source == FieldSource::wire) return {{0, 0, c}};
+    if (source != FieldSource::solenoid) return {};
     std::vector<Current> out;
     for (int k = 0; k < 5; ++k) {
         const double x = 0.6 * k - 1.2;
@@ -69,19 +71,25 @@ std::vector<Current> MagneticField::currents() const {
     return out;
 }
 
+} // namespace
+
+MagneticField::MagneticField(FieldSource source, bool currentOut)
+    : source_(source), currentOut_(currentOut), poles_(polesOf(source, currentOut)),
+      currents_(currentsOf(source, currentOut)) {}
+
 QPointF MagneticField::at(double x, double y) const {
     if (source_ == FieldSource::solenoid && std::abs(x) < 1.6 && std::abs(y) < 0.7)
         return {currentOut_ ? -0.5 : 0.5, 0};
     double bx = 0, by = 0;
-    for (const Pole& p : poles()) {
+    for (const Pole& p : poles_) {
         const double dx = x - p.x, dy = y - p.y;
         const double r2 = dx * dx + dy * dy + 0.000001;
-        const double r3 = std::pow(r2, 1.5);
+        const double r3 = r2 * std::sqrt(r2);
         bx += p.strength * dx / r3;
         by += p.strength * dy / r3;
     }
     if (source_ == FieldSource::wire) {
-        for (const Current& c : currents()) {
+        for (const Current& c : currents_) {
             const double dx = x - c.x, dy = y - c.y;
             const double r2 = dx * dx + dy * dy + 0.000001;
             bx += -c.current * dy / r2;

@@ -37,13 +37,13 @@ struct Current {
 // catapult field) is traced the same way.
 class MagneticField {
 public:
-    MagneticField(FieldSource source, bool currentOut) : source_(source), currentOut_(currentOut) {}
+    MagneticField(FieldSource source, bool currentOut);
     virtual ~MagneticField() = default;
 
     FieldSource source() const { return source_; }
     bool currentOut() const { return currentOut_; }
-    std::vector<Pole> poles() const;
-    std::vector<Current> currents() const;
+    const std::vector<Pole>& poles() const { return poles_; }
+    const std::vector<Current>& currents() const { return currents_; }
     // Uniform inside the solenoid; outside, inverse-square poles, plus 1/r
     // circles round the wire (the solenoid's conductors are drawn but left
     // out of the sum: outside, its poles stand for them).
@@ -52,6 +52,9 @@ public:
 private:
     FieldSource source_;
     bool currentOut_;
+    // Worked out once: a trace asks for the field thousands of times.
+    std::vector<Pole> poles_;
+    std::vector<Current> currents_;
 };
 
 // A world rectangle for tracing: a point stops the line when x < left,
