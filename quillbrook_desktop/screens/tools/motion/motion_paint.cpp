@@ -1,5 +1,6 @@
 #include "quillbrook_desktop/screens/tools/motion/motion_paint.h"
 
+#include "quillbrook_desktop/screens/tools/pattern/tool_layers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
@@ -76,7 +77,10 @@ void paintMotion(QPainter& p, const QSizeF& size, const Journey3& j, double time
         {at(j.t1, 0), at(j.t1, j.top), at(t12, j.top), at(t12, 0)},
         {at(t12, 0), at(t12, j.top), at(T, 0)},
     }};
-    const QRgb fills[3] = {0x3316A34A, 0x3364748B, 0x33DC2626};
+    // The areas at 20 %: each filled opaque and laid on at its opacity, as
+    // Qt would lay on the one translucent shape, without handing its spans
+    // to the thread pool.
+    const QRgb fills[3] = {0xFF16A34A, 0xFF64748B, 0xFFDC2626};
     for (int i = 0; i < 3; ++i) {
         if (!(areas[std::size_t(i)] > 0)) continue;
         const auto& c = corners[std::size_t(i)];
@@ -88,7 +92,8 @@ void paintMotion(QPainter& p, const QSizeF& size, const Journey3& j, double time
             mean += q;
         }
         mean /= double(c.size());
-        p.fillPath(shape, QColor::fromRgba(fills[i]));
+        paintFaded(p, 0x33 / 255.0, [&](QPainter& layer) { layer.fillPath(shape, QColor::fromRgba(fills[i])); },
+                   shape.boundingRect());
         label(p, g3(areas[std::size_t(i)]) + QStringLiteral(" m"), mean + QPointF(0, 10), 0xFF3B4170, 12);
     }
 
