@@ -81,11 +81,15 @@ void paintCharges(QPainter& p, const QSizeF& size, double q1, double q2, double 
         layer.setBrush(Qt::NoBrush);
         for (const FieldLine& line : field.lines) drawSegments(layer, line.drawn);
     });
+    // The arrowheads filled as one shape: they never overlap.
+    QPainterPath heads;
     for (const FieldLine& line : field.lines) {
         if (!line.arrowAt) continue;
         const QPointF at = *line.arrowAt, u = line.arrowDirection, side(-u.y(), u.x());
-        triangle(p, at + 5 * u, at - 4 * u + 4 * side, at - 4 * u - 4 * side, rgba(kSlate));
+        heads.addPolygon(QPolygonF({at + 5 * u, at - 4 * u + 4 * side, at - 4 * u - 4 * side}));
+        heads.closeSubpath();
     }
+    p.fillPath(heads, rgba(kSlate));
 
     for (std::size_t i = 0; i < 2; ++i) {
         const double q = field.charges[i];

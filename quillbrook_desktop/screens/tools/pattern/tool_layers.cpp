@@ -22,13 +22,21 @@ void drawSegments(QPainter& painter, const QPointF* points, int count) {
         painter.drawPolyline(points, count);
         return;
     }
-    std::vector<QLineF> inner;
-    inner.reserve(std::size_t(count));
-    for (int i = 2; i < count - 1; ++i) inner.emplace_back(points[i - 1], points[i]);
     QPen square = pen;
     square.setCapStyle(Qt::SquareCap);
     painter.setPen(square);
-    if (!inner.empty()) painter.drawLines(inner.data(), int(inner.size()));
+    std::vector<QLineF> segments;
+    segments.reserve(std::size_t(count));
+    if (pen.widthF() < 2) {
+        // Under 2 px a round or flat end and a square one cover the same
+        // pixels to within a fifth of a pixel: every segment square-capped.
+        for (int i = 1; i < count; ++i) segments.emplace_back(points[i - 1], points[i]);
+        painter.drawLines(segments.data(), int(segments.size()));
+        painter.setPen(pen);
+        return;
+    }
+    for (int i = 2; i < count - 1; ++i) segments.emplace_back(points[i - 1], points[i]);
+    if (!segments.empty()) painter.drawLines(segments.data(), int(segments.size()));
     // The first and last segments end flat at the line's ends, where the
     // pen's own caps go; a square cap is also the pen's.
     const Qt::PenCapStyle ends = pen.capStyle();

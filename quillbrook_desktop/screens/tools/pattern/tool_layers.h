@@ -32,8 +32,8 @@ bool paintsPixels(const QPainter& painter);
 // pen's caps made square so that neighbouring segments close each join.
 // With an opaque pen it looks as the joined line does, many times faster;
 // a translucent pen would darken every join, so translucent lines go
-// through paintFaded. The round caps of a pen that has them are drawn at
-// the two ends.
+// through paintFaded. From 2 px wide the pen's own caps are drawn at the
+// two ends; thinner lines end square, which covers the same pixels.
 void drawSegments(QPainter& painter, const QPointF* points, int count);
 inline void drawSegments(QPainter& painter, const std::vector<QPointF>& points) {
     drawSegments(painter, points.data(), int(points.size()));
