@@ -2,6 +2,7 @@
 
 #include "quillbrook_desktop/screens/tools/map/map_geometry.h"
 #include "quillbrook_desktop/screens/tools/map/map_texts.h"
+#include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_layers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
@@ -318,8 +319,8 @@ void paintFixedOver(QPainter& painter, const MapFrame& frame)
 // contour pieces again. One kept pair for the map alone and one for the map
 // above a section.
 struct FixedLayers {
-    LayerCache under;
-    LayerCache over;
+    CachedLayer under;
+    CachedLayer over;
 };
 
 FixedLayers& fixedLayers(bool withSection)
@@ -364,7 +365,7 @@ void paintMap(QPainter& painter, const QRectF& area, std::optional<QPointF> cros
             painter.drawLine(QPointF(onCanvas.left(), y), QPointF(onCanvas.left() + len, y));
         }
     }
-    layers.under.draw(painter, canvas, {}, [&frame](QPainter& p) { paintFixedUnder(p, frame); });
+    layers.under.paint(painter, QRectF(QPointF(), canvas), QString(), [&frame](QPainter& p) { paintFixedUnder(p, frame); });
     if (cross) {
         const QPointF at = toScreen(*cross);
         painter.setPen(strokePaint(withAlpha(kViolet, 0.55), 1.4));
@@ -396,7 +397,7 @@ void paintMap(QPainter& painter, const QRectF& area, std::optional<QPointF> cros
         }
     }
     painter.restore();
-    layers.over.draw(painter, canvas, {}, [&frame](QPainter& p) { paintFixedOver(p, frame); });
+    layers.over.paint(painter, QRectF(QPointF(), canvas), QString(), [&frame](QPainter& p) { paintFixedOver(p, frame); });
     if (section)
         paintProfile(painter, profileRect(W, H), *section);
     painter.restore();

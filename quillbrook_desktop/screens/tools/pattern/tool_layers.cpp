@@ -140,39 +140,21 @@ QRectF strokeBounds(const std::vector<QPointF>& points, double width) {
     return QRectF(QPointF(left - m, top - m), QPointF(right + m, bottom + m));
 }
 
-QImage layerImage(QSizeF size, qreal ratio, const std::function<void(QPainter&)>& paint) {
-    const QSize pixels(static_cast<int>(std::ceil(size.width() * ratio)),
-                       static_cast<int>(std::ceil(size.height() * ratio)));
+QImage layerImage(const QRectF& region, qreal ratio, QPainter::RenderHints hints,
+                  const std::function<void(QPainter&)>& paint) {
+    const QSize pixels(static_cast<int>(std::ceil(region.width() * ratio)),
+                       static_cast<int>(std::ceil(region.height() * ratio)));
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return image;
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setClipRect(QRectF(QPointF(0, 0), size));
+    p.setRenderHints(hints);
+    p.translate(-region.topLeft());
+    p.setClipRect(region);
     paint(p);
     return image;
 }
 
-void LayerCache::draw(QPainter& painter, const QSizeF& size, const std::vector<double>& key,
-                      const std::function<void(QPainter&)>& paint) {
-    if (!paintsPixels(painter) || painter.transform().type() > QTransform::TxTranslate) {
-        paint(painter);
-        return;
-    }
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    if (image_.isNull() || key != key_ || size != size_ || ratio != ratio_) {
-        image_ = layerImage(size, ratio, paint);
-        key_ = key;
-        size_ = size;
-        ratio_ = ratio;
-        ++paints_;
-        if (image_.isNull()) {
-            paint(painter);
-            return;
-        }
-    }
-    painter.drawImage(QPointF(0, 0), image_);
-}
 
 } // namespace qb

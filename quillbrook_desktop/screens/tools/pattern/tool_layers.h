@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -8,8 +9,6 @@
 #include <functional>
 #include <optional>
 #include <vector>
-
-class QPainter;
 
 namespace qb {
 
@@ -55,33 +54,11 @@ void paintFaded(QPainter& painter, double opacity, const std::function<void(QPai
 // The smallest rectangle holding a polyline and a pen of `width` round it.
 QRectF strokeBounds(const std::vector<QPointF>& points, double width);
 
-// A transparent image of `size` at pixel ratio `ratio`, with `paint` drawn
-// into it antialiased and clipped to the size. Blending a layer painted on
-// transparency gives the picture painting in place gives.
-QImage layerImage(QSizeF size, qreal ratio, const std::function<void(QPainter&)>& paint);
-
-// A layer of a drawing that changes far less often than the drawing is
-// painted (a grid, kept paths), kept as an image of the canvas at the
-// device's pixel ratio and keyed by what it shows. A frame then blits it
-// and paints only what moves over it.
-class LayerCache {
-public:
-    // Draws the layer at the painter's origin: the kept image while `key`,
-    // `size` and the device's pixel ratio are those it was painted for,
-    // otherwise painted anew (`paint` draws it in canvas coordinates). On a
-    // painter that does not draw pixels, or under a transform that is more
-    // than a shift, `paint` draws straight on the painter each time.
-    void draw(QPainter& painter, const QSizeF& size, const std::vector<double>& key,
-              const std::function<void(QPainter&)>& paint);
-    // How many times the layer was painted into an image.
-    int paints() const { return paints_; }
-
-private:
-    std::vector<double> key_;
-    QSizeF size_;
-    qreal ratio_ = 0;
-    QImage image_;
-    int paints_ = 0;
-};
+// A transparent image of `region` at pixel ratio `ratio`, with `paint`
+// drawn into it (in the region's own coordinates) with `hints`, clipped to
+// the region. Blending a layer painted on transparency gives the picture
+// painting in place gives. Null when the image cannot be made.
+QImage layerImage(const QRectF& region, qreal ratio, QPainter::RenderHints hints,
+                  const std::function<void(QPainter&)>& paint);
 
 } // namespace qb

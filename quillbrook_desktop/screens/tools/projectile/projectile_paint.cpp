@@ -1,5 +1,6 @@
 #include "quillbrook_desktop/screens/tools/projectile/projectile_paint.h"
 
+#include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_layers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
 #include "quillbrook_desktop/screens/tools/plot.h"
@@ -117,16 +118,12 @@ void paintField(QPainter& p, const FieldLayout& l, double W, double H, const Fli
 }
 
 // What a flight's drawing is kept by: the canvas and every flight on show.
-std::vector<double> fieldKey(double W, double H, const Flight& flight, const std::vector<Flight>& kept,
-                             const std::optional<Flight>& partner) {
-    std::vector<double> key{W, H};
-    auto add = [&key](const Flight& f) { key.insert(key.end(), {f.u, f.theta, f.h, f.g}); };
-    add(flight);
-    key.push_back(double(kept.size()));
-    for (const Flight& k : kept) add(k);
-    key.push_back(partner ? 1 : 0);
-    if (partner) add(*partner);
-    return key;
+QString fieldKey(double W, double H, const Flight& flight, const std::vector<Flight>& kept,
+                 const std::optional<Flight>& partner) {
+    auto of = [](const Flight& f) { return layerKey({f.u, f.theta, f.h, f.g}); };
+    QString key = layerKey({W, H, double(kept.size())}) + of(flight);
+    for (const Flight& k : kept) key += of(k);
+    return partner ? key + u'p' + of(*partner) : key;
 }
 
 } // namespace
@@ -149,9 +146,9 @@ void paintFlight(QPainter& p, const QSizeF& size, const Flight& flight, const st
     }
     // A launch repaints many frames over the same field: it is kept as an
     // image and only the flown part, the marks and the ball are painted.
-    static LayerCache field;
-    field.draw(p, size, fieldKey(W, H, flight, kept, partner),
-               [&](QPainter& layer) { paintField(layer, l, W, H, flight, kept, partner); });
+    static CachedLayer field;
+    field.paint(p, QRectF(QPointF(), size), fieldKey(W, H, flight, kept, partner),
+                [&](QPainter& layer) { paintField(layer, l, W, H, flight, kept, partner); });
     if (!flight.flies()) {
         p.restore();
         return;

@@ -1,3 +1,4 @@
+#include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_layers.h"
 
 #include <QImage>
@@ -130,31 +131,31 @@ TEST(DrawSegments, LooksAsTheJoinedLineWithAnOpaquePen) {
     }
 }
 
-TEST(LayerCache, PaintsAnewOnlyWhenItsKeyTheSizeOrThePixelRatioChange) {
-    LayerCache cache;
+TEST(CachedLayer, PaintsAnewOnlyWhenItsKeyOrThePixelRatioChange) {
+    CachedLayer cache;
     int painted = 0;
     QColor colour = Qt::blue;
-    auto frame = [&](QImage& image, const std::vector<double>& key) {
+    auto frame = [&](QImage& image, double key) {
         QPainter p(&image);
-        cache.draw(p, QSizeF(200, 120), key, [&](QPainter& layer) {
+        cache.paint(p, QRectF(0, 0, 200, 120), layerKey({key}), [&](QPainter& layer) {
             ++painted;
             layer.fillRect(QRectF(20, 20, 60, 40), colour);
         });
     };
     QImage image = blank();
-    frame(image, {1});
-    frame(image, {1});
-    EXPECT_EQ(cache.paints(), 1);
+    frame(image, 1);
+    frame(image, 1);
+    EXPECT_EQ(cache.renders(), 1);
     EXPECT_EQ(image.pixel(50, 40), QColor(Qt::blue).rgb());
 
     colour = Qt::red;
-    frame(image, {2});
-    EXPECT_EQ(cache.paints(), 2);
+    frame(image, 2);
+    EXPECT_EQ(cache.renders(), 2);
     EXPECT_EQ(image.pixel(50, 40), QColor(Qt::red).rgb());
 
     QImage sharp = blank(QSize(200, 120), 2);
-    frame(sharp, {2});
-    EXPECT_EQ(cache.paints(), 3);
+    frame(sharp, 2);
+    EXPECT_EQ(cache.renders(), 3);
     EXPECT_EQ(sharp.pixel(100, 80), QColor(Qt::red).rgb());
     EXPECT_EQ(painted, 3);
 
@@ -162,15 +163,15 @@ TEST(LayerCache, PaintsAnewOnlyWhenItsKeyTheSizeOrThePixelRatioChange) {
     {
         QPainter p(&image);
         p.scale(2, 2);
-        cache.draw(p, QSizeF(200, 120), {2}, [&](QPainter&) { ++painted; });
+        cache.paint(p, QRectF(0, 0, 200, 120), layerKey({2}), [&](QPainter&) { ++painted; });
     }
     QPicture picture;
     {
         QPainter p(&picture);
-        cache.draw(p, QSizeF(200, 120), {2}, [&](QPainter&) { ++painted; });
+        cache.paint(p, QRectF(0, 0, 200, 120), layerKey({2}), [&](QPainter&) { ++painted; });
     }
     EXPECT_EQ(painted, 5);
-    EXPECT_EQ(cache.paints(), 3);
+    EXPECT_EQ(cache.renders(), 3);
 }
 
 } // namespace
