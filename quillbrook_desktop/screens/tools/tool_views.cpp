@@ -33,6 +33,8 @@
 #include "quillbrook_desktop/screens/tools/periodic/periodic_tool.h"
 #include "quillbrook_desktop/screens/tools/projectile/projectile_paint.h"
 #include "quillbrook_desktop/screens/tools/projectile/projectile_tool.h"
+#include "quillbrook_desktop/screens/tools/organic/organic_paint.h"
+#include "quillbrook_desktop/screens/tools/organic/organic_tool.h"
 #include "quillbrook_desktop/screens/tools/rates/rates_paint.h"
 #include "quillbrook_desktop/screens/tools/rates/rates_tool.h"
 #include "quillbrook_desktop/screens/tools/titration/titration_paint.h"
@@ -77,6 +79,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("titration"), [] { return new titration::TitrationTool; }, &titration::drawTitrationTile},
         {QStringLiteral("nuclear"), [] { return new nuclear::NuclearTool; }, &nuclear::drawNuclearTile},
         {QStringLiteral("optics"), [] { return new optics::OpticsTool; }, &optics::drawOpticsTile},
+        {QStringLiteral("organic"), [] { return new organic::OrganicTool; }, &organic::drawOrganicTile},
     };
     return views;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <map>
 
 namespace qb::organic {
@@ -495,6 +496,52 @@ QString alcoholLine(const std::optional<QString>& alcoholClass) {
     if (*alcoholClass == QStringLiteral("primary")) joined = QStringLiteral("one other carbon (or none)");
     else if (*alcoholClass == QStringLiteral("secondary")) joined = QStringLiteral("two other carbons");
     return QStringLiteral("The carbon with the –OH is joined to ") + joined + QLatin1Char('.');
+}
+
+} // namespace qb::organic
+
+namespace qb::organic {
+
+Grid isomerGrid(int members) {
+    if (members <= 0) return {};
+    const int columns = members <= 2 ? members : members <= 4 ? 2 : 3;
+    return {columns, (members + columns - 1) / columns};
+}
+
+ReactionBands reactionBands(const OrganicReaction& reaction, double width, double height) {
+    ReactionBands out;
+    const bool apparatus = reaction.flame || reaction.colourBefore.has_value();
+    const double a = apparatus ? 0.66 * width : width;
+    if (!reaction.products.isEmpty() && !reaction.reactants.isEmpty()) {
+        const double m = (height - 30) / 2;
+        out.reactants = QRectF(0, 0, a, m);
+        out.products = QRectF(QPointF(0, m + 30), QPointF(a, height));
+        out.arrowX = a / 2;
+    } else if (!reaction.products.isEmpty()) {
+        out.products = QRectF(QPointF(0, 0.2 * height), QPointF(a, 0.8 * height));
+    } else if (!reaction.reactants.isEmpty()) {
+        out.reactants = QRectF(0, 0, a, 0.6 * height);
+    }
+    if (apparatus) out.apparatus = QRectF(QPointF(a + 10, 0), QPointF(width, height));
+    return out;
+}
+
+std::uint32_t tubeColour(const OrganicReaction& reaction, double t) {
+    const std::uint32_t before = reaction.colourBefore.value_or(0);
+    const std::uint32_t after = reaction.colourAfter.value_or(before);
+    const double k = std::isfinite(t) ? std::clamp(t, 0.0, 1.0) : 0.0;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const double from = double((before >> shift) & 0xFF);
+        const double to = double((after >> shift) & 0xFF);
+        out |= std::uint32_t(std::lround(from + (to - from) * k)) << shift;
+    }
+    return out;
+}
+
+double flameHeight(double t) {
+    const double k = std::isfinite(t) ? std::clamp(t, 0.0, 1.0) : 0.0;
+    return (0.35 + 0.65 * k) * 120;
 }
 
 } // namespace qb::organic

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRectF>
 #include <QString>
 
 #include <array>
@@ -147,5 +148,35 @@ QString observationHeadline(const OrganicReaction& reaction);
 QString conditionsHeadline(const OrganicReaction& reaction);
 // "The carbon with the –OH is joined to …" for an alcohol class; empty for none.
 QString alcoholLine(const std::optional<QString>& alcoholClass);
+
+} // namespace qb::organic
+
+namespace qb::organic {
+
+// ---- the drawings' geometry (sizes in pixels, y downwards) ----
+
+// The isomer cards' grid for n members: n columns up to 2, then 2, then 3.
+struct Grid {
+    int columns = 0;
+    int rows = 0;
+};
+Grid isomerGrid(int members);
+
+// Where a reaction's molecules go in a W × H drawing: the reactants' and
+// products' bands (empty when not drawn), the arrow between them (when both
+// are drawn), and the apparatus beside them (empty without a tube or flame).
+struct ReactionBands {
+    QRectF reactants;
+    QRectF products;
+    std::optional<double> arrowX;  // the arrow's x, from y = reactants' bottom + 2
+    QRectF apparatus;
+};
+ReactionBands reactionBands(const OrganicReaction& reaction, double width, double height);
+
+// The tube's contents at t (0 … 1, clamped): the mix from the colour before
+// to the colour after (the before colour again without an after colour).
+std::uint32_t tubeColour(const OrganicReaction& reaction, double t);
+// The flame's height at t: 42 px growing to 120 px.
+double flameHeight(double t);
 
 } // namespace qb::organic

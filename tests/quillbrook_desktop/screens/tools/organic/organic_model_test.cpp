@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <cmath>
 #include <set>
+#include <tuple>
 
 namespace qb::organic {
 namespace {
@@ -243,6 +245,44 @@ TEST(MoleculeLayout, AMoleculeThatCannotExistIsNotLaidOut) {
     EXPECT_TRUE(l.bonds.isEmpty());
 }
 #endif
+
+} // namespace
+} // namespace qb::organic
+
+namespace qb::organic {
+namespace {
+
+TEST(OrganicDrawings, IsomerGridsReactionBandsTubeAndFlame) {
+    const std::vector<std::tuple<int, int, int>> grids{{2, 2, 1}, {3, 2, 2}, {4, 2, 2}, {5, 3, 2}, {0, 0, 0}};
+    for (const auto& [n, columns, rows] : grids) {
+        EXPECT_EQ(isomerGrid(n).columns, columns) << n;
+        EXPECT_EQ(isomerGrid(n).rows, rows) << n;
+    }
+    const auto reaction = [](const char* id) { return *organicReaction(QString::fromLatin1(id)); };
+    // Reactants only, with a flame beside them.
+    const ReactionBands burning = reactionBands(reaction("combustion"), 1000, 500);
+    EXPECT_EQ(burning.reactants, QRectF(0, 0, 660, 300));
+    EXPECT_TRUE(burning.products.isEmpty());
+    EXPECT_FALSE(burning.arrowX.has_value());
+    EXPECT_EQ(burning.apparatus, QRectF(QPointF(670, 0), QPointF(1000, 500)));
+    // Products only.
+    const ReactionBands fermenting = reactionBands(reaction("fermentation"), 1000, 500);
+    EXPECT_EQ(fermenting.products, QRectF(QPointF(0, 100), QPointF(660, 400)));
+    EXPECT_TRUE(fermenting.reactants.isEmpty());
+    // Both, with the arrow between; no apparatus uses the whole width.
+    const ReactionBands bromine = reactionBands(reaction("bromine"), 1000, 530);
+    EXPECT_EQ(bromine.reactants, QRectF(0, 0, 660, 250));
+    EXPECT_EQ(bromine.products, QRectF(QPointF(0, 280), QPointF(660, 530)));
+    EXPECT_EQ(bromine.arrowX, 330);
+    EXPECT_EQ(reactionBands(reaction("cracking"), 1000, 530).products.width(), 1000);
+
+    EXPECT_EQ(tubeColour(reaction("bromine"), 0), 0xFFC2410Cu);
+    EXPECT_EQ(tubeColour(reaction("bromine"), 1), 0xFFF8FAFCu);
+    EXPECT_EQ(tubeColour(reaction("bromine"), 7), 0xFFF8FAFCu) << "clamped";
+    EXPECT_EQ(tubeColour(reaction("bromine"), std::nan("")), 0xFFC2410Cu);
+    EXPECT_DOUBLE_EQ(flameHeight(0), 42);
+    EXPECT_DOUBLE_EQ(flameHeight(1), 120);
+}
 
 } // namespace
 } // namespace qb::organic
