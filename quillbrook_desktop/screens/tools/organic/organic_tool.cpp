@@ -132,34 +132,43 @@ Molecule OrganicTool::molecule() const {
 }
 
 void OrganicTool::setSeries(OrganicSeries series) {
+    if (series == series_) return;
     series_ = series;
     fit();
     changed();
 }
 
 void OrganicTool::setCarbons(double value) {
-    carbons_ = whole(value, 1, 8);
+    const int carbons = whole(value, 1, 8);
+    if (carbons == carbons_) return;
+    carbons_ = carbons;
     fit();
     changed();
 }
 
 void OrganicTool::setPosition(double value) {
-    position_ = whole(value, 1, maxAt());
+    const int position = whole(value, 1, maxAt());
+    if (position == position_) return;
+    position_ = position;
     changed();
 }
 
 void OrganicTool::setMethyl1(double value) {
-    methyl1_ = whole(value, 0, 7);
+    const int methyl = whole(value, 0, 7);
+    if (methyl == methyl1_) return;
+    methyl1_ = methyl;
     changed();
 }
 
 void OrganicTool::setMethyl2(double value) {
-    methyl2_ = whole(value, 0, 7);
+    const int methyl = whole(value, 0, 7);
+    if (methyl == methyl2_) return;
+    methyl2_ = methyl;
     changed();
 }
 
 void OrganicTool::setIsomerSet(int index) {
-    if (index < 0 || index >= int(isomerSets().size())) return;
+    if (index < 0 || index >= int(isomerSets().size()) || index == set_) return;
     set_ = index;
     changed();
 }
@@ -241,6 +250,7 @@ QString OrganicTool::seriesText() const {
 }
 
 QList<QWidget*> OrganicTool::buildLeft() {
+    filled_.clear();
     QList<QWidget*> chips;
     for (const OrganicSeries s : kSeries)
         chips.append(sectionChip(seriesTexts(s).plural, s == series_, [this, s] { setSeries(s); }));
@@ -278,6 +288,7 @@ QList<QWidget*> OrganicTool::buildLeft() {
 }
 
 QList<QWidget*> OrganicTool::isomersLeft() {
+    filled_.clear();
     QList<QWidget*> chips;
     for (int i = 0; i < int(isomerSets().size()); ++i)
         chips.append(sectionChip(isomerSets()[std::size_t(i)].name, i == set_, [this, i] { setIsomerSet(i); }));
@@ -297,6 +308,7 @@ QList<QWidget*> OrganicTool::isomersLeft() {
 }
 
 QList<QWidget*> OrganicTool::reactionsLeft() {
+    filled_.clear();
     QList<QWidget*> chips;
     for (int i = 0; i < int(organicReactions().size()); ++i)
         chips.append(sectionChip(organicReactions()[std::size_t(i)].name, i == reaction_, [this, i] { setReaction(i); }));
@@ -313,11 +325,17 @@ QList<QWidget*> OrganicTool::reactionsLeft() {
 }
 
 void OrganicTool::rebuild() {
-    fill();
-    screen_->refresh();
+    // The drawings follow the same state: repaint only when it moved.
+    if (fill()) screen_->refresh();
 }
 
-void OrganicTool::fill() {
+bool OrganicTool::fill() {
+    const QString shown = QStringList{screen_ ? screen_->mode() : QString(), QString::number(int(series_)),
+                                      QString::number(carbons_), QString::number(position_), QString::number(methyl1_),
+                                      QString::number(methyl2_), QString::number(set_), QString::number(reaction_)}
+                              .join(u'/');
+    if (shown == filled_) return false;
+    filled_ = shown;
     const Molecule m = molecule();
     const auto problem = m.problem();
     if (carbonsRow_) carbonsRow_->setValue(carbons_, QString::number(carbons_));
@@ -370,6 +388,7 @@ void OrganicTool::fill() {
         else if (mode == kIsomers) markChosen(list, set.name);
         else if (mode == kReactions) markChosen(list, r.name);
     }
+    return true;
 }
 
 std::vector<LabControl> OrganicTool::labControls() const {

@@ -91,7 +91,8 @@ private:
     void fit();
     void restartTween();
     void onFrame(qint64 elapsedMs);
-    void fill();
+    // Shows the state in the column; false when it was shown already.
+    bool fill();
     void changed() { markNeedsRebuild(); }
     QString seriesText() const;
 
@@ -104,6 +105,9 @@ private:
     int reaction_ = 2;  // bromine water
     double tween_ = 0;
     int tweenStarts_ = 0;
+    // The state the column's widgets last showed: a rebuild that changes
+    // nothing there (a lab set gliding within one whole number) leaves them be.
+    QString filled_;
     FrameClock frames_;
     // The still drawings, kept as images until their inputs or size change.
     CachedLayer buildLayer_, isomerLayer_, reactionLayer_;
