@@ -336,6 +336,10 @@ MoleculeLayout layoutMolecule(const Molecule& molecule) {
     return out;
 }
 
+int shownLocant(const Molecule& molecule, int number) {
+    return molecule.reversed() ? molecule.chain - number + 1 : number;
+}
+
 // ---- the tables ----
 
 Molecule molecule(OrganicSeries series, int chain, int position, QList<int> methyls) {

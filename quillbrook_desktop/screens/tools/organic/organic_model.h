@@ -102,6 +102,9 @@ struct MoleculeLayout {
 // The displayed formula's atoms and bonds, in the order added. A molecule
 // with a problem gives empty lists (and asserts in debug builds).
 MoleculeLayout layoutMolecule(const Molecule& molecule);
+// The locant shown beside main-chain carbon `number` (1 … chain, left to
+// right as drawn): numbered from the right-hand end when the name is.
+int shownLocant(const Molecule& molecule, int number);
 
 // A fixed set of structural isomers of one molecular formula.
 struct IsomerSet {

@@ -168,8 +168,7 @@ void drawMolecule(QPainter& p, const Molecule& molecule, const QRectF& area, dou
         ts.color = atomColour(a.label);
         paintScript(p, a.label, at(a.point), ts);
         if (numbers && a.number >= 1) {
-            const int locant = molecule.reversed() ? molecule.chain - a.number + 1 : a.number;
-            labelPainter(QString::number(locant), rgba(0xFF0E7490), 0.2 * u, 800).paint(p, at(a.point) + QPointF(0.2 * u, 0.14 * u));
+            labelPainter(QString::number(shownLocant(molecule, a.number)), rgba(0xFF0E7490), 0.2 * u, 800).paint(p, at(a.point) + QPointF(0.2 * u, 0.14 * u));
         }
     }
     p.restore();

@@ -207,11 +207,9 @@ void OrganicTool::onFrame(qint64 elapsedMs) {
 }
 
 void OrganicTool::paintBuildPanel(QPainter& p, const QSizeF& size) {
+    // The drawing shows only these texts and the structure they name.
     const Molecule m = molecule();
-    QStringList methyls;
-    for (const int c : m.methyls) methyls.append(QString::number(c));
-    const QString key = seriesTexts(m.series).key + u'/' + QString::number(m.chain) + u'/' + QString::number(m.position) + u'/' +
-                        methyls.join(u',');
+    const QString key = QStringList{m.name(), m.problem().value_or(QString()), m.formula(), m.condensed()}.join(u'|');
     buildLayer_.paint(p, QRectF(QPointF(0, 0), size), key, [&](QPainter& q) { paintBuild(q, size, m); });
 }
 

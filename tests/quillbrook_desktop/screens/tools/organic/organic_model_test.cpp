@@ -213,6 +213,14 @@ TEST(MoleculeLayout, AtomsOnTheGrid) {
     EXPECT_EQ(labelAt(dimethyl, 1, -1), "CH₃");
     EXPECT_EQ(labelAt(dimethyl, 1, 1), "CH₃");
 
+    // A molecule named from the right carries 4, 3, 2, 1 left to right.
+    const Molecule fromRight = molecule(S::alkane, 4, 1, {3});
+    QList<int> locants;
+    for (const Atom& a : layoutMolecule(fromRight).atoms)
+        if (a.number > 0) locants.append(shownLocant(fromRight, a.number));
+    EXPECT_EQ(locants, (QList<int>{4, 3, 2, 1}));
+    EXPECT_EQ(shownLocant(molecule(S::alkane, 4, 1, {2}), 1), 1);
+
     // An end halogen continues the chain; a middle one hangs below.
     EXPECT_EQ(labelAt(layoutMolecule(molecule(S::haloalkane, 3, 1)), -1, 0), "Cl");
     EXPECT_EQ(labelAt(layoutMolecule(molecule(S::haloalkane, 3, 2)), 1, 1), "Cl");
