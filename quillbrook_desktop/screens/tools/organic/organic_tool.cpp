@@ -323,8 +323,11 @@ QList<QWidget*> OrganicTool::reactionsLeft() {
 }
 
 void OrganicTool::rebuild() {
+    // Motion turned off mid-way: the reaction stands at its end.
+    const bool still = frames_.running() && PrefsScope::maybeOf(this) && !PrefsScope::motion(this);
+    if (still) setTween(1);
     // The drawings follow the same state: repaint only when it moved.
-    if (fill()) screen_->refresh();
+    if (fill() || still) screen_->refresh();
 }
 
 bool OrganicTool::fill() {

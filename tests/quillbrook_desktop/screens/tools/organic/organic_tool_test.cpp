@@ -132,6 +132,8 @@ TEST(OrganicTool, ReactionsHeadlinesAndTheTween) {
 
     prefs.get()->update({.animations = false});
     s.settle();
+    EXPECT_FALSE(t.tweenRunning());
+    EXPECT_EQ(t.tween(), 1) << "motion off mid-way: the reaction stands at its end";
     s.set("reaction", "hydrogen");
     EXPECT_EQ(t.tween(), 1) << "without motion the drawing stands at its end";
     EXPECT_EQ(s.text("type"), QStringLiteral("Addition (hydrogenation)"));
