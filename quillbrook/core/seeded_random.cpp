@@ -53,4 +53,13 @@ double SeededRandom::nextDouble() { return double(nextU64() >> 11) * 0x1.0p-53; 
 
 bool SeededRandom::nextBool() { return (nextU64() >> 63) != 0; }
 
+quint64 seedOf(const QString& text) {
+    quint64 hash = 0xcbf29ce484222325ULL;
+    for (const char byte : text.toUtf8()) {
+        hash ^= quint8(byte);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
 } // namespace qb

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 #include <cstdint>
 
@@ -59,5 +60,9 @@ public:
 private:
     std::uint64_t s_[4];
 };
+
+// A stable 64-bit seed from a text (FNV-1a over its UTF-8), the same on every
+// platform and run; never std::hash or qHash, which may differ.
+quint64 seedOf(const QString& text);
 
 } // namespace qb

@@ -42,15 +42,6 @@ Json sortedList(const auto& set) {
 
 } // namespace
 
-quint64 seedOf(const QString& text) {
-    quint64 hash = 0xcbf29ce484222325ULL;
-    for (const char byte : text.toUtf8()) {
-        hash ^= quint8(byte);
-        hash *= 0x100000001b3ULL;
-    }
-    return hash;
-}
-
 QList<qint64> drawPractice(const QList<QuestionMeta>& metas, const PracticeChoice& choice,
                            const ProgressView& progress, SeededRandom& random) {
     QList<qint64> ids;

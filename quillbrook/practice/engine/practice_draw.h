@@ -75,7 +75,4 @@ bool needsWarmup(const ProgressView& progress, const QDate& today);
 DailyPlan composeDaily(const ProgressView& progress, const QList<QuestionMeta>& metas, const QDate& today,
                        const QDateTime& now, const QString& studentKey);
 
-// A stable 64-bit seed from a text (FNV-1a over its UTF-8).
-quint64 seedOf(const QString& text);
-
 } // namespace qb
