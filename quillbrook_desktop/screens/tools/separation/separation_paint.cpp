@@ -1,0 +1,289 @@
+#include "quillbrook_desktop/screens/tools/separation/separation_paint.h"
+
+#include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qb::separation {
+namespace {
+
+QColor argb(quint32 c) { return QColor::fromRgba(c); }
+
+const QColor kDark = argb(0xFF1B1F3B);
+const QColor kGrey = argb(0xFF5F6690);
+
+bool roomFor(const QSizeF& size) {
+    return std::isfinite(size.width()) && std::isfinite(size.height()) && size.width() > 0 && size.height() > 0;
+}
+
+// A text in 12 px, weight 600, centred vertically on the point; starting at
+// it, or ending at it when `left`.
+void label(QPainter& p, const QString& text, QPointF at, bool left = false, const QColor& colour = kDark, double size = 12,
+           int weight = 600) {
+    const LabelPainter l = labelPainter(text, colour, size, weight, std::nullopt, Qt::AlignLeft);
+    l.paint(p, {left ? at.x() - l.width() : at.x(), at.y() - l.height() / 2});
+}
+
+void centredText(QPainter& p, const QString& text, QPointF topCentre, const QColor& colour, double size, int weight) {
+    const LabelPainter l = labelPainter(text, colour, size, weight);
+    l.paint(p, {topCentre.x() - l.width() / 2, topCentre.y()});
+}
+
+// A line from start to end, then the label 4 px beyond the end.
+void pointer(QPainter& p, const QString& text, QPointF start, QPointF end) {
+    p.setPen(strokePaint(kGrey, 1));
+    p.drawLine(start, end);
+    const bool right = end.x() >= start.x();
+    label(p, text, {end.x() + (right ? 4 : -4), end.y()}, !right);
+}
+
+// The bottom `fraction` of the rectangle filled, then an open outline.
+void beaker(QPainter& p, const QRectF& r, const QColor& colour, double fraction) {
+    p.fillRect(QRectF(r.left(), r.bottom() - r.height() * fraction, r.width(), r.height() * fraction), colour);
+    p.setPen(strokePaint(argb(0xFF64748B), 2.4));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF{r.topLeft(), r.bottomLeft(), r.bottomRight(), r.topRight()});
+}
+
+void burner(QPainter& p, QPointF at) {
+    const double x = at.x(), y = at.y();
+    QPainterPath flame({x - 8, y + 14});
+    flame.quadTo({x - 10, y - 6}, {x, y - 18});
+    flame.quadTo({x + 10, y - 6}, {x + 8, y + 14});
+    flame.closeSubpath();
+    p.fillPath(flame, argb(0xFFF59E0B));
+    p.fillRect(QRectF(x - 20, y + 34 - 7, 40, 14), argb(0xFF94A3B8));
+    p.fillRect(QRectF(x - 3, y + 56 - 22, 6, 44), argb(0xFF64748B));
+}
+
+} // namespace
+
+void paintChromatogram(QPainter& p, const QSizeF& size, double front) {
+    if (!roomFor(size)) return;
+    const double W = size.width(), H = size.height();
+    const double a = 0.12 * W, r = 0.88 * W, top = 40, bottom = H - 50;
+    const double b = H - 90;
+    const double k = (b - 70) / 12;
+    if (k <= 0 || r <= a) return;
+    front = safeClamp(front, 0, 12);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(QRectF(QPointF(a - 20, b + 12), QPointF(r + 20, H - 40)), argb(0xFFE0F2FE));
+    p.fillRect(QRectF(QPointF(a, top), QPointF(r, bottom)), Qt::white);
+    const double frontY = b - front * k;
+    p.fillRect(QRectF(QPointF(a, frontY), QPointF(r, bottom)), argb(0xFFF0F9FF));
+    p.setPen(strokePaint(argb(0xFFCBD5E1), 1.4));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(QPointF(a, top), QPointF(r, bottom)));
+
+    p.setPen(strokePaint(kDark, 1));
+    p.drawLine(QPointF(a, b), QPointF(r, b));
+    label(p, QStringLiteral("base line (pencil)"), {r + 6, b});
+    if (front > 0) {
+        p.setPen(strokePaint(argb(0xFF2563EB), 1.6));
+        p.drawLine(QPointF(a, frontY), QPointF(r, frontY));
+        label(p, QStringLiteral("solvent front, ") + n(front) + QStringLiteral(" cm"), {r + 6, frontY});
+    }
+    for (int cm = 0; cm <= 12; cm += 2) {
+        const double y = b - cm * k;
+        p.setPen(strokePaint(argb(0xFF64748B), 1.2));
+        p.drawLine(QPointF(a, y), QPointF(a + 8, y));
+        label(p, QString::number(cm), {a - 12, y}, true, kGrey, 10.5, 600);
+    }
+    const QList<ChromaSample>& samples = chromaSamples();
+    for (int i = 0; i < samples.size(); ++i) {
+        const double x = a + (r - a) * (i + 1) / 7;
+        const ChromaSample& s = samples[i];
+        p.setPen(Qt::NoPen);
+        if (front == 0) {
+            p.setBrush(s.dyes.size() == 1 ? argb(s.dyes[0].colour) : argb(0xFF1F2937));
+            p.drawEllipse(QPointF(x, b), 6, 6);
+        } else {
+            for (const Dye& d : s.dyes) {
+                QColor c = argb(d.colour);
+                c.setAlphaF(0.9);
+                p.setBrush(c);
+                const double h = 0.4 * front + 11;
+                p.drawEllipse(QRectF(x - 8, b - d.rf * front * k - h / 2, 16, h));
+            }
+        }
+        centredText(p, s.name, {x, b + 16}, kDark, 13, 700);
+    }
+    p.restore();
+}
+
+void paintHeatingCurve(QPainter& p, const QSizeF& size, double minutes) {
+    if (!roomFor(size)) return;
+    const double W = size.width(), H = size.height();
+    const double left = 56, right = 0.66 * W, top = 30, b = H - 50;
+    if (right <= left || b <= top) return;
+    minutes = safeClamp(minutes, 0, 30);
+    auto X = [&](double t) { return left + t * (right - left) / 30; };
+    auto Y = [&](double T) { return b - (T - 20) * (b - top) / 90; };
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int T = 20; T <= 110; T += 10) {
+        p.setPen(strokePaint(argb(0xFFE3E7F7), 1));
+        p.drawLine(QPointF(left, Y(T)), QPointF(right, Y(T)));
+        label(p, QString::number(T), {left - 6, Y(T)}, true, kGrey, 10.5, 600);
+    }
+    for (int t = 0; t <= 30; t += 5) centredText(p, QString::number(t), {X(t), b + 6}, kGrey, 10.5, 600);
+    p.setPen(strokePaint(kDark, 1.6));
+    p.drawLine(QPointF(left, top), QPointF(left, b));
+    p.drawLine(QPointF(left, b), QPointF(right, b));
+    centredText(p, QStringLiteral("heating time (min)"), {(left + right) / 2, b + 24}, kDark, 12, 600);
+    label(p, QStringLiteral("°C"), {22, 8});
+    for (const auto& [T, text] : {std::pair{78.0, "ethanol boils, 78 °C"}, std::pair{100.0, "water boils, 100 °C"}}) {
+        p.setPen(strokePaint(argb(0xFFCBD5E1), 1));
+        p.drawLine(QPointF(left, Y(T)), QPointF(right, Y(T)));
+        label(p, QString::fromUtf8(text), {right - 4, Y(T) - 10}, true);
+    }
+    QPainterPath curve({X(0), Y(25)});
+    for (int i = 1; i <= 600 && i * 0.05 <= minutes + 1e-9; ++i) curve.lineTo(X(i * 0.05), Y(distilAt(i * 0.05).temperature));
+    p.setPen(strokePaint(argb(0xFF7C3AED), 2.8, true));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(curve);
+    const DistilState now = distilAt(minutes);
+    p.setPen(Qt::NoPen);
+    p.setBrush(argb(0xFFB91C1C));
+    p.drawEllipse(QPointF(X(minutes), Y(now.temperature)), 6, 6);
+
+    const struct {
+        double x;
+        double volume;
+        quint32 colour;
+        const char* name;
+    } cylinders[] = {{0.72 * W, now.ethanol, 0xFFFDE68A, "ethanol"}, {0.72 * W + 70, now.water, 0xFFCFE6F8, "water"}};
+    for (const auto& c : cylinders) {
+        const double y0 = 0.35 * H, y1 = 0.75 * H;
+        const double filled = (y1 - y0) * c.volume / 60;
+        p.fillRect(QRectF(c.x, y1 - filled, 50, filled), argb(c.colour));
+        p.setPen(strokePaint(argb(0xFF64748B), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF{{c.x, y0}, {c.x, y1}, {c.x + 50, y1}, {c.x + 50, y0}});
+        centredText(p, QString::fromLatin1(c.name) + u'\n' + n(c.volume) + QStringLiteral(" cm³"), {c.x + 25, y1 + 8}, kDark, 11.5,
+                    600);
+    }
+    p.restore();
+}
+
+void paintTower(QPainter& p, const QSizeF& size) {
+    if (!roomFor(size)) return;
+    const double W = size.width(), H = size.height();
+    const double x = 0.2 * W, w = 0.18 * W, top = 30, bottom = H - 50;
+    if (bottom <= top || w <= 16) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient heat(0, bottom, 0, top);
+    heat.setColorAt(0, argb(0xFFFCA5A5));
+    heat.setColorAt(1, argb(0xFFDBEAFE));
+    p.setBrush(heat);
+    p.setPen(strokePaint(kDark, 2));
+    p.drawRoundedRect(QRectF(x, top, w, bottom - top), 16, 16);
+    const QList<Fraction>& fractions = crudeFractions();
+    for (int i = 0; i < fractions.size(); ++i) {
+        const double y = 30 + (H - 80) / 8 * (i + 0.8);
+        p.setPen(strokePaint(Qt::white, 2));
+        p.drawLine(QPointF(x + 8, y), QPointF(x + w - 8, y));
+        p.setPen(strokePaint(kDark, 2));
+        p.drawLine(QPointF(x + w, y), QPointF(x + w + 40, y));
+        label(p, fractions[i].name + QStringLiteral(", ") + fractions[i].range, {x + w + 48, y});
+    }
+    const LabelPainter crude = labelPainter(QStringLiteral("crude oil, heated\nto about 400 °C"), kDark, 12, 600, std::nullopt,
+                                            Qt::AlignRight);
+    crude.paint(p, {x - 16 - crude.width(), H - 90});
+    p.setPen(strokePaint(kDark, 2.4));
+    p.drawLine(QPointF(x - 16, H - 70), QPointF(x, H - 70));
+    label(p, QStringLiteral("cooler"), {x - 8, 46}, true, kGrey);
+    label(p, QStringLiteral("hotter"), {x - 8, H - 120}, true, kGrey);
+    p.restore();
+}
+
+void paintApparatus(QPainter& p, const QSizeF& size, std::optional<SepMethod> method, const SepMixture& mixture) {
+    // Too small to hold even the title: nothing.
+    if (!roomFor(size) || size.width() < 32 || size.height() < 32) return;
+    const double W = size.width(), H = size.height();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!method) {
+        const LabelPainter l = labelPainter(QStringLiteral("Pick a method: its apparatus appears here."), kGrey, 15, 600, W);
+        l.paint(p, {(W - l.width()) / 2, (H - l.height()) / 2});
+        p.restore();
+        return;
+    }
+    centredText(p, labelOf(*method), {W / 2, 6}, kDark, 16, 700);
+    p.translate(W / 2, H / 2 + 14);
+    const double scale = safeClamp(std::min(W / 640, H / 420), 0.55, 1.4);
+    p.scale(scale, scale);
+    const QColor glass = argb(0xFF64748B), water = argb(0xFFCFE6F8), sand = argb(0xFFC2A878), falling = argb(0xFF60A5FA);
+    switch (*method) {
+    case SepMethod::filtration: {
+        p.setPen(Qt::NoPen);
+        p.setBrush(argb(0xFFF8FAFC));
+        p.drawPolygon(QPolygonF{{-70, -150}, {70, -150}, {10, -70}, {-10, -70}});
+        p.setBrush(argb(0xFFE7E5E4));
+        p.drawPolygon(QPolygonF{{-60, -142}, {60, -142}, {0, -80}});
+        p.setBrush(sand);
+        p.drawPolygon(QPolygonF{{-30, -98}, {30, -98}, {0, -80}});
+        p.setPen(strokePaint(glass, 2.4));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF{{-70, -150}, {-10, -70}, {-10, -30}});
+        p.drawPolyline(QPolygonF{{70, -150}, {10, -70}, {10, -30}});
+        p.fillRect(QRectF(QPointF(-66, 86), QPointF(66, 110)), water);
+        p.drawPolyline(QPolygonF{{-16, -40}, {-16, 0}, {-80, 110}, {80, 110}, {16, 0}, {16, -40}});
+        p.setPen(Qt::NoPen);
+        p.setBrush(falling);
+        for (double y = -24; y <= 66; y += 18) p.drawEllipse(QPointF(0, y), 2.5, 2.5);
+        pointer(p, QStringLiteral("filter paper"), {45, -128}, {130, -128});
+        pointer(p, QStringLiteral("residue (") + (mixture.key == QLatin1String("sand") ? QStringLiteral("sand") : QStringLiteral("solid")) +
+                       QStringLiteral(")"),
+                {0, -90}, {-130, -100});
+        pointer(p, QStringLiteral("filtrate"), {40, 100}, {130, 100});
+        break;
+    }
+    case SepMethod::evaporation:
+    case SepMethod::crystallisation: {
+        const bool copper = mixture.key == QLatin1String("copper");
+        p.setPen(strokePaint(kDark, 3));
+        p.drawLine(QPointF(-90, 0), QPointF(90, 0));
+        p.drawLine(QPointF(-70, 0), QPointF(-90, 90));
+        p.drawLine(QPointF(70, 0), QPointF(90, 90));
+        QPainterPath dish({-70, -50});
+        dish.quadTo({0, 30}, {70, -50});
+        dish.closeSubpath();
+        p.fillPath(dish, copper ? argb(0xFF93C5FD) : water);
+        p.setPen(strokePaint(glass, 2));
+        p.drawPath(dish);
+        p.setPen(strokePaint(argb(0xFFCBD5E1), 2));
+        for (int i = 0; i < 3; ++i) {
+            QPainterPath wisp({24.0 * i - 24, -60});
+            wisp.quadTo({24.0 * i - 34, -80}, {24.0 * i - 24, -100});
+            p.drawPath(wisp);
+        }
+        burner(p, {0, 40});
+        if (*method == SepMethod::crystallisation) {
+            p.setPen(strokePaint(glass, 1));
+            p.setBrush(copper ? argb(0xFF1D4ED8) : QColor(Qt::white));
+            for (const QPointF c : {QPointF(-20, -22), QPointF(6, -16), QPointF(26, -26), QPointF(-6, -30)})
+                p.drawPolygon(QPolygonF{{c.x(), c.y() - 7}, {c.x() + 6, c.y()}, {c.x(), c.y() + 7}, {c.x() - 6, c.y()}});
+        }
+        pointer(p, *method == SepMethod::crystallisation ? QStringLiteral("crystals form as it cools") : QStringLiteral("the solid is left"),
+                {0, -24}, {150, -40});
+        pointer(p, QStringLiteral("steam"), {0, -90}, {-150, -100});
+        break;
+    }
+    default:
+        // The other methods' diagrams are not drawn yet: the method's name
+        // above stands for them.
+        break;
+    }
+    p.restore();
+}
+
+} // namespace qb::separation

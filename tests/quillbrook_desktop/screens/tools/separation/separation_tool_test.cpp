@@ -1,0 +1,166 @@
+#include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
+#include "quillbrook_desktop/screens/tools/separation/separation_paint.h"
+#include "quillbrook_desktop/screens/tools/separation/separation_tool.h"
+#include "quillbrook_desktop/screens/tools/tool_host.h"
+#include "testkit/checking_paint_device.h"
+#include "testkit/lab_harness.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace qb::separation {
+namespace {
+
+QString u8(const char* s) { return QString::fromUtf8(s); }
+
+// The tool opened as the app opens it: in a ToolHost under the lab harness.
+struct Scene {
+    explicit Scene(std::uint64_t seed = 7)
+        : harness([seed] { return new SeparationTool(seed); },
+                  [](View* tool) {
+                      auto* host = new ToolHost(QStringLiteral("separation"), QStringLiteral("Separation techniques"), tool);
+                      return test::LabHarness::Placed{host, host->controller()};
+                  }) {}
+    SeparationTool& tool() const { return *static_cast<SeparationTool*>(harness.view()); }
+    bool set(const char* id, const Json& value) { return harness.set(QString::fromUtf8(id), value); }
+    QString text(const char* id) const {
+        const Json value = harness.reading(QString::fromUtf8(id));
+        return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
+    }
+    Json control(const char* id) const {
+        const Json state = harness.tool()->labState();
+        for (const Json& c : state["controls"])
+            if (c["id"] == id) return c["value"];
+        return nullptr;
+    }
+    void play(const LabStep& step) {
+        harness.play({step});
+        test::LabHarness::settleWithDeletes();
+    }
+    mutable test::LabHarness harness;
+};
+
+TEST(SeparationTool, LabStateOfEachModeMatchesTheGoldenFile) {
+    Scene s;
+    const QString mismatch = s.harness.goldenMismatch(QStringLiteral(QB_SEPARATION_GOLDEN_DIR "/separation_tool.json"));
+    EXPECT_TRUE(mismatch.isEmpty()) << mismatch.toStdString();
+}
+
+TEST(SeparationTool, OpensOnSandWithNothingTried) {
+    Scene s;
+    EXPECT_EQ(s.control("mode"), "choose");
+    EXPECT_EQ(s.control("mixture"), "sand");
+    EXPECT_EQ(s.control("method"), "none");
+    EXPECT_EQ(s.control("front"), 8.0);
+    EXPECT_EQ(s.control("column"), "ethanol");
+    EXPECT_EQ(s.control("minutes"), 0.0);
+    EXPECT_EQ(s.text("verdict"), u8("none tried yet"));
+    EXPECT_EQ(s.text("apparatus"), u8("none yet"));
+    EXPECT_EQ(s.text("their_answer"), u8("none yet"));
+}
+
+TEST(SeparationTool, MixtureClearsTheMethodAndTheBest) {
+    Scene s;
+    SeparationTool& t = s.tool();
+    ASSERT_TRUE(s.set("method", "decanting"));
+    EXPECT_EQ(s.text("verdict"), u8("Decanting: works. Once the sand settles, the water can be poured off: quick, but some water "
+                                    "stays with the sand."));
+    ASSERT_TRUE(s.harness.tool()->labPress(QStringLiteral("show_best")));
+    test::LabHarness::settleWithDeletes();
+    EXPECT_TRUE(t.bestShown());
+    EXPECT_EQ(s.text("apparatus"), u8("Filtration")) << "the best is drawn, not the method tried";
+    EXPECT_EQ(s.control("method"), "decanting");
+    ASSERT_TRUE(s.set("method", "evaporation"));
+    EXPECT_FALSE(t.bestShown()) << "a method hides the best again";
+    ASSERT_TRUE(s.set("mixture", "ink"));
+    EXPECT_EQ(s.control("method"), "none");
+    EXPECT_FALSE(t.bestShown());
+    // The best shown with no method tried: drawn, while the verdict still waits.
+    t.showBest();
+    test::LabHarness::settleWithDeletes();
+    EXPECT_EQ(s.text("apparatus"), u8("Chromatography"));
+    EXPECT_EQ(s.text("verdict"), u8("none tried yet"));
+    ASSERT_TRUE(s.set("method", "decanting"));
+    EXPECT_EQ(s.text("verdict"), u8("Decanting: does not work. Decanting pours a liquid off a heavy solid that has settled. It is "
+                                    "several dyes dissolved together."));
+    ASSERT_TRUE(s.set("method", "none"));
+    EXPECT_EQ(t.method(), std::nullopt);
+    EXPECT_FALSE(s.set("mixture", "mud"));
+}
+
+TEST(SeparationTool, DistillationAndChromatographyReadings) {
+    Scene s;
+    ASSERT_TRUE(s.set("mode", "distil"));
+    ASSERT_TRUE(s.set("minutes", 1));
+    EXPECT_EQ(s.text("thermometer"), u8("38.3 °C"));
+    ASSERT_TRUE(s.set("minutes", 15.5));
+    EXPECT_EQ(s.text("thermometer"), u8("89 °C"));
+    EXPECT_EQ(s.text("collected"), u8("ethanol 50 cm³, water 0 cm³"));
+    ASSERT_TRUE(s.set("column", "crude"));
+    EXPECT_EQ(s.text("thermometer"), u8("not used for crude oil"));
+    EXPECT_EQ(s.text("distilling"), u8("crude oil fractions, each at its own height"));
+    EXPECT_EQ(s.text("collected"), u8("see the tower"));
+    EXPECT_EQ(s.tool().minutes(), 15.5) << "the heating time waits for ethanol and water";
+    EXPECT_FALSE(s.text("apparatus").isEmpty()) << "reported in every mode";
+
+    ASSERT_TRUE(s.set("mode", "chromatography"));
+    ASSERT_TRUE(s.set("front", 0));
+    EXPECT_EQ(s.text("spots"), u8("still on the base line"));
+    ASSERT_TRUE(s.set("front", 7.3));
+    EXPECT_EQ(s.tool().front(), 7.5);
+    EXPECT_EQ(s.text("solvent"), u8("7.5 cm"));
+    // Modes keep their state.
+    ASSERT_TRUE(s.set("mode", "distil"));
+    EXPECT_EQ(s.control("column"), "crude");
+}
+
+TEST(SeparationTool, EveryDemoReplaysAndLeavesItsReadings) {
+    Scene s;
+    const QStringList problems = s.harness.replayDemos();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+
+    const auto demos = s.harness.tool()->labDemos();
+    ASSERT_EQ(demos.size(), 3u);
+    s.set("mode", "practise");
+    for (const LabStep& step : demos[0].steps) s.play(step);
+    EXPECT_EQ(s.control("mode"), "choose");
+    EXPECT_EQ(s.control("mixture"), "sea");
+    EXPECT_EQ(s.control("method"), "distillation");
+    EXPECT_EQ(s.text("apparatus"), u8("Simple distillation"));
+    for (const LabStep& step : demos[1].steps) s.play(step);
+    EXPECT_TRUE(s.text("spots").contains(u8("R: red 8 cm (Rf 0.8)")));
+    const auto& distil = demos[2].steps;
+    s.play(distil[0]);
+    s.play(distil[1]);
+    EXPECT_EQ(s.text("thermometer"), u8("78 °C"));
+    s.play(distil[2]);
+    EXPECT_EQ(s.text("collected"), u8("ethanol 50 cm³, water 25 cm³"));
+    s.play(distil[3]);
+    EXPECT_EQ(s.text("distilling"), u8("crude oil fractions, each at its own height"));
+}
+
+TEST(SeparationPainters, OddSizesDrawNothingOrFiniteShapes) {
+    const QSizeF sizes[] = {QSizeF(0, 0), QSizeF(1, 1), QSizeF(60, 40), QSizeF(200, 800), QSizeF(900, 640)};
+    for (const QSizeF size : sizes) {
+        for (int which = 0; which < 5; ++which) {
+            test::CheckingPaintDevice device;
+            {
+                QPainter p(&device);
+                switch (which) {
+                case 0: paintChromatogram(p, size, 10); break;
+                case 1: paintChromatogram(p, size, 0); break;
+                case 2: paintHeatingCurve(p, size, 22); break;
+                case 3: paintTower(p, size); break;
+                default: paintApparatus(p, size, SepMethod::filtration, mixtures()[0]); break;
+                }
+            }
+            EXPECT_EQ(device.engine.notFinite, 0) << size.width() << " " << which;
+            if (size.width() <= 1) EXPECT_EQ(device.engine.shapes + device.engine.texts, 0) << which;
+        }
+    }
+}
+
+} // namespace
+} // namespace qb::separation
