@@ -2,6 +2,7 @@
 
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
+#include "quillbrook_desktop/screens/tools/tool_art.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -283,6 +284,28 @@ void paintApparatus(QPainter& p, const QSizeF& size, std::optional<SepMethod> me
         // above stands for them.
         break;
     }
+    p.restore();
+}
+
+void drawSeparationTile(ToolArtCanvas& c) {
+    QPainter& p = c.p;
+    const double cx = c.cx, h = c.h;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c.ghost);
+    p.drawPolygon(QPolygonF{{cx - 62, 18}, {cx + 62, 18}, {cx, 0.52 * h}});
+    p.setBrush(c.gold);
+    p.drawPolygon(QPolygonF{{cx - 26, 0.38 * h}, {cx + 26, 0.38 * h}, {cx, 0.52 * h}});
+    p.setPen(c.line);
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF{{cx - 70, 14}, {cx - 8, 0.55 * h}, {cx - 8, 0.7 * h}});
+    p.drawPolyline(QPolygonF{{cx + 8, 0.7 * h}, {cx + 8, 0.55 * h}, {cx + 70, 14}});
+    p.setPen(Qt::NoPen);
+    p.setBrush(c.solid);
+    for (int i = 0; i < 3; ++i) p.drawEllipse(QPointF(cx, 0.76 * h + 9 * i), 3, 3);
+    p.setPen(c.goldLine);
+    p.drawLine(QPointF(cx - 60, h - 12), QPointF(cx + 60, h - 12));
     p.restore();
 }
 

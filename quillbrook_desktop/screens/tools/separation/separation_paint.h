@@ -8,6 +8,10 @@
 
 class QPainter;
 
+namespace qb {
+struct ToolArtCanvas;
+}
+
 namespace qb::separation {
 
 // The drawings of the separation tool, each painting an area of the given
@@ -23,5 +27,9 @@ void paintHeatingCurve(QPainter& painter, const QSizeF& size, double minutes);
 void paintTower(QPainter& painter, const QSizeF& size);
 // The apparatus of a method for a mixture; with no method, the prompt to pick one.
 void paintApparatus(QPainter& painter, const QSizeF& size, std::optional<SepMethod> method, const SepMixture& mixture);
+
+// The catalogue tile: a filter funnel with its paper and residue over the
+// dripping filtrate.
+void drawSeparationTile(ToolArtCanvas& canvas);
 
 } // namespace qb::separation

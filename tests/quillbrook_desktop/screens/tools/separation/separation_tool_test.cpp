@@ -2,10 +2,13 @@
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/separation/separation_paint.h"
 #include "quillbrook_desktop/screens/tools/separation/separation_tool.h"
+#include "quillbrook_desktop/screens/tools/tool_art.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
+#include "quillbrook_desktop/screens/tools/tool_views.h"
 #include "testkit/checking_paint_device.h"
 #include "testkit/lab_harness.h"
 
+#include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -160,6 +163,22 @@ TEST(SeparationPainters, OddSizesDrawNothingOrFiniteShapes) {
             if (size.width() <= 1) EXPECT_EQ(device.engine.shapes + device.engine.texts, 0) << which;
         }
     }
+}
+
+TEST(SeparationTile, IsRegisteredWithTheCatalogue) {
+    const auto* make = toolViewFor(QStringLiteral("separation"));
+    ASSERT_NE(make, nullptr);
+    std::unique_ptr<QWidget> view((*make)());
+    EXPECT_NE(dynamic_cast<SeparationTool*>(view.get()), nullptr);
+    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        ToolArt(QStringLiteral("separation")).paint(p, QSizeF(image.size()));
+    }
+    // Inside the gold residue, and on the gold line under the filtrate.
+    EXPECT_EQ(image.pixelColor(200, int(0.44 * 128)).rgb(), QColor::fromRgba(0xFFFFD27A).rgb());
+    EXPECT_EQ(image.pixelColor(200, 128 - 12).rgb(), QColor::fromRgba(0xFFFFD27A).rgb());
 }
 
 } // namespace
