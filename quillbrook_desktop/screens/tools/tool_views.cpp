@@ -37,6 +37,8 @@
 #include "quillbrook_desktop/screens/tools/organic/organic_tool.h"
 #include "quillbrook_desktop/screens/tools/rates/rates_paint.h"
 #include "quillbrook_desktop/screens/tools/rates/rates_tool.h"
+#include "quillbrook_desktop/screens/tools/qualitative/qa_paint.h"
+#include "quillbrook_desktop/screens/tools/qualitative/qualitative_tool.h"
 #include "quillbrook_desktop/screens/tools/separation/separation_paint.h"
 #include "quillbrook_desktop/screens/tools/separation/separation_tool.h"
 #include "quillbrook_desktop/screens/tools/titration/titration_paint.h"
@@ -82,6 +84,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("nuclear"), [] { return new nuclear::NuclearTool; }, &nuclear::drawNuclearTile},
         {QStringLiteral("optics"), [] { return new optics::OpticsTool; }, &optics::drawOpticsTile},
         {QStringLiteral("organic"), [] { return new organic::OrganicTool; }, &organic::drawOrganicTile},
+        {QStringLiteral("qualitative"), [] { return new qa::QualitativeTool; }, &qa::drawQualitativeTile},
         {QStringLiteral("separation"), [] { return new separation::SeparationTool; }, &separation::drawSeparationTile},
     };
     return views;
