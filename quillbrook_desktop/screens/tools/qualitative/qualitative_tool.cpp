@@ -56,6 +56,22 @@ QWidget* filled(QWidget* child, Argb fill) {
     return new Panel(child, QMargins(10, 8, 10, 8), shade(fill), shade(fill), 12);
 }
 
+// A tile's label broken at spaces into lines of at most `width` characters,
+// so a long test name wraps inside the fixed column.
+QString brokenAtSpaces(const QString& text, int width) {
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(u' ')) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+            lines << line;
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    lines << line;
+    return lines.join(u'\n');
+}
+
 QString saltLine(const Salt& s) {
     return s.formula + QStringLiteral(": ") + labelOf(s.cation) + QStringLiteral(" and ") + labelOf(s.anion);
 }
@@ -238,7 +254,8 @@ QWidget* QualitativeTool::makeLeft() {
         for (const Row& r : rows_) done = done || r.test == test;
         const bool selected = current_ && rows_[*current_].test == test;
         auto* tile = button(labelOf(test), ButtonKind::text);
-        tile->setText((done ? QStringLiteral("✓  ") : QStringLiteral("○  ")) + labelOf(test));
+        tile->setText((done ? QStringLiteral("✓  ") : QStringLiteral("○  ")) + brokenAtSpaces(labelOf(test), 30));
+        tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         tile->setStyleSheet(QStringLiteral("text-align:left;padding:6px 8px;border-radius:10px;%1%2")
                                 .arg(selected ? QStringLiteral("background:#EEF4FF;") : QString(),
                                      done ? QStringLiteral("color:#12B76A;") : QStringLiteral("color:#0E1233;")));

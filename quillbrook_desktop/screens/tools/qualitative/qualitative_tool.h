@@ -12,8 +12,8 @@
 #include <map>
 #include <optional>
 
-class QComboBox;
-class QPushButton;
+#include <QComboBox>
+#include <QPushButton>
 class QScrollArea;
 
 namespace qb {
