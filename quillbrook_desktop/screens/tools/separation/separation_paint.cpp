@@ -63,6 +63,54 @@ void burner(QPainter& p, QPointF at) {
     p.fillRect(QRectF(x - 3, y + 56 - 22, 6, 44), argb(0xFF64748B));
 }
 
+// Simple or fractional distillation: flask, neck or column, thermometer,
+// side arm with its Liebig condenser, receiver and burner.
+void distillation(QPainter& p, bool fractional) {
+    const QColor glass = argb(0xFF64748B), water = argb(0xFFCFE6F8);
+    const double t = fractional ? -130 : -50;
+    p.setPen(strokePaint(glass, 2));
+    p.setBrush(water);
+    p.drawEllipse(QPointF(-150, 50), 50, 50);
+    p.fillRect(QRectF(QPointF(-160, t), QPointF(-140, 4)), Qt::white);
+    p.drawLine(QPointF(-160, t), QPointF(-160, 4));
+    p.drawLine(QPointF(-140, t), QPointF(-140, 4));
+    if (fractional) {
+        p.setPen(strokePaint(glass, 1.2));
+        p.setBrush(Qt::NoBrush);
+        for (double y = t + 20; y < -10; y += 16) p.drawEllipse(QPointF(-150, y), 5, 5);
+    }
+    p.setPen(strokePaint(kDark, 2));
+    p.drawLine(QPointF(-150, t - 50), QPointF(-150, t + 16));
+    p.setPen(Qt::NoPen);
+    p.setBrush(argb(0xFFB91C1C));
+    p.drawEllipse(QPointF(-150, t + 16), 4, 4);
+
+    const QPointF a(-140, t + 16), b(110, 60);
+    p.setPen(strokePaint(glass, 2.4));
+    p.drawLine(a, b);
+    const QLineF arm(a, b);
+    const double length = arm.length();
+    const QPointF along = (b - a) / length;
+    const QPointF across(-along.y(), along.x());
+    const QPointF j0 = a + along * 70, j1 = a + along * (length - 30);
+    QPolygonF jacket{j0 + across * 14, j1 + across * 14, j1 - across * 14, j0 - across * 14};
+    QColor jacketFill = argb(0xFFDBEAFE);
+    jacketFill.setAlphaF(0.7);
+    p.setBrush(jacketFill);
+    p.setPen(strokePaint(glass, 2));
+    p.drawPolygon(jacket);
+    p.drawLine(j0 + across * 14, j0 + across * 30);
+    p.drawLine(j1 - across * 14, j1 - across * 30);
+    beaker(p, QRectF(QPointF(80, 70), QPointF(140, 140)), water, 0.4);
+    burner(p, {-150, 120});
+
+    pointer(p, QStringLiteral("thermometer at the side arm"), {-150, t - 30}, {-90, t - 40});
+    if (fractional) pointer(p, QStringLiteral("fractionating column"), {-160, (50 + t) / 2 - 20}, {-180, t + 10});
+    const QPointF edge = (j0 + j1) / 2 + across * 14;
+    pointer(p, QStringLiteral("Liebig condenser (cold water)"), edge, edge + QPointF(30, 46));
+    pointer(p, QStringLiteral("distillate"), {140, 120}, {170, 160});
+}
+
 } // namespace
 
 void paintChromatogram(QPainter& p, const QSizeF& size, double front) {
@@ -279,9 +327,33 @@ void paintApparatus(QPainter& p, const QSizeF& size, std::optional<SepMethod> me
         pointer(p, QStringLiteral("steam"), {0, -90}, {-150, -100});
         break;
     }
+    case SepMethod::distillation:
+    case SepMethod::fractional:
+        distillation(p, *method == SepMethod::fractional);
+        break;
+    case SepMethod::chromatography: {
+        beaker(p, QRectF(QPointF(-110, -150), QPointF(110, 150)), argb(0xFFE0F2FE), 0.12);
+        p.setPen(strokePaint(argb(0xFFCBD5E1), 1.4));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(QPointF(-80, -170), QPointF(80, 130)));
+        p.setPen(strokePaint(kDark, 1));
+        p.drawLine(QPointF(-80, 100), QPointF(80, 100));
+        p.setPen(strokePaint(falling, 1.5));
+        p.drawLine(QPointF(-80, -120), QPointF(80, -120));
+        p.setPen(Qt::NoPen);
+        for (const auto& [y, c] : {std::pair{-76.0, 0xFFDC2626u}, std::pair{-10.0, 0xFF2563EBu}, std::pair{34.0, 0xFFEAB308u}}) {
+            p.setBrush(argb(c));
+            p.drawEllipse(QRectF(-9, y - 6, 18, 12));
+        }
+        pointer(p, QStringLiteral("solvent front"), {80, -120}, {150, -120});
+        pointer(p, QStringLiteral("pencil base line"), {80, 100}, {150, 100});
+        pointer(p, QStringLiteral("the dyes, separated"), {-10, -40}, {-150, -40});
+        pointer(p, QStringLiteral("solvent"), {-100, 130}, {-150, 160});
+        break;
+    }
     default:
-        // The other methods' diagrams are not drawn yet: the method's name
-        // above stands for them.
+        // Decanting, centrifuging, the separating funnel, sublimation and
+        // the magnet are not drawn yet: the method's name above stands for them.
         break;
     }
     p.restore();
