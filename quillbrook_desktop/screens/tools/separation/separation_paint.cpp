@@ -351,10 +351,119 @@ void paintApparatus(QPainter& p, const QSizeF& size, std::optional<SepMethod> me
         pointer(p, QStringLiteral("solvent"), {-100, 130}, {-150, 160});
         break;
     }
-    default:
-        // Decanting, centrifuging, the separating funnel, sublimation and
-        // the magnet are not drawn yet: the method's name above stands for them.
+    case SepMethod::decanting: {
+        p.save();
+        p.translate(-40, -20);
+        p.rotate(-0.5 * 180 / M_PI);
+        beaker(p, QRectF(QPointF(-50, -60), QPointF(50, 60)), water, 0.55);
+        p.fillRect(QRectF(QPointF(-48.8, 44), QPointF(48.8, 58.8)), sand);
+        p.restore();
+        QPainterPath stream({20, -70});
+        stream.quadTo({70, -60}, {80, 30});
+        p.setPen(strokePaint(falling, 5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(stream);
+        beaker(p, QRectF(QPointF(40, 30), QPointF(140, 130)), water, 0.3);
+        pointer(p, QStringLiteral("solid left behind"), {-40, 30}, {-150, 90});
+        pointer(p, QStringLiteral("the liquid poured off"), {90, 100}, {170, 60});
         break;
+    }
+    case SepMethod::centrifuge: {
+        p.setPen(strokePaint(glass, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(0, 0), 110, 110);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kDark);
+        p.drawEllipse(QPointF(0, 0), 12, 12);
+        for (const double degrees : {45.0, 135.0, 225.0, 315.0}) {
+            p.save();
+            p.rotate(degrees - 90);
+            QPainterPath tube;
+            tube.moveTo(-12, 26);
+            tube.lineTo(-12, 88);
+            tube.arcTo(QRectF(-12, 76, 24, 24), 180, 180);
+            tube.lineTo(12, 26);
+            tube.closeSubpath();
+            p.fillPath(tube, argb(0xFFFDE68A));
+            p.save();
+            p.setClipPath(tube);
+            p.fillRect(QRectF(QPointF(-12, 74), QPointF(12, 100)), argb(0xFFB91C1C));
+            p.restore();
+            p.setPen(strokePaint(glass, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(tube);
+            p.restore();
+        }
+        p.setPen(strokePaint(kGrey, 2));
+        p.drawArc(QRectF(-130, -130, 260, 260), int(1.2 * 180 / M_PI * 16), int(-0.9 * 180 / M_PI * 16));
+        pointer(p, QStringLiteral("dense cells pushed to the bottom"), {62, 62}, {150, 140});
+        pointer(p, QStringLiteral("plasma above"), {-36, -36}, {-150, -130});
+        break;
+    }
+    case SepMethod::funnel: {
+        QPainterPath body({-12, -170});
+        body.lineTo(-12, -150);
+        body.quadTo({-90, -60}, {-12, 40});
+        body.lineTo(-6, 60);
+        body.lineTo(-6, 110);
+        body.lineTo(6, 110);
+        body.lineTo(6, 60);
+        body.lineTo(12, 40);
+        body.quadTo({90, -60}, {12, -150});
+        body.lineTo(12, -170);
+        p.save();
+        p.setClipPath(body);
+        p.fillRect(QRectF(QPointF(-100, -110), QPointF(100, -40)), argb(0xFFFDE68A));
+        p.fillRect(QRectF(QPointF(-100, -40), QPointF(100, 40)), water);
+        p.restore();
+        p.setPen(strokePaint(glass, 2.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(body);
+        p.fillRect(QRectF(-5, 61, 10, 30), kDark);
+        beaker(p, QRectF(QPointF(-40, 120), QPointF(40, 190)), water, 0.35);
+        pointer(p, QStringLiteral("kerosene: less dense, on top"), {30, -80}, {150, -80});
+        pointer(p, QStringLiteral("water: denser, run off first"), {30, 0}, {150, 0});
+        pointer(p, QStringLiteral("tap"), {-15, 76}, {-150, 76});
+        break;
+    }
+    case SepMethod::sublimation: {
+        p.setPen(strokePaint(kDark, 3));
+        p.drawLine(QPointF(-90, 0), QPointF(90, 0));
+        QPainterPath dish({-70, -30});
+        dish.quadTo({0, 30}, {70, -30});
+        dish.closeSubpath();
+        p.fillPath(dish, argb(0xFFF1F5F9));
+        p.setPen(strokePaint(glass, 2));
+        p.drawPath(dish);
+        p.drawPolyline(QPolygonF{{-64, -34}, {-8, -110}, {-8, -150}});
+        p.drawPolyline(QPolygonF{{64, -34}, {8, -110}, {8, -150}});
+        p.setPen(strokePaint(glass, 1));
+        p.setBrush(Qt::white);
+        for (const QPointF c : {QPointF(-40, -48), QPointF(-28, -64), QPointF(30, -52), QPointF(20, -72), QPointF(-14, -86),
+                                QPointF(12, -94)})
+            p.drawEllipse(c, 4, 4);
+        burner(p, {0, 40});
+        pointer(p, QStringLiteral("solid forms on the cool funnel"), {30, -60}, {150, -90});
+        pointer(p, QStringLiteral("salt stays in the dish"), {0, -12}, {-150, -10});
+        break;
+    }
+    case SepMethod::magnet: {
+        p.fillRect(QRectF(QPointF(-100, 40), QPointF(100, 80)), argb(0xFFFEF08A));
+        SeededRandom rng(3);
+        p.setPen(strokePaint(argb(0xFF475569), 1.2));
+        for (int i = 0; i < 40; ++i) {
+            const QPointF a(-90 + 180 * rng.nextDouble(), 50 + 24 * rng.nextDouble());
+            const QPointF b(-90 + 180 * rng.nextDouble(), 50 + 24 * rng.nextDouble());
+            p.drawLine(a, b);
+        }
+        p.fillRect(QRectF(QPointF(-40, -120), QPointF(40, -90)), argb(0xFFDC2626));
+        p.fillRect(QRectF(QPointF(-40, -90), QPointF(40, -60)), argb(0xFF2563EB));
+        p.setPen(strokePaint(argb(0xFF475569), 1.4));
+        for (int i = 0; i < 18; ++i) p.drawLine(QPointF(4 * i - 36, -58), QPointF(4 * i - 34, -46 - 3 * (i % 3)));
+        pointer(p, QStringLiteral("iron filings lifted"), {30, -50}, {150, -50});
+        pointer(p, QStringLiteral("sulphur left behind"), {60, 60}, {150, 100});
+        break;
+    }
     }
     p.restore();
 }

@@ -156,7 +156,10 @@ TEST(SeparationPainters, OddSizesDrawNothingOrFiniteShapes) {
                 case 1: paintChromatogram(p, size, 0); break;
                 case 2: paintHeatingCurve(p, size, 22); break;
                 case 3: paintTower(p, size); break;
-                default: paintApparatus(p, size, SepMethod::filtration, mixtures()[0]); break;
+                default:
+                    for (SepMethod m : allMethods()) paintApparatus(p, size, m, mixtures()[0]);
+                    paintApparatus(p, size, std::nullopt, mixtures()[0]);
+                    break;
                 }
             }
             EXPECT_EQ(device.engine.notFinite, 0) << size.width() << " " << which;
