@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/screens/tools/tool_views.h"
 #include "testkit/checking_paint_device.h"
+#include "quillbrook_desktop/theme/styled_label.h"
 #include "testkit/lab_harness.h"
 
 #include <QImage>
@@ -117,6 +118,44 @@ TEST(SeparationTool, DistillationAndChromatographyReadings) {
     // Modes keep their state.
     ASSERT_TRUE(s.set("mode", "distil"));
     EXPECT_EQ(s.control("column"), "crude");
+}
+
+TEST(SeparationTool, PracticeVerdictsAndTheirAnswer) {
+    Scene s;
+    ASSERT_TRUE(s.set("mode", "practise"));
+    PracticeState& state = s.tool().practice();
+    while (!state.question().isChoice()) state.nextQuestion();
+    test::LabHarness::settleWithDeletes();
+    EXPECT_EQ(s.text("their_answer"), u8("none yet"));
+    QString wrong;
+    for (const QString& option : *state.question().choices)
+        if (option != state.question().correct) wrong = option;
+    const int kind = state.question().kind;
+    ASSERT_TRUE(state.pick(wrong));
+    EXPECT_FALSE(state.pick(state.question().correct)) << "one pick only";
+    test::LabHarness::settleWithDeletes();
+    EXPECT_EQ(s.text("their_answer"), wrong + u8(", not right"));
+    auto* panel = s.harness.view()->findChild<PracticePanel*>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->verdictLabel(), nullptr);
+    EXPECT_EQ(panel->verdictLabel()->text(), u8("Not quite: it is ") + state.question().correct + u'.');
+    EXPECT_TRUE(state.workingShown());
+    ASSERT_TRUE(s.harness.tool()->labPress(QStringLiteral("new_question")));
+    EXPECT_NE(state.question().kind, kind);
+
+    // A numeric question: blank typing reads "none yet"; no digits is wrong and shows the working.
+    while (state.question().isChoice()) state.nextQuestion();
+    state.setTyped(QStringLiteral("   "));
+    EXPECT_EQ(s.text("their_answer"), u8("none yet"));
+    state.setTyped(QStringLiteral("no idea"));
+    state.check();
+    test::LabHarness::settleWithDeletes();
+    EXPECT_EQ(state.right(), false);
+    EXPECT_TRUE(state.workingShown());
+    // Modes keep the practice state.
+    s.set("mode", "choose");
+    s.set("mode", "practise");
+    EXPECT_EQ(state.typed(), u8("no idea"));
 }
 
 TEST(SeparationTool, EveryDemoReplaysAndLeavesItsReadings) {
