@@ -41,6 +41,8 @@
 #include "quillbrook_desktop/screens/tools/qualitative/qualitative_tool.h"
 #include "quillbrook_desktop/screens/tools/separation/separation_paint.h"
 #include "quillbrook_desktop/screens/tools/separation/separation_tool.h"
+#include "quillbrook_desktop/screens/tools/solutions/solutions_paint.h"
+#include "quillbrook_desktop/screens/tools/solutions/solutions_tool.h"
 #include "quillbrook_desktop/screens/tools/titration/titration_paint.h"
 #include "quillbrook_desktop/screens/tools/titration/titration_tool.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
@@ -86,6 +88,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("organic"), [] { return new organic::OrganicTool; }, &organic::drawOrganicTile},
         {QStringLiteral("qualitative"), [] { return new qa::QualitativeTool; }, &qa::drawQualitativeTile},
         {QStringLiteral("separation"), [] { return new separation::SeparationTool; }, &separation::drawSeparationTile},
+        {QStringLiteral("solutions"), [] { return new solutions::SolutionsTool; }, &solutions::drawSolutionsTile},
     };
     return views;
 }
