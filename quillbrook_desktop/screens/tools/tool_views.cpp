@@ -16,6 +16,8 @@
 #include "quillbrook_desktop/screens/tools/electrostatics/electrostatics_tool.h"
 #include "quillbrook_desktop/screens/tools/magnet/magnet_paint.h"
 #include "quillbrook_desktop/screens/tools/magnet/magnet_tool.h"
+#include "quillbrook_desktop/screens/tools/energy/energy_paint.h"
+#include "quillbrook_desktop/screens/tools/energy/energy_tool.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_art.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_tool.h"
 #include "quillbrook_desktop/screens/tools/gas/gas_paint.h"
@@ -89,6 +91,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("qualitative"), [] { return new qa::QualitativeTool; }, &qa::drawQualitativeTile},
         {QStringLiteral("separation"), [] { return new separation::SeparationTool; }, &separation::drawSeparationTile},
         {QStringLiteral("solutions"), [] { return new solutions::SolutionsTool; }, &solutions::drawSolutionsTile},
+        {QStringLiteral("energy"), [] { return new energy::EnergyTool; }, &energy::drawEnergyTile},
     };
     return views;
 }
