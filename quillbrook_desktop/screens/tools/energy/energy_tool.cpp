@@ -93,6 +93,8 @@ EnergyTool::~EnergyTool() { labDetach(); }
 
 const EnergyQuestion& EnergyTool::question() const { return practice_->questionAs<EnergyQuestion>(); }
 
+WorkingLine* EnergyTool::dhLine() const { return dhLine_; }
+
 HeatRun EnergyTool::run() const {
     switch (experiment_) {
     case Calorimetry::neutralisation: return neutralise(acid(), conc_, volume_);

@@ -77,7 +77,7 @@ public:
     PracticeState& practice() const { return *practice_; }
     const EnergyQuestion& question() const;
     // The working line of ΔH in the calorimetry column (tests).
-    WorkingLine* dhLine() const { return dhLine_; }
+    WorkingLine* dhLine() const;
 
 protected:
     void rebuild() override;
