@@ -64,7 +64,9 @@ QString legText(const QList<HessTerm>& leg) {
 
 EnergyTool::EnergyTool(std::uint64_t seed, QWidget* parent) : View(parent), ToolLab(this) {
     PracticeLook look;
-    look.texts.hint = QStringLiteral("With its sign: −57.1 or +25.6");
+    look.hintFor = [](const PracticeQuestion& q) {
+        return static_cast<const EnergyQuestion&>(q).needsSign ? QStringLiteral("With its sign: −57.1 or +25.6") : QString();
+    };
     look.verdict = [](const PracticeState& s) {
         const auto& q = s.questionAs<EnergyQuestion>();
         return q.verdict(s.picked() ? *s.picked() : s.checked(), s.right().value_or(false));

@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/screens/tools/tool_art.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/screens/tools/tool_views.h"
+#include "quillbrook_desktop/theme/styled_label.h"
 #include "testkit/checking_paint_device.h"
 #include "testkit/lab_harness.h"
 
@@ -119,6 +120,8 @@ TEST(EnergyTool, AWrongNumberShowsTheWorkingAndAConceptPickLocks) {
     auto* panel = s.harness.view()->findChild<PracticePanel*>();
     auto* working = s.harness.view()->findChild<PracticeWorking*>();
     ASSERT_TRUE(panel && working);
+    ASSERT_NE(panel->hintLabel(), nullptr);
+    EXPECT_FALSE(panel->hintLabel()->isHidden()) << "a signed answer";
     panel->field()->setText(QStringLiteral("57.1"));
     panel->checkButton()->click();
     test::LabHarness::settleWithDeletes();
@@ -129,6 +132,9 @@ TEST(EnergyTool, AWrongNumberShowsTheWorkingAndAConceptPickLocks) {
 
     s.press("new_question");
     EXPECT_EQ(s.text("their_answer"), QStringLiteral("none yet"));
+    s.questionOfKind(0);
+    panel = s.harness.view()->findChild<PracticePanel*>();
+    EXPECT_TRUE(panel->hintLabel()->isHidden()) << "heat taken in has no sign";
     s.questionOfKind(6);
     panel = s.harness.view()->findChild<PracticePanel*>();
     const QString wrong = [&] {
