@@ -291,15 +291,28 @@ void EnergyTool::paintMode(QPainter& painter, const QRectF& area) {
     painter.save();
     painter.translate(area.topLeft());
     const QString& mode = screen_->mode();
+    const QSizeF size = area.size();
+    const QRectF region(QPointF(0, 0), size);
     if (mode == kHeat) {
         const QString equation = experiment_ == Calorimetry::neutralisation ? acid().equation
                                  : experiment_ == Calorimetry::combustion   ? fuel().equation
                                                                             : salt().equation;
-        paintBench(painter, area.size(), experiment_, run(), equation, losses_);
+        const HeatRun r = run();
+        // Only the experiment, ΔT, the mass, the equation and the losses
+        // change the bench.
+        const QString key = QStringLiteral("heat|%1|%2|%3|%4|%5")
+                                .arg(experimentName(experiment_))
+                                .arg(r.change)
+                                .arg(r.mass)
+                                .arg(equation)
+                                .arg(losses_);
+        drawing_.paint(painter, region, key, [&](QPainter& p) { paintBench(p, size, experiment_, r, equation, losses_); });
     } else if (mode == kBonds) {
-        paintLadder(painter, area.size(), reaction(), stage_);
+        drawing_.paint(painter, region, QStringLiteral("bonds|") + reaction().id + u'|' + stageName(stage_),
+                       [&](QPainter& p) { paintLadder(p, size, reaction(), stage_); });
     } else if (mode == kHess) {
-        paintCycle(painter, area.size(), cycle());
+        drawing_.paint(painter, region, QStringLiteral("hess|") + cycle().id,
+                       [&](QPainter& p) { paintCycle(p, size, cycle()); });
     }
     painter.restore();
 }

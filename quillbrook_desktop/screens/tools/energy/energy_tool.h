@@ -4,6 +4,7 @@
 #include "quillbrook_desktop/screens/tools/energy/energy_model.h"
 #include "quillbrook_desktop/screens/tools/energy/energy_question.h"
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
+#include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
 
 #include <QPointer>
@@ -78,6 +79,9 @@ public:
     const EnergyQuestion& question() const;
     // The working line of ΔH in the calorimetry column (tests).
     WorkingLine* dhLine() const;
+    // How often the right panel's drawing was painted anew (tests): only
+    // when what it shows changes.
+    int drawingRenders() const { return drawing_.renders(); }
 
 protected:
     void rebuild() override;
@@ -107,6 +111,9 @@ private:
 
     PracticeState* practice_ = nullptr;
     ToolScreen* screen_ = nullptr;
+    // The drawing keyed by what it shows: nothing animates, so a change of
+    // an unseen setting draws from the image.
+    CachedLayer drawing_;
 
     // The calorimetry column.
     QPointer<QWidget> experimentChips_, acidBox_, fuelBox_, saltBox_;

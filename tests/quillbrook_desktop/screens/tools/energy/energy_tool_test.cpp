@@ -97,6 +97,22 @@ TEST(EnergyTool, TheExperimentIsSetByNameOrLabelAndKeepsEverySetting) {
     EXPECT_EQ(s.tool().experiment(), Calorimetry::dissolving);
 }
 
+TEST(EnergyTool, TheDrawingIsPaintedAnewOnlyWhenWhatItShowsChanges) {
+    EnergyScene s;
+    ToolCanvas* canvas = s.tool().screen()->canvas();
+    ASSERT_NE(canvas, nullptr);
+    canvas->repaint();
+    const int first = s.tool().drawingRenders();
+    EXPECT_GE(first, 1);
+    ASSERT_TRUE(s.set("salt", "naoh"));
+    ASSERT_TRUE(s.set("burnt", 0.3));
+    s.tool().screen()->canvas()->repaint();
+    EXPECT_EQ(s.tool().drawingRenders(), first) << "nothing on the bench changed";
+    ASSERT_TRUE(s.set("conc", 2));
+    s.tool().screen()->canvas()->repaint();
+    EXPECT_EQ(s.tool().drawingRenders(), first + 1);
+}
+
 TEST(EnergyTool, BondsAndCycleReadings) {
     EnergyScene s;
     ASSERT_TRUE(s.set("mode", "bonds"));
