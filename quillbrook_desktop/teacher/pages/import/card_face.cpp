@@ -5,6 +5,8 @@
 #include <QChildEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace qb {
 
@@ -24,39 +26,27 @@ QList<CardFace*>& withPictures() {
 
 } // namespace
 
-// The veil over what the face leaves out: the live controls and the corners.
-class CardFace::Veil : public QWidget {
-public:
-    Veil(const CardFace* face, QWidget* card) : QWidget(card), face_(face) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
+void FaceCheckBox::paintOn(QPainter& painter) const {
+    // As the box paints itself, onto the face's painter.
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    painter.save();
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    painter.setBrush(palette().brush(backgroundRole()));
+    style()->drawControl(QStyle::CE_CheckBox, &option, &painter, this);
+    painter.restore();
+}
 
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        if (face_->shown_ <= 0) return;
-        QPainter p(this);
-        const QColor veil = veilColour(face_->shown_);
-        for (const QRect& r : event->region()) {
-            p.setClipRect(r);
-            p.fillRect(r, veil);
-        }
-    }
-
-private:
-    const CardFace* face_;
-};
-
-CardFace::CardFace(QWidget* card, QWidget* panel, const QList<QWidget*>& live)
+CardFace::CardFace(QWidget* card, QWidget* panel, const QList<FaceCheckBox*>& live)
     : QWidget(card), card_(card), panel_(panel) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    for (QWidget* w : live) live_.append(w);
-    veil_ = new Veil(this, card);
+    for (FaceCheckBox* w : live) live_.append(w);
     anim_.setDuration(180);
     connect(&anim_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         shown_ = v.toDouble();
         update();
-        veil_->update();
     });
     connect(&anim_, &QVariantAnimation::finished, this, [this] { update(); });
     card_->installEventFilter(this);
@@ -71,7 +61,6 @@ void CardFace::fadeTo(double amount, bool animate) {
     if (!animate) {
         shown_ = amount;
         update();
-        veil_->update();
         return;
     }
     anim_.setStartValue(shown_);
@@ -85,7 +74,7 @@ void CardFace::invalidate() {
 }
 
 bool CardFace::isLive(const QWidget* widget) const {
-    for (const QPointer<QWidget>& w : live_)
+    for (const QPointer<FaceCheckBox>& w : live_)
         if (w && (w == widget || w->isAncestorOf(widget))) return true;
     return false;
 }
@@ -146,25 +135,15 @@ bool CardFace::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-// The face covers the card but its live controls; the veil covers just
-// those.
-void CardFace::place() {
-    const QRect whole = card_->rect();
-    setGeometry(whole);
-    veil_->setGeometry(whole);
-    QRegion covered(whole);
-    for (const QPointer<QWidget>& w : std::as_const(live_))
-        if (w && w->isVisibleTo(card_)) covered -= QRect(w->mapTo(card_, QPoint()), w->size());
-    if (covered == covered_) return;
-    covered_ = covered;
-    // An empty mask is no mask at all: a card too small for a face is
-    // painted by its widgets under the veil.
-    setVisible(!covered.isEmpty());
-    const QRegion uncovered = QRegion(whole) - covered;
-    if (covered.isEmpty()) veil_->clearMask();
-    else if (!uncovered.isEmpty()) veil_->setMask(uncovered);
-    veil_->setVisible(covered.isEmpty() || !uncovered.isEmpty());
-    if (!covered.isEmpty()) setMask(covered);
+// The face covers the whole card, its live controls too: one opaque
+// widget, so a repaint of the card paints nothing under it.
+void CardFace::place() { setGeometry(card_->rect()); }
+
+QList<QRect> CardFace::liveRects() const {
+    QList<QRect> out;
+    for (const QPointer<FaceCheckBox>& w : live_)
+        if (w && w->isVisibleTo(card_)) out.append(QRect(w->mapTo(card_, QPoint()), w->size()));
+    return out;
 }
 
 void CardFace::drop() {
@@ -187,6 +166,9 @@ void CardFace::draw() {
     picture.fill(QColor::fromRgba(palette::page));
     drawing_ = true;
     panel_->render(&picture, panel_->pos(), QRegion(), QWidget::DrawChildren);
+    // Where a live control stands the picture holds only the panel under
+    // it: the control is drawn over that at each paint.
+    for (const QRect& r : liveRects()) panel_->render(&picture, r.topLeft(), QRegion(r.translated(-panel_->pos())), {});
     drawing_ = false;
     face_ = std::move(picture);
     dimmed_ = QPixmap();
@@ -225,6 +207,20 @@ void CardFace::paintEvent(QPaintEvent* event) {
         p.setClipRect(r);
         p.drawPixmap(QPointF(r.topLeft()), picture, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
         if (!settled && shown_ > 0) p.fillRect(r, veilColour(shown_));
+        // The live controls, each on the undimmed panel and under a veil of
+        // its own.
+        for (const QPointer<FaceCheckBox>& w : std::as_const(live_)) {
+            if (!w || !w->isVisibleTo(card_)) continue;
+            const QRect at(w->mapTo(card_, QPoint()), w->size());
+            const QRect part = at & r;
+            if (part.isEmpty()) continue;
+            p.setClipRect(part);
+            p.drawPixmap(QPointF(part.topLeft()), face_, QRectF(QPointF(part.topLeft()) * dpr, QSizeF(part.size()) * dpr));
+            p.translate(at.topLeft());
+            w->paintOn(p);
+            p.translate(-at.topLeft());
+            if (shown_ > 0) p.fillRect(part, veilColour(shown_));
+        }
     }
 }
 

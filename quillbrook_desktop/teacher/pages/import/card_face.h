@@ -3,11 +3,20 @@
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
-#include <QRegion>
+#include <QCheckBox>
 #include <QVariantAnimation>
 #include <QWidget>
 
 namespace qb {
+
+
+// A tick box drawn by the card's face (it is under the face, which paints it
+// as the box would).
+class FaceCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+    void paintOn(QPainter& painter) const;
+};
 
 // A review card drawn from a picture of itself. Ticking a card dims all of
 // it (55 % when dropped), and painting the card's widgets again for that
@@ -20,15 +29,16 @@ namespace qb {
 // resized, showed, hid (a drop-down's list too) or changed its palette,
 // font or style; after a control in it (a button, the drop-down) was
 // hovered, pressed, focused or disabled; or after `invalidate`. The live
-// controls (the tick, which a tick changes) are left out of the face and
-// paint themselves under a veil of their own. Only the faces painted last
+// controls (the tick, which a tick changes) are drawn by the face at each
+// paint, over the panel in the picture and under a veil of their own, so the
+// face covers the whole card and nothing under it is painted. Only the faces painted last
 // keep their pictures; the others make them again when next painted.
 class CardFace : public QWidget {
     Q_OBJECT
 public:
     // Over `panel`, which fills `card` on the page's colour; `live` are the
     // controls inside the panel that paint themselves.
-    CardFace(QWidget* card, QWidget* panel, const QList<QWidget*>& live);
+    CardFace(QWidget* card, QWidget* panel, const QList<FaceCheckBox*>& live);
     ~CardFace() override;
 
     // The veil of the page's colour over the card: 0 for full strength,
@@ -50,9 +60,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    class Veil;
-
     bool isLive(const QWidget* widget) const;
+    QList<QRect> liveRects() const;
     void watch(QWidget* widget);
     void place();
     void drop();
@@ -62,9 +71,7 @@ private:
 
     QWidget* card_;
     QWidget* panel_;
-    QList<QPointer<QWidget>> live_;
-    Veil* veil_;
-    QRegion covered_;
+    QList<QPointer<FaceCheckBox>> live_;
     QPixmap face_;
     QPixmap dimmed_;
     double dimmedAt_ = -1;

@@ -196,7 +196,7 @@ ImportItemCard::ImportItemCard(const ImportItem& item, const DiagramMap& diagram
     QWidget* inner = column(&col, 10);
 
     auto* titleRow = new QHBoxLayout;
-    keep_ = new QCheckBox(inner);
+    keep_ = new FaceCheckBox(inner);
     keep_->setObjectName(QStringLiteral("keep"));
     keep_->setAccessibleName(QStringLiteral("Keep"));
     keep_->setChecked(true);
@@ -285,7 +285,7 @@ ImportItemCard::ImportItemCard(const ImportItem& item, const DiagramMap& diagram
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(card);
-    face_ = new CardFace(this, card, {keep_});
+    face_ = new CardFace(this, card, {static_cast<FaceCheckBox*>(keep_)});
     setAnswer(item.answer);
 }
 

@@ -372,12 +372,18 @@ TEST_F(ImportPageTest, TheScreenFollowsTicksAnswersAndButtonsOfAPicturedCard) {
     auto* face = card->findChild<CardFace*>();
     ASSERT_NE(face, nullptr);
     EXPECT_TRUE(face->pictured());
+    // The tick box is drawn by the face: its box follows a tick at once.
+    QCheckBox* box = card->keepBox();
+    const QImage ticked = onScreen(box, box->rect());
+    EXPECT_NE(ticked, [&] { QImage blank = ticked; blank.fill(ticked.pixel(0, 0)); return blank; }()) << "no tick box on screen";
     page->keep(1, false);
     EXPECT_TRUE(shows(dimmed(white)));
+    EXPECT_TRUE(waitUntil([&] { return onScreen(box, box->rect()) != ticked; }));
     page->choose(1, QStringLiteral("C"));
     EXPECT_TRUE(shows(dimmed(green)));
     page->keep(1, true);
     EXPECT_TRUE(shows(green));
+    EXPECT_TRUE(waitUntil([&] { return onScreen(box, box->rect()) == ticked; }));
     page->choose(1, std::nullopt); // the file's answer, B, again
     EXPECT_TRUE(shows(white));
 
