@@ -5,12 +5,9 @@
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/home/teacher_home_page.h"
 #include "quillbrook_desktop/teacher/views/assessment_row.h"
+#include "quillbrook_desktop/teacher/views/list_controls.h"
 #include "quillbrook_desktop/teacher/views/teacher_marks.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
-#include "quillbrook_desktop/theme/palette.h"
-#include "quillbrook_desktop/theme/styled_label.h"
-#include "quillbrook_desktop/theme/text_style.h"
-#include "quillbrook_desktop/widgets/choice_chip.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
 
@@ -75,19 +72,12 @@ AssessmentsPage::AssessmentsPage(QWidget* parent) : View(parent) {
     body_->setObjectName(QStringLiteral("assessmentsBody"));
     layout->addWidget(body_);
 
-    auto* top = new QWidget;
-    auto* row = new QHBoxLayout(top);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    search_ = new QLineEdit;
-    search_->setObjectName(QStringLiteral("searchBox"));
-    search_->setPlaceholderText(QStringLiteral("Find an assessment by title or subject"));
-    search_->addAction(glyphIcon(QStringLiteral("search"), QColor::fromRgba(palette::muted), 18), QLineEdit::LeadingPosition);
+    const SearchRow top = makeSearchRow(QStringLiteral("Find an assessment by title or subject"));
+    search_ = top.search;
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
         filters_.search = text;
         markNeedsRebuild();
     });
-    row->addWidget(search_, 1);
     new_ = new QPushButton(glyphIcon(QStringLiteral("add"), Qt::white, 18), QStringLiteral("New assessment"));
     new_->setObjectName(QStringLiteral("newAssessment"));
     new_->setToolTip(QStringLiteral("New assessment"));
@@ -102,8 +92,8 @@ AssessmentsPage::AssessmentsPage(QWidget* parent) : View(parent) {
         connect(action, &QAction::triggered, this, [this, kind] { openNewAssessment(this, kind); });
     }
     new_->setMenu(menu);
-    row->addWidget(new_);
-    body_->addChild(top);
+    top.row->addWidget(new_);
+    body_->addChild(top.widget);
     markNeedsRebuild();
 }
 
@@ -152,32 +142,13 @@ QWidget* AssessmentsPage::filterRow(TeacherApp& app) {
     drop("classFilter", QStringLiteral("Every class"), filters_.classId, classes,
          [this](std::optional<qint64> v) { filters_.classId = v; });
 
-    const QList<std::pair<QString, QString>> statuses{{QStringLiteral("all"), QStringLiteral("All")},
-                                                      {QStringLiteral("draft"), QStringLiteral("Drafts")},
-                                                      {QStringLiteral("scheduled"), QStringLiteral("Coming up")},
-                                                      {QStringLiteral("open"), QStringLiteral("Open")},
-                                                      {QStringLiteral("closed"), QStringLiteral("Closed")}};
-    for (const auto& [key, label] : statuses) {
-        auto* chip = new ChoiceChip(label, view);
-        chip->setObjectName(QStringLiteral("status-") + key);
-        chip->setCheckable(true);
-        chip->setChecked(filters_.status == key);
-        connect(chip, &ChoiceChip::clicked, this, [this, chip, key] {
-            chip->setChecked(true);
-            filters_.status = key;
-            markNeedsRebuild();
-        });
-        wrap->addWidget(chip);
-    }
-    auto* mine = new ChoiceChip(QStringLiteral("Mine only"), view);
-    mine->setObjectName(QStringLiteral("mineOnly"));
-    mine->setCheckable(true);
-    mine->setChecked(filters_.mineOnly);
-    connect(mine, &ChoiceChip::toggled, this, [this](bool on) {
-        filters_.mineOnly = on;
-        markNeedsRebuild();
-    });
-    wrap->addWidget(mine);
+    addStatusFilters(wrap, view,
+                     {{QStringLiteral("all"), QStringLiteral("All")},
+                      {QStringLiteral("draft"), QStringLiteral("Drafts")},
+                      {QStringLiteral("scheduled"), QStringLiteral("Coming up")},
+                      {QStringLiteral("open"), QStringLiteral("Open")},
+                      {QStringLiteral("closed"), QStringLiteral("Closed")}},
+                     filters_.status, filters_.mineOnly, [this] { markNeedsRebuild(); });
     return view;
 }
 
@@ -203,21 +174,11 @@ void AssessmentsPage::rebuild() {
     column->setSpacing(10);
     // Parented at once: the rows find the teacher through their parents.
     for (const TAssessment& a : shown_) column->addWidget(new AssessmentRow(a, list_));
-    if (shown_.isEmpty()) {
-        auto* content = new QWidget;
-        auto* row = new QHBoxLayout(content);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(12);
-        row->addWidget(new Icon(QStringLiteral("assignment"), 26, QColor::fromRgba(palette::muted)), 0, Qt::AlignTop);
-        auto* text = new StyledLabel(all.isEmpty()
-                                         ? QStringLiteral("No assessments yet. Set your first with \"New assessment\".")
-                                         : QStringLiteral("Nothing matches these filters."),
-                                     Qb::text());
-        text->setObjectName(QStringLiteral("emptyText"));
-        text->setWordWrap(true);
-        row->addWidget(text, 1);
-        column->addWidget(new Panel(content, QMargins(18, 18, 18, 18)));
-    }
+    if (shown_.isEmpty())
+        column->addWidget(makeEmptyListNote(QStringLiteral("assignment"),
+                                            all.isEmpty()
+                                                ? QStringLiteral("No assessments yet. Set your first with \"New assessment\".")
+                                                : QStringLiteral("Nothing matches these filters.")));
     body_->addChild(list_);
 }
 

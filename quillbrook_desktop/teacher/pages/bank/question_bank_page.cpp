@@ -6,12 +6,11 @@
 #include "quillbrook_desktop/teacher/pages/bank/passages_page.h"
 #include "quillbrook_desktop/teacher/pages/import/question_import_page.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook_desktop/teacher/views/list_controls.h"
 #include "quillbrook_desktop/teacher/views/teacher_editors.h"
 #include "quillbrook_desktop/teacher/views/teacher_question_card.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
-#include "quillbrook_desktop/theme/styled_label.h"
-#include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/choice_chip.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
@@ -66,19 +65,13 @@ QuestionBankPage::QuestionBankPage(QWidget* parent) : View(parent) {
     body_->setObjectName(QStringLiteral("bankBody"));
     layout->addWidget(body_);
 
-    auto* top = new QWidget;
-    auto* row = new QHBoxLayout(top);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    search_ = new QLineEdit;
-    search_->setObjectName(QStringLiteral("searchBox"));
-    search_->setPlaceholderText(QStringLiteral("Find a question by its words or topic"));
-    search_->addAction(glyphIcon(QStringLiteral("search"), QColor::fromRgba(palette::muted), 18), QLineEdit::LeadingPosition);
+    const SearchRow top = makeSearchRow(QStringLiteral("Find a question by its words or topic"));
+    search_ = top.search;
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
         filters_.search = text;
         markNeedsRebuild();
     });
-    row->addWidget(search_, 1);
+    QHBoxLayout* row = top.row;
     const auto button = [&](const char* name, const QString& text, const QString& icon, ButtonKind kind) {
         auto* b = new QPushButton(glyphIcon(icon, kind == ButtonKind::filled ? QColor(Qt::white)
                                                                              : QColor::fromRgba(palette::primary), 18),
@@ -95,7 +88,7 @@ QuestionBankPage::QuestionBankPage(QWidget* parent) : View(parent) {
             &QPushButton::clicked, this, [this] { addMany(); });
     connect(button("writeQuestion", QStringLiteral("Write a question"), QStringLiteral("add"), ButtonKind::filled),
             &QPushButton::clicked, this, [this] { writeQuestion(); });
-    body_->addChild(top);
+    body_->addChild(top.widget);
     markNeedsRebuild();
 }
 
@@ -147,31 +140,12 @@ QWidget* QuestionBankPage::chipRows(TeacherApp& app, const QList<TQuestion>& loa
 
     auto* statusRow = new QWidget;
     auto* statusWrap = new WrapLayout(8, 8, statusRow);
-    const QList<std::pair<QString, QString>> statuses{{QStringLiteral("all"), QStringLiteral("Everything")},
-                                                      {QStringLiteral("ready"), QStringLiteral("Ready")},
-                                                      {QStringLiteral("draft"), QStringLiteral("Drafts")},
-                                                      {QStringLiteral("retired"), QStringLiteral("Retired")}};
-    for (const auto& [key, label] : statuses) {
-        auto* chip = new ChoiceChip(label, statusRow);
-        chip->setObjectName(QStringLiteral("status-") + key);
-        chip->setCheckable(true);
-        chip->setChecked(filters_.status == key);
-        connect(chip, &ChoiceChip::clicked, this, [this, chip, key] {
-            chip->setChecked(true);
-            filters_.status = key;
-            markNeedsRebuild();
-        });
-        statusWrap->addWidget(chip);
-    }
-    auto* mine = new ChoiceChip(QStringLiteral("Mine only"), statusRow);
-    mine->setObjectName(QStringLiteral("mineOnly"));
-    mine->setCheckable(true);
-    mine->setChecked(filters_.mineOnly);
-    connect(mine, &ChoiceChip::toggled, this, [this](bool on) {
-        filters_.mineOnly = on;
-        markNeedsRebuild();
-    });
-    statusWrap->addWidget(mine);
+    addStatusFilters(statusWrap, statusRow,
+                     {{QStringLiteral("all"), QStringLiteral("Everything")},
+                      {QStringLiteral("ready"), QStringLiteral("Ready")},
+                      {QStringLiteral("draft"), QStringLiteral("Drafts")},
+                      {QStringLiteral("retired"), QStringLiteral("Retired")}},
+                     filters_.status, filters_.mineOnly, [this] { markNeedsRebuild(); });
     column->addWidget(statusRow);
     return box;
 }
@@ -193,20 +167,11 @@ void QuestionBankPage::rebuild() {
     chips_ = chipRows(app, loaded, subjects_);
     body_->addChild(chips_);
     if (shown_.isEmpty()) {
-        auto* content = new QWidget;
-        auto* row = new QHBoxLayout(content);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(12);
-        row->addWidget(new Icon(QStringLiteral("inventory_2"), 26, QColor::fromRgba(palette::muted)), 0, Qt::AlignTop);
-        auto* text = new StyledLabel(loaded.isEmpty() ? QStringLiteral("The bank is empty. Write your first question, or "
-                                                                       "wait for the first sync to bring the school's.")
-                                                      : QStringLiteral("Nothing matches."),
-                                     Qb::text());
-        text->setObjectName(QStringLiteral("emptyText"));
-        text->setWordWrap(true);
-        row->addWidget(text, 1);
-        empty_ = new Panel(content, QMargins(18, 18, 18, 18), QColor::fromRgba(palette::white),
-                           QColor::fromRgba(palette::cardBorder), 20, body_->widget());
+        empty_ = makeEmptyListNote(QStringLiteral("inventory_2"),
+                                   loaded.isEmpty() ? QStringLiteral("The bank is empty. Write your first question, or "
+                                                                     "wait for the first sync to bring the school's.")
+                                                    : QStringLiteral("Nothing matches."),
+                                   body_->widget());
         body_->addChild(empty_);
         return;
     }

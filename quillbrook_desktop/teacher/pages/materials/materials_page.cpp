@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/teacher/pages/materials/material_editor_page.h"
 #include "quillbrook_desktop/teacher/pages/materials/material_rules.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook_desktop/teacher/views/list_controls.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"
@@ -50,16 +51,10 @@ MaterialsPage::MaterialsPage(QWidget* parent) : View(parent) {
     body_->setObjectName(QStringLiteral("materialsBody"));
     layout->addWidget(body_);
 
-    auto* top = new QWidget;
-    auto* row = new QHBoxLayout(top);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    search_ = new QLineEdit;
-    search_->setObjectName(QStringLiteral("searchBox"));
-    search_->setPlaceholderText(QStringLiteral("Find a note or a book"));
-    search_->addAction(glyphIcon(QStringLiteral("search"), QColor::fromRgba(palette::muted), 18), QLineEdit::LeadingPosition);
+    const SearchRow top = makeSearchRow(QStringLiteral("Find a note or a book"));
+    search_ = top.search;
     connect(search_, &QLineEdit::textChanged, this, [this] { markNeedsRebuild(); });
-    row->addWidget(search_, 1);
+    QHBoxLayout* row = top.row;
     auto* write = new QPushButton(glyphIcon(QStringLiteral("note_add"), Qt::white, 18), QStringLiteral("Write a note"));
     write->setObjectName(QStringLiteral("writeNote"));
     setButtonKind(write, ButtonKind::filled);
@@ -72,15 +67,12 @@ MaterialsPage::MaterialsPage(QWidget* parent) : View(parent) {
     connect(share, &QPushButton::clicked, this,
             [this] { openEditor(TeacherScope::read(this).newMaterial(QStringLiteral("book")), true); });
     row->addWidget(share);
-    body_->addChild(top);
+    body_->addChild(top.widget);
 
     auto* filters = new QWidget;
     auto* filterRow = new QHBoxLayout(filters);
     filterRow->setContentsMargins(0, 0, 0, 0);
-    mine_ = new ChoiceChip(QStringLiteral("Mine only"), filters);
-    mine_->setObjectName(QStringLiteral("mineOnly"));
-    mine_->setCheckable(true);
-    connect(mine_, &ChoiceChip::toggled, this, [this] { markNeedsRebuild(); });
+    mine_ = makeMineOnlyChip(filters, false, [this](bool) { markNeedsRebuild(); });
     filterRow->addWidget(mine_);
     filterRow->addStretch(1);
     body_->addChild(filters);
@@ -135,22 +127,12 @@ void MaterialsPage::rebuild() {
         card->setObjectName(QStringLiteral("materialCard"));
         column->addWidget(card);
     }
-    if (shown_.isEmpty()) {
-        auto* content = new QWidget;
-        auto* row = new QHBoxLayout(content);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(12);
-        row->addWidget(new Icon(QStringLiteral("auto_stories"), 26, QColor::fromRgba(palette::muted)), 0, Qt::AlignTop);
-        auto* text = new StyledLabel(anyShared ? QStringLiteral("Nothing matches.")
-                                               : QStringLiteral("Nothing shared yet. Write a note, or share a book or "
-                                                                "handout with your class: students keep it on their "
-                                                                "computer and read it offline."),
-                                     Qb::text());
-        text->setObjectName(QStringLiteral("emptyText"));
-        text->setWordWrap(true);
-        row->addWidget(text, 1);
-        column->addWidget(new Panel(content, QMargins(18, 18, 18, 18)));
-    }
+    if (shown_.isEmpty())
+        column->addWidget(makeEmptyListNote(QStringLiteral("auto_stories"),
+                                            anyShared ? QStringLiteral("Nothing matches.")
+                                                      : QStringLiteral("Nothing shared yet. Write a note, or share a book or "
+                                                                       "handout with your class: students keep it on their "
+                                                                       "computer and read it offline.")));
     body_->addChild(cards_);
 }
 
