@@ -2,6 +2,7 @@
 
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/page_stack.h"
+#include "quillbrook_desktop/teacher/views/back_bar.h"
 #include "quillbrook_desktop/teacher/views/teacher_marks.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
@@ -80,14 +81,7 @@ QWidget* comingEditorPage(const QString& icon, const QString& title, const QStri
     column->setContentsMargins(24, 16, 24, 24);
     column->setSpacing(16);
     auto* bar = new QHBoxLayout;
-    auto* back = new QPushButton(glyphIcon(QStringLiteral("arrow_back"), QColor::fromRgba(palette::ink), 20),
-                                 QStringLiteral("Back"), page);
-    back->setObjectName(QStringLiteral("backButton"));
-    setButtonKind(back, ButtonKind::text);
-    QObject::connect(back, &QPushButton::clicked, page, [page] {
-        if (PageStack* stack = PageStack::of(page)) stack->pop();
-    });
-    bar->addWidget(back);
+    bar->addWidget(makeBackButton(page, QStringLiteral("Back"), page));
     auto* heading = new StyledLabel(title, Qb::title(), page);
     heading->setObjectName(QStringLiteral("editorTitle"));
     heading->setElide(Qt::ElideRight);

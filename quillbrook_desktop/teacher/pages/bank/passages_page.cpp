@@ -7,6 +7,7 @@
 #include "quillbrook_desktop/teacher/pages/bank/bank_rules.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/views/teacher_editors.h"
+#include "quillbrook_desktop/teacher/views/back_bar.h"
 #include "quillbrook_desktop/teacher/views/teacher_question_card.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
@@ -51,14 +52,7 @@ FullPageFrame fullPageFrame(QWidget* page, const QString& title) {
     layout->setSpacing(0);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(24, 16, 24, 8);
-    auto* back = new QPushButton(glyphIcon(QStringLiteral("arrow_back"), QColor::fromRgba(palette::ink), 20),
-                                 QStringLiteral("Back"), page);
-    back->setObjectName(QStringLiteral("backButton"));
-    setButtonKind(back, ButtonKind::text);
-    QObject::connect(back, &QPushButton::clicked, page, [page] {
-        if (PageStack* stack = PageStack::of(page)) stack->pop();
-    });
-    bar->addWidget(back);
+    bar->addWidget(makeBackButton(page, QStringLiteral("Back"), page));
     auto* heading = new StyledLabel(title, Qb::title(), page);
     heading->setObjectName(QStringLiteral("pageTitle"));
     heading->setElide(Qt::ElideRight);

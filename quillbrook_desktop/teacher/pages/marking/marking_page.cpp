@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/teacher/pages/marking/mark_text.h"
 #include "quillbrook_desktop/teacher/question_records.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook_desktop/teacher/views/back_bar.h"
 #include "quillbrook_desktop/teacher/views/teacher_marks.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
@@ -195,20 +196,8 @@ MarkingPage::MarkingPage(TAssessment assessment, QWidget* parent) : View(parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* bar = new QWidget;
+    const auto [bar, barRow] = makeBackBar(this);
     bar->setObjectName(QStringLiteral("markingBar"));
-    bar->setFixedHeight(72);
-    auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(20, 8, 32, 8);
-    barRow->setSpacing(12);
-    auto* back = new QPushButton(glyphIcon(QStringLiteral("arrow_back"), QColor::fromRgba(palette::ink), 20), QString());
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setToolTip(QStringLiteral("Back"));
-    setButtonKind(back, ButtonKind::text);
-    connect(back, &QPushButton::clicked, this, [this] {
-        if (PageStack* stack = PageStack::of(this)) stack->pop();
-    });
-    barRow->addWidget(back);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
     title_ = new StyledLabel(QStringLiteral("Mark: ") + assessment_.title, Qb::h1());

@@ -11,6 +11,7 @@
 #include "quillbrook_desktop/teacher/pages/results/result_tables.h"
 #include "quillbrook_desktop/teacher/question_records.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook_desktop/teacher/views/back_bar.h"
 #include "quillbrook_desktop/teacher/views/online_views.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
@@ -62,19 +63,7 @@ StudentAnswersPage::StudentAnswersPage(TeacherApp& app, TAssessment assessment, 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* bar = new QWidget;
-    bar->setFixedHeight(72);
-    auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(20, 8, 32, 8);
-    barRow->setSpacing(12);
-    auto* back = new QPushButton(glyphIcon(QStringLiteral("arrow_back"), QColor::fromRgba(palette::ink), 20), QString());
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setToolTip(QStringLiteral("Back"));
-    setButtonKind(back, ButtonKind::text);
-    connect(back, &QPushButton::clicked, this, [this] {
-        if (PageStack* stack = PageStack::of(this)) stack->pop();
-    });
-    barRow->addWidget(back);
+    const auto [bar, barRow] = makeBackBar(this);
     title_ = new StyledLabel(QString(), Qb::h1());
     title_->setObjectName(QStringLiteral("answersTitle"));
     title_->setElide(Qt::ElideRight);
