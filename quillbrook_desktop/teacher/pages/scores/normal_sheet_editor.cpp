@@ -24,10 +24,6 @@ namespace qb {
 
 namespace {
 
-constexpr QRgb kEditorAmber = 0xFFB54708;
-constexpr QRgb kEditorViolet = 0xFF6941C6;
-constexpr QRgb kEditorVioletFill = 0xFFF4F3FF;
-
 QString opOf(const ScoreDraft& draft) {
     if (!draft.setup || !draft.setup->is_object()) return {};
     const auto op = draft.setup->find("op");
@@ -37,11 +33,7 @@ QString opOf(const ScoreDraft& draft) {
 } // namespace
 
 NormalSheetEditor::NormalSheetEditor(const SheetRef& sheet, QWidget* parent)
-    : View(parent), sheet_(std::make_unique<SheetRef>(sheet)) {
-    setObjectName(QStringLiteral("normalSheetEditor"));
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(14);
+    : GridSheetEditor(sheet, QStringLiteral("normalSheetEditor"), parent) {
     connect(&sheet.app, &Notifier::changed, this, [this] { next_.reset(); });
     markNeedsRebuild();
 }
@@ -50,10 +42,6 @@ void NormalSheetEditor::setSheet(const SheetRef& sheet) {
     sheet_ = std::make_unique<SheetRef>(sheet);
     next_.reset(); // made over the book before
     markNeedsRebuild();
-}
-
-QString NormalSheetEditor::title() const {
-    return sheet_->klass.name().t + QStringLiteral(" · ") + (sheet_->subject ? sheet_->subject->t : QString());
 }
 
 QString NormalSheetEditor::subtitle(int shown, int hidden) const {
@@ -70,17 +58,6 @@ QList<ScoreStudent> NormalSheetEditor::shownStudents(const NormalClass& klass) c
     for (const ScoreStudent& student : sheet_->klass.students())
         if (!hidden.contains(student.tag)) out.append(student);
     return out;
-}
-
-void NormalSheetEditor::clearExtras() {
-    delete bar_;
-    bar_ = nullptr;
-    qDeleteAll(below_);
-    below_.clear();
-}
-
-QWidget* NormalSheetEditor::notice(const QString& icon, QRgb color, const QString& text) const {
-    return sheetNotice(text, icon, color);
 }
 
 QWidget* NormalSheetEditor::firstScores() {
@@ -118,9 +95,7 @@ QList<QWidget*> NormalSheetEditor::extras(const NormalSheetModel& model) {
         const QString text = op == QLatin1String("create")  ? QStringLiteral("New sheet: made on Scoreloft when you send")
                              : op == QLatin1String("reset") ? QStringLiteral("Back to the admin's template when you send")
                                                             : QStringLiteral("New maximum scores: changed when you send");
-        auto* chip = new Chip(text, QColor::fromRgba(kEditorVioletFill), QColor::fromRgba(kEditorViolet), QStringLiteral("tune"));
-        chip->setObjectName(QStringLiteral("setupChip"));
-        out.append(chip);
+        out.append(sheetChip(text, QStringLiteral("setupChip"), QStringLiteral("tune")));
     }
     QPointer<NormalSheetEditor> self(this);
     const bool stored = model.storedHasLayout();
@@ -138,12 +113,7 @@ QList<QWidget*> NormalSheetEditor::extras(const NormalSheetModel& model) {
                 }, "reset"));
         out.append(resetButton);
     }
-    auto* fillButton = sheetButton(QStringLiteral("Fill from a Quillbrook test"), QStringLiteral("fillButton"),
-                                    ButtonKind::outlined, QStringLiteral("download_done"));
-    connect(fillButton, &QPushButton::clicked, this, guard([self](auto&&...) {
-                if (self) spawn(self->fillColumn(), "fill from a test");
-            }, "fill"));
-    out.append(fillButton);
+    out.append(fillButton());
     return out;
 }
 
@@ -186,27 +156,17 @@ void NormalSheetEditor::rebuild() {
         problem = e.message();
     }
 
-    const auto place = [this](QWidget* view) {
-        below_.append(view);
-        column_->addWidget(view);
-    };
-    const auto dropGrid = [this] {
-        delete grid_;
-        grid_ = nullptr;
-        gridKey_.clear();
-    };
     const auto plainBar = [this, &students, &normal, &draft] {
         const int hidden = normal ? int(normal->hidden(sheet_->subject.value_or(FName{})).size()) : 0;
-        bar_ = new SheetBar(*sheet_, title(), subtitle(int(students.size()), hidden), 0, std::nullopt, false, {}, false,
-                            draft.get());
-        column_->insertWidget(0, bar_);
+        placeBar(new SheetBar(*sheet_, title(), subtitle(int(students.size()), hidden), 0, std::nullopt, false, {}, false,
+                              draft.get()));
     };
 
     if (problem) {
         dropGrid();
         model_.reset();
         plainBar();
-        place(notice(QStringLiteral("info"), kEditorAmber, *problem));
+        placeBelow(sheetWarning(*problem));
         return;
     }
     model_ = model;
@@ -216,41 +176,34 @@ void NormalSheetEditor::rebuild() {
         plainBar();
         const std::optional<NormalLayout> template_ = normal->layoutTemplate();
         if (!template_) {
-            place(notice(QStringLiteral("info"), kEditorAmber,
-                         QStringLiteral("Your admin has not given ") + s.klass.name().t +
-                             QStringLiteral(" a mark sheet template on Scoreloft. Ask them to set one (Results → Mark "
-                                            "sheet), then press Refresh here.")));
+            placeBelow(sheetWarning(QStringLiteral("Your admin has not given ") + s.klass.name().t +
+                                    QStringLiteral(" a mark sheet template on Scoreloft. Ask them to set one (Results → "
+                                                   "Mark sheet), then press Refresh here.")));
         } else if (template_->advanced()) {
-            place(notice(QStringLiteral("info"), kEditorAmber,
-                         s.klass.name().t + QStringLiteral("'s template uses Scoreloft's advanced layout, which "
-                                                           "Quillbrook does not enter. Use Scoreloft for this class.")));
+            placeBelow(sheetWarning(s.klass.name().t + QStringLiteral("'s template uses Scoreloft's advanced layout, "
+                                                                      "which Quillbrook does not enter. Use Scoreloft "
+                                                                      "for this class.")));
         } else {
-            place(firstScores());
+            placeBelow(firstScores());
         }
         return;
     }
     if (layout->advanced()) {
         dropGrid();
         plainBar();
-        place(notice(QStringLiteral("info"), kEditorAmber,
-                     QStringLiteral("This mark sheet uses Scoreloft's advanced layout, which Quillbrook does not enter. "
-                                    "Use Scoreloft for it.")));
+        placeBelow(sheetWarning(QStringLiteral("This mark sheet uses Scoreloft's advanced layout, which Quillbrook "
+                                               "does not enter. Use Scoreloft for it.")));
         return;
     }
 
     const int hidden = int(normal->hidden(subject).size());
-    bar_ = new SheetBar(s, title(), subtitle(int(students.size()), hidden), bad, lock.text, lock.barred, extras(*model), true,
-                        draft.get());
-    column_->insertWidget(0, bar_);
+    placeBar(new SheetBar(s, title(), subtitle(int(students.size()), hidden), bad, lock.text, lock.barred, extras(*model),
+                          true, draft.get()));
 
     ScoreGrid::Setup setup;
     setup.students = students;
     setup.columns = columns;
     setup.value = [model](const QString& tag, const GridColumn& column) { return model->value(tag, column); };
-    QPointer<NormalSheetEditor> self(this);
-    setup.onChange = [self](const QString& tag, const GridColumn& column, const QString& text) {
-        if (self) self->set(tag, column, text);
-    };
     const auto ref = std::make_shared<SheetRef>(s);
     setup.note = [ref, model](const QString& tag) -> QWidget* {
         const std::optional<NormalRow> row = model->bookRow(tag);
@@ -260,15 +213,14 @@ void NormalSheetEditor::rebuild() {
 
     QStringList ids;
     for (const GridColumn& c : columns) ids << c.id;
-    const QString key = s.key() + QLatin1Char('|') + ids.join(QLatin1Char(','));
-    showGrid(grid_, gridKey_, key, std::move(setup), column_, 1, onlyRows);
+    placeGrid(std::move(setup), ids, onlyRows);
     auto* foot = new StyledLabel(
         QStringLiteral("CA and total are worked out here as Scoreloft works them out; positions come from Scoreloft after "
                        "you send."),
         Qb::small());
     foot->setObjectName(QStringLiteral("sheetFoot"));
     foot->setWordWrap(true);
-    place(foot);
+    placeBelow(foot);
 }
 
 void NormalSheetEditor::set(const QString& tag, const GridColumn& column, const QString& text) {
@@ -327,18 +279,16 @@ QCoro::Task<void> NormalSheetEditor::reset() {
     self->sheet_->app.saveScores(draft);
 }
 
-QCoro::Task<void> NormalSheetEditor::fillColumn() {
-    QPointer<NormalSheetEditor> self(this);
-    if (!model_) co_return;
-    QList<GridColumn> fillable;
-    for (const GridColumn& c : model_->columns())
-        if (!c.computed && !c.freeText) fillable.append(c);
+std::optional<QList<GridColumn>> NormalSheetEditor::modelColumns() const {
+    if (!model_) return std::nullopt;
+    return model_->columns();
+}
+
+QSet<QString> NormalSheetEditor::shownTags() const {
     QSet<QString> shown;
     if (const std::optional<NormalClass> normal = sheet_->klass.normal())
         for (const ScoreStudent& student : shownStudents(*normal)) shown.insert(student.tag);
-    const std::optional<FillAnswer> answer = co_await fillFromTest(this, *sheet_, fillable, shown);
-    if (!self || !answer) co_return;
-    for (const auto& [tag, value] : answer->second.asKeyValueRange()) self->set(tag, answer->first, value);
+    return shown;
 }
 
 } // namespace qb

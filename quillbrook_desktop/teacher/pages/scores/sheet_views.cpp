@@ -80,6 +80,14 @@ QWidget* sheetNotice(const QString& text, const QString& icon, QRgb color) {
     return new Panel(box);
 }
 
+QWidget* sheetWarning(const QString& text) { return sheetNotice(text, QStringLiteral("info"), kNoteAmber); }
+
+Chip* sheetChip(const QString& text, const QString& name, const QString& icon) {
+    auto* chip = new Chip(text, QColor::fromRgba(kBarVioletFill), QColor::fromRgba(kBarViolet), icon);
+    chip->setObjectName(name);
+    return chip;
+}
+
 QWidget* sheetDot(int size, QRgb color) { return new SheetDot(size, QColor::fromRgba(color)); }
 
 ToneColors toneColors(SheetTone tone) {

@@ -47,6 +47,10 @@ QPushButton* sheetButton(const QString& text, const QString& name, ButtonKind ki
 // A panel with one text in the body style (object name "sheetNotice"),
 // after an icon of the colour when one is named.
 QWidget* sheetNotice(const QString& text, const QString& icon = {}, QRgb color = 0);
+// The notice of a sheet that cannot be typed here, after an amber "info".
+QWidget* sheetWarning(const QString& text);
+// The violet chip of a sheet's bar (a setup waiting to be sent, a group).
+Chip* sheetChip(const QString& text, const QString& name, const QString& icon = {});
 
 // A question with a cancel and a go-ahead button, the latter filled (in
 // `danger`'s pink-red when given); true only for the go-ahead.

@@ -24,24 +24,10 @@ namespace qb {
 
 namespace {
 
-constexpr QRgb kSpecialAmber = 0xFFB54708;
-constexpr QRgb kSpecialViolet = 0xFF6941C6;
-constexpr QRgb kSpecialVioletFill = 0xFFF4F3FF;
-
-Chip* violetChip(const QString& text, const QString& name, const QString& icon = {}) {
-    auto* chip = new Chip(text, QColor::fromRgba(kSpecialVioletFill), QColor::fromRgba(kSpecialViolet), icon);
-    chip->setObjectName(name);
-    return chip;
-}
-
 } // namespace
 
 SpecialSheetEditor::SpecialSheetEditor(const SheetRef& sheet, QWidget* parent)
-    : View(parent), sheet_(std::make_unique<SheetRef>(sheet)) {
-    setObjectName(QStringLiteral("specialSheetEditor"));
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(14);
+    : GridSheetEditor(sheet, QStringLiteral("specialSheetEditor"), parent) {
     markNeedsRebuild();
 }
 
@@ -50,29 +36,18 @@ void SpecialSheetEditor::setSheet(const SheetRef& sheet) {
     markNeedsRebuild();
 }
 
-QString SpecialSheetEditor::title() const {
-    return sheet_->klass.name().t + QStringLiteral(" · ") + (sheet_->subject ? sheet_->subject->t : QString());
-}
-
 QString SpecialSheetEditor::subtitle() const {
     return sheet_->term.t + QStringLiteral(" · ") + sheet_->book.session().t +
            QStringLiteral(" session · special mark sheet · ") + QString::number(sheet_->klass.students().size()) +
            QStringLiteral(" students");
 }
 
-void SpecialSheetEditor::clearExtras() {
-    delete bar_;
-    bar_ = nullptr;
-    qDeleteAll(below_);
-    below_.clear();
-}
-
 QList<QWidget*> SpecialSheetEditor::extras(const SpecialSheetModel& model) {
     QList<QWidget*> out;
     if (model.info()->group && !model.info()->group->isEmpty())
-        out.append(violetChip(QStringLiteral("Part of ") + *model.info()->group, QStringLiteral("groupChip")));
+        out.append(sheetChip(QStringLiteral("Part of ") + *model.info()->group, QStringLiteral("groupChip")));
     if (model.draft() && model.draft()->maxima)
-        out.append(violetChip(QStringLiteral("New maximum scores: changed when you send"), QStringLiteral("setupChip"),
+        out.append(sheetChip(QStringLiteral("New maximum scores: changed when you send"), QStringLiteral("setupChip"),
                               QStringLiteral("tune")));
     if (model.letters()) return out;
     QPointer<SpecialSheetEditor> self(this);
@@ -84,12 +59,7 @@ QList<QWidget*> SpecialSheetEditor::extras(const SpecialSheetModel& model) {
                 }, "maxima"));
         out.append(maxima);
     }
-    auto* fill = sheetButton(QStringLiteral("Fill from a Quillbrook test"), QStringLiteral("fillButton"),
-                             ButtonKind::outlined, QStringLiteral("download_done"));
-    connect(fill, &QPushButton::clicked, this, guard([self](auto&&...) {
-                if (self) spawn(self->fillColumn(), "fill from a test");
-            }, "fill"));
-    out.append(fill);
+    out.append(fillButton());
     return out;
 }
 
@@ -122,29 +92,19 @@ void SpecialSheetEditor::rebuild() {
     }
 
     if (problem) {
-        delete grid_;
-        grid_ = nullptr;
-        gridKey_.clear();
+        dropGrid();
         model_.reset();
-        bar_ = new SheetBar(s, title(), subtitle(), 0, std::nullopt, false, {}, false, draft.get());
-        column_->insertWidget(0, bar_);
-        QWidget* notice = model ? sheetNotice(*problem) : sheetNotice(*problem, QStringLiteral("info"), kSpecialAmber);
-        below_.append(notice);
-        column_->addWidget(notice);
+        placeBar(new SheetBar(s, title(), subtitle(), 0, std::nullopt, false, {}, false, draft.get()));
+        placeBelow(model ? sheetNotice(*problem) : sheetWarning(*problem));
         return;
     }
     model_ = model;
-    bar_ = new SheetBar(s, title(), subtitle(), bad, lock.text, lock.barred, extras(*model), true, draft.get());
-    column_->insertWidget(0, bar_);
+    placeBar(new SheetBar(s, title(), subtitle(), bad, lock.text, lock.barred, extras(*model), true, draft.get()));
 
     ScoreGrid::Setup setup;
     setup.students = s.klass.students();
     setup.columns = columns;
     setup.value = [model](const QString& tag, const GridColumn& column) { return model->value(tag, column); };
-    QPointer<SpecialSheetEditor> self(this);
-    setup.onChange = [self](const QString& tag, const GridColumn& column, const QString& text) {
-        if (self) self->set(tag, column, text);
-    };
     const auto ref = std::make_shared<SheetRef>(s);
     setup.note = [ref, model](const QString& tag) -> QWidget* {
         const std::optional<SpecialMark> mark = model->mark(tag);
@@ -156,8 +116,7 @@ void SpecialSheetEditor::rebuild() {
     // New maxima give a fresh grid.
     QStringList ids;
     for (const GridColumn& c : columns) ids << c.id + (c.maximum ? scoreNumber(*c.maximum) : QString());
-    const QString key = s.key() + QLatin1Char('|') + ids.join(QLatin1Char(','));
-    showGrid(grid_, gridKey_, key, std::move(setup), column_, 1);
+    placeGrid(std::move(setup), ids);
 }
 
 void SpecialSheetEditor::set(const QString& tag, const GridColumn& column, const QString& text) {
@@ -185,17 +144,15 @@ QCoro::Task<void> SpecialSheetEditor::changeMaxima() {
     self->sheet_->app.saveScores(draft);
 }
 
-QCoro::Task<void> SpecialSheetEditor::fillColumn() {
-    QPointer<SpecialSheetEditor> self(this);
-    if (!model_) co_return;
-    QList<GridColumn> fillable;
-    for (const GridColumn& c : model_->gridColumns())
-        if (!c.computed && !c.freeText) fillable.append(c);
+std::optional<QList<GridColumn>> SpecialSheetEditor::modelColumns() const {
+    if (!model_) return std::nullopt;
+    return model_->gridColumns();
+}
+
+QSet<QString> SpecialSheetEditor::shownTags() const {
     QSet<QString> tags;
     for (const ScoreStudent& student : sheet_->klass.students()) tags.insert(student.tag);
-    const std::optional<FillAnswer> answer = co_await fillFromTest(this, *sheet_, fillable, tags);
-    if (!self || !answer) co_return;
-    for (const auto& [tag, value] : answer->second.asKeyValueRange()) self->set(tag, answer->first, value);
+    return tags;
 }
 
 // ---- The maxima of one special sheet -------------------------------------------------

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "quillbrook/ui/view.h"
-#include "quillbrook_desktop/teacher/scores/sheet_ref.h"
+#include "quillbrook_desktop/teacher/pages/scores/grid_sheet_editor.h"
 #include "quillbrook_desktop/teacher/scores/special_sheet_model.h"
 
 #include <QDialog>
@@ -16,12 +15,8 @@
 
 class QLineEdit;
 class QPushButton;
-class QVBoxLayout;
 
 namespace qb {
-
-class ScoreGrid;
-class SheetBar;
 
 // One special mark sheet (a class, a subject, a term) on the score grid:
 // named columns with their own maxima, letters or numbers, CA and total per
@@ -29,43 +24,28 @@ class SheetBar;
 // draft, and the maxima of this sheet changed here. Holds nothing of its
 // own: each build reads the stored draft (as the score sync keeps it) and
 // the book.
-class SpecialSheetEditor : public View {
+class SpecialSheetEditor : public GridSheetEditor {
     Q_OBJECT
 public:
     explicit SpecialSheetEditor(const SheetRef& sheet, QWidget* parent = nullptr);
 
     // The page hands the editor its sheet again at each of its builds.
     void setSheet(const SheetRef& sheet);
-    const SheetRef& sheet() const { return *sheet_; }
 
-    SheetBar* bar() const { return bar_; }
-    ScoreGrid* grid() const { return grid_; }
-    // The sheet's key and each column's id with its maximum.
-    const QString& gridKey() const { return gridKey_; }
-
-    // Types a cell's whole text into the draft and saves it (no notify).
-    void set(const QString& tag, const GridColumn& column, const QString& text);
+    void set(const QString& tag, const GridColumn& column, const QString& text) override;
     // Asks for new maxima of the columns in force and keeps them in the draft.
     QCoro::Task<void> changeMaxima();
-    // Fills a column from one of the teacher's tests.
-    QCoro::Task<void> fillColumn();
 
-    QString title() const;
     QString subtitle() const;
 
 protected:
     void rebuild() override;
+    std::optional<QList<GridColumn>> modelColumns() const override;
+    QSet<QString> shownTags() const override;
 
 private:
     QList<QWidget*> extras(const SpecialSheetModel& model);
-    void clearExtras();
 
-    std::unique_ptr<SheetRef> sheet_;
-    QVBoxLayout* column_;
-    SheetBar* bar_ = nullptr;
-    ScoreGrid* grid_ = nullptr;
-    QString gridKey_;
-    QList<QWidget*> below_;
     std::shared_ptr<const SpecialSheetModel> model_;
 };
 
