@@ -203,10 +203,7 @@ std::optional<NormalRow> NormalSheetModel::bookRow(const QString& tag) const {
 }
 
 Json NormalSheetModel::currentIn(const ScoreDraft* draft, const QString& tag) const {
-    if (draft && draft->rows.is_object()) {
-        const auto row = draft->rows.find(tag.toStdString());
-        if (row != draft->rows.end() && row->is_object()) return *row;
-    }
+    if (const Json* row = draft ? draft->typedRow(tag) : nullptr) return *row;
     const std::optional<NormalRow> stored = bookRow(tag);
     Json parts = Json::object();
     const QMap<QString, QStringList> storedParts = stored ? stored->parts() : QMap<QString, QStringList>();
@@ -319,16 +316,12 @@ void NormalSheetModel::type(ScoreDraft& draft, const QString& tag, const GridCol
         if (!parts.is_object()) parts = Json::object();
         Json& texts = parts[exercise->first.toStdString()];
         if (!texts.is_array()) texts = Json::array();
-        // At least six, and always far enough for the exercise typed.
-        const size_t length = std::max<size_t>(6, size_t(exercise->second) + 1);
-        while (texts.size() < length) texts.push_back("");
-        texts[size_t(exercise->second)] = text;
+        putText(texts, 6, size_t(exercise->second), text);
     } else {
         return; // computed columns are never typed
     }
     const std::optional<NormalRow> stored = bookRow(tag);
-    draft.setRow(tag, stored ? stored->stamp() : QString(), row);
-    if (!column.takes(text)) draft.queued = false;
+    keepTyped(draft, tag, stored ? stored->stamp() : QString(), row, column, text);
 }
 
 } // namespace qb

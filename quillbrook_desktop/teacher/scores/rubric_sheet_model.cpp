@@ -131,9 +131,7 @@ std::optional<RubricResult> resultOf(const Rubric& rubric, const FName& term, co
 }
 
 const Json* typedRow(const std::optional<ScoreDraft>& draft, const QString& tag) {
-    if (!draft || !draft->rows.is_object()) return nullptr;
-    const auto row = draft->rows.find(tag.toStdString());
-    return row != draft->rows.end() && row->is_object() ? &*row : nullptr;
+    return draft ? draft->typedRow(tag) : nullptr;
 }
 
 Json current(const std::optional<ScoreDraft>& draft, const std::optional<RubricResult>& result, const QString& tag) {

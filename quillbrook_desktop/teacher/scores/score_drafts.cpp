@@ -108,6 +108,12 @@ QString ScoreDraft::title() const {
     return parts.join(QStringLiteral(" · "));
 }
 
+const Json* ScoreDraft::typedRow(const QString& tag) const {
+    if (!rows.is_object()) return nullptr;
+    const auto row = rows.find(tagKey(tag));
+    return row != rows.end() && row->is_object() ? &*row : nullptr;
+}
+
 void ScoreDraft::setRow(const QString& tag, const QString& stamp, const Json& values) {
     Json row = values.is_object() ? values : Json::object();
     const auto existing = rows.find(tagKey(tag));

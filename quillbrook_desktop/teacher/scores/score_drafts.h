@@ -72,6 +72,9 @@ struct ScoreDraft {
     // "JSS 1 · Maths · First term" (and "mid-term" on a kinder mid-term).
     QString title() const;
 
+    // The row stored for a student; none when there is none (or it is not
+    // a map).
+    const Json* typedRow(const QString& tag) const;
     // Stores a student's row: the first stamp stays, "edits" counts up.
     void setRow(const QString& tag, const QString& stamp, const Json& values);
     void setSetup(std::optional<Json> setup);

@@ -73,6 +73,18 @@ Json copyJson(const Json& json) {
     return copy.is_object() ? copy : Json::object();
 }
 
+void putText(Json& texts, size_t least, size_t at, const QString& text) {
+    const size_t length = std::max(least, at + 1);
+    while (texts.size() < length) texts.push_back("");
+    texts[at] = text;
+}
+
+void keepTyped(ScoreDraft& draft, const QString& tag, const QString& stamp, const Json& row, const GridColumn& column,
+               const QString& text) {
+    draft.setRow(tag, stamp, row);
+    if (!column.takes(text)) draft.queued = false;
+}
+
 RowMark rowMarkOf(const std::optional<ScoreDraft>& draft, const QString& tag) {
     if (!draft) return RowMark::none;
     const std::string key = tag.toStdString();

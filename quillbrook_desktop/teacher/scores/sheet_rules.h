@@ -65,6 +65,15 @@ SheetLock lockOf(const QList<TermLock>& locks, const FName& term, const std::opt
 // row an editor changes before it stores it.
 Json copyJson(const Json& json);
 
+// Puts a typed text at `at` of a list of texts, the list padded with empty
+// texts to at least `least` entries and always far enough for `at`.
+void putText(Json& texts, size_t least, size_t at, const QString& text);
+// Keeps the row typed into `column` in the draft under the stamp of the
+// book's row; a text the column refuses holds the draft back from the next
+// score sync.
+void keepTyped(ScoreDraft& draft, const QString& tag, const QString& stamp, const Json& row, const GridColumn& column,
+               const QString& text);
+
 // The sign beside a student's name.
 enum class RowMark { none, onItsWay, typedHere };
 RowMark rowMarkOf(const std::optional<ScoreDraft>& draft, const QString& tag);

@@ -168,17 +168,10 @@ std::optional<SpecialMark> SpecialSheetModel::mark(const QString& tag) const {
     return std::nullopt;
 }
 
-const Json* SpecialSheetModel::typedRow(const QString& tag) const {
-    if (!draft_ || !draft_->rows.is_object()) return nullptr;
-    const auto row = draft_->rows.find(tag.toStdString());
-    return row != draft_->rows.end() && row->is_object() ? &*row : nullptr;
-}
+const Json* SpecialSheetModel::typedRow(const QString& tag) const { return draft_ ? draft_->typedRow(tag) : nullptr; }
 
 Json SpecialSheetModel::currentIn(const ScoreDraft* draft, const QString& tag) const {
-    if (draft && draft->rows.is_object()) {
-        const auto row = draft->rows.find(tag.toStdString());
-        if (row != draft->rows.end() && row->is_object()) return *row;
-    }
+    if (const Json* row = draft ? draft->typedRow(tag) : nullptr) return *row;
     const std::optional<SpecialMark> stored = mark(tag);
     Json scores = Json::array();
     if (stored)
@@ -239,17 +232,13 @@ void SpecialSheetModel::type(ScoreDraft& draft, const QString& tag, const GridCo
     } else if (const std::optional<qsizetype> at = positionOf(column.id)) {
         Json scores = Json::array();
         for (const QString& s : scoresIn(row)) scores.push_back(s);
-        // At least seven, and always far enough for the column typed.
-        const size_t length = std::max<size_t>(7, size_t(*at) + 1);
-        while (scores.size() < length) scores.push_back("");
-        scores[size_t(*at)] = text;
+        putText(scores, 7, size_t(*at), text);
         row["scores"] = std::move(scores);
     } else {
         return; // computed columns are never typed
     }
     const std::optional<SpecialMark> stored = mark(tag);
-    draft.setRow(tag, stored ? stored->stamp() : QString(), row);
-    if (!column.takes(text)) draft.queued = false;
+    keepTyped(draft, tag, stored ? stored->stamp() : QString(), row, column, text);
 }
 
 } // namespace qb

@@ -76,6 +76,19 @@ TEST(ScoreDraftTest, RowsKeepTheirFirstStampAndCountEdits) {
     EXPECT_EQ(row, Json::parse(R"({"tag":"s1","stamp":"st-5","parts":{"ca":["10","8"]},"exam":"55","comment":""})"));
 }
 
+TEST(ScoreDraftTest, TypedRowsAreMapsOnly) {
+    ScoreDraft d = scoreDraft();
+    EXPECT_EQ(d.typedRow("s1"), nullptr);
+    d.setRow("s1", "st-1", normalRow("50"));
+    d.rows["s2"] = "not a row";
+    ASSERT_NE(d.typedRow("s1"), nullptr);
+    EXPECT_EQ((*d.typedRow("s1"))["exam"], "50");
+    EXPECT_EQ(d.typedRow("s2"), nullptr);
+    EXPECT_EQ(d.typedRow("s3"), nullptr);
+    d.rows = Json(); // a stored draft read leniently may hold no map at all
+    EXPECT_EQ(d.typedRow("s1"), nullptr);
+}
+
 TEST(ScoreDraftTest, WorkWaitsInRowsSetupOrMaxima) {
     ScoreDraft d = scoreDraft("c1", "special");
     EXPECT_FALSE(d.hasWork());
