@@ -42,11 +42,7 @@ struct Pending {
 
 class OnlineViewsTest : public ::testing::Test {
 protected:
-    QStringList toasts() const {
-        QStringList out;
-        for (QLabel* label : host.root.findChildren<QLabel*>("qbMessageToast")) out << label->text();
-        return out;
-    }
+    QStringList toasts() const { return host.toasts(); }
     ProgressDialog* dialog() const { return host.root.findChild<ProgressDialog*>(); }
 
     test::TeacherViewHost host;

@@ -6,10 +6,14 @@
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/shell/teacher_nav.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
+#include "testkit/async.h"
 #include "testkit/teacher_records.h"
 #include "testkit/teacher_session.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -51,6 +55,23 @@ public:
         widget->show();
         settle();
         return widget;
+    }
+
+    // The texts of the toasts shown over the window so far.
+    QStringList toasts() const {
+        QStringList out;
+        for (QLabel* label : root.findChildren<QLabel*>(QStringLiteral("qbMessageToast"))) out << label->text();
+        return out;
+    }
+
+    // The dialog of that name once it shows; null when it never does.
+    QDialog* shownDialog(const QString& name) {
+        QDialog* found = nullptr;
+        waitUntil([&] {
+            found = root.findChild<QDialog*>(name);
+            return found && found->isVisible();
+        });
+        return found;
     }
 
     // Classes 3 "JSS 1A" and 4 "JSS 1B"; Ada (11) and Bola (12) in 3, Chidi

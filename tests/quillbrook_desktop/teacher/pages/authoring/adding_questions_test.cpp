@@ -41,14 +41,7 @@ protected:
     }
     QuestionEditorPage* editor() { return qobject_cast<QuestionEditorPage*>(host.stack->top()); }
     QList<QuestionRef> stored() { return host.app->assessment("t1")->questions; }
-    QDialog* dialog() {
-        QDialog* found = nullptr;
-        waitUntil([&] {
-            found = host.root.findChild<QDialog*>("askDialog");
-            return found && found->isVisible();
-        });
-        return found;
-    }
+    QDialog* dialog() { return host.shownDialog("askDialog"); }
 
     test::TeacherViewHost host;
     TAssessment a;
@@ -161,9 +154,7 @@ TEST_F(AddingQuestionsTest, APastQuestionWithAPictureOptionIsNotChanged) {
     test::runTask(page->changeQuestion(QuestionRef::ofId(71)));
     host.settle();
     EXPECT_EQ(host.stack->top(), page);
-    QStringList toasts;
-    for (QLabel* label : host.root.findChildren<QLabel*>("qbMessageToast")) toasts << label->text();
-    EXPECT_TRUE(toasts.contains("This question's options are pictures, so it cannot be changed here yet."));
+    EXPECT_TRUE(host.toasts().contains("This question's options are pictures, so it cannot be changed here yet."));
     EXPECT_EQ(page->working().questions, before);
 
     // A past question without pictures in its options opens as one's own copy.

@@ -62,19 +62,8 @@ protected:
     QPushButton* button(QWidget* page, const char* name) {
         return page->findChild<QPushButton*>(QString("action-") + name);
     }
-    QDialog* dialog() {
-        QDialog* found = nullptr;
-        waitUntil([&] {
-            found = host.root.findChild<QDialog*>("askDialog");
-            return found && found->isVisible();
-        });
-        return found;
-    }
-    QStringList toasts() const {
-        QStringList out;
-        for (QLabel* label : host.root.findChildren<QLabel*>("qbMessageToast")) out << label->text();
-        return out;
-    }
+    QDialog* dialog() { return host.shownDialog("askDialog"); }
+    QStringList toasts() const { return host.toasts(); }
     void typeTitle(AssessmentEditorPage* page, const QString& text) {
         page->titleBox()->setFocus();
         QTest::keyClicks(page->titleBox(), text);

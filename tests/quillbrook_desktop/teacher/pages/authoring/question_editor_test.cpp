@@ -33,11 +33,7 @@ protected:
         host.settle();
         return page;
     }
-    QStringList toasts() const {
-        QStringList out;
-        for (QLabel* label : host.root.findChildren<QLabel*>("qbMessageToast")) out << label->text();
-        return out;
-    }
+    QStringList toasts() const { return host.toasts(); }
     test::TeacherViewHost host;
 };
 

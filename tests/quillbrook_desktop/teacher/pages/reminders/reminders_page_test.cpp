@@ -45,11 +45,7 @@ protected:
             if (label->isVisibleTo(page)) out << label->text();
         return out;
     }
-    QStringList toasts() const {
-        QStringList out;
-        for (QLabel* label : host.root.findChildren<QLabel*>("qbMessageToast")) out << label->text();
-        return out;
-    }
+    QStringList toasts() const { return host.toasts(); }
     NewReminderDialog* openDialog(TeacherRemindersPage* page) {
         page->findChild<QPushButton*>("newReminderButton")->click();
         NewReminderDialog* dialog = nullptr;

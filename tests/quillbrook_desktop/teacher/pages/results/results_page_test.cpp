@@ -111,19 +111,8 @@ protected:
             out << b->objectName() + (b->isEnabled() ? "" : "(off)");
         return out;
     }
-    QDialog* dialog() {
-        QDialog* found = nullptr;
-        waitUntil([&] {
-            found = host.root.findChild<QDialog*>("resultsConfirm");
-            return found && found->isVisible();
-        });
-        return found;
-    }
-    QStringList toasts() const {
-        QStringList out;
-        for (QLabel* label : host.root.findChildren<QLabel*>("qbMessageToast")) out << label->text();
-        return out;
-    }
+    QDialog* dialog() { return host.shownDialog("resultsConfirm"); }
+    QStringList toasts() const { return host.toasts(); }
     bool toastShown(const QString& text) {
         return waitUntil([&] { return toasts().contains(text); }, 20000);
     }

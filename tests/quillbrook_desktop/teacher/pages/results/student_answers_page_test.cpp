@@ -64,11 +64,7 @@ protected:
     }
     QLineEdit* box(const char* uuid) const { return page->marksBox(QuestionRef::ofUuid(uuid)); }
     bool toastShown(const QString& text) {
-        return waitUntil([&] {
-            for (QLabel* label : host.root.findChildren<QLabel*>("qbMessageToast"))
-                if (label->text() == text) return true;
-            return false;
-        });
+        return waitUntil([&] { return host.toasts().contains(text); });
     }
 
     test::TeacherViewHost host;

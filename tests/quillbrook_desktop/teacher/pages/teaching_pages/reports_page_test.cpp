@@ -39,11 +39,7 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] { return page->findChild<QWidget*>("reportsBody") != nullptr; }));
         return page;
     }
-    QStringList toasts() const {
-        QStringList out;
-        for (QLabel* label : host.root.findChildren<QLabel*>("qbMessageToast")) out << label->text();
-        return out;
-    }
+    QStringList toasts() const { return host.toasts(); }
     MakeReportDialog* dialog() {
         auto* out = new MakeReportDialog(*host.app, link, &host.root);
         out->show();

@@ -55,11 +55,7 @@ protected:
         host.settle();
         return page;
     }
-    QStringList toasts() const {
-        QStringList out;
-        for (QLabel* label : host.root.findChildren<QLabel*>("qbMessageToast")) out << label->text();
-        return out;
-    }
+    QStringList toasts() const { return host.toasts(); }
     static QStringList chipTexts(QWidget* in, const char* name) {
         QStringList out;
         for (Chip* chip : in->findChildren<Chip*>(name)) out << chip->text();
