@@ -80,6 +80,20 @@ QWidget* sheetNotice(const QString& text, const QString& icon, QRgb color) {
     return new Panel(box);
 }
 
+QPushButton* sheetDialogButtons(QDialog* dialog, QBoxLayout* column, const QString& cancelName, const QString& text,
+                                const QString& name) {
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = sheetButton(QStringLiteral("Cancel"), cancelName, ButtonKind::text, {}, dialog);
+    auto* main = sheetButton(text, name, ButtonKind::filled, {}, dialog);
+    main->setDefault(true);
+    buttons->addWidget(cancel);
+    buttons->addWidget(main);
+    column->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return main;
+}
+
 QWidget* sheetWarning(const QString& text) { return sheetNotice(text, QStringLiteral("info"), kNoteAmber); }
 
 Chip* sheetChip(const QString& text, const QString& name, const QString& icon) {
@@ -373,16 +387,9 @@ MaximaDialog::MaximaDialog(const NormalLayout& layout, const QMap<QString, QStri
     scroll->setMinimumHeight(std::min(tall + 4, 460));
     column->addWidget(scroll, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = sheetButton(QStringLiteral("Cancel"), QStringLiteral("maximaCancel"), ButtonKind::text, {}, this);
-    main_ = sheetButton(create ? QStringLiteral("Use these") : QStringLiteral("Change them"), QStringLiteral("maximaOk"),
-                        ButtonKind::filled, {}, this);
-    main_->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(main_);
-    column->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    main_ = sheetDialogButtons(this, column, QStringLiteral("maximaCancel"),
+                               create ? QStringLiteral("Use these") : QStringLiteral("Change them"),
+                               QStringLiteral("maximaOk"));
     connect(main_, &QPushButton::clicked, this, [this] {
         if (ok()) accept();
     });
@@ -445,15 +452,8 @@ FillDialog::FillDialog(QList<TAssessment> tests, QList<GridColumn> columns,
     list->addWidget(count_);
     column->addWidget(content);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = sheetButton(QStringLiteral("Cancel"), QStringLiteral("fillCancel"), ButtonKind::text, {}, this);
-    fill_ = sheetButton(QStringLiteral("Fill the column"), QStringLiteral("fillOk"), ButtonKind::filled, {}, this);
-    fill_->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(fill_);
-    column->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    fill_ = sheetDialogButtons(this, column, QStringLiteral("fillCancel"), QStringLiteral("Fill the column"),
+                               QStringLiteral("fillOk"));
     connect(fill_, &QPushButton::clicked, this, &QDialog::accept);
     connect(testBox_, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
     connect(columnBox_, &QComboBox::currentIndexChanged, this, [this] { refresh(); });

@@ -24,6 +24,7 @@
 #include <optional>
 #include <utility>
 
+class QBoxLayout;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -47,6 +48,10 @@ QPushButton* sheetButton(const QString& text, const QString& name, ButtonKind ki
 // A panel with one text in the body style (object name "sheetNotice"),
 // after an icon of the colour when one is named.
 QWidget* sheetNotice(const QString& text, const QString& icon = {}, QRgb color = 0);
+// A sheet dialog's last row, at the right: "Cancel" (`cancelName`), which
+// rejects, and the default filled button `text` (`name`), returned.
+QPushButton* sheetDialogButtons(QDialog* dialog, QBoxLayout* column, const QString& cancelName, const QString& text,
+                                const QString& name);
 // The notice of a sheet that cannot be typed here, after an amber "info".
 QWidget* sheetWarning(const QString& text);
 // The violet chip of a sheet's bar (a setup waiting to be sent, a group).

@@ -178,15 +178,8 @@ SpecialMaximaDialog::SpecialMaximaDialog(const QList<SpecialColumn>& columns, co
         column->addLayout(line);
         fields_.append(field);
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = sheetButton(QStringLiteral("Cancel"), QStringLiteral("maximaCancel"), ButtonKind::text, {}, this);
-    main_ = sheetButton(QStringLiteral("Change them"), QStringLiteral("maximaOk"), ButtonKind::filled, {}, this);
-    main_->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(main_);
-    column->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    main_ = sheetDialogButtons(this, column, QStringLiteral("maximaCancel"), QStringLiteral("Change them"),
+                               QStringLiteral("maximaOk"));
     connect(main_, &QPushButton::clicked, this, [this] {
         if (SpecialSheetModel::maximaTake(answer())) accept();
     });
