@@ -7,46 +7,21 @@
 // in the same run. The "budget" counter is the frame's share of a 16 ms
 // frame; the goal is under 4 ms, a share of 0.25.
 
+#include "bench/frame_bench.h"
 #include "bench/widgets_bench_main.h"
-#include "quillbrook/ui/fonts.h"
 #include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 #include "quillbrook_desktop/screens/tools/solutions/solutions_paint.h"
 
-#include <QImage>
-#include <QPainter>
-
-#include <chrono>
 #include <functional>
 
 namespace qb {
 
-struct SolutionsFixture {
-    SolutionsFixture() : image(1280, 800, QImage::Format_ARGB32_Premultiplied) { loadFonts(fontsDirBesideProgram()); }
-    QImage image;
-};
-
-std::unique_ptr<SolutionsFixture> fixture;
+std::unique_ptr<bench::FrameImage> fixture;
 
 void runFrames(benchmark::State& state, const std::function<void(QPainter&, const QSizeF&, double)>& paint) {
-    using Clock = std::chrono::steady_clock;
-    QImage& image = fixture->image;
-    const QSizeF size(image.size());
-    Clock::duration spent{};
     double added = 0;
-    for (auto _ : state) {
-        added = added >= 50 ? 0 : added + 0.5;
-        const auto start = Clock::now();
-        image.fill(Qt::white);
-        {
-            QPainter p(&image);
-            paint(p, size, added);
-        }
-        spent += Clock::now() - start;
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    const double msPerFrame = std::chrono::duration<double, std::milli>(spent).count() / double(state.iterations());
-    state.counters["ms"] = msPerFrame;
-    state.counters["budget"] = msPerFrame / 16.0;
+    bench::runFrames(state, fixture->image, [&] { added = added >= 50 ? 0 : added + 0.5; },
+                     [&](QPainter& p, const QSizeF& size) { paint(p, size, added); });
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
