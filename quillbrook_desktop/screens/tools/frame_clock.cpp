@@ -5,6 +5,11 @@ namespace qb {
 FrameClock::FrameClock(std::function<void(qint64)> onFrame)
     : onFrame_(std::move(onFrame)), tickers_(&qtTicker), clock_(&Clock::system()) {}
 
+FrameClock::FrameClock(std::function<void(qint64)> onFrame, TickerFactory tickers, const Clock* clock)
+    : FrameClock(std::move(onFrame)) {
+    setSources(std::move(tickers), clock);
+}
+
 FrameClock::~FrameClock() = default;
 
 void FrameClock::setSources(TickerFactory tickers, const Clock* clock) {

@@ -18,6 +18,8 @@ public:
     static constexpr int kFrameMs = 16;
 
     explicit FrameClock(std::function<void(qint64 elapsedMs)> onFrame);
+    // With its sources given at once (null for the program's own).
+    FrameClock(std::function<void(qint64 elapsedMs)> onFrame, TickerFactory tickers, const Clock* clock);
     ~FrameClock();
 
     // Where frames and time come from; the program's QTimer and the system

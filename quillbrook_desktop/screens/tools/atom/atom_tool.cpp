@@ -87,18 +87,13 @@ AtomTool::AtomTool(std::uint64_t seed, QWidget* parent)
                    {.name = QStringLiteral("isotopes"),
                     .label = QStringLiteral("Isotopes"),
                     .left = [this] { return isotopesLeft(); },
-                    .paint = [this](QPainter& p, const QRectF& r) {
-                        p.save();
-                        p.translate(r.topLeft());
-                        paintIsotopes(p, r.size(), isotopeElement_, isotopes_);
-                        p.restore();
-                    }},
+                    .paint = areaPainter([this](QPainter& p, const QSizeF& size) {
+                        paintIsotopes(p, size, isotopeElement_, isotopes_);
+                    })},
                    practiseMode(*practice_, look, texts)},
          .onModeChanged = [this](const QString&) { markNeedsRebuild(); }},
         this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screen_);
+    fillTool(this, screen_);
 }
 
 AtomTool::~AtomTool() {

@@ -282,9 +282,7 @@ BasicTool::BasicTool(std::uint64_t seed, QWidget* parent) : View(parent), ToolLa
              },
          .switchInList = true},
         this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screen_);
+    fillTool(this, screen_);
     rebuild();
 }
 

@@ -199,9 +199,7 @@ CircuitTool::CircuitTool(Setup setup, QWidget* parent)
              markNeedsRebuild();
          }},
         this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screen_);
+    fillTool(this, screen_);
     rebuild();
 }
 

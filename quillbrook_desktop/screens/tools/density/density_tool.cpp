@@ -66,36 +66,25 @@ DensityTool::DensityTool(std::uint64_t seed, QWidget* parent) : View(parent), To
          .modes = {{.name = kDensity,
                     .label = QStringLiteral("Density"),
                     .left = [this] { return densityLeft(); },
-                    .paint = [this](QPainter& p, const QRectF& r) {
-                        p.save();
-                        p.translate(r.topLeft());
-                        paintTank(p, r.size(), blockBody(), length_, height_);
-                        p.restore();
-                    }},
+                    .paint = areaPainter([this](QPainter& p, const QSizeF& size) {
+                        paintTank(p, size, blockBody(), length_, height_);
+                    })},
                    {.name = kPressure,
                     .label = QStringLiteral("Pressure"),
                     .left = [this] { return pressureLeft(); },
-                    .paint = [this](QPainter& p, const QRectF& r) {
-                        p.save();
-                        p.translate(r.topLeft());
-                        paintDepth(p, r.size(), liquids()[std::size_t(liquid_)], depth_);
-                        p.restore();
-                    }},
+                    .paint = areaPainter([this](QPainter& p, const QSizeF& size) {
+                        paintDepth(p, size, liquids()[std::size_t(liquid_)], depth_);
+                    })},
                    {.name = kUpthrust,
                     .label = QStringLiteral("Upthrust"),
                     .left = [this] { return upthrustLeft(); },
-                    .paint = [this](QPainter& p, const QRectF& r) {
-                        p.save();
-                        p.translate(r.topLeft());
-                        paintBalance(p, r.size(), hungBody());
-                        p.restore();
-                    }},
+                    .paint = areaPainter([this](QPainter& p, const QSizeF& size) {
+                        paintBalance(p, size, hungBody());
+                    })},
                    practiseMode(*practice_, PracticeLook{.texts = texts}, texts)},
          .onModeChanged = [this](const QString&) { changed(); }},
         this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screen_);
+    fillTool(this, screen_);
 }
 
 DensityTool::~DensityTool() { labDetach(); }

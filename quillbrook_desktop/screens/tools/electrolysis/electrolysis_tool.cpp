@@ -57,8 +57,7 @@ QString capitalised(QString s) {
 } // namespace
 
 ElectrolysisTool::ElectrolysisTool(std::uint64_t seed, TickerFactory tickers, const Clock* clock, QWidget* parent)
-    : View(parent), ToolLab(this), frames_([this](qint64 ms) { onFrame(ms); }) {
-    if (tickers || clock) frames_.setSources(std::move(tickers), clock);
+    : View(parent), ToolLab(this), frames_([this](qint64 ms) { onFrame(ms); }, std::move(tickers), clock) {
     PracticeSetup setup{.next = practiceMaker(&ElectroQuestion::random),
                         .check = [](const PracticeQuestion& q, const QString& typed) {
                             return static_cast<const ElectroQuestion&>(q).check(typed);
@@ -93,9 +92,7 @@ ElectrolysisTool::ElectrolysisTool(std::uint64_t seed, TickerFactory tickers, co
                    practiseMode(*practice_, look, texts)},
          .onModeChanged = [this](const QString&) { changed(); }},
         this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screen_);
+    fillTool(this, screen_);
 }
 
 ElectrolysisTool::~ElectrolysisTool() {

@@ -99,14 +99,6 @@ ElectrostaticsTool::ElectrostaticsTool(std::uint64_t seed, QWidget* parent) : Vi
     PracticeTexts texts;
     texts.waiting = QStringLiteral("The working appears here once you have the answer, or ask to be shown.");
     texts.hint = QStringLiteral("Standard form like 8.85e-11 is fine");
-    auto painted = [](auto paint) {
-        return [paint](QPainter& p, const QRectF& r) {
-            p.save();
-            p.translate(r.topLeft());
-            paint(p, r.size());
-            p.restore();
-        };
-    };
     screen_ = new ToolScreen(
         {.title = QStringLiteral("Electrostatics"),
          .subtitle = QStringLiteral("Coulomb's law and field lines, the gold-leaf electroscope, and capacitors"),
@@ -115,27 +107,25 @@ ElectrostaticsTool::ElectrostaticsTool(std::uint64_t seed, QWidget* parent) : Vi
          .modes = {{.name = kCharges,
                     .label = QStringLiteral("Charges"),
                     .left = [this] { return chargesLeft(); },
-                    .paint = painted([this](QPainter& p, const QSizeF& s) { paintCharges(p, s, q1_, q2_, r_, field_); })},
+                    .paint = areaPainter([this](QPainter& p, const QSizeF& s) { paintCharges(p, s, q1_, q2_, r_, field_); })},
                    {.name = kElectroscope,
                     .label = QStringLiteral("Electroscope"),
                     .left = [this] { return scopeLeft(); },
-                    .paint = painted([this](QPainter& p, const QSizeF& s) { paintScope(p, s, scope_); })},
+                    .paint = areaPainter([this](QPainter& p, const QSizeF& s) { paintScope(p, s, scope_); })},
                    {.name = kCapacitors,
                     .label = QStringLiteral("Capacitors"),
                     .left = [this] { return capsLeft(); },
-                    .paint = painted([this](QPainter& p, const QSizeF& s) { paintBank(p, s, bank()); })},
+                    .paint = areaPainter([this](QPainter& p, const QSizeF& s) { paintBank(p, s, bank()); })},
                    {.name = kPlates,
                     .label = QStringLiteral("Plates"),
                     .left = [this] { return platesLeft(); },
-                    .paint = painted([this](QPainter& p, const QSizeF& s) {
+                    .paint = areaPainter([this](QPainter& p, const QSizeF& s) {
                         paintPlates(p, s, area_, gap_, dielectrics()[std::size_t(dielectric_)]);
                     })},
                    practiseMode(*practice_, PracticeLook{.texts = texts}, texts)},
          .onModeChanged = [this](const QString&) { changed(); }},
         this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screen_);
+    fillTool(this, screen_);
 }
 
 ElectrostaticsTool::~ElectrostaticsTool() { labDetach(); }

@@ -86,9 +86,7 @@ EnergyTool::EnergyTool(std::uint64_t seed, QWidget* parent) : View(parent), Tool
                    practiseMode(*practice_, look, look.texts)},
          .onModeChanged = [this](const QString&) { changed(); }},
         this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screen_);
+    fillTool(this, screen_);
 }
 
 EnergyTool::~EnergyTool() { labDetach(); }

@@ -130,9 +130,7 @@ ForcesTool::ForcesTool(ForcesToolSetup setup, QWidget* parent)
                  markNeedsRebuild();
              }},
         this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screen_);
+    fillTool(this, screen_);
 }
 
 ForcesTool::~ForcesTool() {

@@ -52,8 +52,7 @@ QString heldNote(GasLaw law, double volume, double temperature) {
 } // namespace
 
 GasTool::GasTool(std::uint64_t seed, TickerFactory tickers, const Clock* clock, QWidget* parent)
-    : View(parent), ToolLab(this), particles_(startingParticles()), frames_([this](qint64 ms) { onFrame(ms); }) {
-    if (tickers || clock) frames_.setSources(std::move(tickers), clock);
+    : View(parent), ToolLab(this), particles_(startingParticles()), frames_([this](qint64 ms) { onFrame(ms); }, std::move(tickers), clock) {
     practice_ = new PracticeState(
         ownQuestionRules<GasQuestion>({.shortTheirAnswer = true, .questionAnswerReading = false, .workingAfterWrong = false}), seed,
         this);
@@ -73,9 +72,7 @@ GasTool::GasTool(std::uint64_t seed, TickerFactory tickers, const Clock* clock, 
                    practiseMode(*practice_, PracticeLook{.texts = texts}, texts)},
          .onModeChanged = [this](const QString&) { changed(); }},
         this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screen_);
+    fillTool(this, screen_);
 }
 
 GasTool::~GasTool() {

@@ -54,8 +54,7 @@ LabStep waitAfter(LabStep step, qint64 ms) {
 } // namespace
 
 HeatTool::HeatTool(std::uint64_t seed, TickerFactory tickers, const Clock* clock, QWidget* parent)
-    : View(parent), ToolLab(this), frames_([this](qint64 ms) { onFrame(ms); }) {
-    if (tickers || clock) frames_.setSources(std::move(tickers), clock);
+    : View(parent), ToolLab(this), frames_([this](qint64 ms) { onFrame(ms); }, std::move(tickers), clock) {
     practice_ = new PracticeState(
         ownQuestionRules<HeatQuestion>({.shortTheirAnswer = true, .questionAnswerReading = false, .workingAfterWrong = false}),
         seed, this);
@@ -74,9 +73,7 @@ HeatTool::HeatTool(std::uint64_t seed, TickerFactory tickers, const Clock* clock
                    practiseMode(*practice_, PracticeLook{.texts = texts}, texts)},
          .onModeChanged = [this](const QString&) { changed(); }},
         this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screen_);
+    fillTool(this, screen_);
 }
 
 HeatTool::~HeatTool() {

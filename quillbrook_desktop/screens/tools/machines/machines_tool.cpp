@@ -89,9 +89,7 @@ MachinesTool::MachinesTool(MachinesToolSetup setup, QWidget* parent)
                    practiseMode(*practice_, PracticeLook{.texts = texts}, texts)},
          .onModeChanged = [this](const QString&) { markNeedsRebuild(); }},
         this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screen_);
+    fillTool(this, screen_);
 }
 
 MachinesTool::~MachinesTool() {

@@ -94,14 +94,6 @@ MagnetTool::MagnetTool(std::uint64_t seed, QWidget* parent) : View(parent), Tool
     texts.waiting = QStringLiteral("The working appears here once you have the answer, or ask to be shown.");
     texts.waitingChoice = texts.waiting;
     PracticeLook look{.texts = texts, .rightFill = 0xFFDCFCE7, .wrongFill = 0xFFFFE4E6};
-    auto canvas = [](auto paint) {
-        return [paint](QPainter& p, const QRectF& r) {
-            p.save();
-            p.translate(r.topLeft());
-            paint(p, r.size());
-            p.restore();
-        };
-    };
     screen_ = new ToolScreen(
         {.title = QStringLiteral("Electromagnetism"),
          .subtitle = QStringLiteral("Magnetic fields, the force on a current, motors, and transformers"),
@@ -110,23 +102,21 @@ MagnetTool::MagnetTool(std::uint64_t seed, QWidget* parent) : View(parent), Tool
          .modes = {{.name = kFields,
                     .label = QStringLiteral("Fields"),
                     .left = [this] { return fieldsLeft(); },
-                    .paint = canvas([this](QPainter& p, QSizeF size) {
+                    .paint = areaPainter([this](QPainter& p, QSizeF size) {
                         paintFields(p, size, MagneticField(source_, fieldOut_), fieldCache_);
                     })},
                    {.name = kForce,
                     .label = QStringLiteral("Force"),
                     .left = [this] { return forceLeft(); },
-                    .paint = canvas([this](QPainter& p, QSizeF size) { paintForce(p, size, wireOut_, b_, forceCache_); })},
+                    .paint = areaPainter([this](QPainter& p, QSizeF size) { paintForce(p, size, wireOut_, b_, forceCache_); })},
                    {.name = kTransformer,
                     .label = QStringLiteral("Induction"),
                     .left = [this] { return transformerLeft(); },
-                    .paint = canvas([this](QPainter& p, QSizeF size) { paintTransformer(p, size, tf()); })},
+                    .paint = areaPainter([this](QPainter& p, QSizeF size) { paintTransformer(p, size, tf()); })},
                    practiseMode(*practice_, look, texts)},
          .onModeChanged = [this](const QString&) { changed(); }},
         this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screen_);
+    fillTool(this, screen_);
 }
 
 MagnetTool::~MagnetTool() { labDetach(); }

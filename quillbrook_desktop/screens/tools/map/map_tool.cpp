@@ -113,9 +113,7 @@ MapTool::MapTool(std::uint64_t seed, QWidget* parent)
                    practiseMode(*practice_)},
          .onModeChanged = [this](const QString&) { markNeedsRebuild(); }},
         this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screen_);
+    fillTool(this, screen_);
     drawnMode_ = screen_->mode();
     drawn_ = drawing();
 }

@@ -67,12 +67,9 @@ MotionTool::MotionTool(std::uint64_t seed, QWidget* parent)
          .modes = {{.name = kGraph,
                     .label = QStringLiteral("Graph"),
                     .left = [this] { return graphLeft(); },
-                    .paint = [this](QPainter& p, const QRectF& r) {
-                        p.save();
-                        p.translate(r.topLeft());
-                        paintMotion(p, r.size(), journey(), currentTime());
-                        p.restore();
-                    }},
+                    .paint = areaPainter([this](QPainter& p, const QSizeF& size) {
+                        paintMotion(p, size, journey(), currentTime());
+                    })},
                    {.name = kEquations,
                     .label = QStringLiteral("Equations"),
                     .left = [this] { return equationsLeft(); },
@@ -80,9 +77,7 @@ MotionTool::MotionTool(std::uint64_t seed, QWidget* parent)
                    practiseMode(*practice_, PracticeLook{.texts = texts}, texts)},
          .onModeChanged = [this](const QString&) { changed(); }},
         this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screen_);
+    fillTool(this, screen_);
 }
 
 MotionTool::~MotionTool() {

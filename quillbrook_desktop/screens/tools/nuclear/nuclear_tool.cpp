@@ -93,8 +93,7 @@ double expectedLeft(double t) { return Sample::kCount / std::pow(2.0, t); }
 } // namespace
 
 NuclearTool::NuclearTool(std::uint64_t seed, TickerFactory tickers, const Clock* clock, QWidget* parent)
-    : View(parent), ToolLab(this), frames_([this](qint64 ms) { onFrame(ms); }) {
-    if (tickers || clock) frames_.setSources(std::move(tickers), clock);
+    : View(parent), ToolLab(this), frames_([this](qint64 ms) { onFrame(ms); }, std::move(tickers), clock) {
     practice_ = new PracticeState(
         ownQuestionRules<NuclearQuestion>({.shortTheirAnswer = true, .questionAnswerReading = false, .workingAfterWrong = false}),
         seed, this);
@@ -122,9 +121,7 @@ NuclearTool::NuclearTool(std::uint64_t seed, TickerFactory tickers, const Clock*
                  markNeedsRebuild();
              }},
         this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screen_);
+    fillTool(this, screen_);
 }
 
 NuclearTool::~NuclearTool() {

@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/screens/tools/optics/optics_paint.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/plot.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/tool_frame.h"
@@ -78,9 +79,7 @@ OpticsTool::OpticsTool(QWidget* parent) : View(parent), ToolLab(this) {
     row->addWidget(new Panel(diagram_, QMargins(12, 12, 12, 12)), 1);
     frame_ = new ToolFrame(QStringLiteral("Optics: rays and lenses"), QStringLiteral("Move the object and watch the image form"),
                            QColor::fromRgba(colours::tool), QStringLiteral("flare"), body, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame_);
+    fillTool(this, frame_);
     rebuild();
 }
 

@@ -72,8 +72,7 @@ QString carbonText(int n) { return n == 0 ? QStringLiteral("none") : QStringLite
 } // namespace
 
 OrganicTool::OrganicTool(std::uint64_t seed, TickerFactory tickers, const Clock* clock, QWidget* parent)
-    : View(parent), ToolLab(this), frames_([this](qint64 ms) { onFrame(ms); }) {
-    if (tickers || clock) frames_.setSources(std::move(tickers), clock);
+    : View(parent), ToolLab(this), frames_([this](qint64 ms) { onFrame(ms); }, std::move(tickers), clock) {
     PracticeSetup setup{.form = PracticeForm::ChoiceOnly,
                         .next = practiceMaker(&OrganicQuestion::random),
                         .workingAfterPick = true};
@@ -101,9 +100,7 @@ OrganicTool::OrganicTool(std::uint64_t seed, TickerFactory tickers, const Clock*
                  changed();
              }},
         this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screen_);
+    fillTool(this, screen_);
 }
 
 OrganicTool::~OrganicTool() {

@@ -37,6 +37,12 @@ ToolCanvas::Painter areaPainter(std::function<void(QPainter&, const QSizeF&)> pa
     };
 }
 
+void fillTool(QWidget* tool, QWidget* content) {
+    auto* layout = new QVBoxLayout(tool);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+}
+
 namespace {
 QScrollArea* scrollColumn(const QList<QWidget*>& items, QWidget* head) {
     auto* area = new QScrollArea();
@@ -99,9 +105,7 @@ ToolScreen::ToolScreen(ToolScreenSetup setup, QWidget* parent) : QWidget(parent)
     row_->addWidget(panel_, 1);
 
     frame_ = new ToolFrame(setup_.title, setup_.subtitle, setup_.colour, setup_.icon, body, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame_);
+    fillTool(this, frame_);
 
     showMode();
 }

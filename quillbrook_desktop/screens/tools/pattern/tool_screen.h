@@ -43,6 +43,10 @@ private:
 // given size: the painter is moved to the area's top-left corner around it.
 ToolCanvas::Painter areaPainter(std::function<void(QPainter&, const QSizeF&)> paint);
 
+// Lays `content` (a tool's ToolScreen or ToolFrame) over the whole of `tool`,
+// without margins.
+void fillTool(QWidget* tool, QWidget* content);
+
 // One page of a tool.
 struct ToolMode {
     QString name;   // the "mode" option's value

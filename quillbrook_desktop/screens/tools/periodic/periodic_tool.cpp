@@ -2,6 +2,7 @@
 
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/tool_frame.h"
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
@@ -304,9 +305,7 @@ PeriodicTool::PeriodicTool(QWidget* parent)
 
     frame_ = new ToolFrame(QStringLiteral("Periodic table"), QStringLiteral("Every element: mass, group, configuration and valency"),
                            QColor::fromRgba(0xFF0891B2), QStringLiteral("grid_view"), body);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame_);
+    fillTool(this, frame_);
     frame_->body()->installEventFilter(this);
     detail_->show(shown(), colours(shown()));
 }

@@ -57,9 +57,7 @@ ProjectileTool::ProjectileTool(QWidget* parent)
     frame_ = new ToolFrame(QStringLiteral("Projectile motion"),
                            QStringLiteral("Set the speed, angle and height; launch, and read the motion"),
                            QColor::fromRgba(kTool), QStringLiteral("sports_baseball"), body, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame_);
+    fillTool(this, frame_);
     rebuild();
 }
 
@@ -154,12 +152,9 @@ QWidget* ProjectileTool::leftColumn() {
 }
 
 QWidget* ProjectileTool::rightColumn() {
-    canvas_ = new ToolCanvas([this](QPainter& p, const QRectF& r) {
-        p.save();
-        p.translate(r.topLeft());
-        paintFlight(p, r.size(), flight_, kept_, momentTime(), partner());
-        p.restore();
-    });
+    canvas_ = new ToolCanvas(areaPainter([this](QPainter& p, const QSizeF& size) {
+        paintFlight(p, size, flight_, kept_, momentTime(), partner());
+    }));
     auto* field = new Panel(canvas_);
 
     momentRow_ = new SliderRow({.label = QStringLiteral("Moment"), .value = c_, .min = 0, .max = 1,

@@ -2,6 +2,7 @@
 
 #include "quillbrook_desktop/screens/tools/demo_step.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/qualitative/qa_paint.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
@@ -126,9 +127,7 @@ QualitativeTool::QualitativeTool(std::uint64_t seed, QWidget* parent) : View(par
     auto* frame = new ToolFrame(QStringLiteral("Qualitative analysis"),
                                 QStringLiteral("Test salt X, record each observation and inference, then name the ions"), shade(kTool),
                                 QStringLiteral("science"), body);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame);
+    fillTool(this, frame);
     rebuild();
 }
 

@@ -73,8 +73,7 @@ QString gasLabel(double time) { return QStringLiteral("Gas after ") + f(time, 0)
 } // namespace
 
 RatesTool::RatesTool(std::uint64_t seed, TickerFactory tickers, const Clock* clock, QWidget* parent)
-    : View(parent), ToolLab(this), frames_([this](qint64 ms) { onFrame(ms); }) {
-    if (tickers || clock) frames_.setSources(std::move(tickers), clock);
+    : View(parent), ToolLab(this), frames_([this](qint64 ms) { onFrame(ms); }, std::move(tickers), clock) {
     PracticeSetup setup = ownQuestionRules<RateQuestion>(
         {.shortTheirAnswer = true, .questionAnswerReading = false, .workingAfterWrong = false, .openOptions = true});
     // A pick is judged as the option it is; a typed text never answers a choice.
@@ -117,9 +116,7 @@ RatesTool::RatesTool(std::uint64_t seed, TickerFactory tickers, const Clock* clo
                  changed();
              }},
         this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screen_);
+    fillTool(this, screen_);
 }
 
 RatesTool::~RatesTool() {

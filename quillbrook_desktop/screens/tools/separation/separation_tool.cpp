@@ -88,9 +88,7 @@ SeparationTool::SeparationTool(std::uint64_t seed, QWidget* parent) : View(paren
                    practiseMode(*practice_, look, texts)},
          .onModeChanged = [this](const QString&) { changed(); }},
         this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screen_);
+    fillTool(this, screen_);
     shape_ = shapeKey();
 }
 

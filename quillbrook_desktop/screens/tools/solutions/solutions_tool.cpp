@@ -109,9 +109,7 @@ SolutionsTool::SolutionsTool(std::uint64_t seed, QWidget* parent) : View(parent)
                    practiseMode(*practice_, look, texts)},
          .onModeChanged = [this](const QString&) { changed(); }},
         this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screen_);
+    fillTool(this, screen_);
 }
 
 SolutionsTool::~SolutionsTool() { labDetach(); }

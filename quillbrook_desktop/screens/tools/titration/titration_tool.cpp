@@ -109,9 +109,7 @@ TitrationTool::TitrationTool(std::uint64_t seed, TickerFactory tickers, const Cl
              },
          .switchInList = true},
         this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screen_);
+    fillTool(this, screen_);
 }
 
 TitrationTool::~TitrationTool() {

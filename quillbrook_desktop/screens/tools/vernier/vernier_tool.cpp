@@ -214,13 +214,10 @@ VernierTool::VernierTool(std::uint64_t seed, QWidget* parent) : View(parent), To
     row->addWidget(fixedScrollColumn(column, kColumnWidth));
 
     // The drawing, in the panel the lab points at as "scales".
-    canvas_ = new ToolCanvas([this](QPainter& p, const QRectF& r) {
-        p.save();
-        p.translate(r.topLeft());
-        if (micrometer_) paintMicrometer(p, r.size(), gauge(), shown_);
-        else paintVernier(p, r.size(), gauge(), shown_);
-        p.restore();
-    });
+    canvas_ = new ToolCanvas(areaPainter([this](QPainter& p, const QSizeF& size) {
+        if (micrometer_) paintMicrometer(p, size, gauge(), shown_);
+        else paintVernier(p, size, gauge(), shown_);
+    }));
     scales_ = new Panel(canvas_);
     scales_->setObjectName(QStringLiteral("scales"));
     row->addWidget(scales_, 1);
@@ -228,9 +225,7 @@ VernierTool::VernierTool(std::uint64_t seed, QWidget* parent) : View(parent), To
     frame_ = new ToolFrame(QStringLiteral("Vernier and micrometer"),
                            QStringLiteral("Read the scales, then check yourself, as in the practical"), colour,
                            QStringLiteral("straighten"), body, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame_);
+    fillTool(this, frame_);
     rebuild();
 }
 

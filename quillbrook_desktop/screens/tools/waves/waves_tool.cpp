@@ -95,8 +95,7 @@ LabStep step(const char* say, std::vector<std::pair<const char*, Json>> set, con
 } // namespace
 
 WavesTool::WavesTool(std::uint64_t seed, TickerFactory tickers, const Clock* clock, QWidget* parent)
-    : View(parent), ToolLab(this), frames_([this](qint64 ms) { onFrame(ms); }) {
-    if (tickers || clock) frames_.setSources(std::move(tickers), clock);
+    : View(parent), ToolLab(this), frames_([this](qint64 ms) { onFrame(ms); }, std::move(tickers), clock) {
     practice_ = new PracticeState(
         ownQuestionRules<WaveQuestion>({.shortTheirAnswer = true, .questionAnswerReading = false, .workingAfterWrong = false}),
         seed, this);
@@ -116,9 +115,7 @@ WavesTool::WavesTool(std::uint64_t seed, TickerFactory tickers, const Clock* clo
                    practiseMode(*practice_, PracticeLook{.texts = texts}, texts)},
          .onModeChanged = [this](const QString&) { changed(); }},
         this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screen_);
+    fillTool(this, screen_);
 }
 
 WavesTool::~WavesTool() {
