@@ -1,8 +1,10 @@
 #pragma once
 
 #include "quillbrook/core/json.h"
+#include "quillbrook_desktop/screens/tools/frame_clock.h"
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
+#include "quillbrook_desktop/screens/tools/tool_widgets.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "testkit/desktop_motion.h"
 #include "testkit/fake_clock.h"
@@ -40,6 +42,25 @@ struct ToolSceneParts {
     void play(const LabStep& step) {
         harness().play({step});
         settle();
+    }
+    // A lab control's whole state (id, label, value ...); null when the tool
+    // has no such control.
+    Json controlState(const char* id) const {
+        const Json state = harness().tool()->labState();
+        for (const Json& c : state["controls"])
+            if (c["id"] == id) return c;
+        return nullptr;
+    }
+    // A lab control's value; null when the tool has no such control.
+    Json controlValue(const char* id) const {
+        const Json c = controlState(id);
+        return c.is_null() ? Json() : c["value"];
+    }
+    // The tool's slider row with this label; null when there is none.
+    SliderRow* row(const QString& label) const {
+        for (auto* r : harness().view()->template findChildren<SliderRow*>())
+            if (r->setup().label == label) return r;
+        return nullptr;
     }
     // The tool's first button with this text; null when there is none.
     QPushButton* button(const QString& text) const {
@@ -87,6 +108,12 @@ struct FramedToolScene : ToolSceneParts<FramedToolScene<Tool>> {
 
     Tool& tool() const { return *static_cast<Tool*>(harness.view()); }
     using ToolSceneParts<FramedToolScene<Tool>>::settle;
+    // Moves the fake clock on by ms and lets the frame ticker fire once.
+    void frame(qint64 ms) {
+        clock.advance(ms);
+        tickers.fire(FrameClock::kFrameMs);
+        settle();
+    }
     // Hands the tool preferences with animations on or off.
     void provideMotion(MotionPrefs& prefs) {
         PrefsScope::provide(&harness.window(), prefs.get());

@@ -24,12 +24,6 @@ struct ElectrolysisScene : test::FramedToolScene<ElectrolysisTool> {
         : FramedToolScene(QStringLiteral("electrolysis"), QStringLiteral("Electrolysis"), [seed] { return new ElectrolysisTool(seed); }) {}
     PracticePanel* panel() const { return harness.view()->findChild<PracticePanel*>(); }
     PracticeWorking* working() const { return harness.view()->findChild<PracticeWorking*>(); }
-    Json control(const char* id) const {
-        const Json state = harness.tool()->labState();
-        for (const Json& c : state["controls"])
-            if (c["id"] == id) return c["value"];
-        return nullptr;
-    }
 };
 
 TEST(ElectrolysisTool, LabStateOfEachModeMatchesTheGoldenFile) {
@@ -40,10 +34,10 @@ TEST(ElectrolysisTool, LabStateOfEachModeMatchesTheGoldenFile) {
 
 TEST(ElectrolysisTool, OpensOnAcidifiedWaterAndCopperAtTwoAmps) {
     ElectrolysisScene s;
-    EXPECT_EQ(s.control("mode"), "cells");
-    EXPECT_EQ(s.control("electrolyte"), "acid_water");
-    EXPECT_EQ(s.control("current_on"), true);
-    EXPECT_EQ(s.control("metal"), "copper");
+    EXPECT_EQ(s.controlValue("mode"), "cells");
+    EXPECT_EQ(s.controlValue("electrolyte"), "acid_water");
+    EXPECT_EQ(s.controlValue("current_on"), true);
+    EXPECT_EQ(s.controlValue("metal"), "copper");
     EXPECT_EQ(s.text("cathode"), u8("hydrogen gas: 4H⁺ + 4e⁻ → 2H₂"));
     EXPECT_EQ(s.text("anode"), u8("oxygen gas: 4OH⁻ → 2H₂O + O₂ + 4e⁻"));
     s.set("mode", "faraday");
@@ -62,7 +56,7 @@ TEST(ElectrolysisTool, LabValuesAreSnappedClampedOrRefused) {
     s.set("current", 0.3);
     EXPECT_EQ(t.current(), 0.5);
     EXPECT_TRUE(s.set("metal", "silver"));
-    EXPECT_EQ(s.control("metal"), "silver");
+    EXPECT_EQ(s.controlValue("metal"), "silver");
     EXPECT_EQ(s.text("mass"), QStringLiteral("4.03 g")) << "0.5 A for 120 minutes";
     const Json state = s.harness.tool()->labState();
     for (const Json& r : state["readings"])
@@ -74,7 +68,7 @@ TEST(ElectrolysisTool, LabValuesAreSnappedClampedOrRefused) {
     EXPECT_FALSE(s.set("mode", "lab"));
     EXPECT_EQ(t.cellIndex(), 0);
     EXPECT_TRUE(s.set("electrolyte", "Molten lead(II) bromide")) << "an option's label is accepted too";
-    EXPECT_EQ(s.control("electrolyte"), "lead_bromide");
+    EXPECT_EQ(s.controlValue("electrolyte"), "lead_bromide");
     // A slider's change rounds to its steps.
     t.setCurrent(2.3);
     t.setMinutes(17.4);

@@ -23,19 +23,9 @@ namespace {
 struct GasScene : test::FramedToolScene<GasTool> {
     explicit GasScene(std::uint64_t seed = 5)
         : FramedToolScene(QStringLiteral("gas"), QStringLiteral("Gas laws"), [seed] { return new GasTool(seed); }) {}
-    bool press(const char* id) {
-        const bool done = harness.tool()->labPress(QString::fromUtf8(id));
-        settle();
-        return done;
-    }
     void frame(qint64 ms) {
         clock.advance(ms);
         tickers.fire(FrameClock::kFrameMs);
-    }
-    SliderRow* row(const QString& label) const {
-        for (auto* r : harness.view()->findChildren<SliderRow*>())
-            if (r->setup().label == label) return r;
-        return nullptr;
     }
 };
 

@@ -22,28 +22,6 @@ const QString kMinus = QString(QChar(0x2212));
 struct HeatScene : test::FramedToolScene<HeatTool> {
     explicit HeatScene(std::uint64_t seed = 5)
         : FramedToolScene(QStringLiteral("heat"), QStringLiteral("Heat lab"), [seed] { return new HeatTool(seed); }) {}
-    bool press(const char* id) {
-        const bool done = harness.tool()->labPress(QString::fromUtf8(id));
-        settle();
-        return done;
-    }
-    // Moves the fake clock on by ms and lets the frame ticker fire once.
-    void frame(qint64 ms) {
-        clock.advance(ms);
-        tickers.fire(FrameClock::kFrameMs);
-        settle();
-    }
-    Json control(const char* id) const {
-        const Json state = harness.tool()->labState();
-        for (const Json& c : state["controls"])
-            if (c["id"] == id) return c;
-        return nullptr;
-    }
-    SliderRow* row(const QString& label) const {
-        for (auto* r : harness.view()->findChildren<SliderRow*>())
-            if (r->setup().label == label) return r;
-        return nullptr;
-    }
 };
 
 TEST(HeatTool, LabStateOfEachModeMatchesTheGoldenFile) {
@@ -61,7 +39,7 @@ TEST(HeatTool, OpeningReadingsAndTheStages) {
         QStringLiteral("The ice warms to 0 \u00B0C: mc\u0394\u03B8 = 0.5 \u00D7 2100 \u00D7 20 = 21,000 J; The ice melts")));
     EXPECT_TRUE(s.text("stages").endsWith(QStringLiteral("The steam warms to 120 \u00B0C: mc\u0394\u03B8 = 0.5 \u00D7 2000 \u00D7 20 = 20,000 J")));
     EXPECT_EQ(s.text("settle"), QStringLiteral("24.8 \u00B0C"));
-    EXPECT_EQ(s.control("heat")["label"], "Heat it");
+    EXPECT_EQ(s.controlState("heat")["label"], "Heat it");
 
     // From 0 °C to 100 °C: melting, warming and boiling only.
     s.set("start", 0);
@@ -84,7 +62,7 @@ TEST(HeatTool, TheHeatingRunsTenSecondsAndStopsWhereItIsTold) {
 
     EXPECT_TRUE(s.press("heat"));
     EXPECT_TRUE(t.heating());
-    EXPECT_EQ(s.control("heat")["label"], "Pause");
+    EXPECT_EQ(s.controlState("heat")["label"], "Pause");
     const int rebuilds = t.rebuildCount();
     s.frame(4000);
     EXPECT_NEAR(t.supplied(), 0.4, 1e-9);
@@ -96,14 +74,14 @@ TEST(HeatTool, TheHeatingRunsTenSecondsAndStopsWhereItIsTold) {
     s.frame(16);
     EXPECT_EQ(t.supplied(), 1);
     EXPECT_FALSE(t.heating()) << "a full heating takes 10 s";
-    EXPECT_EQ(s.control("heat")["label"], "Heat it");
+    EXPECT_EQ(s.controlState("heat")["label"], "Heat it");
     EXPECT_EQ(s.text("time"), QStringLiteral("775 s"));
 
     // Half way by the lab: stopped, and the last half runs in 5 s.
     s.set("heat_supplied", 50);
     EXPECT_FALSE(t.heating());
     EXPECT_DOUBLE_EQ(t.supplied(), 0.5);
-    EXPECT_EQ(s.control("heat")["label"], "Carry on heating");
+    EXPECT_EQ(s.controlState("heat")["label"], "Carry on heating");
     s.press("heat");
     s.frame(2000);
     EXPECT_NEAR(t.supplied(), 0.7, 1e-9);
@@ -128,12 +106,12 @@ TEST(HeatTool, TheHeatingRunsTenSecondsAndStopsWhereItIsTold) {
     s.set("mode", "curve");
     s.press("heat");
     EXPECT_FALSE(t.heating()) << "paused";
-    EXPECT_EQ(s.control("heat")["label"], "Carry on heating");
+    EXPECT_EQ(s.controlState("heat")["label"], "Carry on heating");
     s.press("heat");
     s.set("start", -10);
     EXPECT_FALSE(t.heating());
     EXPECT_EQ(t.supplied(), 0);
-    EXPECT_EQ(s.control("heat")["label"], "Heat it");
+    EXPECT_EQ(s.controlState("heat")["label"], "Heat it");
 }
 
 TEST(HeatTool, WithoutMotionTheHeatingEndsAtOnce) {
@@ -162,9 +140,9 @@ TEST(HeatTool, LabControlsReadAndSetAsTheyShould) {
     HeatScene s;
     s.tool().setSupplied(0.334);
     s.settle();
-    EXPECT_EQ(s.control("heat_supplied")["value"], 33);
+    EXPECT_EQ(s.controlState("heat_supplied")["value"], 33);
     s.set("heat_supplied", 100);
-    EXPECT_EQ(s.control("heat_supplied")["value"], 100);
+    EXPECT_EQ(s.controlState("heat_supplied")["value"], 100);
     s.set("ice_mass", 1);
     EXPECT_EQ(s.tool().supplied(), 0) << "the mass rewinds the heating";
 

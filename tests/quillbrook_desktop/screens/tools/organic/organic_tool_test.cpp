@@ -22,12 +22,6 @@ struct OrganicScene : test::FramedToolScene<OrganicTool> {
     explicit OrganicScene(std::uint64_t seed = 7)
         : FramedToolScene(QStringLiteral("organic"), QStringLiteral("Organic chemistry"), [seed] { return new OrganicTool(seed); }) {}
     PracticePanel* panel() const { return harness.view()->findChild<PracticePanel*>(); }
-    Json control(const char* id) const {
-        const Json state = harness.tool()->labState();
-        for (const Json& c : state["controls"])
-            if (c["id"] == id) return c["value"];
-        return nullptr;
-    }
 };
 
 TEST(OrganicTool, LabStateOfEachModeMatchesTheGoldenFile) {
@@ -39,10 +33,10 @@ TEST(OrganicTool, LabStateOfEachModeMatchesTheGoldenFile) {
 TEST(OrganicTool, OpensOn2MethylbutaneAndKeepsTheSettingsInRange) {
     OrganicScene s;
     OrganicTool& t = s.tool();
-    EXPECT_EQ(s.control("mode"), "build");
-    EXPECT_EQ(s.control("methyl1"), 2);
-    EXPECT_EQ(s.control("methyl2"), 0);
-    EXPECT_EQ(s.control("position"), 1);
+    EXPECT_EQ(s.controlValue("mode"), "build");
+    EXPECT_EQ(s.controlValue("methyl1"), 2);
+    EXPECT_EQ(s.controlValue("methyl2"), 0);
+    EXPECT_EQ(s.controlValue("position"), 1);
     EXPECT_EQ(s.text("name"), QStringLiteral("2-methylbutane; numbered from the left-hand end as drawn"));
     EXPECT_EQ(s.text("formulas"), u8("molecular C₅H₁₂, condensed CH₃CH(CH₃)CH₂CH₃"));
     EXPECT_EQ(s.text("series_info"), u8("Alkanes: general formula CnH2n+2, functional group only C–C single bonds"));

@@ -30,11 +30,6 @@ struct ProjectileScene : test::FramedToolScene<ProjectileTool> {
         EXPECT_TRUE(harness.tool()->labPress(QString::fromUtf8(id)));
         settle();
     }
-    void frame(qint64 ms) {
-        clock.advance(ms);
-        tickers.fire(FrameClock::kFrameMs);
-        settle();
-    }
     std::size_t readingCount() const {
         const Json state = harness.tool()->labState();
         return state["readings"].size();

@@ -24,17 +24,6 @@ const QString kMinus = QString(QChar(0x2212));
 struct RatesScene : test::FramedToolScene<RatesTool> {
     explicit RatesScene(std::uint64_t seed = 5)
         : FramedToolScene(QStringLiteral("rates"), QStringLiteral("Rates and equilibrium"), [seed] { return new RatesTool(seed); }) {}
-    bool press(const char* id) {
-        const bool done = harness.tool()->labPress(QString::fromUtf8(id));
-        settle();
-        return done;
-    }
-    // Moves the fake clock on and fires one frame.
-    void frame(qint64 ms) {
-        clock.advance(ms);
-        tickers.fire(FrameClock::kFrameMs);
-        settle();
-    }
     QString controlLabel(const char* id) const {
         const Json state = harness.tool()->labState();
         for (const Json& c : state["controls"])

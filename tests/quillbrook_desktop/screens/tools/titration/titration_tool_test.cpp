@@ -34,11 +34,6 @@ Titration experiment(int reaction, int endPoint, double given) {
 struct TitrationScene : test::FramedToolScene<TitrationTool> {
     explicit TitrationScene(std::uint64_t seed = 3)
         : FramedToolScene(QStringLiteral("titration"), QStringLiteral("Titration lab"), [seed] { return new TitrationTool(seed); }) {}
-    bool press(const char* id) {
-        const bool done = harness.tool()->labPress(QString::fromUtf8(id));
-        settle();
-        return done;
-    }
     // Fills the burette and records its true reading.
     void fillAndRead() {
         press("fill");

@@ -19,11 +19,6 @@ namespace {
 struct WavesScene : test::FramedToolScene<WavesTool> {
     explicit WavesScene(std::uint64_t seed = 5)
         : FramedToolScene(QStringLiteral("waves"), QStringLiteral("Waves and sound"), [seed] { return new WavesTool(seed); }) {}
-    bool press(const char* id) {
-        const bool done = harness.tool()->labPress(QString::fromUtf8(id));
-        settle();
-        return done;
-    }
     QAbstractButton* button(const QString& text) const {
         for (auto* b : harness.view()->findChildren<QAbstractButton*>())
             if (b->text() == text) return b;
