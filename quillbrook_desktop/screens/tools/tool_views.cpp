@@ -18,9 +18,12 @@
 #include "quillbrook_desktop/screens/tools/magnet/magnet_tool.h"
 #include "quillbrook_desktop/screens/tools/energy/energy_paint.h"
 #include "quillbrook_desktop/screens/tools/energy/energy_tool.h"
+#include "quillbrook_desktop/screens/tools/evolution/evolution_paint.h"
+#include "quillbrook_desktop/screens/tools/evolution/evolution_tool.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_art.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_tool.h"
 #include "quillbrook_desktop/screens/tools/gas/gas_paint.h"
+#include "quillbrook_desktop/screens/tools/genetics/genetics_tool.h"
 #include "quillbrook_desktop/screens/tools/gas/gas_tool.h"
 #include "quillbrook_desktop/screens/tools/heat/heat_paint.h"
 #include "quillbrook_desktop/screens/tools/heat/heat_tool.h"
@@ -92,6 +95,8 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("separation"), [] { return new separation::SeparationTool; }, &separation::drawSeparationTile},
         {QStringLiteral("solutions"), [] { return new solutions::SolutionsTool; }, &solutions::drawSolutionsTile},
         {QStringLiteral("energy"), [] { return new energy::EnergyTool; }, &energy::drawEnergyTile},
+        {QStringLiteral("evolution"), [] { return new evolution::EvolutionTool; }, &evolution::drawEvolutionTile},
+        {QStringLiteral("genetics"), [] { return new genetics::GeneticsTool; }, &genetics::drawGeneticsTile},
     };
     return views;
 }

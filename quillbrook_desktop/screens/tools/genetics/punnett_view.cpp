@@ -18,9 +18,9 @@ namespace {
 constexpr QRgb kInk = 0xFF0E1233;
 constexpr QRgb kLine = 0xFFE3E7F7;
 constexpr QRgb kHeadFill = 0xFFF7F8FD;
-constexpr QRgb kBody = 0xFF3B4170;
+constexpr QRgb kPhenotypeInk = 0xFF3B4170;
 
-QColor argb(QRgb c) { return QColor::fromRgba(c); }
+QColor colourOf(QRgb c) { return QColor::fromRgba(c); }
 
 QFont alleleFont(double size, int weight) {
     TextStyle style;
@@ -52,7 +52,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(strokePaint(argb(kLine), 2));
+        p.setPen(strokePaint(colourOf(kLine), 2));
         p.setBrush(Qt::white);
         p.drawEllipse(QRectF(1, 1, 44, 44));
         paintAllelesCentred(p, QRectF(0, 0, 46, 46), {allele_}, 17, 700);
@@ -71,7 +71,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(strokePaint(argb(kLine), 1));
+        p.setPen(strokePaint(colourOf(kLine), 1));
         p.setBrush(fill_);
         p.drawRoundedRect(QRectF(0.5, 0.5, 13, 13), 4, 4);
     }
@@ -84,7 +84,7 @@ private:
 
 QColor phenotypeFill(int position) {
     static constexpr std::array<QRgb, 6> fills{0xFFDCFCE7, 0xFFFEF3C7, 0xFFDBEAFE, 0xFFFCE7F3, 0xFFEDE9FE, 0xFFFFE4E6};
-    return argb(fills[std::size_t(((position % 6) + 6) % 6)]);
+    return colourOf(fills[std::size_t(((position % 6) + 6) % 6)]);
 }
 
 std::vector<AlleleRun> alleleRuns(const QStringList& alleles) {
@@ -117,7 +117,7 @@ void paintAlleles(QPainter& p, const QPointF& topLeft, const QStringList& allele
     const double baseline = topLeft.y() + base.ascent();
     double x = topLeft.x();
     p.save();
-    p.setPen(argb(kInk));
+    p.setPen(colourOf(kInk));
     for (const AlleleRun& run : alleleRuns(alleles)) {
         p.setFont(run.raised ? smallFont : baseFont);
         p.drawText(QPointF(x, run.raised ? baseline - 0.42 * size : baseline), run.text);
@@ -189,14 +189,14 @@ void PunnettTable::paintEvent(QPaintEvent*) {
     const std::array<QString, 2> cols{cross_.parent2.first, cross_.parent2.second};
     const std::array<QString, 2> rows{cross_.parent1.first, cross_.parent1.second};
     for (int i = 0; i < 2; ++i) {
-        p.fillRect(cell(i + 1, 0), argb(kHeadFill));
+        p.fillRect(cell(i + 1, 0), colourOf(kHeadFill));
         paintAllelesCentred(p, cell(i + 1, 0), {cols[std::size_t(i)]}, 18, 700);
-        p.fillRect(cell(0, i + 1), argb(kHeadFill));
+        p.fillRect(cell(0, i + 1), colourOf(kHeadFill));
         paintAllelesCentred(p, cell(0, i + 1), {rows[std::size_t(i)]}, 18, 700);
     }
     // The four cells: the genotype, 2 px, its phenotype.
     const auto square = cross_.square();
-    TextStyle phenotypeStyle = Qb::small(argb(kBody)).withSize(11.5);
+    TextStyle phenotypeStyle = Qb::small(colourOf(kPhenotypeInk)).withSize(11.5);
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c) {
             const QRectF box = cell(c + 1, r + 1);
@@ -211,17 +211,17 @@ void PunnettTable::paintEvent(QPaintEvent*) {
             const double top = box.center().y() - total / 2;
             paintAllelesCentred(p, QRectF(box.left(), top, box.width(), base.height()), allelesOf(g), 20, 700);
             p.setFont(font);
-            p.setPen(argb(kBody));
+            p.setPen(colourOf(kPhenotypeInk));
             p.drawText(QRectF(textBox.left(), top + base.height() + 2, textBox.width(), wrapped.height()),
                        Qt::AlignHCenter | Qt::TextWordWrap, cross_.phenotype(g));
         }
     // The lines around and between the cells.
-    p.setPen(strokePaint(argb(kLine), 1.5));
+    p.setPen(strokePaint(colourOf(kLine), 1.5));
     p.setBrush(Qt::NoBrush);
     for (int i = 1; i < 3; ++i) p.drawLine(QPointF(i * kColumn, 0), QPointF(i * kColumn, height()));
     for (const double y : {double(kHead), double(kHead + kCell)}) p.drawLine(QPointF(0, y), QPointF(width(), y));
     p.restore();
-    p.setPen(strokePaint(argb(kLine), 1.5));
+    p.setPen(strokePaint(colourOf(kLine), 1.5));
     p.drawRoundedRect(whole, 12, 12);
 }
 
@@ -231,7 +231,7 @@ PunnettView::PunnettView(const Cross& cross, QWidget* parent) : QWidget(parent),
     column->setSpacing(0);
     const bool sexLinked = cross.kind == CrossKind::sexLinked;
 
-    const auto parent = [&](const QString& label, const Genotype& g) {
+    const auto parentColumn = [&](const QString& label, const Genotype& g) {
         auto* box = new QWidget;
         auto* col = new QVBoxLayout(box);
         col->setContentsMargins(0, 0, 0, 0);
@@ -239,7 +239,7 @@ PunnettView::PunnettView(const Cross& cross, QWidget* parent) : QWidget(parent),
         col->addWidget(new StyledLabel(label, Qb::small()), 0, Qt::AlignHCenter);
         col->addSpacing(4);
         col->addWidget(new AlleleText(allelesOf(g), 26, 700), 0, Qt::AlignHCenter);
-        col->addWidget(new StyledLabel(cross.phenotype(g), Qb::small(argb(kBody))), 0, Qt::AlignHCenter);
+        col->addWidget(new StyledLabel(cross.phenotype(g), Qb::small(colourOf(kPhenotypeInk))), 0, Qt::AlignHCenter);
         return box;
     };
     auto* parents = new QWidget;
@@ -247,11 +247,11 @@ PunnettView::PunnettView(const Cross& cross, QWidget* parent) : QWidget(parent),
     parentsRow->setContentsMargins(0, 0, 0, 0);
     parentsRow->setSpacing(0);
     parentsRow->addStretch();
-    parentsRow->addWidget(parent(sexLinked ? QStringLiteral("Mother") : QStringLiteral("Parent 1"), cross.parent1));
+    parentsRow->addWidget(parentColumn(sexLinked ? QStringLiteral("Mother") : QStringLiteral("Parent 1"), cross.parent1));
     parentsRow->addSpacing(28);
-    parentsRow->addWidget(new StyledLabel(QStringLiteral("×"), Qb::text(argb(0xFF5F6690)).withSize(28)));
+    parentsRow->addWidget(new StyledLabel(QStringLiteral("×"), Qb::text(colourOf(0xFF5F6690)).withSize(28)));
     parentsRow->addSpacing(28);
-    parentsRow->addWidget(parent(sexLinked ? QStringLiteral("Father") : QStringLiteral("Parent 2"), cross.parent2));
+    parentsRow->addWidget(parentColumn(sexLinked ? QStringLiteral("Father") : QStringLiteral("Parent 2"), cross.parent2));
     parentsRow->addStretch();
     column->addWidget(parents);
 
@@ -289,7 +289,7 @@ PunnettView::PunnettView(const Cross& cross, QWidget* parent) : QWidget(parent),
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
         row->addWidget(new Swatch(fill));
-        row->addWidget(new StyledLabel(name, Qb::small(argb(kBody)).withSize(12.5).withHeight(1.4)));
+        row->addWidget(new StyledLabel(name, Qb::small(colourOf(kPhenotypeInk)).withSize(12.5).withHeight(1.4)));
         wrap->addWidget(entry);
     }
     column->addWidget(centred(key));
