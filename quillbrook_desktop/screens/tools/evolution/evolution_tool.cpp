@@ -5,6 +5,7 @@
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
+#include "quillbrook_desktop/screens/tools/pattern/column_text.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
@@ -38,18 +39,6 @@ constexpr QRgb kInk = 0xFF0E1233;
 constexpr QRgb kBody = 0xFF3B4170;
 
 QColor argb(QRgb c) { return QColor::fromRgba(c); }
-
-StyledLabel* wrapping(const QString& text, const TextStyle& style) {
-    auto* label = new StyledLabel(text, style);
-    label->setWordWrap(true);
-    return label;
-}
-
-QPushButton* button(const QString& text, ButtonKind kind) {
-    auto* b = new QPushButton(text);
-    setButtonKind(b, kind);
-    return b;
-}
 
 QString barkText(bool sooty) {
     return sooty ? QStringLiteral("On sooty bark the pale moths stand out: birds take half of them each generation, and only one in "
@@ -94,8 +83,8 @@ QWidget* stepCard(int number, const TitledText& step, bool red) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     row->addWidget(new StepNumber(number), 0, Qt::AlignTop);
-    row->addWidget(stackedColumn({{0, wrapping(step.title, Qb::text(argb(kInk)).withSize(17).withWeight(800))},
-                                  {2, wrapping(step.text, Qb::text(argb(kBody)).withSize(14).withHeight(1.45))}}),
+    row->addWidget(stackedColumn({{0, wrappedText(step.title, Qb::text(argb(kInk)).withSize(17).withWeight(800))},
+                                  {2, wrappedText(step.text, Qb::text(argb(kBody)).withSize(14).withHeight(1.45))}}),
                    1);
     return new Panel(content, QMargins(14, 14, 14, 14), argb(red ? 0xFFFFF1F2 : 0xFFF7FEE7), argb(red ? 0xFFFECDD3 : 0xFFD9F99D),
                      12);
@@ -182,7 +171,7 @@ QList<QWidget*> EvolutionTool::variationLeft() {
     return {stackedColumn(
         {{0, choiceSection(QStringLiteral("A CLASS OF 40: THE TRAIT"), chips)},
          {2, new Panel(kindTile_)},
-         {10, wrapping(QStringLiteral("Continuous variation: any value in a range (height, mass, hand span, skin colour); its chart "
+         {10, wrappedText(QStringLiteral("Continuous variation: any value in a range (height, mass, hand span, skin colour); its chart "
                                       "is a histogram shaped like a hill, most near the middle. Discontinuous variation: a few "
                                       "clear groups with nothing between (blood group, tongue rolling, sex); its chart is a bar "
                                       "chart."),
@@ -195,9 +184,9 @@ QList<QWidget*> EvolutionTool::selectionLeft() {
                                 sectionChip(kSootyChip, world_.sooty, [this] { setSooty(true); })};
     auto* buttons = new QWidget;
     auto* wrap = new WrapLayout(8, 6, buttons);
-    auto* next = button(QStringLiteral("Next generation"), ButtonKind::filled);
-    auto* ten = button(QStringLiteral("Ten generations"), ButtonKind::outlined);
-    auto* again = button(QStringLiteral("Start again"), ButtonKind::text);
+    auto* next = kindButton(QStringLiteral("Next generation"), ButtonKind::filled);
+    auto* ten = kindButton(QStringLiteral("Ten generations"), ButtonKind::outlined);
+    auto* again = kindButton(QStringLiteral("Start again"), ButtonKind::text);
     connect(next, &QPushButton::clicked, this, [this] { nextGeneration(); });
     connect(ten, &QPushButton::clicked, this, [this] { tenGenerations(); });
     connect(again, &QPushButton::clicked, this, [this] { startAgain(); });
@@ -206,14 +195,14 @@ QList<QWidget*> EvolutionTool::selectionLeft() {
     wrap->addWidget(again);
     darkTile_ = new ResultTile(QStringLiteral("Dark moths"), {}, std::nullopt, argb(kTool));
     generationTile_ = new ResultTile(QStringLiteral("Generation"), {}, std::nullopt, argb(kInk));
-    auto* line = wrapping({}, Qb::small(argb(kBody)));
+    auto* line = wrappedText({}, Qb::small(argb(kBody)));
     barkLine_ = line;
     fill();
     return {stackedColumn(
         {{0, choiceSection(QStringLiteral("THE BARK"), chips)},
          {0, buttons},
          {10, new Panel(stackedColumn({{0, tilesRow({darkTile_, generationTile_})}, {0, dividerBand()}, {0, line}}))},
-         {10, wrapping(QStringLiteral("The colour is inherited. Nothing makes a moth change colour: the hidden variety simply "
+         {10, wrappedText(QStringLiteral("The colour is inherited. Nothing makes a moth change colour: the hidden variety simply "
                                       "survives to breed more often. In England, dark moths spread as factories blackened the "
                                       "trees in the 1800s, and became rare again after the air was cleaned."),
                        Qb::small())}})};

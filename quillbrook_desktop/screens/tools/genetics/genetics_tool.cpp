@@ -1,10 +1,10 @@
 #include "quillbrook_desktop/screens/tools/genetics/genetics_tool.h"
 
-#include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/screens/tools/demo_step.h"
 #include "quillbrook_desktop/screens/tools/genetics/punnett_view.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
+#include "quillbrook_desktop/screens/tools/pattern/column_text.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
@@ -35,12 +35,6 @@ const QString kWaiting = QStringLiteral("not shown until they answer");
 
 QColor argb(QRgb c) { return QColor::fromRgba(c); }
 
-StyledLabel* wrapping(const QString& text, const TextStyle& style) {
-    auto* label = new StyledLabel(text, style);
-    label->setWordWrap(true);
-    return label;
-}
-
 QVBoxLayout* bareColumn(QWidget* box) {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -56,13 +50,6 @@ void clearBox(QVBoxLayout* box) {
         }
         delete item;
     }
-}
-
-QPushButton* button(const QString& text, ButtonKind kind, const QString& icon = {}, QColor iconColour = {}) {
-    auto* b = new QPushButton(text);
-    setButtonKind(b, kind);
-    if (!icon.isEmpty()) b->setIcon(glyphIcon(icon, iconColour, 18));
-    return b;
 }
 
 QString tallyLine(const Tally& tally) {
@@ -291,7 +278,7 @@ void GeneticsTool::fill() {
                 punnett_ = new PunnettView(*shown);
                 rightBox_->addWidget(punnett_);
             } else {
-                auto* waiting = wrapping(QStringLiteral("Answer the question: the cross that explains it appears here."),
+                auto* waiting = wrappedText(QStringLiteral("Answer the question: the cross that explains it appears here."),
                                          Qb::text());
                 waiting->setAlignment(Qt::AlignCenter);
                 rightBox_->addStretch();
@@ -331,24 +318,24 @@ void GeneticsTool::fillParents() {
     const auto second = Cross::genotypes(kind_, trait(), true);
     auto* content = new QWidget;
     auto* column = bareColumn(content);
-    column->addWidget(wrapping(ruleNote(kind_, trait()), Qb::small()));
+    column->addWidget(wrappedText(ruleNote(kind_, trait()), Qb::small()));
     column->addWidget(picker(sexLinked ? QStringLiteral("Mother") : QStringLiteral("Parent 1"), first,
                              int(std::find(first.begin(), first.end(), picked.parent1) - first.begin()), true));
     column->addWidget(picker(sexLinked ? QStringLiteral("Father") : QStringLiteral("Parent 2"), second,
                              int(std::find(second.begin(), second.end(), picked.parent2) - second.begin()), false));
     if (selfed_) {
         column->addSpacing(10);
-        column->addWidget(wrapping(QStringLiteral("F") + QString::number(generation_) + QStringLiteral(": two F") +
+        column->addWidget(wrappedText(QStringLiteral("F") + QString::number(generation_) + QStringLiteral(": two F") +
                                        QString::number(generation_ - 1) + QStringLiteral(" offspring (") + Cross::text(*selfed_) +
                                        QStringLiteral(") crossed together."),
                                    Qb::small().withWeight(600)));
-        auto* back = button(QStringLiteral("Back to the parents"), ButtonKind::text);
+        auto* back = kindButton(QStringLiteral("Back to the parents"), ButtonKind::text);
         connect(back, &QPushButton::clicked, this, [this] { backToParents(); });
         column->addWidget(back, 0, Qt::AlignLeft);
     }
     if (f2Offered()) {
         column->addSpacing(10);
-        auto* f2 = button(QStringLiteral("Cross two F1 offspring: the F2"), ButtonKind::outlined, QStringLiteral("call_split"),
+        auto* f2 = kindButton(QStringLiteral("Cross two F1 offspring: the F2"), ButtonKind::outlined, QStringLiteral("call_split"),
                           argb(kTool));
         connect(f2, &QPushButton::clicked, this, [this] { takeF2(); });
         column->addWidget(f2, 0, Qt::AlignLeft);
@@ -366,7 +353,7 @@ void GeneticsTool::fillCard() {
     const GeneticsQuestion& q = question();
     auto* content = new QWidget;
     auto* column = bareColumn(content);
-    column->addWidget(wrapping(q.text, Qb::text()));
+    column->addWidget(wrappedText(q.text, Qb::text()));
     column->addSpacing(12);
     for (const QString& choice : q.choices) {
         auto* option = new PracticeOption(choice);
@@ -380,12 +367,12 @@ void GeneticsTool::fillCard() {
     }
     if (picked_) {
         const bool right = *picked_ == q.answer;
-        auto* verdictLine = wrapping(verdict(), Qb::text(argb(right ? practice_colours::green : practice_colours::red)).withWeight(700));
+        auto* verdictLine = wrappedText(verdict(), Qb::text(argb(right ? practice_colours::green : practice_colours::red)).withWeight(700));
         verdictLine->setObjectName(QStringLiteral("verdict"));
         column->addWidget(verdictLine);
         column->addSpacing(6);
     }
-    auto* another = button(QStringLiteral("Another question"), ButtonKind::filled, QStringLiteral("refresh"), Qt::white);
+    auto* another = kindButton(QStringLiteral("Another question"), ButtonKind::filled, QStringLiteral("refresh"), Qt::white);
     connect(another, &QPushButton::clicked, this, [this] { anotherQuestion(); });
     column->addWidget(another, 0, Qt::AlignLeft);
     questionCard_ = new Panel(content);
@@ -409,12 +396,12 @@ QWidget* GeneticsTool::ratiosPanel(const Cross& c) {
     column->addWidget(new WorkingLine(QStringLiteral("Phenotypes"),
                                       tallyLine(phenotypes) + QStringLiteral(": ratio ") + Cross::ratio(counts(phenotypes)), true));
     for (const auto& [name, count] : phenotypes)
-        column->addWidget(wrapping(name + QStringLiteral(": ") + Cross::fraction(count) + QStringLiteral(" (") +
+        column->addWidget(wrappedText(name + QStringLiteral(": ") + Cross::fraction(count) + QStringLiteral(" (") +
                                        QString::number(count * 25) + QStringLiteral("%) of the offspring"),
                                    Qb::small(argb(kBody)).withSize(12.5).withHeight(1.4)));
     if (c.kind == CrossKind::sexLinked) {
         column->addSpacing(4);
-        column->addWidget(wrapping(sonsAndDaughters(c), Qb::small()));
+        column->addWidget(wrappedText(sonsAndDaughters(c), Qb::small()));
     }
     auto* panel = new Panel(content);
     ratiosPanel_ = panel;
