@@ -303,8 +303,7 @@ void GeneticsTool::fillParents() {
         auto* chips = new QWidget;
         auto* wrap = new WrapLayout(6, 6, chips);
         for (std::size_t i = 0; i < list.size(); ++i) {
-            auto* chip = new ChoiceChip(Cross::text(list[i]));
-            chip->setCheckable(true);
+            auto* chip = new AlleleChip(list[i]);
             chip->setChecked(!selfed_ && int(i) == selected);
             chip->setEnabled(!selfed_);
             chip->setToolTip(shown.phenotype(list[i]));

@@ -148,6 +148,26 @@ void AlleleText::paintEvent(QPaintEvent*) {
     paintAllelesCentred(p, QRectF(rect()), alleles_, size_, weight_);
 }
 
+AlleleChip::AlleleChip(const Genotype& genotype, QWidget* parent)
+    : ChoiceChip(QString(), parent), alleles_(allelesOf(genotype)) {
+    setAccessibleName(Cross::text(genotype));
+}
+
+QSize AlleleChip::sizeHint() const {
+    const double check = isChecked() && showsCheck() ? 24 : 0;
+    const double height = QFontMetricsF(alleleFont(14, 600)).height();
+    return {int(std::ceil(allelesWidth(alleles_, 14, 600) + check + 28)), int(std::ceil(std::max(32.0, height + 12)))};
+}
+
+void AlleleChip::paintEvent(QPaintEvent* event) {
+    ChoiceChip::paintEvent(event);
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const double x = 14 + (isChecked() && showsCheck() ? 22 : 0);
+    const double height = QFontMetricsF(alleleFont(14, 600)).height();
+    paintAlleles(p, QPointF(x, (this->height() - height) / 2), alleles_, 14, 600);
+}
+
 PunnettTable::PunnettTable(const Cross& cross, QWidget* parent) : QWidget(parent), cross_(cross) {
     setFixedSize(sizeHint());
 }

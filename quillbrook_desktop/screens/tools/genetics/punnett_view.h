@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quillbrook_desktop/screens/tools/genetics/genetics_model.h"
+#include "quillbrook_desktop/widgets/choice_chip.h"
 
 #include <QColor>
 #include <QRectF>
@@ -47,6 +48,22 @@ private:
     QStringList alleles_;
     double size_;
     int weight_;
+};
+
+// A parent's chip: the chips' look, its label the genotype's alleles as
+// AlleleText writes them (14 px, weight 600).
+class AlleleChip : public ChoiceChip {
+    Q_OBJECT
+public:
+    explicit AlleleChip(const Genotype& genotype, QWidget* parent = nullptr);
+    const QStringList& alleles() const { return alleles_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QStringList alleles_;
 };
 
 // The square's table: the corner and parent 2's gametes across the top,

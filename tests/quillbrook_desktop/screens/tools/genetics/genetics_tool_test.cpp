@@ -103,6 +103,15 @@ TEST(GeneticsTool, KindsOpenOnTheirTellingCrosses) {
     EXPECT_EQ(s.controlState("parent1")["label"], "Mother (a genotype)");
     EXPECT_EQ(s.controlState("parent2")["label"], "Father (a genotype)");
     EXPECT_TRUE(s.columnTexts().contains(QStringLiteral("Mother")));
+    // The chips write the alleles with raised letters and name the phenotype.
+    const auto chips = s.parentChips();
+    ASSERT_EQ(chips.size(), 5);
+    auto* carrier = qobject_cast<AlleleChip*>(chips[1]);
+    ASSERT_NE(carrier, nullptr);
+    EXPECT_EQ(carrier->alleles(), (QStringList{"XN", "Xn"}));
+    EXPECT_TRUE(carrier->isChecked());
+    EXPECT_EQ(carrier->toolTip(), QStringLiteral("carrier female (normal vision)"));
+    EXPECT_EQ(chips[4]->toolTip(), QStringLiteral("colour-blind male"));
     EXPECT_EQ(s.tool().punnettView()->table()->cellFill(0, 0), phenotypeFill(0));
 
     s.set("kind", "blood");
