@@ -6,7 +6,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
 #include "quillbrook_desktop/screens/tools/tool_views.h"
-#include "testkit/checking_paint_device.h"
+#include "testkit/paint_counts.h"
 
 #include <QImage>
 #include <QPainter>
@@ -120,20 +120,6 @@ TEST(EvolutionTool, TheoriesAndTheDrawingCache) {
     EXPECT_EQ(s.tool().chartRenders(), renders + 1);
 }
 
-struct Counts {
-    int shapes, texts, notFinite;
-};
-
-template <typename Paint>
-Counts paintCounts(const QSizeF& size, Paint paint) {
-    test::CheckingPaintDevice device;
-    {
-        QPainter p(&device);
-        paint(p, size);
-    }
-    return {device.engine.shapes, device.engine.texts, device.engine.notFinite};
-}
-
 TEST(EvolutionPainters, ChartScalesAndBars) {
     std::vector<int> tops;
     for (const ClassTrait& t : classTraits()) tops.push_back(chartTop(t));
@@ -182,11 +168,11 @@ TEST(EvolutionPainters, TinyAreasDrawNothingAndLargeOnesDraw) {
     };
     for (std::size_t i = 0; i < painters.size(); ++i) {
         for (const QSizeF size : {QSizeF(0, 0), QSizeF(1, 1)}) {
-            const Counts c = paintCounts(size, painters[i]);
+            const test::PaintCounts c = test::paintCounts(size, painters[i]);
             EXPECT_EQ(c.shapes + c.texts, 0) << i;
         }
-        EXPECT_EQ(paintCounts(QSizeF(60, 40), painters[i]).notFinite, 0) << i;
-        const Counts big = paintCounts(QSizeF(1280, 800), painters[i]);
+        EXPECT_EQ(test::paintCounts(QSizeF(60, 40), painters[i]).notFinite, 0) << i;
+        const test::PaintCounts big = test::paintCounts(QSizeF(1280, 800), painters[i]);
         EXPECT_EQ(big.notFinite, 0) << i;
         EXPECT_GT(big.shapes + big.texts, 0) << i;
     }

@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/screens/tools/tool_views.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/choice_chip.h"
+#include "testkit/paint_counts.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -294,6 +295,27 @@ TEST(AlleleText, RaisesTheLetterOfAnXAllele) {
                 break;
             }
     EXPECT_LT(top, xTop + 4) << "the n stands at the X's top, not on its baseline";
+}
+
+TEST(GeneticsPainters, StayFiniteAtEverySizeAndDrawAtFullSize) {
+    const std::vector<std::function<void(QPainter&, const QSizeF&)>> painters{
+        [](QPainter& p, const QSizeF& size) {
+            paintAllelesCentred(p, QRectF(QPointF(0, 0), size), {QStringLiteral("XN"), QStringLiteral("Y")}, 26, 700);
+        },
+        [](QPainter& p, const QSizeF& size) { ToolArt(QStringLiteral("genetics")).paint(p, size); },
+    };
+    for (std::size_t i = 0; i < painters.size(); ++i) {
+        for (const QSizeF size : {QSizeF(0, 0), QSizeF(1, 1), QSizeF(60, 40)})
+            EXPECT_EQ(test::paintCounts(size, painters[i]).notFinite, 0) << i;
+        const test::PaintCounts big = test::paintCounts(QSizeF(1280, 800), painters[i]);
+        EXPECT_EQ(big.notFinite, 0) << i;
+        EXPECT_GT(big.shapes + big.texts, 0) << i;
+    }
+    // The table paints its cells at full size.
+    PunnettTable table(Cross{CrossKind::blood, &traits()[0], {"A", "O"}, {"B", "O"}});
+    const QImage image = table.grab().toImage();
+    EXPECT_EQ(image.pixelColor(118 + 10, 46 + 10).rgb(), phenotypeFill(0).rgb());
+    EXPECT_EQ(image.pixelColor(2 * 118 + 10, 46 + 78 + 10).rgb(), phenotypeFill(3).rgb());
 }
 
 TEST(GeneticsTile, IsRegisteredWithTheCatalogue) {
