@@ -2,7 +2,13 @@
 
 #include "quillbrook_desktop/theme/palette.h"
 
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+
 #include <QChildEvent>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
@@ -24,18 +30,93 @@ QList<CardFace*>& withPictures() {
     return faces;
 }
 
+// Fills `n` 32-bit pixels with one value. Where the C library's wide
+// characters are 32 bits its wmemset is that, with the widest stores the
+// processor has (a plain loop is built for the oldest processors).
+void fill32(quint32* at, quint32 value, qsizetype n) {
+    if constexpr (sizeof(wchar_t) == sizeof(quint32)) {
+        wchar_t wide;
+        std::memcpy(&wide, &value, sizeof value);
+        std::wmemset(reinterpret_cast<wchar_t*>(at), wide, size_t(n));
+    } else {
+        std::fill_n(at, n, value);
+    }
+}
+
 } // namespace
 
 void FaceCheckBox::paintOn(QPainter& painter) const {
-    // As the box paints itself, onto the face's painter.
     QStyleOptionButton option;
     initStyleOption(&option);
-    painter.save();
-    painter.setFont(font());
-    painter.setPen(palette().color(foregroundRole()));
-    painter.setBrush(palette().brush(backgroundRole()));
-    style()->drawControl(QStyle::CE_CheckBox, &option, &painter, this);
-    painter.restore();
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : devicePixelRatioF();
+    const LookKey key{int(option.state), option.rect.size(), dpr, palette().cacheKey(), style(), font(), option.text, option.icon.cacheKey()};
+    auto it = std::find_if(looks_.begin(), looks_.end(), [&](const auto& look) { return look.first == key; });
+    if (it == looks_.end()) {
+        // As the box paints itself, onto a clear picture of its size.
+        QPixmap look((QSizeF(option.rect.size()) * dpr).toSize());
+        look.setDevicePixelRatio(dpr);
+        look.fill(Qt::transparent);
+        QPainter p(&look);
+        p.setFont(font());
+        p.setPen(palette().color(foregroundRole()));
+        p.setBrush(palette().brush(backgroundRole()));
+        style()->drawControl(QStyle::CE_CheckBox, &option, &p, this);
+        p.end();
+        looks_.prepend({key, std::move(look)});
+        if (looks_.size() > kLooks) looks_.removeLast();
+    } else {
+        looks_.move(it - looks_.begin(), 0);
+    }
+    painter.drawPixmap(option.rect.topLeft(), looks_.first().second);
+}
+
+PictureRuns::PictureRuns(const QImage& picture) {
+    if (picture.depth() != 32 || picture.isNull()) return;
+    image_ = picture;
+    // Shorter stretches of one colour are copied with their neighbours: a
+    // run costs a call of its own.
+    constexpr int kLeast = 24;
+    const int width = image_.width();
+    rows_.reserve(image_.height() + 1);
+    for (int y = 0; y < image_.height(); ++y) {
+        rows_.append(int(runs_.size()));
+        const auto* px = reinterpret_cast<const quint32*>(image_.constScanLine(y));
+        int copyFrom = 0;
+        for (int x = 0; x < width;) {
+            int end = x + 1;
+            while (end < width && px[end] == px[x]) ++end;
+            if (end - x >= kLeast) {
+                if (copyFrom < x) runs_.append({copyFrom, x, 0, false});
+                runs_.append({x, end, px[x], true});
+                copyFrom = end;
+            }
+            x = end;
+        }
+        if (copyFrom < width) runs_.append({copyFrom, width, 0, false});
+    }
+    rows_.append(int(runs_.size()));
+}
+
+bool PictureRuns::drawInto(QImage& target, const QPoint& to, const QRect& area) const {
+    if (image_.isNull() || target.format() != image_.format() || !target.isDetached()) return false;
+    // Only what lies inside both images.
+    QRect from = area & image_.rect();
+    from &= target.rect().translated(-to);
+    if (from.isEmpty()) return true;
+    const qsizetype stride = target.bytesPerLine();
+    uchar* bits = target.bits();
+    for (int y = from.top(); y <= from.bottom(); ++y) {
+        const auto* src = reinterpret_cast<const quint32*>(image_.constScanLine(y));
+        auto* dst = reinterpret_cast<quint32*>(bits + (y + to.y()) * stride) + to.x();
+        for (int i = rows_[y], last = rows_[y + 1]; i < last; ++i) {
+            const Run& run = runs_[i];
+            const int a = std::max(run.from, from.left()), b = std::min(run.to, from.right() + 1);
+            if (a >= b) continue;
+            if (run.fill) fill32(dst + a, run.colour, b - a);
+            else std::memcpy(dst + a, src + a, size_t(b - a) * sizeof(quint32));
+        }
+    }
+    return true;
 }
 
 CardFace::CardFace(QWidget* card, QWidget* panel, const QList<FaceCheckBox*>& live)
@@ -149,6 +230,8 @@ QList<QRect> CardFace::liveRects() const {
 void CardFace::drop() {
     face_ = QPixmap();
     dimmed_ = QPixmap();
+    faceRuns_ = {};
+    dimmedRuns_ = {};
     withPictures().removeOne(this);
 }
 
@@ -172,6 +255,8 @@ void CardFace::draw() {
     drawing_ = false;
     face_ = std::move(picture);
     dimmed_ = QPixmap();
+    faceRuns_ = {};
+    dimmedRuns_ = {};
     remember();
 }
 
@@ -196,16 +281,21 @@ void CardFace::paintEvent(QPaintEvent* event) {
         // A settled veil: the dimmed picture is made once.
         dimmed_ = face_.copy();
         QPainter(&dimmed_).fillRect(QRectF(QPointF(), QSizeF(size())), veilColour(shown_));
+        dimmedRuns_ = {};
         dimmedAt_ = shown_;
         remember();
     }
-    const QPixmap& picture = settled && shown_ > 0 ? dimmed_ : face_;
+    const bool dim = settled && shown_ > 0;
+    const QPixmap& picture = dim ? dimmed_ : face_;
+    PictureRuns& runs = dim ? dimmedRuns_ : faceRuns_;
     QPainter p(this);
     // Rect by rect: a copy within one rectangle is far cheaper than drawing
     // through the clip of the whole masked region.
     for (const QRect& r : event->region()) {
-        p.setClipRect(r);
-        p.drawPixmap(QPointF(r.topLeft()), picture, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+        if (!drawDirect(p, picture, runs, r)) {
+            p.setClipRect(r);
+            p.drawPixmap(QPointF(r.topLeft()), picture, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+        }
         if (!settled && shown_ > 0) p.fillRect(r, veilColour(shown_));
         // The live controls, each on the undimmed panel and under a veil of
         // its own.
@@ -222,6 +312,22 @@ void CardFace::paintEvent(QPaintEvent* event) {
             if (shown_ > 0) p.fillRect(part, veilColour(shown_));
         }
     }
+}
+
+// The window's backing store is a raster image: unscaled, the picture's
+// runs are written into it, inside the rect being painted (the painter's
+// clip is that region, so nothing outside it is touched).
+bool CardFace::drawDirect(QPainter& painter, const QPixmap& picture, PictureRuns& runs, const QRect& rect) {
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || picture.devicePixelRatio() != 1) return false;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image) return false;
+    const QTransform at = painter.deviceTransform();
+    if (at.type() > QTransform::TxTranslate || at.dx() != std::round(at.dx()) || at.dy() != std::round(at.dy())) return false;
+    if (runs.isNull()) runs = PictureRuns(picture.toImage());
+    auto* target = static_cast<QImage*>(device);
+    if (target->devicePixelRatio() != 1) return false;
+    return runs.drawInto(*target, QPoint(int(at.dx()), int(at.dy())), rect);
 }
 
 } // namespace qb

@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QCheckBox>
+#include <QFont>
+#include <QImage>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -11,11 +13,55 @@ namespace qb {
 
 
 // A tick box drawn by the card's face (it is under the face, which paints it
-// as the box would).
+// as the box would). Its looks are kept as small pictures, one for each
+// state it was drawn in: a tick repaints the face, and the style drawing the
+// box anew each time cost more than the rest of that repaint bar the copy.
 class FaceCheckBox : public QCheckBox {
 public:
     using QCheckBox::QCheckBox;
     void paintOn(QPainter& painter) const;
+
+private:
+    // What the box's look depends on.
+    struct LookKey {
+        int state = 0;
+        QSize size;
+        qreal dpr = 1;
+        qint64 palette = 0;
+        const void* style = nullptr;
+        QFont font;
+        QString text;
+        qint64 icon = 0;
+        bool operator==(const LookKey&) const = default;
+    };
+    static constexpr int kLooks = 4;
+    mutable QList<std::pair<LookKey, QPixmap>> looks_; // the last used first
+};
+
+// An opaque picture read as rows of runs: stretches of one colour, filled,
+// and the rest, copied. Copying a card's picture into the window was most
+// of a tick's repaint, and most of a card is blank: a fill writes without
+// reading the picture.
+class PictureRuns {
+public:
+    PictureRuns() = default;
+    // `picture` in a 32-bit format; empty otherwise.
+    explicit PictureRuns(const QImage& picture);
+    bool isNull() const { return image_.isNull(); }
+    const QImage& image() const { return image_; }
+    // Draws the picture's `area` (its pixels) at `to` in `target`, of the
+    // same format; false, having drawn nothing, when it cannot.
+    bool drawInto(QImage& target, const QPoint& to, const QRect& area) const;
+
+private:
+    struct Run {
+        int from, to; // [from, to) along the row
+        quint32 colour;
+        bool fill;
+    };
+    QImage image_;
+    QList<int> rows_; // where each row's runs start in runs_, and the end
+    QList<Run> runs_;
 };
 
 // A review card drawn from a picture of itself. Ticking a card dims all of
@@ -68,12 +114,17 @@ private:
     void remember();
     qint64 bytes() const;
     void draw();
+    // Draws `picture` over `rect` straight into the window's raster image
+    // when the painter paints there unscaled; false when it does not.
+    bool drawDirect(QPainter& painter, const QPixmap& picture, PictureRuns& runs, const QRect& rect);
 
     QWidget* card_;
     QWidget* panel_;
     QList<QPointer<FaceCheckBox>> live_;
     QPixmap face_;
     QPixmap dimmed_;
+    PictureRuns faceRuns_;
+    PictureRuns dimmedRuns_;
     double dimmedAt_ = -1;
     bool drawing_ = false;
     double shown_ = 0;

@@ -699,8 +699,13 @@ void QuestionImportPage::updateFooter() {
     if (text != add_->text()) {
         add_->setText(text);
         // The button holds its size: a count of the same width (a tick)
-        // then lays nothing out again.
-        if (const QSize hint = add_->sizeHint(); add_->minimumSize() != hint || add_->maximumSize() != hint) add_->setFixedSize(hint);
+        // then lays nothing out again. Its size for a text is kept, as
+        // measuring the text again cost as much as the rest of a tick's
+        // own work.
+        if (add_->font() != addHints_.font || add_->style() != addHints_.style) addHints_ = {add_->font(), add_->style(), {}};
+        auto hint = addHints_.sizes.constFind(text);
+        if (hint == addHints_.sizes.cend()) hint = addHints_.sizes.insert(text, add_->sizeHint());
+        if (add_->minimumSize() != *hint || add_->maximumSize() != *hint) add_->setFixedSize(*hint);
     }
     add_->setEnabled(kept > 0 && !busy_);
     aside_->setEnabled(!busy_);

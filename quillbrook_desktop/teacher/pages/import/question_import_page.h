@@ -6,6 +6,8 @@
 #include "quillbrook_desktop/teacher/pages/import/word_clipboard.h"
 #include "quillbrook_desktop/teacher/question_imports.h"
 
+#include <QFont>
+#include <QHash>
 #include <QMap>
 #include <QPointer>
 #include <QSet>
@@ -22,6 +24,7 @@ class QCheckBox;
 class QComboBox;
 class QProgressBar;
 class QPushButton;
+class QStyle;
 class QVBoxLayout;
 
 namespace qb {
@@ -164,6 +167,12 @@ private:
     QWidget* footer_ = nullptr;
     QPushButton* add_ = nullptr;
     QPushButton* aside_ = nullptr;
+    // The add button's size for each text it showed, in its font and style.
+    struct {
+        QFont font;
+        const QStyle* style = nullptr;
+        QHash<QString, QSize> sizes;
+    } addHints_;
 };
 
 } // namespace qb
