@@ -82,17 +82,22 @@ PictureRuns::PictureRuns(const QImage& picture) {
         rows_.append(int(runs_.size()));
         const auto* px = reinterpret_cast<const quint32*>(image_.constScanLine(y));
         int copyFrom = 0;
+        const auto copy = [&](int to) {
+            if (copyFrom >= to) return;
+            runs_.append({copyFrom, to, quint32(pixels_.size()), false});
+            pixels_.insert(pixels_.end(), px + copyFrom, px + to);
+        };
         for (int x = 0; x < width;) {
             int end = x + 1;
             while (end < width && px[end] == px[x]) ++end;
             if (end - x >= kLeast) {
-                if (copyFrom < x) runs_.append({copyFrom, x, 0, false});
+                copy(x);
                 runs_.append({x, end, px[x], true});
                 copyFrom = end;
             }
             x = end;
         }
-        if (copyFrom < width) runs_.append({copyFrom, width, 0, false});
+        copy(width);
     }
     rows_.append(int(runs_.size()));
 }
@@ -106,14 +111,13 @@ bool PictureRuns::drawInto(QImage& target, const QPoint& to, const QRect& area) 
     const qsizetype stride = target.bytesPerLine();
     uchar* bits = target.bits();
     for (int y = from.top(); y <= from.bottom(); ++y) {
-        const auto* src = reinterpret_cast<const quint32*>(image_.constScanLine(y));
         auto* dst = reinterpret_cast<quint32*>(bits + (y + to.y()) * stride) + to.x();
         for (int i = rows_[y], last = rows_[y + 1]; i < last; ++i) {
             const Run& run = runs_[i];
             const int a = std::max(run.from, from.left()), b = std::min(run.to, from.right() + 1);
             if (a >= b) continue;
-            if (run.fill) fill32(dst + a, run.colour, b - a);
-            else std::memcpy(dst + a, src + a, size_t(b - a) * sizeof(quint32));
+            if (run.fill) fill32(dst + a, run.value, b - a);
+            else std::memcpy(dst + a, pixels_.data() + run.value + (a - run.from), size_t(b - a) * sizeof(quint32));
         }
     }
     return true;

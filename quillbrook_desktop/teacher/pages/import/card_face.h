@@ -9,6 +9,8 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <vector>
+
 namespace qb {
 
 
@@ -41,7 +43,7 @@ private:
 // An opaque picture read as rows of runs: stretches of one colour, filled,
 // and the rest, copied. Copying a card's picture into the window was most
 // of a tick's repaint, and most of a card is blank: a fill writes without
-// reading the picture.
+// reading anything.
 class PictureRuns {
 public:
     PictureRuns() = default;
@@ -55,13 +57,17 @@ public:
 
 private:
     struct Run {
-        int from, to; // [from, to) along the row
-        quint32 colour;
+        int from, to;  // [from, to) along the row
+        quint32 value; // a fill's colour, or where a copy's pixels start in pixels_
         bool fill;
     };
     QImage image_;
     QList<int> rows_; // where each row's runs start in runs_, and the end
     QList<Run> runs_;
+    // The copied stretches' pixels one after another: a few per cent of the
+    // picture, so they stay in the processor's cache between ticks where
+    // the picture's rows would not.
+    std::vector<quint32> pixels_;
 };
 
 // A review card drawn from a picture of itself. Ticking a card dims all of
