@@ -207,7 +207,11 @@ bool CardFace::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusIn:
         case QEvent::FocusOut:
         case QEvent::EnabledChange:
-            if (auto* w = static_cast<QWidget*>(watched); w->focusPolicy() != Qt::NoFocus && !isLive(w)) invalidate();
+            if (auto* w = static_cast<QWidget*>(watched); w->focusPolicy() == Qt::NoFocus) break;
+            else if (!isLive(w)) invalidate();
+            // A live control's own repaint is hidden under the face: the
+            // face repaints it there, once the event has changed its look.
+            else update(QRect(w->mapTo(card_, QPoint()), w->size()));
             break;
         case QEvent::ChildAdded:
             if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType()) {

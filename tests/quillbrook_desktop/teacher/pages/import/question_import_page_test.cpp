@@ -32,6 +32,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -384,6 +385,12 @@ TEST_F(ImportPageTest, TheScreenFollowsTicksAnswersAndButtonsOfAPicturedCard) {
     page->keep(1, true);
     EXPECT_TRUE(shows(green));
     EXPECT_TRUE(waitUntil([&] { return onScreen(box, box->rect()) == ticked; }));
+    // Pressed, the box looks so; let go outside it, it looks as before.
+    QTest::mousePress(box, Qt::LeftButton, {}, box->rect().center());
+    EXPECT_TRUE(waitUntil([&] { return onScreen(box, box->rect()) != ticked; })) << "no pressed look";
+    QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(-20, -20));
+    EXPECT_TRUE(waitUntil([&] { return onScreen(box, box->rect()) == ticked; }));
+    EXPECT_TRUE(box->isChecked());
     page->choose(1, std::nullopt); // the file's answer, B, again
     EXPECT_TRUE(shows(white));
 
