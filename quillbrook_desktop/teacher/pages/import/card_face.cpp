@@ -72,15 +72,16 @@ void FaceCheckBox::paintOn(QPainter& painter) const {
 
 PictureRuns::PictureRuns(const QImage& picture) {
     if (picture.depth() != 32 || picture.isNull()) return;
-    image_ = picture;
+    format_ = picture.format();
+    size_ = picture.size();
     // Shorter stretches of one colour are copied with their neighbours: a
     // run costs a call of its own.
     constexpr int kLeast = 24;
-    const int width = image_.width();
-    rows_.reserve(image_.height() + 1);
-    for (int y = 0; y < image_.height(); ++y) {
+    const int width = size_.width();
+    rows_.reserve(size_.height() + 1);
+    for (int y = 0; y < size_.height(); ++y) {
         rows_.append(int(runs_.size()));
-        const auto* px = reinterpret_cast<const quint32*>(image_.constScanLine(y));
+        const auto* px = reinterpret_cast<const quint32*>(picture.constScanLine(y));
         int copyFrom = 0;
         const auto copy = [&](int to) {
             if (copyFrom >= to) return;
@@ -103,9 +104,9 @@ PictureRuns::PictureRuns(const QImage& picture) {
 }
 
 bool PictureRuns::drawInto(QImage& target, const QPoint& to, const QRect& area) const {
-    if (image_.isNull() || target.format() != image_.format() || !target.isDetached()) return false;
+    if (isNull() || target.format() != format_ || !target.isDetached()) return false;
     // Only what lies inside both images.
-    QRect from = area & image_.rect();
+    QRect from = area & QRect(QPoint(), size_);
     from &= target.rect().translated(-to);
     if (from.isEmpty()) return true;
     const qsizetype stride = target.bytesPerLine();

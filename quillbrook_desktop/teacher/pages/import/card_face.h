@@ -49,8 +49,7 @@ public:
     PictureRuns() = default;
     // `picture` in a 32-bit format; empty otherwise.
     explicit PictureRuns(const QImage& picture);
-    bool isNull() const { return image_.isNull(); }
-    const QImage& image() const { return image_; }
+    bool isNull() const { return size_.isEmpty(); }
     // Draws the picture's `area` (its pixels) at `to` in `target`, of the
     // same format; false, having drawn nothing, when it cannot.
     bool drawInto(QImage& target, const QPoint& to, const QRect& area) const;
@@ -61,7 +60,8 @@ private:
         quint32 value; // a fill's colour, or where a copy's pixels start in pixels_
         bool fill;
     };
-    QImage image_;
+    QImage::Format format_ = QImage::Format_Invalid;
+    QSize size_;
     QList<int> rows_; // where each row's runs start in runs_, and the end
     QList<Run> runs_;
     // The copied stretches' pixels one after another: a few per cent of the
