@@ -20,6 +20,8 @@
 #include "quillbrook_desktop/screens/tools/energy/energy_tool.h"
 #include "quillbrook_desktop/screens/tools/evolution/evolution_paint.h"
 #include "quillbrook_desktop/screens/tools/evolution/evolution_tool.h"
+#include "quillbrook_desktop/screens/tools/geometry/geometry_paint.h"
+#include "quillbrook_desktop/screens/tools/geometry/geometry_tool.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_art.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_tool.h"
 #include "quillbrook_desktop/screens/tools/gas/gas_paint.h"
@@ -97,6 +99,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("energy"), [] { return new energy::EnergyTool; }, &energy::drawEnergyTile},
         {QStringLiteral("evolution"), [] { return new evolution::EvolutionTool; }, &evolution::drawEvolutionTile},
         {QStringLiteral("genetics"), [] { return new genetics::GeneticsTool; }, &genetics::drawGeneticsTile},
+        {QStringLiteral("geometry"), [] { return new geometry::GeometryTool; }, &geometry::drawGeometryTile},
     };
     return views;
 }

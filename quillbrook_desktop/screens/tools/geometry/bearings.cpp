@@ -130,4 +130,17 @@ std::optional<bool> BearingQuestion::check(const QString& typed) const {
     return std::min(t, 360 - t) <= 1.01;
 }
 
+BearingPractice BearingPractice::make(const BearingQuestion& q) {
+    BearingPractice p;
+    p.question = q;
+    p.kind = q.kind;
+    p.text = q.text();
+    p.answer = q.answer();
+    p.unit = q.kind == 0 ? QStringLiteral("km") : QStringLiteral("°");
+    for (const auto& [label, text] : q.journey.working()) p.working << label + QStringLiteral(": ") + text;
+    return p;
+}
+
+BearingPractice BearingPractice::random(SeededRandom& rng, std::optional<int>) { return make(BearingQuestion::random(rng)); }
+
 } // namespace qb::geometry

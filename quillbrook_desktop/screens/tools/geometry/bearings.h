@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quillbrook_desktop/screens/tools/pattern/practice_question.h"
+
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -50,6 +52,19 @@ struct BearingQuestion {
     QString answerText() const;
     // None when the text holds no number.
     std::optional<bool> check(const QString& typed) const;
+};
+
+// A bearings question as the practice panel asks it: its kind may repeat.
+struct BearingPractice : PracticeQuestion {
+    BearingQuestion question;
+
+    static BearingPractice make(const BearingQuestion& q);
+    static BearingPractice random(SeededRandom& rng, std::optional<int> previous);
+    // Right or not; a text without a number is not right (the panel asks
+    // `readable` first, and gives no verdict then).
+    bool check(const QString& typed) const { return question.check(typed).value_or(false); }
+    bool readable(const QString& typed) const { return question.check(typed).has_value(); }
+    QString answerText() const { return question.answerText(); }
 };
 
 } // namespace qb::geometry
