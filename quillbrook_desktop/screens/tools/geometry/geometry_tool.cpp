@@ -151,6 +151,10 @@ void GeometryTool::setFrames(TickerFactory tickers, const Clock* clock) { run_.d
 const BearingQuestion& GeometryTool::question() const { return practice_->questionAs<BearingPractice>().question; }
 
 QWidget* GeometryTool::drawing() const { return screen_->canvas(); }
+QComboBox* GeometryTool::constructionMenu() const { return combo_; }
+Panel* GeometryTool::measurePanel() const { return measurePanel_; }
+PracticeField* GeometryTool::measureField() const { return measureField_; }
+StyledLabel* GeometryTool::measureVerdict() const { return measureVerdict_; }
 
 // ---- State changes ----
 

@@ -75,11 +75,11 @@ public:
     void setPractise(bool on);
 
     // The parts, for tests and anchors.
-    QComboBox* constructionMenu() const { return combo_; }
+    QComboBox* constructionMenu() const;
     QWidget* stepCard() const { return stepCard_; }
-    Panel* measurePanel() const { return measurePanel_; }
-    PracticeField* measureField() const { return measureField_; }
-    StyledLabel* measureVerdict() const { return measureVerdict_; }
+    Panel* measurePanel() const;
+    PracticeField* measureField() const;
+    StyledLabel* measureVerdict() const;
     QWidget* statementPanel() const { return statementPanel_; }
     QWidget* measuredPanel() const { return measuredPanel_; }
     QWidget* resultsCard() const { return resultsCard_; }
