@@ -5,31 +5,30 @@
 // the same size in the same run (goal: the paper under 4 ms, a quarter of a
 // 16 ms frame, read against that floor).
 #include "bench/frame_bench.h"
+#include "bench/widgets_bench_main.h"
 
 #include "quillbrook_desktop/screens/tools/geometry/geometry_paint.h"
 #include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 
 #include <cmath>
 
-namespace {
+namespace qb {
 
-void BM_EmptyFrame(benchmark::State& state) {
-    qb::bench::FrameImage frame;
-    qb::bench::runFrames(state, frame.image, {}, [](QPainter&, const QSizeF&) {});
-}
+std::unique_ptr<bench::FrameImage> fixture;
+
+void BM_EmptyFrame(benchmark::State& state) { bench::runFrames(state, fixture->image, {}, [](QPainter&, const QSizeF&) {}); }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 
 void BM_GeometryPaperMidStep(benchmark::State& state) {
-    qb::bench::FrameImage frame;
-    const qb::geometry::Construction con = qb::geometry::Construction::make(qb::geometry::ConKind::a45, {});
-    qb::CachedLayer still;
+    const geometry::Construction con = geometry::Construction::make(geometry::ConKind::a45, {});
+    CachedLayer still;
     double progress = 0;
-    qb::bench::runFrames(
-        state, frame.image, [&] { progress = std::fmod(progress + 0.013, 1.0); },
-        [&](QPainter& p, const QSizeF& size) { qb::geometry::paintPaper(p, size, con, 5, progress, &still, QStringLiteral("a45|")); });
+    bench::runFrames(
+        state, fixture->image, [&] { progress = std::fmod(progress + 0.013, 1.0); },
+        [&](QPainter& p, const QSizeF& size) { geometry::paintPaper(p, size, con, 5, progress, &still, QStringLiteral("a45|")); });
 }
 BENCHMARK(BM_GeometryPaperMidStep)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace qb
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return qb::bench::runWithWidgets(argc, argv, qb::fixture); }

@@ -26,13 +26,13 @@ QPointF unitVector(QPointF v) {
 
 void dot(QPainter& p, QPointF at, double radius, QRgb colour) {
     p.setPen(Qt::NoPen);
-    p.setBrush(rgb(colour));
+    p.setBrush(paintColour(colour));
     p.drawEllipse(at, radius, radius);
     p.setBrush(Qt::NoBrush);
 }
 
 void segment(QPainter& p, QPointF a, QPointF b, QRgb colour, double width) {
-    p.setPen(strokePaint(rgb(colour), width));
+    p.setPen(strokePaint(paintColour(colour), width));
     p.drawLine(a, b);
 }
 
@@ -89,10 +89,10 @@ void paintMark(QPainter& p, const PaperScale& m, const Mark& mark, double progre
     if (const auto* l = std::get_if<LineMark>(&mark)) {
         const QPointF a = m.at(l->from), b = m.at(l->to);
         if (progress < 1) ruler(p, a, b);
-        p.setPen(strokePaint(rgb(l->light ? colours::guide : colours::ink), l->light ? 1.4 : 2.4));
+        p.setPen(strokePaint(paintColour(l->light ? colours::guide : colours::ink), l->light ? 1.4 : 2.4));
         p.drawLine(a, a + progress * (b - a));
     } else if (const auto* a = std::get_if<ArcMark>(&mark)) {
-        p.setPen(strokePaint(rgb(colours::guide), 1.6));
+        p.setPen(strokePaint(paintColour(colours::guide), 1.6));
         screenArc(p, m.at(a->centre), a->radius * m.s, a->start, a->sweep * progress);
         if (progress < 1) compass(p, m.at(a->centre), m.at(polar(a->centre, a->radius, a->start + a->sweep * progress)));
     } else if (const auto* pt = std::get_if<PointMark>(&mark)) {
@@ -100,7 +100,7 @@ void paintMark(QPainter& p, const PaperScale& m, const Mark& mark, double progre
         dot(p, at, 3.6, colours::ink);
         drawText(p, pt->label, at + 15 * paperDir(pt->labelAngle), colours::ink, 14);
     } else if (const auto* g = std::get_if<AngleMark>(&mark)) {
-        p.setPen(strokePaint(rgb(colours::teal), 1.8));
+        p.setPen(strokePaint(paintColour(colours::teal), 1.8));
         const double cmPx = m.s;
         const QPointF at = m.at(g->at);
         if (g->right) {
@@ -138,7 +138,7 @@ struct CircleMarks {
         double w = std::atan2(to.y() - vertex.y(), to.x() - vertex.x()) - s;
         while (w > kPi) w -= 2 * kPi;
         while (w < -kPi) w += 2 * kPi;
-        p.setPen(strokePaint(rgb(colour), 2));
+        p.setPen(strokePaint(paintColour(colour), 2));
         // Canvas angles turn clockwise to the eye: the arc's are the negatives.
         screenArc(p, vertex, radius, -s / kRadian, -w / kRadian);
         const QString label = text.isEmpty() ? placesText(std::abs(w) / kRadian, 1) + QStringLiteral("°") : text;
@@ -146,20 +146,20 @@ struct CircleMarks {
         drawText(p, label, vertex + (radius + 22) * QPointF(std::cos(mid), std::sin(mid)), colour, 12.5);
     }
     void arc(QPointF centre, double start, double sweep, const QString& text) {
-        p.setPen(strokePaint(rgb(colours::teal), 2));
+        p.setPen(strokePaint(paintColour(colours::teal), 2));
         screenArc(p, centre, 30, start, sweep);
         const double mid = (start + sweep / 2) * kRadian;
         drawText(p, text, centre + 54 * QPointF(std::cos(mid), -std::sin(mid)), colours::teal, 12.5);
     }
     void rightAngle(QPointF vertex, QPointF a, QPointF b) {
         const QPointF u = unitVector(a - vertex), v = unitVector(b - vertex);
-        p.setPen(strokePaint(rgb(colours::teal), 2));
+        p.setPen(strokePaint(paintColour(colours::teal), 2));
         p.drawPolyline(QPolygonF{vertex + 13 * u, vertex + 13 * u + 13 * v, vertex + 13 * v});
     }
     void dashed(QPointF from, QPointF to) {
         const double length = norm(to - from);
         const QPointF u = unitVector(to - from);
-        p.setPen(strokePaint(rgb(colours::slate), 1.4));
+        p.setPen(strokePaint(paintColour(colours::slate), 1.4));
         for (double a = 0; a < length; a += 9) p.drawLine(from + a * u, from + std::min(a + 5, length) * u);
     }
     void centreMark(QPointF centre, const QList<QPointF>& joined) {
@@ -178,14 +178,14 @@ QPointF bearingDir(double b) { return {std::sin(b * kRadian), -std::cos(b * kRad
 void north(QPainter& p, QPointF at) {
     segment(p, at, at - QPointF(0, 58), colours::slate, 1.6);
     p.setPen(Qt::NoPen);
-    p.setBrush(rgb(colours::slate));
+    p.setBrush(paintColour(colours::slate));
     p.drawPolygon(QPolygonF{at - QPointF(0, 64), at + QPointF(-5, -54), at + QPointF(5, -54)});
     p.setBrush(Qt::NoBrush);
     drawText(p, QStringLiteral("N"), at - QPointF(0, 74), colours::slate, 12);
 }
 
 double bearingArc(QPainter& p, QPointF at, double beta, double radius, QRgb colour, const QList<double>& avoid) {
-    p.setPen(strokePaint(rgb(colour), 2));
+    p.setPen(strokePaint(paintColour(colour), 2));
     screenArc(p, at, radius, 90, -beta);
     const double dir = bearingLabelDirection(beta, avoid);
     drawText(p, bearing(beta), at + (radius + 18) * bearingDir(dir), colour, 12);
@@ -197,7 +197,7 @@ void arrowHead(QPainter& p, QPointF a, QPointF b) {
     const QPointF v = unitVector(b - a), n(-v.y(), v.x());
     const QPointF m = a + 0.58 * (b - a);
     p.setPen(Qt::NoPen);
-    p.setBrush(rgb(colours::ink));
+    p.setBrush(paintColour(colours::ink));
     p.drawPolygon(QPolygonF{m + 7 * v, m - 5 * v + 6 * n, m - 5 * v - 6 * n});
     p.setBrush(Qt::NoBrush);
 }
@@ -212,7 +212,7 @@ double shorter(double a, double b) {
 void drawText(QPainter& p, const QString& text, QPointF at, QRgb colour, double size, int weight) {
     if (text.isEmpty() || !std::isfinite(at.x()) || !std::isfinite(at.y())) return;
     // Centred on the point: the line's middle is the box's middle.
-    const LabelPainter label = labelPainter(text, rgb(colour), size, weight);
+    const LabelPainter label = labelPainter(text, paintColour(colour), size, weight);
     label.paint(p, at - QPointF(label.width() / 2, label.height() / 2));
 }
 
@@ -274,7 +274,7 @@ void paintCircle(QPainter& p, QSizeF size, Theorem theorem, const PointMap& poin
     const auto inkLine = [&](QPointF a, QPointF b) { segment(p, a, b, colours::ink, 2); };
     const auto radiusLine = [&](QPointF a, QPointF b) { segment(p, a, b, colours::teal, 2); };
 
-    p.setPen(strokePaint(rgb(colours::ink), 2.2));
+    p.setPen(strokePaint(paintColour(colours::ink), 2.2));
     p.drawEllipse(o, r, r);
 
     switch (theorem) {
@@ -307,7 +307,7 @@ void paintCircle(QPainter& p, QSizeF size, Theorem theorem, const PointMap& poin
     }
     case Theorem::cyclic: {
         const QList<QPointF> v{at("A"), at("B"), at("C"), at("D")};
-        p.setPen(strokePaint(rgb(colours::ink), 2));
+        p.setPen(strokePaint(paintColour(colours::ink), 2));
         p.drawPolygon(QPolygonF(v));
         for (int i = 0; i < 4; ++i)
             marks.angle(v[i], v[(i + 3) % 4], v[(i + 1) % 4], i % 2 == 0 ? colours::teal : colours::amber, 26);
@@ -413,7 +413,7 @@ void paintBearings(QPainter& p, QSizeF size, const Journey& journey, bool showRe
     if (result) {
         const double length = norm(R - P);
         const QPointF v = unitVector(R - P);
-        p.setPen(strokePaint(rgb(colours::amber), 2));
+        p.setPen(strokePaint(paintColour(colours::amber), 2));
         for (double a = 0; a < length; a += 10) p.drawLine(P + a * v, P + std::min(a + 6, length) * v);
         bearingArc(p, P, journey.bearingOfR(), 62, colours::amber, {journey.b1, journey.bearingOfR(), firstLabel});
         drawText(p, placesText(journey.distance(), 2) + QStringLiteral(" km"), (P + R) / 2 + 16 * QPointF(v.y(), -v.x()),

@@ -35,8 +35,6 @@ inline constexpr QRgb navy = 0xFF0E1233;
 inline constexpr QRgb body = 0xFF3B4170;
 } // namespace colours
 
-inline QColor rgb(QRgb c) { return QColor::fromRgba(c); }
-
 // The tool's canvas text: one line of Lexend, ink, 13 px and bold unless
 // given, centred on the point.
 void drawText(QPainter& p, const QString& text, QPointF at, QRgb colour = colours::ink, double size = 13, int weight = 700);

@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
@@ -48,7 +49,7 @@ StyledLabel* wrapping(const QString& text, const TextStyle& style) {
 QPushButton* button(const QString& text, ButtonKind kind, const QString& icon = {}, QRgb iconColour = colours::tool) {
     auto* b = new QPushButton(text);
     setButtonKind(b, kind);
-    if (!icon.isEmpty()) b->setIcon(glyphIcon(icon, kind == ButtonKind::filled ? QColor(Qt::white) : rgb(iconColour), 20));
+    if (!icon.isEmpty()) b->setIcon(glyphIcon(icon, kind == ButtonKind::filled ? QColor(Qt::white) : paintColour(iconColour), 20));
     return b;
 }
 
@@ -121,7 +122,7 @@ GeometryTool::GeometryTool(std::uint64_t seed, QWidget* parent) : View(parent), 
     screen_ = new ToolScreen(
         {.title = QStringLiteral("Geometry"),
          .subtitle = QStringLiteral("Constructions with compasses and ruler, circle theorems you can drag, and bearings"),
-         .colour = rgb(colours::tool),
+         .colour = paintColour(colours::tool),
          .icon = QStringLiteral("architecture"),
          .modes = {{.name = kModeConstructions, .label = QStringLiteral("Constructions"), .left = [this] { return constructionLeft(); },
                     .paint = drawing},
@@ -297,7 +298,7 @@ QList<QWidget*> GeometryTool::constructionLeft() {
     cardsKey_.clear();
     cardsStep_ = -1;
 
-    measureAsk_ = wrapping({}, Qb::text(rgb(colours::ink)).withWeight(700));
+    measureAsk_ = wrapping({}, Qb::text(paintColour(colours::ink)).withWeight(700));
     measureField_ = new PracticeField;
     measureField_->setPlaceholderText(QStringLiteral("You measured"));
     connect(measureField_, &QLineEdit::textEdited, this, [this](const QString& t) { run_.setField(t); });
@@ -306,7 +307,7 @@ QList<QWidget*> GeometryTool::constructionLeft() {
     connect(check, &QPushButton::clicked, this, [this] { checkMeasure(); });
     measureVerdict_ = wrapping({}, Qb::text().withWeight(700));
     measurePanel_ = new Panel(stackedColumn({{0, measureAsk_}, {10, row({{measureField_, 1}, {check, 0}})}, {8, measureVerdict_}}),
-                              QMargins(14, 14, 14, 14), rgb(kPaleGreen), rgb(kGreenBorder), 16);
+                              QMargins(14, 14, 14, 14), paintColour(kPaleGreen), paintColour(kGreenBorder), 16);
 
     fillConstruction();
     return {menu, newSides_, row({{nextButton_, 1}, {playButton_, 1}}), row({{backButton_, 0}, {nullptr, 1}, {againButton_, 0}}),
@@ -346,7 +347,7 @@ void GeometryTool::fillConstruction() {
                                                measureText(con) + QStringLiteral(".")
                                          : QStringLiteral("It should be ") + measureText(con) +
                                                QStringLiteral(". Check that your arcs cut exactly where they should, and measure again."));
-            measureVerdict_->setTextStyle(Qb::text(rgb(*ok ? colours::right : colours::wrong)).withWeight(700));
+            measureVerdict_->setTextStyle(Qb::text(paintColour(*ok ? colours::right : colours::wrong)).withWeight(700));
         }
     }
 }
@@ -370,10 +371,10 @@ void GeometryTool::fillSteps() {
     for (int i = 0; i < int(steps.size()); ++i) {
         const bool shown = i < run_.step();
         const bool newest = i + 1 == run_.step();
-        auto* number = new StyledLabel(QString::number(i + 1), Qb::text(rgb(shown ? colours::tool : kMuted)).withWeight(700));
-        auto* words = wrapping(steps[i].text, Qb::text(rgb(shown ? colours::ink : kMuted)));
+        auto* number = new StyledLabel(QString::number(i + 1), Qb::text(paintColour(shown ? colours::tool : kMuted)).withWeight(700));
+        auto* words = wrapping(steps[i].text, Qb::text(paintColour(shown ? colours::ink : kMuted)));
         auto* card = new Panel(row({{number, 0}, {words, 1}}), QMargins(12, 10, 12, 10),
-                               newest ? rgb(kPaleGreen) : QColor(Qt::white), newest ? rgb(colours::tool) : rgb(0xFFE3E7F7), 14);
+                               newest ? paintColour(kPaleGreen) : QColor(Qt::white), newest ? paintColour(colours::tool) : paintColour(0xFFE3E7F7), 14);
         cards->addWidget(card);
         if (newest) stepCard_ = card;
     }
@@ -391,12 +392,12 @@ QList<QWidget*> GeometryTool::theoremLeft() {
     }
     theoremChips_ = wrap;
 
-    statement_ = wrapping({}, Qb::text(rgb(colours::ink)).withSize(16).withWeight(700).withHeight(1.4));
+    statement_ = wrapping({}, Qb::text(paintColour(colours::ink)).withSize(16).withWeight(700).withHeight(1.4));
     statementPanel_ = new Panel(
         stackedColumn({{0, statement_},
                        {8, wrapping(QStringLiteral("Drag the green points. The angles are measured as you go."),
-                                    Qb::small(rgb(colours::body)))}}),
-        QMargins(16, 16, 16, 16), rgb(kPaleGreen), rgb(kGreenBorder));
+                                    Qb::small(paintColour(colours::body)))}}),
+        QMargins(16, 16, 16, 16), paintColour(kPaleGreen), paintColour(kGreenBorder));
 
     auto* measured = new QWidget;
     auto* rows = new QVBoxLayout(measured);
@@ -421,7 +422,7 @@ void GeometryTool::fillTheorem() {
         delete item;
     }
     while (measuredRows_->count() - 1 < lines.size()) {
-        auto* line = wrapping({}, Qb::text(rgb(colours::ink)).withSize(15).withWeight(600));
+        auto* line = wrapping({}, Qb::text(paintColour(colours::ink)).withSize(15).withWeight(600));
         line->setEqualFigures(true);
         measuredRows_->addWidget(line);
     }
@@ -438,7 +439,7 @@ QList<QWidget*> GeometryTool::bearingLeft() {
     const auto slider = [](const QString& label, double value, int divisions, double max, const QString& unit, QRgb colour,
                                std::optional<QString> shown, std::function<void(double)> set) {
         return new SliderRow({.label = label, .value = value, .min = max > 100 ? 0.0 : 1.0, .max = max, .divisions = divisions,
-                              .unit = unit, .colour = rgb(colour), .valueText = std::move(shown), .onChanged = std::move(set)});
+                              .unit = unit, .colour = paintColour(colour), .valueText = std::move(shown), .onChanged = std::move(set)});
     };
     d1Row_ = slider(QStringLiteral("P to Q"), d1_, 38, 20, QStringLiteral("km"), colours::tool, std::nullopt,
                     [this](double v) { setLeg(std::round(v * 2) / 2, b1_, d2_, b2_); });
@@ -450,11 +451,11 @@ QList<QWidget*> GeometryTool::bearingLeft() {
                     [this](double v) { setLeg(d1_, b1_, d2_, v); });
 
     distanceTile_ = new ResultTile(QStringLiteral("Distance PR"), {});
-    distanceTile_->setColour(rgb(colours::tool));
+    distanceTile_->setColour(paintColour(colours::tool));
     bearingTile_ = new ResultTile(QStringLiteral("Bearing of R from P"), {});
-    bearingTile_->setColour(rgb(colours::navy));
+    bearingTile_->setColour(paintColour(colours::navy));
     backTile_ = new ResultTile(QStringLiteral("Bearing of P from R"), {}, QStringLiteral("A back bearing: 180° added or taken away."));
-    backTile_->setColour(rgb(colours::navy));
+    backTile_->setColour(paintColour(colours::navy));
     workingBox_ = workingList(workingLines_);
     resultsCard_ = new Panel(stackedColumn({{0, tilesRow({distanceTile_, bearingTile_})}, {10, backTile_}, {0, workingBox_}}),
                              QMargins(14, 14, 14, 14));
@@ -467,7 +468,7 @@ QList<QWidget*> GeometryTool::bearingLeft() {
     };
     auto* panel = new PracticePanel(*practice_, look);
     questionCard_ = panel;
-    questionAnswer_ = wrapping({}, Qb::text(rgb(colours::right)).withSize(16).withWeight(700));
+    questionAnswer_ = wrapping({}, Qb::text(paintColour(colours::right)).withSize(16).withWeight(700));
     questionWorking_ = stackedColumn({{0, workingList(questionLines_)}, {4, questionAnswer_}});
     practiseBox_ = stackedColumn({{0, questionCard_}, {10, questionWorking_}});
     shownSerial_ = -1;
