@@ -9,6 +9,8 @@
 #include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/shell/shell.h"
 
+#include <QScrollArea>
+
 namespace {
 
 using qb::screens::SceneFailed;
@@ -27,8 +29,15 @@ void qualitativeSeparationScenes(ScreensContext& c) {
     qa->labPress(QStringLiteral("pick_inference"));
     qa->labPress(QStringLiteral("do_ki"));
     qa->labPress(QStringLiteral("do_heat"));
+    qa->labSet(QStringLiteral("cation"), QStringLiteral("pb"));
+    qa->labSet(QStringLiteral("anion"), QStringLiteral("no3"));
     c.pause(600);
     c.save(QStringLiteral("tool-qualitative-heating"));
+    // The named ions, their drop-downs scrolled into view.
+    for (auto* area : qa->findChildren<QScrollArea*>())
+        if (area->isAncestorOf(qa->cationBox())) area->ensureWidgetVisible(qa->checkButton());
+    c.pause(300);
+    c.save(QStringLiteral("tool-qualitative-ions"));
     closeTool(c, host);
 
     host = openTool(c, QStringLiteral("separation"));

@@ -1,19 +1,24 @@
 #include "quillbrook_desktop/screens/tools/qualitative/qualitative_tool.h"
 
+#include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/screens/tools/demo_step.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/qualitative/qa_paint.h"
+#include "quillbrook_desktop/screens/tools/qualitative/script_combo.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/tool_frame.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
 
 #include <QComboBox>
+#include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
@@ -21,6 +26,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace qb::qa {
 namespace {
@@ -57,21 +64,26 @@ QWidget* filled(QWidget* child, Argb fill) {
     return new Panel(child, QMargins(10, 8, 10, 8), shade(fill), shade(fill), 12);
 }
 
-// A tile's label broken at spaces into lines of at most `width` characters,
-// so a long test name wraps inside the fixed column.
-QString brokenAtSpaces(const QString& text, int width) {
-    QStringList lines;
-    QString line;
-    for (const QString& word : text.split(u' ')) {
-        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
-            lines << line;
-            line.clear();
-        }
-        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+// A dense tile of the list of tests: a button whose icon and script label
+// are laid out inside it, as tall as the wrapped label needs.
+class TestTile : public QPushButton {
+public:
+    TestTile(const QString& icon, Argb iconColour, const QString& label) {
+        setButtonKind(this, ButtonKind::text);
+        auto* mark = new Icon(icon, 20, shade(iconColour));
+        auto* text = scriptWords(label, 14);
+        for (QWidget* part : {static_cast<QWidget*>(mark), static_cast<QWidget*>(text)})
+            part->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(8, 8, 8, 8);
+        row->setSpacing(10);
+        row->addWidget(mark, 0, Qt::AlignTop);
+        row->addWidget(text, 1);
+        setAccessibleName(label);
     }
-    lines << line;
-    return lines.join(u'\n');
-}
+    QSize sizeHint() const override { return layout()->totalSizeHint(); }
+    QSize minimumSizeHint() const override { return layout()->totalMinimumSize(); }
+};
 
 QString saltLine(const Salt& s) {
     return s.formula + QStringLiteral(": ") + labelOf(s.cation) + QStringLiteral(" and ") + labelOf(s.anion);
@@ -79,7 +91,8 @@ QString saltLine(const Salt& s) {
 
 } // namespace
 
-QualitativeTool::QualitativeTool(std::uint64_t seed, QWidget* parent) : View(parent), ToolLab(this), rng_(seed) {
+QualitativeTool::QualitativeTool(std::uint64_t seed, TickerFactory tickers, const Clock* clock, QWidget* parent)
+    : View(parent), ToolLab(this), rng_(seed), frames_([this](qint64 ms) { onFrame(ms); }, std::move(tickers), clock) {
     salt_ = int(rng_.nextInt(std::uint32_t(salts().size())));
 
     leftScroll_ = new QScrollArea;
@@ -131,7 +144,12 @@ QualitativeTool::QualitativeTool(std::uint64_t seed, QWidget* parent) : View(par
     rebuild();
 }
 
-QualitativeTool::~QualitativeTool() { labDetach(); }
+QualitativeTool::~QualitativeTool() {
+    frames_.stop();
+    labDetach();
+}
+
+void QualitativeTool::setFrames(TickerFactory tickers, const Clock* clock) { frames_.setSources(std::move(tickers), clock); }
 
 void QualitativeTool::use(int index) {
     if (index < 0 || index >= salts().size()) return;
@@ -142,6 +160,9 @@ void QualitativeTool::use(int index) {
     anion_.reset();
     verdict_.reset();
     revealed_ = false;
+    frames_.stop();
+    scrollRow_.reset();
+    scrollPending_ = false;
     changed();
 }
 
@@ -227,6 +248,7 @@ QWidget* QualitativeTool::testTile(QaTest test) const {
 QWidget* QualitativeTool::makeLeft() {
     const Salt& s = salt();
     auto* refresh = button(QStringLiteral("New salt"), ButtonKind::text);
+    refresh->setIcon(glyphIcon(QStringLiteral("refresh"), deskTheme().textButton.foreground, 18));
     connect(refresh, &QPushButton::clicked, this, [this] { newSalt(); });
     auto* top = new QWidget;
     auto* topRow = new QHBoxLayout(top);
@@ -252,26 +274,25 @@ QWidget* QualitativeTool::makeLeft() {
         bool done = false;
         for (const Row& r : rows_) done = done || r.test == test;
         const bool selected = current_ && rows_[*current_].test == test;
-        auto* tile = button(labelOf(test), ButtonKind::text);
-        tile->setText((done ? QStringLiteral("✓  ") : QStringLiteral("○  ")) + brokenAtSpaces(labelOf(test), 30));
+        // Done tests carry a green check, the rest the grey flask.
+        auto* tile = new TestTile(done ? QStringLiteral("check_circle") : QStringLiteral("science"),
+                                  done ? 0xFF12B76Au : 0xFF5F6690u, labelOf(test));
         tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        tile->setStyleSheet(QStringLiteral("text-align:left;padding:6px 8px;border-radius:10px;%1%2")
-                                .arg(selected ? QStringLiteral("background:#EEF4FF;") : QString(),
-                                     done ? QStringLiteral("color:#12B76A;") : QStringLiteral("color:#0E1233;")));
+        if (selected) tile->setStyleSheet(QStringLiteral("QPushButton{background:#EEF4FF;border-radius:10px;}"));
         connect(tile, &QPushButton::clicked, this, [this, test] { doTest(test); });
         tiles_[test] = tile;
         tilesLayout->addWidget(tile);
     }
     auto* tests = new Panel(tilesBox);
 
-    cationBox_ = new QComboBox;
+    cationBox_ = new ScriptComboBox(true);
     cationBox_->addItem(QStringLiteral("Cation"));
     for (Cation c : allCations()) cationBox_->addItem(labelOf(c));
     cationBox_->setCurrentIndex(cation_ ? int(*cation_) + 1 : 0);
     connect(cationBox_, &QComboBox::activated, this, [this](int i) {
         setCation(i > 0 ? std::optional(allCations()[i - 1]) : std::nullopt);
     });
-    anionBox_ = new QComboBox;
+    anionBox_ = new ScriptComboBox(true);
     anionBox_->addItem(QStringLiteral("Anion"));
     for (Anion a : allAnions()) anionBox_->addItem(labelOf(a));
     anionBox_->setCurrentIndex(anion_ ? int(*anion_) + 1 : 0);
@@ -372,13 +393,52 @@ void QualitativeTool::rebuild() {
     bench_->update();
     if (scrollPending_ && current_) {
         scrollPending_ = false;
-        // After the layout has placed the row: its top a tenth of the way down the viewport.
-        QTimer::singleShot(0, this, [this, row = rowWidget(*current_)] {
-            if (!row || !tableScroll_) return;
-            QScrollBar* bar = tableScroll_->verticalScrollBar();
-            const int target = row->y() - tableScroll_->viewport()->height() / 10;
-            bar->setValue(std::clamp(target, bar->minimum(), bar->maximum()));
+        // After the layout has placed the rebuilt table.
+        QTimer::singleShot(0, this, [this, row = *current_] {
+            if (current_ == row) {
+                scrollRow_ = row;
+                startScroll();
+            }
         });
+    }
+}
+
+int QualitativeTool::scrollTarget(int row) const {
+    const QWidget* widget = rowWidget(row);
+    const QScrollBar* bar = tableScroll_->verticalScrollBar();
+    if (!widget) return bar->value();
+    return std::clamp(widget->y() - tableScroll_->viewport()->height() / 10, bar->minimum(), bar->maximum());
+}
+
+void QualitativeTool::startScroll() {
+    frames_.stop();
+    if (!scrollRow_) return;
+    QScrollBar* bar = tableScroll_->verticalScrollBar();
+    scrollFrom_ = bar->value();
+    const bool motion = !PrefsScope::maybeOf(this) || PrefsScope::motion(this);
+    if (!motion) {
+        bar->setValue(scrollTarget(*scrollRow_));
+        scrollRow_.reset();
+        return;
+    }
+    frames_.start();
+}
+
+void QualitativeTool::onFrame(qint64 elapsedMs) {
+    if (!scrollRow_ || !rowWidget(*scrollRow_)) {
+        frames_.stop();
+        scrollRow_.reset();
+        return;
+    }
+    const double progress = safeClamp(double(elapsedMs) / kScrollMs, 0, 1);
+    const double eased = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(progress);
+    // The target is read on every frame, so a table laid out again meanwhile
+    // still ends with the row in place.
+    const int target = scrollTarget(*scrollRow_);
+    tableScroll_->verticalScrollBar()->setValue(int(std::lround(scrollFrom_ + (target - scrollFrom_) * eased)));
+    if (progress >= 1) {
+        frames_.stop();
+        scrollRow_.reset();
     }
 }
 

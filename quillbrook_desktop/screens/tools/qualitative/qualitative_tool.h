@@ -1,7 +1,10 @@
 #pragma once
 
+#include "quillbrook/core/clock.h"
 #include "quillbrook/core/seeded_random.h"
+#include "quillbrook/core/ticker.h"
 #include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/screens/tools/frame_clock.h"
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
 #include "quillbrook_desktop/screens/tools/qualitative/qa_model.h"
@@ -36,8 +39,16 @@ public:
         std::optional<QString> picked{};
     };
 
-    explicit QualitativeTool(std::uint64_t seed = PracticeState::openingSeed(), QWidget* parent = nullptr);
+    // Frames and time (the scroll to a row) come from Qt's timer and the
+    // system clock unless given.
+    explicit QualitativeTool(std::uint64_t seed = PracticeState::openingSeed(), TickerFactory tickers = {},
+                             const Clock* clock = nullptr, QWidget* parent = nullptr);
     ~QualitativeTool() override;
+
+    // How long the table takes to bring the row on the bench into view.
+    static constexpr int kScrollMs = 250;
+
+    void setFrames(TickerFactory tickers, const Clock* clock);
 
     std::vector<LabControl> labControls() const override;
     std::vector<LabReading> labReadings() const override;
@@ -81,6 +92,7 @@ public:
     QPushButton* revealButton() const { return revealButton_; }
     QWidget* rowWidget(int row) const;
     QWidget* testTile(QaTest test) const;
+    QScrollArea* tableScroll() const { return tableScroll_; }
 
 protected:
     void rebuild() override;
@@ -90,6 +102,13 @@ private:
     QWidget* makeTable();
     QWidget* makeRow(int index);
     void changed() { markNeedsRebuild(); }
+    // Starts the scroll that brings the bench row into view (its top a
+    // tenth of the way down the table), once the rebuilt table is laid out.
+    void startScroll();
+    void onFrame(qint64 elapsedMs);
+    // Where the table's scroll bar brings the row's top to a tenth of the
+    // viewport, within the bar's range.
+    int scrollTarget(int row) const;
 
     SeededRandom rng_;
     int salt_ = 0;
@@ -100,6 +119,9 @@ private:
     std::optional<bool> verdict_;
     bool revealed_ = false;
     bool scrollPending_ = false;
+    FrameClock frames_;
+    std::optional<int> scrollRow_;  // the row the table is scrolling to
+    int scrollFrom_ = 0;
 
     QScrollArea* leftScroll_ = nullptr;
     QScrollArea* tableScroll_ = nullptr;

@@ -1,15 +1,24 @@
+#include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+
+#include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/screens/tools/qualitative/qa_paint.h"
 #include "quillbrook_desktop/screens/tools/qualitative/qualitative_tool.h"
+#include "quillbrook_desktop/screens/tools/qualitative/script_combo.h"
+#include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
-#include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/screens/tools/tool_views.h"
 #include "testkit/checking_paint_device.h"
-#include "testkit/lab_harness.h"
 
+#include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -24,29 +33,10 @@ int indexOf(const char* formula) {
     return -1;
 }
 
-struct Scene {
+struct Scene : test::FramedToolScene<QualitativeTool> {
     explicit Scene(std::uint64_t seed = 7)
-        : harness([seed] { return new QualitativeTool(seed); },
-                  [](View* tool) {
-                      auto* host = new ToolHost(QStringLiteral("qualitative"), QStringLiteral("Qualitative analysis"), tool);
-                      return test::LabHarness::Placed{host, host->controller()};
-                  }) {}
-    QualitativeTool& tool() const { return *static_cast<QualitativeTool*>(harness.view()); }
-    bool set(const char* id, const Json& value) { return harness.set(QString::fromUtf8(id), value); }
-    bool press(const char* id) {
-        const bool pressed = harness.tool()->labPress(QString::fromUtf8(id));
-        test::LabHarness::settleWithDeletes();
-        return pressed;
-    }
-    QString text(const char* id) const {
-        const Json value = harness.reading(QString::fromUtf8(id));
-        return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
-    }
-    void play(const LabStep& step) {
-        harness.play({step});
-        test::LabHarness::settleWithDeletes();
-    }
-    mutable test::LabHarness harness;
+        : FramedToolScene(QStringLiteral("qualitative"), QStringLiteral("Qualitative analysis"),
+                          [seed] { return new QualitativeTool(seed); }) {}
 };
 
 TEST(QualitativeTool, LabStateMatchesTheGoldenFile) {
@@ -142,6 +132,91 @@ TEST(QualitativeTool, VerdictsAndTheReveal) {
     s.press("check");
     EXPECT_EQ(t.verdictLine(), u8("Right: X is ZnSO₄·7H₂O."));
     EXPECT_EQ(s.text("named"), u8("Zn²⁺, SO₄²⁻: right"));
+}
+
+TEST(QualitativeTool, ANewRowScrollsIntoViewOnTheFrameClock) {
+    Scene s;
+    QualitativeTool& t = s.tool();
+    s.set("salt", "(NH4)2CO3");
+    const QList<QaTest> tests = testsFor(t.salt());
+    ASSERT_EQ(tests.size(), 10);
+    for (int i = 0; i + 1 < tests.size(); ++i) {
+        s.press(actionId(tests[i]).toUtf8().constData());
+        s.frame(QualitativeTool::kScrollMs);
+    }
+    QScrollBar* bar = t.tableScroll()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the table must overflow for this test";
+    const auto visible = [&](int row) {
+        const QWidget* w = t.rowWidget(row);
+        const QRect r(w->mapTo(t.tableScroll()->viewport(), QPoint(0, 0)), w->size());
+        return r.top() >= 0 && r.bottom() < t.tableScroll()->viewport()->height();
+    };
+
+    // The last test's new row, from the top of the table: animated, not a jump.
+    bar->setValue(0);
+    s.press(actionId(tests.last()).toUtf8().constData());
+    ASSERT_EQ(t.rows().size(), 10);
+    EXPECT_EQ(bar->value(), 0) << "nothing moves before the first frame";
+    EXPECT_FALSE(visible(9));
+    s.frame(QualitativeTool::kScrollMs / 2);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_LT(bar->value(), bar->maximum());
+    s.frame(QualitativeTool::kScrollMs / 2);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the last row's top cannot reach a tenth of the viewport";
+    EXPECT_TRUE(visible(9));
+    EXPECT_FALSE(s.tickers.active(FrameClock::kFrameMs)) << "the frames stop when the scroll ends";
+
+    // A repeat brings its row back: its top a tenth of the way down, where the range allows.
+    s.press(actionId(tests[3]).toUtf8().constData());
+    s.frame(QualitativeTool::kScrollMs);
+    EXPECT_TRUE(visible(3));
+    const int wanted = t.rowWidget(3)->y() - t.tableScroll()->viewport()->height() / 10;
+    EXPECT_EQ(bar->value(), std::clamp(wanted, 0, bar->maximum()));
+}
+
+TEST(QualitativeTool, TilesMarkTheTestsDoneAndTheDropDownsPaintScripts) {
+    Scene s;
+    QualitativeTool& t = s.tool();
+    s.set("salt", "ZnSO4.7H2O");
+    s.press("do_nh3");
+    const auto mark = [&](QaTest test) { return t.testTile(test)->findChild<Icon*>(); };
+    EXPECT_EQ(mark(QaTest::nh3)->name(), QStringLiteral("check_circle"));
+    EXPECT_EQ(mark(QaTest::nh3)->color(), QColor::fromRgba(0xFF12B76A));
+    EXPECT_EQ(mark(QaTest::naoh)->name(), QStringLiteral("science"));
+    EXPECT_EQ(mark(QaTest::naoh)->color(), QColor::fromRgba(0xFF5F6690));
+    EXPECT_EQ(t.testTile(QaTest::nh3)->findChild<ScriptText*>()->text(), labelOf(QaTest::nh3));
+
+    // The ion labels are painted as script pieces, in the list and in the closed box.
+    struct Recorder : test::CheckingPaintDevice {
+        struct Engine : test::CheckingPaintEngine {
+            QStringList seen;
+            void drawTextItem(const QPointF& at, const QTextItem& item) override {
+                seen << item.text();
+                CheckingPaintEngine::drawTextItem(at, item);
+            }
+        };
+        mutable Engine texts;
+        QPaintEngine* paintEngine() const override { return &texts; }
+    };
+    // "SO", "4" and "2−" as pieces of their own (a font fallback may split
+    // a piece further), never the Unicode script glyphs.
+    const auto asPieces = [](const QStringList& seen) { return seen.size() >= 3 && seen[0] == u8("SO") && seen[1] == u8("4"); };
+    s.set("anion", "so4");
+    QComboBox* box = t.anionBox();
+    ASSERT_EQ(box->currentText(), u8("SO₄²⁻"));
+    Recorder closed;
+    box->render(&closed);
+    EXPECT_TRUE(asPieces(closed.texts.seen)) << closed.texts.seen.join(u'|').toStdString();
+    EXPECT_EQ(closed.texts.seen.join(QString()), u8("SO42−"));
+    Recorder item;
+    {
+        QPainter p(&item);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 200, 36);
+        box->itemDelegate()->paint(&p, option, box->model()->index(box->currentIndex(), 0));
+    }
+    EXPECT_TRUE(asPieces(item.texts.seen)) << item.texts.seen.join(u'|').toStdString();
+    EXPECT_EQ(item.texts.seen.join(QString()), u8("SO42−"));
 }
 
 TEST(QualitativeTool, EveryDemoReplaysAndLeavesItsReadings) {
