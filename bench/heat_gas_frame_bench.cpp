@@ -10,6 +10,7 @@
 #include "bench/widgets_bench_main.h"
 #include "quillbrook_desktop/screens/tools/gas/gas_paint.h"
 #include "quillbrook_desktop/screens/tools/heat/heat_paint.h"
+#include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 
 #include <functional>
 
@@ -29,9 +30,10 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 void BM_GasFrame(benchmark::State& state) {
     auto particles = gas::startingParticles();
     const gas::Gas g = gas::gasOf(gas::GasLaw::general, 0.8, 450);
+    CachedLayer still;
     runFrames(state, [&](QPainter& p, const QSizeF& s) {
         gas::stepParticles(particles, 0.016, g.temperature);
-        gas::paintGas(p, s, g, gas::GasLaw::general, particles);
+        gas::paintGas(p, s, g, gas::GasLaw::general, particles, &still);
     });
 }
 BENCHMARK(BM_GasFrame)->Unit(benchmark::kMillisecond);
@@ -39,10 +41,11 @@ BENCHMARK(BM_GasFrame)->Unit(benchmark::kMillisecond);
 void BM_CurveFrame(benchmark::State& state) {
     const auto stages = heat::heatingCurve(0.5, -20, 120);
     double supplied = 0.55;  // in the boiling: flame, bubbles and steam
+    CachedLayer scale;
     runFrames(state, [&](QPainter& p, const QSizeF& s) {
         supplied += 0.016 / 10;
         if (supplied > 0.95) supplied = 0.55;
-        heat::paintCurve(p, s, stages, supplied, 2000);
+        heat::paintCurve(p, s, stages, supplied, 2000, &scale);
     });
 }
 BENCHMARK(BM_CurveFrame)->Unit(benchmark::kMillisecond);

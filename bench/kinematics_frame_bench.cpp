@@ -7,6 +7,7 @@
 #include "bench/widgets_bench_main.h"
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook_desktop/screens/tools/motion/motion_paint.h"
+#include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 #include "quillbrook_desktop/screens/tools/projectile/projectile_paint.h"
 
 #include <QImage>
@@ -67,9 +68,10 @@ void BM_ProjectileLaunchMidFlight(benchmark::State& state) {
     const projectile::Flight f{20, 30, 0, 9.8};
     const std::vector<projectile::Flight> kept{{20, 15, 0, 9.8}, {20, 45, 0, 9.8}, {20, 70, 0, 9.8}, f};
     const auto partner = projectile::partnerOf(f);
+    CachedLayer field;
     frames(state, [&](QPainter& p, int frame) {
         const double t = std::fmod(frame * 0.016, f.time());
-        projectile::paintFlight(p, QSizeF(1280, 800), f, kept, t, partner);
+        projectile::paintFlight(p, QSizeF(1280, 800), f, kept, t, partner, &field);
     });
 }
 BENCHMARK(BM_ProjectileLaunchMidFlight)->Unit(benchmark::kMillisecond);

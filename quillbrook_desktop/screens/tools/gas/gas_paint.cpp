@@ -109,15 +109,19 @@ void paintStill(QPainter& p, const GasLayout& l, const Gas& gas, GasLaw law) {
 
 } // namespace
 
-void paintGas(QPainter& p, const QSizeF& size, const Gas& gas, GasLaw law, const std::vector<Particle>& particles) {
+void paintGas(QPainter& p, const QSizeF& size, const Gas& gas, GasLaw law, const std::vector<Particle>& particles,
+              CachedLayer* still) {
     const GasLayout l = gasLayout(size, gas);
     if (!l.drawn) return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    static CachedLayer still;
-    const QString key = QString::number(gas.pressure, 'g', 17) + u',' + QString::number(gas.volume, 'g', 17) + u',' +
-                        QString::number(gas.temperature, 'g', 17) + u',' + lawKey(law);
-    still.paint(p, QRectF(QPointF(), size), key, [&](QPainter& q) { paintStill(q, l, gas, law); });
+    if (still) {
+        const QString key = QString::number(gas.pressure, 'g', 17) + u',' + QString::number(gas.volume, 'g', 17) + u',' +
+                            QString::number(gas.temperature, 'g', 17) + u',' + lawKey(law);
+        still->paint(p, QRectF(QPointF(), size), key, [&](QPainter& q) { paintStill(q, l, gas, law); });
+    } else {
+        paintStill(p, l, gas, law);
+    }
     p.setPen(Qt::NoPen);
     p.setBrush(blend(kBlue, colours::red, l.warmth));
     for (const Particle& particle : particles) p.drawEllipse(l.particleAt(particle.p), 4, 4);

@@ -10,6 +10,7 @@
 class QPainter;
 
 namespace qb {
+class CachedLayer;
 struct ToolArtCanvas;
 }
 
@@ -28,8 +29,10 @@ inline constexpr QRgb red = 0xFFDC2626;
 // from blue (150 K) to red (600 K), the volume, the pressure gauge, the
 // temperature and the law's graph with the present state marked. Nothing
 // when the gas space has no room inside its insets. Everything but the
-// particles is kept as a picture until the gas, the law or the size change.
-void paintGas(QPainter& painter, const QSizeF& size, const Gas& gas, GasLaw law, const std::vector<Particle>& particles);
+// particles is kept as a picture in `still` (the caller's, one per canvas)
+// until the gas, the law or the size change; without one it is painted anew.
+void paintGas(QPainter& painter, const QSizeF& size, const Gas& gas, GasLaw law, const std::vector<Particle>& particles,
+              CachedLayer* still = nullptr);
 
 // The catalogue tile: a cylinder open at the right, its piston and rod, and
 // fourteen particles.

@@ -137,7 +137,7 @@ void GasTool::paintMode(QPainter& painter, const QRectF& area) {
     if (screen_->mode() != kExplore) return;
     painter.save();
     painter.translate(area.topLeft());
-    paintGas(painter, area.size(), gas(), law_, particles_);
+    paintGas(painter, area.size(), gas(), law_, particles_, &still_);
     painter.restore();
 }
 

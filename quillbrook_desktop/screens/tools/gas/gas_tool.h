@@ -7,6 +7,7 @@
 #include "quillbrook_desktop/screens/tools/gas/gas_model.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
+#include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
 
 #include <QPointer>
@@ -78,6 +79,7 @@ private:
     int frame_ = 0;
     qint64 lastMs_ = 0;
     FrameClock frames_;
+    CachedLayer still_;  // the drawing but its particles
 
     PracticeState* practice_ = nullptr;
     ToolScreen* screen_ = nullptr;

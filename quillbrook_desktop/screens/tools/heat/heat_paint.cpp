@@ -77,13 +77,16 @@ void paintCurveScale(QPainter& p, const CurveLayout& l, const std::vector<Stage>
 
 } // namespace
 
-void paintCurve(QPainter& p, const QSizeF& size, const std::vector<Stage>& stages, double supplied, double power) {
+void paintCurve(QPainter& p, const QSizeF& size, const std::vector<Stage>& stages, double supplied, double power,
+                CachedLayer* scale) {
     const CurveLayout l = curveLayout(size, stages, supplied);
     if (!l.drawn) return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    static CachedLayer scale;
-    scale.paint(p, QRectF(QPointF(), size), stagesKey(stages, power), [&](QPainter& q) { paintCurveScale(q, l, stages, power); });
+    if (scale)
+        scale->paint(p, QRectF(QPointF(), size), stagesKey(stages, power), [&](QPainter& q) { paintCurveScale(q, l, stages, power); });
+    else
+        paintCurveScale(p, l, stages, power);
 
     // The curve fills in red as the heat goes in.
     double e0 = 0;

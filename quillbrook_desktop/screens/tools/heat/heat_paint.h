@@ -10,6 +10,7 @@
 class QPainter;
 
 namespace qb {
+class CachedLayer;
 struct ToolArtCanvas;
 }
 
@@ -27,8 +28,12 @@ inline constexpr QRgb red = 0xFFDC2626;
 
 // The heating curve: temperature against the heat supplied, filled in red
 // up to the supplied fraction, beside a beaker of ice, water and steam over
-// a flame. Nothing without room for the plot.
-void paintCurve(QPainter& painter, const QSizeF& size, const std::vector<Stage>& stages, double supplied, double power);
+// a flame. Nothing without room for the plot. The axes, the scale and the
+// dashed curve are kept as a picture in `scale` (the caller's, one per
+// canvas) until the stages, the power or the size change; without one they
+// are painted anew.
+void paintCurve(QPainter& painter, const QSizeF& size, const std::vector<Stage>& stages, double supplied, double power,
+                CachedLayer* scale = nullptr);
 
 // The method of mixtures: the block in the water (in a copper calorimeter
 // when there is one), the thermometer, and with room below the bars of heat

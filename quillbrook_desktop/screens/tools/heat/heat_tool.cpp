@@ -265,7 +265,7 @@ QList<QWidget*> HeatTool::mixLeft() {
 void HeatTool::paintMode(QPainter& painter, const QRectF& area) {
     painter.save();
     painter.translate(area.topLeft());
-    if (screen_->mode() == kCurve) paintCurve(painter, area.size(), stages(), supplied_, power_);
+    if (screen_->mode() == kCurve) paintCurve(painter, area.size(), stages(), supplied_, power_, &curveScale_);
     else if (screen_->mode() == kMixtures) paintMix(painter, area.size(), mixture());
     painter.restore();
 }

@@ -7,6 +7,7 @@
 #include "quillbrook_desktop/screens/tools/heat/heat_model.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
+#include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
 
 #include <QPointer>
@@ -106,6 +107,7 @@ private:
     double waterTemp_ = 20;
     double cup_ = 0;
     FrameClock frames_;
+    CachedLayer curveScale_;  // the heating curve's axes and pale curve
 
     PracticeState* practice_ = nullptr;
     ToolScreen* screen_ = nullptr;

@@ -129,7 +129,7 @@ QString fieldKey(double W, double H, const Flight& flight, const std::vector<Fli
 } // namespace
 
 void paintFlight(QPainter& p, const QSizeF& size, const Flight& flight, const std::vector<Flight>& kept, double t,
-                 const std::optional<Flight>& partner) {
+                 const std::optional<Flight>& partner, CachedLayer* field) {
     const double W = size.width(), H = size.height();
     if (!(W >= 1) || !(H >= 1)) return;
     std::vector<Flight> onShow{flight};
@@ -146,9 +146,11 @@ void paintFlight(QPainter& p, const QSizeF& size, const Flight& flight, const st
     }
     // A launch repaints many frames over the same field: it is kept as an
     // image and only the flown part, the marks and the ball are painted.
-    static CachedLayer field;
-    field.paint(p, QRectF(QPointF(), size), fieldKey(W, H, flight, kept, partner),
-                [&](QPainter& layer) { paintField(layer, l, W, H, flight, kept, partner); });
+    if (field)
+        field->paint(p, QRectF(QPointF(), size), fieldKey(W, H, flight, kept, partner),
+                     [&](QPainter& layer) { paintField(layer, l, W, H, flight, kept, partner); });
+    else
+        paintField(p, l, W, H, flight, kept, partner);
     if (!flight.flies()) {
         p.restore();
         return;

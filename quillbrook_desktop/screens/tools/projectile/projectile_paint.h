@@ -10,6 +10,7 @@
 class QPainter;
 
 namespace qb {
+class CachedLayer;
 struct ToolArtCanvas;
 }
 
@@ -19,9 +20,11 @@ namespace qb::projectile {
 // cliff, the kept paths (without a copy of the current flight), the dashed
 // partner, the current flight with the part flown by `t`, its greatest
 // height and range, and the ball with its velocity arrows. Without room it
-// draws only the ground.
+// draws only the ground. Everything but the flown part, its marks and the
+// ball is kept as a picture in `field` (the caller's, one per canvas) until
+// a flight on show or the size changes; without one it is painted anew.
 void paintFlight(QPainter& painter, const QSizeF& size, const Flight& flight, const std::vector<Flight>& kept, double t,
-                 const std::optional<Flight>& partner);
+                 const std::optional<Flight>& partner, CachedLayer* field = nullptr);
 
 // The tile: a dotted arc over the ground, the ball and the launch direction.
 void drawProjectileTile(ToolArtCanvas& canvas);

@@ -153,7 +153,7 @@ QWidget* ProjectileTool::leftColumn() {
 
 QWidget* ProjectileTool::rightColumn() {
     canvas_ = new ToolCanvas(areaPainter([this](QPainter& p, const QSizeF& size) {
-        paintFlight(p, size, flight_, kept_, momentTime(), partner());
+        paintFlight(p, size, flight_, kept_, momentTime(), partner(), &field_);
     }));
     auto* field = new Panel(canvas_);
 

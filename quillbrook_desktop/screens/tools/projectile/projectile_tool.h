@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/screens/tools/frame_clock.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
+#include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 #include "quillbrook_desktop/screens/tools/projectile/projectile_model.h"
 
 #include <QPointer>
@@ -93,6 +94,7 @@ private:
     double c_ = 1;
     int launchMs_ = 900;
     FrameClock frames_;
+    CachedLayer field_;  // the field under the flight
 
     ToolFrame* frame_ = nullptr;
     SliderRow* speedRow_ = nullptr;

@@ -1,6 +1,7 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
 
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
+#include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 #include "quillbrook_desktop/screens/tools/projectile/projectile_paint.h"
 #include "quillbrook_desktop/screens/tools/projectile/projectile_tool.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
@@ -197,12 +198,13 @@ TEST(FlightPainter, ReturnsAtOnceWithoutRoomAndDrawsWithIt) {
 TEST(FlightPainter, TheKeptFieldFollowsEveryFlightOnShow) {
     const Flight f{20, 30, 0, 9.8};
     const std::vector<Flight> kept{{20, 45, 0, 9.8}, f};
-    auto frame = [](const QSize& size, const Flight& flight, const std::vector<Flight>& kept, double t,
-                    const std::optional<Flight>& partner) {
+    CachedLayer field;
+    auto frame = [&field](const QSize& size, const Flight& flight, const std::vector<Flight>& kept, double t,
+                          const std::optional<Flight>& partner) {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QPainter p(&image);
-        paintFlight(p, QSizeF(size), flight, kept, t, partner);
+        paintFlight(p, QSizeF(size), flight, kept, t, partner, &field);
         return image;
     };
     const QSize big(640, 400);
