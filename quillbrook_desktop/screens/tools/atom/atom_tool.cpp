@@ -2,6 +2,7 @@
 
 #include "quillbrook_desktop/screens/tools/atom/atom_paint.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
+#include "quillbrook_desktop/screens/tools/pattern/answer_first.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
@@ -63,8 +64,7 @@ AtomTool::AtomTool(std::uint64_t seed, QWidget* parent)
         seed, this);
     watch(practice_);
 
-    PracticeTexts texts;
-    texts.waiting = QStringLiteral("The working appears here once you have the answer, or ask to be shown.");
+    PracticeTexts texts = waitingForAnswerTexts();
     PracticeLook look{.texts = texts, .underQuestion = [this]() -> QWidget* {
         // The hint for the shells, shown with that kind of question only.
         auto* hint = new StyledLabel(QStringLiteral("The shells in order, like 2, 8, 1"), Qb::small());

@@ -3,6 +3,7 @@
 #include "quillbrook_desktop/screens/tools/demo_step.h"
 #include "quillbrook_desktop/screens/tools/density/density_paint.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
+#include "quillbrook_desktop/screens/tools/pattern/answer_first.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
@@ -52,12 +53,11 @@ ResultTile* tile(const QString& label, QRgb colour) {
 
 DensityTool::DensityTool(std::uint64_t seed, QWidget* parent) : View(parent), ToolLab(this) {
     practice_ = new PracticeState(
-        ownQuestionRules<DensityQuestion>({.shortTheirAnswer = true, .questionAnswerReading = false, .workingAfterWrong = false}),
+        ownQuestionRules<DensityQuestion>(answerFirstRules()),
         seed, this);
     watch(practice_);
 
-    PracticeTexts texts;
-    texts.waiting = QStringLiteral("The working appears here once you have the answer, or ask to be shown.");
+    PracticeTexts texts = waitingForAnswerTexts();
     screen_ = new ToolScreen(
         {.title = QStringLiteral("Density and pressure"),
          .subtitle = QStringLiteral("Density and floating, pressure in liquids, and upthrust: Archimedes' principle"),

@@ -3,6 +3,7 @@
 #include "quillbrook_desktop/screens/tools/demo_step.h"
 #include "quillbrook_desktop/screens/tools/electrostatics/electrostatics_paint.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
+#include "quillbrook_desktop/screens/tools/pattern/answer_first.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
@@ -96,8 +97,7 @@ ElectrostaticsTool::ElectrostaticsTool(std::uint64_t seed, QWidget* parent) : Vi
         seed, this);
     watch(practice_);
 
-    PracticeTexts texts;
-    texts.waiting = QStringLiteral("The working appears here once you have the answer, or ask to be shown.");
+    PracticeTexts texts = waitingForAnswerTexts();
     texts.hint = QStringLiteral("Standard form like 8.85e-11 is fine");
     screen_ = new ToolScreen(
         {.title = QStringLiteral("Electrostatics"),

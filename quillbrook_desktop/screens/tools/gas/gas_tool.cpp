@@ -3,6 +3,7 @@
 #include "quillbrook_desktop/screens/tools/demo_step.h"
 #include "quillbrook_desktop/screens/tools/gas/gas_paint.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
+#include "quillbrook_desktop/screens/tools/pattern/answer_first.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
@@ -54,13 +55,12 @@ QString heldNote(GasLaw law, double volume, double temperature) {
 GasTool::GasTool(std::uint64_t seed, TickerFactory tickers, const Clock* clock, QWidget* parent)
     : View(parent), ToolLab(this), particles_(startingParticles()), frames_([this](qint64 ms) { onFrame(ms); }, std::move(tickers), clock) {
     practice_ = new PracticeState(
-        ownQuestionRules<GasQuestion>({.shortTheirAnswer = true, .questionAnswerReading = false, .workingAfterWrong = false}), seed,
+        ownQuestionRules<GasQuestion>(answerFirstRules()), seed,
         this);
     watch(practice_);
 
-    PracticeTexts texts;
+    PracticeTexts texts = waitingForAnswerTexts();
     texts.wrongTyped = QStringLiteral("Not quite. Remember the kelvin, then try again; or use Show me.");
-    texts.waiting = QStringLiteral("The working appears here once you have the answer, or ask to be shown.");
     screen_ = new ToolScreen(
         {.title = QStringLiteral("Gas laws"),
          .subtitle = QStringLiteral("Squeeze, heat and cool a gas: Boyle's law, Charles's law, the pressure law, and the general gas "

@@ -4,6 +4,7 @@
 #include "quillbrook_desktop/screens/tools/demo_step.h"
 #include "quillbrook_desktop/screens/tools/heat/heat_paint.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
+#include "quillbrook_desktop/screens/tools/pattern/answer_first.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
@@ -56,12 +57,11 @@ LabStep waitAfter(LabStep step, qint64 ms) {
 HeatTool::HeatTool(std::uint64_t seed, TickerFactory tickers, const Clock* clock, QWidget* parent)
     : View(parent), ToolLab(this), frames_([this](qint64 ms) { onFrame(ms); }, std::move(tickers), clock) {
     practice_ = new PracticeState(
-        ownQuestionRules<HeatQuestion>({.shortTheirAnswer = true, .questionAnswerReading = false, .workingAfterWrong = false}),
+        ownQuestionRules<HeatQuestion>(answerFirstRules()),
         seed, this);
     watch(practice_);
 
-    PracticeTexts texts;
-    texts.waiting = QStringLiteral("The working appears here once you have the answer, or ask to be shown.");
+    PracticeTexts texts = waitingForAnswerTexts();
     auto drawing = [this](QPainter& p, const QRectF& r) { paintMode(p, r); };
     screen_ = new ToolScreen(
         {.title = QStringLiteral("Heat lab"),

@@ -3,6 +3,7 @@
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/machines/machines_paint.h"
+#include "quillbrook_desktop/screens/tools/pattern/answer_first.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
@@ -60,18 +61,15 @@ MachinesTool::MachinesTool(MachinesToolSetup setup, QWidget* parent)
     ticker_ = setup_.tickers ? setup_.tickers() : qtTicker();
     tiltFrom_ = tiltTo_ = beam().tiltTarget();
     practice_ = new PracticeState(
-        {.next = practiceMaker(&machines::MachineQuestion::random),
-         .check = [](const PracticeQuestion& q,
-                     const QString& text) { return static_cast<const machines::MachineQuestion&>(q).check(text); },
-         .answerText =
-             [](const PracticeQuestion& q) { return static_cast<const machines::MachineQuestion&>(q).answerText(); },
-         .shortTheirAnswer = true,
-         .questionAnswerReading = false,
-         .workingAfterWrong = false},
+        answerFirstRules(
+            {.next = practiceMaker(&machines::MachineQuestion::random),
+             .check = [](const PracticeQuestion& q,
+                         const QString& text) { return static_cast<const machines::MachineQuestion&>(q).check(text); },
+             .answerText =
+                 [](const PracticeQuestion& q) { return static_cast<const machines::MachineQuestion&>(q).answerText(); }}),
         setup_.seed, this);
     watch(practice_);
-    PracticeTexts texts;
-    texts.waiting = QStringLiteral("The working appears here once you have the answer, or ask to be shown.");
+    PracticeTexts texts = waitingForAnswerTexts();
     screen_ = new ToolScreen(
         {.title = QStringLiteral("Simple machines"),
          .subtitle = QStringLiteral(

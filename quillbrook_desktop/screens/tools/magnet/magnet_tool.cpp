@@ -2,6 +2,7 @@
 
 #include "quillbrook_desktop/screens/tools/demo_step.h"
 #include "quillbrook_desktop/screens/tools/magnet/magnet_paint.h"
+#include "quillbrook_desktop/screens/tools/pattern/answer_first.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
@@ -77,21 +78,18 @@ double multiple(double value, double step) { return std::round(value / step) * s
 
 MagnetTool::MagnetTool(std::uint64_t seed, QWidget* parent) : View(parent), ToolLab(this) {
     practice_ = new PracticeState(
-        {.next = practiceMaker(&MagnetQuestion::random),
-         .check = [](const PracticeQuestion& q, const QString& typed) {
-             const auto& question = static_cast<const MagnetQuestion&>(q);
-             return question.isChoice() ? choiceCheck(typed, question.correct) : question.check(typed);
-         },
-         .answerText = [](const PracticeQuestion& q) { return static_cast<const MagnetQuestion&>(q).answerText(); },
-         .shortTheirAnswer = true,
-         .questionAnswerReading = false,
-         .workingAfterWrong = false,
-         .openOptions = true},
+        answerFirstRules(
+            {.next = practiceMaker(&MagnetQuestion::random),
+             .check = [](const PracticeQuestion& q, const QString& typed) {
+                 const auto& question = static_cast<const MagnetQuestion&>(q);
+                 return question.isChoice() ? choiceCheck(typed, question.correct) : question.check(typed);
+             },
+             .answerText = [](const PracticeQuestion& q) { return static_cast<const MagnetQuestion&>(q).answerText(); },
+             .openOptions = true}),
         seed, this);
     watch(practice_);
 
-    PracticeTexts texts;
-    texts.waiting = QStringLiteral("The working appears here once you have the answer, or ask to be shown.");
+    PracticeTexts texts = waitingForAnswerTexts();
     texts.waitingChoice = texts.waiting;
     PracticeLook look{.texts = texts, .rightFill = 0xFFDCFCE7, .wrongFill = 0xFFFFE4E6};
     screen_ = new ToolScreen(

@@ -4,6 +4,7 @@
 #include "quillbrook_desktop/screens/tools/demo_step.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/motion/motion_paint.h"
+#include "quillbrook_desktop/screens/tools/pattern/answer_first.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
@@ -52,12 +53,11 @@ StyledLabel* wrapped(const QString& text, const TextStyle& style) {
 MotionTool::MotionTool(std::uint64_t seed, QWidget* parent)
     : View(parent), ToolLab(this), frames_([this](qint64 ms) { onFrame(ms); }) {
     practice_ = new PracticeState(
-        ownQuestionRules<MotionQuestion>({.shortTheirAnswer = true, .questionAnswerReading = false, .workingAfterWrong = false}),
+        ownQuestionRules<MotionQuestion>(answerFirstRules()),
         seed, this);
     watch(practice_);
 
-    PracticeTexts texts;
-    texts.waiting = QStringLiteral("The working appears here once you have the answer, or ask to be shown.");
+    PracticeTexts texts = waitingForAnswerTexts();
     screen_ = new ToolScreen(
         {.title = QStringLiteral("Motion"),
          .subtitle = QStringLiteral(

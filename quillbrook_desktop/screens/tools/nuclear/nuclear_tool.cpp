@@ -3,6 +3,7 @@
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/screens/tools/demo_step.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
+#include "quillbrook_desktop/screens/tools/pattern/answer_first.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
@@ -95,12 +96,11 @@ double expectedLeft(double t) { return Sample::kCount / std::pow(2.0, t); }
 NuclearTool::NuclearTool(std::uint64_t seed, TickerFactory tickers, const Clock* clock, QWidget* parent)
     : View(parent), ToolLab(this), frames_([this](qint64 ms) { onFrame(ms); }, std::move(tickers), clock) {
     practice_ = new PracticeState(
-        ownQuestionRules<NuclearQuestion>({.shortTheirAnswer = true, .questionAnswerReading = false, .workingAfterWrong = false}),
+        ownQuestionRules<NuclearQuestion>(answerFirstRules()),
         seed, this);
     watch(practice_);
 
-    PracticeTexts texts;
-    texts.waiting = QStringLiteral("The working appears here once you have the answer, or ask to be shown.");
+    PracticeTexts texts = waitingForAnswerTexts();
     PracticeLook look{.texts = texts};
     look.hintFor = [](const PracticeQuestion& q) {
         return q.kind == 0 ? QStringLiteral("A fraction like 1/8 is fine") : QString();

@@ -3,6 +3,7 @@
 #include "quillbrook/core/number_text.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/screens/tools/demo_step.h"
+#include "quillbrook_desktop/screens/tools/pattern/answer_first.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
@@ -74,8 +75,7 @@ QString gasLabel(double time) { return QStringLiteral("Gas after ") + f(time, 0)
 
 RatesTool::RatesTool(std::uint64_t seed, TickerFactory tickers, const Clock* clock, QWidget* parent)
     : View(parent), ToolLab(this), frames_([this](qint64 ms) { onFrame(ms); }, std::move(tickers), clock) {
-    PracticeSetup setup = ownQuestionRules<RateQuestion>(
-        {.shortTheirAnswer = true, .questionAnswerReading = false, .workingAfterWrong = false, .openOptions = true});
+    PracticeSetup setup = ownQuestionRules<RateQuestion>(answerFirstRules({.openOptions = true}));
     // A pick is judged as the option it is; a typed text never answers a choice.
     setup.check = [](const PracticeQuestion& q, const QString& given) {
         const auto& question = static_cast<const RateQuestion&>(q);
@@ -84,8 +84,7 @@ RatesTool::RatesTool(std::uint64_t seed, TickerFactory tickers, const Clock* clo
     practice_ = new PracticeState(std::move(setup), seed, this);
     watch(practice_);
 
-    PracticeTexts texts;
-    texts.waiting = QStringLiteral("The working appears here once you have the answer, or ask to be shown.");
+    PracticeTexts texts = waitingForAnswerTexts();
     texts.waitingChoice = texts.waiting;
     const PracticeLook look{.texts = texts, .rightFill = 0xFFDCFCE7, .wrongFill = 0xFFFFE4E6};
     screen_ = new ToolScreen(

@@ -2,6 +2,7 @@
 
 #include "quillbrook/core/number_text.h"
 #include "quillbrook_desktop/screens/tools/demo_step.h"
+#include "quillbrook_desktop/screens/tools/pattern/answer_first.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
@@ -78,8 +79,7 @@ SolutionsTool::SolutionsTool(std::uint64_t seed, QWidget* parent) : View(parent)
     practice_ = new PracticeState(ownQuestionRules<SolutionQuestion>({.workingAfterWrong = false}), seed, this);
     watch(practice_);
 
-    PracticeTexts texts;
-    texts.waiting = QStringLiteral("The working appears here once you have the answer, or ask to be shown.");
+    PracticeTexts texts = waitingForAnswerTexts();
     const PracticeLook look{.texts = texts};
     screen_ = new ToolScreen(
         {.title = QStringLiteral("Solutions and pH"),

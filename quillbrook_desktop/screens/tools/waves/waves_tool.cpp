@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/screens/tools/waves/waves_tool.h"
 
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
+#include "quillbrook_desktop/screens/tools/pattern/answer_first.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
@@ -97,12 +98,11 @@ LabStep step(const char* say, std::vector<std::pair<const char*, Json>> set, con
 WavesTool::WavesTool(std::uint64_t seed, TickerFactory tickers, const Clock* clock, QWidget* parent)
     : View(parent), ToolLab(this), frames_([this](qint64 ms) { onFrame(ms); }, std::move(tickers), clock) {
     practice_ = new PracticeState(
-        ownQuestionRules<WaveQuestion>({.shortTheirAnswer = true, .questionAnswerReading = false, .workingAfterWrong = false}),
+        ownQuestionRules<WaveQuestion>(answerFirstRules()),
         seed, this);
     watch(practice_);
 
-    PracticeTexts texts;
-    texts.waiting = QStringLiteral("The working appears here once you have the answer, or ask to be shown.");
+    PracticeTexts texts = waitingForAnswerTexts();
     auto drawing = [this](QPainter& p, const QRectF& r) { paintMode(p, r); };
     screen_ = new ToolScreen(
         {.title = QStringLiteral("Waves and sound"),
