@@ -15,6 +15,8 @@
 #include <QEvent>
 #include <QPushButton>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 namespace qb::test {
@@ -61,6 +63,13 @@ struct ToolSceneParts {
         for (auto* r : harness().view()->template findChildren<SliderRow*>())
             if (r->setup().label == label) return r;
         return nullptr;
+    }
+    // Presses "new_question" until the tool's question is of this kind (at
+    // most 200 draws).
+    void questionOfKind(int kind) {
+        auto& tool = static_cast<Scene*>(this)->tool();
+        for (int n = 0; n < 200 && tool.question().kind != kind; ++n) press("new_question");
+        ASSERT_EQ(tool.question().kind, kind);
     }
     // The tool's first button with this text; null when there is none.
     QPushButton* button(const QString& text) const {

@@ -1,14 +1,14 @@
+#include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+
 #include "quillbrook_desktop/screens/tools/energy/energy_paint.h"
 #include "quillbrook_desktop/screens/tools/energy/energy_tool.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
-#include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/screens/tools/tool_views.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "testkit/checking_paint_device.h"
-#include "testkit/lab_harness.h"
 
 #include <QImage>
 #include <QPainter>
@@ -25,33 +25,8 @@ const QString kMinus = QString(QChar(0x2212));
 
 // The energy tool opened as the app opens it: in a ToolHost under the lab
 // harness.
-struct EnergyScene {
-    EnergyScene()
-        : harness([] { return new EnergyTool(7); },
-                  [](View* tool) {
-                      auto* host = new ToolHost(QStringLiteral("energy"), QStringLiteral("Energy changes"), tool);
-                      return test::LabHarness::Placed{host, host->controller()};
-                  }) {}
-    EnergyTool& tool() const { return *static_cast<EnergyTool*>(harness.view()); }
-    bool set(const char* id, const Json& value) { return harness.set(QString::fromUtf8(id), value); }
-    QString text(const char* id) const {
-        const Json value = harness.reading(QString::fromUtf8(id));
-        return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
-    }
-    bool press(const char* id) {
-        const bool done = harness.tool()->labPress(QString::fromUtf8(id));
-        test::LabHarness::settleWithDeletes();
-        return done;
-    }
-    void play(const LabStep& step) {
-        harness.play({step});
-        test::LabHarness::settleWithDeletes();
-    }
-    void questionOfKind(int kind) {
-        for (int n = 0; n < 200 && tool().question().kind != kind; ++n) press("new_question");
-        ASSERT_EQ(tool().question().kind, kind);
-    }
-    mutable test::LabHarness harness;
+struct EnergyScene : test::HostedToolScene<EnergyTool> {
+    EnergyScene() : HostedToolScene(QStringLiteral("energy"), QStringLiteral("Energy changes"), [] { return new EnergyTool(7); }) {}
 };
 
 TEST(EnergyTool, LabStateOfEachModeMatchesTheGoldenFile) {

@@ -1,3 +1,5 @@
+#include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/magnet/magnet_paint.h"
 #include "quillbrook_desktop/screens/tools/magnet/magnet_tool.h"
@@ -5,10 +7,8 @@
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
-#include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/screens/tools/tool_views.h"
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
-#include "testkit/lab_harness.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,24 +28,10 @@ namespace qb::magnet {
 namespace {
 
 // The tool as the app opens it: in a ToolHost under the lab harness.
-struct MagnetScene {
+struct MagnetScene : test::HostedToolScene<MagnetTool> {
     explicit MagnetScene(std::uint64_t seed = 7)
-        : harness([seed] { return new MagnetTool(seed); },
-                  [](View* tool) {
-                      auto* host = new ToolHost(QStringLiteral("magnet"), QStringLiteral("Electromagnetism"), tool);
-                      return test::LabHarness::Placed{host, host->controller()};
-                  }) {}
-
-    MagnetTool& tool() const { return *static_cast<MagnetTool*>(harness.view()); }
-    bool set(const char* id, const Json& value) { return harness.set(QString::fromUtf8(id), value); }
-    QString text(const char* id) const {
-        const Json value = harness.reading(QString::fromUtf8(id));
-        return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
-    }
-    void play(const LabStep& step) {
-        harness.play({step});
-        test::LabHarness::settleWithDeletes();
-    }
+        : HostedToolScene(QStringLiteral("magnet"), QStringLiteral("Electromagnetism"), [seed] { return new MagnetTool(seed); }) {}
+    // The visible slider row with this label; null when none is shown.
     SliderRow* slider(const QString& label) const {
         for (SliderRow* row : harness.view()->findChildren<SliderRow*>())
             if (row->isVisible() && row->setup().label == label) return row;
@@ -56,16 +42,6 @@ struct MagnetScene {
             if (chip->isVisible() && chip->text() == label) return chip;
         return nullptr;
     }
-    // Settles until the question is of `kind` (new questions through the lab).
-    void questionOfKind(int kind) {
-        for (int n = 0; n < 200 && tool().question().kind != kind; ++n) {
-            harness.tool()->labPress(QStringLiteral("new_question"));
-            test::LabHarness::settleWithDeletes();
-        }
-        ASSERT_EQ(tool().question().kind, kind);
-    }
-
-    mutable test::LabHarness harness;
 };
 
 TEST(MagnetTool, LabStateOfEachModeMatchesTheGoldenFile) {

@@ -1,13 +1,13 @@
+#include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/separation/separation_paint.h"
 #include "quillbrook_desktop/screens/tools/separation/separation_tool.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
-#include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/screens/tools/tool_views.h"
 #include "testkit/checking_paint_device.h"
 #include "quillbrook_desktop/theme/styled_label.h"
-#include "testkit/lab_harness.h"
 
 #include <QImage>
 #include <QPainter>
@@ -20,30 +20,9 @@ namespace {
 QString u8(const char* s) { return QString::fromUtf8(s); }
 
 // The tool opened as the app opens it: in a ToolHost under the lab harness.
-struct Scene {
+struct Scene : test::HostedToolScene<SeparationTool> {
     explicit Scene(std::uint64_t seed = 7)
-        : harness([seed] { return new SeparationTool(seed); },
-                  [](View* tool) {
-                      auto* host = new ToolHost(QStringLiteral("separation"), QStringLiteral("Separation techniques"), tool);
-                      return test::LabHarness::Placed{host, host->controller()};
-                  }) {}
-    SeparationTool& tool() const { return *static_cast<SeparationTool*>(harness.view()); }
-    bool set(const char* id, const Json& value) { return harness.set(QString::fromUtf8(id), value); }
-    QString text(const char* id) const {
-        const Json value = harness.reading(QString::fromUtf8(id));
-        return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
-    }
-    Json control(const char* id) const {
-        const Json state = harness.tool()->labState();
-        for (const Json& c : state["controls"])
-            if (c["id"] == id) return c["value"];
-        return nullptr;
-    }
-    void play(const LabStep& step) {
-        harness.play({step});
-        test::LabHarness::settleWithDeletes();
-    }
-    mutable test::LabHarness harness;
+        : HostedToolScene(QStringLiteral("separation"), QStringLiteral("Separation techniques"), [seed] { return new SeparationTool(seed); }) {}
 };
 
 TEST(SeparationTool, LabStateOfEachModeMatchesTheGoldenFile) {
@@ -54,12 +33,12 @@ TEST(SeparationTool, LabStateOfEachModeMatchesTheGoldenFile) {
 
 TEST(SeparationTool, OpensOnSandWithNothingTried) {
     Scene s;
-    EXPECT_EQ(s.control("mode"), "choose");
-    EXPECT_EQ(s.control("mixture"), "sand");
-    EXPECT_EQ(s.control("method"), "none");
-    EXPECT_EQ(s.control("front"), 8.0);
-    EXPECT_EQ(s.control("column"), "ethanol");
-    EXPECT_EQ(s.control("minutes"), 0.0);
+    EXPECT_EQ(s.controlValue("mode"), "choose");
+    EXPECT_EQ(s.controlValue("mixture"), "sand");
+    EXPECT_EQ(s.controlValue("method"), "none");
+    EXPECT_EQ(s.controlValue("front"), 8.0);
+    EXPECT_EQ(s.controlValue("column"), "ethanol");
+    EXPECT_EQ(s.controlValue("minutes"), 0.0);
     EXPECT_EQ(s.text("verdict"), u8("none tried yet"));
     EXPECT_EQ(s.text("apparatus"), u8("none yet"));
     EXPECT_EQ(s.text("their_answer"), u8("none yet"));
@@ -75,11 +54,11 @@ TEST(SeparationTool, MixtureClearsTheMethodAndTheBest) {
     test::LabHarness::settleWithDeletes();
     EXPECT_TRUE(t.bestShown());
     EXPECT_EQ(s.text("apparatus"), u8("Filtration")) << "the best is drawn, not the method tried";
-    EXPECT_EQ(s.control("method"), "decanting");
+    EXPECT_EQ(s.controlValue("method"), "decanting");
     ASSERT_TRUE(s.set("method", "evaporation"));
     EXPECT_FALSE(t.bestShown()) << "a method hides the best again";
     ASSERT_TRUE(s.set("mixture", "ink"));
-    EXPECT_EQ(s.control("method"), "none");
+    EXPECT_EQ(s.controlValue("method"), "none");
     EXPECT_FALSE(t.bestShown());
     // The best shown with no method tried: drawn, while the verdict still waits.
     t.showBest();
@@ -117,7 +96,7 @@ TEST(SeparationTool, DistillationAndChromatographyReadings) {
     EXPECT_EQ(s.text("solvent"), u8("7.5 cm"));
     // Modes keep their state.
     ASSERT_TRUE(s.set("mode", "distil"));
-    EXPECT_EQ(s.control("column"), "crude");
+    EXPECT_EQ(s.controlValue("column"), "crude");
 }
 
 TEST(SeparationTool, PracticeVerdictsAndTheirAnswer) {
@@ -167,9 +146,9 @@ TEST(SeparationTool, EveryDemoReplaysAndLeavesItsReadings) {
     ASSERT_EQ(demos.size(), 3u);
     s.set("mode", "practise");
     for (const LabStep& step : demos[0].steps) s.play(step);
-    EXPECT_EQ(s.control("mode"), "choose");
-    EXPECT_EQ(s.control("mixture"), "sea");
-    EXPECT_EQ(s.control("method"), "distillation");
+    EXPECT_EQ(s.controlValue("mode"), "choose");
+    EXPECT_EQ(s.controlValue("mixture"), "sea");
+    EXPECT_EQ(s.controlValue("method"), "distillation");
     EXPECT_EQ(s.text("apparatus"), u8("Simple distillation"));
     for (const LabStep& step : demos[1].steps) s.play(step);
     EXPECT_TRUE(s.text("spots").contains(u8("R: red 8 cm (Rf 0.8)")));

@@ -1,3 +1,5 @@
+#include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+
 #include "quillbrook/core/json.h"
 #include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
@@ -5,10 +7,8 @@
 #include "quillbrook_desktop/screens/tools/solutions/solutions_paint.h"
 #include "quillbrook_desktop/screens/tools/solutions/solutions_tool.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
-#include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/screens/tools/tool_views.h"
 #include "testkit/checking_paint_device.h"
-#include "testkit/lab_harness.h"
 
 #include <QImage>
 #include <QPainter>
@@ -25,36 +25,15 @@ using test::LabHarness;
 
 // The solutions tool opened as the app opens a tool: in its ToolHost under
 // the lab harness, on the harness's fake clock.
-struct SolutionsScene {
+struct SolutionsScene : test::HostedToolScene<SolutionsTool> {
     explicit SolutionsScene(std::uint64_t seed = 5)
-        : harness([seed] { return new SolutionsTool(seed); },
-                  [](View* tool) {
-                      auto* host = new ToolHost(QStringLiteral("solutions"), QStringLiteral("Solutions and pH"), tool);
-                      return LabHarness::Placed{host, host->controller()};
-                  }) {}
-    SolutionsTool& tool() const { return *static_cast<SolutionsTool*>(harness.view()); }
-    void settle() { LabHarness::settleWithDeletes(); }
-    bool set(const char* id, const Json& value) { return harness.set(QString::fromUtf8(id), value); }
-    bool press(const char* id) {
-        const bool done = harness.tool()->labPress(QString::fromUtf8(id));
-        settle();
-        return done;
-    }
-    QString text(const char* id) const {
-        const Json value = harness.reading(QString::fromUtf8(id));
-        return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
-    }
+        : HostedToolScene(QStringLiteral("solutions"), QStringLiteral("Solutions and pH"), [seed] { return new SolutionsTool(seed); }) {}
+    // A control's value as text; empty when the tool has no such control.
     QString control(const char* id) const {
-        const Json state = harness.tool()->labState();
-        for (const Json& c : state["controls"])
-            if (c["id"] == id) return QString::fromStdString(c["value"].is_string() ? c["value"].get<std::string>() : c["value"].dump());
-        return {};
+        const Json c = controlState(id);
+        if (c.is_null()) return {};
+        return QString::fromStdString(c["value"].is_string() ? c["value"].get<std::string>() : c["value"].dump());
     }
-    void play(const LabStep& step) {
-        harness.play({step});
-        settle();
-    }
-    mutable LabHarness harness;
 };
 
 TEST(SolutionsTool, LabStateOfEachModeMatchesTheGoldenFile) {
