@@ -45,6 +45,7 @@ QSize ScriptItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
 
 ScriptComboBox::ScriptComboBox(bool placeholderFirst, QWidget* parent) : QComboBox(parent), placeholderFirst_(placeholderFirst) {
     setItemDelegate(new ScriptItemDelegate(this));
+    setMinimumHeight(40);
 }
 
 void ScriptComboBox::paintEvent(QPaintEvent*) {
