@@ -2,13 +2,14 @@
 // an image with the time advanced each iteration: powder, whose 60 pieces
 // and 40 bubbles are the most the flask draws, with three kept curves. The
 // still layers (the syringe's scale, the axes, the kept and faint curves)
-// come from the tool's RateLayers, as on screen, and are painted once.
+// come from a kept layer, as on screen, and are painted once.
 // BM_EmptyFrame paints an empty frame of the same size in the same run (the
 // floor under every drawing). The "budget" counter is the frame's share of
 // a 16 ms frame; the goal is under 4 ms, a share of 0.25.
 
 #include "bench/frame_bench.h"
 #include "bench/widgets_bench_main.h"
+#include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 #include "quillbrook_desktop/screens/tools/rates/rates_paint.h"
 
 #include <functional>
@@ -38,7 +39,7 @@ void BM_RatesFrame(benchmark::State& state) {
     const rates::RateRun powder{1, 20, 0.25, rates::ChipSize::powder};
     const std::vector<rates::RateRun> kept{rates::RateRun{}, {0.5, 20, 0.25, rates::ChipSize::lumps},
                                            {2, 40, 0.4, rates::ChipSize::chips}};
-    rates::RateLayers layers;
+    CachedLayer layers;
     runFrames(state, [&](QPainter& p, const QSizeF& s, double t) { rates::paintRates(p, s, powder, t, kept, &layers); });
 }
 BENCHMARK(BM_RatesFrame)->Unit(benchmark::kMillisecond);

@@ -100,21 +100,6 @@ QImage blankImage(const QSizeF& size, double ratio) {
 
 } // namespace
 
-const QImage& DecayCache::still(const QSizeF& size, const Isotope& isotope, double ratio) {
-    if (still_.isNull() || size_ != size || isotope_ != &isotope || ratio_ != ratio) {
-        size_ = size;
-        isotope_ = &isotope;
-        ratio_ = ratio;
-        still_ = blankImage(size, ratio);
-        if (const auto l = decayLayout(size)) {
-            QPainter p(&still_);
-            p.setRenderHint(QPainter::Antialiasing);
-            paintStill(p, *l, isotope);
-        }
-    }
-    return still_;
-}
-
 const QImage& DecayCache::dot(bool filled, double cell, double ratio) {
     if (dotCell_ != cell || dotRatio_ != ratio || dots_[0].isNull()) {
         dotCell_ = cell;
@@ -137,8 +122,11 @@ void paintDecay(QPainter& p, const QSizeF& size, const Sample& sample, double t,
     p.setRenderHint(QPainter::Antialiasing);
     const double ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
 
-    if (cache) p.drawImage(QPointF(0, 0), cache->still(size, isotope, ratio));
-    else paintStill(p, l, isotope);
+    if (cache)
+        cache->still().paint(p, QRectF(QPointF(), size), QString::fromLatin1(isotope.key),
+                             [&](QPainter& q) { paintStill(q, l, isotope); });
+    else
+        paintStill(p, l, isotope);
 
     // The grid.
     const double cell = l.cell();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quillbrook_desktop/screens/tools/nuclear/nuclear_model.h"
+#include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 
 #include <QImage>
 #include <QRgb>
@@ -28,20 +29,17 @@ inline constexpr QRgb green = 0xFF047857;
 } // namespace colours
 
 // The half-life picture's parts that stay while the time moves (axes,
-// markers, ticks, the formula's curve, the half-life and the legend) and
-// the two dots of the grid, kept as raster images for one canvas size,
-// isotope and pixel ratio. A frame of a play then paints only the grid, the
-// sample's curve and the point.
+// markers, ticks, the formula's curve, the half-life and the legend), kept
+// as a layer for one canvas size, isotope and pixel ratio, and the two dots
+// of the grid as raster images. A frame of a play then paints only the
+// grid, the sample's curve and the point.
 class DecayCache {
 public:
-    const QImage& still(const QSizeF& size, const Isotope& isotope, double ratio);
+    CachedLayer& still() { return still_; }
     const QImage& dot(bool filled, double cell, double ratio);
 
 private:
-    QImage still_;
-    QSizeF size_;
-    const Isotope* isotope_ = nullptr;
-    double ratio_ = 0;
+    CachedLayer still_;
     QImage dots_[2];
     double dotCell_ = -1;
     double dotRatio_ = 0;

@@ -2,6 +2,7 @@
 
 #include "quillbrook/core/number_text.h"
 #include "quillbrook/core/seeded_random.h"
+#include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
 #include "quillbrook_desktop/screens/tools/script_paint.h"
@@ -136,34 +137,20 @@ TextStyle rateStyle(QRgb colour, double size) {
     return style;
 }
 
-const QImage& RateLayers::background(const QSizeF& size, qreal ratio, const RateRun& run, const std::vector<RateRun>& kept) {
-    if (!image_.isNull() && size == size_ && ratio == ratio_ && run == run_ && kept == kept_) return image_;
-    size_ = size;
-    ratio_ = ratio;
-    run_ = run;
-    kept_ = kept;
-    ++paints_;
-    const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
-    image_ = QImage(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    image_.setDevicePixelRatio(ratio);
-    image_.fill(Qt::transparent);
-    const RateFrame f(size, run, kept);
-    if (f.roomy()) {
-        QPainter p(&image_);
-        paintRateBackground(p, f, run, kept);
-    }
-    return image_;
-}
-
 void paintRates(QPainter& p, const QSizeF& size, const RateRun& run, double time, const std::vector<RateRun>& kept,
-                RateLayers* layers) {
+                CachedLayer* still) {
     const RateFrame f(size, run, kept);
     if (!f.roomy()) return;
     time = safeClamp(time, 0, 300);
     p.save();
-    if (layers) {
-        const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-        p.drawImage(QPointF(0, 0), layers->background(size, ratio, run, kept));
+    if (still) {
+        // The still parts change with the run and the kept runs only.
+        QString key;
+        for (const RateRun& r : kept) key += layerKey({r.conc, r.temp, r.mass, double(r.size)}) + u'|';
+        key += layerKey({run.conc, run.temp, run.mass, double(run.size)});
+        p.save();
+        still->paint(p, QRectF(QPointF(), size), key, [&](QPainter& q) { paintRateBackground(q, f, run, kept); });
+        p.restore();
     } else {
         paintRateBackground(p, f, run, kept);
     }

@@ -14,6 +14,7 @@
 class QPainter;
 
 namespace qb {
+class CachedLayer;
 struct ToolArtCanvas;
 }
 
@@ -36,30 +37,15 @@ inline QColor rgba(QRgb c) { return QColor::fromRgba(c); }
 // The tool's bold text style: Lexend (with its fallbacks) at weight 700.
 TextStyle rateStyle(QRgb colour, double size);
 
-// The still parts of the rate picture (the acid, the syringe's barrel and
-// scale, the axes, the kept curves and the run's faint whole curve) as one
-// raster image, painted again only when the run, the kept curves, the size
-// or the pixel ratio change: a running reaction repaints every frame.
-class RateLayers {
-public:
-    const QImage& background(const QSizeF& size, qreal ratio, const RateRun& run, const std::vector<RateRun>& kept);
-    // How often the image was painted (for tests).
-    int paints() const { return paints_; }
-
-private:
-    QSizeF size_;
-    qreal ratio_ = 0;
-    RateRun run_;
-    std::vector<RateRun> kept_;
-    QImage image_;
-    int paints_ = 0;
-};
-
 // The flask of marble in acid, the gas syringe and the volume–time graph
 // of `run` at `time` seconds, with the kept runs' curves. Nothing without
-// room. With `layers`, the still parts come from its image.
+// room. With `still` (the caller's, one per canvas), the still parts (the
+// acid, the syringe's barrel and scale, the axes, the kept curves and the
+// run's faint whole curve) are kept as a picture, painted again only when
+// the run, the kept curves, the size or the pixel ratio change: a running
+// reaction repaints every frame.
 void paintRates(QPainter& painter, const QSizeF& size, const RateRun& run, double time, const std::vector<RateRun>& kept,
-                RateLayers* layers = nullptr);
+                CachedLayer* still = nullptr);
 
 // Where the energy profile's parts fall on a canvas of this size.
 struct EnergyLayout {

@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/screens/tools/frame_clock.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
+#include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
 #include "quillbrook_desktop/screens/tools/rates/rates_model.h"
 #include "quillbrook_desktop/screens/tools/rates/rates_paint.h"
@@ -92,7 +93,7 @@ public:
     QPushButton* startButton() const { return startButton_; }
     QPushButton* keepButton() const { return keepButton_; }
     QPushButton* clearButton() const { return clearButton_; }
-    const RateLayers& layers() const { return layers_; }
+    const CachedLayer& layers() const { return layers_; }
 
 protected:
     void rebuild() override;
@@ -118,7 +119,7 @@ private:
     double runFrom_ = 0;
     std::vector<RateRun> kept_;
     FrameClock frames_;
-    RateLayers layers_;
+    CachedLayer layers_;  // the rate picture's still parts
     EnergyProfile energy_;
     int eqIndex_ = 0;
     EquilibriumHistory history_;

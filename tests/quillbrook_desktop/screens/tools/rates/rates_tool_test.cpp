@@ -1,5 +1,6 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
 
+#include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/rates/rates_paint.h"
@@ -29,10 +30,6 @@ struct RatesScene : test::FramedToolScene<RatesTool> {
         for (const Json& c : state["controls"])
             if (c["id"] == id) return QString::fromStdString(c["label"].get<std::string>());
         return {};
-    }
-    void questionOfKind(int kind) {
-        for (int n = 0; n < 200 && tool().question().kind != kind; ++n) press("new_question");
-        ASSERT_EQ(tool().question().kind, kind);
     }
 };
 
@@ -284,16 +281,16 @@ TEST(RatesTool, TheStillLayersArePaintedOncePerRunAndSize) {
     test::MotionPrefs prefs(true);
     s.provideMotion(prefs);
     s.tool().screen()->canvas()->repaint();
-    const int paints = s.tool().layers().paints();
+    const int paints = s.tool().layers().renders();
     s.press("start");
     for (int i = 0; i < 5; ++i) {
         s.frame(100);
         s.tool().screen()->canvas()->repaint();
     }
-    EXPECT_EQ(s.tool().layers().paints(), paints) << "frames reuse the still layers";
+    EXPECT_EQ(s.tool().layers().renders(), paints) << "frames reuse the still layers";
     s.press("keep");
     s.tool().screen()->canvas()->repaint();
-    EXPECT_EQ(s.tool().layers().paints(), paints + 1) << "a kept curve paints them anew";
+    EXPECT_EQ(s.tool().layers().renders(), paints + 1) << "a kept curve paints them anew";
 }
 
 TEST(RatesPainters, NothingWithoutRoomAndFiniteAlways) {
@@ -303,7 +300,7 @@ TEST(RatesPainters, NothingWithoutRoomAndFiniteAlways) {
         test::CheckingPaintDevice device;
         {
             QPainter p(&device);
-            RateLayers layers;
+            CachedLayer layers;
             paintRates(p, size, powder, 120, kept, &layers);
             paintRates(p, size, powder, 120, kept);
             paintEnergy(p, size, EnergyProfile{.catalyst = true});
