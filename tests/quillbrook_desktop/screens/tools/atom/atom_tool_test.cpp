@@ -1,4 +1,5 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include "quillbrook_desktop/screens/tools/atom/atom_paint.h"
 #include "quillbrook_desktop/screens/tools/atom/atom_tool.h"
@@ -229,17 +230,8 @@ TEST(AtomPainters, TheBalanceLineStandsAtThirtyFiveAndAHalf) {
 }
 
 TEST(AtomTile, IsRegisteredWithTheCatalogue) {
-    const auto* make = toolViewFor(QStringLiteral("atom"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> view((*make)());
-    EXPECT_NE(dynamic_cast<AtomTool*>(view.get()), nullptr);
-
-    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        ToolArt(QStringLiteral("atom")).paint(p, QSizeF(image.size()));
-    }
+    test::expectToolView<AtomTool>(QStringLiteral("atom"));
+    QImage image = test::tileImage(QStringLiteral("atom"));
     EXPECT_EQ(image.pixelColor(200, 64).rgb(), QColor::fromRgba(0xFFFFD27A).rgb()) << "the amber nucleus";
 }
 

@@ -1,3 +1,5 @@
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
+
 #include "quillbrook_desktop/screens/tools/density/density_paint.h"
 #include "quillbrook_desktop/screens/tools/density/density_tool.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
@@ -265,17 +267,8 @@ TEST(DensityPainters, ReturnAtOnceWithoutRoomAndDrawWithIt) {
 }
 
 TEST(DensityTile, IsRegisteredWithTheCatalogue) {
-    const auto* make = toolViewFor(QStringLiteral("density"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> view((*make)());
-    EXPECT_NE(dynamic_cast<DensityTool*>(view.get()), nullptr);
-
-    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    {
-        QPainter p(&image);
-        ToolArt(QStringLiteral("density")).paint(p, QSizeF(image.size()));
-    }
+    test::expectToolView<DensityTool>(QStringLiteral("density"));
+    QImage image = test::tileImage(QStringLiteral("density"), Qt::black);
     EXPECT_EQ(image.pixelColor(200, 60).rgb(), QColor(Qt::white).rgb()) << "the floating block";
     EXPECT_EQ(image.pixelColor(150, 58).rgb(), QColor::fromRgba(0xFFFFD27A).rgb()) << "the surface";
 }

@@ -1,4 +1,5 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include "quillbrook_desktop/screens/tools/electrolysis/electrolysis_geometry.h"
 #include "quillbrook_desktop/screens/tools/electrolysis/electrolysis_paint.h"
@@ -216,16 +217,8 @@ TEST(ElectrolysisPainter, TinyCanvasesDrawNothingAndFullOnesDraw) {
 }
 
 TEST(ElectrolysisTile, IsRegisteredWithTheCatalogue) {
-    const auto* make = toolViewFor(QStringLiteral("electrolysis"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> view((*make)());
-    EXPECT_NE(dynamic_cast<ElectrolysisTool*>(view.get()), nullptr);
-    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        ToolArt(QStringLiteral("electrolysis")).paint(p, QSizeF(image.size()));
-    }
+    test::expectToolView<ElectrolysisTool>(QStringLiteral("electrolysis"));
+    QImage image = test::tileImage(QStringLiteral("electrolysis"));
     // The lowest gold bubble at (cx + 26, H − 34).
     EXPECT_EQ(image.pixelColor(226, 94).rgb(), QColor::fromRgba(0xFFFFD27A).rgb());
 }

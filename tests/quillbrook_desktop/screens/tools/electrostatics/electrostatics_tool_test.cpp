@@ -1,3 +1,5 @@
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
+
 #include "quillbrook_desktop/screens/tools/electrostatics/electrostatics_paint.h"
 #include "quillbrook_desktop/screens/tools/electrostatics/electrostatics_tool.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
@@ -313,17 +315,8 @@ TEST(StaticsPainters, ReturnAtOnceWithoutRoomAndDrawWithIt) {
 }
 
 TEST(StaticsTile, IsRegisteredWithTheCatalogue) {
-    const auto* make = toolViewFor(QStringLiteral("electrostatics"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> view((*make)());
-    EXPECT_NE(dynamic_cast<ElectrostaticsTool*>(view.get()), nullptr);
-
-    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    {
-        QPainter p(&image);
-        ToolArt(QStringLiteral("electrostatics")).paint(p, QSizeF(image.size()));
-    }
+    test::expectToolView<ElectrostaticsTool>(QStringLiteral("electrostatics"));
+    QImage image = test::tileImage(QStringLiteral("electrostatics"), Qt::black);
     EXPECT_EQ(image.pixelColor(200 - 56 + 8, 64 + 8).rgb(), QColor::fromRgba(0xFFFFD27A).rgb()) << "the gold charge";
     EXPECT_EQ(image.pixelColor(200 + 56 - 8, 64 + 8).rgb(), QColor(Qt::white).rgb()) << "the white charge";
 }

@@ -1,4 +1,5 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include "quillbrook_desktop/screens/tools/energy/energy_paint.h"
 #include "quillbrook_desktop/screens/tools/energy/energy_tool.h"
@@ -233,10 +234,7 @@ TEST(EnergyPaint, NothingWithoutRoomAndOnlyFiniteCoordinates) {
 }
 
 TEST(EnergyTool, TheCatalogueOpensItAndDrawsItsTile) {
-    const auto* make = toolViewFor(QStringLiteral("energy"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> tool((*make)());
-    EXPECT_NE(dynamic_cast<EnergyTool*>(tool.get()), nullptr);
+    test::expectToolView<EnergyTool>(QStringLiteral("energy"));
     QImage image(QSize(320, 140), QImage::Format_ARGB32);
     image.fill(Qt::black);
     const QImage blank = image;

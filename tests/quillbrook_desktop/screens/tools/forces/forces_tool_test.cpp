@@ -1,3 +1,5 @@
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
+
 #include "forces_fixture.h"
 
 #include "quillbrook_desktop/screens/tools/forces/forces_paint.h"
@@ -192,10 +194,7 @@ TEST(ForcesTool, PaintersReturnOnAnySize) {
 }
 
 TEST(ForcesTool, TheCatalogueRowOpensTheToolAndHasATile) {
-    const auto* make = toolViewFor(QStringLiteral("forces"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> view((*make)());
-    EXPECT_NE(qobject_cast<ForcesTool*>(view.get()), nullptr);
+    test::expectToolView<ForcesTool>(QStringLiteral("forces"));
     EXPECT_NE(toolDrawingFor(QStringLiteral("forces")), nullptr);
 }
 

@@ -1,4 +1,5 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include "quillbrook_desktop/screens/tools/gas/gas_paint.h"
 #include "quillbrook_desktop/screens/tools/gas/gas_tool.h"
@@ -201,17 +202,8 @@ TEST(GasPainters, TinyCanvasesDrawNothingAndFullOnesDraw) {
 }
 
 TEST(GasTile, IsRegisteredWithTheCatalogue) {
-    const auto* make = toolViewFor(QStringLiteral("gas"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> view((*make)());
-    EXPECT_NE(dynamic_cast<GasTool*>(view.get()), nullptr);
-
-    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        ToolArt(QStringLiteral("gas")).paint(p, QSizeF(image.size()));
-    }
+    test::expectToolView<GasTool>(QStringLiteral("gas"));
+    QImage image = test::tileImage(QStringLiteral("gas"));
     // The piston, white, at (cx + 35, h ÷ 2 − 20).
     EXPECT_EQ(image.pixelColor(235, 44).rgb(), QColor(Qt::white).rgb());
 }

@@ -1,4 +1,5 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include "quillbrook_desktop/screens/tools/heat/heat_paint.h"
 #include "quillbrook_desktop/screens/tools/heat/heat_tool.h"
@@ -233,32 +234,14 @@ TEST(HeatPainters, TinyCanvasesDrawNothingAndFullOnesDraw) {
             }
             EXPECT_EQ(device.engine.notFinite, 0) << size.width() << "x" << size.height() << " at " << f;
         }
-    const auto draws = [](const std::function<void(QPainter&, const QSizeF&)>& paint) {
-        QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        const QImage blank = image;
-        {
-            QPainter p(&image);
-            paint(p, QSizeF(image.size()));
-        }
-        return image != blank;
-    };
+    const auto draws = &test::drawsOnWhite;
     EXPECT_TRUE(draws([&](QPainter& p, const QSizeF& z) { paintCurve(p, z, stages, 0.6, 2000); }));
     EXPECT_TRUE(draws([&](QPainter& p, const QSizeF& z) { paintMix(p, z, mix); }));
 }
 
 TEST(HeatTile, IsRegisteredWithTheCatalogue) {
-    const auto* make = toolViewFor(QStringLiteral("heat"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> view((*make)());
-    EXPECT_NE(dynamic_cast<HeatTool*>(view.get()), nullptr);
-
-    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        ToolArt(QStringLiteral("heat")).paint(p, QSizeF(image.size()));
-    }
+    test::expectToolView<HeatTool>(QStringLiteral("heat"));
+    QImage image = test::tileImage(QStringLiteral("heat"));
     // The middle of the first flat part, in amber: (L + 40, h − 48), L = 108.
     EXPECT_EQ(image.pixelColor(148, 80).rgb(), QColor::fromRgba(0xFFFFD27A).rgb());
 }

@@ -1,4 +1,5 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/magnet/magnet_paint.h"
@@ -274,17 +275,8 @@ TEST(MagnetPainters, ReturnAtOnceWithoutRoomAndDrawWithIt) {
 }
 
 TEST(MagnetTile, IsRegisteredWithTheCatalogue) {
-    const auto* make = toolViewFor(QStringLiteral("magnet"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> view((*make)());
-    EXPECT_NE(dynamic_cast<MagnetTool*>(view.get()), nullptr);
-
-    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    {
-        QPainter p(&image);
-        ToolArt(QStringLiteral("magnet")).paint(p, QSizeF(image.size()));
-    }
+    test::expectToolView<MagnetTool>(QStringLiteral("magnet"));
+    QImage image = test::tileImage(QStringLiteral("magnet"), Qt::black);
     EXPECT_EQ(image.pixelColor(170, 64).rgb(), QColor::fromRgba(0xFFFFD27A).rgb()) << "the amber half";
     EXPECT_EQ(image.pixelColor(230, 64).rgb(), QColor(Qt::white).rgb()) << "the white half";
 }

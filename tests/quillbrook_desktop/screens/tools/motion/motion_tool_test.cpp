@@ -1,3 +1,5 @@
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
+
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/motion/motion_paint.h"
 #include "quillbrook_desktop/screens/tools/motion/motion_tool.h"
@@ -259,16 +261,8 @@ TEST(MotionPainter, ReturnsAtOnceWithoutRoomAndDrawsWithIt) {
 }
 
 TEST(MotionTile, IsRegisteredWithTheCatalogue) {
-    const auto* make = toolViewFor(QStringLiteral("motion"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> view((*make)());
-    EXPECT_NE(dynamic_cast<MotionTool*>(view.get()), nullptr);
-    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    {
-        QPainter p(&image);
-        ToolArt(QStringLiteral("motion")).paint(p, QSizeF(image.size()));
-    }
+    test::expectToolView<MotionTool>(QStringLiteral("motion"));
+    QImage image = test::tileImage(QStringLiteral("motion"), Qt::black);
     EXPECT_EQ(image.pixelColor(200, 34).rgb(), QColor(Qt::white).rgb()) << "the steady top of the graph";
     EXPECT_NE(image.pixelColor(200, 70).rgb(), QColor(Qt::black).rgb()) << "the filled area";
 }

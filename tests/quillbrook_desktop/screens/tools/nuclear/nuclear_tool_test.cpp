@@ -1,4 +1,5 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include "quillbrook_desktop/screens/tools/nuclear/nuclear_paint.h"
 #include "quillbrook_desktop/screens/tools/nuclear/nuclear_tool.h"
@@ -302,16 +303,8 @@ TEST(NuclearPainters, TinyCanvasesStayFiniteAndFullOnesDraw) {
 }
 
 TEST(NuclearTile, IsRegisteredWithTheCatalogue) {
-    const auto* make = toolViewFor(QStringLiteral("nuclear"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> view((*make)());
-    EXPECT_NE(dynamic_cast<NuclearTool*>(view.get()), nullptr);
-    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        ToolArt(QStringLiteral("nuclear")).paint(p, QSizeF(image.size()));
-    }
+    test::expectToolView<NuclearTool>(QStringLiteral("nuclear"));
+    QImage image = test::tileImage(QStringLiteral("nuclear"));
     // The nucleus's gold middle at (cx − 52, h/2).
     EXPECT_EQ(image.pixelColor(148, 64).rgb(), QColor::fromRgba(0xFFFFD27A).rgb());
 }

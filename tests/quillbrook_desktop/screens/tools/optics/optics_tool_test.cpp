@@ -1,4 +1,5 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include "quillbrook_desktop/screens/tools/optics/optics_paint.h"
 #include "quillbrook_desktop/screens/tools/optics/optics_tool.h"
@@ -151,16 +152,8 @@ TEST(OpticsPainter, TinyCanvasesStayFiniteAndFullOnesDraw) {
 }
 
 TEST(OpticsTile, IsRegisteredWithTheCatalogue) {
-    const auto* make = toolViewFor(QStringLiteral("optics"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> view((*make)());
-    EXPECT_NE(dynamic_cast<OpticsTool*>(view.get()), nullptr);
-    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        ToolArt(QStringLiteral("optics")).paint(p, QSizeF(image.size()));
-    }
+    test::expectToolView<OpticsTool>(QStringLiteral("optics"));
+    QImage image = test::tileImage(QStringLiteral("optics"));
     // The white focus where the rays cross, at (cx + 50, h/2).
     EXPECT_EQ(image.pixelColor(250, 64).rgb(), QColor(Qt::white).rgb());
 }

@@ -1,4 +1,5 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include "quillbrook_desktop/screens/tools/organic/organic_paint.h"
 #include "quillbrook_desktop/screens/tools/organic/organic_tool.h"
@@ -235,16 +236,8 @@ TEST(OrganicPainters, TinyAreasDrawNothingAndLargeOnesDraw) {
 }
 
 TEST(OrganicTile, IsRegisteredWithTheCatalogue) {
-    const auto* make = toolViewFor(QStringLiteral("organic"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> view((*make)());
-    EXPECT_NE(dynamic_cast<OrganicTool*>(view.get()), nullptr);
-    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        ToolArt(QStringLiteral("organic")).paint(p, QSizeF(image.size()));
-    }
+    test::expectToolView<OrganicTool>(QStringLiteral("organic"));
+    QImage image = test::tileImage(QStringLiteral("organic"));
     // The amber dot at (cx, 0.88 h).
     EXPECT_EQ(image.pixelColor(200, int(0.88 * 128)).rgb(), QColor::fromRgba(0xFFFFD27A).rgb());
 }

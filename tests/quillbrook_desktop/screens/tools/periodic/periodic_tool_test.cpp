@@ -1,4 +1,5 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include "quillbrook_desktop/screens/tools/periodic/periodic_tool.h"
 #include "quillbrook_desktop/screens/tools/tool_frame.h"
@@ -203,16 +204,8 @@ TEST(PeriodicPainters, TinyCanvasesReturnAtOnce) {
 }
 
 TEST(PeriodicTile, IsRegisteredWithTheCatalogue) {
-    const auto* make = toolViewFor(QStringLiteral("periodic"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> view((*make)());
-    EXPECT_NE(dynamic_cast<PeriodicTool*>(view.get()), nullptr);
-    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        ToolArt(QStringLiteral("periodic")).paint(p, QSizeF(image.size()));
-    }
+    test::expectToolView<PeriodicTool>(QStringLiteral("periodic"));
+    QImage image = test::tileImage(QStringLiteral("periodic"));
     // Copper's place (row 3, column 10) is amber.
     const QPoint copper(int(200 - 81 + 9 * 10 + 3.75), int(14 + 9 * 3 + 3.75));
     EXPECT_EQ(image.pixelColor(copper).rgb(), QColor::fromRgba(0xFFFFD27A).rgb());

@@ -1,4 +1,5 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
@@ -235,16 +236,8 @@ TEST(FlightPainter, TheKeptFieldFollowsEveryFlightOnShow) {
 }
 
 TEST(ProjectileTile, IsRegisteredWithTheCatalogue) {
-    const auto* make = toolViewFor(QStringLiteral("projectile"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> view((*make)());
-    EXPECT_NE(dynamic_cast<ProjectileTool*>(view.get()), nullptr);
-    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    {
-        QPainter p(&image);
-        ToolArt(QStringLiteral("projectile")).paint(p, QSizeF(image.size()));
-    }
+    test::expectToolView<ProjectileTool>(QStringLiteral("projectile"));
+    QImage image = test::tileImage(QStringLiteral("projectile"), Qt::black);
     EXPECT_EQ(image.pixelColor(230, 45).rgb(), QColor(Qt::white).rgb()) << "the ball";
 }
 

@@ -1,4 +1,5 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/screens/tools/qualitative/qa_paint.h"
@@ -292,16 +293,8 @@ TEST(QualitativeBench, OddSizesStayFinite) {
 }
 
 TEST(QualitativeTile, IsRegisteredWithTheCatalogue) {
-    const auto* make = toolViewFor(QStringLiteral("qualitative"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> view((*make)());
-    EXPECT_NE(dynamic_cast<QualitativeTool*>(view.get()), nullptr);
-    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        ToolArt(QStringLiteral("qualitative")).paint(p, QSizeF(image.size()));
-    }
+    test::expectToolView<QualitativeTool>(QStringLiteral("qualitative"));
+    QImage image = test::tileImage(QStringLiteral("qualitative"));
     // The middle tube's amber precipitate.
     EXPECT_EQ(image.pixelColor(200, int(0.8 * 128)).rgb(), QColor::fromRgba(0xFFFFD27A).rgb());
 }

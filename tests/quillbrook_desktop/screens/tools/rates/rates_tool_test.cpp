@@ -1,4 +1,5 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
@@ -312,19 +313,13 @@ TEST(RatesPainters, NothingWithoutRoomAndFiniteAlways) {
     }
     // Full size: every painter draws, with finite coordinates, at its extremes.
     const auto draws = [](const std::function<void(QPainter&, const QSizeF&)>& paint) {
-        QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        const QImage blank = image;
-        {
-            QPainter p(&image);
-            paint(p, QSizeF(image.size()));
-        }
+        const bool drawn = test::drawsOnWhite(paint);
         test::CheckingPaintDevice device;
         {
             QPainter p(&device);
             paint(p, QSizeF(1280, 800));
         }
-        return image != blank && device.engine.notFinite == 0;
+        return drawn && device.engine.notFinite == 0;
     };
     EXPECT_TRUE(draws([&](QPainter& p, const QSizeF& z) { paintRates(p, z, powder, 300, kept); }));
     EXPECT_TRUE(draws([&](QPainter& p, const QSizeF& z) { paintRates(p, z, RateRun{}, 0, {}); }));
@@ -368,18 +363,9 @@ TEST(RatesPainters, TheBoxTintsFollowNitrogenDioxideAndIodine) {
 }
 
 TEST(RatesTile, IsRegisteredWithTheCatalogue) {
-    const auto* make = toolViewFor(QStringLiteral("rates"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> view((*make)());
-    EXPECT_NE(dynamic_cast<RatesTool*>(view.get()), nullptr);
+    test::expectToolView<RatesTool>(QStringLiteral("rates"));
     EXPECT_EQ(toolDrawingFor(QStringLiteral("rates")), &drawRatesTile);
-
-    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        ToolArt(QStringLiteral("rates")).paint(p, QSizeF(image.size()));
-    }
+    QImage image = test::tileImage(QStringLiteral("rates"));
     // The gentle gold curve's end, 80 × (1 − e^(−2)) above the corner.
     EXPECT_EQ(image.pixelColor(300, int(108 - 80 * (1 - std::exp(-2.0)))).rgb(), QColor::fromRgba(0xFFFFD27A).rgb());
 }

@@ -1,4 +1,5 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
@@ -187,16 +188,8 @@ TEST(SeparationPainters, OddSizesDrawNothingOrFiniteShapes) {
 }
 
 TEST(SeparationTile, IsRegisteredWithTheCatalogue) {
-    const auto* make = toolViewFor(QStringLiteral("separation"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> view((*make)());
-    EXPECT_NE(dynamic_cast<SeparationTool*>(view.get()), nullptr);
-    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        ToolArt(QStringLiteral("separation")).paint(p, QSizeF(image.size()));
-    }
+    test::expectToolView<SeparationTool>(QStringLiteral("separation"));
+    QImage image = test::tileImage(QStringLiteral("separation"));
     // Inside the gold residue, and on the gold line under the filtrate.
     EXPECT_EQ(image.pixelColor(200, int(0.44 * 128)).rgb(), QColor::fromRgba(0xFFFFD27A).rgb());
     EXPECT_EQ(image.pixelColor(200, 128 - 12).rgb(), QColor::fromRgba(0xFFFFD27A).rgb());

@@ -1,4 +1,5 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include "quillbrook/core/json.h"
 #include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
@@ -271,18 +272,9 @@ TEST(SolutionsPainters, TheStillLayersAreDrawnOncePerInput) {
 }
 
 TEST(SolutionsTile, IsRegisteredWithTheCatalogue) {
-    const auto* make = toolViewFor(QStringLiteral("solutions"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> view((*make)());
-    EXPECT_NE(dynamic_cast<SolutionsTool*>(view.get()), nullptr);
+    test::expectToolView<SolutionsTool>(QStringLiteral("solutions"));
     EXPECT_EQ(toolDrawingFor(QStringLiteral("solutions")), &drawSolutionsTile);
-
-    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        ToolArt(QStringLiteral("solutions")).paint(p, QSizeF(image.size()));
-    }
+    QImage image = test::tileImage(QStringLiteral("solutions"));
     // The amber drop above the neck.
     EXPECT_EQ(image.pixelColor(200, 8).rgb(), QColor::fromRgba(0xFFFFD27A).rgb());
 }

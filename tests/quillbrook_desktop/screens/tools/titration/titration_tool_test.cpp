@@ -1,4 +1,5 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/titration/titration_paint.h"
@@ -374,16 +375,8 @@ TEST(TitrationPainter, TinyCanvasesDrawNothingAndFullOnesDraw) {
 }
 
 TEST(TitrationTile, IsRegisteredWithTheCatalogue) {
-    const auto* make = toolViewFor(QStringLiteral("titration"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> view((*make)());
-    EXPECT_NE(dynamic_cast<TitrationTool*>(view.get()), nullptr);
-    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        ToolArt(QStringLiteral("titration")).paint(p, QSizeF(image.size()));
-    }
+    test::expectToolView<TitrationTool>(QStringLiteral("titration"));
+    QImage image = test::tileImage(QStringLiteral("titration"));
     // The gold drop at (cx, h ÷ 2 + 26).
     EXPECT_EQ(image.pixelColor(200, 90).rgb(), QColor::fromRgba(0xFFFFD27A).rgb());
 }

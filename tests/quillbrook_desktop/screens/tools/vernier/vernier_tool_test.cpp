@@ -1,4 +1,5 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include "quillbrook_desktop/screens/tools/tool_art.h"
 #include "quillbrook_desktop/screens/tools/tool_views.h"
@@ -184,17 +185,8 @@ TEST(VernierPainters, ReturnAtOnceWithoutRoomAndDrawWithIt) {
 }
 
 TEST(VernierTile, IsRegisteredWithTheCatalogue) {
-    const auto* make = toolViewFor(QStringLiteral("vernier"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> view((*make)());
-    EXPECT_NE(dynamic_cast<VernierTool*>(view.get()), nullptr);
-
-    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    {
-        QPainter p(&image);
-        ToolArt(QStringLiteral("vernier")).paint(p, QSizeF(image.size()));
-    }
+    test::expectToolView<VernierTool>(QStringLiteral("vernier"));
+    QImage image = test::tileImage(QStringLiteral("vernier"), Qt::black);
     EXPECT_EQ(image.pixelColor(220, 0.32 * 128 + 28).rgb(), QColor(Qt::white).rgb()) << "the slide";
     EXPECT_EQ(image.pixelColor(112, 90).rgb(), QColor(Qt::white).rgb()) << "the fixed jaw";
 }

@@ -1,4 +1,5 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
@@ -236,16 +237,7 @@ TEST(WavesPainters, TinyCanvasesReturnAtOnceAndFullOnesDraw) {
         }
         EXPECT_EQ(image, blank) << size.width() << "x" << size.height();
     }
-    const auto draws = [](const std::function<void(QPainter&, const QSizeF&)>& paint) {
-        QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        const QImage blank = image;
-        {
-            QPainter p(&image);
-            paint(p, QSizeF(image.size()));
-        }
-        return image != blank;
-    };
+    const auto draws = &test::drawsOnWhite;
     EXPECT_TRUE(draws([&](QPainter& p, const QSizeF& z) { paintWave(p, z, wave, false, 1.7); }));
     EXPECT_TRUE(draws([&](QPainter& p, const QSizeF& z) { paintWave(p, z, wave, true, 1.7); }));
     EXPECT_TRUE(draws([&](QPainter& p, const QSizeF& z) { paintHarmonic(p, z, harmonic, 1.7); }));
@@ -253,17 +245,8 @@ TEST(WavesPainters, TinyCanvasesReturnAtOnceAndFullOnesDraw) {
 }
 
 TEST(WavesTile, IsRegisteredWithTheCatalogue) {
-    const auto* make = toolViewFor(QStringLiteral("waves"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> view((*make)());
-    EXPECT_NE(dynamic_cast<WavesTool*>(view.get()), nullptr);
-
-    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        ToolArt(QStringLiteral("waves")).paint(p, QSizeF(image.size()));
-    }
+    test::expectToolView<WavesTool>(QStringLiteral("waves"));
+    QImage image = test::tileImage(QStringLiteral("waves"));
     // The middle row's first dot, gold, at (cx − 100, 0.72 h).
     EXPECT_EQ(image.pixelColor(100, 92).rgb(), QColor::fromRgba(0xFFFFD27A).rgb());
 }
