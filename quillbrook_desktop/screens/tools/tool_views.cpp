@@ -53,6 +53,8 @@
 #include "quillbrook_desktop/screens/tools/titration/titration_paint.h"
 #include "quillbrook_desktop/screens/tools/titration/titration_tool.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
+#include "quillbrook_desktop/screens/tools/trig/trig_paint.h"
+#include "quillbrook_desktop/screens/tools/trig/trig_tool.h"
 #include "quillbrook_desktop/screens/tools/units_tool.h"
 #include "quillbrook_desktop/screens/tools/motion/motion_paint.h"
 #include "quillbrook_desktop/screens/tools/motion/motion_tool.h"
@@ -100,6 +102,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("evolution"), [] { return new evolution::EvolutionTool; }, &evolution::drawEvolutionTile},
         {QStringLiteral("genetics"), [] { return new genetics::GeneticsTool; }, &genetics::drawGeneticsTile},
         {QStringLiteral("geometry"), [] { return new geometry::GeometryTool; }, &geometry::drawGeometryTile},
+        {QStringLiteral("trig"), [] { return new trig::TrigTool; }, &trig::drawTrigTile},
     };
     return views;
 }
