@@ -4,7 +4,9 @@
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_column.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
+#include "quillbrook_desktop/screens/tools/pattern/working_lines.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/trig/trig_paint.h"
 #include "quillbrook_desktop/theme/styled_label.h"
@@ -28,40 +30,14 @@ const QString kCircle = QStringLiteral("circle");
 Json text(const QString& s) { return Json(s.toStdString()); }
 QColor argb(QRgb c) { return QColor::fromRgba(c); }
 
-StyledLabel* wrapped(const QString& words, const TextStyle& style) {
-    auto* label = new StyledLabel(words, style);
+// The body text of the any-angle sentence, wrapped.
+StyledLabel* textLine() {
+    auto* label = new StyledLabel({}, Qb::text());
     label->setWordWrap(true);
     return label;
 }
 
 ResultTile* tile(const QString& label, QRgb colour) { return new ResultTile(label, {}, std::nullopt, argb(colour)); }
-
-template <std::size_t N>
-QWidget* linesColumn(std::array<QPointer<WorkingLine>, N>& lines) {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    for (auto& line : lines) {
-        line = new WorkingLine({}, {});
-        column->addWidget(line);
-    }
-    return box;
-}
-
-// Shows the first lines with these labels and texts and hides the rest.
-template <std::size_t N>
-void setLines(const std::array<QPointer<WorkingLine>, N>& lines, const std::vector<Line>& values) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (!lines[i]) continue;
-        const bool shown = i < values.size();
-        if (shown) {
-            lines[i]->setLabel(values[i].first);
-            lines[i]->setText(values[i].second);
-        }
-        lines[i]->setVisible(shown);
-    }
-}
 
 QString joined(const std::vector<Line>& lines) {
     QStringList parts;
@@ -279,10 +255,10 @@ QList<QWidget*> TrigTool::rightLeft() {
     thetaRow_ = new SliderRow({});
     sideRow_ = new SliderRow({});
     for (std::size_t i = 0; i < 3; ++i) sideTiles_[i] = tile({}, kSideColours[i]);
-    sceneNote_ = wrapped({}, Qb::small());
+    sceneNote_ = tool_column::note({});
     rightPanel_ = new Panel(stackedColumn({{0, tilesRow({sideTiles_[0], sideTiles_[1], sideTiles_[2]})},
                                            {0, dividerBand()},
-                                           {0, linesColumn(rightLines_)},
+                                           {0, workingLinesColumn(rightLines_)},
                                            {8, sceneNote_}}));
     fillRight();
     return {stackedColumn({{0, sceneChoice_},
@@ -298,7 +274,7 @@ QList<QWidget*> TrigTool::rulesLeft() {
                                                {TriangleGiven::sss, givenLabel(TriangleGiven::sss)},
                                                {TriangleGiven::aas, givenLabel(TriangleGiven::aas)}},
                                               given_, [this](const TriangleGiven& g) { setGiven(g); });
-    givenNote_ = wrapped({}, Qb::small());
+    givenNote_ = tool_column::note({});
     for (auto& row : ruleRows_) row = new SliderRow({});
     for (std::size_t i = 0; i < 3; ++i) {
         ruleSides_[i] = tile(QStringLiteral("Side ") + QChar(char('a' + i)), colours::tool);
@@ -311,10 +287,9 @@ QList<QWidget*> TrigTool::rulesLeft() {
                                   {0, dividerBand()}});
     rulesPanel_ = new Panel(stackedColumn(
         {{0, ruleResults_},
-         {0, linesColumn(ruleLines_)},
-         {8, wrapped(u8s("Sine rule: a ÷ sin A = b ÷ sin B = c ÷ sin C. Cosine rule: a² = b² + c² − 2bc cos A. Each side is named "
-                         "by the angle it faces."),
-                     Qb::small())}}));
+         {0, workingLinesColumn(ruleLines_)},
+         {8, tool_column::note(u8s("Sine rule: a ÷ sin A = b ÷ sin B = c ÷ sin C. Cosine rule: a² = b² + c² − 2bc cos A. Each side is named "
+                         "by the angle it faces."))}}));
     fillRules();
     return {stackedColumn({{0, givenChoice_},
                            {8, givenNote_},
@@ -328,7 +303,7 @@ QList<QWidget*> TrigTool::circleLeft() {
     angleRow_ = new SliderRow({});
     for (std::size_t i = 0; i < 3; ++i)
         ratioTiles_[i] = tile(u8s(kRatios[i]) + u8s(" θ"), i == 0 ? colours::red : i == 1 ? colours::blue : colours::tool);
-    where_ = wrapped({}, Qb::text());
+    where_ = textLine();
     ratioLines_[0] = new WorkingLine(QStringLiteral("Sine"), {});
     ratioLines_[1] = new WorkingLine(QStringLiteral("Cosine"), {});
     ratioLines_[2] = new WorkingLine(QStringLiteral("Tangent"), {});
@@ -339,12 +314,11 @@ QList<QWidget*> TrigTool::circleLeft() {
          {6, ratioLines_[1]},
          {6, ratioLines_[2]},
          {6, exactLine_},
-         {8, wrapped(u8s("On the unit circle P is (cos θ, sin θ), and tan θ = sin θ ÷ cos θ. The quadrant gives the sign (All, "
-                         "Sin, Tan, Cos: CAST); the acute angle gives the size."),
-                     Qb::small())}}));
+         {8, tool_column::note(u8s("On the unit circle P is (cos θ, sin θ), and tan θ = sin θ ÷ cos θ. The quadrant gives the sign (All, "
+                         "Sin, Tan, Cos: CAST); the acute angle gives the size."))}}));
     fillCircle();
     return {stackedColumn({{0, angleRow_},
-                           {0, wrapped(QStringLiteral("Or drag P round the circle."), Qb::small(argb(colours::grey)))},
+                           {0, tool_column::note(QStringLiteral("Or drag P round the circle."))},
                            {10, tilesRow({ratioTiles_[0], ratioTiles_[1], ratioTiles_[2]})},
                            {10, panel}})};
 }
@@ -397,7 +371,7 @@ void TrigTool::fillRight() {
             sideTiles_[i]->setLabel(capitalised(names[i]));
             sideTiles_[i]->setValue(fx(t.of(kSides[i]), 2) + u' ' + unit);
         }
-    setLines(rightLines_, t.working(names, unit));
+    showWorkingLines(rightLines_, t.working(names, unit));
     if (sceneNote_) sceneNote_->setText(sceneNote(scene_));
 }
 
@@ -433,7 +407,7 @@ void TrigTool::fillRules() {
         }
         if (areaTile_) areaTile_->setValue(fx(t.area, 2) + u8s(" cm²"));
     }
-    setLines(ruleLines_, t.working);
+    showWorkingLines(ruleLines_, t.working);
 }
 
 void TrigTool::fillCircle() {
