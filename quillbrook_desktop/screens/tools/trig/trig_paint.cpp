@@ -19,10 +19,7 @@ namespace {
 
 QColor c(QRgb rgba) { return QColor::fromRgba(rgba); }
 
-// A label of the drawings: centred lines in Lexend, bold unless asked.
-LabelPainter tp(const QString& text, QRgb colour, double size, int weight = 700) {
-    return labelPainter(text, c(colour), size, weight);
-}
+TrigLabel tp(const QString& text, QRgb colour, double size, int weight = 700) { return trig::tp(text, c(colour), size, weight); }
 
 double length(const QPointF& v) { return std::hypot(v.x(), v.y()); }
 QPointF unit(const QPointF& v) {
@@ -132,6 +129,23 @@ void paintGraphStill(QPainter& p, const QRectF& g) {
 
 } // namespace
 
+TrigLabel tp(const QString& text, const QColor& colour, double size, int weight) {
+    TrigLabel label;
+    label.size = size;
+    for (const QString& line : text.split(u'\n')) {
+        label.lines.push_back(labelPainter(line, colour, size, weight));
+        label.width = std::max(label.width, label.lines.back().width());
+    }
+    label.height = double(label.lines.size()) * 1.25 * size;
+    return label;
+}
+
+void TrigLabel::paint(QPainter& p, const QPointF& topLeft) const {
+    const double step = 1.25 * size;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        lines[i].paint(p, topLeft + QPointF((width - lines[i].width()) / 2, double(i) * step + (step - lines[i].height()) / 2));
+}
+
 void dashed(QPainter& p, const QPointF& a, const QPointF& b) {
     const QPointF d = b - a;
     const double total = length(d);
@@ -140,9 +154,9 @@ void dashed(QPainter& p, const QPointF& a, const QPointF& b) {
     for (double at = 0; at < total; at += 14) p.drawLine(a + u * at, a + u * std::min(at + 8, total));
 }
 
-void place(QPainter& p, const LabelPainter& text, const QPointF& at, const QPointF& direction) {
-    const double x = direction.x() > 0.35 ? at.x() : direction.x() < -0.35 ? at.x() - text.width() : at.x() - text.width() / 2;
-    const double y = direction.y() > 0.35 ? at.y() : direction.y() < -0.35 ? at.y() - text.height() : at.y() - text.height() / 2;
+void place(QPainter& p, const TrigLabel& text, const QPointF& at, const QPointF& direction) {
+    const double x = direction.x() > 0.35 ? at.x() : direction.x() < -0.35 ? at.x() - text.width : at.x() - text.width / 2;
+    const double y = direction.y() > 0.35 ? at.y() : direction.y() < -0.35 ? at.y() - text.height : at.y() - text.height / 2;
     text.paint(p, QPointF(x, y));
 }
 
@@ -251,16 +265,16 @@ void paintAny(QPainter& p, const QSizeF& size, const SolvedTriangle& t) {
         const QString capital(QChar(char('A' + i)));
         const bool angleGiven = t.isGiven(capital);
         const QRgb angleColour = angleGiven ? colours::ink : colours::tool;
-        const LabelPainter letter = tp(capital, colours::ink, 18, 800);
-        const LabelPainter value =
+        const TrigLabel letter = tp(capital, colours::ink, 18, 800);
+        const TrigLabel value =
             tp(u8s("  ") + (angleGiven ? n(t.angles[i]) : fx(t.angles[i], 1)) + u8s("°"), angleColour, 14, 800);
         // The capital and its angle placed together as one label.
-        const double wide = letter.width() + value.width(), tall = std::max(letter.height(), value.height());
+        const double wide = letter.width + value.width, tall = std::max(letter.height, value.height);
         const QPointF spot = at + 14 * o;
         const double x = o.x() > 0.35 ? spot.x() : o.x() < -0.35 ? spot.x() - wide : spot.x() - wide / 2;
         const double y = o.y() > 0.35 ? spot.y() : o.y() < -0.35 ? spot.y() - tall : spot.y() - tall / 2;
-        letter.paint(p, QPointF(x, y + (tall - letter.height()) / 2));
-        value.paint(p, QPointF(x + letter.width(), y + (tall - value.height()) / 2));
+        letter.paint(p, QPointF(x, y + (tall - letter.height) / 2));
+        value.paint(p, QPointF(x + letter.width, y + (tall - value.height) / 2));
 
         const double radius = std::min(0.3 * std::min(length(next - at), length(other - at)), 28.0);
         const double start = qtAngle(next - at);
@@ -319,7 +333,7 @@ void paintCircle(QPainter& p, const CircleLayout& layout, const AngleReading& re
         for (int q = 1; q <= 4; ++q) {
             const auto& letter = letters[q - 1];
             const bool lit = !axis && q == quadrant;
-            const LabelPainter text = labelPainter(u8s(letter.text), lit ? c(colours::green) : paintColour(colours::grey, 0.5), 15, 800);
+            const TrigLabel text = tp(u8s(letter.text), lit ? c(colours::green) : paintColour(colours::grey, 0.5), 15, 800);
             place(p, text, centre + letter.direction * 0.62 * r, QPointF(0, 0));
         }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
 #include "quillbrook_desktop/screens/tools/trig/trig_model.h"
 
 #include <QColor>
@@ -7,11 +8,12 @@
 #include <QSizeF>
 #include <QString>
 
+#include <vector>
+
 class QPainter;
 
 namespace qb {
 class CachedLayer;
-class LabelPainter;
 struct ToolArtCanvas;
 } // namespace qb
 
@@ -36,10 +38,22 @@ inline constexpr QRgb fill = 0xFFF3E8FF;    // a solved triangle
 // Dashes 8 px long starting every 14 px from `a` towards `b` with the
 // painter's pen; the last stops at `b`.
 void dashed(QPainter& p, const QPointF& a, const QPointF& b);
+// A text laid out for the drawings: its lines centred, Lexend (bold unless
+// asked), each line 1.25 × the size high.
+struct TrigLabel {
+    std::vector<LabelPainter> lines;
+    double size = 0;
+    double width = 0;
+    double height = 0;
+
+    void paint(QPainter& p, const QPointF& topLeft) const;
+};
+TrigLabel tp(const QString& text, const QColor& colour, double size, int weight = 700);
+
 // Paints a laid-out text by a point: its left edge there for dx > 0.35, its
 // right edge for dx < −0.35, else centred; likewise its top, bottom or
 // middle by dy.
-void place(QPainter& p, const LabelPainter& text, const QPointF& at, const QPointF& direction);
+void place(QPainter& p, const TrigLabel& text, const QPointF& at, const QPointF& direction);
 // A standing figure 36.5 px tall, feet at `feet`.
 void person(QPainter& p, const QPointF& feet);
 
