@@ -41,6 +41,8 @@
 #include "quillbrook_desktop/screens/tools/projectile/projectile_paint.h"
 #include "quillbrook_desktop/screens/tools/projectile/projectile_tool.h"
 #include "quillbrook_desktop/screens/tools/organic/organic_paint.h"
+#include "quillbrook_desktop/screens/tools/osmosis/osmosis_paint.h"
+#include "quillbrook_desktop/screens/tools/osmosis/osmosis_tool.h"
 #include "quillbrook_desktop/screens/tools/organic/organic_tool.h"
 #include "quillbrook_desktop/screens/tools/rates/rates_paint.h"
 #include "quillbrook_desktop/screens/tools/rates/rates_tool.h"
@@ -103,6 +105,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("genetics"), [] { return new genetics::GeneticsTool; }, &genetics::drawGeneticsTile},
         {QStringLiteral("geometry"), [] { return new geometry::GeometryTool; }, &geometry::drawGeometryTile},
         {QStringLiteral("trig"), [] { return new trig::TrigTool; }, &trig::drawTrigTile},
+        {QStringLiteral("osmosis"), [] { return new osmosis::OsmosisTool; }, &osmosis::drawOsmosisTile},
     };
     return views;
 }
