@@ -43,6 +43,8 @@
 #include "quillbrook_desktop/screens/tools/organic/organic_paint.h"
 #include "quillbrook_desktop/screens/tools/osmosis/osmosis_paint.h"
 #include "quillbrook_desktop/screens/tools/osmosis/osmosis_tool.h"
+#include "quillbrook_desktop/screens/tools/photosynthesis/photo_paint.h"
+#include "quillbrook_desktop/screens/tools/photosynthesis/photo_tool.h"
 #include "quillbrook_desktop/screens/tools/organic/organic_tool.h"
 #include "quillbrook_desktop/screens/tools/rates/rates_paint.h"
 #include "quillbrook_desktop/screens/tools/rates/rates_tool.h"
@@ -106,6 +108,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("geometry"), [] { return new geometry::GeometryTool; }, &geometry::drawGeometryTile},
         {QStringLiteral("trig"), [] { return new trig::TrigTool; }, &trig::drawTrigTile},
         {QStringLiteral("osmosis"), [] { return new osmosis::OsmosisTool; }, &osmosis::drawOsmosisTile},
+        {QStringLiteral("photosynthesis"), [] { return new photo::PhotosynthesisTool; }, &photo::drawPhotosynthesisTile},
     };
     return views;
 }
