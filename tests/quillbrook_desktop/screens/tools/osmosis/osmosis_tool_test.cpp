@@ -1,4 +1,5 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include "quillbrook_desktop/screens/tools/osmosis/osmosis_paint.h"
 #include "quillbrook_desktop/screens/tools/osmosis/osmosis_tool.h"
@@ -168,21 +169,11 @@ TEST(OsmosisTool, EveryDemoReplaysAndLeavesItsReadings) {
     OsmosisScene s;
     const QStringList problems = s.harness.replayDemos();
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
-    const std::vector<LabDemo> demos = s.harness.tool()->labDemos();
-    ASSERT_EQ(demos.size(), 3u);
-    const std::vector<std::vector<std::pair<const char*, QString>>> said{
+    test::expectDemoReadings(s, {
         {{"right_half", "0%"}, {"spread", "50%"}, {"spread", "69%"}, {"spread", "110%"}},
         {{"water_moves", "into the bag"}, {"level", "up 25.9 mm"}, {"level", "up 0 mm"}, {"level", "down 15.6 mm"}},
         {{"cell_state", "turgid"}, {"cell_state", "plasmolysed"}, {"cell_state", "burst (haemolysis)"}, {"cell_why", "isotonic"}},
-    };
-    for (std::size_t d = 0; d < demos.size(); ++d) {
-        ASSERT_EQ(demos[d].steps.size(), said[d].size()) << d;
-        for (std::size_t i = 0; i < said[d].size(); ++i) {
-            s.play(demos[d].steps[i]);
-            const QString got = s.text(said[d][i].first);
-            EXPECT_TRUE(got.startsWith(said[d][i].second)) << d << ' ' << i << ": " << got.toStdString();
-        }
-    }
+    });
 }
 
 TEST(OsmosisTool, PractiseInTheNumericForm) {
@@ -288,19 +279,7 @@ TEST(OsmosisPaint, EveryPainterReturnsAtAnySizeWithFiniteGeometry) {
 }
 
 TEST(OsmosisTool, TheCatalogueOpensItAndDrawsItsTile) {
-    const auto* make = toolViewFor(QStringLiteral("osmosis"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> tool((*make)());
-    EXPECT_NE(dynamic_cast<OsmosisTool*>(tool.get()), nullptr);
-    QImage image(QSize(320, 140), QImage::Format_ARGB32);
-    image.fill(Qt::black);
-    const QImage blank = image;
-    {
-        QPainter p(&image);
-        ToolArtCanvas canvas(p, QSizeF(320, 140));
-        drawOsmosisTile(canvas);
-    }
-    EXPECT_NE(image, blank);
+    test::expectToolAndTile<OsmosisTool>(QStringLiteral("osmosis"), &drawOsmosisTile);
 }
 
 } // namespace

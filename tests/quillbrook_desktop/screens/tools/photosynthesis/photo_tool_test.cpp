@@ -1,4 +1,5 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
@@ -176,21 +177,11 @@ TEST(PhotosynthesisTool, EveryDemoReplaysAndLeavesItsReadings) {
     PhotoScene s;
     const QStringList problems = s.harness.replayDemos();
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
-    const std::vector<LabDemo> demos = s.harness.tool()->labDemos();
-    ASSERT_EQ(demos.size(), 2u);
-    const std::vector<std::vector<std::pair<const char*, QString>>> said{
+    test::expectDemoReadings(s, {
         {{"bubbles", "2.3"}, {"bubbles", "9.2"}, {"limiting", "Carbon dioxide"}, {"limiting", "Temperature"}, {"bubbles", "48"},
          {"bubbles", "16.3"}},
         {{"activity", "100%"}, {"time", "195 s"}, {"activity", "0%"}, {"state", "denatured by the wrong pH"}, {"activity", "100%"}},
-    };
-    for (std::size_t d = 0; d < demos.size(); ++d) {
-        ASSERT_EQ(demos[d].steps.size(), said[d].size()) << d;
-        for (std::size_t i = 0; i < said[d].size(); ++i) {
-            s.play(demos[d].steps[i]);
-            const QString got = s.text(said[d][i].first);
-            EXPECT_TRUE(got.startsWith(said[d][i].second)) << d << ' ' << i << ": " << got.toStdString();
-        }
-    }
+    });
 }
 
 TEST(PhotoPaint, LampBubblesCurvesAndLayouts) {
@@ -252,19 +243,7 @@ TEST(PhotoPaint, EveryPainterReturnsAtAnySizeWithFiniteGeometry) {
 }
 
 TEST(PhotosynthesisTool, TheCatalogueOpensItAndDrawsItsTile) {
-    const auto* make = toolViewFor(QStringLiteral("photosynthesis"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> tool((*make)());
-    EXPECT_NE(dynamic_cast<PhotosynthesisTool*>(tool.get()), nullptr);
-    QImage image(QSize(320, 140), QImage::Format_ARGB32);
-    image.fill(Qt::black);
-    const QImage blank = image;
-    {
-        QPainter p(&image);
-        ToolArtCanvas canvas(p, QSizeF(320, 140));
-        drawPhotosynthesisTile(canvas);
-    }
-    EXPECT_NE(image, blank);
+    test::expectToolAndTile<PhotosynthesisTool>(QStringLiteral("photosynthesis"), &drawPhotosynthesisTile);
 }
 
 } // namespace
