@@ -1,5 +1,7 @@
 #include "quillbrook_desktop/screens/tools/tool_views.h"
 
+#include "quillbrook_desktop/screens/tools/apparatus/apparatus_paint.h"
+#include "quillbrook_desktop/screens/tools/apparatus/apparatus_tool.h"
 #include "quillbrook_desktop/screens/tools/atom/atom_paint.h"
 #include "quillbrook_desktop/screens/tools/atom/atom_tool.h"
 #include "quillbrook_desktop/screens/tools/balancer/balancer_tool.h"
@@ -109,6 +111,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("trig"), [] { return new trig::TrigTool; }, &trig::drawTrigTile},
         {QStringLiteral("osmosis"), [] { return new osmosis::OsmosisTool; }, &osmosis::drawOsmosisTile},
         {QStringLiteral("photosynthesis"), [] { return new photo::PhotosynthesisTool; }, &photo::drawPhotosynthesisTile},
+        {QStringLiteral("apparatus"), [] { return new apparatus::ApparatusTool; }, &apparatus::drawApparatusTile},
     };
     return views;
 }

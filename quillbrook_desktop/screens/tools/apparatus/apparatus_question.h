@@ -32,6 +32,8 @@ struct ApparatusQuestion : PracticeQuestion {
     static ApparatusQuestion testing(const LabGas& gas, SeededRandom& rng);
 
     bool check(const QString& option) const;
+    // The right option.
+    QString answerText() const { return correct; }
 };
 
 // The piece left out of a piece's wrong options: the test tube and the
