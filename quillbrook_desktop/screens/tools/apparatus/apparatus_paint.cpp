@@ -535,7 +535,8 @@ void paintScale(QPainter& p, const QSizeF& size, const LabScale& scale, double l
             if (y < 12 || y > B + 4) continue;
             const bool big = i % 5 == 0;
             p.setPen(big ? major : minor);
-            p.drawLine(QPointF(G - 3, y), QPointF(G - 3 + (big ? 32 : 18), y));
+            const double half = big ? 16 : 9;
+            p.drawLine(QPointF(G - half, y), QPointF(G + half, y));
             const LabelPainter number = label(placesText(v, scale.topZero ? 1 : 0), 0xFF0E1233, 12, 700);
             number.paint(p, QPointF(G + 20, y - number.height() / 2));
         }
@@ -666,7 +667,7 @@ Layout layout(const QSizeF& size, const LabGas& gas, bool dry, double t) {
         g.vessel = QRectF(0.72 * W, c - h, jw, h);
         g.gas = QRectF(g.vessel.left(), c - h * t, jw, h * t);
         const double x = g.vessel.center().x();
-        const double y0 = std::min(from.y(), g.vessel.top() - 16);
+        const double y0 = std::min(from.y(), g.vessel.top() - 34);
         l.pipes.push_back({from, QPointF(from.x(), y0), QPointF(x, y0), QPointF(x, c - 12)});
         break;
     }
@@ -707,7 +708,16 @@ void pipe(QPainter& p, const std::vector<QPointF>& points) {
     p.drawPolyline(line);
 }
 
-void gasLabel(QPainter& p, const QString& text, QPointF at, bool script = false) {
+void gasLabel(QPainter& p, const QString& text, QPointF at, double canvasWidth, bool script = false) {
+    // A light backing, so a tube running behind the words does not cross them.
+    const LabelPainter l = label(text, kDarkGrey, 11, 700);
+    const double w = script ? l.width() * 0.9 : l.width();
+    // Kept whole on the canvas where there is room (the labels by the tube of
+    // solids stand near the left edge).
+    if (canvasWidth > w + 4) at.setX(safeClamp(at.x(), w / 2 + 2, canvasWidth - w / 2 - 2));
+    QPainterPath back;
+    back.addRoundedRect(QRectF(at.x() - w / 2 - 3, at.y() - l.height() / 2 - 1, w + 6, l.height() + 2), 4, 4);
+    p.fillPath(back, paintColour(0xFFFFFFFF, 0.85));
     if (script) {
         TextStyle style;
         style.size = 11;
@@ -717,7 +727,6 @@ void gasLabel(QPainter& p, const QString& text, QPointF at, bool script = false)
         paintScript(p, text, at, style);
         return;
     }
-    const LabelPainter l = label(text, kDarkGrey, 11, 700);
     l.paint(p, QPointF(at.x() - l.width() / 2, at.y() - l.height() / 2));
 }
 
@@ -770,6 +779,13 @@ void paintGasStill(QPainter& p, const QSizeF& size, const LabGas& gas, bool dry)
     const GasParts& g = l.parts;
     const double W = l.W, H = l.H, c = l.c;
     const QPen glassPen = strokePaint(argb(kDark), 2, true);
+    // Labels go on last, over the tubes.
+    struct Label {
+        QString text;
+        QPointF at;
+        bool script = false;
+    };
+    std::vector<Label> labels;
     p.save();
     p.setClipRect(QRectF(QPointF(0, 0), size));
     p.setRenderHint(QPainter::Antialiasing);
@@ -798,8 +814,8 @@ void paintGasStill(QPainter& p, const QSizeF& size, const LabGas& gas, bool dry)
         p.restore();
         p.strokePath(tube, glassPen);
         p.restore();
-        gasLabel(p, QStringLiteral("solids, heated; the mouth a little lower"), QPointF(0.13 * W, c - 0.4 * H));
-        gasLabel(p, QStringLiteral("so water cannot run back onto hot glass"), QPointF(0.13 * W, c - 0.4 * H + 14));
+        labels.push_back({QStringLiteral("solids, heated; the mouth a little lower"), QPointF(0.13 * W, c - 0.4 * H)});
+        labels.push_back({QStringLiteral("so water cannot run back onto hot glass"), QPointF(0.13 * W, c - 0.4 * H + 14)});
     } else {
         const double r = g.radius, cx = g.flask.x(), cy = g.flask.y();
         QPainterPath shape;
@@ -834,7 +850,7 @@ void paintGasStill(QPainter& p, const QSizeF& size, const LabGas& gas, bool dry)
         p.setPen(glassPen);
         p.setBrush(argb(kGlass));
         p.drawEllipse(QPointF(sx, cy - 2.5 * r - 6), 0.35 * r, 7);
-        gasLabel(p, QStringLiteral("thistle funnel"), QPointF(sx, cy - 2.5 * r - 22));
+        labels.push_back({QStringLiteral("thistle funnel"), QPointF(sx, cy - 2.5 * r - 22)});
     }
 
     if (g.drier == Drier::quicklime) {
@@ -849,7 +865,7 @@ void paintGasStill(QPainter& p, const QSizeF& size, const LabGas& gas, bool dry)
             p.drawEllipse(QPointF(d.left() + 4 + rng.nextDouble() * (d.width() - 8),
                                   d.top() + 4 + rng.nextDouble() * (d.height() - 8)),
                           4, 4);
-        gasLabel(p, QStringLiteral("quicklime"), QPointF(d.center().x(), d.top() - 12));
+        labels.push_back({QStringLiteral("quicklime"), QPointF(d.center().x(), d.top() - 12)});
     } else if (g.drier == Drier::washBottle) {
         const QRectF d = g.drierBox;
         QPainterPath bottle;
@@ -860,7 +876,7 @@ void paintGasStill(QPainter& p, const QSizeF& size, const LabGas& gas, bool dry)
         p.fillRect(QRectF(QPointF(d.left(), d.bottom() - 0.65 * d.height()), d.bottomRight()), argb(0xFFFEF3C7));
         p.restore();
         p.strokePath(bottle, glassPen);
-        gasLabel(p, QStringLiteral("conc. H₂SO₄"), QPointF(d.center().x(), d.top() - 12), true);
+        labels.push_back({QStringLiteral("conc. H₂SO₄"), QPointF(d.center().x(), d.top() - 12), true});
     }
 
     for (const auto& points : l.pipes) pipe(p, points);
@@ -873,7 +889,7 @@ void paintGasStill(QPainter& p, const QSizeF& size, const LabGas& gas, bool dry)
         p.drawRect(b);
         for (int i = 1; i <= 9; ++i) p.drawLine(QPointF(b.left() + i * b.width() / 10, b.top()),
                                                  QPointF(b.left() + i * b.width() / 10, b.top() + 8));
-        gasLabel(p, QStringLiteral("gas syringe"), QPointF(b.center().x(), b.bottom() + 14));
+        labels.push_back({QStringLiteral("gas syringe"), QPointF(b.center().x(), b.bottom() + 14)});
         break;
     }
     case Collect::downward:
@@ -892,10 +908,9 @@ void paintGasStill(QPainter& p, const QSizeF& size, const LabGas& gas, bool dry)
             p.drawRect(QRectF(rod - 17 - 15, jar.top() + 0.35 * jar.height() - 4, 30, 8));
             p.drawRect(QRectF(rod - 22, c - 6, 44, 6));
         }
-        gasLabel(p,
-                 up ? QStringLiteral("jar upside down: the light gas rises into it")
+        labels.push_back({up ? QStringLiteral("jar upside down: the light gas rises into it")
                     : QStringLiteral("the dense gas sinks and pushes the air out"),
-                 QPointF(jar.center().x(), jar.top() - 14));
+                 QPointF(jar.center().x(), jar.top() - 14)});
         break;
     }
     case Collect::water: {
@@ -912,14 +927,15 @@ void paintGasStill(QPainter& p, const QSizeF& size, const LabGas& gas, bool dry)
         p.fillRect(jar, argb(kLiquid));
         p.setBrush(Qt::NoBrush);
         p.drawPath(jarPath(jar, true));
-        gasLabel(p, QStringLiteral("water"), QPointF(0.96 * W - 30, c - 14));
-        gasLabel(p, QStringLiteral("beehive shelf"), QPointF(l.shelf.right() + 46, l.shelf.center().y() - 8));
+        labels.push_back({QStringLiteral("water"), QPointF(0.96 * W - 30, c - 14)});
+        labels.push_back({QStringLiteral("beehive shelf"), QPointF(l.shelf.right() + 46, l.shelf.center().y() - 8)});
         // The delivery tube runs in under the shelf: drawn over the water.
         pipe(p, l.pipes.back());
         break;
     }
     }
 
+    for (const Label& l : labels) gasLabel(p, l.text, l.at, W, l.script);
     const LabelPainter caption =
         label(collectLabel(g.method) + QStringLiteral(": ") + collectNote(g.method) + u'.', 0xFF0E1233, 12, 700, W);
     caption.paint(p, QPointF(W / 2 - caption.width() / 2, c + 6));

@@ -86,6 +86,8 @@ ApparatusTool::~ApparatusTool() {
     labDetach();
 }
 
+ToolCanvas* ApparatusTool::gasCanvas() const { return gasCanvas_; }
+
 void ApparatusTool::setFrames(TickerFactory tickers, const Clock* clock) { frames_.setSources(std::move(tickers), clock); }
 
 // --- State ------------------------------------------------------------------

@@ -85,7 +85,7 @@ public:
     PracticeState& practice() const { return *practice_; }
     const ApparatusQuestion& question() const { return practice_->questionAs<ApparatusQuestion>(); }
     // The gas set-up's canvas while the gases mode is shown.
-    ToolCanvas* gasCanvas() const { return gasCanvas_; }
+    ToolCanvas* gasCanvas() const;
     // How often each drawing's still layer was painted anew (tests).
     int galleryRenders() const { return galleryLayer_.renders(); }
     int gasRenders() const { return gasLayer_.renders(); }
