@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/screens/tools/apparatus/apparatus_paint.h"
 
 #include "quillbrook/core/seeded_random.h"
+#include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
 #include "quillbrook_desktop/screens/tools/script_paint.h"
@@ -414,6 +415,10 @@ void paintGallery(QPainter& p, const QSizeF& size, int picked) {
         if (g.drawing.height() > 0 && g.drawing.width() > 0) drawApparatus(p, a.id, g.drawing);
     }
     p.restore();
+}
+
+void paintGalleryFrame(QPainter& p, const QSizeF& size, int picked, CachedLayer& layer) {
+    layer.paint(p, QRectF(QPointF(0, 0), size), QString::number(picked), [&](QPainter& q) { paintGallery(q, size, picked); });
 }
 
 // --- The measuring scale ----------------------------------------------------
@@ -973,6 +978,12 @@ void paintGasMoving(QPainter& p, const QSizeF& size, const LabGas& gas, bool dry
 
 void paintGasSetup(QPainter& p, const QSizeF& size, const LabGas& gas, bool dry, double t) {
     paintGasStill(p, size, gas, dry);
+    paintGasMoving(p, size, gas, dry, t);
+}
+
+void paintGasFrame(QPainter& p, const QSizeF& size, const LabGas& gas, bool dry, double t, CachedLayer& still) {
+    const QString key = gas.id + (dry ? QStringLiteral(" dried") : QStringLiteral(" wet"));
+    still.paint(p, QRectF(QPointF(0, 0), size), key, [&](QPainter& q) { paintGasStill(q, size, gas, dry); });
     paintGasMoving(p, size, gas, dry, t);
 }
 

@@ -12,8 +12,9 @@
 class QPainter;
 
 namespace qb {
+class CachedLayer;
 struct ToolArtCanvas;
-}
+} // namespace qb
 
 namespace qb::apparatus {
 
@@ -51,6 +52,9 @@ struct GalleryCard {
 GalleryCard galleryCard(const QSizeF& canvas, int index);
 // All 27 cards, the picked one tinted and outlined.
 void paintGallery(QPainter& painter, const QSizeF& size, int picked);
+// The gallery as the tool shows it: from `layer`, painted anew only when the
+// picked piece or the size changes.
+void paintGalleryFrame(QPainter& painter, const QSizeF& size, int picked, CachedLayer& layer);
 
 // --- The measuring scale ----------------------------------------------------
 
@@ -98,6 +102,10 @@ void paintGasStill(QPainter& painter, const QSizeF& size, const LabGas& gas, boo
 void paintGasMoving(QPainter& painter, const QSizeF& size, const LabGas& gas, bool dry, double t);
 // Both.
 void paintGasSetup(QPainter& painter, const QSizeF& size, const LabGas& gas, bool dry, double t);
+// A frame of the set-up as the tool shows it: the still part from `still`
+// (painted anew only when the gas, the drying or the size changes), the
+// moving part over it.
+void paintGasFrame(QPainter& painter, const QSizeF& size, const LabGas& gas, bool dry, double t, CachedLayer& still);
 
 // --- The catalogue tile -----------------------------------------------------
 

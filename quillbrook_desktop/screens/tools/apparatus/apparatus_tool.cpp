@@ -184,8 +184,7 @@ bool ApparatusTool::eventFilter(QObject* watched, QEvent* event) {
 // --- Drawings ---------------------------------------------------------------
 
 void ApparatusTool::paintGallery(QPainter& p, const QSizeF& size) {
-    galleryLayer_.paint(p, QRectF(QPointF(0, 0), size), QString::number(item_),
-                        [&](QPainter& q) { apparatus::paintGallery(q, size, item_); });
+    paintGalleryFrame(p, size, item_, galleryLayer_);
 }
 
 void ApparatusTool::paintScale(QPainter& p, const QSizeF& size) {
@@ -195,9 +194,7 @@ void ApparatusTool::paintScale(QPainter& p, const QSizeF& size) {
 }
 
 void ApparatusTool::paintGas(QPainter& p, const QSizeF& size) {
-    const QString key = gas().id + (dry_ ? QStringLiteral(" true") : QStringLiteral(" false"));
-    gasLayer_.paint(p, QRectF(QPointF(0, 0), size), key, [&](QPainter& q) { paintGasStill(q, size, gas(), dry_); });
-    paintGasMoving(p, size, gas(), dry_, fill_);
+    paintGasFrame(p, size, gas(), dry_, fill_, gasLayer_);
 }
 
 // --- The columns ------------------------------------------------------------
