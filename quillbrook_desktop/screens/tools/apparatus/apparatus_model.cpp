@@ -9,6 +9,14 @@ namespace qb::apparatus {
 namespace {
 
 const QString kAbove = QStringLiteral("above");
+
+// The index of the row with this id in one of the tables.
+template <typename Row>
+std::optional<int> indexOf(const std::vector<Row>& table, const QString& id) {
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i].id == id) return int(i);
+    return std::nullopt;
+}
 const QString kBelow = QStringLiteral("below");
 
 } // namespace
@@ -74,12 +82,7 @@ const std::vector<Apparatus>& apparatusTable() {
     return table;
 }
 
-std::optional<int> apparatusIndex(const QString& id) {
-    const auto& table = apparatusTable();
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i].id == id) return int(i);
-    return std::nullopt;
-}
+std::optional<int> apparatusIndex(const QString& id) { return indexOf(apparatusTable(), id); }
 
 QRectF galleryCell(const QSizeF& canvas, int index) {
     const double w = canvas.width() / kGalleryColumns;
@@ -124,12 +127,7 @@ const std::vector<LabScale>& labScales() {
     return scales;
 }
 
-std::optional<int> scaleIndex(const QString& id) {
-    const auto& scales = labScales();
-    for (std::size_t i = 0; i < scales.size(); ++i)
-        if (scales[i].id == id) return int(i);
-    return std::nullopt;
-}
+std::optional<int> scaleIndex(const QString& id) { return indexOf(labScales(), id); }
 
 LevelRange levelRange(const LabScale& scale) {
     if (scale.topZero) return {utf8("Burette reading"), 0.5, 49.5, 980, 0.05};
@@ -225,12 +223,7 @@ const std::vector<LabGas>& labGases() {
     return gases;
 }
 
-std::optional<int> gasIndex(const QString& id) {
-    const auto& gases = labGases();
-    for (std::size_t i = 0; i < gases.size(); ++i)
-        if (gases[i].id == id) return int(i);
-    return std::nullopt;
-}
+std::optional<int> gasIndex(const QString& id) { return indexOf(labGases(), id); }
 
 QString solubilityWords(int solubility) {
     switch (solubility) {
