@@ -18,7 +18,11 @@
 #include "quillbrook_desktop/screens/tools/electrostatics/electrostatics_tool.h"
 #include "quillbrook_desktop/screens/tools/magnet/magnet_paint.h"
 #include "quillbrook_desktop/screens/tools/magnet/magnet_tool.h"
+#include "quillbrook_desktop/screens/tools/ecology/ecology_paint.h"
+#include "quillbrook_desktop/screens/tools/ecology/ecology_tool.h"
 #include "quillbrook_desktop/screens/tools/energy/energy_paint.h"
+#include "quillbrook_desktop/screens/tools/farm/farm_paint.h"
+#include "quillbrook_desktop/screens/tools/farm/farm_tool.h"
 #include "quillbrook_desktop/screens/tools/energy/energy_tool.h"
 #include "quillbrook_desktop/screens/tools/evolution/evolution_paint.h"
 #include "quillbrook_desktop/screens/tools/evolution/evolution_tool.h"
@@ -112,6 +116,8 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("osmosis"), [] { return new osmosis::OsmosisTool; }, &osmosis::drawOsmosisTile},
         {QStringLiteral("photosynthesis"), [] { return new photo::PhotosynthesisTool; }, &photo::drawPhotosynthesisTile},
         {QStringLiteral("apparatus"), [] { return new apparatus::ApparatusTool; }, &apparatus::drawApparatusTile},
+        {QStringLiteral("ecology"), [] { return new ecology::EcologyTool; }, &ecology::drawEcologyTile},
+        {QStringLiteral("farm"), [] { return new farm::FarmTool; }, &farm::drawFarmTile},
     };
     return views;
 }
