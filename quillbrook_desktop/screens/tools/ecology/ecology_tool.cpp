@@ -86,8 +86,6 @@ ResultTile* tile(const QString& label, const QString& value, QRgb colour) {
     return new ResultTile(label, value, std::nullopt, QColor::fromRgba(colour));
 }
 
-QString kindLabel(PyramidKind kind) { return cap(kindName(kind)); }
-
 const std::array<QString, 3>& chainKeys() {
     static const std::array<QString, 3> keys{QStringLiteral("field"), QStringLiteral("mango"), QStringLiteral("parasites")};
     return keys;
@@ -158,6 +156,8 @@ EcologyTool::EcologyTool(std::uint64_t seed, QWidget* parent) : View(parent), To
 }
 
 EcologyTool::~EcologyTool() { labDetach(); }
+
+ToolCanvas* EcologyTool::practiceWeb() const { return practiceWeb_; }
 
 // A change of shape: the shown column and drawing are made anew.
 void EcologyTool::reshape() {

@@ -70,7 +70,7 @@ public:
     PracticeState& practice() const { return *practice_; }
     const EcoQuestion& question() const { return practice_->questionAs<EcoQuestion>(); }
     // The drawing of the web above the practice working (kind 0 only).
-    ToolCanvas* practiceWeb() const { return practiceWeb_; }
+    ToolCanvas* practiceWeb() const;
 
 protected:
     void rebuild() override;
