@@ -5,6 +5,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
+#include "quillbrook_desktop/screens/tools/pattern/row_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_column.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
@@ -13,7 +14,6 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/panels.h"
-#include "quillbrook_desktop/widgets/wrap_layout.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -55,26 +55,6 @@ QPushButton* button(const QString& label, ButtonKind kind, std::function<void()>
     setButtonKind(b, kind);
     QObject::connect(b, &QPushButton::clicked, b, [onClick = std::move(onClick)] { onClick(); });
     return b;
-}
-
-QWidget* leftAligned(QWidget* child) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(child);
-    layout->addStretch(1);
-    return row;
-}
-
-QWidget* wrapOf(const QList<QWidget*>& items, int spacing) {
-    auto* box = new QWidget;
-    auto* flow = new WrapLayout(spacing, spacing, box);
-    flow->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* item : items) {
-        item->setParent(box);
-        flow->addWidget(item);
-    }
-    return box;
 }
 
 SliderRow* slider(const QString& label, double min, double max, int divisions, std::function<void(double)> onChanged) {
@@ -317,7 +297,7 @@ QList<QWidget*> EcologyTool::websLeft() {
         for (const QString& sentence : w.withoutIt(key)) inPanel << paragraph(sentence);
     }
     webPanel_ = new Panel(tool_column::column(inPanel, 4));
-    QList<QWidget*> items{webSwitch, stackedColumn({{8, wrapOf(chips, 6)}}), stackedColumn({{10, webPanel_}}),
+    QList<QWidget*> items{webSwitch, stackedColumn({{8, wrapRow(chips, 6)}}), stackedColumn({{10, webPanel_}}),
                           stackedColumn({{6, leftAligned(button(chainsButtonText(), ButtonKind::text,
                                                                 [this] { toggleChains(); }))}})};
     if (showChains_) {
@@ -371,7 +351,7 @@ QList<QWidget*> EcologyTool::samplingLeft() {
         items << stackedColumn(
             {{12, wrapped(QStringLiteral("A 20 m by 10 m field: throw 1 m² quadrats at random and count the plants inside each."),
                           Qb::text())},
-             {10, wrapOf({button(QStringLiteral("Throw a quadrat"), ButtonKind::filled, [this] { throwQuadrat(); }),
+             {10, wrapRow({button(QStringLiteral("Throw a quadrat"), ButtonKind::filled, [this] { throwQuadrat(); }),
                           button(QStringLiteral("A new field"), ButtonKind::outlined, [this] { newField(); })},
                          8)},
              {10, new Panel(tool_column::column(
@@ -398,7 +378,7 @@ QList<QWidget*> EcologyTool::samplingLeft() {
                           Qb::text())},
              {10, firstRow_},
              {0, secondRow_},
-             {6, wrapOf({button(QStringLiteral("Catch and mark"), ButtonKind::filled, [this] { catchAndMark(); }),
+             {6, wrapRow({button(QStringLiteral("Catch and mark"), ButtonKind::filled, [this] { catchAndMark(); }),
                          catchAgainButton_,
                          button(QStringLiteral("A new pond"), ButtonKind::outlined, [this] { newPond(); })},
                         8)},

@@ -109,16 +109,10 @@ FarmQuestion marginKind(SeededRandom& rng) {
 } // namespace
 
 std::optional<double> readFarmAnswer(const QString& typed) {
-    static const QRegularExpression number(QStringLiteral(R"((-?)₦?(\d*\.?\d+))"));
-    QString text = typed;
-    text.remove(u',');
-    text.replace(QChar(0x2212), u'-');
-    const auto match = number.match(text);
-    if (!match.hasMatch()) return std::nullopt;
-    bool ok = false;
-    const double value = (match.captured(1) + match.captured(2)).toDouble(&ok);
-    if (!ok || !std::isfinite(value)) return std::nullopt;
-    return value;
+    // A loss is often written "−₦70,000": the sign before the naira sign
+    // belongs to the number, so the sign is moved onto it.
+    static const QRegularExpression signedNaira(QStringLiteral("([-\u2212])₦"));
+    return readTypedAnswer(QString(typed).replace(signedNaira, QStringLiteral("\\1")));
 }
 
 FarmQuestion FarmQuestion::random(SeededRandom& rng, std::optional<int> previous) {
