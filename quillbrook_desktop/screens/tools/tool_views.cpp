@@ -57,6 +57,8 @@
 #include "quillbrook_desktop/screens/tools/qualitative/qa_paint.h"
 #include "quillbrook_desktop/screens/tools/qualitative/qualitative_tool.h"
 #include "quillbrook_desktop/screens/tools/separation/separation_paint.h"
+#include "quillbrook_desktop/screens/tools/foodtests/foodtests_paint.h"
+#include "quillbrook_desktop/screens/tools/foodtests/foodtests_tool.h"
 #include "quillbrook_desktop/screens/tools/separation/separation_tool.h"
 #include "quillbrook_desktop/screens/tools/solutions/solutions_paint.h"
 #include "quillbrook_desktop/screens/tools/solutions/solutions_tool.h"
@@ -107,6 +109,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("organic"), [] { return new organic::OrganicTool; }, &organic::drawOrganicTile},
         {QStringLiteral("qualitative"), [] { return new qa::QualitativeTool; }, &qa::drawQualitativeTile},
         {QStringLiteral("separation"), [] { return new separation::SeparationTool; }, &separation::drawSeparationTile},
+        {QStringLiteral("foodtests"), [] { return new foodtests::FoodTestsTool; }, &foodtests::drawFoodTestsTile},
         {QStringLiteral("solutions"), [] { return new solutions::SolutionsTool; }, &solutions::drawSolutionsTile},
         {QStringLiteral("energy"), [] { return new energy::EnergyTool; }, &energy::drawEnergyTile},
         {QStringLiteral("evolution"), [] { return new evolution::EvolutionTool; }, &evolution::drawEvolutionTile},
