@@ -59,6 +59,8 @@
 #include "quillbrook_desktop/screens/tools/separation/separation_paint.h"
 #include "quillbrook_desktop/screens/tools/foodtests/foodtests_paint.h"
 #include "quillbrook_desktop/screens/tools/foodtests/foodtests_tool.h"
+#include "quillbrook_desktop/screens/tools/nerves/nerves_paint.h"
+#include "quillbrook_desktop/screens/tools/nerves/nerves_tool.h"
 #include "quillbrook_desktop/screens/tools/separation/separation_tool.h"
 #include "quillbrook_desktop/screens/tools/solutions/solutions_paint.h"
 #include "quillbrook_desktop/screens/tools/solutions/solutions_tool.h"
@@ -110,6 +112,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("qualitative"), [] { return new qa::QualitativeTool; }, &qa::drawQualitativeTile},
         {QStringLiteral("separation"), [] { return new separation::SeparationTool; }, &separation::drawSeparationTile},
         {QStringLiteral("foodtests"), [] { return new foodtests::FoodTestsTool; }, &foodtests::drawFoodTestsTile},
+        {QStringLiteral("nerves"), [] { return new nerves::NervesTool; }, &nerves::drawNervesTile},
         {QStringLiteral("solutions"), [] { return new solutions::SolutionsTool; }, &solutions::drawSolutionsTile},
         {QStringLiteral("energy"), [] { return new energy::EnergyTool; }, &energy::drawEnergyTile},
         {QStringLiteral("evolution"), [] { return new evolution::EvolutionTool; }, &evolution::drawEvolutionTile},
