@@ -12,13 +12,8 @@ FoodQuestion numeric(int kind, QString text, QStringList working, double answer,
 }
 
 FoodQuestion choice(int kind, QString text, QStringList working, QStringList options, QString correct, SeededRandom& rng) {
-    FoodQuestion q;
-    q.kind = kind;
-    q.text = std::move(text);
-    q.working = std::move(working);
-    q.choices = shuffledChoices(rng, std::move(options));
-    q.correct = std::move(correct);
-    return q;
+    return choiceQuestion<FoodQuestion>(kind, std::move(text), std::move(working), shuffledChoices(rng, std::move(options)),
+                                        std::move(correct));
 }
 
 struct Reagent {

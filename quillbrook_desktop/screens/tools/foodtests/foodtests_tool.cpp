@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_column.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
+#include "quillbrook_desktop/screens/tools/pattern/shape_rebuild.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
@@ -13,7 +14,6 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/panels.h"
-#include "quillbrook_desktop/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -56,16 +56,6 @@ QWidget* lensRow(const QString& title, QWidget* chips) {
     return row;
 }
 
-QWidget* chipWrap(const QList<QWidget*>& chips) {
-    auto* wrap = new QWidget;
-    auto* flow = new WrapLayout(6, 6, wrap);
-    flow->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* chip : chips) {
-        chip->setParent(wrap);
-        flow->addWidget(chip);
-    }
-    return wrap;
-}
 
 } // namespace
 
@@ -184,16 +174,7 @@ QString FoodTestsTool::shapeKey() const {
     return screen_->mode() + u'|' + QString::number(int(runTest(food(), test_).positive));
 }
 
-void FoodTestsTool::rebuild() {
-    const QString shape = shapeKey();
-    if (shape != shape_) {
-        shape_ = shape;
-        screen_->remake();
-    } else {
-        fill();
-    }
-    screen_->refresh();
-}
+void FoodTestsTool::rebuild() { rebuildByShape(*screen_, shape_, shapeKey(), [this] { fill(); }); }
 
 void FoodTestsTool::fill() {
     const FoodResult r = runTest(food(), test_);
@@ -251,10 +232,12 @@ std::vector<LabControl> FoodTestsTool::labControls() const {
                             .mode = kScope}),
         LabControl::choice({.id = QStringLiteral("eyepiece"), .label = QStringLiteral("Eyepiece"),
                             .value = [self] { return n(self->eyepiece_, 0); }, .options = eyeOptions,
-                            .set = [self](const QString& v) { self->setEyepiece(v.toDouble()); }, .mode = kScope}),
+                            .set = [self](const QString& v) { self->setEyepiece(v.toDouble()); }, .mode = kScope,
+                            .anchor = eyepieceChips_.data()}),
         LabControl::choice({.id = QStringLiteral("objective"), .label = QStringLiteral("Objective"),
                             .value = [self] { return n(self->objective_, 0); }, .options = objOptions,
-                            .set = [self](const QString& v) { self->setObjective(v.toDouble()); }, .mode = kScope}),
+                            .set = [self](const QString& v) { self->setObjective(v.toDouble()); }, .mode = kScope,
+                            .anchor = objectiveChips_.data()}),
         LabControl::number({.id = QStringLiteral("image"), .label = QStringLiteral("Image size measured"),
                             .value = [self] { return self->image_; }, .min = 2, .max = 60, .step = 1,
                             .set = [self](double v) { self->setImage(v); }, .unit = QStringLiteral("mm"), .mode = kScope}),

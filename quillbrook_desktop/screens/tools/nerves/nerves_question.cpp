@@ -47,15 +47,10 @@ constexpr std::array<General, 5> kGeneral{{
 
 // The right choice before three wrong ones, shuffled.
 NerveQuestion question(int kind, QString text, QStringList working, QString correct, QStringList wrong, SeededRandom& rng) {
-    NerveQuestion q;
-    q.kind = kind;
-    q.text = std::move(text);
-    q.working = std::move(working);
     QStringList options{correct};
     options << wrong.mid(0, 3);
-    q.choices = shuffledChoices(rng, options);
-    q.correct = std::move(correct);
-    return q;
+    return choiceQuestion<NerveQuestion>(kind, std::move(text), std::move(working), shuffledChoices(rng, options),
+                                         std::move(correct));
 }
 
 // Wrong choices from a longer list: shuffled, the first three serve.

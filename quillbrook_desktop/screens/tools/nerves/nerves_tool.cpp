@@ -1,10 +1,12 @@
 #include "quillbrook_desktop/screens/tools/nerves/nerves_tool.h"
 
+#include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/screens/tools/demo_step.h"
 #include "quillbrook_desktop/screens/tools/nerves/nerves_paint.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
+#include "quillbrook_desktop/screens/tools/pattern/shape_rebuild.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_column.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
@@ -47,16 +49,6 @@ void markAllChosen(QWidget* chips, const QStringList& labels) {
     for (auto* chip : chips->findChildren<QAbstractButton*>()) chip->setChecked(labels.contains(chip->text()));
 }
 
-QWidget* wrapOf(const QList<QWidget*>& chips) {
-    auto* wrap = new QWidget;
-    auto* flow = new WrapLayout(6, 6, wrap);
-    flow->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* chip : chips) {
-        chip->setParent(wrap);
-        flow->addWidget(chip);
-    }
-    return wrap;
-}
 
 // A card of the brain: its name over its job, tinted when picked; a click
 // picks it.
@@ -205,6 +197,7 @@ QString NervesTool::focusText() const { return focusOf(sight_, near_, glasses_).
 QList<QWidget*> NervesTool::reflexLeft() {
     auto* send = new QPushButton(QStringLiteral("Send the impulse"));
     setButtonKind(send, ButtonKind::filled);
+    send->setIcon(glyphIcon(QStringLiteral("bolt"), Qt::white, 18));
     connect(send, &QPushButton::clicked, this, [this] { fire(); });
     QList<QWidget*> chips;
     for (int k = 0; k < reflexSteps().size(); ++k) chips << sectionChip(reflexSteps()[k].name, k == step(), [this, k] { goTo(k); });
@@ -229,7 +222,7 @@ QList<QWidget*> NervesTool::eyeLeft() {
           << sectionChip(lightLabel(false), !bright_, [this] { setBright(false); });
     for (EyePart part : allEyeParts()) parts << sectionChip(labelOf(part), part == part_, [this, part] { setPart(part); });
     sightChips_ = choiceSection(QStringLiteral("THE EYE"), sights);
-    viewChips_ = wrapOf(views);
+    viewChips_ = chipWrap(views);
     partChips_ = choiceSection(QStringLiteral("THE PARTS"), parts);
 
     lensSwitch_ = new QCheckBox(QStringLiteral("Correcting lens"));
@@ -304,16 +297,7 @@ QString NervesTool::shapeKey() const {
     return key;
 }
 
-void NervesTool::rebuild() {
-    const QString shape = shapeKey();
-    if (shape != shape_) {
-        shape_ = shape;
-        screen_->remake();
-    } else {
-        fill();
-    }
-    screen_->refresh();
-}
+void NervesTool::rebuild() { rebuildByShape(*screen_, shape_, shapeKey(), [this] { fill(); }); }
 
 void NervesTool::fill() {
     const int k = step();

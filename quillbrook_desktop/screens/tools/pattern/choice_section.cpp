@@ -17,15 +17,19 @@ QWidget* choiceSection(const QString& title, const QList<QWidget*>& chips, QWidg
     heading->setWordWrap(true);
     column->addWidget(heading);
     column->addSpacing(6);
-    auto* wrap = new QWidget(section);
+    column->addWidget(chipWrap(chips, section));
+    return section;
+}
+
+QWidget* chipWrap(const QList<QWidget*>& chips, QWidget* parent) {
+    auto* wrap = new QWidget(parent);
     auto* flow = new WrapLayout(6, 6, wrap);
     flow->setContentsMargins(0, 0, 0, 0);
     for (QWidget* chip : chips) {
         chip->setParent(wrap);
         flow->addWidget(chip);
     }
-    column->addWidget(wrap);
-    return section;
+    return wrap;
 }
 
 ChoicesChip* sectionChip(const QString& label, bool selected, std::function<void()> onPick, QWidget* parent) {

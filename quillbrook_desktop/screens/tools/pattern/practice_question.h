@@ -42,6 +42,19 @@ Q numericQuestion(int kind, QString text, QStringList working, double answer, QS
     return q;
 }
 
+// A choice question of a tool's question class, its options in the order
+// shown (already shuffled by the caller).
+template <typename Q = PracticeQuestion>
+Q choiceQuestion(int kind, QString text, QStringList working, QStringList choices, QString correct) {
+    Q q;
+    q.kind = kind;
+    q.text = std::move(text);
+    q.working = std::move(working);
+    q.choices = std::move(choices);
+    q.correct = std::move(correct);
+    return q;
+}
+
 // A kind drawn uniformly from 0 .. kinds − 1, drawn again while it equals
 // `previous`, so "Another question" never repeats a kind. With no previous
 // kind, or with only one kind, the first draw stands.

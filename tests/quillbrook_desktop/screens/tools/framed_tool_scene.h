@@ -45,6 +45,16 @@ struct ToolSceneParts {
         harness().play({step});
         settle();
     }
+    // Plays the steps of the demonstrations from `first` on, in order, each
+    // to its end; `after`(demo, step) looks at the tool after each step.
+    void playDemos(const std::vector<LabDemo>& demos, const std::function<void(int demo, int step)>& after,
+                   std::size_t first = 0) {
+        for (std::size_t d = first; d < demos.size(); ++d)
+            for (std::size_t k = 0; k < demos[d].steps.size(); ++k) {
+                play(demos[d].steps[k]);
+                if (after) after(int(d), int(k));
+            }
+    }
     // A lab control's whole state (id, label, value ...); null when the tool
     // has no such control.
     Json controlState(const char* id) const {

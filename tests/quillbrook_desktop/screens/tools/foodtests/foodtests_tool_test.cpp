@@ -134,13 +134,10 @@ TEST(FoodTestsTool, EveryDemoReplaysAndLeavesItsReadings) {
         {2, 2, "total", "×400"},
         {2, 3, "part_does", "Fine adjustment knob: Moves it a little, to sharpen the focus at high power."},
     };
-    for (int d = 0; d < int(demos.size()); ++d)
-        for (int k = 0; k < int(demos[std::size_t(d)].steps.size()); ++k) {
-            s.play(demos[std::size_t(d)].steps[std::size_t(k)]);
-            for (const auto& point : points)
-                if (point.demo == d && point.step == k)
-                    EXPECT_EQ(s.text(point.reading).toStdString(), point.value) << d << "/" << k;
-        }
+    s.playDemos(demos, [&](int d, int k) {
+        for (const auto& point : points)
+            if (point.demo == d && point.step == k) EXPECT_EQ(s.text(point.reading).toStdString(), point.value) << d << "/" << k;
+    });
 }
 
 TEST(FoodTestsGeometry, ScaleFieldAndCells) {

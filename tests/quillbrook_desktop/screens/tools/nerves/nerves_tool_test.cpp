@@ -130,13 +130,14 @@ TEST(NervesTool, EveryDemoReplaysAndLeavesItsReadings) {
         {3, 0, "pupil", "small: circular muscles of the iris contracted"},
         {3, 1, "eye_view", "Long sight (hypermetropia), a near object"},
     };
-    for (int d = 1; d < 4; ++d)
-        for (int k = 0; k < int(demos[std::size_t(d)].steps.size()); ++k) {
-            s.play(demos[std::size_t(d)].steps[std::size_t(k)]);
+    s.playDemos(
+        demos,
+        [&](int d, int k) {
             for (const auto& point : points)
                 if (point.demo == d && point.step == k)
                     EXPECT_EQ(s.text(point.reading).toStdString(), point.value) << d << "/" << k;
-        }
+        },
+        1);
     EXPECT_EQ(s.text("pupil"), u8("wide: radial muscles of the iris contracted"));
 }
 
