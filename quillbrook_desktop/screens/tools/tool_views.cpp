@@ -45,6 +45,8 @@
 #include "quillbrook_desktop/screens/tools/periodic/periodic_paint.h"
 #include "quillbrook_desktop/screens/tools/periodic/periodic_tool.h"
 #include "quillbrook_desktop/screens/tools/projectile/projectile_paint.h"
+#include "quillbrook_desktop/screens/tools/quadratic/quadratic_paint.h"
+#include "quillbrook_desktop/screens/tools/quadratic/quadratic_tool.h"
 #include "quillbrook_desktop/screens/tools/projectile/projectile_tool.h"
 #include "quillbrook_desktop/screens/tools/organic/organic_paint.h"
 #include "quillbrook_desktop/screens/tools/osmosis/osmosis_paint.h"
@@ -124,6 +126,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("apparatus"), [] { return new apparatus::ApparatusTool; }, &apparatus::drawApparatusTile},
         {QStringLiteral("ecology"), [] { return new ecology::EcologyTool; }, &ecology::drawEcologyTile},
         {QStringLiteral("farm"), [] { return new farm::FarmTool; }, &farm::drawFarmTile},
+        {QStringLiteral("quadratic"), [] { return new quadratic::QuadraticTool; }, &quadratic::drawQuadraticTile},
     };
     return views;
 }
