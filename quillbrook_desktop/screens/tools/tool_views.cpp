@@ -37,6 +37,8 @@
 #include "quillbrook_desktop/screens/tools/heat/heat_tool.h"
 #include "quillbrook_desktop/screens/tools/machines/machines_tool.h"
 #include "quillbrook_desktop/screens/tools/map/map_tool.h"
+#include "quillbrook_desktop/screens/tools/mensuration/mensuration_paint.h"
+#include "quillbrook_desktop/screens/tools/mensuration/mensuration_tool.h"
 #include "quillbrook_desktop/screens/tools/molar/molar_tool.h"
 #include "quillbrook_desktop/screens/tools/nuclear/nuclear_paint.h"
 #include "quillbrook_desktop/screens/tools/nuclear/nuclear_tool.h"
@@ -126,6 +128,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("apparatus"), [] { return new apparatus::ApparatusTool; }, &apparatus::drawApparatusTile},
         {QStringLiteral("ecology"), [] { return new ecology::EcologyTool; }, &ecology::drawEcologyTile},
         {QStringLiteral("farm"), [] { return new farm::FarmTool; }, &farm::drawFarmTile},
+        {QStringLiteral("mensuration"), [] { return new mensuration::MensurationTool; }, &mensuration::drawMensurationTile},
         {QStringLiteral("quadratic"), [] { return new quadratic::QuadraticTool; }, &quadratic::drawQuadraticTile},
     };
     return views;

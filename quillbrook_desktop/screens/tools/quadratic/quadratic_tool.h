@@ -3,6 +3,7 @@
 #include "quillbrook/ui/view.h"
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/quadratic/quadratic_model.h"
 
 #include <QPointer>
@@ -14,7 +15,6 @@ namespace qb {
 class ResultTile;
 class SliderRow;
 class StyledLabel;
-class ToolCanvas;
 class ToolFrame;
 class WorkingLine;
 } // namespace qb
