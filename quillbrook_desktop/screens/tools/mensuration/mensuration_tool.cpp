@@ -14,6 +14,7 @@
 #include "quillbrook_desktop/widgets/wrap_layout.h"
 
 #include <QPainter>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -101,7 +102,6 @@ QList<QWidget*> MensurationTool::solidsLeft() {
     auto* wrap = new WrapLayout(6, 6, solidChips_);
     for (int i = 0; i < kSolidCount; ++i)
         wrap->addWidget(sectionChip(solidLabel(Solid(i)), Solid(i) == solid_, [this, i] { setSolid(Solid(i)); }));
-    QList<std::pair<int, QWidget*>> rows;
     const int used = int(solidSizes(solid_).size());
     for (int i = 0; i < 3; ++i) {
         sizeRows_[std::size_t(i)] = nullptr;
@@ -119,7 +119,12 @@ QList<QWidget*> MensurationTool::solidsLeft() {
     surfaceLine_ = new WorkingLine({}, {});
     auto* panel = new Panel(stackedColumn(
         {{0, tilesRow({volumeTile_, surfaceTile_})}, {0, dividerBand()}, {0, volumeLine_}, {0, surfaceLine_}}));
-    auto* sizes = stackedColumn({{0, sizeRows_[0]}, {0, sizeRows_[1]}, {0, sizeRows_[2]}});
+    auto* sizes = new QWidget;
+    auto* sizeList = new QVBoxLayout(sizes);
+    sizeList->setContentsMargins(0, 0, 0, 0);
+    sizeList->setSpacing(0);
+    for (const auto& row : sizeRows_)
+        if (row) sizeList->addWidget(row);
     fill();
     return {solidChips_, stackedColumn({{10, sizes}, {0, piChoice(solidsPi_)}, {8, view_}, {10, panel}})};
 }

@@ -85,7 +85,8 @@ protected:
         p.setRenderHint(QPainter::TextAntialiasing);
         const double scale = fittedSize() / 30;
         QFont font = Qb::big(30).font();
-        font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * scale))));
+        if (font.pixelSize() > 0) font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * scale))));
+        else font.setPointSizeF(std::max(1.0, font.pointSizeF() * scale));
         p.setFont(font);
         p.setPen(Qt::white);
         p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text_);
@@ -183,7 +184,12 @@ QWidget* QuadraticTool::leftColumn() {
                                   {14, new StyledLabel(QStringLiteral("From past papers"), Qb::small().withWeight(600))},
                                   {8, chips_},
                                   {14, new Panel(story_)}});
-    return fixedScrollColumn(column, kColumnWidth);
+    auto* top = new QWidget;
+    auto* list = new QVBoxLayout(top);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->addWidget(column);
+    list->addStretch(1);
+    return fixedScrollColumn(top, kColumnWidth);
 }
 
 QWidget* QuadraticTool::rightSide() {
