@@ -13,13 +13,13 @@ namespace {
 const QChar kMinus(0x2212);
 const QChar kNaira(0x20A6);
 
-QString naira(qint64 amount) { return QString(kNaira) + _n(amount); }
-
 std::uint32_t pick(SeededRandom& rng, std::uint32_t n) { return rng.nextInt(n); }
 
 } // namespace
 
 QString _n(qint64 amount) { return qb::groupedText(double(amount), 0); }
+
+QString nairaAmount(qint64 amount) { return QString(kNaira) + _n(amount); }
 
 std::optional<qint64> parseNaira(QStringView typed) {
     std::string plain;
@@ -92,35 +92,35 @@ Books Books::random(SeededRandom& rng) {
     const QString& cus = customer.name;
 
     books.txns = {
-        {1, "Started business with " + naira(C) + " in cash.", cash, capital, C,
+        {1, "Started business with " + nairaAmount(C) + " in cash.", cash, capital, C,
          "The owner's money coming in: debit Cash (it receives) and credit Capital (the owner gives)."},
-        {2, "Paid " + naira(B) + " of the cash into the bank.", bank, cash, B,
+        {2, "Paid " + nairaAmount(B) + " of the cash into the bank.", bank, cash, B,
          "Money moves from Cash to Bank: debit the account that receives (Bank), credit the one that gives (Cash)."},
-        {4, "Bought goods on credit from " + sup + ", " + naira(P) + ".", purchases, supplier, P,
+        {4, "Bought goods on credit from " + sup + ", " + nairaAmount(P) + ".", purchases, supplier, P,
          "Goods bought for resale are Purchases (debit). On credit, the supplier is owed: credit " + sup + ", not Cash."},
-        {6, "Bought goods for cash, " + naira(CP) + ".", purchases, cash, CP,
+        {6, "Bought goods for cash, " + nairaAmount(CP) + ".", purchases, cash, CP,
          "Goods for resale: debit Purchases. Paid in cash: credit Cash."},
-        {9, "Sold goods on credit to " + cus + ", " + naira(S) + ".", customer, sales, S,
+        {9, "Sold goods on credit to " + cus + ", " + nairaAmount(S) + ".", customer, sales, S,
          "Sold on credit: the customer owes, so debit " + cus + "; credit Sales."},
-        {11, "Returned goods to " + sup + ", " + naira(RO) + ".", supplier, returnsOut, RO,
+        {11, "Returned goods to " + sup + ", " + nairaAmount(RO) + ".", supplier, returnsOut, RO,
          "Goods sent back to a supplier: we owe less, so debit " + sup + "; credit Returns outwards."},
-        {13, cus + " returned goods, " + naira(RI) + ".", returnsIn, customer, RI,
+        {13, cus + " returned goods, " + nairaAmount(RI) + ".", returnsIn, customer, RI,
          "Goods sent back to us: debit Returns inwards; the customer owes less, so credit " + cus + "."},
-        {15, "Sold goods for cash, " + naira(CS) + ".", cash, sales, CS,
+        {15, "Sold goods for cash, " + nairaAmount(CS) + ".", cash, sales, CS,
          "Cash received: debit Cash. Goods sold: credit Sales."},
-        {17, "Paid rent by cheque, " + naira(R) + ".", rent, bank, R,
+        {17, "Paid rent by cheque, " + nairaAmount(R) + ".", rent, bank, R,
          "An expense: debit Rent. By cheque: credit Bank."},
-        {19, "Bought a motor van by cheque, " + naira(V) + ".", van, bank, V,
+        {19, "Bought a motor van by cheque, " + nairaAmount(V) + ".", van, bank, V,
          "A fixed asset, not goods for resale: debit Motor van (never Purchases). By cheque: credit Bank."},
-        {21, "Paid " + sup + " by cheque, " + naira(owed) + ".", supplier, bank, owed,
+        {21, "Paid " + sup + " by cheque, " + nairaAmount(owed) + ".", supplier, bank, owed,
          "Paying a creditor: we owe less, so debit " + sup + "; by cheque, credit Bank."},
-        {24, cus + " paid " + naira(DR) + " in cash.", cash, customer, DR,
+        {24, cus + " paid " + nairaAmount(DR) + " in cash.", cash, customer, DR,
          "Cash received: debit Cash. The debtor owes less: credit " + cus + "."},
-        {26, "Paid wages in cash, " + naira(W) + ".", wages, cash, W,
+        {26, "Paid wages in cash, " + nairaAmount(W) + ".", wages, cash, W,
          "An expense: debit Wages. Paid in cash: credit Cash."},
-        {28, "Received commission in cash, " + naira(CM) + ".", cash, commission, CM,
+        {28, "Received commission in cash, " + nairaAmount(CM) + ".", cash, commission, CM,
          "Cash received: debit Cash. Income: credit Commission received."},
-        {30, "The owner took " + naira(D) + " cash for private use.", drawings, cash, D,
+        {30, "The owner took " + nairaAmount(D) + " cash for private use.", drawings, cash, D,
          "Taken out by the owner for private use: debit Drawings (not Wages, not Capital); credit Cash."},
     };
     return books;

@@ -20,6 +20,8 @@ namespace qb::accounting {
 // The amount text of the whole tool: the whole naira grouped by "," with the
 // typographic minus (0, 1,234,567, −1,500); no currency sign, no decimals.
 QString _n(qint64 amount);
+// The same after "₦": ₦12,500.
+QString nairaAmount(qint64 amount);
 
 // Reads a typed whole-naira amount: every "₦", "," and white-space character
 // dropped, "−" read as "-", then an optional "-" and digits only. Nothing

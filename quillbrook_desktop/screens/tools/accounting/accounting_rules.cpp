@@ -12,7 +12,8 @@ QList<Account> choicesFor(const Books& books) {
     out.append({QStringLiteral("Stock"), AccountKind::Asset});
     out.append({QStringLiteral("Debtors"), AccountKind::Asset});
     out.append({QStringLiteral("Creditors"), AccountKind::Liability});
-    std::stable_sort(out.begin(), out.end(), [](const Account& a, const Account& b) { return a.name < b.name; });
+    // Names are unique, so a plain sort is stable enough.
+    std::sort(out.begin(), out.end(), [](const Account& a, const Account& b) { return a.name < b.name; });
     return out;
 }
 
@@ -52,16 +53,6 @@ Verdict depreciationVerdict(QStringView typed, qint64 charge) {
 
 Verdict bankVerdict(QStringView typed, qint64 want) {
     return parseNaira(typed) == std::optional<qint64>(want) ? Verdict::Right : Verdict::Wrong;
-}
-
-QString ledgerReading(const Books& books, int posted) {
-    QStringList parts;
-    for (const Account& a : books.accounts()) {
-        if (books.ledger(a.name, posted).isEmpty()) continue;
-        const qint64 b = books.balance(a.name, posted);
-        parts.append(a.name + (b < 0 ? QStringLiteral(" Cr ") : QStringLiteral(" Dr ")) + _n(b < 0 ? -b : b));
-    }
-    return parts.isEmpty() ? QStringLiteral("nothing posted yet") : parts.join(QStringLiteral("; "));
 }
 
 } // namespace qb::accounting

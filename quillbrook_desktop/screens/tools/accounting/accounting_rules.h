@@ -43,9 +43,4 @@ Verdict depreciationVerdict(QStringView typed, qint64 charge);
 // or unreadable box is wrong.
 Verdict bankVerdict(QStringView typed, qint64 want);
 
-// The ledger so far for the lab: each opened account's name with "Dr" or
-// "Cr" and its absolute balance over the first `posted` transactions, joined
-// by "; ", or "nothing posted yet".
-QString ledgerReading(const Books& books, int posted);
-
 } // namespace qb::accounting

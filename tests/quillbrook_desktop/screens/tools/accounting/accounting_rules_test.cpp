@@ -78,16 +78,5 @@ TEST(AccountingRules, BankAnswersMustReadExactly) {
     EXPECT_EQ(bankVerdict(u"51999", 52000), Verdict::Wrong);
 }
 
-TEST(AccountingRules, LedgerReadingFollowsThePostings) {
-    const Books books = month();
-    EXPECT_EQ(ledgerReading(books, 0), "nothing posted yet");
-    const qint64 C = books.txns[0].amount;
-    const qint64 B = books.txns[1].amount;
-    EXPECT_EQ(ledgerReading(books, 1), "Cash Dr " + _n(C) + "; Capital Cr " + _n(C));
-    EXPECT_EQ(ledgerReading(books, 2), "Cash Dr " + _n(C - B) + "; Capital Cr " + _n(C) + "; Bank Dr " + _n(B));
-    // The supplier, paid in full, reads Dr 0 at the month's end.
-    EXPECT_TRUE(ledgerReading(books, Books::kTxnCount).contains(books.txns[2].credit.name + " Dr 0"));
-}
-
 } // namespace
 } // namespace qb::accounting
