@@ -1,0 +1,77 @@
+#include "quillbrook_desktop/screens/tools/venn/venn_paint.h"
+
+#include "testkit/checking_paint_device.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace qb::venn {
+namespace {
+
+const SetExpr& threeSet(const QString& name) {
+    for (const SetExpr& e : SetExpr::three())
+        if (e.name == name) return e;
+    throw std::logic_error("no such expression");
+}
+
+QImage painted(const QSizeF& size, const VennDrawing& d) {
+    QImage image(size.toSize(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    paintVenn(p, size, d);
+    return image;
+}
+
+TEST(VennDrawing, ShadesExactlyTheExpressionsRegions) {
+    const SetExpr& e = threeSet("(A ∪ B) ∩ C");
+    const QSizeF size(1280, 800);
+    const QImage image = painted(size, {3, {"A", "B", "C"}, e.shaded(), {}, std::nullopt, std::nullopt});
+    const VennLayout l = vennLayout(size, 3, false);
+    const QList<Region> shaded = e.shaded();
+    int pink = 0;
+    for (const auto& [region, at] : l.points) {
+        const bool isPink = image.pixelColor(at.toPoint()) == QColor::fromRgba(colours::shade);
+        EXPECT_EQ(isPink, shaded.contains(region)) << regionName(region, 3, {"A", "B", "C"}).toStdString();
+        pink += isPink ? 1 : 0;
+    }
+    EXPECT_EQ(pink, 3);
+    // Two sets: the outside alone for (A ∪ B)′.
+    const QImage two = painted(size, {2, {"A", "B"}, {Region{}}, {}, std::nullopt, std::nullopt});
+    const VennLayout l2 = vennLayout(size, 2, false);
+    EXPECT_EQ(two.pixelColor(l2.points.at(Region{}).toPoint()), QColor::fromRgba(colours::shade));
+    EXPECT_NE(two.pixelColor(l2.points.at(Region{true, true, false}).toPoint()), QColor::fromRgba(colours::shade));
+}
+
+TEST(VennDrawing, TitleLowersTheTopAndTheOutsideSitsInTheCorner) {
+    const QSizeF size(1280, 800);
+    EXPECT_EQ(vennLayout(size, 2, true).universal.top(), 44);
+    EXPECT_EQ(vennLayout(size, 2, false).universal.top(), 12);
+    EXPECT_EQ(vennLayout(size, 3, false).points.at(Region{}), QPointF(1280 - 14 - 40, 800 - 14 - 26));
+    // The rectangle's outline moves with the title.
+    const QImage titled = painted(size, {2, {"A", "B"}, {}, {}, QStringLiteral("A ∪ B"), std::nullopt});
+    const QColor outline = titled.pixelColor(640, 44);
+    EXPECT_LT(outline.lightness(), 128);
+    EXPECT_EQ(titled.pixelColor(640, 12), QColor(Qt::white));
+}
+
+TEST(VennDrawing, OddSizesStayFiniteAndTinyOnesDrawNothing) {
+    VennDrawing full{3, {"Physics", "Chemistry", "Biology"}, regions(3), {}, QStringLiteral("title"), 40};
+    for (const Region& r : regions(3)) full.values[r] = QStringLiteral("7");
+    for (const QSizeF size : {QSizeF(0, 0), QSizeF(1, 1), QSizeF(60, 40), QSizeF(200, 800)}) {
+        for (int sets : {2, 3}) {
+            full.sets = sets;
+            test::CheckingPaintDevice device;
+            {
+                QPainter p(&device);
+                paintVenn(p, size, full);
+            }
+            EXPECT_EQ(device.engine.notFinite, 0) << size.width() << "×" << size.height();
+            if (size.width() < 30) EXPECT_EQ(device.engine.shapes + device.engine.texts, 0);
+        }
+    }
+}
+
+} // namespace
+} // namespace qb::venn
