@@ -42,3 +42,12 @@ QPointF treeSecondNode(const QSizeF& size, int i, int j);
 void paintTree(QPainter& p, const QSizeF& size, const Bag& bag, int event);
 
 } // namespace qb::probability
+
+namespace qb {
+struct ToolArtCanvas;
+}
+
+namespace qb::probability {
+// The catalogue tile: a die face with five dots beside a gold counter.
+void drawProbabilityTile(ToolArtCanvas& canvas);
+} // namespace qb::probability

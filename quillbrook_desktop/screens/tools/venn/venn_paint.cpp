@@ -117,3 +117,24 @@ void paintVenn(QPainter& p, const QSizeF& size, const VennDrawing& d) {
 }
 
 } // namespace qb::venn
+
+#include "quillbrook_desktop/screens/tools/tool_art.h"
+
+namespace qb::venn {
+
+void drawVennTile(ToolArtCanvas& canvas) {
+    QPainter& p = canvas.p;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(canvas.cx, canvas.cy);
+    const QPointF offsets[3] = {{-19.052, -11}, {19.052, -11}, {0, 22}};
+    QPainterPath common = circle(centre + offsets[0], 36);
+    for (int i = 1; i < 3; ++i) common = common.intersected(circle(centre + offsets[i], 36));
+    p.fillPath(common, canvas.gold);
+    p.setPen(canvas.line);
+    p.setBrush(Qt::NoBrush);
+    for (const QPointF& o : offsets) p.drawEllipse(centre + o, 36, 36);
+    p.restore();
+}
+
+} // namespace qb::venn

@@ -52,3 +52,12 @@ VennLayout vennLayout(const QSizeF& size, int sets, bool titled);
 void paintVenn(QPainter& p, const QSizeF& size, const VennDrawing& drawing);
 
 } // namespace qb::venn
+
+namespace qb {
+struct ToolArtCanvas;
+}
+
+namespace qb::venn {
+// The catalogue tile: three white circles with their common region in gold.
+void drawVennTile(ToolArtCanvas& canvas);
+} // namespace qb::venn

@@ -86,3 +86,24 @@ TEST(ProbabilityDrawings, OddSizesStayFiniteAndTinyOnesDrawNothing) {
 
 } // namespace
 } // namespace qb::probability
+
+#include "quillbrook_desktop/screens/tools/tool_art.h"
+
+namespace qb::probability {
+namespace {
+
+TEST(ProbabilityTile, DieFaceAndGoldCounter) {
+    QImage image(QSize(300, 200), QImage::Format_ARGB32);
+    image.fill(QColor::fromRgba(colours::tool));
+    {
+        QPainter p(&image);
+        ToolArtCanvas canvas(p, QSizeF(300, 200));
+        drawProbabilityTile(canvas);
+    }
+    EXPECT_EQ(image.pixelColor(150 + 54, 100 + 12), QColor::fromRgba(0xFFFFD27A));
+    EXPECT_EQ(image.pixelColor(150 - 26, 100 + 20), QColor(Qt::white)); // the face between dots
+    EXPECT_EQ(image.pixelColor(150 - 26, 100), QColor::fromRgba(colours::tool)); // the middle dot
+}
+
+} // namespace
+} // namespace qb::probability

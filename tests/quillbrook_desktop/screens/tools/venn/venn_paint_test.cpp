@@ -75,3 +75,25 @@ TEST(VennDrawing, OddSizesStayFiniteAndTinyOnesDrawNothing) {
 
 } // namespace
 } // namespace qb::venn
+
+#include "quillbrook_desktop/screens/tools/tool_art.h"
+
+namespace qb::venn {
+namespace {
+
+TEST(VennTile, CommonRegionInGoldInsideWhiteCircles) {
+    QImage image(QSize(300, 200), QImage::Format_ARGB32);
+    image.fill(QColor::fromRgba(colours::tool));
+    {
+        QPainter p(&image);
+        ToolArtCanvas canvas(p, QSizeF(300, 200));
+        drawVennTile(canvas);
+    }
+    const QColor gold = QColor::fromRgba(0xFFFFD27A);
+    EXPECT_EQ(image.pixelColor(150, 100), gold);
+    // Inside A alone: not gold; the banner shows through.
+    EXPECT_EQ(image.pixelColor(int(150 - 19.052 - 20), 100 - 11 - 10), QColor::fromRgba(colours::tool));
+}
+
+} // namespace
+} // namespace qb::venn
