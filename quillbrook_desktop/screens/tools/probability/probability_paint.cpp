@@ -1,6 +1,8 @@
 #include "quillbrook_desktop/screens/tools/probability/probability_paint.h"
 
+#include "quillbrook_desktop/screens/tools/pattern/label_at.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
+#include "quillbrook_desktop/screens/tools/tool_art.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -18,9 +20,8 @@ double value(const Frac& f) { return double(f.numerator()) / double(f.denominato
 // align −1, its left edge for 1, else centred.
 void text(QPainter& p, const QString& s, const QPointF& at, int align = 0, QRgb colour = colours::ink,
           double size = 13) {
-    const LabelPainter label = labelPainter(s, paintColour(colour), size);
-    const double x = align == -1 ? at.x() - label.width() : align == 1 ? at.x() : at.x() - label.width() / 2;
-    label.paint(p, {x, at.y() - label.height() / 2});
+    paintLabelAt(p, s, at, colour, size,
+                 align == -1 ? LabelSide::Left : align == 1 ? LabelSide::Right : LabelSide::Centre);
 }
 
 } // namespace
@@ -140,12 +141,6 @@ void paintTree(QPainter& p, const QSizeF& size, const Bag& bag, int event) {
     text(p, QStringLiteral("second pick"), {x2, 14}, 0, colours::grey, 12);
     p.restore();
 }
-
-} // namespace qb::probability
-
-#include "quillbrook_desktop/screens/tools/tool_art.h"
-
-namespace qb::probability {
 
 void drawProbabilityTile(ToolArtCanvas& canvas) {
     QPainter& p = canvas.p;

@@ -10,6 +10,10 @@
 
 class QPainter;
 
+namespace qb {
+struct ToolArtCanvas;
+}
+
 namespace qb::probability {
 
 namespace colours {
@@ -41,13 +45,7 @@ QPointF treeSecondNode(const QSizeF& size, int i, int j);
 // under a pixel.
 void paintTree(QPainter& p, const QSizeF& size, const Bag& bag, int event);
 
-} // namespace qb::probability
-
-namespace qb {
-struct ToolArtCanvas;
-}
-
-namespace qb::probability {
 // The catalogue tile: a die face with five dots beside a gold counter.
 void drawProbabilityTile(ToolArtCanvas& canvas);
+
 } // namespace qb::probability

@@ -1,6 +1,8 @@
 #include "quillbrook_desktop/screens/tools/venn/venn_paint.h"
 
+#include "quillbrook_desktop/screens/tools/pattern/label_at.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
+#include "quillbrook_desktop/screens/tools/tool_art.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -12,11 +14,8 @@ namespace qb::venn {
 
 namespace {
 
-// A one-line label centred on the point, or with its left edge there.
 void text(QPainter& p, const QString& s, const QPointF& at, QRgb colour, double size, bool left = false) {
-    const LabelPainter label = labelPainter(s, paintColour(colour), size);
-    const double x = left ? at.x() : at.x() - label.width() / 2;
-    label.paint(p, {x, at.y() - label.height() / 2});
+    paintLabelAt(p, s, at, colour, size, left ? LabelSide::Right : LabelSide::Centre);
 }
 
 QPainterPath circle(const QPointF& c, double r) {
@@ -115,12 +114,6 @@ void paintVenn(QPainter& p, const QSizeF& size, const VennDrawing& d) {
     if (d.title) text(p, *d.title, {size.width() / 2, 20}, colours::tool, 20);
     p.restore();
 }
-
-} // namespace qb::venn
-
-#include "quillbrook_desktop/screens/tools/tool_art.h"
-
-namespace qb::venn {
 
 void drawVennTile(ToolArtCanvas& canvas) {
     QPainter& p = canvas.p;

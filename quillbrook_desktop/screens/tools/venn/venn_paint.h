@@ -14,6 +14,10 @@
 
 class QPainter;
 
+namespace qb {
+struct ToolArtCanvas;
+}
+
 namespace qb::venn {
 
 namespace colours {
@@ -51,13 +55,7 @@ VennLayout vennLayout(const QSizeF& size, int sets, bool titled);
 // Paints the diagram; nothing without room.
 void paintVenn(QPainter& p, const QSizeF& size, const VennDrawing& drawing);
 
-} // namespace qb::venn
-
-namespace qb {
-struct ToolArtCanvas;
-}
-
-namespace qb::venn {
 // The catalogue tile: three white circles with their common region in gold.
 void drawVennTile(ToolArtCanvas& canvas);
+
 } // namespace qb::venn
