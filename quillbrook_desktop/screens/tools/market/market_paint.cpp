@@ -133,3 +133,25 @@ void paintMarket(QPainter& painter, const QSizeF& size, const Market& now, const
 }
 
 } // namespace qb::market
+
+#include "quillbrook_desktop/screens/tools/tool_art.h"
+
+namespace qb::market {
+
+void drawMarketTile(ToolArtCanvas& c) {
+    const double cx = c.cx, h = c.h;
+    c.p.save();
+    c.p.setRenderHint(QPainter::Antialiasing);
+    c.stroke({cx - 80, 22}, {cx - 80, h - 24}, c.faint);
+    c.stroke({cx - 80, h - 24}, {cx + 90, h - 24}, c.faint);
+    c.stroke({cx - 66, 30}, {cx + 76, h - 32}, c.line);
+    QPen gold = c.line;
+    gold.setColor(paintColour(0xFFFFD27A));
+    c.stroke({cx - 66, h - 32}, {cx + 76, 30}, gold);
+    c.p.setPen(Qt::NoPen);
+    c.p.setBrush(c.solid);
+    c.p.drawEllipse(QPointF(cx + 1, (h - 2) / 2), 7, 7);
+    c.p.restore();
+}
+
+} // namespace qb::market

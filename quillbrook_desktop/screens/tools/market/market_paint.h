@@ -19,3 +19,15 @@ void paintMarket(QPainter& painter, const QSizeF& size, const Market& now, const
                  const std::optional<PriceControl>& control);
 
 } // namespace qb::market
+
+namespace qb {
+struct ToolArtCanvas;
+}
+
+namespace qb::market {
+
+// The catalogue tile: two axes, a white demand line falling across a gold
+// supply line, and a dot where they cross.
+void drawMarketTile(ToolArtCanvas& canvas);
+
+} // namespace qb::market
