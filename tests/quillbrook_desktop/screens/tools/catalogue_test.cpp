@@ -115,6 +115,60 @@ TEST(Catalogue, MatchesEveryWordOfTheQueryAnywhereInItsTexts) {
     }
 }
 
+// The algebra, statistics and probability tools, word for word at their places.
+TEST(Catalogue, TheAlgebraToolsRowsStandWordForWord) {
+    const ToolInfo rows[] = {
+        {"graph", "Graphing calculator", "Plot any function, zoom in, and read off where graphs meet.", "Mathematics",
+         0xFF1668FF, "ssid_chart", false,
+         "plot function curve sketch intersection roots gradient trigonometric sine"},
+        {"quadratic", "Quadratic explorer", "Slide a, b and c and watch the roots, vertex and graph move.",
+         "Mathematics", 0xFF3E4BD6, "show_chart", false,
+         "roots vertex discriminant factorise factorize completing the square formula parabola equation"},
+        {"venn", "Sets and Venn diagrams",
+         "Shade unions, intersections and complements, and solve two- and three-set problems region by region.",
+         "Mathematics", 0xFFBE123C, "join_full", false,
+         "sets set venn diagram diagrams union intersection complement universal set region shade shading de morgan "
+         "two sets three sets word problem neither both only"},
+        {"probability", "Probability",
+         "Run experiments and watch the frequencies settle, tree diagrams with and without replacement, and "
+         "questions.",
+         "Mathematics", 0xFF0C4A6E, "casino", false,
+         "probability chance dice die coin toss bag balls counters cards tree diagram with replacement without "
+         "replacement independent events relative frequency experiment outcome fraction"},
+        {"series", "Sequences and series",
+         "Arithmetic and geometric progressions, sums to infinity, and the binomial expansion with Pascal's "
+         "triangle.",
+         "Mathematics", 0xFFCA8A04, "stacked_bar_chart", false,
+         "sequence sequences series progression progressions arithmetic progression geometric progression ap gp nth "
+         "term common difference common ratio sum sum to infinity binomial expansion binomial theorem pascal "
+         "triangle coefficient ncr mathematics"},
+        {"stats", "Statistics", "Mean, median, mode, histograms and cumulative frequency, with the working.",
+         "Mathematics", 0xFF0E9384, "bar_chart", false,
+         "mean median mode range quartile standard deviation variance histogram ogive frequency average data"},
+    };
+    const int places[] = {3, 4, 7, 8, 11, 13};
+    for (int i = 0; i < 6; ++i) {
+        const ToolInfo& want = rows[i];
+        const ToolInfo& row = tools().at(places[i] - 1);
+        SCOPED_TRACE(want.id.toStdString());
+        EXPECT_EQ(row.id, want.id);
+        EXPECT_EQ(row.title, want.title);
+        EXPECT_EQ(row.blurb, want.blurb);
+        EXPECT_EQ(row.subject, want.subject);
+        EXPECT_EQ(row.colour, want.colour);
+        EXPECT_EQ(row.icon, want.icon);
+        EXPECT_EQ(row.outlined, want.outlined);
+        EXPECT_EQ(row.keywords, want.keywords);
+    }
+    // Words found only in a tool's keywords reach it.
+    for (const auto& [query, id] : {std::pair{"ncr", "series"}, {"ogive", "stats"}, {"de morgan", "venn"}}) {
+        QStringList found;
+        for (const ToolInfo& tool : tools())
+            if (tool.matches(QString::fromUtf8(query))) found << tool.id;
+        EXPECT_TRUE(found.contains(QString::fromUtf8(id))) << query << ": " << found.join(u' ').toStdString();
+    }
+}
+
 TEST(Catalogue, EachRouteIsANewHostWithItsOwnController) {
     // The last row whose tool is not built yet.
     const ToolInfo* coming = nullptr;
