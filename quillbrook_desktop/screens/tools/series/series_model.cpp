@@ -12,8 +12,6 @@ namespace {
 
 const QString kMinus = QStringLiteral("\u2212");
 
-double value(const Frac& f) { return double(f.numerator()) / double(f.denominator()); }
-
 QString num(long long n) { return QString::number(n); }
 
 // The first three terms "T1, T2, T3, ..." of a progression.
@@ -28,12 +26,14 @@ SeriesQuestion question(int kind, QString text, const Frac& answer, QStringList 
     q.kind = kind;
     q.text = std::move(text);
     q.exact = answer;
-    q.answer = value(answer);
+    q.answer = toDouble(answer);
     q.working = std::move(working);
     return q;
 }
 
 } // namespace
+
+double toDouble(const Frac& f) { return double(f.numerator()) / double(f.denominator()); }
 
 QString showFrac(const Frac& f) {
     QString text = f.toString();
@@ -333,7 +333,7 @@ bool SeriesQuestion::check(const QString& typed) const {
     text.remove(u',');
     const std::optional<double> read = Frac::parse(text);
     if (!read || !std::isfinite(*read)) return false;
-    const double want = value(exact);
+    const double want = toDouble(exact);
     return std::abs(*read - want) <= std::abs(want) * 1e-9 + 0.005;
 }
 

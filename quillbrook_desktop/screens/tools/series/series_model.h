@@ -10,6 +10,8 @@
 
 namespace qb::series {
 
+// The fraction as a floating-point number, for placing and checking.
+double toDouble(const Frac& f);
 // The fraction's text with its minus written as "−" (U+2212).
 QString showFrac(const Frac& f);
 // f multiplied into 1 m times, exactly (1 when m is 0 or less).
