@@ -78,6 +78,7 @@
 #include "quillbrook_desktop/screens/tools/motion/motion_tool.h"
 #include "quillbrook_desktop/screens/tools/vernier/vernier_paint.h"
 #include "quillbrook_desktop/screens/tools/vernier/vernier_tool.h"
+#include "quillbrook_desktop/screens/tools/series/series_tool.h"
 #include "quillbrook_desktop/screens/tools/waves/waves_paint.h"
 #include "quillbrook_desktop/screens/tools/waves/waves_tool.h"
 
@@ -130,6 +131,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("farm"), [] { return new farm::FarmTool; }, &farm::drawFarmTile},
         {QStringLiteral("mensuration"), [] { return new mensuration::MensurationTool; }, &mensuration::drawMensurationTile},
         {QStringLiteral("quadratic"), [] { return new quadratic::QuadraticTool; }, &quadratic::drawQuadraticTile},
+        {QStringLiteral("series"), [] { return new series::SeriesTool; }, &series::drawSeriesTile},
     };
     return views;
 }

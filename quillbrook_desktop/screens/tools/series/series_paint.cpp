@@ -12,12 +12,10 @@
 namespace qb::series {
 namespace {
 
-constexpr QRgb kInk = 0xFF1B1F3B;
 constexpr QRgb kMuted = 0xFF5F6690;
 constexpr QRgb kAmber = 0xFFF59E0B;
 constexpr QRgb kDarkAmber = 0xFFB45309;
 constexpr QRgb kPaleAmber = 0xFFFDE68A;
-constexpr QRgb kGreen = 0xFF047857;
 constexpr QRgb kLegendInk = 0xFF3B4170;
 constexpr QRgb kPaleCell = 0xFFF1F5F9;
 constexpr QRgb kCellEdge = 0xFFE3E7F7;
@@ -64,7 +62,7 @@ void paintAp(QPainter& painter, QSizeF size, const Ap& ap, int n) {
             painter.drawRoundedRect(stack, 3, 3);
         }
         if (!bar.value.isEmpty()) {
-            const QRgb ink = bar.last ? (l.pairing ? 0xFFFFFFFF : kDarkAmber) : kInk;
+            const QRgb ink = bar.last ? (l.pairing ? 0xFFFFFFFF : kDarkAmber) : colours::ink;
             const LabelPainter label = labelPainter(bar.value, colour(ink), 11.5);
             const bool negative = bar.y1 > bar.y0;
             const double top = negative ? bar.y1 + 2 : l.pairing ? bar.y1 + 3 : bar.y1 - 2 - label.height();
@@ -72,7 +70,7 @@ void paintAp(QPainter& painter, QSizeF size, const Ap& ap, int n) {
         }
         numberUnder(painter, bar, h);
     }
-    centred(painter, l.caption, kInk, 13.5, 700, w / 2, 10);
+    centred(painter, l.caption, colours::ink, 13.5, 700, w / 2, 10);
     if (l.pairing) {
         painter.setPen(strokePaint(colour(kDarkAmber), 1.5));
         painter.drawLine(QPointF(44, l.pairY), QPointF(w - 20, l.pairY));
@@ -93,11 +91,11 @@ void paintGp(QPainter& painter, QSizeF size, const Gp& gp, int n) {
         numberUnder(painter, bar, h);
     }
     if (l.infinityY) {
-        QPen dash = strokePaint(colour(kGreen), 2);
+        QPen dash = strokePaint(colour(colours::green), 2);
         dash.setCapStyle(Qt::RoundCap);
         painter.setPen(dash);
         for (const auto& [from, to] : l.dashes) painter.drawLine(QPointF(from, *l.infinityY), QPointF(to, *l.infinityY));
-        const LabelPainter label = labelPainter(l.infinityLabel, colour(kGreen), 13.5);
+        const LabelPainter label = labelPainter(l.infinityLabel, colour(colours::green), 13.5);
         label.paint(painter, QPointF(w - 30 - label.width(), *l.infinityY - 4 - label.height()));
     }
     QPainterPath sums;
@@ -105,13 +103,13 @@ void paintGp(QPainter& painter, QSizeF size, const Gp& gp, int n) {
         if (i == 0) sums.moveTo(l.sumX[i], l.sumY[i]);
         else sums.lineTo(l.sumX[i], l.sumY[i]);
     }
-    painter.setPen(strokePaint(colour(kInk), 2.5, true));
+    painter.setPen(strokePaint(colour(colours::ink), 2.5, true));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(sums);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(colour(kInk));
+    painter.setBrush(colour(colours::ink));
     for (std::size_t i = 0; i < l.sumX.size(); ++i) painter.drawEllipse(QPointF(l.sumX[i], l.sumY[i]), 4.5, 4.5);
-    const std::pair<double, QRgb> swatches[] = {{50, kAmber}, {160, kInk}};
+    const std::pair<double, QRgb> swatches[] = {{50, kAmber}, {160, colours::ink}};
     const QString names[] = {QStringLiteral("terms"), QStringLiteral("running sum")};
     for (int i = 0; i < 2; ++i) {
         painter.setBrush(colour(swatches[i].second));
@@ -119,7 +117,7 @@ void paintGp(QPainter& painter, QSizeF size, const Gp& gp, int n) {
         const LabelPainter label = labelPainter(names[i], colour(kLegendInk), 12.5, 600);
         label.paint(painter, QPointF(swatches[i].first + 20, 40 - label.height() / 2));
     }
-    centred(painter, l.caption, kInk, 13.5, 700, w / 2, 6);
+    centred(painter, l.caption, colours::ink, 13.5, 700, w / 2, 6);
     painter.restore();
 }
 
@@ -134,7 +132,7 @@ void paintPascal(QPainter& painter, QSizeF size, int n, int k) {
         painter.setPen(strokePaint(colour(cell.onRow ? kDarkAmber : kCellEdge), cell.highlighted ? 2 : 1.2));
         painter.setBrush(colour(fill));
         painter.drawEllipse(QPointF(cell.x, cell.y), cell.radius, cell.radius);
-        const QRgb ink = cell.highlighted ? 0xFFFFFFFF : cell.onRow ? kInk : kLegendInk;
+        const QRgb ink = cell.highlighted ? 0xFFFFFFFF : cell.onRow ? colours::ink : kLegendInk;
         const LabelPainter label = labelPainter(cell.text, colour(ink), cell.fontSize);
         label.paint(painter, QPointF(cell.x - label.width() / 2, cell.y - label.height() / 2));
     }
@@ -146,7 +144,7 @@ void paintPascal(QPainter& painter, QSizeF size, int n, int k) {
     TextStyle caption;
     caption.size = 13.5;
     caption.weight = 700;
-    caption.color = colour(kInk);
+    caption.color = colour(colours::ink);
     paintScript(painter, l.caption, QPointF(w / 2, 18), caption);
     painter.restore();
 }

@@ -2,11 +2,17 @@
 
 #include "quillbrook_desktop/screens/tools/series/series_model.h"
 
+#include <QRgb>
 #include <QSizeF>
 
 class QPainter;
 
 namespace qb::series {
+
+namespace colours {
+inline constexpr QRgb ink = 0xFF1B1F3B;
+inline constexpr QRgb green = 0xFF047857;
+} // namespace colours
 
 // The three drawings on a canvas of `size` from (0, 0). Each draws nothing
 // where its layout has no room.
