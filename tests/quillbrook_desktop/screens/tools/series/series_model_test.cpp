@@ -170,6 +170,10 @@ TEST(SeriesQuestion, ChecksTypedFractions) {
     EXPECT_TRUE(negative.check(kMinus + QStringLiteral("80")));
     EXPECT_TRUE(negative.check(QStringLiteral("-80")));
     EXPECT_FALSE(negative.check(QStringLiteral("80")));
+    SeriesQuestion decimal;
+    decimal.exact = Frac(-63, 4);
+    EXPECT_TRUE(decimal.check(kMinus + QStringLiteral("15.75")));
+    EXPECT_TRUE(decimal.check(QStringLiteral("-63/4")));
 }
 
 } // namespace

@@ -76,6 +76,8 @@ TEST(SeriesTool, ApPanelFollowsItsSliders) {
     ASSERT_TRUE(s.set("ap_d", -2.5));
     EXPECT_EQ(s.tool().apTermsLine(), QStringLiteral("20, 35/2, 15, 25/2, 10, 15/2, ..., ") + kMinusSign +
                                           QStringLiteral("5/2"));
+    EXPECT_TRUE(s.tiles().contains(QStringLiteral("Sum of 10 terms: 175/2")));
+    EXPECT_TRUE(s.lines().contains(QStringLiteral("The nth term: T₁₀ = 20 + 9 × (−5/2) = −5/2")));
     ASSERT_TRUE(s.set("ap_n", 3));
     EXPECT_EQ(s.tool().apTermsLine(), QStringLiteral("20, 35/2, 15"));
     EXPECT_TRUE(s.tiles().contains(QStringLiteral("The 3rd term: 15")));
@@ -103,6 +105,11 @@ TEST(SeriesTool, GpPanelShowsTheSumToInfinityOnlyWhenItExists) {
                                       "creeping up to it, swinging above and below because r is negative.")));
     EXPECT_FALSE(s.set("gp_r", "5/7"));
     EXPECT_EQ(s.controlValue("gp_r"), Json("-1/2"));
+    ASSERT_TRUE(s.set("gp_a", 3));
+    ASSERT_TRUE(s.set("gp_r", "-2"));
+    ASSERT_TRUE(s.set("gp_n", 7));
+    EXPECT_TRUE(s.lines().contains(
+        QStringLiteral("S_{n} = a(r^{n} − 1) ÷ (r − 1): S₇ = 3 × ((−2)⁷ − 1) ÷ (−2 − 1) = 129")));
     ASSERT_TRUE(s.set("gp_a", 1));
     ASSERT_TRUE(s.set("gp_r", "2"));
     ASSERT_TRUE(s.set("gp_n", 7));
@@ -128,6 +135,8 @@ TEST(SeriesTool, KFollowsThePowerAndTheExpansionItsChips) {
     ASSERT_TRUE(s.set("q", "-1"));
     EXPECT_EQ(s.text("expansion"), QStringLiteral("(1 − x)⁵ = 1 − 5x + 10x² − 10x³ + 5x⁴ − x⁵"));
     EXPECT_EQ(s.text("coefficient"), kMinusSign + QStringLiteral("10"));
+    EXPECT_TRUE(s.lines().contains(QStringLiteral("The term in x^{k} is ^{n}C_{k} p^{n−k} (qx)^{k}: "
+                                                  "5C3 × 1² × (−1)³ = 10 × 1 × (−1) = −10")));
 }
 
 TEST(SeriesTool, DemonstrationsReplayToTheirEnds) {
