@@ -1,0 +1,84 @@
+#include "quillbrook_desktop/screens/tools/stats/stats_paint.h"
+
+#include "testkit/checking_paint_device.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace qb::stats {
+namespace {
+
+Stats openingClasses() {
+    StatsInput in = openingInput();
+    in.mode = InputMode::Grouped;
+    return std::get<Stats>(readStats(in));
+}
+
+struct Counts {
+    int shapes = 0;
+    int texts = 0;
+    int notFinite = 0;
+};
+
+template <typename Paint>
+Counts check(Paint paint, QSizeF size, const Stats& stats) {
+    test::CheckingPaintDevice device;
+    {
+        QPainter p(&device);
+        paint(p, size, stats);
+    }
+    return {device.engine.shapes, device.engine.texts, device.engine.notFinite};
+}
+
+const auto bars = [](QPainter& p, QSizeF s, const Stats& d) { paintBars(p, s, d); };
+const auto ogive = [](QPainter& p, QSizeF s, const Stats& d) { paintOgive(p, s, d); };
+
+TEST(StatsCharts, OddSizesAndOddDataStayFinite) {
+    const std::vector<Stats> data{
+        std::get<Stats>(readStats(openingInput())),
+        openingClasses(),
+        Stats::grouped({{10, 10, 3}}),                       // a histogram without span
+        Stats::table({{7, 7, 0.5}}),                         // a total below 1
+        Stats::table({{1, 1, 1e308}, {2, 2, 1e308}}),        // Σf overflows
+        Stats::grouped({{0, 9, 0}, {10, 19, 0}}),            // Σf 0
+        Stats::grouped({{-1e308, 1e308, 2}}),                // a span that is not finite
+    };
+    for (const QSizeF size : {QSizeF(0, 0), QSizeF(1, 1), QSizeF(60, 40), QSizeF(200, 800), QSizeF(640, 300)}) {
+        for (const Stats& d : data) {
+            for (const Counts c : {check(bars, size, d), check(ogive, size, d)}) {
+                EXPECT_EQ(c.notFinite, 0) << size.width() << "x" << size.height();
+                if (size.width() <= 42 || size.height() <= 30) EXPECT_EQ(c.shapes + c.texts, 0);
+            }
+        }
+    }
+    // A scale that is not finite draws the box only: the two axes.
+    const Stats overflow = Stats::table({{1, 1, 1e308}, {2, 2, 1e308}});
+    EXPECT_EQ(check(ogive, QSizeF(400, 300), overflow).texts, 0);
+    EXPECT_EQ(check(ogive, QSizeF(400, 300), overflow).shapes, 2);
+    // One row: a single dot with no line, and its labels.
+    const Counts one = check(ogive, QSizeF(400, 300), Stats::list({5}));
+    EXPECT_EQ(one.shapes, 2 + 2 + 1);  // the grid lines 0 and 1, the axes, the dot
+}
+
+TEST(StatsCharts, HistogramHeightsAreFrequencies) {
+    // Classes of widths 10 and 30 with equal frequencies stand equally tall.
+    const Stats uneven = Stats::grouped({{0, 10, 6}, {10, 40, 6}});
+    QImage image(440, 330, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        paintBars(p, image.size(), uneven);
+    }
+    // Box 398 × 300 from (34, 6); top = 6 (step 2): bars reach y = 6.
+    const auto teal = [&](int x, int y) { return QColor(image.pixel(x, y)).green() > 120 && QColor(image.pixel(x, y)).red() < 60; };
+    const int narrow = 34 + 398 * 5 / 40;
+    const int wide = 34 + 398 * 25 / 40;
+    EXPECT_TRUE(teal(narrow, 20));
+    EXPECT_TRUE(teal(wide, 20));
+    EXPECT_TRUE(teal(wide, 290));
+}
+
+} // namespace
+} // namespace qb::stats
