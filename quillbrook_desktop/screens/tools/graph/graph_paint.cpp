@@ -1,0 +1,54 @@
+#include "quillbrook_desktop/screens/tools/graph/graph_paint.h"
+
+#include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
+#include "quillbrook_desktop/screens/tools/plot_paint.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace qb::graph {
+
+void paintGraph(QPainter& painter, QSizeF size, const PlotView& view, const std::vector<const Curve*>& curves,
+                std::optional<QPointF> hover) {
+    if (!(size.width() > 0) || !(size.height() > 0)) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintGrid(painter, size, view);
+    for (const Curve* c : curves) {
+        if (!c->visible()) continue;
+        const auto f = c->fn();
+        const auto safe = [&f](double x) {
+            try {
+                return f(x);
+            } catch (...) {
+                return std::nan("");
+            }
+        };
+        paintCurve(painter, size, view, safe, strokePaint(QColor::fromRgba(c->colour), 3.5, true));
+    }
+    if (hover && std::isfinite(hover->x()) && std::isfinite(hover->y())) {
+        if (const std::optional<HoverMark> mark = hoverMark(curves, view, size, *hover)) {
+            const QRgb colour = curves[std::size_t(mark->curve)]->colour;
+            const QPointF p = mark->at;
+            if (std::isfinite(p.x()) && std::isfinite(p.y())) {
+                painter.setPen(QPen(paintColour(colour, 0.35), 1.2));
+                painter.drawLine(QPointF(p.x(), 0), QPointF(p.x(), size.height()));
+                painter.drawLine(QPointF(0, p.y()), QPointF(size.width(), p.y()));
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(Qt::white);
+                painter.drawEllipse(p, 8, 8);
+                painter.setBrush(QColor::fromRgba(colour));
+                painter.drawEllipse(p, 6, 6);
+                const LabelPainter label = labelPainter(hoverLabel(*mark), Qt::white, 13, 700);
+                const QRectF box = hoverLabelBox(p, label.size(), size);
+                painter.setBrush(QColor::fromRgba(0xFF0E1438));
+                painter.drawRoundedRect(box, 8, 8);
+                label.paint(painter, box.topLeft() + QPointF(8, 4));
+            }
+        }
+    }
+    painter.restore();
+}
+
+} // namespace qb::graph

@@ -1,0 +1,45 @@
+#include "quillbrook_desktop/screens/tools/graph/graph_paint.h"
+
+#include "testkit/checking_paint_device.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace qb::graph {
+namespace {
+
+TEST(GraphPlot, OddSizesStayFiniteAndTheMarkerDraws) {
+    GraphState g;
+    g.add(QStringLiteral("1/x"));
+    g.add(QStringLiteral("tan(x)"));
+    const std::vector<const Curve*> curves = g.visibleCurves();
+    for (const QSizeF size : {QSizeF(0, 0), QSizeF(1, 1), QSizeF(60, 40), QSizeF(200, 800)}) {
+        for (const std::optional<QPointF> hover :
+             {std::optional<QPointF>(), std::optional<QPointF>(QPointF(size.width() / 2, size.height() / 2)),
+              std::optional<QPointF>(QPointF(1e9, -1e9))}) {
+            test::CheckingPaintDevice device;
+            {
+                QPainter p(&device);
+                paintGraph(p, size, g.view(), curves, hover);
+            }
+            EXPECT_EQ(device.engine.notFinite, 0) << size.width() << "x" << size.height();
+            if (size.width() == 0) EXPECT_EQ(device.engine.shapes + device.engine.texts, 0);
+        }
+    }
+
+    // Over the parabola's vertex (0, −4) the marker is drawn in blue there.
+    const QSizeF size(800, 560);
+    QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    const QPointF vertex = g.view().toScreen(size, 0, -4);
+    {
+        QPainter p(&image);
+        paintGraph(p, size, g.view(), {&g.curves()[0]}, vertex + QPointF(0, 20));
+    }
+    EXPECT_EQ(QColor(image.pixel(vertex.toPoint())).rgb(), QColor::fromRgba(kPalette[0]).rgb());
+}
+
+} // namespace
+} // namespace qb::graph
