@@ -209,6 +209,39 @@ bool GraphState::pan(QPointF drag) {
     return tryView(next);
 }
 
+void GraphState::setPlace(int n, const QString& text) {
+    if (n < 1 || n > kMaxCurves) return;
+    while (int(curves_.size()) < n) add();
+    Curve& curve = curves_[std::size_t(n - 1)];
+    curve.text = text;
+    curve.shown = true;
+    parse(curve);
+}
+
+QStringList GraphState::curveReadings() const {
+    QStringList out;
+    for (const Curve& c : curves_) {
+        QString value = QStringLiteral("y = ") + c.text;
+        if (c.error) value += QStringLiteral(" (not understood: %1)").arg(*c.error);
+        if (!c.shown) value += QStringLiteral(" (hidden)");
+        out << value;
+    }
+    return out;
+}
+
+QString GraphState::pointsReading() const {
+    const std::vector<GraphPoint> all = points();
+    if (all.empty()) return QStringLiteral("none in view");
+    QStringList texts;
+    for (std::size_t k = 0; k < all.size() && k < std::size_t(kMaxListed); ++k) texts << all[k].text;
+    return texts.join(QStringLiteral("; "));
+}
+
+QString GraphState::viewReading() const {
+    return QStringLiteral("x from %1 to %2, y from %3 to %4")
+        .arg(fmt(view_.xMin, 2), fmt(view_.xMax, 2), fmt(view_.yMin, 2), fmt(view_.yMax, 2));
+}
+
 std::vector<GraphPoint> GraphState::points() const {
     std::vector<GraphPoint> out;
     const std::vector<const Curve*> visible = visibleCurves();

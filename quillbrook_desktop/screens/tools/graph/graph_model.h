@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -105,9 +106,19 @@ public:
     bool pan(QPointF drag);
     void backToStart();
 
+    // The lab's "yN" (N from 1): adds empty curves up to N, then sets,
+    // shows and reads the Nth. N outside 1…4 changes nothing.
+    void setPlace(int n, const QString& text);
+
     // Crossings (six per visible curve) and meetings (four per pair), in
     // order; the screen lists the first twelve.
     std::vector<GraphPoint> points() const;
+
+    // The lab readings: one per curve ("y = …", its error, "(hidden)"),
+    // the listed points joined by "; " and the view at two places.
+    QStringList curveReadings() const;
+    QString pointsReading() const;
+    QString viewReading() const;
 
 private:
     void parse(Curve& curve);

@@ -183,5 +183,38 @@ TEST(GraphHover, NearestCurveTiesAndPoles) {
     EXPECT_DOUBLE_EQ(box.height(), 24);
 }
 
+TEST(GraphLab, PlacesAndReadings) {
+    GraphState g;
+    EXPECT_EQ(g.viewReading(), QStringLiteral("x from −10 to 10, y from −7 to 7"));
+
+    g.setShown(1, false);
+    g.setPlace(2, QStringLiteral("2x + 1"));
+    EXPECT_TRUE(g.curves()[1].shown);  // setting a place shows it again
+    g.setPlace(3, QStringLiteral("-3"));
+    ASSERT_EQ(g.curves().size(), 3u);
+    EXPECT_EQ(g.curves()[2].colour, 0xFF079455u);
+    // Where graphs cross: y = −3 never meets the axis; then the meetings in pair order.
+    EXPECT_EQ(g.pointsReading(),
+              QStringLiteral("Crosses the x-axis at x = −2; Crosses the x-axis at x = 2; Crosses the x-axis at x = −0.5; "
+                             "Graphs meet at (−1.449, −1.899); Graphs meet at (3.449, 7.899); "
+                             "Graphs meet at (−1, −3); Graphs meet at (1, −3); Graphs meet at (−2, −3)"));
+
+    g.setShown(0, false);
+    g.setText(1, QStringLiteral("2x +"));
+    const QStringList readings = g.curveReadings();
+    EXPECT_EQ(readings[0], QStringLiteral("y = x^2 - 4 (hidden)"));
+    EXPECT_EQ(readings[1], QStringLiteral("y = 2x + (not understood: Something is missing at the end)"));
+
+    // "y4" with no curves adds four, three of them empty.
+    while (!g.curves().empty()) g.remove(0);
+    EXPECT_EQ(g.pointsReading(), QStringLiteral("none in view"));
+    g.setPlace(4, QStringLiteral("x"));
+    ASSERT_EQ(g.curves().size(), 4u);
+    EXPECT_TRUE(g.curves()[0].text.isEmpty());
+    EXPECT_TRUE(g.curves()[3].visible());
+    g.setPlace(5, QStringLiteral("x"));
+    EXPECT_EQ(g.curves().size(), 4u);
+}
+
 } // namespace
 } // namespace qb::graph
