@@ -2,6 +2,9 @@
 
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
 #include "quillbrook_desktop/screens/tools/plot_paint.h"
+#include "quillbrook_desktop/screens/tools/tool_art.h"
+
+#include <QPainterPath>
 
 #include <QPainter>
 
@@ -49,6 +52,25 @@ void paintGraph(QPainter& painter, QSizeF size, const PlotView& view, const std:
         }
     }
     painter.restore();
+}
+
+void drawGraphTile(ToolArtCanvas& c) {
+    QPainter& p = c.p;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const double cx = c.cx, h = c.h;
+    p.setPen(c.faint);
+    p.drawLine(QPointF(cx - 95, h - 22), QPointF(cx + 95, h - 22));
+    p.drawLine(QPointF(cx - 85, 12), QPointF(cx - 85, h - 12));
+    QPainterPath wave(QPointF(cx - 85, h / 2));
+    for (int t = 0; t <= 180; t += 4)
+        wave.lineTo(cx - 85 + t, h / 2 - 34 * std::sin(2.2 * M_PI * t / 180));
+    p.setPen(c.line);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(wave);
+    p.setPen(strokePaint(QColor::fromRgba(0xFFFFD27A), 3));
+    p.drawLine(QPointF(cx - 85, h - 26), QPointF(cx + 90, 22));
+    p.restore();
 }
 
 } // namespace qb::graph

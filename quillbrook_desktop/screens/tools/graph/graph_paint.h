@@ -10,6 +10,10 @@
 
 class QPainter;
 
+namespace qb {
+struct ToolArtCanvas;
+}
+
 namespace qb::graph {
 
 // The plot: the grid, each curve in its colour (later ones over earlier
@@ -17,5 +21,8 @@ namespace qb::graph {
 // Nothing on a canvas without room; a curve that fails is caught.
 void paintGraph(QPainter& painter, QSizeF size, const PlotView& view, const std::vector<const Curve*>& curves,
                 std::optional<QPointF> hover);
+
+// The catalogue tile: the axes, a wave and an amber line.
+void drawGraphTile(ToolArtCanvas& c);
 
 } // namespace qb::graph

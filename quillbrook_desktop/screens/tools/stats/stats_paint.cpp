@@ -2,6 +2,7 @@
 
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
 #include "quillbrook_desktop/screens/tools/plot.h"
+#include "quillbrook_desktop/screens/tools/tool_art.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -209,6 +210,27 @@ void paintOgive(QPainter& painter, QSizeF size, const Stats& stats) {
     }
     paintAxes(painter, box);
     painter.restore();
+}
+
+void drawStatsTile(ToolArtCanvas& c) {
+    QPainter& p = c.p;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const double cx = c.cx, h = c.h;
+    const double heights[] = {0.25, 0.45, 0.7, 0.62, 0.38, 0.18};
+    p.setPen(Qt::NoPen);
+    p.setBrush(c.ghost);
+    for (int i = 0; i < 6; ++i) {
+        const double tall = 90 * heights[i];
+        p.drawRoundedRect(QRectF(cx - 66 + 24 * i, h - 18 - tall, 18, tall), 3, 3);
+    }
+    QPainterPath bell(QPointF(cx - 80, h - 20));
+    bell.cubicTo(QPointF(cx - 30, h - 20), QPointF(cx - 30, 18), QPointF(cx, 18));
+    bell.cubicTo(QPointF(cx + 30, 18), QPointF(cx + 30, h - 20), QPointF(cx + 80, h - 20));
+    p.setPen(c.line);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(bell);
+    p.restore();
 }
 
 } // namespace qb::stats

@@ -8,6 +8,10 @@
 
 class QPainter;
 
+namespace qb {
+struct ToolArtCanvas;
+}
+
 namespace qb::stats {
 
 // A chart's 11-px label with its top at `at`: ending there when `right`,
@@ -23,5 +27,8 @@ void paintBars(QPainter& painter, QSizeF size, const Stats& stats);
 // The cumulative frequency polygon (ungrouped) or the smooth ogive (grouped,
 // with its quartile marks), under the same rules.
 void paintOgive(QPainter& painter, QSizeF size, const Stats& stats);
+
+// The catalogue tile: six faint bars under a bell curve.
+void drawStatsTile(ToolArtCanvas& c);
 
 } // namespace qb::stats

@@ -1,5 +1,6 @@
 #include "quillbrook_desktop/screens/tools/stats/stats_paint.h"
 
+#include "quillbrook_desktop/screens/tools/tool_art.h"
 #include "testkit/checking_paint_device.h"
 
 #include <QImage>
@@ -78,6 +79,23 @@ TEST(StatsCharts, HistogramHeightsAreFrequencies) {
     EXPECT_TRUE(teal(narrow, 20));
     EXPECT_TRUE(teal(wide, 20));
     EXPECT_TRUE(teal(wide, 290));
+}
+
+TEST(StatsTile, DrawsOnTheBanner) {
+    QImage image(320, 128, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    {
+        QPainter p(&image);
+        ToolArtCanvas canvas(p, QSizeF(image.size()));
+        drawStatsTile(canvas);
+    }
+    // The drawing stays on the banner's centre band and leaves its edges dark.
+    int lit = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) lit += QColor(image.pixel(x, y)).lightness() > 40 ? 1 : 0;
+    EXPECT_GT(lit, 500);
+    EXPECT_EQ(QColor(image.pixel(2, 2)).lightness(), 0);
+    EXPECT_EQ(QColor(image.pixel(317, 125)).lightness(), 0);
 }
 
 } // namespace
