@@ -1,5 +1,6 @@
 #include "quillbrook_desktop/screens/tools/graph/graph_paint.h"
 
+#include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
 #include "quillbrook_desktop/screens/tools/plot_paint.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
@@ -13,22 +14,33 @@
 namespace qb::graph {
 
 void paintGraph(QPainter& painter, QSizeF size, const PlotView& view, const std::vector<const Curve*>& curves,
-                std::optional<QPointF> hover) {
+                std::optional<QPointF> hover, CachedLayer* still, bool degrees) {
     if (!(size.width() > 0) || !(size.height() > 0)) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    paintGrid(painter, size, view);
-    for (const Curve* c : curves) {
-        if (!c->visible()) continue;
-        const auto f = c->fn();
-        const auto safe = [&f](double x) {
-            try {
-                return f(x);
-            } catch (...) {
-                return std::nan("");
-            }
-        };
-        paintCurve(painter, size, view, safe, strokePaint(QColor::fromRgba(c->colour), 3.5, true));
+    const auto drawStill = [&](QPainter& p) {
+        paintGrid(p, size, view);
+        for (const Curve* c : curves) {
+            if (!c->visible()) continue;
+            const auto f = c->fn();
+            const auto safe = [&f](double x) {
+                try {
+                    return f(x);
+                } catch (...) {
+                    return std::nan("");
+                }
+            };
+            paintCurve(p, size, view, safe, strokePaint(QColor::fromRgba(c->colour), 3.5, true));
+        }
+    };
+    if (still) {
+        QString key = layerKey({view.xMin, view.xMax, view.yMin, view.yMax, size.width(), size.height(),
+                                degrees ? 1.0 : 0.0});
+        for (const Curve* c : curves)
+            if (c->visible()) key += QLatin1Char('|') + QString::number(c->colour, 16) + QLatin1Char(':') + c->text;
+        still->paint(painter, QRectF(QPointF(0, 0), size), key, drawStill);
+    } else {
+        drawStill(painter);
     }
     if (hover && std::isfinite(hover->x()) && std::isfinite(hover->y())) {
         if (const std::optional<HoverMark> mark = hoverMark(curves, view, size, *hover)) {

@@ -1,5 +1,6 @@
 #include "quillbrook_desktop/screens/tools/graph/graph_paint.h"
 
+#include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
 #include "testkit/checking_paint_device.h"
 
@@ -40,6 +41,28 @@ TEST(GraphPlot, OddSizesStayFiniteAndTheMarkerDraws) {
         paintGraph(p, size, g.view(), {&g.curves()[0]}, vertex + QPointF(0, 20));
     }
     EXPECT_EQ(QColor(image.pixel(vertex.toPoint())).rgb(), QColor::fromRgba(kPalette[0]).rgb());
+}
+
+TEST(GraphPlot, AHoverMovePaintsOnlyTheMarker) {
+    GraphState g;
+    CachedLayer still;
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    const auto frame = [&](std::optional<QPointF> hover) {
+        image.fill(Qt::white);
+        QPainter p(&image);
+        paintGraph(p, image.size(), g.view(), g.visibleCurves(), hover, &still, g.degrees());
+    };
+    frame(QPointF(100, 100));
+    frame(QPointF(120, 140));
+    frame(std::nullopt);
+    EXPECT_EQ(still.renders(), 1);
+    g.zoomIn();
+    frame(QPointF(120, 140));
+    g.setDegrees(true);
+    frame(QPointF(120, 140));
+    g.setText(1, QStringLiteral("3x"));
+    frame(QPointF(120, 140));
+    EXPECT_EQ(still.renders(), 4);
 }
 
 TEST(GraphTile, DrawsOnTheBanner) {
