@@ -332,16 +332,40 @@ void ToolRingLayer::refreshCopy() {
     if (!rect_ || !tool_ || copying_) return;
     copying_ = true;
     const qreal dpr = devicePixelRatioF();
-    QPixmap copy(size() * dpr);
-    copy.setDevicePixelRatio(dpr);
-    copy.fill(tool_->palette().color(QPalette::Window));
+    // The same pixels are reused while the band keeps its size.
+    if (copy_.size() != size() * dpr || copy_.devicePixelRatio() != dpr) {
+        copy_ = QPixmap(size() * dpr);
+        copy_.setDevicePixelRatio(dpr);
+    }
+    // Only what the layer shows is copied: the masked-out target and the
+    // widgets wholly inside the band show through as they are.
+    const QRegion shown = mask().isEmpty() ? QRegion(rect()) : mask();
+    {
+        QPainter fill(&copy_);
+        fill.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : shown) fill.fillRect(r, tool_->palette().color(QPalette::Window));
+    }
     // The tool fills the stack from its top-left corner.
     const QPoint at = tool_->mapFrom(parentWidget(), geometry().topLeft());
-    tool_->render(&copy, QPoint(), QRegion(QRect(at, size())),
-                  QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    copy_ = std::move(copy);
+    tool_->render(&copy_, QPoint(), shown.translated(at), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     copying_ = false;
     update();
+}
+
+QRegion ToolRingLayer::shownEdge() const {
+    const QRegion shown = mask().isEmpty() ? QRegion(rect()) : mask();
+    QRegion edge;
+    for (const QRect& r : shown) edge += r.adjusted(-1, -1, 1, 1);
+    return edge.translated(pos());
+}
+
+void ToolRingLayer::queueRefresh() {
+    if (refreshQueued_) return;
+    refreshQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        refreshQueued_ = false;
+        refreshCopy();
+    }, Qt::QueuedConnection);
 }
 
 void ToolRingLayer::paintEvent(QPaintEvent*) {
@@ -572,10 +596,9 @@ bool ToolHost::eventFilter(QObject* watched, QEvent* event) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && tool_ && (w == tool_ || tool_->isAncestorOf(w))) {
             const QRegion painted = static_cast<QPaintEvent*>(event)->region().translated(w->mapTo(stack_, QPoint(0, 0)));
-            if (painted.intersects(ringLayer_->geometry().adjusted(-1, -1, 1, 1)))
-                QMetaObject::invokeMethod(ringLayer_, [layer = QPointer<ToolRingLayer>(ringLayer_)] {
-                    if (layer) layer->refreshCopy();
-                }, Qt::QueuedConnection);
+            // Paints well inside the layer's holes (the target, widgets
+            // wholly inside the band) change nothing it shows.
+            if (painted.intersects(ringLayer_->shownEdge())) ringLayer_->queueRefresh();
         }
     }
     return false;

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QRectF>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 
@@ -89,6 +90,12 @@ public:
     const std::optional<QRectF>& ringRect() const { return rect_; }
     // The tool below changed where the band lies: copy its pixels again.
     void refreshCopy();
+    // Asks for one refreshCopy() from the event loop: the paints of many of
+    // the tool's widgets in one pass renew the copy once.
+    void queueRefresh();
+    // What the layer shows, grown by a pixel, in the parent's coordinates: a
+    // paint of the tool that touches it may change the copy.
+    QRegion shownEdge() const;
     bool copying() const { return copying_; }
 
 protected:
@@ -101,6 +108,7 @@ private:
     bool motion_ = true;
     QPixmap copy_;
     bool copying_ = false;
+    bool refreshQueued_ = false;
 };
 
 // The full page that hosts one open tool. The tool's view fills the page
