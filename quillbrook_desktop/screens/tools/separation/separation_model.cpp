@@ -233,16 +233,6 @@ const std::array<Principle, 4> kPrinciples{{
      "Heated, it turns straight to vapour and collects as a solid on a cool surface; the salt stays behind."},
 }};
 
-SeparationQuestion choiceQuestion(int kind, QString text, QStringList working, QStringList choices, QString correct) {
-    SeparationQuestion q;
-    q.kind = kind;
-    q.text = std::move(text);
-    q.working = std::move(working);
-    q.choices = std::move(choices);
-    q.correct = std::move(correct);
-    return q;
-}
-
 } // namespace
 
 SeparationQuestion makeQuestion(int kind, SeededRandom& rng) {
@@ -278,16 +268,16 @@ SeparationQuestion makeQuestion(int kind, SeededRandom& rng) {
         QStringList options{labelOf(mixture.best)};
         options.append(wrong.mid(0, 3));
         rng.shuffle(options);
-        return choiceQuestion(2, t("Which method is best for separating this mixture: ") + mixture.name.toLower() + t("?"),
+        return choiceQuestion<SeparationQuestion>(2, t("Which method is best for separating this mixture: ") + mixture.name.toLower() + t("?"),
                               {mixture.why, labelOf(mixture.best) + t(": ") + mixture.worksText(mixture.best)}, options,
                               labelOf(mixture.best));
     }
     case 3:
-        return choiceQuestion(3, t("A mixture of chalk and water is filtered. What is the chalk left on the filter paper called?"),
+        return choiceQuestion<SeparationQuestion>(3, t("A mixture of chalk and water is filtered. What is the chalk left on the filter paper called?"),
                               {t("What the filter paper holds back is the residue; the liquid that passes through is the filtrate.")},
                               shuffledChoices(rng, {t("Residue"), t("Filtrate"), t("Distillate"), t("Solute")}), t("Residue"));
     case 4:
-        return choiceQuestion(
+        return choiceQuestion<SeparationQuestion>(
             4,
             t("A mixture of ethanol (boiling point 78 °C) and water is separated by fractional distillation. At what temperature "
               "does the thermometer at the top of the column stay while the first fraction is collected?"),
@@ -296,7 +286,7 @@ SeparationQuestion makeQuestion(int kind, SeededRandom& rng) {
             shuffledChoices(rng, {t("78 °C"), t("100 °C"), t("89 °C"), t("25 °C")}), t("78 °C"));
     default: {
         const Principle& p = pick(rng, kPrinciples);
-        return choiceQuestion(5, t(p.stem) + t(" …"), {t(p.reason)},
+        return choiceQuestion<SeparationQuestion>(5, t(p.stem) + t(" …"), {t(p.reason)},
                               shuffledChoices(rng, {t(p.right), t(p.wrong[0]), t(p.wrong[1]), t(p.wrong[2])}), t(p.right));
     }
     }
