@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
+#include "quillbrook_desktop/screens/tools/pattern/row_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
@@ -16,7 +17,6 @@
 #include "quillbrook_desktop/widgets/panels.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
 
@@ -191,11 +191,7 @@ QList<QWidget*> OsmosisTool::potatoLeft() {
     auto* another = new QPushButton(glyphIcon(QStringLiteral("refresh"), qc(colours::tool), 18), QStringLiteral("Another potato"));
     setButtonKind(another, ButtonKind::text);
     connect(another, &QPushButton::clicked, this, [this] { newPotato(); });
-    auto* buttonRow = new QWidget;
-    auto* buttons = new QHBoxLayout(buttonRow);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addWidget(another);
-    buttons->addStretch(1);
+    QWidget* buttonRow = leftAligned(another);
     auto* note = wrapping(QStringLiteral("Plot the percentage change against the concentration. Where the line crosses 0%, the "
                                          "solution is isotonic with the cell sap: no water moves in or out. In weaker solutions "
                                          "the strips gain water and are firm (turgid); in stronger ones they lose it and go limp "

@@ -5,6 +5,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
+#include "quillbrook_desktop/screens/tools/pattern/row_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
@@ -156,11 +157,7 @@ QList<QWidget*> SeparationTool::chooseLeft() {
     auto* best = new QPushButton(QStringLiteral("Show me the best method"));
     setButtonKind(best, ButtonKind::text);
     connect(best, &QPushButton::clicked, this, [this] { showBest(); });
-    auto* bestRow = new QWidget;
-    auto* bestLayout = new QHBoxLayout(bestRow);
-    bestLayout->setContentsMargins(0, 0, 0, 0);
-    bestLayout->addWidget(best);
-    bestLayout->addStretch(1);
+    QWidget* bestRow = leftAligned(best);
 
     auto* column = stackedColumn({{0, choiceSection(QStringLiteral("THE MIXTURE"), mixtureChips)},
                                   {8, script(mixture().why)},

@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
+#include "quillbrook_desktop/screens/tools/pattern/row_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
@@ -52,15 +53,6 @@ QPushButton* button(const QString& text, ButtonKind kind, const QString& icon = 
     auto* b = icon.isEmpty() ? new QPushButton(text) : new QPushButton(glyphIcon(icon, iconColour, 18), text);
     setButtonKind(b, kind);
     return b;
-}
-
-QWidget* leftAligned(QWidget* w) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(w);
-    layout->addStretch(1);
-    return row;
 }
 
 // A typing box taking the row's width, and its button after it.

@@ -5,6 +5,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
+#include "quillbrook_desktop/screens/tools/pattern/row_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
@@ -321,11 +322,7 @@ QList<QWidget*> WavesTool::tubeLeft() {
     startAgain_ = new QPushButton(QStringLiteral("Start again"));
     setButtonKind(startAgain_, ButtonKind::text);
     connect(startAgain_, &QPushButton::clicked, this, [this] { startAgain(); });
-    auto* againRow = new QWidget;
-    auto* againLayout = new QHBoxLayout(againRow);
-    againLayout->setContentsMargins(0, 0, 0, 0);
-    againLayout->addWidget(startAgain_);
-    againLayout->addStretch(1);
+    QWidget* againRow = leftAligned(startAgain_);
     auto* panel = new Panel(stackedColumn({{0, new LabMark(QStringLiteral("First resonance, L\u2081"), firstLine_)},
                                            {0, new LabMark(QStringLiteral("Second resonance, L\u2082"), secondLine_)}, {0, resultsBox_}, {8, how}, {6, againRow}}));
     fill();
