@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
+#include "quillbrook_desktop/screens/tools/pattern/working_lines.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/solutions/solutions_paint.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
@@ -45,28 +46,6 @@ StyledLabel* wrapped(const QString& words, const TextStyle& style) {
 
 ResultTile* tile(const QString& label, QRgb colour) {
     return new ResultTile(label, {}, std::nullopt, QColor::fromRgba(colour));
-}
-
-template <std::size_t N>
-void setLines(const std::array<QPointer<WorkingLine>, N>& lines, const std::vector<Line>& values) {
-    for (std::size_t i = 0; i < N && i < values.size(); ++i)
-        if (lines[i]) {
-            lines[i]->setLabel(values[i].first);
-            lines[i]->setText(values[i].second);
-        }
-}
-
-template <std::size_t N>
-QWidget* linesColumn(std::array<QPointer<WorkingLine>, N>& lines) {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    for (auto& line : lines) {
-        line = new WorkingLine({}, {});
-        column->addWidget(line);
-    }
-    return box;
 }
 
 // A strength option's key: its shortest decimal text ("0.0001", never an
@@ -177,7 +156,7 @@ QList<QWidget*> SolutionsTool::makeLeft() {
         {{0, tilesRow({amountTile_, concTile_})},
          {10, massConcTile_},
          {0, dividerBand()},
-         {0, linesColumn(makeLines_)},
+         {0, workingLinesColumn(makeLines_)},
          {8, wrapped(QStringLiteral("A standard solution is one whose concentration is known exactly: weigh the solid, dissolve "
                                     "it in a little distilled water, pour it into a volumetric flask with the washings, and make "
                                     "it up to the mark."),
@@ -197,7 +176,7 @@ QList<QWidget*> SolutionsTool::diluteLeft() {
         {{0, tilesRow({newConcTile_, factorTile_})},
          {10, takenTile_},
          {0, dividerBand()},
-         {0, linesColumn(diluteLines_)},
+         {0, workingLinesColumn(diluteLines_)},
          {8, wrapped(QStringLiteral("Diluting adds only water: the amount of solute stays the same, so concentration × volume "
                                     "is the same before and after. V₁ and V₂ only need the same units."),
                      Qb::small())}}));
@@ -223,7 +202,7 @@ QList<QWidget*> SolutionsTool::phLeft() {
         {{0, tilesRow({phTile_, hIonTile_})},
          {10, natureTile_},
          {0, dividerBand()},
-         {0, linesColumn(phLines_)},
+         {0, workingLinesColumn(phLines_)},
          {8, wrapped(QStringLiteral("Below 7 is acidic, 7 is neutral, above 7 is alkaline. Each step of one on the scale is ten "
                                     "times the [H⁺]: pH 2 is ten times as acidic as pH 3."),
                      Qb::small())}}));
@@ -278,7 +257,7 @@ QList<QWidget*> SolutionsTool::curveLeft() {
         {{0, tilesRow({phNowTile_, neutralTile_})},
          {10, flaskTile_},
          {0, dividerBand()},
-         {0, linesColumn(curveLines_)},
+         {0, workingLinesColumn(curveLines_)},
          {8, wrapped(QStringLiteral("Near the end point one drop swings the pH by several units. An indicator that changes colour "
                                     "anywhere inside that jump marks the end point."),
                      Qb::small())}}));
@@ -299,7 +278,7 @@ void SolutionsTool::fill() {
     if (amountTile_) amountTile_->setValue(amountText(m));
     if (concTile_) concTile_->setValue(concentrationText(m));
     if (massConcTile_) massConcTile_->setValue(massConcentrationText(m));
-    setLines(makeLines_, makeWorking(m));
+    showWorkingLines(makeLines_, makeWorking(m));
 
     const Dilution d = dilution();
     if (stockRow_) stockRow_->setValue(stock_, n(stock_) + QStringLiteral(" mol/dm³"));
@@ -308,7 +287,7 @@ void SolutionsTool::fill() {
     if (newConcTile_) newConcTile_->setValue(newConcentrationText(d));
     if (factorTile_) factorTile_->setValue(factorText(d));
     if (takenTile_) takenTile_->setValue(amountTakenText(d));
-    setLines(diluteLines_, diluteWorking(d));
+    showWorkingLines(diluteLines_, diluteWorking(d));
 
     const PhSolution& s = solution();
     const double p = ph();
@@ -319,8 +298,7 @@ void SolutionsTool::fill() {
     if (hIonTile_) hIonTile_->setValue(hIonText(p));
     if (natureTile_) natureTile_->setValue(natureWord(p));
     const std::vector<Line> working = phWorking(s, strength_, p);
-    setLines(phLines_, working);
-    if (phLines_[1]) phLines_[1]->setVisible(working.size() > 1);
+    showWorkingLines(phLines_, working);
     for (std::size_t i = 0; i < kIndicators.size(); ++i) {
         if (swatches_[i]) swatches_[i]->update();
         if (swatchWords_[i]) swatchWords_[i]->setText(colourWord(kIndicators[i], p));
@@ -333,7 +311,7 @@ void SolutionsTool::fill() {
     if (phNowTile_) phNowTile_->setValue(n(now, 2));
     if (neutralTile_) neutralTile_->setValue(n(endPoint(base_), 2) + QStringLiteral(" cm³"));
     if (flaskTile_) flaskTile_->setValue(label(indicator_) + QStringLiteral(" is ") + colourWord(indicator_, now));
-    setLines(curveLines_, curveWorking(base_, added_));
+    showWorkingLines(curveLines_, curveWorking(base_, added_));
 }
 
 std::vector<LabControl> SolutionsTool::labControls() const {
