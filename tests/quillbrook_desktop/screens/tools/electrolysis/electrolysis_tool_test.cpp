@@ -8,7 +8,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
 #include "quillbrook_desktop/screens/tools/tool_views.h"
-#include "testkit/checking_paint_device.h"
+#include "testkit/paint_counts.h"
 
 #include <QImage>
 #include <QPainter>
@@ -176,28 +176,19 @@ TEST(ElectrolysisTool, TheCellClockRunsOnlyWithMotionAndRepaintsOnlyTheDrawing) 
     EXPECT_DOUBLE_EQ(s.tool().clock(), 0.5) << "still: ions and bubbles stay where they are";
 }
 
-struct Counts {
-    int shapes, texts, notFinite;
-};
-
-Counts paintCounts(const QSizeF& size, const Cell& cell, bool on) {
-    test::CheckingPaintDevice device;
-    {
-        QPainter p(&device);
-        CellPainter().paint(p, size, cell, on, 1.3);
-    }
-    return {device.engine.shapes, device.engine.texts, device.engine.notFinite};
+test::PaintCounts paintCounts(const QSizeF& size, const Cell& cell, bool on) {
+    return test::paintCounts(size, [&](QPainter& p, const QSizeF& area) { CellPainter().paint(p, area, cell, on, 1.3); });
 }
 
 TEST(ElectrolysisPainter, TinyCanvasesDrawNothingAndFullOnesDraw) {
     for (const QSizeF size : {QSizeF(0, 0), QSizeF(1, 1), QSizeF(100, 60)}) {
-        const Counts c = paintCounts(size, cells()[0], true);
+        const test::PaintCounts c = paintCounts(size, cells()[0], true);
         EXPECT_EQ(c.shapes + c.texts, 0) << size.width();
     }
     for (const QSizeF size : {QSizeF(160, 120), QSizeF(300, 190), QSizeF(1280, 800)})
         for (const Cell& cell : cells()) EXPECT_EQ(paintCounts(size, cell, true).notFinite, 0) << size.width();
     // The current off: no ions, no bubbles and no deposit; the products stay.
-    const Counts on = paintCounts(QSizeF(1280, 800), cells()[0], true), off = paintCounts(QSizeF(1280, 800), cells()[0], false);
+    const test::PaintCounts on = paintCounts(QSizeF(1280, 800), cells()[0], true), off = paintCounts(QSizeF(1280, 800), cells()[0], false);
     EXPECT_EQ(on.shapes - off.shapes, 16) << "eight bubbles at each electrode";
     EXPECT_EQ(on.texts, off.texts);
     EXPECT_EQ(paintCounts(QSizeF(1280, 800), cells()[1], true).shapes - paintCounts(QSizeF(1280, 800), cells()[1], false).shapes, 9)

@@ -7,7 +7,7 @@
 #include "quillbrook_desktop/screens/tools/tool_art.h"
 #include "quillbrook_desktop/screens/tools/tool_views.h"
 #include "quillbrook_desktop/theme/styled_label.h"
-#include "testkit/checking_paint_device.h"
+#include "testkit/paint_counts.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -328,17 +328,8 @@ TEST(TitrationTool, TheDemosReplayFromAnyState) {
     EXPECT_TRUE(s.text("calc_c").contains(QStringLiteral("Answer (guide, do not tell): ")));
 }
 
-struct Counts {
-    int shapes, texts, notFinite;
-};
-
-Counts paintCounts(const QSizeF& size, const BenchPicture& picture) {
-    test::CheckingPaintDevice device;
-    {
-        QPainter p(&device);
-        BenchPainter().paint(p, size, picture);
-    }
-    return {device.engine.shapes, device.engine.texts, device.engine.notFinite};
+test::PaintCounts paintCounts(const QSizeF& size, const BenchPicture& picture) {
+    return test::paintCounts(size, [&](QPainter& p, const QSizeF& area) { BenchPainter().paint(p, area, picture); });
 }
 
 TEST(TitrationPainter, TinyCanvasesDrawNothingAndFullOnesDraw) {
@@ -350,7 +341,7 @@ TEST(TitrationPainter, TinyCanvasesDrawNothingAndFullOnesDraw) {
     busy.magnify = true;
     busy.showReading = true;
     for (const QSizeF size : {QSizeF(0, 0), QSizeF(1, 1), QSizeF(100, 60), QSizeF(800, 236)}) {
-        const Counts c = paintCounts(size, busy);
+        const test::PaintCounts c = paintCounts(size, busy);
         EXPECT_EQ(c.shapes + c.texts, 0) << size.width() << "x" << size.height();
     }
     for (const QSizeF size : {QSizeF(1, 240), QSizeF(300, 300), QSizeF(1280, 800)})
