@@ -4,6 +4,7 @@
 #include "quillbrook_desktop/screens/tools/tool_art.h"
 #include "quillbrook_desktop/screens/tools/tool_views.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QSizeF>
@@ -52,9 +53,9 @@ inline bool drawsOnWhite(const std::function<void(QPainter&, const QSizeF&)>& pa
 }
 
 // The catalogue's view for `id` makes a Tool, and the tile drawing paints
-// something on the banner.
+// something on the banner; returns the banner it drew on (320 × 140, black).
 template <typename Tool>
-void expectToolAndTile(const QString& id, ToolDrawing draw) {
+QImage expectToolAndTile(const QString& id, ToolDrawing draw) {
     expectToolView<Tool>(id);
     QImage image(QSize(320, 140), QImage::Format_ARGB32);
     image.fill(Qt::black);
@@ -65,22 +66,71 @@ void expectToolAndTile(const QString& id, ToolDrawing draw) {
         draw(canvas);
     }
     EXPECT_NE(image, blank) << id.toStdString();
+    return image;
 }
 
-// Plays every demonstration of the scene's tool step by step and checks,
-// after each step, that the named reading starts with the text given for it.
+// How a reading is held against the text given for it.
+enum class ReadingMatch { startsWith, equals, contains };
+
+// Plays every demonstration of the scene's tool step by step (the scene's
+// playDemos) and checks, after each step, the named reading against the text
+// given for it: by default that it starts with it.
 template <typename Scene>
-void expectDemoReadings(Scene& s, const std::vector<std::vector<std::pair<const char*, QString>>>& said) {
+void expectDemoReadings(Scene& s, const std::vector<std::vector<std::pair<const char*, QString>>>& said,
+                        ReadingMatch match = ReadingMatch::startsWith) {
     const std::vector<LabDemo> demos = s.harness.tool()->labDemos();
     ASSERT_EQ(demos.size(), said.size());
-    for (std::size_t d = 0; d < demos.size(); ++d) {
-        ASSERT_EQ(demos[d].steps.size(), said[d].size()) << d;
-        for (std::size_t i = 0; i < said[d].size(); ++i) {
-            s.play(demos[d].steps[i]);
-            const QString got = s.text(said[d][i].first);
-            EXPECT_TRUE(got.startsWith(said[d][i].second)) << d << ' ' << i << ": " << got.toStdString();
-        }
-    }
+    for (std::size_t d = 0; d < demos.size(); ++d) ASSERT_EQ(demos[d].steps.size(), said[d].size()) << d;
+    s.playDemos(demos, [&](int d, int i) {
+        const auto& [id, want] = said[std::size_t(d)][std::size_t(i)];
+        const QString got = s.text(id);
+        const bool ok = match == ReadingMatch::equals     ? got == want
+                        : match == ReadingMatch::contains ? got.contains(want)
+                                                          : got.startsWith(want);
+        EXPECT_TRUE(ok) << d << ' ' << i << ' ' << id << ": " << got.toStdString() << " (wanted " << want.toStdString() << ')';
+    });
+}
+
+// A reading a demonstration leaves after one of its steps.
+struct DemoReading {
+    int demo, step;
+    const char* reading;
+    const char* value;
+};
+
+// Plays the demonstrations from `first` on (the scene's playDemos) and checks
+// each reading named for a step against its text, right after that step.
+template <typename Scene>
+void expectReadingsAt(Scene& s, const std::vector<LabDemo>& demos, const std::vector<DemoReading>& points,
+                      std::size_t first = 0) {
+    s.playDemos(
+        demos,
+        [&](int d, int k) {
+            for (const DemoReading& point : points)
+                if (point.demo == d && point.step == k)
+                    EXPECT_EQ(s.text(point.reading).toStdString(), point.value) << d << "/" << k;
+        },
+        first);
+}
+
+// For a tool whose choice questions take one pick: picks a wrong option and
+// checks that the verdict names the right one, the reading tells what was
+// picked, the right option is marked and every option is locked.
+template <typename Scene, typename Question>
+void expectWrongPickLocksTheOptions(Scene& s, const Question& q) {
+    auto options = s.panel()->options();
+    ASSERT_EQ(options.size(), 4);
+    const int right = int(q.choices->indexOf(q.correct));
+    const int wrong = (right + 1) % 4;
+    options[wrong]->click();
+    s.settle();
+    EXPECT_EQ(s.panel()->verdictText(), QStringLiteral("Not quite: ") + q.correct + u'.');
+    EXPECT_EQ(s.text("their_answer"), q.choices->at(wrong) + QStringLiteral(", not right"));
+    options = s.panel()->options();
+    EXPECT_EQ(options[right]->fill(), QColor::fromRgba(0xFFECFDF3));
+    EXPECT_EQ(options[right]->textColour(), QColor::fromRgba(0xFF05603A));
+    EXPECT_EQ(options[wrong]->fill(), QColor::fromRgba(0xFFFFF1F3));
+    for (auto* o : options) EXPECT_FALSE(o->isEnabled());
 }
 
 } // namespace qb::test

@@ -1,4 +1,5 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include "quillbrook_desktop/screens/tools/apparatus/apparatus_paint.h"
 #include "quillbrook_desktop/screens/tools/apparatus/apparatus_tool.h"
@@ -155,20 +156,10 @@ TEST(ApparatusTool, AWrongTapLocksTheOptionsUntilTheNextQuestion) {
     const ApparatusQuestion& q = s.tool().question();
     EXPECT_EQ(s.text("question"), q.text);
     EXPECT_EQ(s.text("question_answer"), q.correct);
-    auto options = s.panel()->options();
-    ASSERT_EQ(options.size(), 4);
+    ASSERT_NO_FATAL_FAILURE(test::expectWrongPickLocksTheOptions(s, q));
     const int right = int(q.choices->indexOf(q.correct));
     const int wrong = (right + 1) % 4;
-    options[wrong]->click();
-    s.settle();
-    EXPECT_EQ(s.panel()->verdictText(), QStringLiteral("Not quite: ") + q.correct + u'.');
-    EXPECT_EQ(s.text("their_answer"), q.choices->at(wrong) + QStringLiteral(", not right"));
-    options = s.panel()->options();
-    EXPECT_EQ(options[right]->fill(), QColor::fromRgba(0xFFECFDF3));
-    EXPECT_EQ(options[right]->textColour(), QColor::fromRgba(0xFF05603A));
-    EXPECT_EQ(options[wrong]->fill(), QColor::fromRgba(0xFFFFF1F3));
-    for (auto* o : options) EXPECT_FALSE(o->isEnabled());
-    options[right]->click();
+    s.panel()->options()[right]->click();
     s.settle();
     EXPECT_EQ(s.text("their_answer"), q.choices->at(wrong) + QStringLiteral(", not right")) << "answered for good";
 
@@ -211,19 +202,7 @@ TEST(ApparatusTool, EveryDemoPlaysToItsEndWithItsReadings) {
 }
 
 TEST(ApparatusTool, TheCatalogueOpensItAndDrawsItsTile) {
-    const auto* make = toolViewFor(QStringLiteral("apparatus"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> tool((*make)());
-    EXPECT_NE(dynamic_cast<ApparatusTool*>(tool.get()), nullptr);
-    QImage image(QSize(320, 140), QImage::Format_ARGB32);
-    image.fill(Qt::black);
-    const QImage blank = image;
-    {
-        QPainter p(&image);
-        ToolArtCanvas canvas(p, QSizeF(320, 140));
-        drawApparatusTile(canvas);
-    }
-    EXPECT_NE(image, blank);
+    const QImage image = test::expectToolAndTile<ApparatusTool>(QStringLiteral("apparatus"), drawApparatusTile);
     EXPECT_EQ(QColor(image.pixel(160 + 40, 120)), QColor(Qt::white)) << "the burette's jet";
 }
 

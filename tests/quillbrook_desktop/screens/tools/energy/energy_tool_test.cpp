@@ -144,9 +144,7 @@ TEST(EnergyTool, TheDemosLeaveTheReadingsTheySay) {
     EnergyScene s;
     const QStringList problems = s.harness.replayDemos();
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
-    const std::vector<LabDemo> demos = s.harness.tool()->labDemos();
-    ASSERT_EQ(demos.size(), 5u);
-    const std::vector<std::vector<std::pair<const char*, QString>>> said{
+    test::expectDemoReadings(s, {
         {{"change", "+6.8 °C"}, {"heat", "100 g × 4.2 J/g/°C × 6.8 °C = 2,856 J"}, {"dh", kMinus + "57.1 kJ/mol"},
          {"change", "+6.8 °C"}, {"dh", kMinus + "56.3 kJ/mol"}},
         {{"change", "+9.8 °C"}, {"dh", kMinus + "823 kJ/mol"}, {"book", kMinus + "1,367 kJ/mol"}, {"change", "+16.3 °C"},
@@ -155,15 +153,7 @@ TEST(EnergyTool, TheDemosLeaveTheReadingsTheySay) {
         {{"broken", "+678 kJ"}, {"made", kMinus + "862 kJ"}, {"dh_bonds", kMinus + "184 kJ"}, {"dh_bonds", "+93 kJ"}},
         {{"cycle_shown", "C(s) + ½O₂(g) → CO(g)"}, {"leg1", kMinus + "394 kJ"}, {"leg2", kMinus + "283 kJ"},
          {"dh_hess", kMinus + "111 kJ/mol"}},
-    };
-    for (std::size_t d = 0; d < demos.size(); ++d) {
-        ASSERT_EQ(demos[d].steps.size(), said[d].size()) << d;
-        for (std::size_t i = 0; i < said[d].size(); ++i) {
-            s.play(demos[d].steps[i]);
-            const QString got = s.text(said[d][i].first);
-            EXPECT_TRUE(got.contains(said[d][i].second)) << d << ' ' << i << ": " << got.toStdString();
-        }
-    }
+    }, test::ReadingMatch::contains);
 }
 
 TEST(EnergyPaint, BenchLadderAndCycleGeometry) {
@@ -234,16 +224,7 @@ TEST(EnergyPaint, NothingWithoutRoomAndOnlyFiniteCoordinates) {
 }
 
 TEST(EnergyTool, TheCatalogueOpensItAndDrawsItsTile) {
-    test::expectToolView<EnergyTool>(QStringLiteral("energy"));
-    QImage image(QSize(320, 140), QImage::Format_ARGB32);
-    image.fill(Qt::black);
-    const QImage blank = image;
-    {
-        QPainter p(&image);
-        ToolArtCanvas canvas(p, QSizeF(320, 140));
-        drawEnergyTile(canvas);
-    }
-    EXPECT_NE(image, blank);
+    test::expectToolAndTile<EnergyTool>(QStringLiteral("energy"), drawEnergyTile);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include "quillbrook_desktop/screens/tools/evolution/evolution_paint.h"
 #include "quillbrook_desktop/screens/tools/evolution/evolution_tool.h"
@@ -65,10 +66,8 @@ TEST(EvolutionTool, EveryDemoReplaysAndLeavesItsReadings) {
     EvolutionScene s;
     const QStringList problems = s.harness.replayDemos();
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
-    const auto demos = s.harness.tool()->labDemos();
-    ASSERT_EQ(demos.size(), 3u);
     s.tool().startAgain();
-    const std::vector<std::vector<std::pair<const char*, const char*>>> expected{
+    test::expectDemoReadings(s, {
         {{"chart", "140–144 cm: 1, 145–149 cm: 3, 150–154 cm: 6, 155–159 cm: 9, 160–164 cm: 10, 165–169 cm: 6, 170–174 cm: 4, "
                    "175–179 cm: 1; most common 160–164"},
          {"chart", "O: 20, A: 9, B: 9, AB: 2; most common O"}},
@@ -78,12 +77,7 @@ TEST(EvolutionTool, EveryDemoReplaysAndLeavesItsReadings) {
          {"dark", "5.0% of the moths after 20 generations on clean bark"}},
         {{"theory_steps", "Lamarck: use and disuse, inheritance of acquired characteristics"},
          {"theory_steps", "Darwin: overproduction, variation, struggle for existence, survival of the fittest, inheritance"}},
-    };
-    for (std::size_t d = 0; d < demos.size(); ++d)
-        for (std::size_t i = 0; i < demos[d].steps.size(); ++i) {
-            s.play(demos[d].steps[i]);
-            EXPECT_EQ(s.text(expected[d][i].first), u8(expected[d][i].second)) << d << ' ' << i;
-        }
+    }, test::ReadingMatch::equals);
 }
 
 TEST(EvolutionTool, ChoicePracticeShowsTheWhy) {
@@ -179,16 +173,8 @@ TEST(EvolutionPainters, TinyAreasDrawNothingAndLargeOnesDraw) {
 }
 
 TEST(EvolutionTile, IsRegisteredWithTheCatalogue) {
-    const auto* make = toolViewFor(QStringLiteral("evolution"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> view((*make)());
-    EXPECT_NE(dynamic_cast<EvolutionTool*>(view.get()), nullptr);
-    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        ToolArt(QStringLiteral("evolution")).paint(p, QSizeF(image.size()));
-    }
+    test::expectToolView<EvolutionTool>(QStringLiteral("evolution"));
+    const QImage image = test::tileImage(QStringLiteral("evolution"));
     // The yellow moth's right wing near (cx + 16, 0.68 h + 4).
     EXPECT_EQ(image.pixelColor(216, int(0.68 * 128) + 4).rgb(), QColor::fromRgba(0xFFFFD27A).rgb());
 }

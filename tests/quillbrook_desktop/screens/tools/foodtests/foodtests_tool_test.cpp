@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/widgets/panels.h"
 #include "testkit/checking_paint_device.h"
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include <QImage>
 #include <QPainter>
@@ -118,11 +119,7 @@ TEST(FoodTestsTool, EveryDemoReplaysAndLeavesItsReadings) {
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
     const auto demos = s.harness.tool()->labDemos();
     ASSERT_EQ(demos.size(), 3u);
-    const struct {
-        int demo, step;
-        const char* reading;
-        const char* value;
-    } points[] = {
+    test::expectReadingsAt(s, demos, {
         {0, 0, "observation", "The yellowish-brown iodine turns blue-black."},
         {0, 2, "observation", "On heating, the blue solution turns to a brick-red precipitate."},
         {0, 3, "inference", "A non-reducing sugar (such as sucrose) is present: the acid broke it into reducing sugars."},
@@ -133,10 +130,6 @@ TEST(FoodTestsTool, EveryDemoReplaysAndLeavesItsReadings) {
         {2, 1, "real", "0.5 mm"},
         {2, 2, "total", "×400"},
         {2, 3, "part_does", "Fine adjustment knob: Moves it a little, to sharpen the focus at high power."},
-    };
-    s.playDemos(demos, [&](int d, int k) {
-        for (const auto& point : points)
-            if (point.demo == d && point.step == k) EXPECT_EQ(s.text(point.reading).toStdString(), point.value) << d << "/" << k;
     });
 }
 
@@ -203,16 +196,8 @@ TEST(FoodTestsPainters, BenchColoursOnThePicture) {
 }
 
 TEST(FoodTestsTile, IsRegisteredWithTheCatalogue) {
-    const auto* make = toolViewFor(QStringLiteral("foodtests"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> view((*make)());
-    EXPECT_NE(dynamic_cast<FoodTestsTool*>(view.get()), nullptr);
-    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        ToolArt(QStringLiteral("foodtests")).paint(p, QSizeF(image.size()));
-    }
+    test::expectToolView<FoodTestsTool>(QStringLiteral("foodtests"));
+    const QImage image = test::tileImage(QStringLiteral("foodtests"));
     // Inside the second tube's gold contents.
     EXPECT_EQ(image.pixelColor(200 - 30, 90).rgb(), QColor::fromRgba(0xFFFFD27A).rgb());
 }

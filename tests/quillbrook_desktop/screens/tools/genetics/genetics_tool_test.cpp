@@ -1,4 +1,5 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include "quillbrook_desktop/screens/tools/genetics/genetics_tool.h"
 #include "quillbrook_desktop/screens/tools/genetics/punnett_view.h"
@@ -319,16 +320,8 @@ TEST(GeneticsPainters, StayFiniteAtEverySizeAndDrawAtFullSize) {
 }
 
 TEST(GeneticsTile, IsRegisteredWithTheCatalogue) {
-    const auto* make = toolViewFor(QStringLiteral("genetics"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> view((*make)());
-    EXPECT_NE(dynamic_cast<GeneticsTool*>(view.get()), nullptr);
-    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    {
-        QPainter p(&image);
-        ToolArt(QStringLiteral("genetics")).paint(p, QSizeF(image.size()));
-    }
+    test::expectToolView<GeneticsTool>(QStringLiteral("genetics"));
+    const QImage image = test::tileImage(QStringLiteral("genetics"), Qt::black);
     // The top-left square is white at 70 %, the bottom-right at 22 %, over the banner.
     const QColor topLeft = image.pixelColor(200 - 32 + 15, 64 - 26 + 15);
     const QColor bottomRight = image.pixelColor(200 + 2 + 15, 64 + 8 + 15);

@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/widgets/panels.h"
 #include "testkit/checking_paint_device.h"
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include <QComboBox>
 #include <QPainter>
@@ -353,8 +354,7 @@ TEST(GeometryTool, BearingLabelsKeepAwayFromNorthAndTheLegs) {
 }
 
 TEST(GeometryTool, TheCatalogueOpensItAndDrawsItsTile) {
-    const auto* make = toolViewFor(QStringLiteral("geometry"));
-    ASSERT_NE(make, nullptr);
+    test::expectToolView<GeometryTool>(QStringLiteral("geometry"));
     QImage tile(320, 150, QImage::Format_ARGB32_Premultiplied);
     tile.fill(Qt::transparent);
     {

@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/screens/tools/tool_views.h"
 #include "testkit/checking_paint_device.h"
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -116,11 +117,7 @@ TEST(NervesTool, EveryDemoReplaysAndLeavesItsReadings) {
         s.play(demos[0].steps[std::size_t(k)]);
         EXPECT_TRUE(s.text("now").startsWith(u8(nows[k - 1]))) << k;
     }
-    const struct {
-        int demo, step;
-        const char* reading;
-        const char* value;
-    } points[] = {
+    test::expectReadingsAt(s, demos, {
         {1, 0, "accommodation", "distant object: ciliary muscles relax, ligaments taut, the lens thin"},
         {1, 1, "eye_view", "Normal sight, a near object"},
         {1, 2, "focus", "on the retina: a clear image"},
@@ -129,15 +126,7 @@ TEST(NervesTool, EveryDemoReplaysAndLeavesItsReadings) {
         {2, 2, "focus", "behind the retina: the image on the retina is blurred"},
         {3, 0, "pupil", "small: circular muscles of the iris contracted"},
         {3, 1, "eye_view", "Long sight (hypermetropia), a near object"},
-    };
-    s.playDemos(
-        demos,
-        [&](int d, int k) {
-            for (const auto& point : points)
-                if (point.demo == d && point.step == k)
-                    EXPECT_EQ(s.text(point.reading).toStdString(), point.value) << d << "/" << k;
-        },
-        1);
+    }, 1);
     EXPECT_EQ(s.text("pupil"), u8("wide: radial muscles of the iris contracted"));
 }
 
@@ -217,16 +206,8 @@ TEST(NervesPainters, TheStillLayerIsDrawnOncePerStage) {
 }
 
 TEST(NervesTile, IsRegisteredWithTheCatalogue) {
-    const auto* make = toolViewFor(QStringLiteral("nerves"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> view((*make)());
-    EXPECT_NE(dynamic_cast<NervesTool*>(view.get()), nullptr);
-    QImage image(400, 128, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        ToolArt(QStringLiteral("nerves")).paint(p, QSizeF(image.size()));
-    }
+    test::expectToolView<NervesTool>(QStringLiteral("nerves"));
+    const QImage image = test::tileImage(QStringLiteral("nerves"));
     EXPECT_EQ(image.pixelColor(200, 64).rgb(), QColor::fromRgba(0xFF1B1F3B).rgb());
     EXPECT_EQ(image.pixelColor(200 + 17, 64).rgb(), QColor::fromRgba(0xFFFFD27A).rgb());
 }

@@ -107,18 +107,11 @@ TEST(OpticsTool, EveryDemoReplaysAndLeavesItsNumbers) {
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 
     OpticsScene t;
-    const std::vector<LabDemo> demos = t.harness.tool()->labDemos();
-    ASSERT_EQ(demos.size(), 3u);
-    const std::vector<std::vector<std::pair<const char*, const char*>>> expected{
+    test::expectDemoReadings(t, {
         {{"v", "15 cm"}, {"v", "15 cm"}, {"magnification", "1"}, {"v", "30 cm"}, {"v", "\u221E"}, {"v", "\u221210 cm"}},
         {{"v", "\u22127.5 cm"}, {"v", "\u22127.5 cm"}, {"v", "\u22125 cm"}, {"v", "\u22127.5 cm"}},
         {{"v", "15 cm"}, {"v", "15 cm"}, {"v", "\u221210 cm"}, {"v", "\u221E"}},
-    };
-    for (std::size_t d = 0; d < demos.size(); ++d)
-        for (std::size_t i = 0; i < demos[d].steps.size(); ++i) {
-            t.play(demos[d].steps[i]);
-            EXPECT_EQ(t.text(expected[d][i].first), QString::fromUtf8(expected[d][i].second)) << d << " " << i;
-        }
+    }, test::ReadingMatch::equals);
     EXPECT_EQ(t.text("use"), QStringLiteral("Torches and car headlamps put the bulb at F for a parallel beam."));
 }
 

@@ -7,7 +7,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
 #include "quillbrook_desktop/screens/tools/tool_views.h"
-#include "testkit/checking_paint_device.h"
+#include "testkit/paint_counts.h"
 
 #include <QImage>
 #include <QPainter>
@@ -138,9 +138,7 @@ TEST(OrganicTool, EveryDemoReplaysAndLeavesItsReadings) {
     OrganicScene s;
     const QStringList problems = s.harness.replayDemos();
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
-    const auto demos = s.harness.tool()->labDemos();
-    ASSERT_EQ(demos.size(), 4u);
-    const std::vector<std::vector<std::pair<const char*, const char*>>> expected{
+    test::expectDemoReadings(s, {
         {{"name", "2-methylbutane; numbered from the left-hand end as drawn"},
          {"name", "2-methylbutane; numbered from the right-hand end as drawn"},
          {"formulas", "molecular C₆H₁₄, condensed CH₃CH(CH₃)CH(CH₃)CH₃"}},
@@ -149,12 +147,7 @@ TEST(OrganicTool, EveryDemoReplaysAndLeavesItsReadings) {
          {"name", "but-2-ene; numbered from the left-hand end as drawn"}},
         {{"alcohol", "primary"}, {"alcohol", "secondary"}, {"alcohol", "tertiary"}},
         {{"type", "Addition"}, {"type", "Substitution"}},
-    };
-    for (std::size_t d = 0; d < demos.size(); ++d)
-        for (std::size_t i = 0; i < demos[d].steps.size(); ++i) {
-            s.play(demos[d].steps[i]);
-            EXPECT_EQ(s.text(expected[d][i].first), u8(expected[d][i].second)) << d << ' ' << i;
-        }
+    }, test::ReadingMatch::equals);
 }
 
 TEST(OrganicTool, AWrongPickShowsTheRightOptionAndTheWhy) {
@@ -164,19 +157,7 @@ TEST(OrganicTool, AWrongPickShowsTheRightOptionAndTheWhy) {
     EXPECT_EQ(s.text("their_answer"), QStringLiteral("none yet"));
     const OrganicQuestion& q = s.tool().question();
     EXPECT_EQ(s.text("question_answer"), q.correct);
-    auto options = s.panel()->options();
-    ASSERT_EQ(options.size(), 4);
-    const int right = int(q.choices->indexOf(q.correct));
-    const int wrong = (right + 1) % 4;
-    options[wrong]->click();
-    s.settle();
-    EXPECT_EQ(s.panel()->verdictText(), QStringLiteral("Not quite: ") + q.correct + u'.');
-    EXPECT_EQ(s.text("their_answer"), q.choices->at(wrong) + QStringLiteral(", not right"));
-    options = s.panel()->options();
-    EXPECT_EQ(options[right]->fill(), QColor::fromRgba(0xFFECFDF3));
-    EXPECT_EQ(options[right]->textColour(), QColor::fromRgba(0xFF05603A));
-    EXPECT_EQ(options[wrong]->fill(), QColor::fromRgba(0xFFFFF1F3));
-    for (auto* o : options) EXPECT_FALSE(o->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(test::expectWrongPickLocksTheOptions(s, q));
 
     const int kind = q.kind;
     EXPECT_TRUE(s.harness.tool()->labPress(QStringLiteral("new_question")));
@@ -185,19 +166,7 @@ TEST(OrganicTool, AWrongPickShowsTheRightOptionAndTheWhy) {
     EXPECT_EQ(s.text("their_answer"), QStringLiteral("none yet"));
 }
 
-struct Counts {
-    int shapes, texts, notFinite;
-};
-
-template <typename Paint>
-Counts paintCounts(const QSizeF& size, Paint paint) {
-    test::CheckingPaintDevice device;
-    {
-        QPainter p(&device);
-        paint(p, size);
-    }
-    return {device.engine.shapes, device.engine.texts, device.engine.notFinite};
-}
+using test::paintCounts;
 
 TEST(OrganicPainters, TinyAreasDrawNothingAndLargeOnesDraw) {
     const Molecule built = molecule(OrganicSeries::alkane, 4, 1, {3});
@@ -212,7 +181,7 @@ TEST(OrganicPainters, TinyAreasDrawNothingAndLargeOnesDraw) {
         for (const QSizeF size : {QSizeF(0, 0), QSizeF(1, 1)})
             EXPECT_EQ(paintCounts(size, painters[i]).shapes + paintCounts(size, painters[i]).texts, 0) << i;
         EXPECT_EQ(paintCounts(QSizeF(100, 60), painters[i]).notFinite, 0) << i;
-        const Counts big = paintCounts(QSizeF(1280, 800), painters[i]);
+        const test::PaintCounts big = paintCounts(QSizeF(1280, 800), painters[i]);
         EXPECT_EQ(big.notFinite, 0) << i;
         EXPECT_GT(big.shapes + big.texts, 0) << i;
         QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
@@ -228,8 +197,8 @@ TEST(OrganicPainters, TinyAreasDrawNothingAndLargeOnesDraw) {
     }
     // The locants of a molecule numbered from the right read 4, 3, 2, 1:
     // blue text appears below and right of each carbon.
-    const Counts numbered = paintCounts(QSizeF(1280, 800), painters[0]);
-    const Counts plain = paintCounts(QSizeF(1280, 800), [](QPainter& p, const QSizeF& size) {
+    const test::PaintCounts numbered = paintCounts(QSizeF(1280, 800), painters[0]);
+    const test::PaintCounts plain = paintCounts(QSizeF(1280, 800), [](QPainter& p, const QSizeF& size) {
         drawMolecule(p, molecule(OrganicSeries::alkane, 4, 1, {3}), QRectF(QPointF(10, 70), size - QSizeF(20, 110)), 72);
     });
     EXPECT_GT(numbered.texts, plain.texts);

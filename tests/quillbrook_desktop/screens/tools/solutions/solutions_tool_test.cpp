@@ -174,9 +174,7 @@ TEST(SolutionsTool, EveryDemoReplays) {
 
 TEST(SolutionsTool, TheDemosLeaveTheReadingsTheySpeakOf) {
     SolutionsScene s;
-    const std::vector<LabDemo> demos = s.harness.tool()->labDemos();
-    ASSERT_EQ(demos.size(), 4u);
-    const std::vector<std::vector<std::pair<const char*, QString>>> said{
+    test::expectDemoReadings(s, {
         {{"amount", QStringLiteral("0.100 mol")},
          {"amount", QStringLiteral("0.100 mol")},
          {"concentration", QStringLiteral("0.400 mol/dm³")},
@@ -196,14 +194,7 @@ TEST(SolutionsTool, TheDemosLeaveTheReadingsTheySpeakOf) {
          {"ph_now", QStringLiteral("3")},
          {"ph_now", QStringLiteral("11")},
          {"flask", QStringLiteral("Phenolphthalein is deep pink")}},
-    };
-    for (std::size_t d = 0; d < demos.size(); ++d) {
-        ASSERT_EQ(demos[d].steps.size(), said[d].size()) << d;
-        for (std::size_t i = 0; i < said[d].size(); ++i) {
-            s.play(demos[d].steps[i]);
-            EXPECT_EQ(s.text(said[d][i].first), said[d][i].second) << d << " " << i;
-        }
-    }
+    }, test::ReadingMatch::equals);
 }
 
 TEST(SolutionsPainters, NothingWithoutRoomAndFiniteAlways) {

@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "testkit/checking_paint_device.h"
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include <QImage>
 #include <QPainter>
@@ -232,19 +233,7 @@ TEST(TrigPaint, NothingWithoutRoomAndOnlyFiniteCoordinates) {
 }
 
 TEST(TrigTool, TheCatalogueOpensItAndDrawsItsTile) {
-    const auto* make = toolViewFor(QStringLiteral("trig"));
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> tool((*make)());
-    EXPECT_NE(dynamic_cast<TrigTool*>(tool.get()), nullptr);
-    QImage image(QSize(320, 140), QImage::Format_ARGB32);
-    image.fill(Qt::black);
-    const QImage blank = image;
-    {
-        QPainter p(&image);
-        ToolArtCanvas canvas(p, QSizeF(320, 140));
-        drawTrigTile(canvas);
-    }
-    EXPECT_NE(image, blank);
+    test::expectToolAndTile<TrigTool>(QStringLiteral("trig"), drawTrigTile);
 }
 
 } // namespace
