@@ -382,6 +382,9 @@ void StudyApp::requestSync() {
 
 QCoro::Task<void> StudyApp::sync() {
     if (!hasToken() || closed_ || !db_) co_return;
+    // Joining a running pass, this call asks for one more even if that pass
+    // fails: the pass may have been refused before this call was made.
+    if (running_) asked_ = true;
     requestSync();
     if (!running_) co_return; // the loop already ended
     const Completer<bool> running = *running_;
@@ -392,9 +395,10 @@ QCoro::Task<void> StudyApp::syncLoop() {
     Completer<bool> done = *running_;
     do {
         again_ = false;
+        asked_ = false;
         auto pass = syncOnce();
         co_await std::move(pass);
-    } while (again_ && syncStatus_ == SyncStatus::idle && hasToken() && !closed_);
+    } while ((asked_ || (again_ && syncStatus_ == SyncStatus::idle)) && hasToken() && !closed_);
     running_.reset();
     done.complete(true);
 }

@@ -323,9 +323,10 @@ public:
 
     // ---- Sync --------------------------------------------------------------
 
-    // Starts the sync loop, or asks the running one for one pass more, and
-    // completes with the loop. Does nothing without a service or exam-server
-    // token. Failures land in the sync fields, never in the task.
+    // Starts the sync loop, or asks the running one for one pass more (run
+    // even when the running pass fails), and completes with the loop. Does
+    // nothing without a service or exam-server token. Failures land in the
+    // sync fields, never in the task.
     QCoro::Task<void> sync();
     SyncStatus syncStatus() const { return syncStatus_; }
     const std::optional<QString>& syncStep() const { return syncStep_; }
@@ -429,7 +430,11 @@ private:
     std::optional<QString> syncProblemDetail_;
     std::optional<QDateTime> lastSyncedAt_;
     std::optional<Completer<bool>> running_;
+    // A pass more was asked for while one ran: by a change (again_), which
+    // waits for the next sync when this one failed, or by sync() itself
+    // (asked_), which always gets a pass that starts after it was called.
     bool again_ = false;
+    bool asked_ = false;
     bool signOutCalled_ = false;
     bool closed_ = false;
     bool examOnScreen_ = false;

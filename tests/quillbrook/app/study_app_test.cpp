@@ -446,6 +446,35 @@ TEST_F(StudyAppTest, RequestsDuringAPassGiveOneMorePass) {
     EXPECT_EQ(app.syncStatus(), SyncStatus::idle);
 }
 
+TEST_F(StudyAppTest, ASyncAskedWhileAFailingPassRunsStillSends) {
+    StudyApp& app = signedIn();
+    const auto syncsSent = [&] {
+        const QList<FakeService::Logged> log = service.requests();
+        return std::count_if(log.begin(), log.end(),
+                             [](const FakeService::Logged& r) { return r.path == FakeService::apiPath("/sync"); });
+    };
+    const auto before = syncsSent();
+    // The first pass is refused, then waits in its school step until the
+    // test lets it go; a sync asked meanwhile must still reach the service.
+    service.routeOnce("POST", "/sync", FakeService::Reply::json({{"error", "busy"}}, 503));
+    std::function<void()> release;
+    FakeService::Reply schoolReply =
+        FakeService::Reply::json({{"accepted", Json::array()}, {"refused", Json::array()}, {"tests", Json::array()}});
+    schoolReply.held = [&](std::function<void()> send) { release = std::move(send); };
+    service.routeOnce("POST", "/school/sync", schoolReply);
+
+    auto first = app.sync();
+    ASSERT_TRUE(test::waitUntil([&] { return bool(release); }));
+    ASSERT_EQ(app.syncStatus(), SyncStatus::error);
+    auto asked = app.sync();
+    release();
+    runTask(std::move(first));
+    runTask(std::move(asked));
+    EXPECT_EQ(syncsSent() - before, 2);
+    EXPECT_EQ(app.syncStatus(), SyncStatus::idle);
+    EXPECT_FALSE(app.syncProblem());
+}
+
 TEST_F(StudyAppTest, AClosedPortIsOfflineWithoutAMessage) {
     QTcpServer probe;
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
