@@ -191,7 +191,13 @@ QWidget* GraphTool::leftColumn() {
                                   {14, new StyledLabel(QStringLiteral("Try one"), Qb::small().withWeight(600))},
                                   {6, chipWrap(chips)},
                                   {14, pointsPanel}});
-    return fixedScrollColumn(column, kColumnWidth);
+    // The column keeps its own height; the space under it stays empty.
+    auto* top = new QWidget;
+    auto* topBox = new QVBoxLayout(top);
+    topBox->setContentsMargins(0, 0, 0, 0);
+    topBox->addWidget(column);
+    topBox->addStretch(1);
+    return fixedScrollColumn(top, kColumnWidth);
 }
 
 QWidget* GraphTool::plottingPanel() {

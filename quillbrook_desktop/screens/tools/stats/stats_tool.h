@@ -7,9 +7,12 @@
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/stats/stats_model.h"
 #include "quillbrook_desktop/screens/tools/stats/stats_texts.h"
+#include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/panels.h"
 
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include <array>
@@ -18,13 +21,10 @@
 #include <vector>
 
 class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 class QVBoxLayout;
 
 namespace qb {
 class ResultTile;
-class StyledLabel;
 class ToolScreen;
 class WorkingLine;
 } // namespace qb
