@@ -79,6 +79,10 @@
 #include "quillbrook_desktop/screens/tools/vernier/vernier_paint.h"
 #include "quillbrook_desktop/screens/tools/vernier/vernier_tool.h"
 #include "quillbrook_desktop/screens/tools/series/series_tool.h"
+#include "quillbrook_desktop/screens/tools/graph/graph_paint.h"
+#include "quillbrook_desktop/screens/tools/graph/graph_tool.h"
+#include "quillbrook_desktop/screens/tools/stats/stats_paint.h"
+#include "quillbrook_desktop/screens/tools/stats/stats_tool.h"
 #include "quillbrook_desktop/screens/tools/waves/waves_paint.h"
 #include "quillbrook_desktop/screens/tools/waves/waves_tool.h"
 
@@ -132,6 +136,8 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("mensuration"), [] { return new mensuration::MensurationTool; }, &mensuration::drawMensurationTile},
         {QStringLiteral("quadratic"), [] { return new quadratic::QuadraticTool; }, &quadratic::drawQuadraticTile},
         {QStringLiteral("series"), [] { return new series::SeriesTool; }, &series::drawSeriesTile},
+        {QStringLiteral("graph"), [] { return new graph::GraphTool; }, &graph::drawGraphTile},
+        {QStringLiteral("stats"), [] { return new stats::StatsTool; }, &stats::drawStatsTile},
     };
     return views;
 }

@@ -120,23 +120,27 @@ bool GraphState::add(const QString& text) {
     curve.colour = colour;
     parse(curve);
     curves_.push_back(std::move(curve));
+    changed();
     return true;
 }
 
 void GraphState::remove(int index) {
     if (index < 0 || index >= int(curves_.size())) return;
     curves_.erase(curves_.begin() + index);
+    changed();
 }
 
 void GraphState::setText(int index, const QString& text) {
     if (index < 0 || index >= int(curves_.size())) return;
     curves_[std::size_t(index)].text = text;
     parse(curves_[std::size_t(index)]);
+    changed();
 }
 
 void GraphState::setShown(int index, bool shown) {
     if (index < 0 || index >= int(curves_.size())) return;
     curves_[std::size_t(index)].shown = shown;
+    changed();
 }
 
 void GraphState::setDegrees(bool degrees) {
@@ -146,6 +150,7 @@ void GraphState::setDegrees(bool degrees) {
 
 void GraphState::reparseAll() {
     for (Curve& c : curves_) parse(c);
+    changed();
 }
 
 void GraphState::preset(const Preset& p) {
@@ -155,6 +160,7 @@ void GraphState::preset(const Preset& p) {
     reparseAll();
     if (p.view) {
         view_ = *p.view;
+        changed();
     } else {
         backToStart();
     }
@@ -163,6 +169,7 @@ void GraphState::preset(const Preset& p) {
 void GraphState::backToStart() {
     view_ = startView();
     if (size_.width() > 0 && size_.height() > 0) view_.squareUp(size_);
+    changed();
 }
 
 void GraphState::layout(QSizeF size) {
@@ -171,6 +178,7 @@ void GraphState::layout(QSizeF size) {
     if (!squared_ && size.width() > 0 && size.height() > 0) {
         view_.squareUp(size);
         squared_ = true;
+        changed();
     }
 }
 
@@ -182,6 +190,7 @@ bool GraphState::tryView(const PlotView& next) {
     for (double span : {w, h})
         if (!(span >= 1e-6 && span <= 1e7)) return false;
     view_ = next;
+    changed();
     return true;
 }
 
@@ -216,6 +225,7 @@ void GraphState::setPlace(int n, const QString& text) {
     curve.text = text;
     curve.shown = true;
     parse(curve);
+    changed();
 }
 
 QStringList GraphState::curveReadings() const {
@@ -230,7 +240,7 @@ QStringList GraphState::curveReadings() const {
 }
 
 QString GraphState::pointsReading() const {
-    const std::vector<GraphPoint> all = points();
+    const std::vector<GraphPoint>& all = points();
     if (all.empty()) return QStringLiteral("none in view");
     QStringList texts;
     for (std::size_t k = 0; k < all.size() && k < std::size_t(kMaxListed); ++k) texts << all[k].text;
@@ -242,7 +252,15 @@ QString GraphState::viewReading() const {
         .arg(fmt(view_.xMin, 2), fmt(view_.xMax, 2), fmt(view_.yMin, 2), fmt(view_.yMax, 2));
 }
 
-std::vector<GraphPoint> GraphState::points() const {
+const std::vector<GraphPoint>& GraphState::points() const {
+    if (!points_) {
+        points_ = workPoints();
+        ++pointRuns_;
+    }
+    return *points_;
+}
+
+std::vector<GraphPoint> GraphState::workPoints() const {
     std::vector<GraphPoint> out;
     const std::vector<const Curve*> visible = visibleCurves();
     const auto zeros = [&](const std::function<double(double)>& f) {

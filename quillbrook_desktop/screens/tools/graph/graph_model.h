@@ -111,8 +111,11 @@ public:
     void setPlace(int n, const QString& text);
 
     // Crossings (six per visible curve) and meetings (four per pair), in
-    // order; the screen lists the first twelve.
-    std::vector<GraphPoint> points() const;
+    // order; the screen lists the first twelve. Worked out again only after
+    // the view, a curve or the angle unit has changed.
+    const std::vector<GraphPoint>& points() const;
+    // How often the points were worked out (tests).
+    int pointRuns() const { return pointRuns_; }
 
     // The lab readings: one per curve ("y = …", its error, "(hidden)"),
     // the listed points joined by "; " and the view at two places.
@@ -123,12 +126,16 @@ public:
 private:
     void parse(Curve& curve);
     bool tryView(const PlotView& next);
+    std::vector<GraphPoint> workPoints() const;
+    void changed() { points_.reset(); }
 
     std::vector<Curve> curves_;
     bool degrees_ = false;
     PlotView view_;
     QSizeF size_{800, 560};
     bool squared_ = false;
+    mutable std::optional<std::vector<GraphPoint>> points_;
+    mutable int pointRuns_ = 0;
 };
 
 } // namespace qb::graph

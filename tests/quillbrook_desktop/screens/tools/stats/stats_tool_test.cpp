@@ -1,0 +1,207 @@
+#include "quillbrook_desktop/screens/tools/stats/stats_tool.h"
+
+#include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
+#include "quillbrook_desktop/screens/tools/result_views.h"
+#include "quillbrook_desktop/screens/tools/stats/stats_paint.h"
+#include "quillbrook_desktop/theme/styled_label.h"
+#include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace qb::stats {
+namespace {
+
+struct StatsScene : test::FramedToolScene<StatsTool> {
+    StatsScene()
+        : FramedToolScene(QStringLiteral("stats"), QStringLiteral("Statistics"), [] { return new StatsTool; }) {}
+    // The visible tiles as "label: value (note)".
+    QStringList tiles() const {
+        QStringList out;
+        if (!tool().tilesShown()) return out;
+        for (ResultTile* t : tool().tiles()) {
+            QString line = t->label() + QStringLiteral(": ") + t->value();
+            if (t->note()) line += QStringLiteral(" (") + *t->note() + u')';
+            out << line;
+        }
+        return out;
+    }
+    QStringList cardTitles() const {
+        QStringList out;
+        for (ChartCard* c : tool().cards()) out << c->title();
+        return out;
+    }
+    void typeList(const QString& text) {
+        QPlainTextEdit* field = tool().listField();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        // QTest types ASCII only; other characters arrive as one input.
+        bool ascii = true;
+        for (QChar c : text) ascii &= c.unicode() < 128;
+        if (ascii) QTest::keyClicks(field, text);
+        else field->insertPlainText(text);
+        settle();
+    }
+};
+
+TEST(StatsTool, LabStateMatchesTheGoldenFile) {
+    StatsScene s;
+    const QString mismatch = s.harness.goldenMismatch(QStringLiteral(QB_STATS_GOLDEN_DIR "/stats_tool.json"));
+    EXPECT_TRUE(mismatch.isEmpty()) << mismatch.toStdString();
+}
+
+TEST(StatsTool, OpensOnTheListWithEveryMeasureChartsAndWorking) {
+    StatsScene s;
+    EXPECT_EQ(s.tool().screen()->mode(), QStringLiteral("list"));
+    EXPECT_EQ(s.tool().listField()->toPlainText(), QStringLiteral("12, 15, 11, 18, 15, 20, 13, 15, 17, 14"));
+    EXPECT_EQ(s.tiles(), (QStringList{QStringLiteral("Mean: 15 (Σfx ÷ Σf = 150 ÷ 10)"), QStringLiteral("Median: 15"),
+                                      QStringLiteral("Mode: 15"), QStringLiteral("Range: 9"),
+                                      QStringLiteral("Standard deviation: 2.608 (variance 6.8)"),
+                                      QStringLiteral("Quartiles: 13 and 17 (interquartile range 4)")}));
+    EXPECT_EQ(s.cardTitles(), (QStringList{QStringLiteral("Bar chart"), QStringLiteral("Cumulative frequency")}));
+    ASSERT_NE(s.tool().workingTable(), nullptr);
+    const WorkingTexts& w = s.tool().workingTable()->texts();
+    EXPECT_EQ(w.header.first(), QStringLiteral("x"));
+    EXPECT_EQ(w.header.size(), 5);
+    EXPECT_EQ(w.total.last(), QStringLiteral("Σ = 68"));
+    EXPECT_FALSE(s.tool().messageLine()->isVisibleTo(&s.tool()));
+    // Without motion the cards show at once.
+    for (ChartCard* c : s.tool().cards()) EXPECT_EQ(c->opacity(), 1);
+    EXPECT_FALSE(s.tool().fading());
+}
+
+TEST(StatsTool, ModesKeepTheirOwnInputs) {
+    StatsScene s;
+    s.typeList(QStringLiteral("4 8"));
+    ASSERT_TRUE(s.set("mode", "grouped"));
+    EXPECT_TRUE(s.tiles().contains(QStringLiteral("Modal class: 30–39 (estimated mode 34.12)")));
+    EXPECT_EQ(s.cardTitles(),
+              (QStringList{QStringLiteral("Histogram"), QStringLiteral("Cumulative frequency curve (ogive)")}));
+    const WorkingTexts& w = s.tool().workingTable()->texts();
+    EXPECT_EQ(w.header.first(), QStringLiteral("Class"));
+    EXPECT_TRUE(w.medianLine.endsWith(QStringLiteral("34.17")));
+    EXPECT_EQ(s.tool().rowFields(0).size(), 3);
+    EXPECT_EQ(s.tool().addButton()->text(), QStringLiteral("Add a class"));
+    ASSERT_TRUE(s.set("mode", "Frequency table"));
+    EXPECT_EQ(s.text("n"), QStringLiteral("30"));
+    EXPECT_EQ(s.tool().addButton()->text(), QStringLiteral("Add a row"));
+    ASSERT_TRUE(s.set("mode", "list"));
+    EXPECT_EQ(s.tool().listField()->toPlainText(), QStringLiteral("4 8"));
+    EXPECT_TRUE(s.tiles().contains(QStringLiteral("Mode: none")));
+    EXPECT_FALSE(s.set("mode", "pie"));
+}
+
+TEST(StatsTool, MessagesHideTheResultsAndShowThePlaceholder) {
+    StatsScene s;
+    s.typeList(QString());
+    EXPECT_EQ(s.tool().messageLine()->text(), QStringLiteral("Type some numbers"));
+    EXPECT_TRUE(s.tool().messageLine()->isVisibleTo(&s.tool()));
+    EXPECT_TRUE(s.tiles().isEmpty());
+    EXPECT_TRUE(s.tool().cards().isEmpty());
+    ASSERT_NE(s.tool().placeholder(), nullptr);
+    EXPECT_TRUE(s.tool().placeholder()->isVisibleTo(&s.tool()));
+    const auto readings = s.harness.tool()->labReadings();
+    ASSERT_EQ(readings.size(), 8u);
+    for (const LabReading& r : readings) EXPECT_EQ(r.value, Json("Type some numbers")) << r.id.toStdString();
+    s.typeList(QStringLiteral("1e400, 2"));
+    EXPECT_EQ(s.tool().messageLine()->text(), QStringLiteral("\"1e400\" is not a number"));
+    s.typeList(QStringLiteral("−3"));
+    EXPECT_EQ(s.tool().messageLine()->text(), QStringLiteral("\"−3\" is not a number"));
+    s.typeList(QStringLiteral("-3"));
+    EXPECT_TRUE(s.tiles().contains(QStringLiteral("Median: -3")) || s.tiles().contains(QStringLiteral("Median: −3")));
+}
+
+TEST(StatsTool, RowsAreAddedTypedAndRemoved) {
+    StatsScene s;
+    ASSERT_TRUE(s.set("mode", "table"));
+    ASSERT_EQ(s.tool().removeButtons().size(), 5);
+    while (!s.tool().removeButtons().isEmpty()) {
+        static_cast<QToolButton*>(s.tool().removeButtons().first())->click();
+        s.settle();
+    }
+    EXPECT_EQ(s.tool().messageLine()->text(), QStringLiteral("Add at least one row"));
+    s.tool().addButton()->click();
+    s.settle();
+    EXPECT_EQ(s.tool().messageLine()->text(), QStringLiteral("Add at least one row"));
+    EXPECT_EQ(s.controlValue("table"), Json(":"));
+    const QList<QLineEdit*> fields = s.tool().rowFields(0);
+    ASSERT_EQ(fields.size(), 2);
+    EXPECT_EQ(fields[0]->placeholderText(), QStringLiteral("x"));
+    QTest::keyClicks(fields[0], QStringLiteral("7"));
+    s.settle();
+    EXPECT_EQ(s.tool().messageLine()->text(), QStringLiteral("Each row needs a value and a frequency"));
+    QTest::keyClicks(s.tool().rowFields(0)[1], QStringLiteral("2.5"));
+    s.settle();
+    EXPECT_FALSE(s.tool().messageLine()->isVisibleTo(&s.tool()));
+    EXPECT_EQ(s.text("n"), QStringLiteral("2.5"));
+    EXPECT_EQ(s.text("mean"), QStringLiteral("7 (Σfx ÷ Σf = 17.5 ÷ 2.5)"));
+    // The field typed in is kept across the rebuilds it caused.
+    EXPECT_EQ(s.tool().rowFields(0)[0], fields[0]);
+}
+
+TEST(StatsTool, CardsFadeInOverTheirTimeWithMotion) {
+    StatsScene s;
+    test::MotionPrefs moving(true);
+    s.provideMotion(moving);
+    s.typeList(QString());
+    s.typeList(QStringLiteral("1, 2, 2"));
+    ASSERT_EQ(s.tool().cards().size(), 2);
+    EXPECT_TRUE(s.tool().fading());
+    EXPECT_EQ(s.tool().cards()[0]->opacity(), 0);
+    s.frame(350);
+    const double half = 1 - 0.5 * 0.5 * 0.5;
+    EXPECT_NEAR(s.tool().cards()[0]->opacity(), half, 1e-9);
+    EXPECT_NEAR(s.tool().cards()[1]->opacity(), half, 1e-9);
+    // Typing on keeps the cards; they carry on fading rather than start again.
+    s.typeList(QStringLiteral("1, 2, 2, 3"));
+    EXPECT_NEAR(s.tool().cards()[0]->opacity(), half, 1e-9);
+    s.frame(350);
+    EXPECT_EQ(s.tool().cards()[0]->opacity(), 1);
+    EXPECT_FALSE(s.tool().fading());
+}
+
+TEST(StatsTool, LabLoadsOnlyWhatMatches) {
+    StatsScene s;
+    ASSERT_TRUE(s.set("table", "1:3, 2 : 7, x:4, 3:9"));
+    EXPECT_EQ(s.controlValue("table"), Json("1:3, 2:7, 3:9"));
+    ASSERT_TRUE(s.set("table", "nothing here"));
+    EXPECT_EQ(s.controlValue("table"), Json("1:3, 2:7, 3:9"));
+    ASSERT_TRUE(s.set("classes", "10–19:4"));
+    EXPECT_EQ(s.controlValue("classes"), Json("10-19:4"));
+    // The list changes while the table is read.
+    ASSERT_TRUE(s.set("mode", "table"));
+    EXPECT_EQ(s.tool().removeButtons().size(), 3);
+    ASSERT_TRUE(s.set("numbers", "5"));
+    EXPECT_EQ(s.text("n"), QStringLiteral("19"));
+    ASSERT_TRUE(s.set("mode", "list"));
+    EXPECT_EQ(s.text("n"), QStringLiteral("1"));
+    EXPECT_EQ(s.text("quartiles"), QStringLiteral("5 and 5, interquartile range 0"));
+    EXPECT_EQ(s.tool().listField()->toPlainText(), QStringLiteral("5"));
+    EXPECT_EQ(s.text("error"), QStringLiteral("nothing"));
+}
+
+TEST(StatsTool, DemonstrationsPlayToTheirEnds) {
+    StatsScene s;
+    test::expectDemoReadings(s,
+                             {{{"mean", QStringLiteral("15 (Σfx ÷ Σf = 150 ÷ 10)")},
+                               {"median", QStringLiteral("15")},
+                               {"modal", QStringLiteral("15")},
+                               {"mean", QStringLiteral("19 (Σfx ÷ Σf = 190 ÷ 10)")}},
+                              {{"n", QStringLiteral("30")}, {"mean", QStringLiteral("3.1 (Σfx ÷ Σf = 93 ÷ 30)")},
+                               {"median", QStringLiteral("3")}},
+                              {{"n", QStringLiteral("40")}, {"mean", QStringLiteral("34.25 (Σfx ÷ Σf = 1370 ÷ 40)")},
+                               {"modal", QStringLiteral("30–39, estimated mode 34.12")}}},
+                             test::ReadingMatch::equals);
+    EXPECT_TRUE(s.tiles().contains(QStringLiteral("Modal class: 30–39 (estimated mode 34.12)")));
+}
+
+TEST(StatsTool, CatalogueRowOpensTheToolAndItsTile) { test::expectToolAndTile<StatsTool>(QStringLiteral("stats"), &drawStatsTile); }
+
+} // namespace
+} // namespace qb::stats
