@@ -46,6 +46,8 @@
 #include "quillbrook_desktop/screens/tools/optics/optics_tool.h"
 #include "quillbrook_desktop/screens/tools/periodic/periodic_paint.h"
 #include "quillbrook_desktop/screens/tools/periodic/periodic_tool.h"
+#include "quillbrook_desktop/screens/tools/probability/probability_paint.h"
+#include "quillbrook_desktop/screens/tools/probability/probability_tool.h"
 #include "quillbrook_desktop/screens/tools/projectile/projectile_paint.h"
 #include "quillbrook_desktop/screens/tools/quadratic/quadratic_paint.h"
 #include "quillbrook_desktop/screens/tools/quadratic/quadratic_tool.h"
@@ -132,6 +134,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("mensuration"), [] { return new mensuration::MensurationTool; }, &mensuration::drawMensurationTile},
         {QStringLiteral("quadratic"), [] { return new quadratic::QuadraticTool; }, &quadratic::drawQuadraticTile},
         {QStringLiteral("series"), [] { return new series::SeriesTool; }, &series::drawSeriesTile},
+        {QStringLiteral("probability"), [] { return new probability::ProbabilityTool; }, &probability::drawProbabilityTile},
     };
     return views;
 }
