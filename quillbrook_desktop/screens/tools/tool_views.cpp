@@ -78,6 +78,8 @@
 #include "quillbrook_desktop/screens/tools/units_tool.h"
 #include "quillbrook_desktop/screens/tools/motion/motion_paint.h"
 #include "quillbrook_desktop/screens/tools/motion/motion_tool.h"
+#include "quillbrook_desktop/screens/tools/venn/venn_paint.h"
+#include "quillbrook_desktop/screens/tools/venn/venn_tool.h"
 #include "quillbrook_desktop/screens/tools/vernier/vernier_paint.h"
 #include "quillbrook_desktop/screens/tools/vernier/vernier_tool.h"
 #include "quillbrook_desktop/screens/tools/series/series_tool.h"
@@ -135,6 +137,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("quadratic"), [] { return new quadratic::QuadraticTool; }, &quadratic::drawQuadraticTile},
         {QStringLiteral("series"), [] { return new series::SeriesTool; }, &series::drawSeriesTile},
         {QStringLiteral("probability"), [] { return new probability::ProbabilityTool; }, &probability::drawProbabilityTile},
+        {QStringLiteral("venn"), [] { return new venn::VennTool; }, &venn::drawVennTile},
     };
     return views;
 }

@@ -72,7 +72,7 @@ VennTool::VennTool(std::uint64_t seed, QWidget* parent)
     // The problem first, then the quiz, from the one generator.
     problem_ = VennProblem::random(rng_, std::nullopt);
     which_ = SetExpr::two()[int(rng_.nextInt(std::uint32_t(SetExpr::two().size())))];
-    auto drawing = [this](QPainter& p, const QRectF& r) {
+    auto painter = [this](QPainter& p, const QRectF& r) {
         p.save();
         p.translate(r.topLeft());
         paintVenn(p, r.size(), drawing());
@@ -85,9 +85,9 @@ VennTool::VennTool(std::uint64_t seed, QWidget* parent)
          .colour = rgb(colours::tool),
          .icon = QStringLiteral("join_full"),
          .modes = {{.name = kShade, .label = QStringLiteral("Shading"), .left = [this] { return shadeLeft(); },
-                    .paint = drawing},
+                    .paint = painter},
                    {.name = kProblems, .label = QStringLiteral("Problems"), .left = [this] { return problemsLeft(); },
-                    .paint = drawing}},
+                    .paint = painter}},
          .onModeChanged = [this](const QString&) { changed(); }},
         this);
     fillTool(this, screen_);
