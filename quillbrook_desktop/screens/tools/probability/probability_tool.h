@@ -5,6 +5,7 @@
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/probability/probability_model.h"
 #include "quillbrook_desktop/screens/tools/probability/probability_question.h"
 
@@ -24,8 +25,6 @@ namespace qb {
 class LabMark;
 class SliderRow;
 class StyledLabel;
-class ToolCanvas;
-class ToolScreen;
 } // namespace qb
 
 namespace qb::probability {
@@ -64,7 +63,7 @@ public:
     void setReplace(bool replace);
     void setEvent(int event);
     Bag bag() const;
-    int event() const { return event_; }
+    int chosenEvent() const { return event_; }
 
     const ProbQuestion& question() const { return practice_->questionAs<ProbQuestion>(); }
     PracticeState& practice() const { return *practice_; }

@@ -3,6 +3,7 @@
 #include "quillbrook/core/seeded_random.h"
 #include "quillbrook/ui/view.h"
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
+#include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
 #include "quillbrook_desktop/screens/tools/venn/venn_paint.h"
 #include "quillbrook_desktop/screens/tools/venn/venn_problem.h"
@@ -19,8 +20,6 @@ class QPushButton;
 namespace qb {
 class LabMark;
 class Panel;
-class PracticeField;
-class PracticeOption;
 class StyledLabel;
 class ToolScreen;
 } // namespace qb
