@@ -46,6 +46,8 @@
 #include "quillbrook_desktop/screens/tools/optics/optics_tool.h"
 #include "quillbrook_desktop/screens/tools/periodic/periodic_paint.h"
 #include "quillbrook_desktop/screens/tools/periodic/periodic_tool.h"
+#include "quillbrook_desktop/screens/tools/probability/probability_paint.h"
+#include "quillbrook_desktop/screens/tools/probability/probability_tool.h"
 #include "quillbrook_desktop/screens/tools/projectile/projectile_paint.h"
 #include "quillbrook_desktop/screens/tools/quadratic/quadratic_paint.h"
 #include "quillbrook_desktop/screens/tools/quadratic/quadratic_tool.h"
@@ -76,6 +78,8 @@
 #include "quillbrook_desktop/screens/tools/units_tool.h"
 #include "quillbrook_desktop/screens/tools/motion/motion_paint.h"
 #include "quillbrook_desktop/screens/tools/motion/motion_tool.h"
+#include "quillbrook_desktop/screens/tools/venn/venn_paint.h"
+#include "quillbrook_desktop/screens/tools/venn/venn_tool.h"
 #include "quillbrook_desktop/screens/tools/vernier/vernier_paint.h"
 #include "quillbrook_desktop/screens/tools/vernier/vernier_tool.h"
 #include "quillbrook_desktop/screens/tools/series/series_tool.h"
@@ -138,6 +142,8 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("series"), [] { return new series::SeriesTool; }, &series::drawSeriesTile},
         {QStringLiteral("graph"), [] { return new graph::GraphTool; }, &graph::drawGraphTile},
         {QStringLiteral("stats"), [] { return new stats::StatsTool; }, &stats::drawStatsTile},
+        {QStringLiteral("probability"), [] { return new probability::ProbabilityTool; }, &probability::drawProbabilityTile},
+        {QStringLiteral("venn"), [] { return new venn::VennTool; }, &venn::drawVennTile},
     };
     return views;
 }

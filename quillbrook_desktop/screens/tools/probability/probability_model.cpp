@@ -1,5 +1,7 @@
 #include "quillbrook_desktop/screens/tools/probability/probability_model.h"
 
+#include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -148,12 +150,12 @@ Frac eventChance(int event, const Bag& bag) {
 
 QString relativeFrequencyText(std::int64_t count, std::int64_t trials) {
     if (trials <= 0) return QStringLiteral("—");
-    return QString::number(double(count) / double(trials), 'f', 3);
+    return placesText(double(count) / double(trials), 3);
 }
 
 QString probabilityText(const Frac& chance) {
     return chance.toString() + QStringLiteral(" = ") +
-           QString::number(double(chance.numerator()) / double(chance.denominator()), 'f', 3);
+           placesText(double(chance.numerator()) / double(chance.denominator()), 3);
 }
 
 TrialRun::TrialRun(Experiment e) : experiment_(e), counts_(outcomes(e).size(), 0) {}
