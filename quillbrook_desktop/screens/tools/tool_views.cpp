@@ -1,5 +1,7 @@
 #include "quillbrook_desktop/screens/tools/tool_views.h"
 
+#include "quillbrook_desktop/screens/tools/accounting/accounting_paint.h"
+#include "quillbrook_desktop/screens/tools/accounting/accounting_tool.h"
 #include "quillbrook_desktop/screens/tools/apparatus/apparatus_paint.h"
 #include "quillbrook_desktop/screens/tools/apparatus/apparatus_tool.h"
 #include "quillbrook_desktop/screens/tools/atom/atom_paint.h"
@@ -132,6 +134,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("mensuration"), [] { return new mensuration::MensurationTool; }, &mensuration::drawMensurationTile},
         {QStringLiteral("quadratic"), [] { return new quadratic::QuadraticTool; }, &quadratic::drawQuadraticTile},
         {QStringLiteral("series"), [] { return new series::SeriesTool; }, &series::drawSeriesTile},
+        {QStringLiteral("accounting"), [] { return new accounting::AccountingTool; }, &accounting::drawAccountingTile},
     };
     return views;
 }
