@@ -1,5 +1,7 @@
 #include "quillbrook_desktop/screens/tools/tool_views.h"
 
+#include "quillbrook_desktop/screens/tools/accounting/accounting_paint.h"
+#include "quillbrook_desktop/screens/tools/accounting/accounting_tool.h"
 #include "quillbrook_desktop/screens/tools/apparatus/apparatus_paint.h"
 #include "quillbrook_desktop/screens/tools/apparatus/apparatus_tool.h"
 #include "quillbrook_desktop/screens/tools/atom/atom_paint.h"
@@ -144,6 +146,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("stats"), [] { return new stats::StatsTool; }, &stats::drawStatsTile},
         {QStringLiteral("probability"), [] { return new probability::ProbabilityTool; }, &probability::drawProbabilityTile},
         {QStringLiteral("venn"), [] { return new venn::VennTool; }, &venn::drawVennTile},
+        {QStringLiteral("accounting"), [] { return new accounting::AccountingTool; }, &accounting::drawAccountingTile},
     };
     return views;
 }

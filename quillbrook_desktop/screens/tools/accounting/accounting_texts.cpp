@@ -1,5 +1,7 @@
 #include "quillbrook_desktop/screens/tools/accounting/accounting_texts.h"
 
+#include <algorithm>
+
 namespace qb::accounting {
 
 QString ledgerReading(const Books& books, int posted) {
@@ -30,6 +32,26 @@ QString trialBalanceReading(const Books& books, int posted, bool checked) {
     const TrialBalance tb = books.trialBalance();
     return "both columns total " + nairaAmount(tb.drTotal) + " (credits " + nairaAmount(tb.crTotal) + "); " +
            (checked ? QStringLiteral("checked") : QStringLiteral("not checked yet"));
+}
+
+TAccount tAccount(const Books& books, const QString& account, int posted) {
+    TAccount t;
+    t.heading = account + QStringLiteral(" account");
+    qint64 debits = 0, credits = 0;
+    for (const Posting& p : books.ledger(account, posted)) {
+        (p.debit ? t.debit : t.credit).append({QString::number(p.day), p.other, _n(p.amount)});
+        (p.debit ? debits : credits) += p.amount;
+    }
+    if (posted < books.txns.size()) return t;
+    t.balanced = true;
+    const qint64 b = debits - credits;
+    const qint64 size = b < 0 ? -b : b;
+    t.debitBalance = b > 0;
+    if (b != 0) (b > 0 ? t.credit : t.debit).append({QStringLiteral("31"), QStringLiteral("Balance c/d"), _n(size), true});
+    t.total = std::max(debits, credits);
+    if (b != 0)
+        t.broughtDown = QStringLiteral("1 Feb  Balance b/d  ") + _n(size) + (b > 0 ? QStringLiteral(" Dr") : QStringLiteral(" Cr"));
+    return t;
 }
 
 QString assetText(const Depreciation& dep) {

@@ -22,6 +22,31 @@ QString rightEntryReading(const Books& books, int posted);
 // The trial balance's totals once every transaction is posted.
 QString trialBalanceReading(const Books& books, int posted, bool checked);
 
+// One line of a T account as the ledger shows it: the day, the account on
+// the other side and the amount; `carried` marks the "Balance c/d" line.
+struct TRow {
+    QString day;
+    QString other;
+    QString amount;
+    bool carried = false;
+    friend bool operator==(const TRow&, const TRow&) = default;
+};
+
+// A T account over the first `posted` transactions. Once every transaction
+// is posted it is balanced: the c/d line on the side opposite the balance,
+// the equal side totals (when above 0) and the b/d line ("1 Feb  Balance b/d
+//  12,500 Dr") when the balance is not 0.
+struct TAccount {
+    QString heading;  // "Cash account"
+    QList<TRow> debit;
+    QList<TRow> credit;
+    bool balanced = false;
+    qint64 total = 0;     // shown under both sides when balanced and above 0
+    QString broughtDown;  // empty for a balance of 0
+    bool debitBalance = false;
+};
+TAccount tAccount(const Books& books, const QString& account, int posted);
+
 // The machine as the exercise panel tells it, and as the lab reads it.
 QString assetText(const Depreciation& dep);
 QString assetReading(const Depreciation& dep);

@@ -169,6 +169,20 @@ TEST(Catalogue, TheAlgebraToolsRowsStandWordForWord) {
     }
 }
 
+TEST(Catalogue, EveryRegisteredViewIsOneRowOfTheCatalogue) {
+    // A registration under an id the catalogue does not have, or twice under
+    // one id, would leave a built tool opening the coming panel or the wrong
+    // view.
+    QSet<QString> seen;
+    for (const ToolView& view : toolViews()) {
+        EXPECT_NE(findTool(view.id), nullptr) << view.id.toStdString();
+        EXPECT_FALSE(seen.contains(view.id)) << view.id.toStdString() << " registered twice";
+        seen.insert(view.id);
+        EXPECT_TRUE(view.make) << view.id.toStdString();
+        EXPECT_NE(view.draw, nullptr) << view.id.toStdString();
+    }
+}
+
 TEST(Catalogue, EachRouteIsANewHostWithItsOwnController) {
     // The last row whose tool is not built yet.
     const ToolInfo* coming = nullptr;

@@ -36,6 +36,38 @@ TEST(AccountingTexts, TheDoubleEntryReadingsTurnOverWhenAllArePosted) {
     EXPECT_TRUE(trialBalanceReading(books, 15, false).endsWith("not checked yet"));
 }
 
+TEST(AccountingTexts, TAccountsBalanceOnlyOnceEverythingIsPosted) {
+    const Books books = textsMonth();
+    const qint64 C = books.txns[0].amount;
+    const TAccount opened = tAccount(books, "Cash", 1);
+    EXPECT_EQ(opened.heading, "Cash account");
+    EXPECT_EQ(opened.debit, (QList<TRow>{{"1", "Capital", _n(C)}}));
+    EXPECT_TRUE(opened.credit.isEmpty());
+    EXPECT_FALSE(opened.balanced);
+    EXPECT_TRUE(opened.broughtDown.isEmpty());
+
+    // A debit balance is carried down on the credit side and brought down Dr.
+    const qint64 cash = books.balance("Cash");
+    const TAccount cashEnd = tAccount(books, "Cash", Books::kTxnCount);
+    EXPECT_TRUE(cashEnd.balanced);
+    EXPECT_EQ(cashEnd.credit.last(), (TRow{"31", "Balance c/d", _n(cash), true}));
+    EXPECT_EQ(cashEnd.broughtDown, "1 Feb  Balance b/d  " + _n(cash) + " Dr");
+    qint64 debits = 0;
+    for (const Posting& p : books.ledger("Cash", Books::kTxnCount))
+        if (p.debit) debits += p.amount;
+    EXPECT_EQ(cashEnd.total, debits);
+    // A credit balance the other way round.
+    const TAccount capital = tAccount(books, "Capital", Books::kTxnCount);
+    EXPECT_EQ(capital.debit.last(), (TRow{"31", "Balance c/d", _n(C), true}));
+    EXPECT_EQ(capital.broughtDown, "1 Feb  Balance b/d  " + _n(C) + " Cr");
+    // The supplier, paid in full: equal totals and no balance lines.
+    const QString supplier = books.txns[2].credit.name;
+    const TAccount paid = tAccount(books, supplier, Books::kTxnCount);
+    EXPECT_EQ(paid.total, books.txns[2].amount);
+    EXPECT_TRUE(paid.broughtDown.isEmpty());
+    for (const TRow& r : paid.debit + paid.credit) EXPECT_FALSE(r.carried);
+}
+
 TEST(AccountingTexts, TheMachineAndItsScheduleRead) {
     const Depreciation reducing{950000, false, 0, 0, 25, 3};
     EXPECT_EQ(assetReading(reducing), "cost ₦950,000, 25% a year, reducing balance");
