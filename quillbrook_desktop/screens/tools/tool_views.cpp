@@ -38,6 +38,8 @@
 #include "quillbrook_desktop/screens/tools/heat/heat_paint.h"
 #include "quillbrook_desktop/screens/tools/heat/heat_tool.h"
 #include "quillbrook_desktop/screens/tools/machines/machines_tool.h"
+#include "quillbrook_desktop/screens/tools/globe/globe_paint.h"
+#include "quillbrook_desktop/screens/tools/globe/globe_tool.h"
 #include "quillbrook_desktop/screens/tools/map/map_tool.h"
 #include "quillbrook_desktop/screens/tools/mensuration/mensuration_paint.h"
 #include "quillbrook_desktop/screens/tools/mensuration/mensuration_tool.h"
@@ -147,6 +149,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("probability"), [] { return new probability::ProbabilityTool; }, &probability::drawProbabilityTile},
         {QStringLiteral("venn"), [] { return new venn::VennTool; }, &venn::drawVennTile},
         {QStringLiteral("accounting"), [] { return new accounting::AccountingTool; }, &accounting::drawAccountingTile},
+        {QStringLiteral("globe"), [] { return new globe::GlobeTool; }, &globe::drawGlobeTile},
     };
     return views;
 }
