@@ -81,6 +81,8 @@
 #include "quillbrook_desktop/screens/tools/series/series_tool.h"
 #include "quillbrook_desktop/screens/tools/commerce/commerce_paint.h"
 #include "quillbrook_desktop/screens/tools/commerce/commerce_tool.h"
+#include "quillbrook_desktop/screens/tools/market/market_paint.h"
+#include "quillbrook_desktop/screens/tools/market/market_tool.h"
 #include "quillbrook_desktop/screens/tools/waves/waves_paint.h"
 #include "quillbrook_desktop/screens/tools/waves/waves_tool.h"
 
@@ -135,6 +137,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("quadratic"), [] { return new quadratic::QuadraticTool; }, &quadratic::drawQuadraticTile},
         {QStringLiteral("series"), [] { return new series::SeriesTool; }, &series::drawSeriesTile},
         {QStringLiteral("commerce"), [] { return new commerce::CommerceTool; }, &commerce::drawCommerceTile},
+        {QStringLiteral("market"), [] { return new market::MarketTool; }, &market::drawMarketTile},
     };
     return views;
 }
