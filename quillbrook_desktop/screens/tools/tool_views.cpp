@@ -89,6 +89,10 @@
 #include "quillbrook_desktop/screens/tools/graph/graph_tool.h"
 #include "quillbrook_desktop/screens/tools/stats/stats_paint.h"
 #include "quillbrook_desktop/screens/tools/stats/stats_tool.h"
+#include "quillbrook_desktop/screens/tools/commerce/commerce_paint.h"
+#include "quillbrook_desktop/screens/tools/commerce/commerce_tool.h"
+#include "quillbrook_desktop/screens/tools/market/market_paint.h"
+#include "quillbrook_desktop/screens/tools/market/market_tool.h"
 #include "quillbrook_desktop/screens/tools/waves/waves_paint.h"
 #include "quillbrook_desktop/screens/tools/waves/waves_tool.h"
 
@@ -147,6 +151,8 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("probability"), [] { return new probability::ProbabilityTool; }, &probability::drawProbabilityTile},
         {QStringLiteral("venn"), [] { return new venn::VennTool; }, &venn::drawVennTile},
         {QStringLiteral("accounting"), [] { return new accounting::AccountingTool; }, &accounting::drawAccountingTile},
+        {QStringLiteral("commerce"), [] { return new commerce::CommerceTool; }, &commerce::drawCommerceTile},
+        {QStringLiteral("market"), [] { return new market::MarketTool; }, &market::drawMarketTile},
     };
     return views;
 }

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <optional>
 
-class QComboBox;
+#include <QComboBox>
 class QPushButton;
 class QVBoxLayout;
 
