@@ -182,6 +182,22 @@ TEST(ProbabilityTool, ClosingTheToolStopsItsRun) {
     EXPECT_EQ(s.tickers.fire(ProbabilityTool::kTickMs), 0);
 }
 
+TEST(ProbabilityTool, WithoutMotionARunIsOverAtOnce) {
+    ProbabilityScene s;
+    s.press("run_1000");
+    s.tick();
+    // Motion turned off mid-run ends the run there and then.
+    test::MotionPrefs still(false);
+    PrefsScope::provide(&s.harness.window(), still.get());
+    s.tool().markNeedsRebuild();
+    s.settle();
+    EXPECT_EQ(s.text("trials"), "1000");
+    EXPECT_FALSE(s.tool().running());
+    s.press("run_100");
+    EXPECT_EQ(s.text("trials"), "1100");
+    EXPECT_FALSE(s.tickers.active(ProbabilityTool::kTickMs));
+}
+
 TEST(ProbabilityTool, TreeWithAndWithoutReplacement) {
     ProbabilityScene s;
     s.set("mode", "tree");
