@@ -301,8 +301,9 @@ QWidget* ProbabilityTool::practiseRight() {
     PracticeTexts texts;
     texts.waiting = QStringLiteral("The working appears here once you have the answer, or ask to be shown.");
     auto* working = new PracticeWorking(*practice_, texts);
-    working->setAutoFillBackground(false);
     area->setWidget(working);
+    // The panel's white shows through (setWidget turns the content's own fill on).
+    working->setAutoFillBackground(false);
     // The question's tree, with its event's branches marked, under the working.
     practiceTree_ = new ToolCanvas([this](QPainter& p, const QRectF& r) {
         const ProbQuestion& q = question();
