@@ -86,6 +86,9 @@ TEST(ProbabilityTool, OpensOnACoinWithNoTrials) {
     EXPECT_TRUE(s.shows(QStringLiteral("1/2 = 0.500")));
     EXPECT_FALSE(s.button(QStringLiteral("Clear"))->isEnabled());
     EXPECT_FALSE(s.tool().running());
+    // Clearing with no trials is no error: the counts are zero already.
+    EXPECT_TRUE(s.press("clear"));
+    EXPECT_EQ(s.text("trials"), "0");
 }
 
 TEST(ProbabilityTool, RunsPlayOutATickAtATimeThenStop) {
