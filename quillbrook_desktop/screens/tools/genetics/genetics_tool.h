@@ -7,6 +7,8 @@
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
 
+// Whole: moc's code reads the QPointer<QComboBox>, which needs the class.
+#include <QComboBox>
 #include <QPointer>
 
 #include <cstdint>
