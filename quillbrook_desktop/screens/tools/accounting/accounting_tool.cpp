@@ -37,6 +37,8 @@ constexpr QRgb kInk = 0xFF0E1233;
 const QString kEntries = QStringLiteral("entries");
 const QString kDepreciation = QStringLiteral("depreciation");
 const QString kBank = QStringLiteral("bank");
+// The trial balance's boxes are dense: less padding than the theme's fields.
+const QString kDense = QStringLiteral("QLineEdit { padding: 2px 8px; }");
 const QString kMarked = QStringLiteral("QLineEdit { border: 2px solid #C01048; }");
 
 QColor argb(QRgb c) { return QColor::fromRgba(c); }
@@ -78,10 +80,12 @@ QWidget* workingBox(QWidget* content) {
     return new Panel(content, QMargins(14, 12, 14, 12), argb(0xFFEEF4FF), argb(0xFFD0E0FF), 12);
 }
 
+// The field's error outline, kept with the box's own look.
 void setMarked(QLineEdit* box, bool marked) {
     if (!box || box->property("marked").toBool() == marked) return;
     box->setProperty("marked", marked);
-    box->setStyleSheet(marked ? kMarked : QString());
+    const QString base = box->property("dense").toBool() ? kDense : QString();
+    box->setStyleSheet(marked ? base + kMarked : base);
 }
 
 QString boxText(const QPointer<QLineEdit>& box) { return box ? box->text() : QString(); }
@@ -110,8 +114,10 @@ QWidget* fieldRow(QWidget* field, QWidget* action) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
+    field->setMaximumWidth(320);
     layout->addWidget(field, 1);
     layout->addWidget(action);
+    layout->addStretch(0);
     return row;
 }
 
@@ -244,6 +250,8 @@ QLineEdit* AccountingTool::tbBox(const QString& account, bool debit) {
         setPixelSizeF(font, 13);
         box->setFont(font);
         box->setFixedHeight(32);
+        box->setProperty("dense", true);
+        box->setStyleSheet(kDense);
         box->setAccessibleName(account + (debit ? QStringLiteral(" DR") : QStringLiteral(" CR")));
         connect(box, &QLineEdit::textEdited, this, [this] { typedInTrialBalance(); });
     }
