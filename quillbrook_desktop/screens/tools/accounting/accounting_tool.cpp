@@ -7,6 +7,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/column_text.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/row_parts.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_column.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
@@ -50,23 +51,6 @@ QString modeName(AccountingTool::Mode m) {
     case AccountingTool::Mode::bank: return kBank;
     }
     return kEntries;
-}
-
-QVBoxLayout* bareColumn(QWidget* box, int spacing = 0) {
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    return column;
-}
-
-void clearBox(QVBoxLayout* box) {
-    while (QLayoutItem* item = box->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
 }
 
 Panel* hintPanel(StyledLabel* text) {
@@ -519,11 +503,11 @@ QWidget* AccountingTool::entriesRight() {
     parkBoxes();
     ledgerShown_.clear();
     auto* content = new QWidget;
-    auto* column = bareColumn(content);
+    auto* column = tool_column::bareColumn(content);
     column->addWidget(new StyledLabel(QStringLiteral("THE LEDGER"), Qb::label()));
     column->addSpacing(10);
     auto* holder = new QWidget;
-    ledgerBox_ = bareColumn(holder);
+    ledgerBox_ = tool_column::bareColumn(holder);
     column->addWidget(holder);
     column->addStretch(1);
     fillLedger();
@@ -532,7 +516,7 @@ QWidget* AccountingTool::entriesRight() {
 
 QWidget* AccountingTool::trialBalanceView() {
     auto* content = new QWidget;
-    auto* column = bareColumn(content);
+    auto* column = tool_column::bareColumn(content);
     column->addWidget(new StyledLabel(QStringLiteral("Trial balance as at 31 January"), Qb::title()));
     column->addSpacing(10);
     auto* table = new QWidget;
@@ -574,14 +558,7 @@ QWidget* AccountingTool::trialBalanceView() {
     connect(check, &QPushButton::clicked, this, [this] { checkTrialBalance(); });
     showTbButton_ = kindButton(QStringLiteral("Show me"), ButtonKind::text);
     connect(showTbButton_, &QPushButton::clicked, this, [this] { showTrialBalance(); });
-    auto* buttons = new QWidget;
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addWidget(check);
-    row->addWidget(showTbButton_);
-    row->addStretch(1);
-    column->addWidget(buttons);
+    column->addWidget(wrapRow({check, showTbButton_}, 8));
     column->addSpacing(8);
     tbLine_ = wrappedText({}, Qb::text().withWeight(700));
     column->addWidget(tbLine_);
@@ -633,7 +610,7 @@ void AccountingTool::fillLedger() {
     if (key != ledgerShown_) {
         ledgerShown_ = key;
         parkBoxes();
-        clearBox(ledgerBox_);
+        tool_column::clearColumn(ledgerBox_);
         ledger_ = nullptr;
         trialBalance_ = nullptr;
         if (posted_ == 0) {
@@ -688,7 +665,7 @@ QList<QWidget*> AccountingTool::depreciationLeft() {
 QWidget* AccountingTool::depreciationRight() {
     parkBoxes();
     auto* content = new QWidget;
-    auto* column = bareColumn(content);
+    auto* column = tool_column::bareColumn(content);
     column->addWidget(new StyledLabel(QStringLiteral("DEPRECIATION SCHEDULE"), Qb::label()));
     column->addSpacing(10);
     auto* table = new QWidget;
@@ -722,20 +699,13 @@ QWidget* AccountingTool::depreciationRight() {
     connect(check, &QPushButton::clicked, this, [this] { checkDep(); });
     showDepButton_ = kindButton(QStringLiteral("Show me"), ButtonKind::text);
     connect(showDepButton_, &QPushButton::clicked, this, [this] { showDep(); });
-    auto* buttons = new QWidget;
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addWidget(check);
-    row->addWidget(showDepButton_);
-    row->addStretch(1);
-    column->addWidget(buttons);
+    column->addWidget(wrapRow({check, showDepButton_}, 8));
     column->addSpacing(8);
     depLine_ = wrappedText({}, Qb::text(argb(kGreen)).withWeight(700));
     column->addWidget(depLine_);
     column->addSpacing(8);
     auto* lines = new QWidget;
-    auto* linesColumn = bareColumn(lines, 6);
+    auto* linesColumn = tool_column::bareColumn(lines, 6);
     for (auto& line : depLines_) {
         line = new WorkingLine({}, {});
         linesColumn->addWidget(line);
@@ -783,7 +753,7 @@ void AccountingTool::fillDepreciation() {
 QList<QWidget*> AccountingTool::bankLeft() {
     bankText_ = wrappedText({}, Qb::text());
     auto* body = new QWidget;
-    auto* column = bareColumn(body);
+    auto* column = tool_column::bareColumn(body);
     column->addWidget(bankText_);
     for (auto& bullet : bullets_) {
         bullet = wrappedText({}, Qb::text());
@@ -803,7 +773,7 @@ QList<QWidget*> AccountingTool::bankLeft() {
 QWidget* AccountingTool::bankRight() {
     parkBoxes();
     auto* content = new QWidget;
-    auto* column = bareColumn(content);
+    auto* column = tool_column::bareColumn(content);
     column->addWidget(new StyledLabel(QStringLiteral("BANK RECONCILIATION"), Qb::label()));
     const auto question = [&](const QString& text, QLineEdit* box, void (AccountingTool::*check)(), QPointer<StyledLabel>& line) {
         column->addSpacing(14);
@@ -826,7 +796,7 @@ QWidget* AccountingTool::bankRight() {
     column->addWidget(leftAligned(showRecButton_));
     column->addSpacing(12);
     auto* lines = new QWidget;
-    auto* linesColumn = bareColumn(lines, 6);
+    auto* linesColumn = tool_column::bareColumn(lines, 6);
     for (int i = 0; i < 9; ++i) {
         if (i == 0 || i == 5) {
             if (i == 5) linesColumn->addSpacing(6);
