@@ -432,6 +432,14 @@ TEST(AccountingTool, DemonstrationsReplayToTheirEnds) {
     EXPECT_EQ(t.revealed().size(), 3u);
     EXPECT_TRUE(t.showWorking());
     EXPECT_EQ(t.mode(), AccountingTool::Mode::bank);
+    EXPECT_EQ(s.text("reconciliation"), "adjusted cash book ₦" + _n(t.rec().adjusted()) + "; bank statement ₦" +
+                                             _n(t.rec().statement()));
+}
+
+TEST(AccountingTool, EveryDemonstrationPointsAtWhatIsOnScreen) {
+    AccountingScene s;
+    const QStringList problems = s.harness.replayDemos();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 
 TEST(AccountingTool, TheStepsOfTheFirstDemonstration) {
@@ -448,7 +456,11 @@ TEST(AccountingTool, TheStepsOfTheFirstDemonstration) {
             EXPECT_EQ(t.revealed().size(), 3u);
         }
         if (d == 1 && k == 2) EXPECT_TRUE(t.revealed().empty()) << "a new machine";
-        if (d == 1 && k == 3) EXPECT_TRUE(s.text("schedule").startsWith("year 1: "));
+        if (d == 1 && k == 3) {
+            EXPECT_FALSE(t.straight());
+            EXPECT_EQ(t.revealed().size(), 3u) << "the reducing-balance schedule revealed too";
+            EXPECT_EQ(s.text("schedule"), scheduleReading(t.dep()));
+        }
     });
 }
 
