@@ -93,6 +93,19 @@ QString typedOrDash(const QString& typed) {
 
 QPushButton* fieldButton(const QString& text) { return kindButton(text, ButtonKind::filled); }
 
+// "Check" and "Show me" side by side at the start of a row, centred on one
+// line.
+QWidget* buttonsRow(QPushButton* check, QPushButton* show) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(check);
+    layout->addWidget(show);
+    layout->addStretch(1);
+    return row;
+}
+
 QWidget* fieldRow(QWidget* field, QWidget* action) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -558,7 +571,7 @@ QWidget* AccountingTool::trialBalanceView() {
     connect(check, &QPushButton::clicked, this, [this] { checkTrialBalance(); });
     showTbButton_ = kindButton(QStringLiteral("Show me"), ButtonKind::text);
     connect(showTbButton_, &QPushButton::clicked, this, [this] { showTrialBalance(); });
-    column->addWidget(wrapRow({check, showTbButton_}, 8));
+    column->addWidget(buttonsRow(check, showTbButton_));
     column->addSpacing(8);
     tbLine_ = wrappedText({}, Qb::text().withWeight(700));
     column->addWidget(tbLine_);
@@ -699,7 +712,7 @@ QWidget* AccountingTool::depreciationRight() {
     connect(check, &QPushButton::clicked, this, [this] { checkDep(); });
     showDepButton_ = kindButton(QStringLiteral("Show me"), ButtonKind::text);
     connect(showDepButton_, &QPushButton::clicked, this, [this] { showDep(); });
-    column->addWidget(wrapRow({check, showDepButton_}, 8));
+    column->addWidget(buttonsRow(check, showDepButton_));
     column->addSpacing(8);
     depLine_ = wrappedText({}, Qb::text(argb(kGreen)).withWeight(700));
     column->addWidget(depLine_);
