@@ -46,9 +46,12 @@ struct AccountingScene : test::HostedToolScene<AccountingTool> {
     void pick(QComboBox* picker, const QString& name) {
         const int index = picker->findText(name);
         ASSERT_GE(index, 0) << name.toStdString();
-        picker->setCurrentIndex(index);
-        emit picker->activated(index);
+        // By the keyboard on the closed drop-down: to the first name, then down.
+        picker->setFocus();
+        QTest::keyClick(picker, Qt::Key_Home);
+        for (int i = 0; i < index; ++i) QTest::keyClick(picker, Qt::Key_Down);
         settle();
+        ASSERT_EQ(picker->currentText(), name);
     }
     QStringList rightTexts() const {
         QStringList texts;
