@@ -201,9 +201,13 @@ QList<QWidget*> SpreadsheetTool::sheetLeft() {
     connect(resetButton_, &QPushButton::clicked, this, [this] { resetSheet(); });
     buttons->addWidget(putButton_);
     buttons->addWidget(fillButton_);
-    buttons->addWidget(resetButton_);
     buttons->addStretch(1);
     box->addLayout(buttons);
+    // On a line of its own: the three side by side are wider than the column.
+    auto* again = new QHBoxLayout();
+    again->addWidget(resetButton_);
+    again->addStretch(1);
+    box->addLayout(again);
 
     formulasSwitch_ = new QCheckBox(QStringLiteral("Show formulas"));
     formulasSwitch_->setCursor(Qt::PointingHandCursor);

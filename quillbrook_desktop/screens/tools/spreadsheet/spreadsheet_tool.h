@@ -1,11 +1,15 @@
 #pragma once
 
 #include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
 #include "quillbrook_desktop/screens/tools/spreadsheet/sheet.h"
 #include "quillbrook_desktop/screens/tools/spreadsheet/sheet_grid.h"
+#include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/spreadsheet/sheet_question.h"
+#include "quillbrook_desktop/screens/tools/tool_widgets.h"
+#include "quillbrook_desktop/theme/styled_label.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -17,12 +21,7 @@
 #include <vector>
 
 namespace qb {
-class ChoicesChip;
-class LabMark;
-class ResultTile;
-class StyledLabel;
 class ToolScreen;
-class WorkingLine;
 } // namespace qb
 
 namespace qb::spreadsheet {
