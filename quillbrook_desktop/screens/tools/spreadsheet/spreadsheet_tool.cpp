@@ -1,9 +1,9 @@
 #include "quillbrook_desktop/screens/tools/spreadsheet/spreadsheet_tool.h"
 
-#include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/screens/tools/demo_step.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
+#include "quillbrook_desktop/screens/tools/pattern/column_text.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
@@ -33,12 +33,6 @@ const QString kPractise = QStringLiteral("practise");
 const QString kWorking = QStringLiteral("How it is worked out");
 
 QColor colourOf(QRgb value) { return QColor::fromRgba(value); }
-
-StyledLabel* wrapped(const QString& text, const TextStyle& style) {
-    auto* label = new StyledLabel(text, style);
-    label->setWordWrap(true);
-    return label;
-}
 
 // A field with a small label above it; the lab finds the field by the label.
 QWidget* labelledField(const QString& label, QLineEdit* field) {
@@ -164,7 +158,7 @@ QList<QWidget*> SpreadsheetTool::sheetLeft() {
         chips << chip;
     }
     box->addWidget(choiceSection(QStringLiteral("THE WORKSHEET"), chips, column));
-    aboutLabel_ = wrapped(sheet().about(), Qb::small());
+    aboutLabel_ = wrappedText(sheet().about(), Qb::small());
     box->addWidget(new LabMark(QStringLiteral("This worksheet"), aboutLabel_));
 
     auto* fields = new QHBoxLayout();
@@ -189,15 +183,11 @@ QList<QWidget*> SpreadsheetTool::sheetLeft() {
 
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(6);
-    putButton_ = new QPushButton(QStringLiteral("Put it in"));
-    setButtonKind(putButton_, ButtonKind::filled);
+    putButton_ = kindButton(QStringLiteral("Put it in"), ButtonKind::filled);
     connect(putButton_, &QPushButton::clicked, this, [this] { put(contentText_); });
-    fillButton_ = new QPushButton(QStringLiteral("Fill down"));
-    fillButton_->setIcon(glyphIcon(QStringLiteral("arrow_downward"), colourOf(kTool), 18));
-    setButtonKind(fillButton_, ButtonKind::outlined);
+    fillButton_ = kindButton(QStringLiteral("Fill down"), ButtonKind::outlined, QStringLiteral("arrow_downward"), colourOf(kTool));
     connect(fillButton_, &QPushButton::clicked, this, [this] { fill(); });
-    resetButton_ = new QPushButton(QStringLiteral("Start the sheet again"));
-    setButtonKind(resetButton_, ButtonKind::text);
+    resetButton_ = kindButton(QStringLiteral("Start the sheet again"), ButtonKind::text);
     connect(resetButton_, &QPushButton::clicked, this, [this] { resetSheet(); });
     buttons->addWidget(putButton_);
     buttons->addWidget(fillButton_);
@@ -230,13 +220,13 @@ QList<QWidget*> SpreadsheetTool::sheetLeft() {
     workingLine_ = new WorkingLine(kWorking, QString(), true);
     workingMark_ = new LabMark(kWorking, workingLine_);
     resultBox->addWidget(workingMark_);
-    filledLabel_ = wrapped(QString(), Qb::small(colourOf(kFilledText)));
+    filledLabel_ = wrappedText(QString(), Qb::small(colourOf(kFilledText)));
     resultBox->addWidget(filledLabel_);
     box->addWidget(new Panel(result, QMargins(14, 14, 14, 14)));
 
     box->addSpacing(4);
     box->addWidget(new StyledLabel(QStringLiteral("FUNCTIONS"), Qb::label(), column));
-    box->addWidget(wrapped(QStringLiteral("SUM(B2:B6) adds · AVERAGE(B2:B6) the mean of the numbers · MAX and MIN the "
+    box->addWidget(wrappedText(QStringLiteral("SUM(B2:B6) adds · AVERAGE(B2:B6) the mean of the numbers · MAX and MIN the "
                                           "largest and smallest · COUNT how many numbers · IF(test, if true, if false). "
                                           "Operators: + − * / ^, and = <> < > <= >= in a test."),
                            Qb::small()));
