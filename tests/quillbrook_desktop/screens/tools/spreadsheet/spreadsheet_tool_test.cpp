@@ -262,6 +262,12 @@ TEST(SpreadsheetTool, PractiseTypedAndPickedAnswers) {
     EXPECT_TRUE(working->shownTexts().contains(QStringLiteral("THE WORKING")));
 }
 
+TEST(SpreadsheetTool, EveryDemoReplaysAndEveryPointLands) {
+    SpreadsheetScene s;
+    const QStringList problems = s.harness.replayDemos();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+}
+
 TEST(SpreadsheetTool, DemosEndWhereTheyShould) {
     SpreadsheetScene s;
     const std::vector<LabDemo> demos = s.tool().labDemos();
