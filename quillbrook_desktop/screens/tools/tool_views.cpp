@@ -93,6 +93,8 @@
 #include "quillbrook_desktop/screens/tools/commerce/commerce_tool.h"
 #include "quillbrook_desktop/screens/tools/market/market_paint.h"
 #include "quillbrook_desktop/screens/tools/market/market_tool.h"
+#include "quillbrook_desktop/screens/tools/spreadsheet/spreadsheet_art.h"
+#include "quillbrook_desktop/screens/tools/spreadsheet/spreadsheet_tool.h"
 #include "quillbrook_desktop/screens/tools/waves/waves_paint.h"
 #include "quillbrook_desktop/screens/tools/waves/waves_tool.h"
 
@@ -153,6 +155,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("accounting"), [] { return new accounting::AccountingTool; }, &accounting::drawAccountingTile},
         {QStringLiteral("commerce"), [] { return new commerce::CommerceTool; }, &commerce::drawCommerceTile},
         {QStringLiteral("market"), [] { return new market::MarketTool; }, &market::drawMarketTile},
+        {QStringLiteral("spreadsheet"), [] { return new spreadsheet::SpreadsheetTool; }, &spreadsheet::drawSpreadsheetTile},
     };
     return views;
 }
