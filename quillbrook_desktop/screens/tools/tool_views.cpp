@@ -79,6 +79,8 @@
 #include "quillbrook_desktop/screens/tools/vernier/vernier_paint.h"
 #include "quillbrook_desktop/screens/tools/vernier/vernier_tool.h"
 #include "quillbrook_desktop/screens/tools/series/series_tool.h"
+#include "quillbrook_desktop/screens/tools/logic/logic_paint.h"
+#include "quillbrook_desktop/screens/tools/logic/logic_tool.h"
 #include "quillbrook_desktop/screens/tools/waves/waves_paint.h"
 #include "quillbrook_desktop/screens/tools/waves/waves_tool.h"
 
@@ -132,6 +134,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("mensuration"), [] { return new mensuration::MensurationTool; }, &mensuration::drawMensurationTile},
         {QStringLiteral("quadratic"), [] { return new quadratic::QuadraticTool; }, &quadratic::drawQuadraticTile},
         {QStringLiteral("series"), [] { return new series::SeriesTool; }, &series::drawSeriesTile},
+        {QStringLiteral("logic"), [] { return new logic::LogicTool; }, &logic::drawLogicTile},
     };
     return views;
 }
