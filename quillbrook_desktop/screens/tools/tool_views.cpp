@@ -81,6 +81,8 @@
 #include "quillbrook_desktop/screens/tools/series/series_tool.h"
 #include "quillbrook_desktop/screens/tools/logic/logic_paint.h"
 #include "quillbrook_desktop/screens/tools/logic/logic_tool.h"
+#include "quillbrook_desktop/screens/tools/bases/bases_paint.h"
+#include "quillbrook_desktop/screens/tools/bases/bases_tool.h"
 #include "quillbrook_desktop/screens/tools/waves/waves_paint.h"
 #include "quillbrook_desktop/screens/tools/waves/waves_tool.h"
 
@@ -135,6 +137,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("quadratic"), [] { return new quadratic::QuadraticTool; }, &quadratic::drawQuadraticTile},
         {QStringLiteral("series"), [] { return new series::SeriesTool; }, &series::drawSeriesTile},
         {QStringLiteral("logic"), [] { return new logic::LogicTool; }, &logic::drawLogicTile},
+        {QStringLiteral("bases"), [] { return new bases::BasesTool; }, &bases::drawBasesTile},
     };
     return views;
 }
