@@ -553,6 +553,7 @@ void BasesTool::fillConvertRight(QVBoxLayout* box) {
             bracket->setFixedWidth(70);
             auto* remainder = new StyledLabel(QStringLiteral("remainder ") + toBase(rung.remainder, to_),
                                               Qb::text(rgb(colours::tool)).withWeight(700));
+            remainder->setContentsMargins(10, 0, 0, 0);
             rungs.push_back({divisor, bracket, remainder});
         }
         auto* zero = new StyledLabel(QStringLiteral("0"), Qb::text(rgb(colours::ink)).withWeight(700));

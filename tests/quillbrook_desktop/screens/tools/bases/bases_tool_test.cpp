@@ -223,6 +223,13 @@ TEST(BasesTool, ModularClockAndTableMarkTheResult) {
     QWidget* table = s.named("mod-table");
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->sizeHint().width(), 8 * 36);
+    // Row 5 and column 4 are tinted; their crossing, holding 2, is filled.
+    const QImage cells = table->grab().toImage();
+    const auto fillOf = [&](int row, int column) { return cells.pixel(column * 36 + 3, row * 29 + 3); };
+    EXPECT_EQ(fillOf(6, 5), 0xFF0369A1u);
+    EXPECT_EQ(fillOf(6, 2), 0xFFE0F2FEu);
+    EXPECT_EQ(fillOf(2, 5), 0xFFE0F2FEu);
+    EXPECT_EQ(fillOf(2, 2), 0xFFFFFFFFu);
     ASSERT_TRUE(s.set("modulus", 13));
     EXPECT_EQ(s.controlValue("modulus"), Json(12.0));
     s.settle();
