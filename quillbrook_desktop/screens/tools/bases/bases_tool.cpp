@@ -170,38 +170,6 @@ QWidget* rule(int width) {
     return bar;
 }
 
-QWidget* centred(QWidget* child) {
-    auto* box = new QWidget;
-    auto* h = new QHBoxLayout(box);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addStretch(1);
-    h->addWidget(child);
-    h->addStretch(1);
-    return box;
-}
-
-QWidget* grid(const std::vector<std::vector<QWidget*>>& rows, int spacing = 0) {
-    auto* table = new QWidget;
-    auto* layout = new QGridLayout(table);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (int r = 0; r < int(rows.size()); ++r)
-        for (int c = 0; c < int(rows[std::size_t(r)].size()); ++c)
-            if (QWidget* w = rows[std::size_t(r)][std::size_t(c)]) layout->addWidget(w, r, c);
-    return table;
-}
-
-void clearBox(QVBoxLayout* box) {
-    while (QLayoutItem* item = box->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
-}
-
 int whole(double v, int lo, int hi) { return std::isfinite(v) ? std::clamp(int(std::lround(v)), lo, hi) : lo; }
 
 QString digitsMessage(int base) {
@@ -473,7 +441,7 @@ void BasesTool::fill() {
     if (secondLabel_) secondLabel_->setText(secondName);
     if (secondField_) secondField_->setAccessibleName(secondName);
     if (stepsBox_ && mode == kSums) {
-        clearBox(stepsBox_);
+        tool_column::clear(stepsBox_);
         fillSumsSteps(stepsBox_);
     }
     if (modulusRow_) modulusRow_->setValue(modulus_, num(modulus_));
@@ -492,7 +460,7 @@ void BasesTool::fill() {
                           num(modulus_ - 1) + QStringLiteral(" are used: count round the clock, and every ") + num(modulus_) +
                           QStringLiteral(" brings you back to 0."));
     if (rightBox_) {
-        clearBox(rightBox_);
+        tool_column::clear(rightBox_);
         if (mode == kConvert) fillConvertRight(rightBox_);
         else if (mode == kSums) fillSumsRight(rightBox_);
         else if (mode == kModular) fillModularRight(rightBox_);
@@ -531,9 +499,9 @@ void BasesTool::fillConvertRight(QVBoxLayout* box) {
             terms << QString(row.digit) + QStringLiteral(" × ") + num(from_) + QStringLiteral("^{") + num(row.place) + u'}';
             values << num(row.worth);
         }
-        auto* table = grid({digits, places, worths});
+        auto* table = tool_column::grid({digits, places, worths});
         table->setObjectName(QStringLiteral("place-values"));
-        working << centred(table)
+        working << tool_column::centred(table)
                 << script(terms.join(QStringLiteral(" + ")) + QStringLiteral(" = ") + values.join(QStringLiteral(" + ")) +
                               QStringLiteral(" = ") + num(*v) + low(10),
                           15, colours::ink);
@@ -561,7 +529,7 @@ void BasesTool::fillConvertRight(QVBoxLayout* box) {
         zero->setFixedWidth(70);
         zero->setContentsMargins(0, 0, 4, 0);
         rungs.push_back({nullptr, zero, nullptr});
-        auto* ladderTable = grid(rungs);
+        auto* ladderTable = tool_column::grid(rungs);
         ladderTable->setObjectName(QStringLiteral("ladder"));
         auto* up = new StyledLabel(QStringLiteral("↑\nread\nup"), Qb::label(rgb(colours::tool)));
         up->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -624,11 +592,11 @@ void BasesTool::fillSumsRight(QVBoxLayout* box) {
         rows[4].push_back(digitCell(shown ? toBase(w.columns[std::size_t(col)].written, sumBase_) : QString(), col,
                                     colours::tool));
     }
-    auto* sumGrid = grid({rows[0], rows[1], rows[2]});
-    auto* answerGrid = grid({rows[4]});
+    auto* sumGrid = tool_column::grid({rows[0], rows[1], rows[2]});
+    auto* answerGrid = tool_column::grid({rows[4]});
     auto* written = tool_column::column({sumGrid, rule(46 * c + 30), answerGrid, rule(46 * c + 30)}, 2);
     written->setObjectName(QStringLiteral("written-sum"));
-    box->addWidget(centred(written));
+    box->addWidget(tool_column::centred(written));
     if (step_ == c) {
         const std::uint64_t value = subtract_ ? std::uint64_t(w.p - w.q) : std::uint64_t(w.p) + std::uint64_t(w.q);
         box->addWidget(script(QStringLiteral("Check in base ten: ") + num(w.p) + u' ' + sign + u' ' + num(w.q) +
@@ -664,9 +632,9 @@ void BasesTool::fillModularRight(QVBoxLayout* box) {
         for (int i = 0; i < n; ++i) row.push_back(box_(num(modApply(op_, j, i, n)), false, j == am || i == bm, j == am && i == bm));
         rows.push_back(row);
     }
-    auto* table = grid(rows);
+    auto* table = tool_column::grid(rows);
     table->setObjectName(QStringLiteral("mod-table"));
-    box->addWidget(centred(table));
+    box->addWidget(tool_column::centred(table));
 }
 
 QString BasesTool::resultText() const {

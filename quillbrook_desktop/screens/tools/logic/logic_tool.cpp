@@ -54,21 +54,7 @@ TableCell* cell(const QString& s, bool head, QRgb fill = 0xFFFFFFFF, QRgb colour
 }
 
 // Cells in a grid without gaps, centred in a row of their own.
-QWidget* grid(const std::vector<std::vector<QWidget*>>& rows) {
-    auto* table = new QWidget;
-    auto* layout = new QGridLayout(table);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    for (int r = 0; r < int(rows.size()); ++r)
-        for (int c = 0; c < int(rows[std::size_t(r)].size()); ++c) layout->addWidget(rows[std::size_t(r)][std::size_t(c)], r, c);
-    auto* box = new QWidget;
-    auto* h = new QHBoxLayout(box);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addStretch(1);
-    h->addWidget(table);
-    h->addStretch(1);
-    return box;
-}
+QWidget* grid(const std::vector<std::vector<QWidget*>>& rows) { return tool_column::centred(tool_column::grid(rows)); }
 
 // The gate's own truth table; `shaded` marks the row whose inputs equal it.
 QWidget* gateTable(Gate gate, std::optional<int> shaded) {
@@ -235,28 +221,13 @@ void LogicTool::nextQuestion() {
 
 void LogicTool::rebuild() { fill(); }
 
-namespace {
-
-void clearBox(QVBoxLayout* box) {
-    while (QLayoutItem* item = box->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
-}
-
-} // namespace
-
 void LogicTool::fill() {
     if (leftBox_) {
-        clearBox(leftBox_);
+        tool_column::clear(leftBox_);
         fillLeft(leftBox_);
     }
     if (rightBox_) {
-        clearBox(rightBox_);
+        tool_column::clear(rightBox_);
         fillRight(rightBox_);
     }
 }

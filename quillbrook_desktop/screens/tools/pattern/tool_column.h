@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class QVBoxLayout;
 class QWidget;
 
 namespace qb {
@@ -27,6 +28,13 @@ QWidget* gap(int height);
 QWidget* results(const QList<QWidget*>& items);
 // A wrapped line in the theme's small style.
 StyledLabel* note(const QString& text);
+// Takes every item out of a column the tool refills and deletes its widget
+// (later, so a handler of one of them may still be running).
+void clear(QVBoxLayout* layout);
+// The widget centred in a row of its own.
+QWidget* centred(QWidget* child);
+// Widgets in a grid without margins, row by row; a null leaves its cell empty.
+QWidget* grid(const std::vector<std::vector<QWidget*>>& rows, int spacing = 0);
 
 } // namespace tool_column
 
