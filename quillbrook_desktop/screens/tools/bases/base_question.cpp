@@ -30,6 +30,18 @@ QStringList columnLines(const std::vector<SumColumn>& columns) {
     return lines;
 }
 
+// Kinds 2 and 3: a column sum of a and c in base b, worked column by column.
+BaseQuestion sumQuestion(bool subtract, const QString& a, const QString& c, int b) {
+    const auto columns = subtract ? subtractColumns(a, c, b) : addColumns(a, c, b);
+    const QString answer = columnsResult(columns);
+    QStringList lines = columnLines(columns);
+    lines << QStringLiteral("So ") + a + sub(b) + (subtract ? QStringLiteral(" − ") : QStringLiteral(" + ")) + c + sub(b) +
+                 QStringLiteral(" = ") + answer + sub(b);
+    const QString text = subtract ? QStringLiteral("Subtract ") + c + sub(b) + QStringLiteral(" from ") + a + sub(b)
+                                  : QStringLiteral("Add ") + a + sub(b) + QStringLiteral(" and ") + c + sub(b);
+    return question(subtract ? 3 : 2, text + QStringLiteral(", giving the answer in base ") + nt(b) + u'.', answer, lines, b);
+}
+
 const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 } // namespace
@@ -69,29 +81,13 @@ BaseQuestion BaseQuestion::make(int kind, SeededRandom& rng) {
         const int b = pick(rng, {2, 2, 5, 6, 8});
         const std::int64_t first = b == 2 ? below(rng, 40) + 9 : below(rng, 200) + 30;
         const std::int64_t second = b == 2 ? below(rng, 30) + 5 : below(rng, 150) + 20;
-        const QString a = toBase(first, b), c = toBase(second, b);
-        const auto columns = addColumns(a, c, b);
-        const QString answer = columnsResult(columns);
-        QStringList lines = columnLines(columns);
-        lines << QStringLiteral("So ") + a + sub(b) + QStringLiteral(" + ") + c + sub(b) + QStringLiteral(" = ") + answer + sub(b);
-        return question(2,
-                        QStringLiteral("Add ") + a + sub(b) + QStringLiteral(" and ") + c + sub(b) +
-                            QStringLiteral(", giving the answer in base ") + nt(b) + u'.',
-                        answer, lines, b);
+        return sumQuestion(false, toBase(first, b), toBase(second, b), b);
     }
     case 3: {
         const int b = pick(rng, {2, 2, 5, 7, 8});
         const std::int64_t first = b == 2 ? below(rng, 40) + 20 : below(rng, 250) + 100;
         const std::int64_t second = b == 2 ? below(rng, first - 6) + 5 : below(rng, first - 25) + 20;
-        const QString a = toBase(first, b), c = toBase(second, b);
-        const auto columns = subtractColumns(a, c, b);
-        const QString answer = columnsResult(columns);
-        QStringList lines = columnLines(columns);
-        lines << QStringLiteral("So ") + a + sub(b) + QStringLiteral(" − ") + c + sub(b) + QStringLiteral(" = ") + answer + sub(b);
-        return question(3,
-                        QStringLiteral("Subtract ") + c + sub(b) + QStringLiteral(" from ") + a + sub(b) +
-                            QStringLiteral(", giving the answer in base ") + nt(b) + u'.',
-                        answer, lines, b);
+        return sumQuestion(true, toBase(first, b), toBase(second, b), b);
     }
     case 4: {
         // A number of two or more digits with a non-zero first digit has its

@@ -146,6 +146,12 @@ TEST(BasesPractice, EveryKindHoldsItsOwnAnswer) {
             EXPECT_TRUE(q.check(q.expected)) << q.text.toStdString();
             EXPECT_EQ(q.base.has_value(), kind >= 1 && kind <= 3);
             EXPECT_FALSE(q.working.isEmpty());
+            if (kind == 2 || kind == 3) {
+                const QString b = QStringLiteral("_{") + QString::number(*q.base) + u'}';
+                EXPECT_TRUE(q.text.startsWith(kind == 2 ? QStringLiteral("Add ") : QStringLiteral("Subtract ")));
+                EXPECT_TRUE(q.working.last().contains(kind == 2 ? QStringLiteral(" + ") : QStringLiteral(" − ")));
+                EXPECT_TRUE(q.working.last().endsWith(QStringLiteral(" = ") + q.expected + b)) << q.working.last().toStdString();
+            }
         }
     // Kind 6's congruence has exactly one solution, found by its working.
     const BaseQuestion congruence = BaseQuestion::make(6, rng);
