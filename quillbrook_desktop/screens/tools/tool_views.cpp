@@ -95,6 +95,10 @@
 #include "quillbrook_desktop/screens/tools/market/market_tool.h"
 #include "quillbrook_desktop/screens/tools/spreadsheet/spreadsheet_art.h"
 #include "quillbrook_desktop/screens/tools/spreadsheet/spreadsheet_tool.h"
+#include "quillbrook_desktop/screens/tools/logic/logic_paint.h"
+#include "quillbrook_desktop/screens/tools/logic/logic_tool.h"
+#include "quillbrook_desktop/screens/tools/bases/bases_paint.h"
+#include "quillbrook_desktop/screens/tools/bases/bases_tool.h"
 #include "quillbrook_desktop/screens/tools/waves/waves_paint.h"
 #include "quillbrook_desktop/screens/tools/waves/waves_tool.h"
 
@@ -156,6 +160,8 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("commerce"), [] { return new commerce::CommerceTool; }, &commerce::drawCommerceTile},
         {QStringLiteral("market"), [] { return new market::MarketTool; }, &market::drawMarketTile},
         {QStringLiteral("spreadsheet"), [] { return new spreadsheet::SpreadsheetTool; }, &spreadsheet::drawSpreadsheetTile},
+        {QStringLiteral("logic"), [] { return new logic::LogicTool; }, &logic::drawLogicTile},
+        {QStringLiteral("bases"), [] { return new bases::BasesTool; }, &bases::drawBasesTile},
     };
     return views;
 }

@@ -4,6 +4,7 @@
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/panels.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -55,10 +56,34 @@ void clearColumn(QVBoxLayout* box) {
     while (QLayoutItem* item = box->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->hide();
+void clear(QVBoxLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+            w->setParent(nullptr);
             w->deleteLater();
         }
         delete item;
     }
+}
+
+QWidget* centred(QWidget* child) {
+    auto* box = new QWidget;
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    layout->addWidget(child);
+    layout->addStretch(1);
+    return box;
+}
+
+QWidget* grid(const std::vector<std::vector<QWidget*>>& rows, int spacing) {
+    auto* table = new QWidget;
+    auto* layout = new QGridLayout(table);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < int(rows[std::size_t(r)].size()); ++c)
+            if (QWidget* w = rows[std::size_t(r)][std::size_t(c)]) layout->addWidget(w, r, c);
+    return table;
 }
 
 } // namespace qb::tool_column
