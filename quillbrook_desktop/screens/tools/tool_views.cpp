@@ -23,6 +23,8 @@
 #include "quillbrook_desktop/screens/tools/energy/energy_paint.h"
 #include "quillbrook_desktop/screens/tools/farm/farm_paint.h"
 #include "quillbrook_desktop/screens/tools/farm/farm_tool.h"
+#include "quillbrook_desktop/screens/tools/flowchart/flowchart_paint.h"
+#include "quillbrook_desktop/screens/tools/flowchart/flowchart_tool.h"
 #include "quillbrook_desktop/screens/tools/energy/energy_tool.h"
 #include "quillbrook_desktop/screens/tools/evolution/evolution_paint.h"
 #include "quillbrook_desktop/screens/tools/evolution/evolution_tool.h"
@@ -94,6 +96,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("circuit"), [] { return new CircuitTool; }, &drawCircuitTile},
         {QStringLiteral("basic"), [] { return new BasicTool; }, &drawBasicTile},
         {QStringLiteral("forces"), [] { return new ForcesTool; }, &drawForcesTile},
+        {QStringLiteral("flowchart"), [] { return new flowchart::FlowchartTool; }, &flowchart::drawFlowchartTile},
         {QStringLiteral("periodic"), [] { return new periodic::PeriodicTool; }, &periodic::drawPeriodicTile},
         {QStringLiteral("atom"), [] { return new atom::AtomTool; }, &atom::drawAtomTile},
         {QStringLiteral("map"), [] { return new MapTool; }, &drawMap},
