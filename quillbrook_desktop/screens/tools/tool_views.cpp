@@ -67,6 +67,8 @@
 #include "quillbrook_desktop/screens/tools/foodtests/foodtests_tool.h"
 #include "quillbrook_desktop/screens/tools/nerves/nerves_paint.h"
 #include "quillbrook_desktop/screens/tools/nerves/nerves_tool.h"
+#include "quillbrook_desktop/screens/tools/networks/networks_paint.h"
+#include "quillbrook_desktop/screens/tools/networks/networks_tool.h"
 #include "quillbrook_desktop/screens/tools/separation/separation_tool.h"
 #include "quillbrook_desktop/screens/tools/solutions/solutions_paint.h"
 #include "quillbrook_desktop/screens/tools/solutions/solutions_tool.h"
@@ -97,6 +99,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("basic"), [] { return new BasicTool; }, &drawBasicTile},
         {QStringLiteral("forces"), [] { return new ForcesTool; }, &drawForcesTile},
         {QStringLiteral("flowchart"), [] { return new flowchart::FlowchartTool; }, &flowchart::drawFlowchartTile},
+        {QStringLiteral("networks"), [] { return new networks::NetworksTool; }, &networks::drawNetworksTile},
         {QStringLiteral("periodic"), [] { return new periodic::PeriodicTool; }, &periodic::drawPeriodicTile},
         {QStringLiteral("atom"), [] { return new atom::AtomTool; }, &atom::drawAtomTile},
         {QStringLiteral("map"), [] { return new MapTool; }, &drawMap},
