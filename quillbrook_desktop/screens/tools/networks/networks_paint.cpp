@@ -2,7 +2,6 @@
 
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
-#include "quillbrook_desktop/screens/tools/tool_art.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -390,26 +389,6 @@ void FilePainter::paint(QPainter& p, const QSizeF& size) const {
 
     const LabelPainter caption = label(orgInfo(org_).description, net_colours::muted, 12, 600, std::max(0.0, w - 16));
     caption.paint(p, QPointF((w - caption.width()) / 2, h - 2 - caption.height()));
-    p.restore();
-}
-
-void drawNetworksTile(ToolArtCanvas& c) {
-    QPainter& p = c.p;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPointF centre(c.cx, c.cy);
-    std::vector<QPointF> ends;
-    for (int i = 0; i < 6; ++i) {
-        const double theta = i * 60.0 * std::numbers::pi / 180;
-        ends.emplace_back(c.cx + 70 * std::cos(theta), c.cy + 0.34 * c.h * std::sin(theta));
-    }
-    p.setPen(c.faint);
-    for (const QPointF& end : ends) p.drawLine(centre, end);
-    p.setPen(Qt::NoPen);
-    p.setBrush(c.solid);
-    for (const QPointF& end : ends) p.drawRoundedRect(QRectF(end.x() - 11, end.y() - 7.5, 22, 15), 3, 3);
-    p.setBrush(c.gold);
-    p.drawRoundedRect(QRectF(c.cx - 17, c.cy - 9, 34, 18), 5, 5);
     p.restore();
 }
 
