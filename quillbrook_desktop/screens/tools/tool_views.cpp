@@ -25,6 +25,8 @@
 #include "quillbrook_desktop/screens/tools/energy/energy_paint.h"
 #include "quillbrook_desktop/screens/tools/farm/farm_paint.h"
 #include "quillbrook_desktop/screens/tools/farm/farm_tool.h"
+#include "quillbrook_desktop/screens/tools/flowchart/flowchart_paint.h"
+#include "quillbrook_desktop/screens/tools/flowchart/flowchart_tool.h"
 #include "quillbrook_desktop/screens/tools/energy/energy_tool.h"
 #include "quillbrook_desktop/screens/tools/evolution/evolution_paint.h"
 #include "quillbrook_desktop/screens/tools/evolution/evolution_tool.h"
@@ -69,6 +71,8 @@
 #include "quillbrook_desktop/screens/tools/foodtests/foodtests_tool.h"
 #include "quillbrook_desktop/screens/tools/nerves/nerves_paint.h"
 #include "quillbrook_desktop/screens/tools/nerves/nerves_tool.h"
+#include "quillbrook_desktop/screens/tools/networks/networks_paint.h"
+#include "quillbrook_desktop/screens/tools/networks/networks_tool.h"
 #include "quillbrook_desktop/screens/tools/separation/separation_tool.h"
 #include "quillbrook_desktop/screens/tools/solutions/solutions_paint.h"
 #include "quillbrook_desktop/screens/tools/solutions/solutions_tool.h"
@@ -114,6 +118,8 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("circuit"), [] { return new CircuitTool; }, &drawCircuitTile},
         {QStringLiteral("basic"), [] { return new BasicTool; }, &drawBasicTile},
         {QStringLiteral("forces"), [] { return new ForcesTool; }, &drawForcesTile},
+        {QStringLiteral("flowchart"), [] { return new flowchart::FlowchartTool; }, &flowchart::drawFlowchartTile},
+        {QStringLiteral("networks"), [] { return new networks::NetworksTool; }, &networks::drawNetworksTile},
         {QStringLiteral("periodic"), [] { return new periodic::PeriodicTool; }, &periodic::drawPeriodicTile},
         {QStringLiteral("atom"), [] { return new atom::AtomTool; }, &atom::drawAtomTile},
         {QStringLiteral("map"), [] { return new MapTool; }, &drawMap},
