@@ -319,11 +319,11 @@ QList<QWidget*> GovernmentTool::checksLeft() {
             armChips_,
             new Panel(new LabMark(s("The system"), powersTile_)),
             stackedColumn({{6, featuresHeading_}, {6, presidentialBox_}, {0, parliamentaryBox_}}),
-            wrappedText(s("Separation of powers was set out by Montesquieu in The Spirit of the Laws (1748): when one person "
+            stackedColumn({{8, wrappedText(s("Separation of powers was set out by Montesquieu in The Spirit of the Laws (1748): when one person "
                           "or body holds all three powers, liberty is lost. Checks and balances let each arm limit the "
                           "others. Nigeria was parliamentary in the First Republic (1960–66) and has been presidential in "
                           "1979–83 and since 1999."),
-                        Qb::small())};
+                        Qb::small())}})};
 }
 
 QWidget* GovernmentTool::checksRight() {
