@@ -195,6 +195,8 @@ void GovernmentTool::setFrames(TickerFactory tickers, const Clock* clock) {
 
 qint64 GovernmentTool::nowMs() const { return clock_->monotonicMs(); }
 
+ToolCanvas* GovernmentTool::checksCanvas() const { return checksCanvas_; }
+
 void GovernmentTool::changeBill(const std::function<void(Bill&)>& update) {
     bill_.change(update);
     changed();

@@ -97,7 +97,7 @@ public:
     bool moving() const { return marker_.moving || morph_.moving; }
 
     ToolScreen* screen() const { return screen_; }
-    ToolCanvas* checksCanvas() const { return checksCanvas_; }
+    ToolCanvas* checksCanvas() const;
     PracticeState& practice() const { return *practice_; }
     const GovQuestion& question() const { return practice_->questionAs<GovQuestion>(); }
 

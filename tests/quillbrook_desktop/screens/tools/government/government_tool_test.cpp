@@ -22,16 +22,6 @@ struct GovernmentScene : test::FramedToolScene<GovernmentTool> {
         : FramedToolScene(QStringLiteral("government"), QStringLiteral("Government in action"),
                           [seed] { return new GovernmentTool(seed); }) {}
 
-    ResultTile* tile(const QString& label) const {
-        for (auto* t : tool().findChildren<ResultTile*>())
-            if (t->isVisibleTo(&tool()) && t->label() == label) return t;
-        return nullptr;
-    }
-    QAbstractButton* chip(const QString& text) const {
-        for (auto* b : tool().findChildren<QAbstractButton*>())
-            if (b->isVisibleTo(&tool()) && b->text() == text) return b;
-        return nullptr;
-    }
     void click(const QString& text) {
         QAbstractButton* b = chip(text);
         ASSERT_NE(b, nullptr) << text.toStdString();
