@@ -361,7 +361,10 @@ void GovernmentTool::fillSections() {
     if (key == sectionsShown_) return;
     sectionsShown_ = key;
     while (QLayoutItem* item = sections_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
         delete item;
     }
     const auto checks = PowerCheck::by(arm_, presidential_);
