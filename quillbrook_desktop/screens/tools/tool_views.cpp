@@ -31,6 +31,8 @@
 #include "quillbrook_desktop/screens/tools/evolution/evolution_paint.h"
 #include "quillbrook_desktop/screens/tools/evolution/evolution_tool.h"
 #include "quillbrook_desktop/screens/tools/geometry/geometry_paint.h"
+#include "quillbrook_desktop/screens/tools/government/government_paint.h"
+#include "quillbrook_desktop/screens/tools/government/government_tool.h"
 #include "quillbrook_desktop/screens/tools/geometry/geometry_tool.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_art.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_tool.h"
@@ -147,6 +149,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("solutions"), [] { return new solutions::SolutionsTool; }, &solutions::drawSolutionsTile},
         {QStringLiteral("energy"), [] { return new energy::EnergyTool; }, &energy::drawEnergyTile},
         {QStringLiteral("evolution"), [] { return new evolution::EvolutionTool; }, &evolution::drawEvolutionTile},
+        {QStringLiteral("government"), [] { return new government::GovernmentTool; }, &government::drawGovernmentTile},
         {QStringLiteral("genetics"), [] { return new genetics::GeneticsTool; }, &genetics::drawGeneticsTile},
         {QStringLiteral("geometry"), [] { return new geometry::GeometryTool; }, &geometry::drawGeometryTile},
         {QStringLiteral("trig"), [] { return new trig::TrigTool; }, &trig::drawTrigTile},
