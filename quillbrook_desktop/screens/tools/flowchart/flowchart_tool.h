@@ -5,6 +5,7 @@
 #include "quillbrook_desktop/screens/tools/flowchart/flowchart_question.h"
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -18,7 +19,6 @@ namespace qb {
 class ResultTile;
 class SliderRow;
 class StyledLabel;
-class ToolCanvas;
 class ToolScreen;
 } // namespace qb
 

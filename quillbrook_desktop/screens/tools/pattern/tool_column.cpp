@@ -56,8 +56,16 @@ void clearColumn(QVBoxLayout* box) {
     while (QLayoutItem* item = box->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
 void clear(QVBoxLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
             w->setParent(nullptr);
             w->deleteLater();
         }
