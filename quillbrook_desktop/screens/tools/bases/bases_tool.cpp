@@ -160,15 +160,19 @@ protected:
     }
 };
 
-QWidget* rule(int width) {
-    auto* bar = new QWidget;
-    bar->setFixedSize(width, 3);
-    bar->setAutoFillBackground(true);
-    QPalette pal = bar->palette();
-    pal.setColor(QPalette::Window, rgb(colours::ink));
-    bar->setPalette(pal);
-    return bar;
-}
+// The rule under a written sum: 2.5 px of ink across the sign and every column.
+class SumRule : public QWidget {
+public:
+    explicit SumRule(int width) { setFixedSize(width, 3); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(QRectF(0, 0.25, width(), 2.5), rgb(colours::ink));
+    }
+};
+
+QWidget* rule(int width) { return new SumRule(width); }
 
 int whole(double v, int lo, int hi) { return std::isfinite(v) ? std::clamp(int(std::lround(v)), lo, hi) : lo; }
 

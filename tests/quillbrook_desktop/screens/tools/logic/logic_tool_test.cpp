@@ -112,6 +112,8 @@ TEST(LogicTool, NotHidesBButTheLabStillSetsIt) {
     EXPECT_EQ(s.shown<QCheckBox>()[0]->text(), QStringLiteral("A = 0"));
     EXPECT_EQ(s.text("output"), QStringLiteral("A = 0: X = 1"));
     EXPECT_EQ(s.text("expression"), QStringLiteral("X = NOT A"));
+    // The glance table marks no column (the set row, X = 1, is green).
+    for (TableCell* c : s.shown<TableCell>()) EXPECT_NE(c->fill(), QColor::fromRgba(0xFFEEF2FF)) << c->text().toStdString();
     ASSERT_TRUE(s.set("b", true));
     s.settle();
     EXPECT_TRUE(s.tool().inputB());
