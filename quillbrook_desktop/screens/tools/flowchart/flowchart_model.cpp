@@ -315,6 +315,19 @@ std::optional<FlowValue> FlowRun::value(const QString& name) const {
     return std::nullopt;
 }
 
+QString TraceRow::boxText() const {
+    if (box->shape != NodeShape::decision) return box->text;
+    return box->text + (answer.value_or(false) ? QStringLiteral(" YES") : QStringLiteral(" NO"));
+}
+
+QString TraceRow::changedText() const {
+    QStringList parts;
+    for (const QString& name : changed)
+        for (const auto& [key, value] : vars)
+            if (key == name) parts << name + QStringLiteral(" = ") + val(value);
+    return parts.join(QStringLiteral(", "));
+}
+
 QString num(double x) {
     if (!std::isfinite(x)) return QString::number(x);
     if (x == std::round(x) && std::abs(x) < 9e15) return QString::number(qint64(x));

@@ -88,6 +88,11 @@ struct TraceRow {
     QStringList changed;       // in the order of `vars`
     std::optional<bool> answer{};   // a decision's result
     std::optional<QString> printed{};
+
+    // The box's text, with " YES" or " NO" after a decision's.
+    QString boxText() const;
+    // Each changed variable as "NAME = value", in order, joined by ", ".
+    QString changedText() const;
 };
 
 // One run of a chart over its own copy of the input values.

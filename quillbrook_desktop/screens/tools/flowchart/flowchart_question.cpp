@@ -198,15 +198,9 @@ QString FlowQuestion::answerText() const {
 }
 
 QString traceLine(const TraceRow& row) {
-    QString line = row.box->text;
-    if (row.box->shape == NodeShape::decision) return line + (row.answer.value_or(false) ? q8(" YES") : q8(" NO"));
-    if (!row.changed.isEmpty()) {
-        QStringList parts;
-        for (const QString& name : row.changed)
-            for (const auto& [key, value] : row.vars)
-                if (key == name) parts << name + q8(" = ") + val(value);
-        line += q8(": ") + parts.join(q8(", "));
-    }
+    QString line = row.boxText();
+    if (row.box->shape == NodeShape::decision) return line;
+    if (!row.changed.isEmpty()) line += q8(": ") + row.changedText();
     if (row.printed) line += q8(": prints ") + *row.printed;
     return line;
 }

@@ -43,12 +43,6 @@ constexpr QRgb kRule = 0xFFE3E7F7;
 QString f8(const char* text) { return QString::fromUtf8(text); }
 Json js(const QString& value) { return Json(value.toStdString()); }
 
-StyledLabel* wrappedLabel(const QString& words, const TextStyle& style) {
-    auto* label = new StyledLabel(words, style);
-    label->setWordWrap(true);
-    return label;
-}
-
 QPushButton* actionButton(const QString& text, ButtonKind kind, const QString& icon, std::function<void()> onClick) {
     QPushButton* b = kindButton(text, kind, icon, icon.isEmpty() ? QColor() : QColor(Qt::white));
     QObject::connect(b, &QPushButton::clicked, b, [onClick = std::move(onClick)] { onClick(); });
@@ -74,15 +68,9 @@ QFont tableFont(double px, bool bold) {
 
 // What a step did, as the "Now doing" reading tells it.
 QString doing(const TraceRow& row) {
-    if (row.box->shape == NodeShape::decision) return row.box->text + (row.answer.value_or(false) ? f8(" YES") : f8(" NO"));
-    QString text = row.box->text;
-    if (!row.changed.isEmpty()) {
-        QStringList parts;
-        for (const QString& name : row.changed)
-            for (const auto& [key, value] : row.vars)
-                if (key == name) parts << name + f8(" = ") + val(value);
-        text += f8(" (") + parts.join(f8(", ")) + u')';
-    }
+    QString text = row.boxText();
+    if (row.box->shape == NodeShape::decision) return text;
+    if (!row.changed.isEmpty()) text += f8(" (") + row.changedText() + u')';
     if (row.printed) text += f8(", printing ") + *row.printed;
     return text;
 }
@@ -110,8 +98,7 @@ std::vector<QStringList> TraceTable::rows() const {
     std::vector<QStringList> rows;
     if (!run_) return rows;
     for (const TraceRow& row : run_->trace()) {
-        QStringList cells{QString::number(row.number),
-                          row.box->shape == NodeShape::decision ? row.box->text + (*row.answer ? f8(" YES") : f8(" NO")) : row.box->text};
+        QStringList cells{QString::number(row.number), row.boxText()};
         for (const QString& column : run_->chart().columns) {
             QString cell;
             for (const auto& [key, value] : row.vars)
@@ -250,7 +237,7 @@ QList<QWidget*> FlowchartTool::runLeft() {
         chips << sectionChip(chart.title, &chart == chart_, [this, key] { setChart(key); });
     }
     chartChips_ = choiceSection(f8("THE FLOWCHART"), chips);
-    about_ = wrappedLabel(chart_->about, Qb::small());
+    about_ = tool_column::note(chart_->about);
 
     sliders_.clear();
     QList<QWidget*> column{chartChips_, new LabMark(f8("What it does"), about_)};
@@ -285,7 +272,7 @@ QList<QWidget*> FlowchartTool::runLeft() {
 
     trace_ = new TraceTable;
     trace_->setRun(run_.get());
-    noTrace_ = wrappedLabel(f8("Each step is written here as it is carried out."), Qb::small());
+    noTrace_ = tool_column::note(f8("Each step is written here as it is carried out."));
     auto* traceBox = stackedColumn({{0, noTrace_}, {0, trace_}});
     column << stackedColumn({{4, new StyledLabel(f8("TRACE TABLE"), Qb::label())}, {6, new LabMark(f8("Trace table"), traceBox)}});
     fill();
@@ -304,10 +291,10 @@ QList<QWidget*> FlowchartTool::symbolsLeft() {
     for (const char* rule : {"One START and one STOP.", "The flow runs from top to bottom and from left to right; arrows show any other way.",
                              "A decision has exactly two exits, YES and NO.", "Every box except STOP has a way out.",
                              "Keep the words in a box short; use connectors instead of long, crossing lines."})
-        rules << wrappedLabel(f8("•  ") + f8(rule), Qb::text());
+        rules << wrappedText(f8("•  ") + f8(rule), Qb::text());
     QList<QWidget*> column{symbolChips_, new Panel(useTile_, QMargins(14, 14, 14, 14), QColor::fromRgba(0xFFF5F3FF))};
     column << tool_column::column(rules, 6);
-    column << wrappedLabel(f8("An algorithm is the method; a flowchart draws it, pseudocode writes it in structured English, and a "
+    column << wrappedText(f8("An algorithm is the method; a flowchart draws it, pseudocode writes it in structured English, and a "
                               "program (in BASIC, say) carries it out."),
                            Qb::small());
     fill();

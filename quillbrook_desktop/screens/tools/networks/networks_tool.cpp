@@ -7,6 +7,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/column_text.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/row_parts.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_column.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
@@ -45,21 +46,16 @@ QColor rgba(QRgb c) { return QColor::fromRgba(c); }
 
 ResultTile* resultTile(const QString& label, QRgb colour) { return new ResultTile(label, {}, QString(), rgba(colour)); }
 
+// The results card with a divider between each two tiles.
 QWidget* resultsPanel(const QList<QWidget*>& tiles) {
     QList<QWidget*> items;
     for (qsizetype i = 0; i < tiles.size(); ++i) {
         if (i > 0) items << dividerBand();
         items << tiles[i];
     }
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    for (QWidget* item : items) layout->addWidget(item);
-    return new Panel(column, QMargins(14, 14, 14, 14));
+    return tool_column::results(items);
 }
 
-StyledLabel* smallText(const QString& words) { return wrappedText(words, Qb::small()); }
 
 // The name of the record with this key.
 QString nameOf(int key) {
@@ -285,7 +281,7 @@ QList<QWidget*> NetworksTool::sizesLeft() {
     fitsTile_ = resultTile(w8("Files that fit"), kInk);
     fill();
     return {sizeRow_, unitChips_, speedChips_, mediumChips_, resultsPanel({timeTile_, fitsTile_}),
-            stackedColumn({{10, smallText(w8("8 bits = 1 byte; 4 bits = 1 nibble. 1 KB = 1,024 bytes, 1 MB = 1,024 KB, 1 GB = 1,024 "
+            stackedColumn({{10, tool_column::note(w8("8 bits = 1 byte; 4 bits = 1 nibble. 1 KB = 1,024 bytes, 1 MB = 1,024 KB, 1 GB = 1,024 "
                                               "MB, 1 TB = 1,024 GB. Connection speeds are in bits a second (1 Mbps = 1,000,000 bits "
                                               "a second), so multiply a file's bytes by 8 before dividing."))}})};
 }
@@ -307,7 +303,7 @@ QList<QWidget*> NetworksTool::filesLeft() {
     howTile_ = resultTile(w8("How it is found"), kInk);
     fill();
     return {orgChips_, targetRow_, resultsPanel({readsTile_, howTile_}),
-            stackedColumn({{10, smallText(w8("A field is one item (a name); a record is all the fields about one student; a file is a "
+            stackedColumn({{10, tool_column::note(w8("A field is one item (a name); a record is all the fields about one student; a file is a "
                                               "set of records. The key field (the admission number) is different for every record. A "
                                               "master file holds the lasting data; a transaction file holds the changes that update "
                                               "it."))}})};

@@ -3,11 +3,13 @@
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
+#include "quillbrook_desktop/screens/tools/tool_widgets.h"
 
 #include "../framed_tool_scene.h"
 #include "../tool_checks.h"
 
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,25 @@ TEST(FlowchartTool, AnyInputOrChartChangeStartsAFreshRun) {
     EXPECT_EQ(s.tool().inputs().value(t8("n")), 12);
     EXPECT_FALSE(s.set("chart", "loop"));
     EXPECT_FALSE(s.set("symbol", "cloud"));
+}
+
+TEST(FlowchartTool, TheChartChipsAndButtonsDriveTheRun) {
+    FlowchartScene s;
+    ChoicesChip* factorial = nullptr;
+    for (auto* chip : s.harness.view()->findChildren<ChoicesChip*>())
+        if (chip->text() == t8("Factorial")) factorial = chip;
+    ASSERT_NE(factorial, nullptr);
+    QTest::mouseClick(factorial, Qt::LeftButton);
+    s.settle();
+    EXPECT_EQ(s.controlValue("chart"), "factorial");
+    EXPECT_EQ(s.tool().traceTable()->header(), QStringList({"#", "Box", "N", "F", "Output"}));
+    QTest::mouseClick(s.button(t8("Run to the end")), Qt::LeftButton);
+    s.settle();
+    EXPECT_EQ(s.text("outputs"), t8("24"));
+    QTest::mouseClick(s.button(t8("Start again")), Qt::LeftButton);
+    s.settle();
+    EXPECT_EQ(s.text("trace"), t8("0 rows"));
+    EXPECT_FALSE(s.button(t8("Start again"))->isEnabled());
 }
 
 TEST(FlowchartTool, TheOutputTileListsEveryOutputOnceThereAreTwo) {

@@ -3,9 +3,12 @@
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
+#include "quillbrook_desktop/screens/tools/tool_widgets.h"
 
 #include "../framed_tool_scene.h"
 #include "../tool_checks.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +182,25 @@ TEST(NetworksTool, ASendReplaysTheRouteOnTheClockAndAModeChangeDoesNot) {
     s.frame(1120);
     EXPECT_NEAR(s.tool().filesProgress(), 0.5, 1e-9) << "linear over 2240 ms";
     EXPECT_EQ(s.tool().networkProgress(), 1);
+}
+
+TEST(NetworksTool, TheChipsAndTheSendButtonDriveTheNetwork) {
+    NetworksScene s;
+    for (const char* label : {"Ring", "A cable breaks", "F"})
+        for (auto* chip : s.harness.view()->findChildren<ChoicesChip*>())
+            if (chip->text() == t8(label)) {
+                QTest::mouseClick(chip, Qt::LeftButton);
+                s.settle();
+                break;
+            }
+    EXPECT_EQ(s.controlValue("topology"), "ring");
+    EXPECT_EQ(s.controlValue("fault"), "cable");
+    EXPECT_EQ(s.controlValue("to"), "F");
+    EXPECT_EQ(s.tile(t8("The message"))->value(), t8("Cannot get through"));
+    EXPECT_EQ(s.tile(t8("The message"))->note(), t8("A cannot reach F: the whole network is down."));
+    QTest::mouseClick(s.button(t8("Send a message")), Qt::LeftButton);
+    s.settle();
+    EXPECT_EQ(s.tool().sends(), 1);
 }
 
 TEST(NetworksTool, OnePickDecidesAndTheWorkingExplainsIt) {
