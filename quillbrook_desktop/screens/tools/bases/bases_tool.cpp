@@ -445,7 +445,7 @@ void BasesTool::fill() {
     if (secondLabel_) secondLabel_->setText(secondName);
     if (secondField_) secondField_->setAccessibleName(secondName);
     if (stepsBox_ && mode == kSums) {
-        tool_column::clear(stepsBox_);
+        tool_column::clearColumn(stepsBox_);
         fillSumsSteps(stepsBox_);
     }
     if (modulusRow_) modulusRow_->setValue(modulus_, num(modulus_));
@@ -464,7 +464,7 @@ void BasesTool::fill() {
                           num(modulus_ - 1) + QStringLiteral(" are used: count round the clock, and every ") + num(modulus_) +
                           QStringLiteral(" brings you back to 0."));
     if (rightBox_) {
-        tool_column::clear(rightBox_);
+        tool_column::clearColumn(rightBox_);
         if (mode == kConvert) fillConvertRight(rightBox_);
         else if (mode == kSums) fillSumsRight(rightBox_);
         else if (mode == kModular) fillModularRight(rightBox_);

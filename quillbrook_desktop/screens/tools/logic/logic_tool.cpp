@@ -223,11 +223,11 @@ void LogicTool::rebuild() { fill(); }
 
 void LogicTool::fill() {
     if (leftBox_) {
-        tool_column::clear(leftBox_);
+        tool_column::clearColumn(leftBox_);
         fillLeft(leftBox_);
     }
     if (rightBox_) {
-        tool_column::clear(rightBox_);
+        tool_column::clearColumn(rightBox_);
         fillRight(rightBox_);
     }
 }

@@ -56,16 +56,8 @@ void clearColumn(QVBoxLayout* box) {
     while (QLayoutItem* item = box->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-}
-
-void clear(QVBoxLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
+            // Out of the tree at once, so nothing that walks the tool's
+            // widgets meets it again before it is deleted.
             w->setParent(nullptr);
             w->deleteLater();
         }

@@ -34,9 +34,6 @@ QVBoxLayout* bareColumn(QWidget* box, int spacing = 0);
 // Empties such a holder: its widgets are hidden and deleted later (a handler
 // inside one may still be running).
 void clearColumn(QVBoxLayout* box);
-// Takes every item out of a column the tool refills and deletes its widget
-// (later, so a handler of one of them may still be running).
-void clear(QVBoxLayout* layout);
 // The widget centred in a row of its own.
 QWidget* centred(QWidget* child);
 // Widgets in a grid without margins, row by row; a null leaves its cell empty.
