@@ -1,5 +1,7 @@
 #include "quillbrook_desktop/screens/tools/globe/globe_paint.h"
 
+#include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_layers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
 
@@ -21,43 +23,63 @@ constexpr QRgb kRose = 0xFFBE123C;
 constexpr QRgb kMuted = 0xFF5F6690;
 constexpr double kToRad = std::numbers::pi / 180;
 
-// The segments of a line of places: those with both ends in front, and
-// those with both ends behind.
+// The runs of a line of places: the stretches with every point in front,
+// and those with every point behind.
 struct Halves {
-    QPainterPath front, back;
+    std::vector<std::vector<QPointF>> front, back;
 };
 
-Halves halves(const GlobeProjection& view, const std::vector<LatLong>& points) {
-    Halves out;
-    bool joined = false, behind = false;
+void addRuns(Halves& out, const GlobeProjection& view, const std::vector<LatLong>& points) {
+    std::vector<QPointF>* run = nullptr;
     GlobeProjection::Point last{};
     for (std::size_t i = 0; i < points.size(); ++i) {
         const GlobeProjection::Point now = view.at(points[i].lat, points[i].lon);
         if (i > 0 && last.visible == now.visible) {
-            QPainterPath& path = now.visible ? out.front : out.back;
-            if (!joined || behind == now.visible) path.moveTo(last.at);
-            path.lineTo(now.at);
-            joined = true;
-            behind = !now.visible;
+            if (!run) {
+                auto& side = now.visible ? out.front : out.back;
+                side.push_back({last.at});
+                run = &side.back();
+            }
+            run->push_back(now.at);
         } else {
-            joined = false;
+            run = nullptr;
         }
         last = now;
     }
+}
+
+Halves halves(const GlobeProjection& view, const std::vector<LatLong>& points) {
+    Halves out;
+    addRuns(out, view, points);
     return out;
 }
 
-void stroke(QPainter& p, const QPainterPath& path, const QColor& colour, double width) {
-    if (path.isEmpty()) return;
-    p.strokePath(path, strokePaint(colour, width));
+// Opaque runs through the line rasterizer; translucent ones through a
+// scratch layer laid on at the colour's opacity, within the globe's square.
+void stroke(QPainter& p, const std::vector<std::vector<QPointF>>& runs, const QColor& colour, double width,
+            const QRectF& bounds) {
+    if (runs.empty()) return;
+    const auto draw = [&](QPainter& on, const QColor& ink) {
+        on.setPen(strokePaint(ink, width, true));
+        on.setBrush(Qt::NoBrush);
+        for (const auto& run : runs) drawSegments(on, run);
+    };
+    if (colour.alphaF() >= 1) {
+        draw(p, colour);
+        return;
+    }
+    QColor solid = colour;
+    solid.setAlphaF(1);
+    paintFaded(p, colour.alphaF(), [&](QPainter& on) { draw(on, solid); }, bounds.adjusted(-width, -width, width, width));
 }
 
 // A line drawn in front, and behind as well when a back paint is given.
 void line(QPainter& p, const GlobeProjection& view, const std::vector<LatLong>& points, const QColor& front,
           double width, std::optional<std::pair<QColor, double>> back = std::nullopt) {
     const Halves h = halves(view, points);
-    stroke(p, h.front, front, width);
-    if (back) stroke(p, h.back, back->first, back->second);
+    const QRectF square(view.c - QPointF(view.r, view.r), QSizeF(2 * view.r, 2 * view.r));
+    stroke(p, h.front, front, width, square);
+    if (back) stroke(p, h.back, back->first, back->second, square);
 }
 
 std::vector<LatLong> meridian(double lon, double step) {
@@ -173,7 +195,7 @@ void section(QPainter& p, const QRectF& strip, double alpha) {
 
 } // namespace
 
-void paintGlobe(QPainter& p, const QSizeF& size, double spin, double tilt, const GlobeScene& scene) {
+void paintGlobe(QPainter& p, const QSizeF& size, double spin, double tilt, const GlobeScene& scene, CachedLayer* still) {
     const GlobeLayout layout(size, scene.side != GlobeSide::none);
     if (!(layout.r > 0) || !std::isfinite(spin) || !std::isfinite(tilt)) return;
     const GlobeProjection view{.spin = spin, .tilt = tilt, .c = layout.c, .r = layout.r};
@@ -181,20 +203,29 @@ void paintGlobe(QPainter& p, const QSizeF& size, double spin, double tilt, const
     p.setRenderHint(QPainter::Antialiasing);
 
     const double r = layout.r;
-    QRadialGradient sea(layout.c + QPointF(-0.35 * r, -0.4 * r), r);
-    sea.setColorAt(0, paintColour(0xFFE0F2FE));
-    sea.setColorAt(0.5, paintColour(0xFFBAE6FD));
-    sea.setColorAt(1, paintColour(0xFF7DD3FC));
-    p.setPen(strokePaint(paintColour(kBlue), 2));
-    p.setBrush(sea);
-    p.drawEllipse(layout.c, r, r);
+    const auto disc = [&](QPainter& on) {
+        QRadialGradient sea(layout.c + QPointF(-0.35 * r, -0.4 * r), r);
+        sea.setColorAt(0, paintColour(0xFFE0F2FE));
+        sea.setColorAt(0.5, paintColour(0xFFBAE6FD));
+        sea.setColorAt(1, paintColour(0xFF7DD3FC));
+        on.setPen(strokePaint(paintColour(kBlue), 2));
+        on.setBrush(sea);
+        on.drawEllipse(layout.c, r, r);
+    };
+    // The sea does not turn with the globe: kept as a picture while its size holds.
+    const QRectF discArea(layout.c - QPointF(r + 2, r + 2), QSizeF(2 * r + 4, 2 * r + 4));
+    if (still)
+        still->paint(p, discArea, layerKey({layout.c.x(), layout.c.y(), r}), disc);
+    else
+        disc(p);
 
-    // The graticule, front half only, in one faint path and one strong one.
-    QPainterPath faint, strong;
-    for (int lon = -180; lon <= 165; lon += 15) (lon == 0 ? strong : faint).addPath(halves(view, meridian(lon, 3)).front);
-    for (int lat = -75; lat <= 75; lat += 15) (lat == 0 ? strong : faint).addPath(halves(view, parallel(lat, 3)).front);
-    stroke(p, faint, paintColour(kBlue, 0.28), 1);
-    stroke(p, strong, paintColour(kBlue), 1.8);
+    // The graticule, front half only, in one faint set of runs and one strong one.
+    const QRectF square(layout.c - QPointF(r, r), QSizeF(2 * r, 2 * r));
+    Halves faint, strong;
+    for (int lon = -180; lon <= 165; lon += 15) addRuns(lon == 0 ? strong : faint, view, meridian(lon, 3));
+    for (int lat = -75; lat <= 75; lat += 15) addRuns(lat == 0 ? strong : faint, view, parallel(lat, 3));
+    stroke(p, faint.front, paintColour(kBlue, 0.28), 1, square);
+    stroke(p, strong.front, paintColour(kBlue), 1.8, square);
 
     if (const auto n = view.at(90, 0); n.visible) label(p, QStringLiteral("N"), kInk, 13, n.at + QPointF(-5, -18));
     if (const auto s = view.at(-90, 0); s.visible) label(p, QStringLiteral("S"), kInk, 13, s.at + QPointF(-4, 4));
@@ -210,10 +241,9 @@ void paintGlobe(QPainter& p, const QSizeF& size, double spin, double tilt, const
         const GlobePlace& a = scene.places[0];
         const GlobePlace& b = scene.places[1];
         const std::vector<LatLong> arc = greatCirclePoints(a.lat, a.lon, b.lat, b.lon);
-        QPainterPath dashes;
-        for (std::size_t i = 0; i + 1 < arc.size(); i += 2)
-            dashes.addPath(halves(view, {arc[i], arc[i + 1]}).front);
-        stroke(p, dashes, paintColour(kInk), 2);
+        Halves dashes;
+        for (std::size_t i = 0; i + 1 < arc.size(); i += 2) addRuns(dashes, view, {arc[i], arc[i + 1]});
+        stroke(p, dashes.front, paintColour(kInk), 2, square);
     }
 
     for (const GlobePlace& pl : scene.places) place(p, view, pl);

@@ -7,6 +7,7 @@
 class QPainter;
 
 namespace qb {
+class CachedLayer;
 struct ToolArtCanvas;
 }
 
@@ -16,8 +17,10 @@ namespace qb::globe {
 // (the latitude) at the centre of the view: the graticule, the scene's amber
 // lines (fainter behind), the rose path, the dashed great circle, the
 // labelled places and the strip beside it (the clocks, or the earth cut
-// through the poles). Draws nothing where there is no room for it.
-void paintGlobe(QPainter& p, const QSizeF& size, double spin, double tilt, const GlobeScene& scene);
+// through the poles). Draws nothing where there is no room for it. The sea,
+// which does not turn, is kept in `still` when one is given.
+void paintGlobe(QPainter& p, const QSizeF& size, double spin, double tilt, const GlobeScene& scene,
+                CachedLayer* still = nullptr);
 
 // The catalogue tile: a globe with its equator in gold.
 void drawGlobeTile(ToolArtCanvas& c);

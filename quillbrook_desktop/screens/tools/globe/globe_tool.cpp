@@ -237,7 +237,7 @@ GlobeScene GlobeTool::scene() const {
 }
 
 QWidget* GlobeTool::paperPanel() {
-    paper_ = new GlobePaper([this](QPainter& p, const QSizeF& size) { paintGlobe(p, size, spin_, tilt_, scene()); },
+    paper_ = new GlobePaper([this](QPainter& p, const QSizeF& size) { paintGlobe(p, size, spin_, tilt_, scene(), &sea_); },
                             [this](double dx, double dy) { drag(dx, dy); });
     return new Panel(paper_);
 }

@@ -4,6 +4,7 @@
 #include "quillbrook_desktop/screens/tools/globe/globe_model.h"
 #include "quillbrook_desktop/screens/tools/globe/globe_question.h"
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
+#include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_column.h"
 
@@ -87,6 +88,7 @@ private:
     ToolScreen* screen_ = nullptr;
     KeptViews kept_;
     QPointer<GlobePaper> paper_;
+    CachedLayer sea_;  // the globe's sea, which does not turn
     QPointer<QWidget> greatCircleNote_;
     QPointer<QWidget> clockRow_;
 
