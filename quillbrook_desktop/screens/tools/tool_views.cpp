@@ -44,6 +44,8 @@
 #include "quillbrook_desktop/screens/tools/machines/machines_tool.h"
 #include "quillbrook_desktop/screens/tools/globe/globe_paint.h"
 #include "quillbrook_desktop/screens/tools/globe/globe_tool.h"
+#include "quillbrook_desktop/screens/tools/sun/sun_paint.h"
+#include "quillbrook_desktop/screens/tools/sun/sun_tool.h"
 #include "quillbrook_desktop/screens/tools/map/map_tool.h"
 #include "quillbrook_desktop/screens/tools/mensuration/mensuration_paint.h"
 #include "quillbrook_desktop/screens/tools/mensuration/mensuration_tool.h"
@@ -174,6 +176,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("logic"), [] { return new logic::LogicTool; }, &logic::drawLogicTile},
         {QStringLiteral("bases"), [] { return new bases::BasesTool; }, &bases::drawBasesTile},
         {QStringLiteral("globe"), [] { return new globe::GlobeTool; }, &globe::drawGlobeTile},
+        {QStringLiteral("sun"), [] { return new sun::SunTool; }, &sun::drawSunTile},
     };
     return views;
 }
