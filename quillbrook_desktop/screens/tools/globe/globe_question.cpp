@@ -1,6 +1,5 @@
 #include "quillbrook_desktop/screens/tools/globe/globe_question.h"
 
-#include "quillbrook/core/number_text.h"
 #include "quillbrook_desktop/screens/tools/globe/globe_model.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 
@@ -25,11 +24,7 @@ double signedPick(SeededRandom& rng, std::initializer_list<int> sizes) {
 QString roundedKm(double x) { return kmText(std::round(x)); }
 
 EarthQuestion question(int kind, QString text, QStringList working, double answer, QString shown) {
-    EarthQuestion q;
-    q.kind = kind;
-    q.text = std::move(text);
-    q.working = std::move(working);
-    q.answer = answer;
+    EarthQuestion q = numericQuestion<EarthQuestion>(kind, std::move(text), std::move(working), answer, {});
     q.shown = std::move(shown);
     return q;
 }
@@ -214,17 +209,10 @@ double EarthQuestion::allowed() const {
 }
 
 bool EarthQuestion::check(const QString& typed) const {
-    static const QRegularExpression number(QStringLiteral("\\d*\\.?\\d+"));
-    QString text = typed;
-    text.remove(u',');
-    const auto match = number.match(text);
-    if (!match.hasMatch() || !answer) return false;
-    // A run of digits too long for a double reads as infinite: never right.
-    const std::optional<double> value = readDecimal(match.captured());
-    if (!value || !std::isfinite(*value)) return false;
-    if (!withinTolerance(*value, *answer, Tolerance{0, allowed()})) return false;
+    const std::optional<double> value = readUnsignedAnswer(typed);
+    if (!value || !answer || !withinTolerance(*value, *answer, Tolerance{0, allowed()})) return false;
     if (!letter) return true;
-    const Sides sides = sidesIn(text);
+    const Sides sides = sidesIn(typed);
     return *letter == u'E' ? sides.east && !sides.west : sides.west && !sides.east;
 }
 

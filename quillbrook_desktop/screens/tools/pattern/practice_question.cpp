@@ -35,6 +35,17 @@ std::optional<double> readTypedAnswer(const QString& typed) {
     return value;
 }
 
+std::optional<double> readUnsignedAnswer(const QString& typed) {
+    static const QRegularExpression number(QStringLiteral(R"(\d*\.?\d+)"));
+    QString text = typed;
+    text.remove(u',');
+    const auto match = number.match(text);
+    if (!match.hasMatch()) return std::nullopt;
+    const std::optional<double> value = readDecimal(match.captured());
+    if (!value || !std::isfinite(*value)) return std::nullopt;
+    return value;
+}
+
 double Tolerance::of(double answer) const { return std::max(fraction * std::abs(answer), floor); }
 
 bool withinTolerance(double value, double answer, Tolerance tolerance) {

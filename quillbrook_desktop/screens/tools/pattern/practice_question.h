@@ -79,6 +79,12 @@ QStringList shuffledChoices(SeededRandom& rng, QStringList options);
 // when the text holds no digit.
 std::optional<double> readTypedAnswer(const QString& typed);
 
+// The number a learner typed where no answer is negative: every "," is
+// dropped and the first match of "\d*\.?\d+" is the number, so a sign is
+// not read ("−30" gives 30). None when the text holds no digit, or holds a
+// run of digits too long for a double.
+std::optional<double> readUnsignedAnswer(const QString& typed);
+
 // How far a numeric answer may be from the right one: the larger of a
 // fraction of |answer| and a floor.
 struct Tolerance {

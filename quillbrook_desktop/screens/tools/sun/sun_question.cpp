@@ -1,9 +1,6 @@
 #include "quillbrook_desktop/screens/tools/sun/sun_question.h"
 
-#include "quillbrook/core/number_text.h"
 #include "quillbrook_desktop/screens/tools/sun/sun_model.h"
-
-#include <QRegularExpression>
 
 #include <array>
 #include <cmath>
@@ -203,14 +200,8 @@ QString SunQuestion::answerText() const {
 
 bool SunQuestion::check(const QString& typed) const {
     if (isChoice()) return typed == correct;
-    static const QRegularExpression number(QStringLiteral("\\d*\\.?\\d+"));
-    QString text = typed;
-    text.remove(u',');
-    const auto match = number.match(text);
-    if (!match.hasMatch() || !answer) return false;
-    // A run of digits too long for a double reads as infinite: never right.
-    const std::optional<double> value = readDecimal(match.captured());
-    return value && std::isfinite(*value) && std::abs(*value - *answer) <= 0.051;
+    const std::optional<double> value = readUnsignedAnswer(typed);
+    return value && answer && std::abs(*value - *answer) <= 0.051;
 }
 
 } // namespace qb::sun

@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "testkit/checking_paint_device.h"
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/shown_texts.h"
 #include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include <QImage>
@@ -33,14 +34,7 @@ struct GlobeScene_ : test::HostedToolScene<GlobeTool> {
         for (const auto& [id, value] : want) EXPECT_EQ(text(id), t8(value)) << id;
     }
     // Every text the shown column and panel hold.
-    QStringList shownTexts() const {
-        QStringList out;
-        for (auto* l : harness.view()->findChildren<StyledLabel*>())
-            if (l->isVisibleTo(harness.view())) out << l->text();
-        for (auto* l : harness.view()->findChildren<ScriptText*>())
-            if (l->isVisibleTo(harness.view())) out << l->text();
-        return out;
-    }
+    QStringList shownTexts() const { return test::shownTexts(harness.view()); }
     bool shows(const char* text) const { return shownTexts().contains(t8(text)); }
     // Types into the slider row with this label, as a learner does.
     void type(const char* label, const char* typed) {

@@ -69,6 +69,19 @@ TEST(ReadTypedAnswer, ReadsTheFirstNumberOfWhatWasTyped) {
     for (const auto& row : rows) EXPECT_EQ(readTypedAnswer(QString::fromUtf8(row.typed)), row.value) << row.typed;
 }
 
+TEST(ReadUnsignedAnswer, TheFirstNumberWithoutItsSign) {
+    const struct {
+        const char* typed;
+        std::optional<double> value;
+    } rows[] = {
+        {"2,903", 2903}, {"−30", 30}, {"-30", 30}, {"45°W", 45}, {"about .5 h", 0.5}, {"4 p.m.", 4},
+        {"", std::nullopt}, {"none", std::nullopt},
+    };
+    for (const auto& row : rows) EXPECT_EQ(readUnsignedAnswer(QString::fromUtf8(row.typed)), row.value) << row.typed;
+    // Digits beyond a double's range are no number.
+    EXPECT_EQ(readUnsignedAnswer(QString(400, u'9')), std::nullopt);
+}
+
 struct ToleranceRow {
     const char* name;
     const char* typed;

@@ -9,6 +9,7 @@
 #include "quillbrook_desktop/widgets/panels.h"
 #include "testkit/checking_paint_device.h"
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/shown_texts.h"
 #include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include <QAbstractButton>
@@ -32,14 +33,7 @@ struct SunScene : test::HostedToolScene<SunTool> {
     void expect(const std::vector<std::pair<const char*, const char*>>& want) const {
         for (const auto& [id, value] : want) EXPECT_EQ(text(id), t8(value)) << id;
     }
-    QStringList shownTexts() const {
-        QStringList out;
-        for (auto* l : harness.view()->findChildren<StyledLabel*>())
-            if (l->isVisibleTo(harness.view())) out << l->text();
-        for (auto* l : harness.view()->findChildren<ScriptText*>())
-            if (l->isVisibleTo(harness.view())) out << l->text();
-        return out;
-    }
+    QStringList shownTexts() const { return test::shownTexts(harness.view()); }
     bool shows(const char* text) const { return shownTexts().contains(t8(text)); }
     // The tile with this label, on show.
     ResultTile* tile(const char* label) const {
