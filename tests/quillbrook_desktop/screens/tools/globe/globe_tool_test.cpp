@@ -273,6 +273,7 @@ TEST(GlobeTool, TheCatalogueOpensItAndDrawsItsTile) {
 TEST(GlobeTool, PicturesOfEachModeWhenAsked) {
     const QByteArray shots = qgetenv("QB_SHOTS");
     if (shots.isEmpty()) GTEST_SKIP() << "QB_SHOTS not set";
+    test::expectToolAndTile<GlobeTool>(QStringLiteral("globe"), &drawGlobeTile).save(QString::fromLocal8Bit(shots) + "/globe-tile.png");
     GlobeScene_ s;
     for (const char* mode : {"parallels", "meridians", "time", "practise"}) {
         s.set("mode", mode);

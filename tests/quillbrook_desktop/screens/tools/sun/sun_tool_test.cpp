@@ -263,6 +263,7 @@ TEST(SunTool, TheCatalogueOpensItAndDrawsItsTile) {
 TEST(SunTool, PicturesOfEachModeWhenAsked) {
     const QByteArray shots = qgetenv("QB_SHOTS");
     if (shots.isEmpty()) GTEST_SKIP() << "QB_SHOTS not set";
+    test::expectToolAndTile<SunTool>(QStringLiteral("sun"), &drawSunTile).save(QString::fromLocal8Bit(shots) + "/sun-tile.png");
     SunScene s;
     for (const char* mode : {"seasons", "noon", "eclipses", "practise"}) {
         s.set("mode", mode);
