@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/tool_column.h"
 #include "quillbrook_desktop/screens/tools/sun/sun_model.h"
 #include "quillbrook_desktop/screens/tools/sun/sun_question.h"
+#include "quillbrook_desktop/widgets/panels.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,7 +15,6 @@
 #include <vector>
 
 namespace qb {
-class Panel;
 class ToolScreen;
 }
 
