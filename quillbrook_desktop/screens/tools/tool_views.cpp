@@ -91,6 +91,8 @@
 #include "quillbrook_desktop/screens/tools/stats/stats_tool.h"
 #include "quillbrook_desktop/screens/tools/waves/waves_paint.h"
 #include "quillbrook_desktop/screens/tools/waves/waves_tool.h"
+#include "quillbrook_desktop/screens/tools/weather/weather_paint.h"
+#include "quillbrook_desktop/screens/tools/weather/weather_tool.h"
 
 namespace qb {
 
@@ -147,6 +149,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("probability"), [] { return new probability::ProbabilityTool; }, &probability::drawProbabilityTile},
         {QStringLiteral("venn"), [] { return new venn::VennTool; }, &venn::drawVennTile},
         {QStringLiteral("accounting"), [] { return new accounting::AccountingTool; }, &accounting::drawAccountingTile},
+        {QStringLiteral("weather"), [] { return new weather::WeatherTool; }, &weather::drawWeatherTile},
     };
     return views;
 }
