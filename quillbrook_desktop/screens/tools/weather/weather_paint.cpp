@@ -81,8 +81,7 @@ void thermometer(QPainter& p, const Glass& g, std::optional<double> reading, con
 void paintSix(QPainter& p, const QSizeF& size, const InstrumentReading& r) {
     const double cx = size.width() / 2, a = 0.6 * size.height(), b = size.height() / 2 + a / 2;
     if (a > 0) {
-        thermometer(p, {cx - 60, b, a, -5, true}, std::nullopt, QStringLiteral("minimum"));
-        thermometer(p, {cx + 60, b, a, -5}, std::nullopt, QStringLiteral("maximum"));
+        // The bend first, so that the feet of the tubes and their labels stand over it.
         QPainterPath bend;
         const QRectF circle(cx - 60, b + 6 - 60, 120, 120);
         bend.arcMoveTo(circle, 0);
@@ -92,6 +91,8 @@ void paintSix(QPainter& p, const QSizeF& size, const InstrumentReading& r) {
         p.drawPath(bend);
         p.setPen(strokePaint(colour(0xFF94A3B8), 6));
         p.drawPath(bend);
+        thermometer(p, {cx - 60, b, a, -5, true}, std::nullopt, QStringLiteral("minimum"));
+        thermometer(p, {cx + 60, b, a, -5}, std::nullopt, QStringLiteral("maximum"));
         const auto [maxY, minY] = sixIndexBottoms(size, r.max, r.min);
         p.fillRect(QRectF(cx + 60 - 4, maxY - 14, 8, 14), colour(kInk));
         p.fillRect(QRectF(cx - 60 - 4, minY - 14, 8, 14), colour(kInk));

@@ -276,7 +276,7 @@ QList<QWidget*> WeatherTool::stationLeft() {
     for (const QString& kind : {QStringLiteral("savanna"), QStringLiteral("wet")})
         chips << sectionChip(kindLabel(kind), kind == kind_, [this, kind] { chooseKind(kind); });
     auto* another = new QPushButton(QStringLiteral("Another year"));
-    setButtonKind(another, ButtonKind::outlined);
+    setButtonKind(another, ButtonKind::text);
     another->setIcon(glyphIcon(QStringLiteral("refresh"), QColor::fromRgba(kTool), 18));
     connect(another, &QPushButton::clicked, this, [this] { anotherYear(); });
     chips << another;
