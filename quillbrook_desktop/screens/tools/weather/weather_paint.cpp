@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/screens/tools/weather/weather_paint.h"
 
 #include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
+#include "quillbrook_desktop/screens/tools/pattern/label_at.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
@@ -31,11 +32,8 @@ QString n(double x, int places = 1) { return groupedFixedText(x, places); }
 
 QColor colour(QRgb rgba, double opacity = 1) { return paintColour(rgba, opacity); }
 
-// A label placed by one of its points: `ax` 0 for its left edge, 0.5 its
-// centre, 1 its right edge; `ay` likewise down its height.
 void label(QPainter& p, const QString& text, QRgb rgba, double size, int weight, QPointF at, double ax, double ay) {
-    const LabelPainter l = labelPainter(text, colour(rgba), size, weight);
-    l.paint(p, {at.x() - ax * l.width(), at.y() - ay * l.height()});
+    paintLabelPlaced(p, text, at, rgba, size, weight, ax, ay);
 }
 
 void caption(QPainter& p, const QSizeF& size, const QString& text) {

@@ -296,6 +296,7 @@ QList<QWidget*> WeatherTool::stationLeft() {
     for (int m = 0; m < 12; ++m)
         for (int c = 0; c < 3; ++c) {
             auto* cell = new StyledLabel(c == 0 ? monthNames()[std::size_t(m)] : QString(), body);
+            cell->setEqualFigures(true);
             cells_[std::size_t(m)][std::size_t(c)] = cell;
             grid->addWidget(cell, m + 1, c);
         }
