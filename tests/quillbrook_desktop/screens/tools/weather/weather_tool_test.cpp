@@ -10,6 +10,9 @@
 #include "testkit/checking_paint_device.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -33,6 +36,17 @@ struct WeatherScene : test::HostedToolScene<WeatherTool> {
         SliderRow* r = row(label);
         ASSERT_NE(r, nullptr) << label.toStdString();
         r->setup().onChanged(v);
+        settle();
+    }
+    // Types a value into a slider's box, as a learner does, and presses Enter.
+    void type(const QString& label, const QString& text) {
+        SliderRow* r = row(label);
+        ASSERT_NE(r, nullptr) << label.toStdString();
+        QTest::mouseClick(r->valueView(), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(r->typing());
+        r->field()->setText(text);
+        QTest::keyClick(r->field(), Qt::Key_Return);
         settle();
     }
     QStringList workingTexts() const {
@@ -63,8 +77,9 @@ TEST(WeatherTool, TheThermometersKeepMinimumBelowMaximumAndWetBelowDry) {
     s.drag(QStringLiteral("Minimum"), 40);
     EXPECT_EQ(s.tool().reading().min, 40);
     EXPECT_EQ(s.tool().reading().max, 40) << "a minimum dragged above the maximum takes it along";
-    EXPECT_TRUE(s.set("max", -5));
-    EXPECT_EQ(s.tool().reading().min, -5);
+    s.type(QStringLiteral("Maximum"), QString(QChar(0x2212)) + QStringLiteral("5"));
+    EXPECT_EQ(s.tool().reading().max, -5);
+    EXPECT_EQ(s.tool().reading().min, -5) << "a maximum typed below the minimum takes it along";
     EXPECT_EQ(s.text("diurnal"), QStringLiteral("0 \u00B0C"));
     EXPECT_EQ(s.text("mean_temp"), QString(QChar(0x2212)) + QStringLiteral("5 \u00B0C"));
     s.drag(QStringLiteral("Maximum"), 22.26);
@@ -77,6 +92,9 @@ TEST(WeatherTool, TheThermometersKeepMinimumBelowMaximumAndWetBelowDry) {
     s.drag(QStringLiteral("Dry bulb"), 20);
     EXPECT_EQ(s.tool().reading().wet, 20) << "the dry bulb pulls the wet one down with it";
     s.drag(QStringLiteral("Dry bulb"), 30);
+    s.type(QStringLiteral("Wet bulb"), QStringLiteral("34"));
+    EXPECT_EQ(s.tool().reading().wet, 30) << "a wet bulb typed above the dry one stores the dry's value";
+    EXPECT_EQ(s.row(QStringLiteral("Wet bulb"))->valueText(), QStringLiteral("30 °C"));
     EXPECT_TRUE(s.set("wet", 35));
     EXPECT_EQ(s.tool().reading().wet, 30);
     EXPECT_EQ(s.text("humidity"), QStringLiteral("100%"));
