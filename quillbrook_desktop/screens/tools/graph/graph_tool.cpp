@@ -106,7 +106,9 @@ void GraphPlot::resizeEvent(QResizeEvent* event) {
 void GraphPlot::wheelEvent(QWheelEvent* event) {
     const int dy = event->angleDelta().y();
     if (dy == 0) return;
-    tool_->wheelAt(event->position(), dy);
+    // Qt counts a turn away from the user as positive; the view's step
+    // takes the scrolled distance, positive towards the user (zooming out).
+    tool_->wheelAt(event->position(), -dy);
     event->accept();
 }
 

@@ -154,7 +154,9 @@ TEST(GraphTool, HoverRepaintsThePlotAloneAndWheelDragAndButtonsMoveTheView) {
     QCoreApplication::sendEvent(plot, &wheel);
     s.settle();
     const PlotView zoomed = s.tool().state().view();
-    EXPECT_NEAR(zoomed.xMax - zoomed.xMin, (before.xMax - before.xMin) * 1.15, 1e-9);
+    // A turn away from the user zooms in about the pointer.
+    EXPECT_NEAR(zoomed.xMax - zoomed.xMin, (before.xMax - before.xMin) / 1.15, 1e-9);
+    EXPECT_NEAR(before.toWorld(at, QSizeF(plot->size())).first, zoomed.toWorld(at, QSizeF(plot->size())).first, 1e-9);
     EXPECT_GT(s.tool().state().pointRuns(), runs);
 
     QTest::mousePress(plot, Qt::LeftButton, {}, QPoint(100, 100));
