@@ -232,6 +232,8 @@ TEST(GraphTool, PlacesThroughTheLab) {
 
 TEST(GraphTool, DemonstrationsPlayToTheirEnds) {
     GraphScene s;
+    // Every set is taken and every point finds its place on the screen.
+    EXPECT_EQ(s.harness.replayDemos(), QStringList());
     const std::vector<LabDemo> demos = s.tool().labDemos();
     ASSERT_EQ(demos.size(), 2u);
     test::expectDemoReadings(
