@@ -42,29 +42,24 @@ void BM_HoverFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HoverFrame)->Unit(benchmark::kMillisecond);
 
-void BM_ZoomStep(benchmark::State& state) {
+// Wheel steps in and out by turns, each frame painted for the new view; with
+// `points`, the points worked out too.
+void zoomSteps(benchmark::State& state, bool points) {
     graph::GraphState g = fourCurves();
     graph::StillLayer still;
     bool in = true;
     bench::runFrames(state, fixture->image, {}, [&](QPainter& p, const QSizeF& size) {
         g.wheel(QPointF(640, 400), in ? -1 : 1);
         in = !in;
+        if (points) benchmark::DoNotOptimize(g.points());
         graph::paintGraph(p, size, g.view(), g.visibleCurves(), QPointF(640, 400), &still, g.degrees());
     });
 }
+
+void BM_ZoomStep(benchmark::State& state) { zoomSteps(state, false); }
 BENCHMARK(BM_ZoomStep)->Unit(benchmark::kMillisecond);
 
-void BM_ZoomStepWithPoints(benchmark::State& state) {
-    graph::GraphState g = fourCurves();
-    graph::StillLayer still;
-    bool in = true;
-    bench::runFrames(state, fixture->image, {}, [&](QPainter& p, const QSizeF& size) {
-        g.wheel(QPointF(640, 400), in ? -1 : 1);
-        in = !in;
-        benchmark::DoNotOptimize(g.points());
-        graph::paintGraph(p, size, g.view(), g.visibleCurves(), QPointF(640, 400), &still, g.degrees());
-    });
-}
+void BM_ZoomStepWithPoints(benchmark::State& state) { zoomSteps(state, true); }
 BENCHMARK(BM_ZoomStepWithPoints)->Unit(benchmark::kMillisecond);
 
 void BM_PointsOnceSettled(benchmark::State& state) {
