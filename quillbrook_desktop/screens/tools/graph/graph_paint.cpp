@@ -33,7 +33,7 @@ void paintGraph(QPainter& painter, QSizeF size, const PlotView& view, const std:
                 }
             };
             // The sampled line thinned to the points that move it by more
-            // than a quarter pixel, drawn as opaque segments: a joined
+            // than half a pixel, drawn as opaque segments: a joined
             // stroke of thousands of points costs far more to rasterise
             // and looks the same.
             p.save();
@@ -41,7 +41,7 @@ void paintGraph(QPainter& painter, QSizeF size, const PlotView& view, const std:
             p.setPen(strokePaint(QColor::fromRgba(c->colour), 3.5, true));
             p.setBrush(Qt::NoBrush);
             for (const std::vector<QPointF>& line : curvePolylines(size, view, safe))
-                drawSegments(p, simplified(line, 0.25));
+                drawSegments(p, simplified(line, 0.5));
             p.restore();
         }
     };
