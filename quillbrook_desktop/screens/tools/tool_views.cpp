@@ -25,10 +25,14 @@
 #include "quillbrook_desktop/screens/tools/energy/energy_paint.h"
 #include "quillbrook_desktop/screens/tools/farm/farm_paint.h"
 #include "quillbrook_desktop/screens/tools/farm/farm_tool.h"
+#include "quillbrook_desktop/screens/tools/flowchart/flowchart_paint.h"
+#include "quillbrook_desktop/screens/tools/flowchart/flowchart_tool.h"
 #include "quillbrook_desktop/screens/tools/energy/energy_tool.h"
 #include "quillbrook_desktop/screens/tools/evolution/evolution_paint.h"
 #include "quillbrook_desktop/screens/tools/evolution/evolution_tool.h"
 #include "quillbrook_desktop/screens/tools/geometry/geometry_paint.h"
+#include "quillbrook_desktop/screens/tools/government/government_paint.h"
+#include "quillbrook_desktop/screens/tools/government/government_tool.h"
 #include "quillbrook_desktop/screens/tools/geometry/geometry_tool.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_art.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_tool.h"
@@ -69,6 +73,8 @@
 #include "quillbrook_desktop/screens/tools/foodtests/foodtests_tool.h"
 #include "quillbrook_desktop/screens/tools/nerves/nerves_paint.h"
 #include "quillbrook_desktop/screens/tools/nerves/nerves_tool.h"
+#include "quillbrook_desktop/screens/tools/networks/networks_paint.h"
+#include "quillbrook_desktop/screens/tools/networks/networks_tool.h"
 #include "quillbrook_desktop/screens/tools/separation/separation_tool.h"
 #include "quillbrook_desktop/screens/tools/solutions/solutions_paint.h"
 #include "quillbrook_desktop/screens/tools/solutions/solutions_tool.h"
@@ -89,6 +95,16 @@
 #include "quillbrook_desktop/screens/tools/graph/graph_tool.h"
 #include "quillbrook_desktop/screens/tools/stats/stats_paint.h"
 #include "quillbrook_desktop/screens/tools/stats/stats_tool.h"
+#include "quillbrook_desktop/screens/tools/commerce/commerce_paint.h"
+#include "quillbrook_desktop/screens/tools/commerce/commerce_tool.h"
+#include "quillbrook_desktop/screens/tools/market/market_paint.h"
+#include "quillbrook_desktop/screens/tools/market/market_tool.h"
+#include "quillbrook_desktop/screens/tools/spreadsheet/spreadsheet_art.h"
+#include "quillbrook_desktop/screens/tools/spreadsheet/spreadsheet_tool.h"
+#include "quillbrook_desktop/screens/tools/logic/logic_paint.h"
+#include "quillbrook_desktop/screens/tools/logic/logic_tool.h"
+#include "quillbrook_desktop/screens/tools/bases/bases_paint.h"
+#include "quillbrook_desktop/screens/tools/bases/bases_tool.h"
 #include "quillbrook_desktop/screens/tools/waves/waves_paint.h"
 #include "quillbrook_desktop/screens/tools/waves/waves_tool.h"
 #include "quillbrook_desktop/screens/tools/weather/weather_paint.h"
@@ -106,6 +122,8 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("circuit"), [] { return new CircuitTool; }, &drawCircuitTile},
         {QStringLiteral("basic"), [] { return new BasicTool; }, &drawBasicTile},
         {QStringLiteral("forces"), [] { return new ForcesTool; }, &drawForcesTile},
+        {QStringLiteral("flowchart"), [] { return new flowchart::FlowchartTool; }, &flowchart::drawFlowchartTile},
+        {QStringLiteral("networks"), [] { return new networks::NetworksTool; }, &networks::drawNetworksTile},
         {QStringLiteral("periodic"), [] { return new periodic::PeriodicTool; }, &periodic::drawPeriodicTile},
         {QStringLiteral("atom"), [] { return new atom::AtomTool; }, &atom::drawAtomTile},
         {QStringLiteral("map"), [] { return new MapTool; }, &drawMap},
@@ -133,6 +151,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("solutions"), [] { return new solutions::SolutionsTool; }, &solutions::drawSolutionsTile},
         {QStringLiteral("energy"), [] { return new energy::EnergyTool; }, &energy::drawEnergyTile},
         {QStringLiteral("evolution"), [] { return new evolution::EvolutionTool; }, &evolution::drawEvolutionTile},
+        {QStringLiteral("government"), [] { return new government::GovernmentTool; }, &government::drawGovernmentTile},
         {QStringLiteral("genetics"), [] { return new genetics::GeneticsTool; }, &genetics::drawGeneticsTile},
         {QStringLiteral("geometry"), [] { return new geometry::GeometryTool; }, &geometry::drawGeometryTile},
         {QStringLiteral("trig"), [] { return new trig::TrigTool; }, &trig::drawTrigTile},
@@ -149,6 +168,11 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("probability"), [] { return new probability::ProbabilityTool; }, &probability::drawProbabilityTile},
         {QStringLiteral("venn"), [] { return new venn::VennTool; }, &venn::drawVennTile},
         {QStringLiteral("accounting"), [] { return new accounting::AccountingTool; }, &accounting::drawAccountingTile},
+        {QStringLiteral("commerce"), [] { return new commerce::CommerceTool; }, &commerce::drawCommerceTile},
+        {QStringLiteral("market"), [] { return new market::MarketTool; }, &market::drawMarketTile},
+        {QStringLiteral("spreadsheet"), [] { return new spreadsheet::SpreadsheetTool; }, &spreadsheet::drawSpreadsheetTile},
+        {QStringLiteral("logic"), [] { return new logic::LogicTool; }, &logic::drawLogicTile},
+        {QStringLiteral("bases"), [] { return new bases::BasesTool; }, &bases::drawBasesTile},
         {QStringLiteral("weather"), [] { return new weather::WeatherTool; }, &weather::drawWeatherTile},
     };
     return views;

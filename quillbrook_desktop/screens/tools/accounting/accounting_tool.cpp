@@ -7,6 +7,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/column_text.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/row_parts.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_column.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
@@ -37,6 +38,8 @@ constexpr QRgb kInk = 0xFF0E1233;
 const QString kEntries = QStringLiteral("entries");
 const QString kDepreciation = QStringLiteral("depreciation");
 const QString kBank = QStringLiteral("bank");
+// The trial balance's boxes are dense: less padding than the theme's fields.
+const QString kDense = QStringLiteral("QLineEdit { padding: 2px 8px; }");
 const QString kMarked = QStringLiteral("QLineEdit { border: 2px solid #C01048; }");
 
 QColor argb(QRgb c) { return QColor::fromRgba(c); }
@@ -50,23 +53,6 @@ QString modeName(AccountingTool::Mode m) {
     return kEntries;
 }
 
-QVBoxLayout* bareColumn(QWidget* box, int spacing = 0) {
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    return column;
-}
-
-void clearBox(QVBoxLayout* box) {
-    while (QLayoutItem* item = box->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-}
-
 Panel* hintPanel(StyledLabel* text) {
     return new Panel(text, QMargins(14, 12, 14, 12), argb(0xFFEEF4FF), argb(0xFFD0E0FF), 16);
 }
@@ -78,10 +64,12 @@ QWidget* workingBox(QWidget* content) {
     return new Panel(content, QMargins(14, 12, 14, 12), argb(0xFFEEF4FF), argb(0xFFD0E0FF), 12);
 }
 
+// The field's error outline, kept with the box's own look.
 void setMarked(QLineEdit* box, bool marked) {
     if (!box || box->property("marked").toBool() == marked) return;
     box->setProperty("marked", marked);
-    box->setStyleSheet(marked ? kMarked : QString());
+    const QString base = box->property("dense").toBool() ? kDense : QString();
+    box->setStyleSheet(marked ? base + kMarked : base);
 }
 
 QString boxText(const QPointer<QLineEdit>& box) { return box ? box->text() : QString(); }
@@ -105,13 +93,28 @@ QString typedOrDash(const QString& typed) {
 
 QPushButton* fieldButton(const QString& text) { return kindButton(text, ButtonKind::filled); }
 
+// "Check" and "Show me" side by side at the start of a row, centred on one
+// line.
+QWidget* buttonsRow(QPushButton* check, QPushButton* show) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(check);
+    layout->addWidget(show);
+    layout->addStretch(1);
+    return row;
+}
+
 QWidget* fieldRow(QWidget* field, QWidget* action) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
+    field->setMaximumWidth(320);
     layout->addWidget(field, 1);
     layout->addWidget(action);
+    layout->addStretch(0);
     return row;
 }
 
@@ -244,6 +247,8 @@ QLineEdit* AccountingTool::tbBox(const QString& account, bool debit) {
         setPixelSizeF(font, 13);
         box->setFont(font);
         box->setFixedHeight(32);
+        box->setProperty("dense", true);
+        box->setStyleSheet(kDense);
         box->setAccessibleName(account + (debit ? QStringLiteral(" DR") : QStringLiteral(" CR")));
         connect(box, &QLineEdit::textEdited, this, [this] { typedInTrialBalance(); });
     }
@@ -511,11 +516,11 @@ QWidget* AccountingTool::entriesRight() {
     parkBoxes();
     ledgerShown_.clear();
     auto* content = new QWidget;
-    auto* column = bareColumn(content);
+    auto* column = tool_column::bareColumn(content);
     column->addWidget(new StyledLabel(QStringLiteral("THE LEDGER"), Qb::label()));
     column->addSpacing(10);
     auto* holder = new QWidget;
-    ledgerBox_ = bareColumn(holder);
+    ledgerBox_ = tool_column::bareColumn(holder);
     column->addWidget(holder);
     column->addStretch(1);
     fillLedger();
@@ -524,7 +529,7 @@ QWidget* AccountingTool::entriesRight() {
 
 QWidget* AccountingTool::trialBalanceView() {
     auto* content = new QWidget;
-    auto* column = bareColumn(content);
+    auto* column = tool_column::bareColumn(content);
     column->addWidget(new StyledLabel(QStringLiteral("Trial balance as at 31 January"), Qb::title()));
     column->addSpacing(10);
     auto* table = new QWidget;
@@ -566,14 +571,7 @@ QWidget* AccountingTool::trialBalanceView() {
     connect(check, &QPushButton::clicked, this, [this] { checkTrialBalance(); });
     showTbButton_ = kindButton(QStringLiteral("Show me"), ButtonKind::text);
     connect(showTbButton_, &QPushButton::clicked, this, [this] { showTrialBalance(); });
-    auto* buttons = new QWidget;
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addWidget(check);
-    row->addWidget(showTbButton_);
-    row->addStretch(1);
-    column->addWidget(buttons);
+    column->addWidget(buttonsRow(check, showTbButton_));
     column->addSpacing(8);
     tbLine_ = wrappedText({}, Qb::text().withWeight(700));
     column->addWidget(tbLine_);
@@ -625,7 +623,7 @@ void AccountingTool::fillLedger() {
     if (key != ledgerShown_) {
         ledgerShown_ = key;
         parkBoxes();
-        clearBox(ledgerBox_);
+        tool_column::clearColumn(ledgerBox_);
         ledger_ = nullptr;
         trialBalance_ = nullptr;
         if (posted_ == 0) {
@@ -680,7 +678,7 @@ QList<QWidget*> AccountingTool::depreciationLeft() {
 QWidget* AccountingTool::depreciationRight() {
     parkBoxes();
     auto* content = new QWidget;
-    auto* column = bareColumn(content);
+    auto* column = tool_column::bareColumn(content);
     column->addWidget(new StyledLabel(QStringLiteral("DEPRECIATION SCHEDULE"), Qb::label()));
     column->addSpacing(10);
     auto* table = new QWidget;
@@ -714,20 +712,13 @@ QWidget* AccountingTool::depreciationRight() {
     connect(check, &QPushButton::clicked, this, [this] { checkDep(); });
     showDepButton_ = kindButton(QStringLiteral("Show me"), ButtonKind::text);
     connect(showDepButton_, &QPushButton::clicked, this, [this] { showDep(); });
-    auto* buttons = new QWidget;
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addWidget(check);
-    row->addWidget(showDepButton_);
-    row->addStretch(1);
-    column->addWidget(buttons);
+    column->addWidget(buttonsRow(check, showDepButton_));
     column->addSpacing(8);
     depLine_ = wrappedText({}, Qb::text(argb(kGreen)).withWeight(700));
     column->addWidget(depLine_);
     column->addSpacing(8);
     auto* lines = new QWidget;
-    auto* linesColumn = bareColumn(lines, 6);
+    auto* linesColumn = tool_column::bareColumn(lines, 6);
     for (auto& line : depLines_) {
         line = new WorkingLine({}, {});
         linesColumn->addWidget(line);
@@ -775,7 +766,7 @@ void AccountingTool::fillDepreciation() {
 QList<QWidget*> AccountingTool::bankLeft() {
     bankText_ = wrappedText({}, Qb::text());
     auto* body = new QWidget;
-    auto* column = bareColumn(body);
+    auto* column = tool_column::bareColumn(body);
     column->addWidget(bankText_);
     for (auto& bullet : bullets_) {
         bullet = wrappedText({}, Qb::text());
@@ -795,7 +786,7 @@ QList<QWidget*> AccountingTool::bankLeft() {
 QWidget* AccountingTool::bankRight() {
     parkBoxes();
     auto* content = new QWidget;
-    auto* column = bareColumn(content);
+    auto* column = tool_column::bareColumn(content);
     column->addWidget(new StyledLabel(QStringLiteral("BANK RECONCILIATION"), Qb::label()));
     const auto question = [&](const QString& text, QLineEdit* box, void (AccountingTool::*check)(), QPointer<StyledLabel>& line) {
         column->addSpacing(14);
@@ -818,7 +809,7 @@ QWidget* AccountingTool::bankRight() {
     column->addWidget(leftAligned(showRecButton_));
     column->addSpacing(12);
     auto* lines = new QWidget;
-    auto* linesColumn = bareColumn(lines, 6);
+    auto* linesColumn = tool_column::bareColumn(lines, 6);
     for (int i = 0; i < 9; ++i) {
         if (i == 0 || i == 5) {
             if (i == 5) linesColumn->addSpacing(6);

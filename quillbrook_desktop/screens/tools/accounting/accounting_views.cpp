@@ -144,11 +144,13 @@ int TAccountView::layOut(int width, QPainter* p) const {
     if (!account_.broughtDown.isEmpty()) {
         const qreal noteHeight = note.lineHeight();
         if (p) {
+            // Under the whole account, on the side of the balance.
+            const qreal inner = std::max<qreal>(0, w - 2 * kPad);
             p->setFont(note.font());
             p->setPen(note.color);
-            const qreal left = account_.debitBalance ? kPad : mid + kStemGap;
-            p->drawText(QRectF(left, y + 2, sideWidth, noteHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                        QFontMetricsF(note.font()).elidedText(account_.broughtDown, Qt::ElideRight, sideWidth));
+            p->drawText(QRectF(kPad, y + 2, inner, noteHeight),
+                        (account_.debitBalance ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+                        QFontMetricsF(note.font()).elidedText(account_.broughtDown, Qt::ElideRight, inner));
         }
         y += noteHeight + 4;
     }

@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_text.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_column.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
@@ -34,23 +35,6 @@ constexpr QRgb kBody = 0xFF3B4170;
 const QString kWaiting = QStringLiteral("not shown until they answer");
 
 QColor argb(QRgb c) { return QColor::fromRgba(c); }
-
-QVBoxLayout* bareColumn(QWidget* box) {
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    return column;
-}
-
-void clearBox(QVBoxLayout* box) {
-    while (QLayoutItem* item = box->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-}
 
 QString tallyLine(const Tally& tally) {
     QStringList parts;
@@ -229,9 +213,9 @@ QList<QWidget*> GeneticsTool::crossLeft() {
     traitSection_ = stackedColumn({{12, new StyledLabel(QStringLiteral("TRAIT"), Qb::label())}, {6, traitBox_}});
 
     auto* parentsHolder = new QWidget;
-    parentsBox_ = bareColumn(parentsHolder);
+    parentsBox_ = tool_column::bareColumn(parentsHolder);
     auto* ratiosHolder = new QWidget;
-    crossRatiosBox_ = bareColumn(ratiosHolder);
+    crossRatiosBox_ = tool_column::bareColumn(ratiosHolder);
     fill();
     return {stackedColumn({{0, kinds}, {0, traitSection_}, {12, parentsHolder}, {12, ratiosHolder}})};
 }
@@ -239,7 +223,7 @@ QList<QWidget*> GeneticsTool::crossLeft() {
 QList<QWidget*> GeneticsTool::practiseLeft() {
     cardShown_.clear();
     auto* holder = new QWidget;
-    cardBox_ = bareColumn(holder);
+    cardBox_ = tool_column::bareColumn(holder);
     fill();
     return {holder};
 }
@@ -247,7 +231,7 @@ QList<QWidget*> GeneticsTool::practiseLeft() {
 QWidget* GeneticsTool::rightSide() {
     rightShown_.clear();
     auto* holder = new QWidget;
-    rightBox_ = bareColumn(holder);
+    rightBox_ = tool_column::bareColumn(holder);
     fill();
     return holder;
 }
@@ -263,7 +247,7 @@ void GeneticsTool::fill() {
         const QString key = crossKey(cross());
         if (key != crossRatiosShown_) {
             crossRatiosShown_ = key;
-            clearBox(crossRatiosBox_);
+            tool_column::clearColumn(crossRatiosBox_);
             crossRatiosBox_->addWidget(ratiosPanel(cross()));
         }
     }
@@ -273,7 +257,7 @@ void GeneticsTool::fill() {
         const QString key = shown ? crossKey(*shown) : QStringLiteral("none");
         if (key != rightShown_) {
             rightShown_ = key;
-            clearBox(rightBox_);
+            tool_column::clearColumn(rightBox_);
             if (shown) {
                 punnett_ = new PunnettView(*shown);
                 rightBox_->addWidget(punnett_);
@@ -296,7 +280,7 @@ void GeneticsTool::fillParents() {
                             .join(u'/');
     if (key == parentsShown_) return;
     parentsShown_ = key;
-    clearBox(parentsBox_);
+    tool_column::clearColumn(parentsBox_);
     const bool sexLinked = kind_ == CrossKind::sexLinked;
     const Cross shown = cross();
     const auto picker = [&](const QString& label, const std::vector<Genotype>& list, int selected, bool first) {
@@ -316,7 +300,7 @@ void GeneticsTool::fillParents() {
     const auto first = Cross::genotypes(kind_, trait());
     const auto second = Cross::genotypes(kind_, trait(), true);
     auto* content = new QWidget;
-    auto* column = bareColumn(content);
+    auto* column = tool_column::bareColumn(content);
     column->addWidget(wrappedText(ruleNote(kind_, trait()), Qb::small()));
     column->addWidget(picker(sexLinked ? QStringLiteral("Mother") : QStringLiteral("Parent 1"), first,
                              int(std::find(first.begin(), first.end(), picked.parent1) - first.begin()), true));
@@ -348,10 +332,10 @@ void GeneticsTool::fillCard() {
     const QString key = QString::number(serial_) + u'/' + picked_.value_or(QStringLiteral("-"));
     if (key == cardShown_) return;
     cardShown_ = key;
-    clearBox(cardBox_);
+    tool_column::clearColumn(cardBox_);
     const GeneticsQuestion& q = question();
     auto* content = new QWidget;
-    auto* column = bareColumn(content);
+    auto* column = tool_column::bareColumn(content);
     column->addWidget(wrappedText(q.text, Qb::text()));
     column->addSpacing(12);
     for (const QString& choice : q.choices) {
@@ -385,7 +369,7 @@ void GeneticsTool::fillCard() {
 
 QWidget* GeneticsTool::ratiosPanel(const Cross& c) {
     auto* content = new QWidget;
-    auto* column = bareColumn(content);
+    auto* column = tool_column::bareColumn(content);
     column->addWidget(new StyledLabel(QStringLiteral("THE OFFSPRING"), Qb::label()));
     column->addSpacing(6);
     const Tally genotypes = c.genotypeTally();

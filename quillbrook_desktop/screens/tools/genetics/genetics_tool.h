@@ -7,12 +7,14 @@
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
 
+// Whole: moc's code reads the QPointer<QComboBox>, which needs the class.
+#include <QComboBox>
 #include <QPointer>
 
 #include <cstdint>
 #include <optional>
 
-class QComboBox;
+#include <QComboBox>
 class QPushButton;
 class QVBoxLayout;
 

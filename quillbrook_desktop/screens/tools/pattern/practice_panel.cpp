@@ -421,11 +421,13 @@ void PracticeWorking::rebuild() {
             }
             column_->addWidget(gap(6));
         }
-        column_->addWidget(gap(6));
-        auto* answer = new StyledLabel(texts_.answer.arg(state_->answerText()), answerStyle(), this);
-        answer->setWordWrap(true);
-        column_->addWidget(answer);
-        answer_ = answer;
+        if (!q.isChoice() || state_->setup().choiceAnswerLine) {
+            column_->addWidget(gap(6));
+            auto* answer = new StyledLabel(texts_.answer.arg(state_->answerText()), answerStyle(), this);
+            answer->setWordWrap(true);
+            column_->addWidget(answer);
+            answer_ = answer;
+        }
     }
     column_->addStretch(1);
     state_->setAnswerAnchor(answer_);

@@ -57,6 +57,9 @@ struct PracticeSetup {
     // them, a wrong pick reads as a wrong typed answer, and the "question"
     // reading lists the lettered options on lines of their own.
     bool openOptions = false;
+    // Whether the working of a choice question ends with "Answer: " and the
+    // right option; false: its working lines already name it.
+    bool choiceAnswerLine = true;
 };
 
 // Wraps a tool's `random` that returns its question class (PracticeQuestion

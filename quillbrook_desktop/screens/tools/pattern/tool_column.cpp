@@ -4,6 +4,7 @@
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/panels.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -42,6 +43,47 @@ StyledLabel* note(const QString& text) {
     auto* label = new StyledLabel(text, Qb::small());
     label->setWordWrap(true);
     return label;
+}
+
+QVBoxLayout* bareColumn(QWidget* box, int spacing) {
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+void clearColumn(QVBoxLayout* box) {
+    while (QLayoutItem* item = box->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            // Out of the tree at once, so nothing that walks the tool's
+            // widgets meets it again before it is deleted.
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+QWidget* centred(QWidget* child) {
+    auto* box = new QWidget;
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    layout->addWidget(child);
+    layout->addStretch(1);
+    return box;
+}
+
+QWidget* grid(const std::vector<std::vector<QWidget*>>& rows, int spacing) {
+    auto* table = new QWidget;
+    auto* layout = new QGridLayout(table);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < int(rows[std::size_t(r)].size()); ++c)
+            if (QWidget* w = rows[std::size_t(r)][std::size_t(c)]) layout->addWidget(w, r, c);
+    return table;
 }
 
 } // namespace qb::tool_column

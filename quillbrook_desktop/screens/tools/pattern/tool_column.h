@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class QVBoxLayout;
 class QWidget;
 
 namespace qb {
@@ -27,6 +28,16 @@ QWidget* gap(int height);
 QWidget* results(const QList<QWidget*>& items);
 // A wrapped line in the theme's small style.
 StyledLabel* note(const QString& text);
+// A vertical layout on `box`, without margins, its items `spacing` apart: a
+// holder whose content a tool's rebuild replaces.
+QVBoxLayout* bareColumn(QWidget* box, int spacing = 0);
+// Empties such a holder: its widgets are hidden and deleted later (a handler
+// inside one may still be running).
+void clearColumn(QVBoxLayout* box);
+// The widget centred in a row of its own.
+QWidget* centred(QWidget* child);
+// Widgets in a grid without margins, row by row; a null leaves its cell empty.
+QWidget* grid(const std::vector<std::vector<QWidget*>>& rows, int spacing = 0);
 
 } // namespace tool_column
 

@@ -146,17 +146,17 @@ void drawProbabilityTile(ToolArtCanvas& canvas) {
     QPainter& p = canvas.p;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QPointF die(canvas.cx - 26, canvas.cy);
+    const QPointF die(canvas.cx - 36, canvas.cy);
     canvas.fillRounded(QRectF(die - QPointF(38, 38), QSizeF(76, 76)), 14, canvas.solid);
     p.setPen(Qt::NoPen);
     p.setBrush(paintColour(colours::tool));
     for (const QPointF& d : {QPointF(-20, -20), QPointF(20, -20), QPointF(0, 0), QPointF(-20, 20), QPointF(20, 20)})
         p.drawEllipse(die + d, 6.5, 6.5);
-    const QPointF counter(canvas.cx + 54, canvas.cy + 12);
+    const QPointF counter(canvas.cx + 56, canvas.cy + 10);
     p.setBrush(canvas.gold);
     p.drawEllipse(counter, 28, 28);
     p.setBrush(Qt::NoBrush);
-    p.setPen(canvas.faint);
+    p.setPen(QPen(QBrush(QColor(255, 255, 255, 128)), 2));
     p.drawEllipse(counter, 21, 21);
     p.restore();
 }

@@ -10,6 +10,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/probability/probability_paint.h"
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/panels.h"
@@ -98,8 +99,24 @@ ProbabilityTool::~ProbabilityTool() {
 
 void ProbabilityTool::start(std::int64_t n) {
     run_.start(n);
-    ticker_->start(kTickMs, [this] { tick(); });
+    if (motionOff()) {
+        finishRun();
+    } else {
+        ticker_->start(kTickMs, [this] { tick(); });
+    }
     changed();
+}
+
+bool ProbabilityTool::motionOff() const {
+    auto* self = const_cast<ProbabilityTool*>(this);
+    return PrefsScope::maybeRead(self) && !PrefsScope::motion(self);
+}
+
+void ProbabilityTool::finishRun() {
+    // Without motion a run is over at once: every batch in one change.
+    while (run_.step(practice_->rng())) {
+    }
+    ticker_->stop();
 }
 
 void ProbabilityTool::tick() {
@@ -284,8 +301,9 @@ QWidget* ProbabilityTool::practiseRight() {
     PracticeTexts texts;
     texts.waiting = QStringLiteral("The working appears here once you have the answer, or ask to be shown.");
     auto* working = new PracticeWorking(*practice_, texts);
-    working->setAutoFillBackground(false);
     area->setWidget(working);
+    // The panel's white shows through (setWidget turns the content's own fill on).
+    working->setAutoFillBackground(false);
     // The question's tree, with its event's branches marked, under the working.
     practiceTree_ = new ToolCanvas([this](QPainter& p, const QRectF& r) {
         const ProbQuestion& q = question();
@@ -325,6 +343,8 @@ void ProbabilityTool::paintBagTree(QPainter& p, const QRectF& area) {
 }
 
 void ProbabilityTool::rebuild() {
+    // Motion turned off mid-run.
+    if (running() && motionOff()) finishRun();
     fill();
     screen_->refresh();
 }

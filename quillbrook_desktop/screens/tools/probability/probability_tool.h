@@ -33,6 +33,7 @@ namespace qb::probability {
 // the chances, the two-pick tree of a bag with and without replacement, and
 // practice with exact answers. A run plays out on a frame ticker, a batch a
 // tick, and goes on while another page is shown; closing the tool stops it.
+// With motion turned off a run is over at once.
 class ProbabilityTool : public View, public ToolLab {
     Q_OBJECT
 public:
@@ -88,6 +89,9 @@ private:
     void paintExperiment(QPainter& p, const QRectF& area);
     void paintBagTree(QPainter& p, const QRectF& area);
     void tick();
+    // Whether the learner turned motion off (a run then plays out at once).
+    bool motionOff() const;
+    void finishRun();
     void fill();
     void fillTable();
     void changed() { markNeedsRebuild(); }

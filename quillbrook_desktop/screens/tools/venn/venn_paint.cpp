@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace qb::venn {
 
@@ -22,6 +23,34 @@ QPainterPath circle(const QPointF& c, double r) {
     QPainterPath path;
     path.addEllipse(c, r, r);
     return path;
+}
+
+// The region of a layout: the rectangle intersected with each circle it is
+// in and less each it is not. The boolean operations on curves cost far more
+// than the fill, and a diagram is repainted at the same size again and
+// again, so the last layout's regions are kept (painting is on one thread).
+QPainterPath regionPath(const VennLayout& l, int sets, const Region& region) {
+    struct Kept {
+        QRectF universal;
+        QList<QPointF> centres;
+        double radius = 0;
+        std::map<Region, QPainterPath> paths;
+    };
+    static thread_local Kept kept;
+    if (kept.universal != l.universal || kept.centres != l.centres || kept.radius != l.radius) {
+        kept = {l.universal, l.centres, l.radius, {}};
+    }
+    const auto found = kept.paths.find(region);
+    if (found != kept.paths.end()) return found->second;
+    QPainterPath shape;
+    shape.addRect(l.universal);
+    const bool in[3] = {region.a, region.b, region.c};
+    for (int i = 0; i < sets && i < int(l.centres.size()); ++i) {
+        const QPainterPath c = circle(l.centres[i], l.radius);
+        shape = in[i] ? shape.intersected(c) : shape.subtracted(c);
+    }
+    kept.paths[region] = shape;
+    return shape;
 }
 
 } // namespace
@@ -70,17 +99,7 @@ void paintVenn(QPainter& p, const QSizeF& size, const VennDrawing& d) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
 
-    QPainterPath rect;
-    rect.addRect(l.universal);
-    for (const Region& region : d.shaded) {
-        QPainterPath shape = rect;
-        const bool in[3] = {region.a, region.b, region.c};
-        for (int i = 0; i < sets; ++i) {
-            const QPainterPath c = circle(l.centres[i], l.radius);
-            shape = in[i] ? shape.intersected(c) : shape.subtracted(c);
-        }
-        p.fillPath(shape, paintColour(colours::shade));
-    }
+    for (const Region& region : d.shaded) p.fillPath(regionPath(l, sets, region), paintColour(colours::shade));
 
     p.setPen(strokePaint(paintColour(colours::dark), 2.2));
     p.setBrush(Qt::NoBrush);
@@ -120,11 +139,11 @@ void drawVennTile(ToolArtCanvas& canvas) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF centre(canvas.cx, canvas.cy);
-    const QPointF offsets[3] = {{-19.052, -11}, {19.052, -11}, {0, 22}};
+    const QPointF offsets[3] = {{-19.052, -7}, {19.052, -7}, {0, 26}};
     QPainterPath common = circle(centre + offsets[0], 36);
     for (int i = 1; i < 3; ++i) common = common.intersected(circle(centre + offsets[i], 36));
     p.fillPath(common, canvas.gold);
-    p.setPen(canvas.line);
+    p.setPen(QPen(QBrush(Qt::white), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     for (const QPointF& o : offsets) p.drawEllipse(centre + o, 36, 36);
     p.restore();

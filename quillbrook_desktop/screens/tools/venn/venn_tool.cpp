@@ -250,8 +250,12 @@ QList<QWidget*> VennTool::shadeLeft() {
     QList<QWidget*> buttons;
     for (const SetExpr& e : list()) {
         auto* button = new PracticeOption(e.name);
-        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         button->setFills(kRightFill, kWrongFill);
+        // One line each, as wide as its name and a little room: in a wrap the
+        // option's own measure of its wrapped text would make it tall.
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        button->setMinimumWidth(button->sizeHint().width() + 8);
+        button->setFixedHeight(button->heightForWidth(4000));
         const QString name = e.name;
         connect(button, &QAbstractButton::clicked, this, [this, name] {
             if (const SetExpr* found = expressionNamed(name)) pick(*found);

@@ -3,6 +3,7 @@
 #include "quillbrook/core/json.h"
 #include "quillbrook_desktop/screens/tools/frame_clock.h"
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
+#include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
@@ -11,6 +12,7 @@
 #include "testkit/lab_harness.h"
 #include "testkit/manual_tickers.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPushButton>
@@ -85,6 +87,22 @@ struct ToolSceneParts {
     QPushButton* button(const QString& text) const {
         for (auto* b : harness().view()->template findChildren<QPushButton*>())
             if (b->text() == text) return b;
+        return nullptr;
+    }
+    // The tool's result tile with this label among those shown; null when
+    // there is none.
+    ResultTile* tile(const QString& label) const {
+        QWidget* view = harness().view();
+        for (auto* t : view->template findChildren<ResultTile*>())
+            if (t->isVisibleTo(view) && t->label() == label) return t;
+        return nullptr;
+    }
+    // The tool's button shown with this text (a chip, a segment); null when
+    // there is none.
+    QAbstractButton* chip(const QString& text) const {
+        QWidget* view = harness().view();
+        for (auto* b : view->template findChildren<QAbstractButton*>())
+            if (b->isVisibleTo(view) && b->text() == text) return b;
         return nullptr;
     }
 

@@ -46,9 +46,12 @@ struct AccountingScene : test::HostedToolScene<AccountingTool> {
     void pick(QComboBox* picker, const QString& name) {
         const int index = picker->findText(name);
         ASSERT_GE(index, 0) << name.toStdString();
-        picker->setCurrentIndex(index);
-        emit picker->activated(index);
+        // By the keyboard on the closed drop-down: to the first name, then down.
+        picker->setFocus();
+        QTest::keyClick(picker, Qt::Key_Home);
+        for (int i = 0; i < index; ++i) QTest::keyClick(picker, Qt::Key_Down);
         settle();
+        ASSERT_EQ(picker->currentText(), name);
     }
     QStringList rightTexts() const {
         QStringList texts;
@@ -432,6 +435,14 @@ TEST(AccountingTool, DemonstrationsReplayToTheirEnds) {
     EXPECT_EQ(t.revealed().size(), 3u);
     EXPECT_TRUE(t.showWorking());
     EXPECT_EQ(t.mode(), AccountingTool::Mode::bank);
+    EXPECT_EQ(s.text("reconciliation"), "adjusted cash book ₦" + _n(t.rec().adjusted()) + "; bank statement ₦" +
+                                             _n(t.rec().statement()));
+}
+
+TEST(AccountingTool, EveryDemonstrationPointsAtWhatIsOnScreen) {
+    AccountingScene s;
+    const QStringList problems = s.harness.replayDemos();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 
 TEST(AccountingTool, TheStepsOfTheFirstDemonstration) {
@@ -448,7 +459,11 @@ TEST(AccountingTool, TheStepsOfTheFirstDemonstration) {
             EXPECT_EQ(t.revealed().size(), 3u);
         }
         if (d == 1 && k == 2) EXPECT_TRUE(t.revealed().empty()) << "a new machine";
-        if (d == 1 && k == 3) EXPECT_TRUE(s.text("schedule").startsWith("year 1: "));
+        if (d == 1 && k == 3) {
+            EXPECT_FALSE(t.straight());
+            EXPECT_EQ(t.revealed().size(), 3u) << "the reducing-balance schedule revealed too";
+            EXPECT_EQ(s.text("schedule"), scheduleReading(t.dep()));
+        }
     });
 }
 

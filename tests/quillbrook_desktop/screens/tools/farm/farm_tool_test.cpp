@@ -22,17 +22,6 @@ namespace {
 struct FarmScene : test::HostedToolScene<FarmTool> {
     explicit FarmScene(std::uint64_t seed = 3)
         : HostedToolScene(QStringLiteral("farm"), QStringLiteral("Farm calculations"), [seed] { return new FarmTool(seed); }) {}
-
-    ResultTile* tile(const QString& label) const {
-        for (auto* t : tool().findChildren<ResultTile*>())
-            if (t->isVisibleTo(&tool()) && t->label() == label) return t;
-        return nullptr;
-    }
-    QAbstractButton* chip(const QString& text) const {
-        for (auto* b : tool().findChildren<QAbstractButton*>())
-            if (b->isVisibleTo(&tool()) && b->text() == text) return b;
-        return nullptr;
-    }
 };
 
 TEST(FarmTool, LabStateOfEachModeMatchesTheGoldenFile) {

@@ -100,9 +100,9 @@ TEST(ProbabilityTile, DieFaceAndGoldCounter) {
         ToolArtCanvas canvas(p, QSizeF(300, 200));
         drawProbabilityTile(canvas);
     }
-    EXPECT_EQ(image.pixelColor(150 + 54, 100 + 12), QColor::fromRgba(0xFFFFD27A));
-    EXPECT_EQ(image.pixelColor(150 - 26, 100 + 20), QColor(Qt::white)); // the face between dots
-    EXPECT_EQ(image.pixelColor(150 - 26, 100), QColor::fromRgba(colours::tool)); // the middle dot
+    EXPECT_EQ(image.pixelColor(150 + 56, 100 + 10), QColor::fromRgba(0xFFFFD27A));
+    EXPECT_EQ(image.pixelColor(150 - 36, 100 + 20), QColor(Qt::white)); // the face between dots
+    EXPECT_EQ(image.pixelColor(150 - 36, 100), QColor::fromRgba(colours::tool)); // the middle dot
 }
 
 } // namespace

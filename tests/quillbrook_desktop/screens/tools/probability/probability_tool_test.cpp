@@ -86,6 +86,9 @@ TEST(ProbabilityTool, OpensOnACoinWithNoTrials) {
     EXPECT_TRUE(s.shows(QStringLiteral("1/2 = 0.500")));
     EXPECT_FALSE(s.button(QStringLiteral("Clear"))->isEnabled());
     EXPECT_FALSE(s.tool().running());
+    // Clearing with no trials is no error: the counts are zero already.
+    EXPECT_TRUE(s.press("clear"));
+    EXPECT_EQ(s.text("trials"), "0");
 }
 
 TEST(ProbabilityTool, RunsPlayOutATickAtATimeThenStop) {
@@ -180,6 +183,22 @@ TEST(ProbabilityTool, ClosingTheToolStopsItsRun) {
     s.settle();
     EXPECT_FALSE(s.tickers.active(ProbabilityTool::kTickMs));
     EXPECT_EQ(s.tickers.fire(ProbabilityTool::kTickMs), 0);
+}
+
+TEST(ProbabilityTool, WithoutMotionARunIsOverAtOnce) {
+    ProbabilityScene s;
+    s.press("run_1000");
+    s.tick();
+    // Motion turned off mid-run ends the run there and then.
+    test::MotionPrefs still(false);
+    PrefsScope::provide(&s.harness.window(), still.get());
+    s.tool().markNeedsRebuild();
+    s.settle();
+    EXPECT_EQ(s.text("trials"), "1000");
+    EXPECT_FALSE(s.tool().running());
+    s.press("run_100");
+    EXPECT_EQ(s.text("trials"), "1100");
+    EXPECT_FALSE(s.tickers.active(ProbabilityTool::kTickMs));
 }
 
 TEST(ProbabilityTool, TreeWithAndWithoutReplacement) {

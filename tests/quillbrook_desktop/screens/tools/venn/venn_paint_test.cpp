@@ -42,6 +42,13 @@ TEST(VennDrawing, ShadesExactlyTheExpressionsRegions) {
     const VennLayout l2 = vennLayout(size, 2, false);
     EXPECT_EQ(two.pixelColor(l2.points.at(Region{}).toPoint()), QColor::fromRgba(colours::shade));
     EXPECT_NE(two.pixelColor(l2.points.at(Region{true, true, false}).toPoint()), QColor::fromRgba(colours::shade));
+    // Regions kept from one size are not reused at another: the same three
+    // regions again at a smaller size and with a title.
+    const QSizeF small(640, 480);
+    const QImage again = painted(small, {3, {"A", "B", "C"}, e.shaded(), {}, QStringLiteral("(A ∪ B) ∩ C"), std::nullopt});
+    for (const auto& [region, at] : vennLayout(small, 3, true).points)
+        EXPECT_EQ(again.pixelColor(at.toPoint()) == QColor::fromRgba(colours::shade), shaded.contains(region))
+            << regionName(region, 3, {"A", "B", "C"}).toStdString();
 }
 
 TEST(VennDrawing, TitleLowersTheTopAndTheOutsideSitsInTheCorner) {
@@ -92,7 +99,11 @@ TEST(VennTile, CommonRegionInGoldInsideWhiteCircles) {
     const QColor gold = QColor::fromRgba(0xFFFFD27A);
     EXPECT_EQ(image.pixelColor(150, 100), gold);
     // Inside A alone: not gold; the banner shows through.
-    EXPECT_EQ(image.pixelColor(int(150 - 19.052 - 20), 100 - 11 - 10), QColor::fromRgba(colours::tool));
+    EXPECT_EQ(image.pixelColor(int(150 - 19.052 - 20), 100 - 7 - 10), QColor::fromRgba(colours::tool));
+    // The circles are centred at (cx ∓ 19.052, cy − 7) and (cx, cy + 26): the
+    // middle of the common region is just above the centre, and the lower
+    // circle's outline crosses 36 px below its centre.
+    EXPECT_EQ(image.pixelColor(150, 100 + 26 + 36), QColor(Qt::white));
 }
 
 } // namespace

@@ -1,0 +1,280 @@
+#include "quillbrook_desktop/screens/tools/bases/bases_tool.h"
+
+#include "quillbrook_desktop/screens/tools/bases/base_question.h"
+#include "quillbrook_desktop/screens/tools/bases/bases_paint.h"
+#include "quillbrook_desktop/screens/tools/elements.h"
+#include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
+#include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
+#include "quillbrook_desktop/screens/tools/result_views.h"
+#include "quillbrook_desktop/theme/styled_label.h"
+#include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
+#include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qb::bases {
+namespace {
+
+struct BasesScene : test::HostedToolScene<BasesTool> {
+    BasesScene() : HostedToolScene(QStringLiteral("bases"), QStringLiteral("Number bases"), [] { return new BasesTool(7); }) {
+        settle();
+    }
+    QWidget* view() const { return harness.view(); }
+    template <typename W>
+    QList<W*> shown(QWidget* under = nullptr) const {
+        QWidget* root = under ? under : view();
+        QList<W*> out;
+        for (W* w : root->findChildren<W*>())
+            if (w->isVisibleTo(view())) out << w;
+        return out;
+    }
+    // The visible texts, labels and script texts alike.
+    QStringList texts(QWidget* under = nullptr) const {
+        QStringList out;
+        for (StyledLabel* l : shown<StyledLabel>(under)) out << l->text();
+        for (ScriptText* t : shown<ScriptText>(under)) out << t->text();
+        return out;
+    }
+    QWidget* marked(const QString& label) const {
+        for (LabMark* mark : shown<LabMark>())
+            if (mark->labLabel() == label) return mark;
+        return nullptr;
+    }
+    QWidget* named(const char* name) const {
+        for (QWidget* w : shown<QWidget>())
+            if (w->objectName() == QString::fromUtf8(name)) return w;
+        return nullptr;
+    }
+    QLineEdit* field(const QString& name) const {
+        for (QLineEdit* e : shown<QLineEdit>())
+            if (e->accessibleName() == name) return e;
+        return nullptr;
+    }
+    void type(const QString& name, const QString& text) {
+        QLineEdit* e = field(name);
+        ASSERT_NE(e, nullptr) << name.toStdString();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        settle();
+    }
+};
+
+TEST(BasesTool, LabStateOfEachModeMatchesTheGoldenFile) {
+    BasesScene s;
+    const QString mismatch = s.harness.goldenMismatch(QStringLiteral(QB_BASES_GOLDEN_DIR "/bases_tool.json"));
+    EXPECT_TRUE(mismatch.isEmpty()) << mismatch.toStdString();
+}
+
+TEST(BasesTool, TheCatalogueOpensItAndDrawsItsTile) {
+    test::expectToolAndTile<BasesTool>(QStringLiteral("bases"), &drawBasesTile);
+}
+
+TEST(BasesTool, DemonstrationsReplayWithTheirReadings) {
+    BasesScene s;
+    const QStringList problems = s.harness.replayDemos();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    BasesScene played;
+    test::expectDemoReadings(played,
+                             {{{"result", QStringLiteral("1011_2 = 11_10")},
+                               {"working", QStringLiteral("place values: 1 × 2^3 = 8, 0 × 2^2 = 0, 1 × 2^1 = 2, 1 × 2^0 = 1; total 11")},
+                               {"result", QStringLiteral("1011_2 = 13_8")},
+                               {"result", QStringLiteral("45_10 = 101101_2")}},
+                              {{"columns", QStringLiteral("none yet")},
+                               {"columns", QStringLiteral("units: 1 + 1 = 2 = 1 × 2 + 0: write 0, carry 1.")},
+                               {"columns", QStringLiteral("units: 1 + 1 = 2 = 1 × 2 + 0: write 0, carry 1. column 2: 1 + 1 + 1 "
+                                                          "(carried) = 3 = 1 × 2 + 1: write 1, carry 1.")},
+                               {"sum", QStringLiteral("10010_2")}},
+                              {{"mod_result", QStringLiteral("5 + 4 ≡ 2 (mod 7)")},
+                               {"mod_working", QStringLiteral("5 + 4 = 9; 9 = 1 × 7 + 2, so 9 ≡ 2 (mod 7)")},
+                               {"mod_result", QStringLiteral("5 × 4 ≡ 6 (mod 7)")},
+                               {"mod_result", QStringLiteral("30 + 0 ≡ 2 (mod 7)")}}},
+                             test::ReadingMatch::equals);
+}
+
+TEST(BasesTool, OpensOnOneZeroOneOneInBaseTwo) {
+    BasesScene s;
+    EXPECT_EQ(s.tool().screen()->mode(), QStringLiteral("convert"));
+    EXPECT_TRUE(s.texts(s.marked(QStringLiteral("The conversion"))).contains(QStringLiteral("1011_{2} = 11_{10}")));
+    const QStringList table = s.texts(s.named("place-values"));
+    EXPECT_EQ(table, QStringList({QStringLiteral("Digit"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"),
+                                  QStringLiteral("1"), QStringLiteral("Place"), QStringLiteral("2^{3}"), QStringLiteral("2^{2}"),
+                                  QStringLiteral("2^{1}"), QStringLiteral("2^{0}"), QStringLiteral("Worth"), QStringLiteral("8"),
+                                  QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("1")}));
+    EXPECT_EQ(s.named("ladder"), nullptr);
+    EXPECT_TRUE(s.texts().contains(QStringLiteral("1 × 2^{3} + 0 × 2^{2} + 1 × 2^{1} + 1 × 2^{0} = 8 + 0 + 2 + 1 = 11_{10}")));
+}
+
+TEST(BasesTool, FfInBaseSixteenClimbsAnEightRungLadder) {
+    BasesScene s;
+    s.type(QStringLiteral("The number"), QStringLiteral("ff"));
+    ASSERT_TRUE(s.set("from", "16"));
+    ASSERT_TRUE(s.set("to", "2"));
+    s.settle();
+    EXPECT_EQ(s.text("result"), QStringLiteral("FF_16 = 11111111_2"));
+    EXPECT_TRUE(s.texts().contains(QStringLiteral("FF_{16} = 11111111_{2}")));
+    EXPECT_TRUE(s.texts(s.named("place-values")).contains(QStringLiteral("240")));
+    const QStringList ladder = s.texts(s.named("ladder"));
+    EXPECT_EQ(ladder.count(QStringLiteral("remainder 1")), 8);
+    EXPECT_TRUE(ladder.contains(QStringLiteral("255")));
+    EXPECT_TRUE(s.texts().contains(QStringLiteral("↑\nread\nup")));
+    EXPECT_TRUE(s.text("working").endsWith(QStringLiteral("1 ÷ 2 = 0 r 1; remainders read upwards")));
+}
+
+TEST(BasesTool, DigitsOutsideTheBaseAndTooBigNumbersAreNamed) {
+    BasesScene s;
+    const struct {
+        const char* typed;
+        const char* base;
+        const char* message;
+    } cases[] = {
+        {"12", "2", "\"12\" is not a number in base 2: its digits must be 0 to 1."},
+        {"G", "16", "\"G\" is not a number in base 16: its digits must be 0 to 9 and A to F."},
+        {"", "2", "Type a number."},
+        {"1000000000000000000000000000000", "16", "\"1000000000000000000000000000000\" is too big for this tool."},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(s.set("from", c.base));
+        ASSERT_TRUE(s.set("number", c.typed));
+        s.settle();
+        EXPECT_EQ(s.texts(s.marked(QStringLiteral("The conversion"))), QStringList{QString::fromUtf8(c.message)}) << c.typed;
+        EXPECT_EQ(s.marked(QStringLiteral("The working")), nullptr) << c.typed;
+        EXPECT_EQ(s.text("working"), QStringLiteral("—"));
+    }
+    EXPECT_EQ(s.text("result"), QStringLiteral("\"1000000000000000000000000000000\" is too big for this tool."));
+    ASSERT_TRUE(s.set("from", "2"));
+    ASSERT_TRUE(s.set("number", "-5"));
+    EXPECT_EQ(s.text("result"), QStringLiteral("\"-5\" is not a number in base 2"));
+    // Base ten to base ten: only the headline.
+    ASSERT_TRUE(s.set("number", "0"));
+    ASSERT_TRUE(s.set("from", "10"));
+    ASSERT_TRUE(s.set("to", "10"));
+    s.settle();
+    EXPECT_EQ(s.text("working"), QString());
+    EXPECT_EQ(s.marked(QStringLiteral("The working")), nullptr);
+}
+
+TEST(BasesTool, AddingColumnByColumn) {
+    BasesScene s;
+    ASSERT_TRUE(s.set("mode", "sums"));
+    s.settle();
+    EXPECT_EQ(s.text("columns"), QStringLiteral("none yet"));
+    EXPECT_EQ(s.text("sum"), QStringLiteral("not finished: 5 columns to go"));
+    EXPECT_TRUE(s.texts().contains(QStringLiteral("Work from the right, one column at a time.")));
+    QPushButton* first = s.harness.view()->findChild<QPushButton*>();
+    for (QPushButton* b : s.shown<QPushButton>())
+        if (b->text() == QStringLiteral("First column")) first = b;
+    ASSERT_EQ(first->text(), QStringLiteral("First column"));
+    first->click();
+    s.settle();
+    EXPECT_TRUE(s.texts().contains(QStringLiteral("1 + 1 = 2 = 1 × 2 + 0: write 0, carry 1.")));
+    EXPECT_EQ(s.controlState("next_column")["label"], "Next column");
+    // The units column (the last cell of each row) is tinted, the carry shows over column 2.
+    const QStringList sum = s.texts(s.named("written-sum"));
+    EXPECT_TRUE(sum.contains(QStringLiteral("1")));
+    ASSERT_TRUE(s.press("show_all"));
+    EXPECT_TRUE(s.texts().contains(QStringLiteral("1011_{2} + 111_{2} = 10010_{2}")));
+    EXPECT_TRUE(s.texts().contains(QStringLiteral("Check in base ten: 11 + 7 = 18, and 10010_{2} = 18_{10}.")));
+    EXPECT_EQ(s.text("sum"), QStringLiteral("10010_2"));
+    EXPECT_EQ(s.button(QStringLiteral("Next column"))->isEnabled(), false);
+    // Changing a number hides the columns again.
+    s.type(QStringLiteral("First number"), QStringLiteral("1100"));
+    EXPECT_EQ(s.tool().step(), 0);
+    EXPECT_EQ(s.controlState("next_column")["label"], "First column");
+    EXPECT_EQ(s.field(QStringLiteral("First number"))->text(), QStringLiteral("1100"));
+}
+
+TEST(BasesTool, SubtractingBorrowsAndRefusesASmallerFirstNumber) {
+    BasesScene s;
+    ASSERT_TRUE(s.set("mode", "sums"));
+    ASSERT_TRUE(s.set("operation", "subtract"));
+    s.settle();
+    EXPECT_EQ(s.controlState("second")["label"], "Take away");
+    EXPECT_NE(s.field(QStringLiteral("Take away")), nullptr);
+    ASSERT_TRUE(s.press("show_all"));
+    EXPECT_EQ(s.text("sum"), QStringLiteral("100_2"));
+    const QStringList sum = s.texts(s.named("written-sum"));
+    EXPECT_EQ(sum.count(QStringLiteral("−1")), 1);
+    EXPECT_TRUE(s.texts().contains(QStringLiteral("Check in base ten: 11 − 7 = 4, and 100_{2} = 4_{10}.")));
+    ASSERT_TRUE(s.set("first", "11"));
+    s.settle();
+    EXPECT_TRUE(s.texts().contains(QStringLiteral("Use digits 0 to 1, and the first number not smaller than the second.")));
+    EXPECT_TRUE(s.texts().contains(QStringLiteral("Fix the numbers on the left.")));
+    EXPECT_EQ(s.text("columns"), QStringLiteral("the numbers do not fit the base"));
+    EXPECT_EQ(s.text("sum"), QStringLiteral("—"));
+    ASSERT_TRUE(s.press("next_column"));
+    EXPECT_EQ(s.tool().step(), 0);
+    ASSERT_TRUE(s.set("first", QString(70, u'1').toStdString()));
+    s.settle();
+    EXPECT_TRUE(s.texts().contains(QStringLiteral("The numbers are too big for this tool.")));
+    EXPECT_EQ(s.text("columns"), QStringLiteral("The numbers are too big for this tool."));
+}
+
+TEST(BasesTool, ModularClockAndTableMarkTheResult) {
+    BasesScene s;
+    ASSERT_TRUE(s.set("mode", "modular"));
+    s.settle();
+    EXPECT_TRUE(s.texts().contains(QStringLiteral("5 + 4 ≡ 2 (mod 7)")));
+    EXPECT_TRUE(s.texts().contains(QStringLiteral("9 = 1 × 7 + 2, so 9 ≡ 2 (mod 7)")));
+    QWidget* table = s.named("mod-table");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->sizeHint().width(), 8 * 36);
+    // Row 5 and column 4 are tinted; their crossing, holding 2, is filled.
+    const QImage cells = table->grab().toImage();
+    const auto fillOf = [&](int row, int column) { return cells.pixel(column * 36 + 3, row * 29 + 3); };
+    EXPECT_EQ(fillOf(6, 5), 0xFF0369A1u);
+    EXPECT_EQ(fillOf(6, 2), 0xFFE0F2FEu);
+    EXPECT_EQ(fillOf(2, 5), 0xFFE0F2FEu);
+    EXPECT_EQ(fillOf(2, 2), 0xFFFFFFFFu);
+    ASSERT_TRUE(s.set("modulus", 13));
+    EXPECT_EQ(s.controlValue("modulus"), Json(12.0));
+    s.settle();
+    EXPECT_EQ(s.named("mod-table")->sizeHint().width(), 13 * 30);
+    ASSERT_TRUE(s.set("modulus", 7));
+    ASSERT_TRUE(s.set("a", 3));
+    ASSERT_TRUE(s.set("b", 5));
+    ASSERT_TRUE(s.set("op", "subtract"));
+    EXPECT_EQ(s.text("mod_working"), QStringLiteral("3 − 5 = -2; -2 = -1 × 7 + 5, so -2 ≡ 5 (mod 7)"));
+    EXPECT_EQ(s.text("mod_result"), QStringLiteral("3 − 5 ≡ 5 (mod 7)"));
+}
+
+TEST(BasesTool, PractiseChecksInTheQuestionsBase) {
+    BasesScene s;
+    ASSERT_TRUE(s.set("mode", "practise"));
+    s.settle();
+    EXPECT_EQ(s.reading("their_answer"), Json());
+    const int before = s.tool().practice().question().kind;
+    ASSERT_TRUE(s.press("new_question"));
+    EXPECT_NE(s.tool().practice().question().kind, before);
+    for (int n = 0; n < 50 && !s.tool().practice().questionAs<BaseQuestion>().base; ++n) ASSERT_TRUE(s.press("new_question"));
+    const auto& q = s.tool().practice().questionAs<BaseQuestion>();
+    ASSERT_TRUE(q.base);
+    auto* panel = s.shown<PracticePanel>().value(0);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->hintLabel(), nullptr);
+    EXPECT_EQ(panel->hintLabel()->text(), QStringLiteral("In base ") + QString::number(*q.base));
+    // A wrong check keeps the working hidden.
+    s.type(QStringLiteral("Your answer"), QStringLiteral("zzz"));
+    panel->checkButton()->click();
+    s.settle();
+    EXPECT_EQ(panel->verdictText(), QStringLiteral("Not quite. Try again, or use Show me."));
+    EXPECT_EQ(s.text("their_answer"), QStringLiteral("not right yet"));
+    EXPECT_TRUE(s.texts().contains(QStringLiteral("The working appears here once you have the answer, or ask to be shown.")));
+    // A right one (with leading zeros and its base) says "Right." and shows the working.
+    s.type(QStringLiteral("Your answer"), QStringLiteral("0") + q.expected + QStringLiteral("_") + QString::number(*q.base));
+    panel->checkButton()->click();
+    s.settle();
+    EXPECT_EQ(panel->verdictText(), QStringLiteral("Right."));
+    EXPECT_EQ(s.text("their_answer"), QStringLiteral("right"));
+    EXPECT_TRUE(s.texts().contains(QStringLiteral("Answer: ") + q.answerText()));
+    EXPECT_TRUE(q.answerText().endsWith(subscript(QString::number(*q.base))));
+    ASSERT_TRUE(s.press("new_question"));
+    EXPECT_EQ(s.reading("their_answer"), Json());
+}
+
+} // namespace
+} // namespace qb::bases

@@ -1,0 +1,165 @@
+#include "quillbrook_desktop/screens/tools/government/government_paint.h"
+
+#include "quillbrook_desktop/screens/tools/tool_art.h"
+#include "testkit/paint_counts.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace qb::government {
+namespace {
+
+const QSizeF kScreen(1280, 800);
+
+const BillStop* stopOf(const BillLayout& layout, const char* id, std::optional<int> lane = std::nullopt) {
+    for (const BillStop& stop : layout.stops)
+        if (stop.stage.id == s(id) && (!lane || stop.stage.lane == *lane)) return &stop;
+    return nullptr;
+}
+
+TEST(BillPainter, ADefeatedBillEndsBetweenTheLanesWithTheActHollow) {
+    Bill b;
+    b.passesSecondReading = false;
+    b.toEnd();
+    const BillLayout layout = billLayout(kScreen, b, b.stop);
+    EXPECT_EQ(layout.status, s("Dead: defeated"));
+    const BillStop* dead = stopOf(layout, "dead");
+    ASSERT_NE(dead, nullptr);
+    EXPECT_TRUE(dead->reached);
+    EXPECT_DOUBLE_EQ(dead->radius, 19);
+    EXPECT_DOUBLE_EQ(dead->centre.y(), 92 + layout.laneGap / 2) << "halfway between the first two lanes";
+    const BillStop* act = stopOf(layout, "act");
+    ASSERT_NE(act, nullptr);
+    EXPECT_FALSE(act->routeIndex.has_value()) << "the act is drawn hollow and grey";
+    EXPECT_FALSE(layout.sheet) << "settled at the end: no sheet";
+    EXPECT_EQ(layout.track.size(), 3u);
+}
+
+TEST(BillPainter, StopsAreReachedUpToTheProgressAndTheSheetMovesWithIt) {
+    Bill b;
+    const BillLayout start = billLayout(kScreen, b, 0);
+    EXPECT_EQ(start.status, s("Stop 1 of 12: First reading"));
+    EXPECT_FALSE(stopOf(start, "harmonise")->routeIndex.has_value());
+    EXPECT_FALSE(stopOf(start, "override")->routeIndex.has_value());
+    EXPECT_TRUE(stopOf(start, "first")->reached);
+    EXPECT_FALSE(stopOf(start, "second")->reached);
+    EXPECT_TRUE(start.sheet);
+
+    const BillLayout between = billLayout(kScreen, b, 3.5);
+    EXPECT_TRUE(stopOf(between, "report")->reached);
+    EXPECT_FALSE(stopOf(between, "third")->reached);
+    const QPointF report = stopOf(between, "report")->centre, third = stopOf(between, "third")->centre;
+    EXPECT_NEAR(between.bill.x(), (report.x() + third.x()) / 2, 1e-9);
+    EXPECT_EQ(between.progressLine.size(), 5u);
+
+    b.toEnd();
+    EXPECT_TRUE(billLayout(kScreen, b, 10.6).sheet) << "still moving to the last stop";
+    const BillLayout settled = billLayout(kScreen, b, 11);
+    EXPECT_FALSE(settled.sheet);
+    EXPECT_EQ(settled.status, s("Law: an Act of the National Assembly"));
+    EXPECT_TRUE(stopOf(settled, "act")->reached);
+}
+
+TEST(BillPainter, AHouseFirstBillPaintsItsLanesTheOtherWayRound) {
+    EXPECT_EQ(houseColour(true), 0xFFB91C1Cu);
+    EXPECT_EQ(houseColour(false), 0xFF15803Du);
+    Bill b;
+    b.startsInSenate = false;
+    b.stop = 1;
+    QImage image(kScreen.toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        paintBill(p, kScreen, b, 1);
+    }
+    // The first stop, passed, is filled with the first house's colour: green.
+    const BillLayout layout = billLayout(kScreen, b, 1);
+    const QPoint first = stopOf(layout, "first")->centre.toPoint() + QPoint(-9, 9);
+    const QColor at = image.pixelColor(first);
+    EXPECT_GT(at.green(), at.red()) << at.name().toStdString();
+}
+
+TEST(ChecksPainter, TheSelectedArmsArrowsAndPills) {
+    const ChecksLayout judiciary = checksLayout(kScreen, Arm::judiciary, 1);
+    EXPECT_FALSE(judiciary.presidential);
+    QStringList pills;
+    for (const CheckArrow& a : judiciary.arrows)
+        if (a.selected) pills << armName(a.to) + u':' + a.pill + (a.dashed ? s(" dashed") : QString());
+    EXPECT_EQ(pills, QStringList({"legislature:none dashed", "executive:1 check"}));
+
+    const ChecksLayout legislature = checksLayout(kScreen, Arm::legislature, 0);
+    pills.clear();
+    for (const CheckArrow& a : legislature.arrows)
+        if (a.selected) pills << armName(a.to) + u':' + a.pill;
+    EXPECT_EQ(pills, QStringList({"executive:5 checks", "judiciary:3 checks"}));
+    EXPECT_EQ(legislature.title, s("Separation of powers: three arms, three sets of people"));
+    // The two directions between a pair bow to opposite sides.
+    const auto& arrows = legislature.arrows;
+    const auto there = std::find_if(arrows.begin(), arrows.end(),
+                                    [](const CheckArrow& a) { return a.from == Arm::legislature && a.to == Arm::executive; });
+    const auto back = std::find_if(arrows.begin(), arrows.end(),
+                                   [](const CheckArrow& a) { return a.from == Arm::executive && a.to == Arm::legislature; });
+    ASSERT_NE(there, arrows.end());
+    ASSERT_NE(back, arrows.end());
+    EXPECT_GT(std::hypot(there->control.x() - back->control.x(), there->control.y() - back->control.y()), 50);
+}
+
+TEST(ChecksPainter, TheExecutiveMovesWithTheMorphAndTheRadiusStaysInItsRange) {
+    const ChecksLayout apart = checksLayout(kScreen, Arm::legislature, 0);
+    const ChecksLayout fused = checksLayout(kScreen, Arm::legislature, 1);
+    const double r = apart.radius;
+    EXPECT_DOUBLE_EQ(r, 80);
+    EXPECT_EQ(apart.centres[1], QPointF(20 + r, 800 - r - 10));
+    EXPECT_EQ(fused.centres[1], fused.centres[0] + QPointF(-1.2 * r, 0.9 * r));
+    const ChecksLayout half = checksLayout(kScreen, Arm::legislature, 0.5);
+    EXPECT_EQ(half.centres[1], (apart.centres[1] + fused.centres[1]) / 2);
+    EXPECT_FALSE(half.presidential);
+    EXPECT_DOUBLE_EQ(checksLayout(QSizeF(60, 40), Arm::executive, 0).radius, 40);
+}
+
+TEST(ElectionPainter, CardsGoCompactUnderAHundredAndTenPixels) {
+    const Election close{ElectionResult::presets()[0].votes(0)};
+    EXPECT_FALSE(compactCards(1280 - 56));
+    EXPECT_TRUE(compactCards(500));
+    EXPECT_EQ(cardLines(close, 0, VoteSystem::simple, false), std::pair(s("Party A wins"), s("with 40%")));
+    EXPECT_EQ(cardLines(close, 0, VoteSystem::simple, true), std::pair(s("A wins"), s("40%")));
+    EXPECT_EQ(cardLines(close, 1, VoteSystem::absolute, false), std::pair(s("2nd ballot"), s("B v A")));
+    EXPECT_EQ(cardLines(close, 0, VoteSystem::pr, true), std::pair(s("48,000"), s("votes")));
+    const Election landslide{ElectionResult::presets()[1].votes(0)};
+    EXPECT_EQ(cardLines(landslide, 0, VoteSystem::absolute, false), std::pair(s("Party A: 56%"), s("a majority")));
+    EXPECT_EQ(cardLines(landslide, 0, VoteSystem::absolute, true), std::pair(s("A: 56%"), s("majority")));
+    EXPECT_EQ(cardLines(landslide, 4, VoteSystem::absolute, true), std::pair(s("2nd ballot"), s("A v B")));
+}
+
+TEST(GovernmentPainters, EverySizeReturnsAtOnceAndStaysFinite) {
+    const Election close{ElectionResult::presets()[0].votes(0)};
+    const Election empty{std::vector<Counts>(10, Counts{})};
+    Bill moving;
+    moving.stop = 4;
+    for (const QSizeF size : {QSizeF(0, 0), QSizeF(1, 1), QSizeF(60, 40), kScreen}) {
+        const auto counts = {
+            test::paintCounts(size, [&](QPainter& p, const QSizeF& z) { paintBill(p, z, moving, 3.4); }),
+            test::paintCounts(size, [&](QPainter& p, const QSizeF& z) { paintChecks(p, z, Arm::judiciary, 0.3); }),
+            test::paintCounts(size, [&](QPainter& p, const QSizeF& z) { paintElection(p, z, close, VoteSystem::absolute); }),
+            test::paintCounts(size, [&](QPainter& p, const QSizeF& z) { paintElection(p, z, empty, VoteSystem::pr); }),
+            test::paintCounts(size,
+                              [&](QPainter& p, const QSizeF& z) {
+                                  ToolArtCanvas canvas(p, z);
+                                  drawGovernmentTile(canvas);
+                              }),
+        };
+        for (const auto& c : counts) EXPECT_EQ(c.notFinite, 0) << size.width();
+    }
+    // At full size each drawing draws.
+    EXPECT_GT(test::paintCounts(kScreen, [&](QPainter& p, const QSizeF& z) { paintBill(p, z, moving, 3.4); }).shapes, 20);
+    EXPECT_GT(test::paintCounts(kScreen, [&](QPainter& p, const QSizeF& z) {
+                  paintElection(p, z, close, VoteSystem::simple);
+              }).texts, 20);
+    // No room between the lanes: nothing at all.
+    EXPECT_EQ(test::paintCounts(QSizeF(60, 40), [&](QPainter& p, const QSizeF& z) { paintBill(p, z, moving, 3.4); }).shapes, 0);
+}
+
+} // namespace
+} // namespace qb::government
