@@ -1,10 +1,11 @@
 #include "quillbrook_desktop/screens/tools/weather/weather_tool.h"
 
-#include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/screens/tools/demo_step.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
+#include "quillbrook_desktop/screens/tools/pattern/column_text.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_column.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -38,12 +38,6 @@ const QString kDegrees = QStringLiteral(" \u00B0C");
 QString num(double x, int places = 1) { return groupedFixedText(x, places); }
 
 double roundedTo(double v, double step) { return std::round(v / step) * step; }
-
-StyledLabel* wrapped(const QString& text, const TextStyle& style) {
-    auto* label = new StyledLabel(text, style);
-    label->setWordWrap(true);
-    return label;
-}
 
 ResultTile* tile(const QString& label, QRgb colour) { return new ResultTile(label, {}, std::nullopt, QColor::fromRgba(colour)); }
 
@@ -184,25 +178,16 @@ void WeatherTool::anotherYear() {
 }
 
 QWidget* WeatherTool::results(const QList<QWidget*>& tiles, const QList<QWidget*>& working, const QString& note) {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    for (QWidget* t : tiles) row->addWidget(t, 1, Qt::AlignTop);
-    column->addLayout(row);
-    if (!working.isEmpty()) {
-        column->addWidget(dividerBand());
-        for (QWidget* line : working) {
-            column->addWidget(line);
-            column->addSpacing(4);
-        }
-    }
-    column->addSpacing(8);
-    column->addWidget(wrapped(note, Qb::small()));
-    return new Panel(box);
+    // The tiles share the row equally, their tops in line.
+    auto* row = new QWidget;
+    auto* tilesLayout = new QHBoxLayout(row);
+    tilesLayout->setContentsMargins(0, 0, 0, 0);
+    tilesLayout->setSpacing(8);
+    for (QWidget* t : tiles) tilesLayout->addWidget(t, 1, Qt::AlignTop);
+    QList<QWidget*> items{row};
+    if (!working.isEmpty()) items << dividerBand() << tool_column::column(working, 4);
+    items << tool_column::gap(8) << tool_column::note(note);
+    return tool_column::results(items);
 }
 
 QList<QWidget*> WeatherTool::instrumentsLeft() {
@@ -260,12 +245,8 @@ QList<QWidget*> WeatherTool::instrumentsLeft() {
         if (t) tiles << t.data();
     for (const auto& line : lines_)
         if (line) working << line.data();
-    auto* column = new QWidget;
-    auto* box = new QVBoxLayout(column);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(10);
-    for (QWidget* s : sliders) box->addWidget(s);
-    if (windChips_) box->addWidget(windChips_);
+    if (windChips_) sliders << windChips_.data();
+    QWidget* column = tool_column::column(sliders, 10);
     QWidget* card = results(tiles, working, instrumentNote(reading_.instrument));
     fill();
     return {instrumentChips_, column, card};
@@ -275,9 +256,7 @@ QList<QWidget*> WeatherTool::stationLeft() {
     QList<QWidget*> chips;
     for (const QString& kind : {QStringLiteral("savanna"), QStringLiteral("wet")})
         chips << sectionChip(kindLabel(kind), kind == kind_, [this, kind] { chooseKind(kind); });
-    auto* another = new QPushButton(QStringLiteral("Another year"));
-    setButtonKind(another, ButtonKind::text);
-    another->setIcon(glyphIcon(QStringLiteral("refresh"), QColor::fromRgba(kTool), 18));
+    QPushButton* another = kindButton(QStringLiteral("Another year"), ButtonKind::text, QStringLiteral("refresh"), QColor::fromRgba(kTool));
     connect(another, &QPushButton::clicked, this, [this] { anotherYear(); });
     chips << another;
     kindChips_ = chipWrap(chips);
@@ -306,7 +285,7 @@ QList<QWidget*> WeatherTool::stationLeft() {
     rangeTile_ = tile(QStringLiteral("Annual range"), kDarkInk);
     totalTile_ = tile(QStringLiteral("Total rainfall"), kTool);
     wettestTile_ = tile(QStringLiteral("Wettest month"), kDarkInk);
-    stationNote_ = wrapped({}, Qb::small());
+    stationNote_ = tool_column::note({});
     auto* figures = new Panel(stackedColumn({{0, tilesRow({meanTile_, rangeTile_})},
                                              {10, tilesRow({totalTile_, wettestTile_})},
                                              {10, stationNote_}}));
