@@ -10,6 +10,7 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
 #include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -151,9 +152,24 @@ TEST(MarketTool, EventsShiftsAndTheLabsNone) {
     ASSERT_TRUE(s.set("event", "tax"));
     ASSERT_TRUE(s.set("event", "none"));
     EXPECT_EQ(s.tool().supplyShift(), 0);
-    EXPECT_FALSE(s.tool().event());
+    EXPECT_FALSE(s.tool().chosenEvent());
     EXPECT_EQ(s.text("why"), QStringLiteral("no event chosen"));
     EXPECT_FALSE(s.set("event", "drought"));
+
+    // A typed shift clears the event as a slide does, and keeps the other shift.
+    ASSERT_TRUE(s.set("event", "tax"));
+    SliderRow* demand = s.row(QStringLiteral("Demand shifts by"));
+    ASSERT_NE(demand, nullptr);
+    QTest::mouseClick(demand->valueView(), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(demand->typing());
+    demand->field()->setText(QStringLiteral("7"));
+    QTest::keyClick(demand->field(), Qt::Key_Return);
+    s.settle();
+    EXPECT_EQ(s.tool().demandShift(), 7);
+    EXPECT_EQ(s.tool().supplyShift(), -12);
+    EXPECT_EQ(s.controlValue("event"), "none");
+    EXPECT_EQ(demand->valueText(), QStringLiteral("+7 units"));
 }
 
 TEST(MarketTool, ControlsBindOnlyOnTheirSide) {
