@@ -8,7 +8,6 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
 #include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QPushButton>
@@ -142,12 +141,7 @@ TEST(CommerceTool, SlidersAndTheLabSnapToTheirSteps) {
     s.settle();
     EXPECT_EQ(months->valueText(), QStringLiteral("3"));
     // A typed 13 months is kept as 12, as the lab keeps it.
-    QTest::mouseClick(months->valueView(), Qt::LeftButton);
-    QApplication::processEvents();
-    ASSERT_TRUE(months->typing());
-    months->field()->setText(QStringLiteral("13"));
-    QTest::keyClick(months->field(), Qt::Key_Return);
-    s.settle();
+    ASSERT_TRUE(s.typeIn(months, QStringLiteral("13")));
     EXPECT_EQ(t.value("months"), 12);
     EXPECT_EQ(months->valueText(), QStringLiteral("12"));
     s.set("mode", "shares");

@@ -10,7 +10,6 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
 #include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -160,12 +159,7 @@ TEST(MarketTool, EventsShiftsAndTheLabsNone) {
     ASSERT_TRUE(s.set("event", "tax"));
     SliderRow* demand = s.row(QStringLiteral("Demand shifts by"));
     ASSERT_NE(demand, nullptr);
-    QTest::mouseClick(demand->valueView(), Qt::LeftButton);
-    QApplication::processEvents();
-    ASSERT_TRUE(demand->typing());
-    demand->field()->setText(QStringLiteral("7"));
-    QTest::keyClick(demand->field(), Qt::Key_Return);
-    s.settle();
+    ASSERT_TRUE(s.typeIn(demand, QStringLiteral("7")));
     EXPECT_EQ(s.tool().demandShift(), 7);
     EXPECT_EQ(s.tool().supplyShift(), -12);
     EXPECT_EQ(s.controlValue("event"), "none");
