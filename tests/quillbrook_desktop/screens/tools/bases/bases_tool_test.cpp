@@ -210,8 +210,19 @@ TEST(BasesTool, AddingColumnByColumn) {
     EXPECT_TRUE(s.texts().contains(QStringLiteral("1 + 1 = 2 = 1 × 2 + 0: write 0, carry 1.")));
     EXPECT_EQ(s.controlState("next_column")["label"], "Next column");
     // The units column (the last cell of each row) is tinted, the carry shows over column 2.
+    const QImage written = s.named("written-sum")->grab().toImage();
+    const int right = written.width() - 23;  // the middle of the units column
+    const QRgb tint = 0xFFE0F2FE;
+    EXPECT_EQ(written.pixel(right, 25), tint);       // in A's row
+    EXPECT_EQ(written.pixel(right, 22 + 44 + 3), tint);  // in B's row
+    EXPECT_NE(written.pixel(right - 46, 25), tint);  // column 2 is not worked yet
     const QStringList sum = s.texts(s.named("written-sum"));
-    EXPECT_TRUE(sum.contains(QStringLiteral("1")));
+    EXPECT_EQ(sum.count(QStringLiteral("1")), 1 + 3 + 3);  // the carry, then A's and B's ones
+    // Leaving the mode and changing the modular values keeps the columns shown.
+    ASSERT_TRUE(s.set("mode", "modular"));
+    ASSERT_TRUE(s.set("a", 9));
+    ASSERT_TRUE(s.set("mode", "sums"));
+    EXPECT_EQ(s.tool().step(), 1);
     ASSERT_TRUE(s.press("show_all"));
     EXPECT_TRUE(s.texts().contains(QStringLiteral("1011_{2} + 111_{2} = 10010_{2}")));
     EXPECT_TRUE(s.texts().contains(QStringLiteral("Check in base ten: 11 + 7 = 18, and 10010_{2} = 18_{10}.")));
