@@ -87,14 +87,20 @@ TEST(LogicPaint, NotAOrBTakesPByAnElbowAndBStraightFromItsLine) {
     EXPECT_EQ(c3.dots.size(), 2u);  // A into P, B into X
 }
 
+// The gate picture on a white canvas 600 × 170: its box spans x 240 to 360.
+QImage pictureImage(const GatePicture& picture) {
+    QImage image(600, 170, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        paintGatePicture(p, image.size(), picture);
+    }
+    return image;
+}
+
 TEST(LogicPaint, TheLampGlowsOnlyWhenXIsOne) {
     const auto lampPixel = [](GatePicture picture) {
-        QImage image(600, 170, QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        {
-            QPainter p(&image);
-            paintGatePicture(p, image.size(), picture);
-        }
+        const QImage image = pictureImage(picture);
         // The lamp's centre: the box's right edge, the 80 px wire and 20 more.
         return image.pixel(300 + 60 + 80 + 20, 85);
     };
@@ -106,12 +112,7 @@ TEST(LogicPaint, TheLampGlowsOnlyWhenXIsOne) {
 
 TEST(LogicPaint, WiresAtOneAreGreenAndASymbolsWiresGrey) {
     const auto wirePixels = [](GatePicture picture) {
-        QImage image(600, 170, QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        {
-            QPainter p(&image);
-            paintGatePicture(p, image.size(), picture);
-        }
+        const QImage image = pictureImage(picture);
         // Halfway along each input wire (the box's left edge is at 240), and on the output wire.
         const int upper = int(85 - 42 + 0.28 * 84), lower = int(85 + 42 - 0.28 * 84);
         return std::array<QRgb, 3>{image.pixel(190, upper), image.pixel(190, lower), image.pixel(400, 85)};
