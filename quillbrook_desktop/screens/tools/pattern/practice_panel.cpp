@@ -423,8 +423,17 @@ void PracticeWorking::rebuild() {
         }
         if (!q.isChoice() || state_->setup().choiceAnswerLine) {
             column_->addWidget(gap(6));
-            auto* answer = new StyledLabel(texts_.answer.arg(state_->answerText()), answerStyle(), this);
-            answer->setWordWrap(true);
+            const QString line = texts_.answer.arg(state_->answerText());
+            QWidget* answer;
+            if (state_->setup().answerMarkup) {
+                auto* script = new ScriptText(line, this);
+                script->setStyle(answerStyle());
+                answer = script;
+            } else {
+                auto* label = new StyledLabel(line, answerStyle(), this);
+                label->setWordWrap(true);
+                answer = label;
+            }
             column_->addWidget(answer);
             answer_ = answer;
         }
