@@ -10,7 +10,10 @@
 #include "../tool_checks.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +40,17 @@ struct GovernmentScene : test::FramedToolScene<GovernmentTool> {
     }
     PracticePanel* panel() const { return tool().findChild<PracticePanel*>(); }
     QColor statusColour() const { return tile(s("The bill"))->valueView()->textStyle().color; }
+    // Types a value into a slider row's box, as a learner does, and applies it.
+    void type(const QString& label, const QString& typed) {
+        SliderRow* r = row(label);
+        ASSERT_NE(r, nullptr) << label.toStdString();
+        QTest::mouseClick(r->valueView(), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(r->typing()) << label.toStdString();
+        r->field()->setText(typed);
+        QTest::keyClick(r->field(), Qt::Key_Return);
+        settle();
+    }
 };
 
 TEST(GovernmentTool, LabStateOfEachModeMatchesTheGoldenFile) {
@@ -134,6 +148,36 @@ TEST(GovernmentTool, TheOverrideThroughTheLab) {
     EXPECT_TRUE(g.tool().bill().done());
     EXPECT_EQ(g.text("status"), s("Dead; it started in the House of Representatives"));
     EXPECT_FALSE(g.set("senate_votes", "lots"));
+}
+
+TEST(GovernmentTool, TypedVotesAtTheTwoThirdsLine) {
+    GovernmentScene g;
+    g.click(s("Withholds assent"));
+    g.click(s("To the end"));
+    struct Case {
+        const char* senators;
+        const char* members;
+        const char* status;
+        const char* ending;
+    };
+    const Case cases[] = {
+        {"73", "240", "Law", ", enough"},
+        {"72", "240", "Dead", ", not enough"},
+        {"73", "239", "Dead", ", not enough"},
+        {"109", "360", "Law", ", enough"},
+    };
+    for (const Case& c : cases) {
+        g.type(s("Senators voting again"), s(c.senators));
+        g.type(s("Representatives voting again"), s(c.members));
+        EXPECT_EQ(g.row(s("Senators voting again"))->valueText(), s(c.senators) + s(" senators"));
+        EXPECT_EQ(g.row(s("Representatives voting again"))->valueText(), s(c.members) + s(" members"));
+        EXPECT_TRUE(g.text("override").endsWith(s(c.ending))) << c.senators << ' ' << c.members;
+        EXPECT_TRUE(g.tool().bill().done()) << "the bill stays at its end";
+        EXPECT_EQ(g.tile(s("The bill"))->value(), s(c.status)) << c.senators << ' ' << c.members;
+    }
+    // Past the house's size the row holds the value at its most.
+    g.type(s("Senators voting again"), s("150"));
+    EXPECT_EQ(g.tool().bill().senateVotes, 109);
 }
 
 TEST(GovernmentTool, ChecksSectionsAndFeatures) {
