@@ -73,6 +73,8 @@ TEST(GovernmentTool, OpensOnTheFirstReadingInTheSenate) {
         EXPECT_FALSE(g.chip(s(chip))->isChecked()) << chip;
     EXPECT_EQ(g.row(s("Senators voting again"))->valueText(), s("80 senators"));
     EXPECT_EQ(g.row(s("Representatives voting again"))->valueText(), s("250 members"));
+    for (const char* row : {"Senators voting again", "Representatives voting again"})
+        EXPECT_TRUE(g.row(s(row))->slider()->isEnabled()) << row << ": enabled while the President signs";
     EXPECT_EQ(g.text("status"), s("On its way, stop 1 of 12; it started in the Senate"));
     EXPECT_EQ(g.text("override"), s("two-thirds of each house: 73 of 109 senators and 240 of 360 representatives; set now 80 "
                                     "and 250, enough"));
