@@ -274,6 +274,40 @@ TEST(GovernmentTool, PractiseTakesOnePickThenExplains) {
     }
 }
 
+TEST(GovernmentTool, EveryModeKeepsItsChoicesAcrossSwitches) {
+    GovernmentScene g;
+    g.click(s("Withholds assent"));
+    for (int i = 0; i < 3; ++i) g.click(s("Next stage"));
+    g.click(s("Checks"));
+    g.click(s("Parliamentary (Britain)"));
+    g.click(s("The judiciary"));
+    g.click(s("Elections"));
+    g.click(s("A landslide"));
+    g.click(s("Absolute majority"));
+    g.click(s("Practise"));
+    const GovQuestion q = g.tool().question();
+    g.panel()->options()[0]->click();
+    g.settle();
+    const QString answered = g.text("their_answer");
+
+    g.click(s("Laws"));
+    EXPECT_EQ(g.tool().bill().stop, 3);
+    EXPECT_EQ(g.tile(s("Where the bill is"))->value(), s("Report stage"));
+    EXPECT_TRUE(g.chip(s("Withholds assent"))->isChecked());
+    g.click(s("Checks"));
+    EXPECT_TRUE(g.chip(s("Parliamentary (Britain)"))->isChecked());
+    EXPECT_TRUE(g.chip(s("The judiciary"))->isChecked());
+    EXPECT_EQ(g.tile(s("The powers"))->value(), s("Fused"));
+    g.click(s("Elections"));
+    EXPECT_TRUE(g.chip(s("A landslide"))->isChecked());
+    EXPECT_TRUE(g.chip(s("Absolute majority"))->isChecked());
+    EXPECT_EQ(g.tile(s("Second ballots"))->value(), s("1"));
+    g.click(s("Practise"));
+    EXPECT_EQ(g.tool().question().text, q.text);
+    EXPECT_EQ(g.text("their_answer"), answered);
+    for (auto* option : g.panel()->options()) EXPECT_FALSE(option->isEnabled()) << "still answered";
+}
+
 TEST(GovernmentTool, TheMarkerSlidesAndTheArmsMorphOnTheFakeClock) {
     test::DesktopMotion desktop;
     GovernmentScene g;
