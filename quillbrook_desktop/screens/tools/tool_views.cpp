@@ -46,6 +46,8 @@
 #include "quillbrook_desktop/screens/tools/nuclear/nuclear_tool.h"
 #include "quillbrook_desktop/screens/tools/optics/optics_paint.h"
 #include "quillbrook_desktop/screens/tools/optics/optics_tool.h"
+#include "quillbrook_desktop/screens/tools/oral/oral_paint.h"
+#include "quillbrook_desktop/screens/tools/oral/oral_tool.h"
 #include "quillbrook_desktop/screens/tools/periodic/periodic_paint.h"
 #include "quillbrook_desktop/screens/tools/periodic/periodic_tool.h"
 #include "quillbrook_desktop/screens/tools/probability/probability_paint.h"
@@ -147,6 +149,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("probability"), [] { return new probability::ProbabilityTool; }, &probability::drawProbabilityTile},
         {QStringLiteral("venn"), [] { return new venn::VennTool; }, &venn::drawVennTile},
         {QStringLiteral("accounting"), [] { return new accounting::AccountingTool; }, &accounting::drawAccountingTile},
+        {QStringLiteral("oral"), [] { return new oral::OralTool; }, &oral::drawOralTile},
     };
     return views;
 }
