@@ -69,6 +69,7 @@
 #include "quillbrook_desktop/screens/tools/separation/separation_paint.h"
 #include "quillbrook_desktop/screens/tools/foodtests/foodtests_paint.h"
 #include "quillbrook_desktop/screens/tools/foodtests/foodtests_tool.h"
+#include "quillbrook_desktop/screens/tools/figures/figures_tool.h"
 #include "quillbrook_desktop/screens/tools/nerves/nerves_paint.h"
 #include "quillbrook_desktop/screens/tools/nerves/nerves_tool.h"
 #include "quillbrook_desktop/screens/tools/separation/separation_tool.h"
@@ -150,6 +151,7 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("venn"), [] { return new venn::VennTool; }, &venn::drawVennTile},
         {QStringLiteral("accounting"), [] { return new accounting::AccountingTool; }, &accounting::drawAccountingTile},
         {QStringLiteral("oral"), [] { return new oral::OralTool; }, &oral::drawOralTile},
+        {QStringLiteral("figures"), [] { return new figures::FiguresTool; }, &figures::drawFiguresTile},
     };
     return views;
 }
