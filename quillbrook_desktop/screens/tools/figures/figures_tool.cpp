@@ -145,7 +145,6 @@ FiguresTool::FiguresTool(std::uint64_t seed, QWidget* parent)
          .onModeChanged = [this](const QString&) { changed(); }},
         this);
     fillTool(this, screen_);
-    shownMode_ = screen_->mode();
 }
 
 FiguresTool::~FiguresTool() { labDetach(); }
@@ -297,15 +296,17 @@ QWidget* FiguresTool::rhymeRight() {
 }
 
 void FiguresTool::rebuild() {
+    // Every change remakes the mode's column and panel from the state (a
+    // change of mode made them already, but a set may follow it before this
+    // turn), the column kept where it was scrolled. Practice keeps itself.
     const QString mode = screen_->mode();
-    if (mode == shownMode_ && mode != kPractise) {
+    if (mode != kPractise) {
         const int scrolled = screen_->list() ? screen_->list()->verticalScrollBar()->value() : 0;
         screen_->remake();
         if (scrolled > 0)
             if (QScrollArea* list = screen_->list())
                 QTimer::singleShot(0, list, [list, scrolled] { list->verticalScrollBar()->setValue(scrolled); });
     }
-    shownMode_ = mode;
     screen_->refresh();
 }
 

@@ -65,7 +65,6 @@ private:
     const Figure* figure_;
     const MetreLine* line_;
     const Stanza* stanza_;
-    QString shownMode_;
 };
 
 // The catalogue tile: lines of a passage with one phrase picked out.

@@ -238,7 +238,6 @@ OralTool::OralTool(std::uint64_t seed, QWidget* parent)
          .onModeChanged = [this](const QString&) { changed(); }},
         this);
     fillTool(this, screen_);
-    shownMode_ = screen_->mode();
 }
 
 OralTool::~OralTool() { labDetach(); }
@@ -508,17 +507,17 @@ QWidget* OralTool::emphasisBig() {
 }
 
 void OralTool::rebuild() {
-    // Within a mode every change remakes its column and panel from the
-    // state, the column kept where it was scrolled; a new mode was just made.
+    // Every change remakes the mode's column and panel from the state (a
+    // change of mode made them already, but a set may follow it before this
+    // turn), the column kept where it was scrolled. Practice keeps itself.
     const QString mode = screen_->mode();
-    if (mode == shownMode_ && mode != kPractise) {
+    if (mode != kPractise) {
         const int scrolled = screen_->list() ? screen_->list()->verticalScrollBar()->value() : 0;
         screen_->remake();
         if (scrolled > 0)
             if (QScrollArea* list = screen_->list())
                 QTimer::singleShot(0, list, [list, scrolled] { list->verticalScrollBar()->setValue(scrolled); });
     }
-    shownMode_ = mode;
     screen_->refresh();
 }
 

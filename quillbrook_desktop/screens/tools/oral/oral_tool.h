@@ -5,11 +5,11 @@
 #include "quillbrook_desktop/screens/tools/oral/oral_model.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
 
+#include <QLineEdit>
 #include <QPointer>
 
 #include <cstdint>
 
-class QLineEdit;
 
 namespace qb {
 class ToolScreen;
@@ -87,7 +87,6 @@ private:
     const StressPair* pair_ = nullptr;
     const EmphaticSentence* sentence_;
     QString stressed_;
-    QString shownMode_;
     QPointer<QLineEdit> wordField_;
 };
 

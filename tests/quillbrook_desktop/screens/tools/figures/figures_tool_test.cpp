@@ -152,6 +152,15 @@ TEST(FiguresTool, MetreBoxesAndRhymeColours) {
     EXPECT_EQ(ends, 4);
 }
 
+// A set made in the same turn as a change of mode shows in the new mode.
+TEST(FiguresTool, ASetRightAfterAChangeOfModeShows) {
+    FiguresScene s;
+    ASSERT_TRUE(s.tool().labSet(QStringLiteral("mode"), "metre"));
+    ASSERT_TRUE(s.tool().labSet(QStringLiteral("line"), "dactylic"));
+    s.settle();
+    EXPECT_TRUE(s.labels().contains("9 syllables, 3 dactyls: dactylic trimeter."));
+}
+
 TEST(FiguresTool, AWrongPickLocksAndAnotherQuestionChangesKind) {
     FiguresScene s;
     ASSERT_TRUE(s.set("mode", "practise"));

@@ -107,6 +107,16 @@ TEST(OralTool, TheConsonantTableTapsAndReads) {
     EXPECT_TRUE(heads.contains("SPELT AS IN"));
 }
 
+// A set made in the same turn as a change of mode shows in the new mode.
+TEST(OralTool, ASetRightAfterAChangeOfModeShows) {
+    OralScene s;
+    ASSERT_TRUE(s.tool().labSet(QStringLiteral("mode"), "consonants"));
+    ASSERT_TRUE(s.tool().labSet(QStringLiteral("consonant"), "ng"));
+    s.settle();
+    EXPECT_TRUE(s.checkedChips().contains(u8("/ŋ/")));
+    EXPECT_FALSE(s.checkedChips().contains("/p/"));
+}
+
 TEST(OralTool, SpellingsKeepTheirChoiceAcrossModes) {
     OralScene s;
     ASSERT_TRUE(s.set("mode", "spellings"));
