@@ -17,7 +17,10 @@
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
 
+#include <QAbstractButton>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -89,17 +92,41 @@ QWidget* syllableColumn(const Syllable& s) {
     return col;
 }
 
-QPushButton* lineButton(const QString& text, bool chosen) {
-    auto* button = new QPushButton(text);
-    button->setCursor(Qt::PointingHandCursor);
-    const TextStyle style = plainStyle(14, chosen ? 700 : 500, chosen ? kPurple : kFigInk);
-    button->setFont(style.font());
-    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 10px 14px; border-radius: 10px; "
-                                         "border: 1px solid %1; background: %2; color: %3; }")
-                              .arg(rgb(chosen ? kPurple : 0xFFE3E7F7).name(), chosen ? rgb(0xFFF3E8FF).name() : QStringLiteral("transparent"),
-                                   style.color.name()));
-    return button;
-}
+// A line of verse to choose: an outlined button as wide as the column, its
+// text wrapping; the chosen one filled and in purple.
+class LineButton : public QAbstractButton {
+public:
+    LineButton(const QString& text, bool chosen) : chosen_(chosen) {
+        setText(text);
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const QRectF r = QFontMetricsF(style().font()).boundingRect(QRectF(0, 0, std::max(1, width - 28), 1e6),
+                                                                   Qt::TextWordWrap, text());
+        return int(std::ceil(r.height())) + 20;
+    }
+    QSize sizeHint() const override { return {200, heightForWidth(200)}; }
+    QSize minimumSizeHint() const override { return {60, heightForWidth(60)}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(rgb(chosen_ ? kPurple : 0xFFE3E7F7), 1));
+        p.setBrush(chosen_ ? QBrush(rgb(0xFFF3E8FF)) : QBrush(Qt::NoBrush));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        const TextStyle s = style();
+        p.setFont(s.font());
+        p.setPen(s.color);
+        p.drawText(QRectF(rect()).adjusted(14, 10, -14, -10), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+
+private:
+    TextStyle style() const { return plainStyle(14, chosen_ ? 700 : 500, chosen_ ? kPurple : kFigInk); }
+    bool chosen_;
+};
 
 } // namespace
 
@@ -201,8 +228,8 @@ QWidget* FiguresTool::devicesRight() {
 QList<QWidget*> FiguresTool::metreLeft() {
     QList<QWidget*> buttons;
     for (const MetreLine& l : metreLines()) {
-        QPushButton* b = lineButton(l.text(), &l == line_);
-        connect(b, &QPushButton::clicked, this, [this, &l] { setLine(l); });
+        auto* b = new LineButton(l.text(), &l == line_);
+        connect(b, &QAbstractButton::clicked, this, [this, &l] { setLine(l); });
         buttons << b;
     }
     const FootInfo& foot = footInfo(line_->foot);
