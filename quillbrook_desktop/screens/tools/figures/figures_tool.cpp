@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_text.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_column.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
@@ -23,9 +24,6 @@
 #include <QPainter>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qb::figures {
@@ -48,14 +46,7 @@ TextStyle plainStyle(double size, int weight, QRgb colour, std::optional<double>
     return TextStyle{size, weight, height, std::nullopt, {}, rgb(colour)};
 }
 
-QWidget* stack(const QList<QWidget*>& items, int spacing = 0) {
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* w : items) layout->addWidget(w);
-    return box;
-}
+QWidget* stack(const QList<QWidget*>& items, int spacing = 0) { return tool_column::column(items, spacing); }
 
 QWidget* topStack(const QList<QWidget*>& items, int spacing = 0) {
     QWidget* box = stack(items, spacing);
@@ -63,11 +54,7 @@ QWidget* topStack(const QList<QWidget*>& items, int spacing = 0) {
     return box;
 }
 
-QWidget* space(int height) {
-    auto* w = new QWidget;
-    w->setFixedHeight(height);
-    return w;
-}
+QWidget* space(int height) { return tool_column::gap(height); }
 
 QWidget* wrapped(const QList<QWidget*>& items, int spacing, int runSpacing) {
     auto* box = new QWidget;
@@ -323,17 +310,9 @@ QWidget* FiguresTool::rhymeRight() {
 }
 
 void FiguresTool::rebuild() {
-    // Every change remakes the mode's column and panel from the state (a
-    // change of mode made them already, but a set may follow it before this
-    // turn), the column kept where it was scrolled. Practice keeps itself.
-    const QString mode = screen_->mode();
-    if (mode != kPractise) {
-        const int scrolled = screen_->list() ? screen_->list()->verticalScrollBar()->value() : 0;
-        screen_->remake();
-        if (scrolled > 0)
-            if (QScrollArea* list = screen_->list())
-                QTimer::singleShot(0, list, [list, scrolled] { list->verticalScrollBar()->setValue(scrolled); });
-    }
+    // As in the oral tool: the shown mode remade from the state, practice
+    // keeping itself.
+    if (screen_->mode() != kPractise) screen_->remakeKeepingScroll();
     screen_->refresh();
 }
 

@@ -9,6 +9,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_text.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_column.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
@@ -22,9 +23,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qb::oral {
@@ -191,20 +189,8 @@ QString soundText(const Phoneme& p) {
     return (p.slashed() + QStringLiteral(": ") + p.description + u' ' + p.note).trimmed();
 }
 
-QWidget* column(const QList<QWidget*>& items, int spacing = 0) {
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* w : items) layout->addWidget(w);
-    return box;
-}
-
-QWidget* gap(int height) {
-    auto* w = new QWidget;
-    w->setFixedHeight(height);
-    return w;
-}
+using tool_column::column;
+using tool_column::gap;
 
 } // namespace
 
@@ -509,15 +495,8 @@ QWidget* OralTool::emphasisBig() {
 void OralTool::rebuild() {
     // Every change remakes the mode's column and panel from the state (a
     // change of mode made them already, but a set may follow it before this
-    // turn), the column kept where it was scrolled. Practice keeps itself.
-    const QString mode = screen_->mode();
-    if (mode != kPractise) {
-        const int scrolled = screen_->list() ? screen_->list()->verticalScrollBar()->value() : 0;
-        screen_->remake();
-        if (scrolled > 0)
-            if (QScrollArea* list = screen_->list())
-                QTimer::singleShot(0, list, [list, scrolled] { list->verticalScrollBar()->setValue(scrolled); });
-    }
+    // turn). Practice keeps itself.
+    if (screen_->mode() != kPractise) screen_->remakeKeepingScroll();
     screen_->refresh();
 }
 

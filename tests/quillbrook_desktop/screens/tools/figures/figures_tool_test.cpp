@@ -10,6 +10,8 @@
 #include "testkit/paint_counts.h"
 
 #include <QAbstractButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,21 @@ TEST(FiguresTool, DevicesShowTheMarkedExamples) {
     ASSERT_TRUE(s.set("device", "pun"));
     EXPECT_EQ(s.tool().screen()->mode(), "rhyme");
     EXPECT_EQ(s.tool().figure().key, "pun");
+}
+
+// A chip low in the devices column leaves the new column where the old one
+// was scrolled.
+TEST(FiguresTool, ChoosingADeviceKeepsTheColumnScrolled) {
+    FiguresScene s;
+    QScrollBar* bar = s.tool().screen()->list()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    const int scrolled = bar->value();
+    ASSERT_NE(s.shownButton("Enjambment"), nullptr);
+    s.shownButton("Enjambment")->click();
+    s.settle();
+    EXPECT_EQ(s.tool().figure().key, "enjambment");
+    EXPECT_EQ(s.tool().screen()->list()->verticalScrollBar()->value(), scrolled);
 }
 
 TEST(FiguresTool, MetreBoxesAndRhymeColours) {
