@@ -22,6 +22,10 @@ MarkedText::MarkedText(QList<MarkedRun> runs, const TextStyle& base, const MarkL
         if (mark.background) style += QStringLiteral("background-color:%1;").arg(css(*mark.background));
         html += QStringLiteral("<span style=\"") + style + QStringLiteral("\">") + text + QStringLiteral("</span>");
     }
+    // The base style's line height, where it has one, spaces wrapped lines.
+    if (base.height)
+        html = QStringLiteral("<p style=\"margin:0; line-height:%1%\">").arg(qRound(*base.height * 100)) + html +
+               QStringLiteral("</p>");
     setTextFormat(Qt::RichText);
     setText(html);
     setFont(base.font());
