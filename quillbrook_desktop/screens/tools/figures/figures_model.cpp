@@ -234,11 +234,7 @@ bool Figure::apart(const Figure& other) const {
     return this != &other && !near.contains(other.key) && !other.near.contains(key);
 }
 
-const Figure* Figure::byKey(const QString& key) {
-    for (const Figure& f : table())
-        if (f.key == key) return &f;
-    return nullptr;
-}
+const Figure* Figure::byKey(const QString& key) { return oral::firstWithKey(figureTable(), key); }
 
 std::span<const Figure> figureTable() { return table(); }
 
@@ -295,11 +291,7 @@ QString MetreLine::hyphenated() const {
     return out.replace(QChar(0x00B7), u'-');
 }
 
-const MetreLine* MetreLine::byKey(const QString& key) {
-    for (const MetreLine& l : metreLines())
-        if (l.key == key) return &l;
-    return nullptr;
-}
+const MetreLine* MetreLine::byKey(const QString& key) { return oral::firstWithKey(metreLines(), key); }
 
 std::span<const MetreLine> metreLines() {
     static const std::vector<MetreLine> lines{
@@ -323,11 +315,7 @@ QString Stanza::scheme() const {
     return out;
 }
 
-const Stanza* Stanza::byKey(const QString& key) {
-    for (const Stanza& s : stanzas())
-        if (s.key == key) return &s;
-    return nullptr;
-}
+const Stanza* Stanza::byKey(const QString& key) { return oral::firstWithKey(stanzas(), key); }
 
 std::span<const Stanza> stanzas() {
     const auto s = [](const char* key, const char* name, std::initializer_list<std::pair<const char*, const char*>> lines,

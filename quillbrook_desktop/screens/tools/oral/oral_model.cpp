@@ -180,11 +180,7 @@ QList<Marked> Phoneme::marked() const {
     return out;
 }
 
-const Phoneme* Phoneme::byKey(const QString& key) {
-    for (const Phoneme& p : table())
-        if (p.key == key) return &p;
-    return nullptr;
-}
+const Phoneme* Phoneme::byKey(const QString& key) { return firstWithKey(sounds(), key); }
 
 const Phoneme* Phoneme::bySymbol(const QString& symbol) {
     for (const Phoneme& p : table())
@@ -260,11 +256,7 @@ std::vector<StressWord> StressGroup::every() {
     return out;
 }
 
-const StressGroup* StressGroup::byKey(const QString& key) {
-    for (const StressGroup& g : stressGroups())
-        if (g.key == key) return &g;
-    return nullptr;
-}
+const StressGroup* StressGroup::byKey(const QString& key) { return firstWithKey(stressGroups(), key); }
 
 std::span<const StressGroup> stressGroups() {
     static const std::vector<StressGroup> groups{
@@ -338,11 +330,7 @@ std::optional<EmphaticSentence::Found> EmphaticSentence::find(const QString& wor
     return std::nullopt;
 }
 
-const EmphaticSentence* EmphaticSentence::byKey(const QString& key) {
-    for (const EmphaticSentence& s : emphaticSentences())
-        if (s.key == key) return &s;
-    return nullptr;
-}
+const EmphaticSentence* EmphaticSentence::byKey(const QString& key) { return firstWithKey(emphaticSentences(), key); }
 
 std::span<const EmphaticSentence> emphaticSentences() {
     const auto r = [](const char* w, const char* q, const char* m) { return EmphasisRecord{u8(w), u8(q), u8(m)}; };
@@ -368,11 +356,7 @@ std::span<const EmphaticSentence> emphaticSentences() {
     return sentences;
 }
 
-const SpellingGroup* SpellingGroup::byKey(const QString& key) {
-    for (const SpellingGroup& g : spellingGroups())
-        if (g.key == key) return &g;
-    return nullptr;
-}
+const SpellingGroup* SpellingGroup::byKey(const QString& key) { return firstWithKey(spellingGroups(), key); }
 
 std::span<const SpellingGroup> spellingGroups() {
     const auto g = [](const char* key, const char* letters, std::initializer_list<std::pair<const char*, const char*>> list,

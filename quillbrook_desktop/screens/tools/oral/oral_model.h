@@ -15,6 +15,14 @@ namespace qb::oral {
 // the spellings that stand for several sounds, word stress and emphatic
 // stress. Everything here is constant; every function is pure.
 
+// The first row of a table whose key is exactly `key`; null for none.
+template <typename T>
+const T* firstWithKey(std::span<const T> rows, const QString& key) {
+    for (const T& row : rows)
+        if (row.key == key) return &row;
+    return nullptr;
+}
+
 enum class SoundKind { pure, diphthong, consonant };
 
 // One run of a marked word as drawn: text, and whether it is a marked group.
