@@ -1,8 +1,8 @@
 // The oral English tool and the figures-of-speech tool, opened from their
 // tiles on the tools page at 1280 × 800: a diphthong on the vowel chart, the
-// consonant table, a noun-or-verb pair, emphatic stress; a device with its
-// marked examples, a scanned line, the ballad stanza and an answered
-// question.
+// consonant table, the ough spellings, a picked question, a noun-or-verb
+// pair, emphatic stress; a device with its marked examples, a scanned line,
+// the ballad stanza and an answered question.
 #include "tools/screens/screens.h"
 #include "tools/screens/tool_scene_steps.h"
 
@@ -31,6 +31,14 @@ void oralFiguresScenes(ScreensContext& c) {
     oral->labSet(QStringLiteral("consonant"), QStringLiteral("ng"));
     c.pause(500);
     c.save(QStringLiteral("tool-oral-consonants"));
+    oral->labSet(QStringLiteral("mode"), QStringLiteral("spellings"));
+    oral->labSet(QStringLiteral("spelling"), QStringLiteral("ough"));
+    c.pause(500);
+    c.save(QStringLiteral("tool-oral-spellings"));
+    oral->labSet(QStringLiteral("mode"), QStringLiteral("practise"));
+    oral->practice().pick(oral->question().choices->front());
+    c.pause(500);
+    c.save(QStringLiteral("tool-oral-practice"));
     oral->labSet(QStringLiteral("mode"), QStringLiteral("stress"));
     oral->labSet(QStringLiteral("word"), QStringLiteral("record"));
     c.pause(500);
