@@ -50,6 +50,8 @@
 #include "quillbrook_desktop/screens/tools/nuclear/nuclear_tool.h"
 #include "quillbrook_desktop/screens/tools/optics/optics_paint.h"
 #include "quillbrook_desktop/screens/tools/optics/optics_tool.h"
+#include "quillbrook_desktop/screens/tools/oral/oral_paint.h"
+#include "quillbrook_desktop/screens/tools/oral/oral_tool.h"
 #include "quillbrook_desktop/screens/tools/periodic/periodic_paint.h"
 #include "quillbrook_desktop/screens/tools/periodic/periodic_tool.h"
 #include "quillbrook_desktop/screens/tools/probability/probability_paint.h"
@@ -71,6 +73,7 @@
 #include "quillbrook_desktop/screens/tools/separation/separation_paint.h"
 #include "quillbrook_desktop/screens/tools/foodtests/foodtests_paint.h"
 #include "quillbrook_desktop/screens/tools/foodtests/foodtests_tool.h"
+#include "quillbrook_desktop/screens/tools/figures/figures_tool.h"
 #include "quillbrook_desktop/screens/tools/nerves/nerves_paint.h"
 #include "quillbrook_desktop/screens/tools/nerves/nerves_tool.h"
 #include "quillbrook_desktop/screens/tools/networks/networks_paint.h"
@@ -174,6 +177,8 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("logic"), [] { return new logic::LogicTool; }, &logic::drawLogicTile},
         {QStringLiteral("bases"), [] { return new bases::BasesTool; }, &bases::drawBasesTile},
         {QStringLiteral("weather"), [] { return new weather::WeatherTool; }, &weather::drawWeatherTile},
+        {QStringLiteral("oral"), [] { return new oral::OralTool; }, &oral::drawOralTile},
+        {QStringLiteral("figures"), [] { return new figures::FiguresTool; }, &figures::drawFiguresTile},
     };
     return views;
 }

@@ -194,7 +194,7 @@ PracticePanel::PracticePanel(PracticeState& state, PracticeLook look, QWidget* p
     column_->addLayout(head);
 
     if (state.form() == PracticeForm::ChoiceOnly) {
-        auto* text = new StyledLabel(QString(), Qb::text(rgba(practice_colours::ink)), content);
+        auto* text = new StyledLabel(QString(), look_.questionStyle.value_or(Qb::text(rgba(practice_colours::ink))), content);
         text->setWordWrap(true);
         question_ = text;
     } else {
@@ -409,7 +409,7 @@ void PracticeWorking::rebuild() {
         column_->addWidget(new StyledLabel(choiceOnly ? texts_.why : texts_.working, Qb::label(), this));
         for (const QString& line : q.working) {
             if (choiceOnly) {
-                auto* text = new StyledLabel(line, Qb::text(rgba(palette::body)), this);
+                auto* text = new StyledLabel(line, texts_.lineStyle.value_or(Qb::text(rgba(palette::body))), this);
                 text->setWordWrap(true);
                 column_->addWidget(text);
             } else {
