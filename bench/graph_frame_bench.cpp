@@ -1,16 +1,18 @@
 // Frames of the graphing calculator at 1280 × 800 with four curves: a hover
-// frame (the pointer moved each iteration; the grid and curves kept in a
-// CachedLayer as on screen, the marker painted anew) and a zoom step (a
-// wheel step each iteration, in and out by turns: the points worth knowing
-// worked out again and the still layer drawn afresh). BM_EmptyFrame paints
-// an empty frame of the same size in the same run. The "budget" counter is
-// the frame's share of a 16 ms frame; the goal is under 4 ms, a share of
-// 0.25, read as the ratio to the empty frame.
+// frame (the pointer moved each iteration; the grid and curves kept in the
+// plot's StillLayer as on screen, the marker painted anew), a zoom step as
+// the screen paints it while a wheel turns (a wheel step each iteration, in
+// and out by turns: the grid and curves painted straight for the new view;
+// the points panel waits for the view to rest), and a zoom step with the
+// points worked out as well (one step and the view at rest, the most a step
+// can cost); BM_PointsOnceSettled is the points panel's working alone, paid
+// once when the view rests. BM_EmptyFrame paints an empty frame of the same size in the same
+// run. The "budget" counter is the frame's share of a 16 ms frame; the goal
+// is under 4 ms, a share of 0.25, read as the ratio to the empty frame.
 
 #include "bench/frame_bench.h"
 #include "bench/widgets_bench_main.h"
 #include "quillbrook_desktop/screens/tools/graph/graph_paint.h"
-#include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 
 namespace qb {
 
@@ -31,7 +33,7 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 
 void BM_HoverFrame(benchmark::State& state) {
     graph::GraphState g = fourCurves();
-    CachedLayer still;
+    graph::StillLayer still;
     double x = 0;
     bench::runFrames(state, fixture->image, [&] { x = x >= 1270 ? 10 : x + 7; },
                      [&](QPainter& p, const QSizeF& size) {
@@ -40,18 +42,36 @@ void BM_HoverFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HoverFrame)->Unit(benchmark::kMillisecond);
 
-void BM_ZoomStep(benchmark::State& state) {
+// Wheel steps in and out by turns, each frame painted for the new view; with
+// `points`, the points worked out too.
+void zoomSteps(benchmark::State& state, bool points) {
     graph::GraphState g = fourCurves();
-    CachedLayer still;
+    graph::StillLayer still;
     bool in = true;
     bench::runFrames(state, fixture->image, {}, [&](QPainter& p, const QSizeF& size) {
         g.wheel(QPointF(640, 400), in ? -1 : 1);
         in = !in;
-        benchmark::DoNotOptimize(g.points());
+        if (points) benchmark::DoNotOptimize(g.points());
         graph::paintGraph(p, size, g.view(), g.visibleCurves(), QPointF(640, 400), &still, g.degrees());
     });
 }
+
+void BM_ZoomStep(benchmark::State& state) { zoomSteps(state, false); }
 BENCHMARK(BM_ZoomStep)->Unit(benchmark::kMillisecond);
+
+void BM_ZoomStepWithPoints(benchmark::State& state) { zoomSteps(state, true); }
+BENCHMARK(BM_ZoomStepWithPoints)->Unit(benchmark::kMillisecond);
+
+void BM_PointsOnceSettled(benchmark::State& state) {
+    graph::GraphState g = fourCurves();
+    bool in = true;
+    for (auto _ : state) {
+        g.wheel(QPointF(640, 400), in ? -1 : 1);
+        in = !in;
+        benchmark::DoNotOptimize(g.points());
+    }
+}
+BENCHMARK(BM_PointsOnceSettled)->Unit(benchmark::kMillisecond);
 
 } // namespace qb
 

@@ -72,7 +72,7 @@ double TextStyle::scaledSize() const { return size * TextScale::instance().value
 
 QFont TextStyle::font() const {
     QFont f;
-    f.setFamilies(fontFamiliesFor(effectiveFamily()));
+    f.setFamilies(fontFamiliesFor(effectiveFamily()) + moreFamilies);
     setPixelSizeF(f, scaledSize());
     f.setWeight(QFont::Weight(std::clamp(weight, 1, 1000)));
     if (letterSpacing) f.setLetterSpacing(QFont::AbsoluteSpacing, *letterSpacing);

@@ -52,6 +52,7 @@ struct TextStyle {
     std::optional<double> letterSpacing;  // logical pixels
     QString family;                       // empty: the theme font
     QColor color;
+    QStringList moreFamilies{};           // tried after the fallbacks, in order
 
     TextStyle withSize(double s) const;
     TextStyle withWeight(int w) const;

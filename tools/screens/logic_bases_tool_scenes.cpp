@@ -1,10 +1,12 @@
 // The logic gates tool and the number bases tool, opened from their tiles on
 // the tools page at 1280 × 800: a NAND gate with both inputs on, a circuit's
 // truth table shown, an answered quiz; ff changed from base 16 to base 2, a
-// column addition worked to its end, and 5 + 4 round the modulo-7 clock.
+// column addition worked to its end, 5 + 4 round the modulo-7 clock, and a
+// practice question's working.
 #include "tools/screens/screens.h"
 #include "tools/screens/tool_scene_steps.h"
 
+#include "quillbrook_desktop/screens/tools/bases/base_question.h"
 #include "quillbrook_desktop/screens/tools/bases/bases_tool.h"
 #include "quillbrook_desktop/screens/tools/logic/logic_tool.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
@@ -60,6 +62,13 @@ void logicToolScenes(ScreensContext& c) {
     bases->labSet(QStringLiteral("mode"), QStringLiteral("modular"));
     c.pause(400);
     c.save(QStringLiteral("tool-bases-modular"));
+    // A practice question answered in a base, its working shown.
+    bases->labSet(QStringLiteral("mode"), QStringLiteral("practise"));
+    for (int n = 0; n < 50 && !bases->practice().questionAs<qb::bases::BaseQuestion>().base; ++n)
+        bases->labPress(QStringLiteral("new_question"));
+    bases->practice().showMe();
+    c.pause(400);
+    c.save(QStringLiteral("tool-bases-practise"));
     closeTool(c, host);
     shell->nav().go(qb::Section::home);
     c.pause(500);

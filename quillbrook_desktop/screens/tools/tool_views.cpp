@@ -54,6 +54,8 @@
 #include "quillbrook_desktop/screens/tools/nuclear/nuclear_tool.h"
 #include "quillbrook_desktop/screens/tools/optics/optics_paint.h"
 #include "quillbrook_desktop/screens/tools/optics/optics_tool.h"
+#include "quillbrook_desktop/screens/tools/oral/oral_paint.h"
+#include "quillbrook_desktop/screens/tools/oral/oral_tool.h"
 #include "quillbrook_desktop/screens/tools/periodic/periodic_paint.h"
 #include "quillbrook_desktop/screens/tools/periodic/periodic_tool.h"
 #include "quillbrook_desktop/screens/tools/probability/probability_paint.h"
@@ -75,6 +77,7 @@
 #include "quillbrook_desktop/screens/tools/separation/separation_paint.h"
 #include "quillbrook_desktop/screens/tools/foodtests/foodtests_paint.h"
 #include "quillbrook_desktop/screens/tools/foodtests/foodtests_tool.h"
+#include "quillbrook_desktop/screens/tools/figures/figures_tool.h"
 #include "quillbrook_desktop/screens/tools/nerves/nerves_paint.h"
 #include "quillbrook_desktop/screens/tools/nerves/nerves_tool.h"
 #include "quillbrook_desktop/screens/tools/networks/networks_paint.h"
@@ -111,6 +114,8 @@
 #include "quillbrook_desktop/screens/tools/bases/bases_tool.h"
 #include "quillbrook_desktop/screens/tools/waves/waves_paint.h"
 #include "quillbrook_desktop/screens/tools/waves/waves_tool.h"
+#include "quillbrook_desktop/screens/tools/weather/weather_paint.h"
+#include "quillbrook_desktop/screens/tools/weather/weather_tool.h"
 
 namespace qb {
 
@@ -175,6 +180,9 @@ const std::vector<ToolView>& toolViews() {
         {QStringLiteral("spreadsheet"), [] { return new spreadsheet::SpreadsheetTool; }, &spreadsheet::drawSpreadsheetTile},
         {QStringLiteral("logic"), [] { return new logic::LogicTool; }, &logic::drawLogicTile},
         {QStringLiteral("bases"), [] { return new bases::BasesTool; }, &bases::drawBasesTile},
+        {QStringLiteral("weather"), [] { return new weather::WeatherTool; }, &weather::drawWeatherTile},
+        {QStringLiteral("oral"), [] { return new oral::OralTool; }, &oral::drawOralTile},
+        {QStringLiteral("figures"), [] { return new figures::FiguresTool; }, &figures::drawFiguresTile},
         {QStringLiteral("globe"), [] { return new globe::GlobeTool; }, &globe::drawGlobeTile},
         {QStringLiteral("sun"), [] { return new sun::SunTool; }, &sun::drawSunTile},
     };

@@ -1,7 +1,6 @@
 #include "quillbrook_desktop/screens/tools/bases/base_question.h"
 
 #include "quillbrook_desktop/screens/tools/bases/bases_model.h"
-#include "quillbrook_desktop/screens/tools/elements.h"
 
 #include <QRegularExpression>
 
@@ -173,6 +172,6 @@ bool BaseQuestion::check(const QString& typed) const {
     return value && value == fromBase(want, *base);
 }
 
-QString BaseQuestion::answerText() const { return base ? expected + subscript(nt(*base)) : expected; }
+QString BaseQuestion::answerText() const { return base ? expected + sub(*base) : expected; }
 
 } // namespace qb::bases

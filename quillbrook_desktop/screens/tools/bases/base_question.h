@@ -23,7 +23,7 @@ struct BaseQuestion : PracticeQuestion {
     // end ignored; answers in a base may carry leading zeros and either case,
     // the others must match as text.
     bool check(const QString& typed) const;
-    // The answer with its base in subscript digits (10101₂).
+    // The answer with its base as a lowered group (10101_{2}).
     QString answerText() const;
 };
 

@@ -19,11 +19,13 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <map>
 
 namespace qb::bases {
 
@@ -113,8 +115,29 @@ void syncMenu(QComboBox* menu, int base) {
     menu->setCurrentIndex(std::max(0, menu->findData(base)));
 }
 
+// The corners of a table that a cell stands in, rounded when it is drawn.
+enum Corner : unsigned { kTopLeft = 1, kTopRight = 2, kBottomRight = 4, kBottomLeft = 8 };
+
+// A rectangle whose listed corners are rounded by `radius`, the others square.
+QPainterPath cornerPath(const QRectF& r, double radius, unsigned corners) {
+    const auto at = [&](unsigned corner) { return (corners & corner) ? radius : 0.0; };
+    const double tl = at(kTopLeft), tr = at(kTopRight), br = at(kBottomRight), bl = at(kBottomLeft);
+    QPainterPath path;
+    path.moveTo(r.left() + tl, r.top());
+    path.lineTo(r.right() - tr, r.top());
+    if (tr > 0) path.arcTo(QRectF(r.right() - 2 * tr, r.top(), 2 * tr, 2 * tr), 90, -90);
+    path.lineTo(r.right(), r.bottom() - br);
+    if (br > 0) path.arcTo(QRectF(r.right() - 2 * br, r.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
+    path.lineTo(r.left() + bl, r.bottom());
+    if (bl > 0) path.arcTo(QRectF(r.left(), r.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
+    path.lineTo(r.left(), r.top() + tl);
+    if (tl > 0) path.arcTo(QRectF(r.left(), r.top(), 2 * tl, 2 * tl), 180, -90);
+    path.closeSubpath();
+    return path;
+}
+
 // A cell of the tool's tables: a fill, a light border and a centred text
-// (which may carry script markup).
+// (which may carry script markup). A cell at a table's corner rounds it.
 class BoxCell : public QWidget {
 public:
     BoxCell(const QString& text, QRgb fill, QRgb colour, int weight, double size, QSize fixed = {}) : fill_(fill) {
@@ -127,19 +150,33 @@ public:
         }
     }
     QRgb fill() const { return fill_; }
+    void setCorners(unsigned corners) { corners_ = corners; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         if (qAlpha(fill_) == 0) return;  // a bare cell: no fill, no border
         QPainter p(this);
-        p.fillRect(rect(), rgb(fill_));
+        p.setRenderHint(QPainter::Antialiasing, corners_ != 0);
         p.setPen(rgb(0xFFE3E7F7));
-        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        p.setBrush(rgb(fill_));
+        p.drawPath(cornerPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, corners_));
     }
 
 private:
     QRgb fill_;
+    unsigned corners_ = 0;
 };
+
+// Rounds the outer corners of a table of cells.
+void roundTable(const std::vector<std::vector<BoxCell*>>& rows) {
+    if (rows.empty() || rows.front().empty() || rows.back().empty()) return;
+    std::map<BoxCell*, unsigned> corners;
+    corners[rows.front().front()] |= kTopLeft;
+    corners[rows.front().back()] |= kTopRight;
+    corners[rows.back().back()] |= kBottomRight;
+    corners[rows.back().front()] |= kBottomLeft;
+    for (const auto& [cell, at] : corners) cell->setCorners(at);
+}
 
 // A row of the ladder of divisions: the lines on its left and bottom draw
 // the bracket of short division.
@@ -200,7 +237,8 @@ BasesTool::BasesTool(std::uint64_t seed, QWidget* parent) : View(parent), ToolLa
         return b ? QStringLiteral("In base ") + num(*b) : QString();
     };
     // The assistant learns only whether the learner was right, never the answer.
-    practice_ = new PracticeState(ownQuestionRules<BaseQuestion>({.shortTheirAnswer = true,
+    practice_ = new PracticeState(ownQuestionRules<BaseQuestion>({.answerMarkup = true,
+                                                                  .shortTheirAnswer = true,
                                                                   .questionAnswerReading = false,
                                                                   .workingAfterWrong = false}),
                                   seed, this);
@@ -491,7 +529,7 @@ void BasesTool::fillConvertRight(QVBoxLayout* box) {
     QList<QWidget*> working;
     if (from_ != 10) {
         working << new StyledLabel(QStringLiteral("TO BASE TEN: PLACE VALUES"), Qb::label());
-        std::vector<QWidget*> digits{new BoxCell(QStringLiteral("Digit"), colours::head, colours::ink, 700, 15)},
+        std::vector<BoxCell*> digits{new BoxCell(QStringLiteral("Digit"), colours::head, colours::ink, 700, 15)},
             places{new BoxCell(QStringLiteral("Place"), 0xFFFFFFFF, colours::ink, 500, 15)},
             worths{new BoxCell(QStringLiteral("Worth"), 0xFFFFFFFF, colours::ink, 500, 15)};
         QStringList terms, values;
@@ -503,7 +541,9 @@ void BasesTool::fillConvertRight(QVBoxLayout* box) {
             terms << QString(row.digit) + QStringLiteral(" × ") + num(from_) + QStringLiteral("^{") + num(row.place) + u'}';
             values << num(row.worth);
         }
-        auto* table = tool_column::grid({digits, places, worths});
+        roundTable({digits, places, worths});
+        const auto widgets = [](const std::vector<BoxCell*>& cells) { return std::vector<QWidget*>(cells.begin(), cells.end()); };
+        auto* table = tool_column::grid({widgets(digits), widgets(places), widgets(worths)});
         table->setObjectName(QStringLiteral("place-values"));
         working << tool_column::centred(table)
                 << script(terms.join(QStringLiteral(" + ")) + QStringLiteral(" = ") + values.join(QStringLiteral(" + ")) +

@@ -392,9 +392,14 @@ const std::array<FlowInput, 9>& flowInputs() {
     return inputs;
 }
 
-const FlowInput& flowInput(const QString& key) {
+const FlowInput* findInput(const QString& key) {
     for (const FlowInput& input : flowInputs())
-        if (input.key == key) return input;
+        if (input.key == key) return &input;
+    return nullptr;
+}
+
+const FlowInput& flowInput(const QString& key) {
+    if (const FlowInput* input = findInput(key)) return *input;
     fail(s("No flowchart input has the key ") + key);
 }
 

@@ -174,6 +174,9 @@ struct FlowInput {
     double snap(double value) const;
 };
 const std::array<FlowInput, 9>& flowInputs();
+// The input of that key, or null when no input has it: what a caller with
+// a key from outside checks first.
+const FlowInput* findInput(const QString& key);
 // The input of that key; throws std::logic_error for an unknown key.
 const FlowInput& flowInput(const QString& key);
 // Every input at its start value.

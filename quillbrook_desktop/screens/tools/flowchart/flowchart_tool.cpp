@@ -205,7 +205,11 @@ void FlowchartTool::setChart(const QString& key) {
 }
 
 void FlowchartTool::setInput(const QString& key, double value) {
-    inputs_[key] = flowInput(key).snap(value);
+    // An unknown key or a value that is no number changes nothing: the run
+    // must never meet an input it cannot read.
+    const FlowInput* input = findInput(key);
+    if (!input || !std::isfinite(value)) return;
+    inputs_[key] = input->snap(value);
     reset();
     changed();
 }

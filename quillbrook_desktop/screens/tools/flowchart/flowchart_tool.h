@@ -71,7 +71,7 @@ public:
     // a fresh run.
     void setChart(const QString& key);
     // Sets an input, snapped to its step and held in its range, and starts
-    // a fresh run.
+    // a fresh run (nothing for an unknown key or a value that is no number).
     void setInput(const QString& key, double value);
     void step();
     void runAll();

@@ -70,6 +70,11 @@ BillLayout billLayout(const QSizeF& size, const Bill& bill, double progress) {
         return QPointF(64 + (w - 128) * stage.position / 4, 92 + stage.lane * g + (stage.betweenLanes ? g / 2 : 0));
     };
 
+    const BillLane senate{s("THE SENATE: 109 SENATORS"), houseColour(true)};
+    const BillLane house{s("THE HOUSE OF REPRESENTATIVES: 360 MEMBERS"), houseColour(false)};
+    layout.lanes = {bill.startsInSenate ? senate : house, bill.startsInSenate ? house : senate,
+                    BillLane{s("TO THE PRESIDENT"), kPresident}};
+
     const auto route = bill.route();
     const int last = int(route.size()) - 1;
     for (const BillStage& stage : route) layout.track.push_back(at(stage));
@@ -124,17 +129,13 @@ void paintBill(QPainter& p, const QSizeF& size, const Bill& bill, double progres
     const LabelPainter status = labelPainter(layout.status, colour(statusColour), 12, 700);
     status.paint(p, {(w - status.width()) / 2, title.height() + 6});
 
-    const Argb first = houseColour(bill.startsInSenate), other = houseColour(!bill.startsInSenate);
-    const Argb lanes[3] = {first, other, kPresident};
-    const QString senate = s("THE SENATE: 109 SENATORS"), house = s("THE HOUSE OF REPRESENTATIVES: 360 MEMBERS");
-    const QString names[3] = {bill.startsInSenate ? senate : house, bill.startsInSenate ? house : senate,
-                              s("TO THE PRESIDENT")};
     for (int lane = 0; lane < 3; ++lane) {
         const double cy = 92 + lane * g;
-        p.setPen(QPen(colour(lanes[lane], 0.3), 1.2));
-        p.setBrush(colour(lanes[lane], 0.07));
+        const Argb tone = layout.lanes[std::size_t(lane)].colour;
+        p.setPen(QPen(colour(tone, 0.3), 1.2));
+        p.setBrush(colour(tone, 0.07));
         p.drawRoundedRect(QRectF(24, cy - 26, std::max(0.0, w - 48), 52), 26, 26);
-        const LabelPainter name = labelPainter(names[lane], colour(lanes[lane]), 11.5, 800);
+        const LabelPainter name = labelPainter(layout.lanes[std::size_t(lane)].name, colour(tone), 11.5, 800);
         name.paint(p, {34, cy - 26 - 3 - name.height()});
     }
 
@@ -154,7 +155,8 @@ void paintBill(QPainter& p, const QSizeF& size, const Bill& bill, double progres
             p.setBrush(Qt::white);
             p.drawEllipse(c, r, r);
         } else {
-            const Argb tone = end ? (stop.stage.id == u"dead" ? kRed : kPresident) : lanes[stop.stage.lane];
+            const Argb tone =
+                end ? (stop.stage.id == u"dead" ? kRed : kPresident) : layout.lanes[std::size_t(stop.stage.lane)].colour;
             p.setPen(QPen(colour(tone), 2.5));
             p.setBrush(stop.reached ? colour(tone) : QColor(Qt::white));
             p.drawEllipse(c, r, r);

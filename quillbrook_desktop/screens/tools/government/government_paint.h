@@ -6,6 +6,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -30,8 +31,16 @@ struct BillStop {
     bool reached = false;
 };
 
+// One lane of the bill drawing: the first house, the other house or the
+// President, with its name and colour.
+struct BillLane {
+    QString name;
+    Argb colour = 0;
+};
+
 struct BillLayout {
     double laneGap = 0;  // 0 or less: no room, nothing is drawn
+    std::array<BillLane, 3> lanes{};
     std::vector<BillStop> stops;        // in the order drawn
     std::vector<QPointF> track;         // the route's stops in order
     std::vector<QPointF> progressLine;  // from the first stop to the progress point

@@ -595,8 +595,9 @@ std::vector<LabControl> GovernmentTool::labControls() const {
              [](Bill& b, bool v) { b.startsInSenate = v; }),
         flag("second", "Second reading", "passes", kPassesChip, "defeated", kDefeatedChip,
              [](const Bill& b) { return b.passesSecondReading; }, [](Bill& b, bool v) { b.passesSecondReading = v; }),
-        flag("other", "The other house", "amended", kAmendedChip, "as_is", kAsIsChip, [](const Bill& b) { return b.amended; },
-             [](Bill& b, bool v) { b.amended = v; }),
+        // "as_is" is the first option, as the chips stand.
+        flag("other", "The other house", "as_is", kAsIsChip, "amended", kAmendedChip,
+             [](const Bill& b) { return !b.amended; }, [](Bill& b, bool v) { b.amended = !v; }),
         flag("president", "The President", "signs", kSignsChip, "withholds", kWithholdsChip,
              [](const Bill& b) { return b.presidentSigns; }, [](Bill& b, bool v) { b.presidentSigns = v; }),
         LabControl::number({.id = s("senate_votes"), .label = s("Senators voting again"),

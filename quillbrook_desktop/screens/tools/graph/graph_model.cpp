@@ -7,13 +7,26 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 
 namespace qb::graph {
 
 std::function<double(double)> Curve::fn() const {
     if (!formula) return {};
-    const Formula f = *formula;
-    return [f](double x) { return f.at({{QStringLiteral("x"), x}}); };
+    // One binding made with the function and written at each call: a
+    // binding built per call would cost more than the formula's own steps,
+    // and a curve is worked out thousands of times a frame.
+    struct Binding {
+        Formula formula;
+        Formula::Values values{{QStringLiteral("x"), 0.0}};
+        double* x = nullptr;
+    };
+    auto b = std::make_shared<Binding>(Binding{*formula});
+    b->x = &b->values.begin().value();
+    return [b](double x) {
+        *b->x = x;
+        return b->formula.at(b->values);
+    };
 }
 
 std::function<double(double)> difference(std::function<double(double)> f, std::function<double(double)> g) {

@@ -1,7 +1,9 @@
 #include "quillbrook_desktop/screens/tools/graph/graph_paint.h"
 
 #include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_layers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_polyline.h"
 #include "quillbrook_desktop/screens/tools/plot_paint.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
 
@@ -14,7 +16,7 @@
 namespace qb::graph {
 
 void paintGraph(QPainter& painter, QSizeF size, const PlotView& view, const std::vector<const Curve*>& curves,
-                std::optional<QPointF> hover, CachedLayer* still, bool degrees) {
+                std::optional<QPointF> hover, StillLayer* still, bool degrees) {
     if (!(size.width() > 0) || !(size.height() > 0)) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -30,7 +32,17 @@ void paintGraph(QPainter& painter, QSizeF size, const PlotView& view, const std:
                     return std::nan("");
                 }
             };
-            paintCurve(p, size, view, safe, strokePaint(QColor::fromRgba(c->colour), 3.5, true));
+            // The sampled line thinned to the points that move it by more
+            // than half a pixel, drawn as opaque segments: a joined
+            // stroke of thousands of points costs far more to rasterise
+            // and looks the same.
+            p.save();
+            p.setClipRect(QRectF(QPointF(0, 0), size));
+            p.setPen(strokePaint(QColor::fromRgba(c->colour), 3.5, true));
+            p.setBrush(Qt::NoBrush);
+            for (const std::vector<QPointF>& line : curvePolylines(size, view, safe))
+                drawSegments(p, simplified(line, 0.5));
+            p.restore();
         }
     };
     if (still) {
@@ -38,7 +50,16 @@ void paintGraph(QPainter& painter, QSizeF size, const PlotView& view, const std:
                                 degrees ? 1.0 : 0.0});
         for (const Curve* c : curves)
             if (c->visible()) key += QLatin1Char('|') + QString::number(c->colour, 16) + QLatin1Char(':') + c->text;
-        still->paint(painter, QRectF(QPointF(0, 0), size), key, drawStill);
+        // A picture painted for the first time (a zoom or drag step) goes
+        // straight to the canvas: kept as an image only once it is painted
+        // again unchanged (a hover move), so a moving view pays for no image.
+        if (key == still->lastKey) {
+            still->layer.paint(painter, QRectF(QPointF(0, 0), size), key, drawStill);
+        } else {
+            still->lastKey = key;
+            ++still->straight;
+            drawStill(painter);
+        }
     } else {
         drawStill(painter);
     }
@@ -47,8 +68,15 @@ void paintGraph(QPainter& painter, QSizeF size, const PlotView& view, const std:
             const QRgb colour = curves[std::size_t(mark->curve)]->colour;
             const QPointF p = mark->at;
             if (std::isfinite(p.x()) && std::isfinite(p.y())) {
-                painter.setPen(QPen(paintColour(colour, 0.35), 1.2));
-                painter.drawLine(QPointF(p.x(), 0), QPointF(p.x(), size.height()));
+                // The vertical line in pieces of 24 rows: Qt hands a longer
+                // run of translucent spans to its thread pool and waits for
+                // it, which costs more than the blending. Flat ends at whole
+                // rows meet without overlapping.
+                QPen hair(paintColour(colour, 0.35), 1.2);
+                hair.setCapStyle(Qt::FlatCap);
+                painter.setPen(hair);
+                for (double top = 0; top < size.height(); top += 24)
+                    painter.drawLine(QPointF(p.x(), top), QPointF(p.x(), std::min(top + 24, size.height())));
                 painter.drawLine(QPointF(0, p.y()), QPointF(size.width(), p.y()));
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(Qt::white);

@@ -106,7 +106,9 @@ void GraphPlot::resizeEvent(QResizeEvent* event) {
 void GraphPlot::wheelEvent(QWheelEvent* event) {
     const int dy = event->angleDelta().y();
     if (dy == 0) return;
-    tool_->wheelAt(event->position(), dy);
+    // Qt counts a turn away from the user as positive; the view's step
+    // takes the scrolled distance, positive towards the user (zooming out).
+    tool_->wheelAt(event->position(), -dy);
     event->accept();
 }
 
@@ -132,7 +134,8 @@ void GraphPlot::leaveEvent(QEvent*) {
     update();
 }
 
-GraphTool::GraphTool(QWidget* parent) : View(parent), ToolLab(this) {
+GraphTool::GraphTool(TickerFactory tickers, QWidget* parent) : View(parent), ToolLab(this) {
+    setTickers(std::move(tickers));
     auto* body = new QWidget;
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(28, 22, 28, 22);
@@ -146,7 +149,34 @@ GraphTool::GraphTool(QWidget* parent) : View(parent), ToolLab(this) {
     rebuild();
 }
 
-GraphTool::~GraphTool() { labDetach(); }
+GraphTool::~GraphTool() {
+    if (settle_) settle_->stop();
+    labDetach();
+}
+
+void GraphTool::setTickers(TickerFactory tickers) {
+    if (settle_) settle_->stop();
+    tickers_ = tickers ? std::move(tickers) : TickerFactory(&qtTicker);
+    settle_ = tickers_();
+    if (settling_) settle_->start(kSettleMs, [this] { settled(); });
+}
+
+void GraphTool::changed() {
+    if (settling_) settled();
+    else markNeedsRebuild();
+}
+
+void GraphTool::moved() {
+    settling_ = true;
+    settle_->start(kSettleMs, [this] { settled(); });
+    markNeedsRebuild();
+}
+
+void GraphTool::settled() {
+    settle_->stop();
+    settling_ = false;
+    markNeedsRebuild();
+}
 
 QWidget* GraphTool::leftColumn() {
     auto* curves = new QWidget;
@@ -311,7 +341,9 @@ void GraphTool::rebuild() {
         makeRows();
     }
     fillRows();
-    fillPoints();
+    // While a wheel or drag moves the view, the list waits for it to rest;
+    // any other change lists the points at once.
+    if (!settling_) fillPoints();
     plot_->update();
 }
 
@@ -379,11 +411,11 @@ void GraphTool::backToStart() {
 }
 
 void GraphTool::wheelAt(QPointF at, double deltaY) {
-    if (state_.wheel(at, deltaY)) changed();
+    if (state_.wheel(at, deltaY)) moved();
 }
 
 void GraphTool::panBy(QPointF drag) {
-    if (state_.pan(drag)) changed();
+    if (state_.pan(drag)) moved();
 }
 
 void GraphTool::plotResized(QSizeF size) {

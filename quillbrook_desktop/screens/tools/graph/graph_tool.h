@@ -1,14 +1,16 @@
 #pragma once
 
+#include "quillbrook/core/ticker.h"
 #include "quillbrook/ui/view.h"
 #include "quillbrook_desktop/screens/tools/graph/graph_model.h"
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
-#include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
+#include "quillbrook_desktop/screens/tools/graph/graph_paint.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -57,7 +59,7 @@ private:
     GraphTool* tool_;
     std::optional<QPointF> hover_;
     std::optional<QPointF> dragFrom_;
-    CachedLayer still_;
+    StillLayer still_;
     std::array<QToolButton*, 3> buttons_{};
     int paints_ = 0;
 };
@@ -70,8 +72,14 @@ class GraphTool : public View, public ToolLab {
 public:
     static constexpr int kColumnWidth = 350;
 
-    explicit GraphTool(QWidget* parent = nullptr);
+    // How long the view rests after a wheel or drag step before the points
+    // panel is worked out again.
+    static constexpr int kSettleMs = 150;
+
+    // The settling wait's ticker comes from Qt's timer unless given.
+    explicit GraphTool(TickerFactory tickers = {}, QWidget* parent = nullptr);
     ~GraphTool() override;
+    void setTickers(TickerFactory tickers);
 
     std::vector<LabControl> labControls() const override;
     std::vector<LabReading> labReadings() const override;
@@ -104,6 +112,8 @@ public:
     Choices<bool>* angles() const { return angles_; }
     // The texts listed under "Points worth knowing".
     QStringList listedPoints() const;
+    // Whether the panel waits for a moving view to settle.
+    bool settling() const { return settling_; }
 
 protected:
     void rebuild() override;
@@ -122,9 +132,17 @@ private:
     void makeRows();
     void fillRows();
     void fillPoints();
-    void changed() { markNeedsRebuild(); }
+    // Any change but a wheel or drag step lists the points at once.
+    void changed();
+    // A wheel or drag step: repaints now, lists the points once the view
+    // has rested for kSettleMs.
+    void moved();
+    void settled();
 
     GraphState state_;
+    TickerFactory tickers_;
+    std::unique_ptr<Ticker> settle_;
+    bool settling_ = false;
     ToolFrame* frame_ = nullptr;
     GraphPlot* plot_ = nullptr;
     QVBoxLayout* rowsBox_ = nullptr;

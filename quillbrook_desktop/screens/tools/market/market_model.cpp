@@ -139,7 +139,7 @@ QString meaning(ElasticityKind kind, double e) {
 }
 
 std::optional<ElasticityFigures> elasticityFrom(const QString& x1, const QString& x2, const QString& q1,
-                                                const QString& q2) {
+                                                const QString& q2, ElasticityKind kind) {
     const auto rx1 = readDecimal(x1), rx2 = readDecimal(x2), rq1 = readDecimal(q1), rq2 = readDecimal(q2);
     if (!rx1 || !rx2 || !rq1 || !rq2) return std::nullopt;
     if (*rx1 == 0 || *rq1 == 0 || *rx2 == *rx1) return std::nullopt;
@@ -147,8 +147,9 @@ std::optional<ElasticityFigures> elasticityFrom(const QString& x1, const QString
     f.responsePct = (f.q2 - f.q1) / f.q1 * 100;
     f.causePct = (f.x2 - f.x1) / f.x1 * 100;
     f.e = f.responsePct / f.causePct;
-    if (!std::isfinite(f.responsePct) || !std::isfinite(f.causePct) || !std::isfinite(f.e) || f.causePct == 0
-        || !std::isfinite(f.revenueBefore()) || !std::isfinite(f.revenueAfter()))
+    if (!std::isfinite(f.responsePct) || !std::isfinite(f.causePct) || !std::isfinite(f.e) || f.causePct == 0)
+        return std::nullopt;
+    if (kind == ElasticityKind::Price && (!std::isfinite(f.revenueBefore()) || !std::isfinite(f.revenueAfter())))
         return std::nullopt;
     return f;
 }

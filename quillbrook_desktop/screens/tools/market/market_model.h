@@ -102,10 +102,12 @@ struct ElasticityFigures {
 };
 
 // The figures read by qb::readDecimal; none unless all four read, x1 and q1
-// are not zero, x2 differs from x1, and both percentages, E and the two
-// revenues are finite (so no infinity reaches a screen or a reading).
+// are not zero, x2 differs from x1, and both percentages and E are finite,
+// and for the price elasticity of demand, whose screen also shows the total
+// revenue, the two revenues too (so no infinity reaches a screen or a
+// reading).
 std::optional<ElasticityFigures> elasticityFrom(const QString& x1, const QString& x2, const QString& q1,
-                                                const QString& q2);
+                                                const QString& q2, ElasticityKind kind = ElasticityKind::Price);
 
 // The total-revenue rule for a price elasticity of demand E; its unitary
 // case is an exact test.

@@ -208,7 +208,7 @@ void MarketTool::setFieldText(Field field, const QString& text) {
 }
 
 std::optional<ElasticityFigures> MarketTool::figures() const {
-    return elasticityFrom(texts_[X1], texts_[X2], texts_[Q1], texts_[Q2]);
+    return elasticityFrom(texts_[X1], texts_[X2], texts_[Q1], texts_[Q2], kind_);
 }
 
 QList<QWidget*> MarketTool::marketLeft() {

@@ -44,7 +44,7 @@ public:
     std::vector<LabDemo> labDemos() const override;
 
     // The chosen event (its index in shocks()), or none.
-    std::optional<int> event() const { return event_; }
+    std::optional<int> chosenEvent() const { return event_; }
     // Chooses an event and takes its shifts; none clears the event and both
     // shifts.
     void chooseEvent(std::optional<int> index);

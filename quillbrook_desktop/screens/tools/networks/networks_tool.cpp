@@ -143,6 +143,7 @@ void NetworksTool::send() {
 }
 
 void NetworksTool::setSize(double size) {
+    if (!std::isfinite(size)) return;
     size_ = int(safeClamp(std::round(size), 1, 999));
     changed();
 }
@@ -171,6 +172,7 @@ void NetworksTool::setOrganisation(FileOrg org) {
 }
 
 void NetworksTool::setTarget(double key) {
+    if (!std::isfinite(key)) return;
     target_ = int(safeClamp(std::round(key), 2001, 2024));
     changed();
 }

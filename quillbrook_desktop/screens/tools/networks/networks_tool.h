@@ -64,6 +64,9 @@ public:
     int target() const { return target_; }
     double bytes() const { return data_size::toBytes(unit_, size_); }
 
+    // Each setter takes a value from outside as it comes: one that names
+    // nothing, or is no number, changes nothing; a size or target out of
+    // range is held to it.
     void setShape(NetShape shape);
     void setFault(NetFault fault);
     void setDestination(const QString& to);

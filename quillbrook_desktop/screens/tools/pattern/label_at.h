@@ -23,4 +23,13 @@ inline void paintLabelAt(QPainter& p, const QString& text, const QPointF& at, QR
     label.paint(p, {x, at.y() - label.height() / 2});
 }
 
+// Paints a label of this weight whose box is placed by one of its points:
+// (ax, ay) = (0, 0) is its top-left corner, (0.5, 0) the top's middle,
+// (1, 0.5) the right edge's middle.
+inline void paintLabelPlaced(QPainter& p, const QString& text, const QPointF& at, QRgb colour, double size, int weight,
+                             double ax, double ay) {
+    const LabelPainter label = labelPainter(text, paintColour(colour), size, weight);
+    label.paint(p, {at.x() - ax * label.width(), at.y() - ay * label.height()});
+}
+
 } // namespace qb

@@ -194,7 +194,7 @@ PracticePanel::PracticePanel(PracticeState& state, PracticeLook look, QWidget* p
     column_->addLayout(head);
 
     if (state.form() == PracticeForm::ChoiceOnly) {
-        auto* text = new StyledLabel(QString(), Qb::text(rgba(practice_colours::ink)), content);
+        auto* text = new StyledLabel(QString(), look_.questionStyle.value_or(Qb::text(rgba(practice_colours::ink))), content);
         text->setWordWrap(true);
         question_ = text;
     } else {
@@ -409,7 +409,7 @@ void PracticeWorking::rebuild() {
         column_->addWidget(new StyledLabel(choiceOnly ? texts_.why : texts_.working, Qb::label(), this));
         for (const QString& line : q.working) {
             if (choiceOnly) {
-                auto* text = new StyledLabel(line, Qb::text(rgba(palette::body)), this);
+                auto* text = new StyledLabel(line, texts_.lineStyle.value_or(Qb::text(rgba(palette::body))), this);
                 text->setWordWrap(true);
                 column_->addWidget(text);
             } else {
@@ -423,8 +423,17 @@ void PracticeWorking::rebuild() {
         }
         if (!q.isChoice() || state_->setup().choiceAnswerLine) {
             column_->addWidget(gap(6));
-            auto* answer = new StyledLabel(texts_.answer.arg(state_->answerText()), answerStyle(), this);
-            answer->setWordWrap(true);
+            const QString line = texts_.answer.arg(state_->answerText());
+            QWidget* answer;
+            if (state_->setup().answerMarkup) {
+                auto* script = new ScriptText(line, this);
+                script->setStyle(answerStyle());
+                answer = script;
+            } else {
+                auto* label = new StyledLabel(line, answerStyle(), this);
+                label->setWordWrap(true);
+                answer = label;
+            }
             column_->addWidget(answer);
             answer_ = answer;
         }

@@ -3,6 +3,7 @@
 #include "quillbrook/ui/view.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
+#include "quillbrook_desktop/theme/text_style.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -41,6 +42,9 @@ struct PracticeTexts {
     QString working = QStringLiteral("THE WORKING");
     QString why = QStringLiteral("WHY");
     QString answer = QStringLiteral("Answer: %1");
+    // The style of the explanation lines of a choice-only practice, in place
+    // of the body style (a tool whose lines hold phonetic symbols).
+    std::optional<TextStyle> lineStyle{};
 };
 
 // The colours of the practice views.
@@ -67,6 +71,9 @@ struct PracticeLook {
     // The small line under the answer field for a question, in place of
     // the fixed `texts.hint`; empty: no line for that question.
     std::function<QString(const PracticeQuestion&)> hintFor{};
+    // The style of a choice-only question's text, in place of the body
+    // style in ink.
+    std::optional<TextStyle> questionStyle{};
     // The tints of a right and a wrong pick.
     QRgb rightFill = practice_colours::rightFill;
     QRgb wrongFill = practice_colours::wrongFill;

@@ -40,6 +40,9 @@ struct PracticeSetup {
     // The answer text: answerText at `places`, unless the tool writes its own.
     int places = 1;
     std::function<QString(const PracticeQuestion&)> answerText{};
+    // Whether the answer text carries script markup ("10101_{2}"): the
+    // working's answer line then lowers and raises its groups.
+    bool answerMarkup = false;
     // "their_answer" as "right" or "not right yet", present only after a
     // check, instead of the answer and its verdict.
     bool shortTheirAnswer = false;

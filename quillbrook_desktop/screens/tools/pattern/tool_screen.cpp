@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qb {
@@ -170,6 +172,16 @@ void ToolScreen::showMode() {
         panelBox_->addWidget(right_);
         right_->show();
     }
+}
+
+void ToolScreen::remakeKeepingScroll() {
+    const int scrolled = list_ ? list_->verticalScrollBar()->value() : 0;
+    showMode();
+    // The new column has no height until it is laid out, in this turn.
+    if (scrolled > 0 && list_)
+        QTimer::singleShot(0, list_, [list = list_, scrolled] {
+            if (list) list->verticalScrollBar()->setValue(scrolled);
+        });
 }
 
 LabControl ToolScreen::modeControl() {

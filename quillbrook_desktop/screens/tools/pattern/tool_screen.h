@@ -101,6 +101,9 @@ public:
     // Makes the shown mode's column and drawing anew, for a tool whose
     // column changes its shape (another machine brings other sliders).
     void remake() { showMode(); }
+    // The same for a tool that remakes its column at every change: the new
+    // column is scrolled where the old one was.
+    void remakeKeepingScroll();
     // The "mode" lab control: first in the tool's labControls.
     LabControl modeControl();
 

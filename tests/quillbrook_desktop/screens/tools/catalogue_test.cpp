@@ -184,10 +184,12 @@ TEST(Catalogue, EveryRegisteredViewIsOneRowOfTheCatalogue) {
 }
 
 TEST(Catalogue, EachRouteIsANewHostWithItsOwnController) {
-    // The last row whose tool is not built yet.
+    // The last row whose tool is not built yet; once every tool is built,
+    // the last row.
     const ToolInfo* coming = nullptr;
     for (const ToolInfo& row : tools())
         if (!toolViewFor(row.id)) coming = &row;
+    if (!coming && !tools().empty()) coming = &tools().back();
     ASSERT_NE(coming, nullptr);
     std::unique_ptr<QWidget> first(coming->route());
     std::unique_ptr<QWidget> second(coming->route());
@@ -199,7 +201,7 @@ TEST(Catalogue, EachRouteIsANewHostWithItsOwnController) {
     EXPECT_NE(a->controller(), b->controller());
     EXPECT_NE(a->tool(), b->tool());
     // A tool without a registered view opens the coming panel in its host.
-    EXPECT_NE(qobject_cast<ComingPanel*>(a->tool()), nullptr);
+    if (!toolViewFor(coming->id)) EXPECT_NE(qobject_cast<ComingPanel*>(a->tool()), nullptr);
     EXPECT_TRUE(a->isAncestorOf(a->tool()));
 }
 

@@ -15,7 +15,9 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,17 @@ struct ToolSceneParts {
         for (auto* r : harness().view()->template findChildren<SliderRow*>())
             if (r->setup().label == label) return r;
         return nullptr;
+    }
+    // Types a value into a slider row as a learner does: a tap on its value
+    // text, the text, then Enter. False when the typing box did not open.
+    bool typeIn(SliderRow* row, const QString& typed) {
+        QTest::mouseClick(row->valueView(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        if (!row->typing()) return false;
+        row->field()->setText(typed);
+        QTest::keyClick(row->field(), Qt::Key_Return);
+        settle();
+        return true;
     }
     // Presses "new_question" until the tool's question is of this kind (at
     // most 200 draws).

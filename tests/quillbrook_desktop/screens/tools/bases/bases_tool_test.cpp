@@ -2,7 +2,6 @@
 
 #include "quillbrook_desktop/screens/tools/bases/base_question.h"
 #include "quillbrook_desktop/screens/tools/bases/bases_paint.h"
-#include "quillbrook_desktop/screens/tools/elements.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
@@ -107,6 +106,43 @@ TEST(BasesTool, OpensOnOneZeroOneOneInBaseTwo) {
                                   QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("1")}));
     EXPECT_EQ(s.named("ladder"), nullptr);
     EXPECT_TRUE(s.texts().contains(QStringLiteral("1 × 2^{3} + 0 × 2^{2} + 1 × 2^{1} + 1 × 2^{0} = 8 + 0 + 2 + 1 = 11_{10}")));
+    // The table's outer corners are rounded: the very corner pixels lie
+    // outside the cells, while the edges between them are square.
+    QWidget* grid = s.named("place-values");
+    const QImage image = grid->grab().toImage();
+    const QRgb headTint = 0xFFF7F8FD, plain = 0xFFFFFFFF;
+    const int w = image.width(), h = image.height();
+    EXPECT_NE(image.pixel(1, 1), headTint);
+    EXPECT_EQ(image.pixel(10, 10), headTint);
+    EXPECT_EQ(image.pixel(w - 10, 10), headTint);
+    EXPECT_NE(image.pixel(w - 2, 1), headTint);
+    EXPECT_NE(image.pixel(1, h - 2), image.pixel(10, h - 10));
+    EXPECT_EQ(image.pixel(10, h - 10), plain);
+    // A cell inside the table keeps its square corners.
+    QWidget* inner = grid->childAt(w / 2, h / 2);
+    while (inner && inner->parentWidget() != grid) inner = inner->parentWidget();
+    ASSERT_NE(inner, nullptr);
+    const QImage middle = inner->grab().toImage();
+    EXPECT_NE(middle.pixel(0, 0), middle.pixel(middle.width() / 2, 2));  // the border's corner, not the fill
+    EXPECT_EQ(middle.pixel(0, 0), middle.pixel(0, middle.height() / 2));
+}
+
+TEST(BasesTool, FromBaseTenThereIsNoPlaceValuePart) {
+    BasesScene s;
+    ASSERT_TRUE(s.set("number", "45"));
+    ASSERT_TRUE(s.set("from", "10"));
+    ASSERT_TRUE(s.set("to", "2"));
+    s.settle();
+    EXPECT_EQ(s.text("working"), QStringLiteral("dividing by 2: 45 ÷ 2 = 22 r 1, 22 ÷ 2 = 11 r 0, 11 ÷ 2 = 5 r 1, 5 ÷ 2 = 2 r 1, "
+                                                "2 ÷ 2 = 1 r 0, 1 ÷ 2 = 0 r 1; remainders read upwards"));
+    EXPECT_EQ(s.named("place-values"), nullptr);
+    EXPECT_EQ(s.texts(s.named("ladder")).count(QStringLiteral("remainder 1")), 4);
+    // 0 has no rungs: the ladder holds only its "0" row, the division part no step.
+    ASSERT_TRUE(s.set("number", "0"));
+    s.settle();
+    EXPECT_EQ(s.text("working"), QStringLiteral("dividing by 2: ; remainders read upwards"));
+    EXPECT_EQ(s.texts(s.named("ladder")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(s.text("result"), QStringLiteral("0_10 = 0_2"));
 }
 
 TEST(BasesTool, FfInBaseSixteenClimbsAnEightRungLadder) {
@@ -174,8 +210,19 @@ TEST(BasesTool, AddingColumnByColumn) {
     EXPECT_TRUE(s.texts().contains(QStringLiteral("1 + 1 = 2 = 1 × 2 + 0: write 0, carry 1.")));
     EXPECT_EQ(s.controlState("next_column")["label"], "Next column");
     // The units column (the last cell of each row) is tinted, the carry shows over column 2.
+    const QImage written = s.named("written-sum")->grab().toImage();
+    const int right = written.width() - 23;  // the middle of the units column
+    const QRgb tint = 0xFFE0F2FE;
+    EXPECT_EQ(written.pixel(right, 25), tint);       // in A's row
+    EXPECT_EQ(written.pixel(right, 22 + 44 + 3), tint);  // in B's row
+    EXPECT_NE(written.pixel(right - 46, 25), tint);  // column 2 is not worked yet
     const QStringList sum = s.texts(s.named("written-sum"));
-    EXPECT_TRUE(sum.contains(QStringLiteral("1")));
+    EXPECT_EQ(sum.count(QStringLiteral("1")), 1 + 3 + 3);  // the carry, then A's and B's ones
+    // Leaving the mode and changing the modular values keeps the columns shown.
+    ASSERT_TRUE(s.set("mode", "modular"));
+    ASSERT_TRUE(s.set("a", 9));
+    ASSERT_TRUE(s.set("mode", "sums"));
+    EXPECT_EQ(s.tool().step(), 1);
     ASSERT_TRUE(s.press("show_all"));
     EXPECT_TRUE(s.texts().contains(QStringLiteral("1011_{2} + 111_{2} = 10010_{2}")));
     EXPECT_TRUE(s.texts().contains(QStringLiteral("Check in base ten: 11 + 7 = 18, and 10010_{2} = 18_{10}.")));
@@ -199,6 +246,8 @@ TEST(BasesTool, SubtractingBorrowsAndRefusesASmallerFirstNumber) {
     EXPECT_EQ(s.text("sum"), QStringLiteral("100_2"));
     const QStringList sum = s.texts(s.named("written-sum"));
     EXPECT_EQ(sum.count(QStringLiteral("−1")), 1);
+    // 1011's one 0 and the answer 100's two: the answer's leading zero stays blank.
+    EXPECT_EQ(sum.count(QStringLiteral("0")), 3);
     EXPECT_TRUE(s.texts().contains(QStringLiteral("Check in base ten: 11 − 7 = 4, and 100_{2} = 4_{10}.")));
     ASSERT_TRUE(s.set("first", "11"));
     s.settle();
@@ -270,10 +319,29 @@ TEST(BasesTool, PractiseChecksInTheQuestionsBase) {
     s.settle();
     EXPECT_EQ(panel->verdictText(), QStringLiteral("Right."));
     EXPECT_EQ(s.text("their_answer"), QStringLiteral("right"));
-    EXPECT_TRUE(s.texts().contains(QStringLiteral("Answer: ") + q.answerText()));
-    EXPECT_TRUE(q.answerText().endsWith(subscript(QString::number(*q.base))));
+    // The answer line writes the base as a lowered group, drawn by a ScriptText.
+    const QString answerLine = QStringLiteral("Answer: ") + q.expected + QStringLiteral("_{") + QString::number(*q.base) + u'}';
+    EXPECT_TRUE(s.texts().contains(answerLine));
+    auto* working = s.shown<PracticeWorking>().value(0);
+    ASSERT_NE(working, nullptr);
+    auto* line = qobject_cast<ScriptText*>(working->answerLine());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), answerLine);
+    bool lowered = false;
+    for (const ScriptText::Piece& piece : line->pieces(400)) lowered |= piece.group && piece.text == QString::number(*q.base);
+    EXPECT_TRUE(lowered);
     ASSERT_TRUE(s.press("new_question"));
     EXPECT_EQ(s.reading("their_answer"), Json());
+    // "Show me" shows the working without a verdict; a question without a base has no hint.
+    for (int n = 0; n < 50 && s.tool().practice().questionAs<BaseQuestion>().base; ++n) ASSERT_TRUE(s.press("new_question"));
+    ASSERT_FALSE(s.tool().practice().questionAs<BaseQuestion>().base);
+    panel = s.shown<PracticePanel>().value(0);
+    EXPECT_TRUE(panel->hintLabel() == nullptr || !panel->hintLabel()->isVisibleTo(s.view()));
+    panel->showMeButton()->click();
+    s.settle();
+    EXPECT_EQ(panel->verdictText(), std::nullopt);
+    EXPECT_EQ(s.reading("their_answer"), Json());
+    EXPECT_TRUE(s.texts().contains(QStringLiteral("Answer: ") + s.tool().practice().questionAs<BaseQuestion>().expected));
 }
 
 } // namespace

@@ -108,6 +108,14 @@ TEST(CommerceQuestion, ReadsNairaCommasSpacesAndTheMinus) {
              {QStringLiteral("299.3"), false}, {QStringLiteral("three hundred"), false}})
         EXPECT_EQ(dividend.check(typed), right) << typed.toStdString();
 
+    // Typed as a learner writes money: the sign, commas, spaces and kobo.
+    CommerceQuestion charge;
+    charge.answer = 27000;
+    for (const auto& [typed, right] : std::vector<std::pair<QString, bool>>{
+             {QStringLiteral("₦ 27,000"), true}, {QStringLiteral("27000.4"), true}, {QStringLiteral("27,054"), true},
+             {QStringLiteral("−27000"), false}, {QStringLiteral("27,055"), false}})
+        EXPECT_EQ(charge.check(typed), right) << typed.toStdString();
+
     CommerceQuestion negative;
     negative.answer = -250;
     EXPECT_TRUE(negative.check(QStringLiteral("−250")));

@@ -9,6 +9,7 @@
 #include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include <QLineEdit>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTest>
 
@@ -139,6 +140,10 @@ TEST(CommerceTool, SlidersAndTheLabSnapToTheirSteps) {
     }
     s.settle();
     EXPECT_EQ(months->valueText(), QStringLiteral("3"));
+    // A typed 13 months is kept as 12, as the lab keeps it.
+    ASSERT_TRUE(s.typeIn(months, QStringLiteral("13")));
+    EXPECT_EQ(t.value("months"), 12);
+    EXPECT_EQ(months->valueText(), QStringLiteral("12"));
     s.set("mode", "shares");
     t.setValue("count", 2049);
     t.setValue("nominal", 0.74);
@@ -185,6 +190,10 @@ TEST(CommerceTool, PracticeJudgesNairaAndShowsTheWorkingOnlyWhenAskedOrRight) {
     EXPECT_EQ(panel->verdictText(), QStringLiteral("Not quite. Try again, or use Show me."));
     EXPECT_EQ(s.text("their_answer"), QStringLiteral("lots, not right"));
     EXPECT_EQ(s.working()->shownTexts().size(), 1);
+    // Editing the field leaves the verdict until the next check.
+    QTest::keyClicks(panel->field(), QStringLiteral(" more"));
+    s.settle();
+    EXPECT_EQ(panel->verdictText(), QStringLiteral("Not quite. Try again, or use Show me."));
 
     // The answer as money text, with spaces and the naira sign: right.
     const CommerceQuestion q = s.tool().question();
@@ -219,6 +228,14 @@ TEST(CommerceTool, PracticeJudgesNairaAndShowsTheWorkingOnlyWhenAskedOrRight) {
     s.settle();
     EXPECT_FALSE(s.panel()->verdictText());
     EXPECT_EQ(s.working()->shownTexts().first(), QStringLiteral("THE WORKING"));
+
+    // The refresh button draws another kind and closes the working again.
+    const int shownKind = s.tool().question().kind;
+    s.panel()->anotherButton()->click();
+    s.settle();
+    EXPECT_NE(s.tool().question().kind, shownKind);
+    EXPECT_EQ(s.working()->shownTexts(),
+              QStringList{QStringLiteral("The working appears here once you have the answer, or ask to be shown.")});
 }
 
 TEST(CommerceTool, IsRegisteredWithItsTile) {

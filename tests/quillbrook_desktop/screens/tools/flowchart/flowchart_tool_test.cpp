@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace qb::flowchart {
@@ -103,6 +105,40 @@ TEST(FlowchartTool, AnyInputOrChartChangeStartsAFreshRun) {
     EXPECT_EQ(s.tool().inputs().value(t8("n")), 12);
     EXPECT_FALSE(s.set("chart", "loop"));
     EXPECT_FALSE(s.set("symbol", "cloud"));
+}
+
+// The assistant's values come from outside: a chart, input or symbol that
+// does not exist, or a value that is no number, is refused and leaves the
+// run as it was, never reaching the model's checks for programming errors.
+TEST(FlowchartTool, OutsideValuesAreRefusedAndLeaveTheRunAsItWas) {
+    FlowchartScene s;
+    s.press("step");
+    s.press("step");
+    const std::vector<std::pair<const char*, Json>> refused{
+        {"chart", "loop"}, {"chart", nullptr},     {"chart", 3},      {"n", "many"},       {"n", "NaN"},
+        {"r", "Infinity"}, {"x", nullptr},         {"z", 3},          {"symbol", "cloud"}, {"mode", "draw"},
+        {"N", 3},          {"a", Json::array()},   {"p", "1e999"},
+    };
+    for (const auto& [id, value] : refused) {
+        bool taken = true;
+        EXPECT_NO_THROW(taken = s.set(id, value)) << id;
+        EXPECT_FALSE(taken) << id << ' ' << value.dump();
+    }
+    EXPECT_FALSE(s.press("z"));
+    EXPECT_EQ(s.controlValue("chart"), "sum");
+    EXPECT_EQ(s.tool().inputs(), startInputs());
+    EXPECT_EQ(s.text("trace"), t8("2 rows")) << "nothing refused starts a fresh run";
+
+    // The same holds for the tool's own setters, whoever calls them.
+    EXPECT_NO_THROW(s.tool().setChart(t8("loop")));
+    EXPECT_NO_THROW(s.tool().setInput(t8("z"), 3));
+    EXPECT_NO_THROW(s.tool().setInput(t8("n"), std::nan("")));
+    s.settle();
+    EXPECT_EQ(&s.tool().chart(), &FlowChart::all().front());
+    EXPECT_EQ(s.tool().inputs(), startInputs());
+    EXPECT_EQ(s.tool().run().steps(), 2);
+    s.press("run_all");
+    EXPECT_EQ(s.text("outputs"), t8("10"));
 }
 
 TEST(FlowchartTool, TheChartChipsAndButtonsDriveTheRun) {

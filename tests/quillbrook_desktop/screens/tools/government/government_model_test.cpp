@@ -304,6 +304,86 @@ TEST(GovQuestion, EveryKindOffersFourDistinctChoicesWithTheAnswerAmongThem) {
         }
 }
 
+// The right choice and three of the others, drawn as the questions draw
+// them: the others shuffled, the first three taken, then all four shuffled.
+QStringList replayChoices(SeededRandom& rng, const QString& right, QStringList others) {
+    rng.shuffle(others);
+    QStringList choices{right};
+    choices << others.mid(0, 3);
+    rng.shuffle(choices);
+    return choices;
+}
+
+TEST(GovQuestion, TheStageQuestionsDrawInTheirOrderWithTheShuffleLast) {
+    const QStringList stages{"First reading", "Second reading", "Committee stage", "Report stage", "Third reading",
+                             "Assent"};
+    const QStringList descriptions{"read by its title only, with no debate", "debated on its general principles",
+                                   "examined clause by clause, and amended",
+                                   "reported back with its amendments for the whole house to consider",
+                                   "given its final vote, with only changes of wording allowed",
+                                   "signed into law by the President"};
+    const QStringList sequence{"First reading", "Second reading", "Committee stage", "Report stage", "Third reading",
+                               "The other house", "Presidential assent"};
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        SeededRandom rng(seed), replay(seed);
+        const GovQuestion byDescription = GovQuestion::make(0, rng);
+        const int picked = int(replay.nextInt(6));
+        QStringList others = stages;
+        others.removeAt(picked);
+        EXPECT_EQ(byDescription.text, s("At which stage is a bill ") + descriptions[picked] + s("?"));
+        EXPECT_EQ(*byDescription.choices, replayChoices(replay, stages[picked], others)) << seed;
+        EXPECT_EQ(byDescription.answer(), stages[picked]);
+        EXPECT_EQ(rng.nextU64(), replay.nextU64()) << "no draw more or less";
+
+        const GovQuestion next = GovQuestion::make(1, rng);
+        const int i = int(replay.nextInt(6));
+        QStringList rest = sequence;
+        rest.removeAt(i + 1);
+        rest.removeAt(i);
+        const QString after = i == 5 ? s("other house has passed a bill") : sequence[i].toLower();
+        EXPECT_EQ(next.text, s("In the National Assembly, which comes straight after the ") + after + s("?"));
+        EXPECT_EQ(*next.choices, replayChoices(replay, sequence[i + 1], rest)) << seed;
+        EXPECT_EQ(next.working, QStringList{sequence.join(s(" → "))});
+        EXPECT_EQ(rng.nextU64(), replay.nextU64());
+    }
+}
+
+TEST(GovQuestion, TextsAndWorkingWordForWord) {
+    const GovQuestion senate = findQuestion(2, [](const GovQuestion& q) { return q.text.contains(u"109 senators"); });
+    EXPECT_EQ(senate.text, s("The President withholds assent from a bill. For it to become law anyway, at least how many "
+                             "of the 109 senators must vote for it again?"));
+    EXPECT_EQ(senate.working.first(), s("Each house must pass it again by a two-thirds majority (section 58(5)): 73 of the "
+                                        "109 senators and 240 of the 360 representatives."));
+
+    const GovQuestion check = findQuestion(3, [](const GovQuestion& q) { return q.answer() == u"Prerogative of mercy"; });
+    EXPECT_EQ(check.text, s("In Nigeria, which is a check by the executive on the judiciary?"));
+    EXPECT_EQ(check.working, QStringList{s("Prerogative of mercy: The President can pardon a person the courts have "
+                                           "convicted, or shorten the sentence.")});
+    for (const QString& choice : *check.choices)
+        if (choice != check.answer()) EXPECT_NE(choice, s("Appoints judges")) << "not a check of the same pair";
+
+    const GovQuestion feature = findQuestion(4, [](const GovQuestion& q) { return q.text.contains(u"parliamentary"); });
+    EXPECT_EQ(feature.text, s("Which is a feature of the parliamentary system of government?"));
+    EXPECT_TRUE(parliamentaryFeatures().contains(feature.answer()));
+    for (const QString& choice : *feature.choices)
+        if (choice != feature.answer()) EXPECT_TRUE(presidentialFeatures().contains(choice)) << choice.toStdString();
+
+    const GovQuestion runOff = findQuestion(5, [](const GovQuestion& q) { return q.answer() == u"A second ballot is needed"; });
+    EXPECT_TRUE(runOff.text.endsWith(u". Under the absolute majority system, what happens?"));
+    EXPECT_EQ(runOff.working.last(), s("That is not more than half, so the top two meet again in a second ballot."));
+    EXPECT_TRUE(runOff.working.first().startsWith(u"Votes cast: ")) << runOff.working.first().toStdString();
+
+    const GovQuestion quota = findQuestion(6, [](const GovQuestion& q) { return q.text.contains(u"500,000 valid votes"); });
+    EXPECT_EQ(quota.text, s("Under proportional representation, 500,000 valid votes are cast for 10 seats. What is the "
+                            "electoral quota (the votes divided by the seats)?"));
+    EXPECT_EQ(sorted(*quota.choices), sorted({"50,000", "100,000", "25,000", "45,455"}));
+    EXPECT_EQ(quota.working, QStringList{s("500,000 ÷ 10 = 50,000 votes for each seat.")});
+
+    const GovQuestion full = findQuestion(6, [](const GovQuestion& q) { return q.text.contains(u"quota is 40,000 votes. A party wins 128,000"); });
+    EXPECT_EQ(full.answer(), s("3"));
+    EXPECT_EQ(full.working, QStringList{s("128,000 ÷ 40,000 = 3, with 8,000 votes left over for the share-out of remainders.")});
+}
+
 TEST(GovQuestion, TwoThirdsOfEachHouse) {
     const GovQuestion senate = findQuestion(2, [](const GovQuestion& q) { return q.text.contains(u"109 senators"); });
     EXPECT_EQ(sorted(*senate.choices), sorted({"55", "73", "82", "109"}));

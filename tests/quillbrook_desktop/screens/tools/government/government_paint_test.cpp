@@ -74,8 +74,14 @@ TEST(BillPainter, AHouseFirstBillPaintsItsLanesTheOtherWayRound) {
         QPainter p(&image);
         paintBill(p, kScreen, b, 1);
     }
-    // The first stop, passed, is filled with the first house's colour: green.
     const BillLayout layout = billLayout(kScreen, b, 1);
+    EXPECT_EQ(layout.lanes[0].name, s("THE HOUSE OF REPRESENTATIVES: 360 MEMBERS"));
+    EXPECT_EQ(layout.lanes[0].colour, 0xFF15803Du);
+    EXPECT_EQ(layout.lanes[1].name, s("THE SENATE: 109 SENATORS"));
+    EXPECT_EQ(layout.lanes[1].colour, 0xFFB91C1Cu);
+    EXPECT_EQ(layout.lanes[2].name, s("TO THE PRESIDENT"));
+    EXPECT_EQ(billLayout(kScreen, Bill{}, 0).lanes[0].name, s("THE SENATE: 109 SENATORS"));
+    // The first stop, passed, is filled with the first house's colour: green.
     const QPoint first = stopOf(layout, "first")->centre.toPoint() + QPoint(-9, 9);
     const QColor at = image.pixelColor(first);
     EXPECT_GT(at.green(), at.red()) << at.name().toStdString();

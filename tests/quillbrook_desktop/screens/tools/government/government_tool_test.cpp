@@ -10,7 +10,10 @@
 #include "../tool_checks.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +40,17 @@ struct GovernmentScene : test::FramedToolScene<GovernmentTool> {
     }
     PracticePanel* panel() const { return tool().findChild<PracticePanel*>(); }
     QColor statusColour() const { return tile(s("The bill"))->valueView()->textStyle().color; }
+    // Types a value into a slider row's box, as a learner does, and applies it.
+    void type(const QString& label, const QString& typed) {
+        SliderRow* r = row(label);
+        ASSERT_NE(r, nullptr) << label.toStdString();
+        QTest::mouseClick(r->valueView(), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(r->typing()) << label.toStdString();
+        r->field()->setText(typed);
+        QTest::keyClick(r->field(), Qt::Key_Return);
+        settle();
+    }
 };
 
 TEST(GovernmentTool, LabStateOfEachModeMatchesTheGoldenFile) {
@@ -59,6 +73,8 @@ TEST(GovernmentTool, OpensOnTheFirstReadingInTheSenate) {
         EXPECT_FALSE(g.chip(s(chip))->isChecked()) << chip;
     EXPECT_EQ(g.row(s("Senators voting again"))->valueText(), s("80 senators"));
     EXPECT_EQ(g.row(s("Representatives voting again"))->valueText(), s("250 members"));
+    for (const char* row : {"Senators voting again", "Representatives voting again"})
+        EXPECT_TRUE(g.row(s(row))->slider()->isEnabled()) << row << ": enabled while the President signs";
     EXPECT_EQ(g.text("status"), s("On its way, stop 1 of 12; it started in the Senate"));
     EXPECT_EQ(g.text("override"), s("two-thirds of each house: 73 of 109 senators and 240 of 360 representatives; set now 80 "
                                     "and 250, enough"));
@@ -134,6 +150,36 @@ TEST(GovernmentTool, TheOverrideThroughTheLab) {
     EXPECT_TRUE(g.tool().bill().done());
     EXPECT_EQ(g.text("status"), s("Dead; it started in the House of Representatives"));
     EXPECT_FALSE(g.set("senate_votes", "lots"));
+}
+
+TEST(GovernmentTool, TypedVotesAtTheTwoThirdsLine) {
+    GovernmentScene g;
+    g.click(s("Withholds assent"));
+    g.click(s("To the end"));
+    struct Case {
+        const char* senators;
+        const char* members;
+        const char* status;
+        const char* ending;
+    };
+    const Case cases[] = {
+        {"73", "240", "Law", ", enough"},
+        {"72", "240", "Dead", ", not enough"},
+        {"73", "239", "Dead", ", not enough"},
+        {"109", "360", "Law", ", enough"},
+    };
+    for (const Case& c : cases) {
+        g.type(s("Senators voting again"), s(c.senators));
+        g.type(s("Representatives voting again"), s(c.members));
+        EXPECT_EQ(g.row(s("Senators voting again"))->valueText(), s(c.senators) + s(" senators"));
+        EXPECT_EQ(g.row(s("Representatives voting again"))->valueText(), s(c.members) + s(" members"));
+        EXPECT_TRUE(g.text("override").endsWith(s(c.ending))) << c.senators << ' ' << c.members;
+        EXPECT_TRUE(g.tool().bill().done()) << "the bill stays at its end";
+        EXPECT_EQ(g.tile(s("The bill"))->value(), s(c.status)) << c.senators << ' ' << c.members;
+    }
+    // Past the house's size the row holds the value at its most.
+    g.type(s("Senators voting again"), s("150"));
+    EXPECT_EQ(g.tool().bill().senateVotes, 109);
 }
 
 TEST(GovernmentTool, ChecksSectionsAndFeatures) {
@@ -226,6 +272,40 @@ TEST(GovernmentTool, PractiseTakesOnePickThenExplains) {
         EXPECT_NE(g.tool().question().kind, kind);
         EXPECT_EQ(g.text("their_answer"), s("none yet"));
     }
+}
+
+TEST(GovernmentTool, EveryModeKeepsItsChoicesAcrossSwitches) {
+    GovernmentScene g;
+    g.click(s("Withholds assent"));
+    for (int i = 0; i < 3; ++i) g.click(s("Next stage"));
+    g.click(s("Checks"));
+    g.click(s("Parliamentary (Britain)"));
+    g.click(s("The judiciary"));
+    g.click(s("Elections"));
+    g.click(s("A landslide"));
+    g.click(s("Absolute majority"));
+    g.click(s("Practise"));
+    const GovQuestion q = g.tool().question();
+    g.panel()->options()[0]->click();
+    g.settle();
+    const QString answered = g.text("their_answer");
+
+    g.click(s("Laws"));
+    EXPECT_EQ(g.tool().bill().stop, 3);
+    EXPECT_EQ(g.tile(s("Where the bill is"))->value(), s("Report stage"));
+    EXPECT_TRUE(g.chip(s("Withholds assent"))->isChecked());
+    g.click(s("Checks"));
+    EXPECT_TRUE(g.chip(s("Parliamentary (Britain)"))->isChecked());
+    EXPECT_TRUE(g.chip(s("The judiciary"))->isChecked());
+    EXPECT_EQ(g.tile(s("The powers"))->value(), s("Fused"));
+    g.click(s("Elections"));
+    EXPECT_TRUE(g.chip(s("A landslide"))->isChecked());
+    EXPECT_TRUE(g.chip(s("Absolute majority"))->isChecked());
+    EXPECT_EQ(g.tile(s("Second ballots"))->value(), s("1"));
+    g.click(s("Practise"));
+    EXPECT_EQ(g.tool().question().text, q.text);
+    EXPECT_EQ(g.text("their_answer"), answered);
+    for (auto* option : g.panel()->options()) EXPECT_FALSE(option->isEnabled()) << "still answered";
 }
 
 TEST(GovernmentTool, TheMarkerSlidesAndTheArmsMorphOnTheFakeClock) {

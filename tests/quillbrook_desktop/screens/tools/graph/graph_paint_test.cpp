@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace qb::graph {
 namespace {
 
@@ -45,7 +48,7 @@ TEST(GraphPlot, OddSizesStayFiniteAndTheMarkerDraws) {
 
 TEST(GraphPlot, AHoverMovePaintsOnlyTheMarker) {
     GraphState g;
-    CachedLayer still;
+    StillLayer still;
     QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
     const auto frame = [&](std::optional<QPointF> hover) {
         image.fill(Qt::white);
@@ -53,16 +56,32 @@ TEST(GraphPlot, AHoverMovePaintsOnlyTheMarker) {
         paintGraph(p, image.size(), g.view(), g.visibleCurves(), hover, &still, g.degrees());
     };
     frame(QPointF(100, 100));
+    const QImage straight = image;
+    frame(QPointF(100, 100));
+    // The kept picture looks as the one painted straight, but for rounding.
+    int worst = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb a = image.pixel(x, y), b = straight.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(worst, 2);
     frame(QPointF(120, 140));
     frame(std::nullopt);
+    EXPECT_EQ(still.straight, 1);
     EXPECT_EQ(still.renders(), 1);
+    // Each change paints straight once; only a picture painted again is kept.
     g.zoomIn();
     frame(QPointF(120, 140));
     g.setDegrees(true);
     frame(QPointF(120, 140));
     g.setText(1, QStringLiteral("3x"));
     frame(QPointF(120, 140));
-    EXPECT_EQ(still.renders(), 4);
+    EXPECT_EQ(still.straight, 4);
+    EXPECT_EQ(still.renders(), 1);
+    frame(QPointF(130, 140));
+    EXPECT_EQ(still.renders(), 2);
 }
 
 TEST(GraphTile, DrawsOnTheBanner) {

@@ -22,9 +22,20 @@ const QString kOpeningPoints = QStringLiteral(
     "Crosses the x-axis at x = −2; Crosses the x-axis at x = 2; Crosses the x-axis at x = −0.5; "
     "Graphs meet at (−1.449, −1.899); Graphs meet at (3.449, 7.899)");
 
-struct GraphScene : test::HostedToolScene<GraphTool> {
+// The settling wait's tickers, made before the tool that takes them.
+struct SettleTickers {
+    test::ManualTickers tickers;
+};
+
+struct GraphScene : SettleTickers, test::HostedToolScene<GraphTool> {
     GraphScene()
-        : HostedToolScene(QStringLiteral("graph"), QStringLiteral("Graphing calculator"), [] { return new GraphTool; }) {}
+        : HostedToolScene(QStringLiteral("graph"), QStringLiteral("Graphing calculator"),
+                          [this] { return new GraphTool(tickers.factory()); }) {}
+    // The view has rested after a wheel or drag step.
+    void rest() {
+        tickers.fire(GraphTool::kSettleMs);
+        settle();
+    }
     GraphPlot* plot() const { return tool().plot(); }
     ChoiceChip* chip(const QString& text) const {
         for (auto* c : harness.view()->findChildren<ChoiceChip*>())
@@ -154,8 +165,18 @@ TEST(GraphTool, HoverRepaintsThePlotAloneAndWheelDragAndButtonsMoveTheView) {
     QCoreApplication::sendEvent(plot, &wheel);
     s.settle();
     const PlotView zoomed = s.tool().state().view();
-    EXPECT_NEAR(zoomed.xMax - zoomed.xMin, (before.xMax - before.xMin) * 1.15, 1e-9);
+    // The list waits for the view to rest; the readings never do.
+    EXPECT_TRUE(s.tool().settling());
+    EXPECT_EQ(s.tool().state().pointRuns(), runs);
+    EXPECT_EQ(s.tool().listedPoints().join(QStringLiteral("; ")), kOpeningPoints);
+    const QString reading = s.text("points");
     EXPECT_GT(s.tool().state().pointRuns(), runs);
+    s.rest();
+    EXPECT_FALSE(s.tool().settling());
+    EXPECT_EQ(s.tool().listedPoints().join(QStringLiteral("; ")), reading);
+    // A turn away from the user zooms in about the pointer.
+    EXPECT_NEAR(zoomed.xMax - zoomed.xMin, (before.xMax - before.xMin) / 1.15, 1e-9);
+    EXPECT_NEAR(before.toWorld(at, QSizeF(plot->size())).first, zoomed.toWorld(at, QSizeF(plot->size())).first, 1e-9);
 
     QTest::mousePress(plot, Qt::LeftButton, {}, QPoint(100, 100));
     QTest::mouseMove(plot, QPoint(160, 100));
@@ -164,12 +185,16 @@ TEST(GraphTool, HoverRepaintsThePlotAloneAndWheelDragAndButtonsMoveTheView) {
     const PlotView dragged = s.tool().state().view();
     EXPECT_LT(dragged.xMin, zoomed.xMin);  // dragging right shows more of the left
     EXPECT_NEAR(dragged.xMax - dragged.xMin, zoomed.xMax - zoomed.xMin, 1e-9);
+    // A press of a view button lists the points at once.
+    EXPECT_TRUE(s.tool().settling());
 
     EXPECT_EQ(plot->buttons()[0]->toolTip(), QStringLiteral("Zoom in"));
     EXPECT_EQ(plot->buttons()[1]->toolTip(), QStringLiteral("Zoom out"));
     EXPECT_EQ(plot->buttons()[2]->toolTip(), QStringLiteral("Back to the start"));
     plot->buttons()[2]->click();
     s.settle();
+    EXPECT_FALSE(s.tool().settling());
+    EXPECT_EQ(s.tool().listedPoints().join(QStringLiteral("; ")), kOpeningPoints);
     EXPECT_NEAR(s.tool().state().view().xMax, 10, 1e-9);
     // Zooming in eighty times stops at the smallest span.
     for (int i = 0; i < 80; ++i) plot->buttons()[0]->click();
@@ -207,6 +232,8 @@ TEST(GraphTool, PlacesThroughTheLab) {
 
 TEST(GraphTool, DemonstrationsPlayToTheirEnds) {
     GraphScene s;
+    // Every set is taken and every point finds its place on the screen.
+    EXPECT_EQ(s.harness.replayDemos(), QStringList());
     const std::vector<LabDemo> demos = s.tool().labDemos();
     ASSERT_EQ(demos.size(), 2u);
     test::expectDemoReadings(

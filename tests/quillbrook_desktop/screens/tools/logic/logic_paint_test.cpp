@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 namespace qb::logic {
@@ -86,14 +87,20 @@ TEST(LogicPaint, NotAOrBTakesPByAnElbowAndBStraightFromItsLine) {
     EXPECT_EQ(c3.dots.size(), 2u);  // A into P, B into X
 }
 
+// The gate picture on a white canvas 600 × 170: its box spans x 240 to 360.
+QImage pictureImage(const GatePicture& picture) {
+    QImage image(600, 170, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        paintGatePicture(p, image.size(), picture);
+    }
+    return image;
+}
+
 TEST(LogicPaint, TheLampGlowsOnlyWhenXIsOne) {
     const auto lampPixel = [](GatePicture picture) {
-        QImage image(600, 170, QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        {
-            QPainter p(&image);
-            paintGatePicture(p, image.size(), picture);
-        }
+        const QImage image = pictureImage(picture);
         // The lamp's centre: the box's right edge, the 80 px wire and 20 more.
         return image.pixel(300 + 60 + 80 + 20, 85);
     };
@@ -101,6 +108,20 @@ TEST(LogicPaint, TheLampGlowsOnlyWhenXIsOne) {
     EXPECT_EQ(lampPixel({Gate::And, true, false, false}), 0xFFE5E7EBu);
     // A quiz symbol has no lamp.
     EXPECT_EQ(lampPixel({Gate::And, {}, {}, false}), 0xFFFFFFFFu);
+}
+
+TEST(LogicPaint, WiresAtOneAreGreenAndASymbolsWiresGrey) {
+    const auto wirePixels = [](GatePicture picture) {
+        const QImage image = pictureImage(picture);
+        // Halfway along each input wire (the box's left edge is at 240), and on the output wire.
+        const int upper = int(85 - 42 + 0.28 * 84), lower = int(85 + 42 - 0.28 * 84);
+        return std::array<QRgb, 3>{image.pixel(190, upper), image.pixel(190, lower), image.pixel(400, 85)};
+    };
+    constexpr QRgb green = 0xFF16A34A, grey = 0xFF475467;
+    EXPECT_EQ(wirePixels({Gate::Or, true, false, false}), (std::array<QRgb, 3>{green, grey, green}));
+    EXPECT_EQ(wirePixels({Gate::And, true, false, false}), (std::array<QRgb, 3>{green, grey, grey}));
+    // A symbol's wires stay grey, whatever its gate gives for 0 and 0.
+    EXPECT_EQ(wirePixels({Gate::Nand, {}, {}, true}), (std::array<QRgb, 3>{grey, grey, grey}));
 }
 
 } // namespace

@@ -98,6 +98,12 @@ TEST(MarketModel, ElasticityFromTheFourFigures) {
              {"", "25", "100", "70"},      {"1e-308", "1e308", "1", "2"}, {"1", "2", "1e-308", "1e308"},
              {"1e300", "-1e300", "1e300", "1e300"}})
         EXPECT_FALSE(elasticityFrom(f[0], f[1], f[2], f[3])) << f[0].toStdString() << " " << f[1].toStdString();
+    // Revenues beyond a double matter only where they are shown: the price
+    // elasticity of demand. Elsewhere figures this large still give E.
+    EXPECT_FALSE(elasticityFrom("1e200", "2e200", "1e200", "3e200", ElasticityKind::Price));
+    const auto large = elasticityFrom("1e200", "2e200", "1e200", "3e200", ElasticityKind::Supply);
+    ASSERT_TRUE(large);
+    EXPECT_DOUBLE_EQ(large->e, 2);
 }
 
 TEST(MarketModel, MeaningsOfTheOtherKinds) {

@@ -1,5 +1,6 @@
 #include "quillbrook_desktop/screens/tools/market/market_tool.h"
 
+#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/market/market_paint.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
@@ -151,9 +152,19 @@ TEST(MarketTool, EventsShiftsAndTheLabsNone) {
     ASSERT_TRUE(s.set("event", "tax"));
     ASSERT_TRUE(s.set("event", "none"));
     EXPECT_EQ(s.tool().supplyShift(), 0);
-    EXPECT_FALSE(s.tool().event());
+    EXPECT_FALSE(s.tool().chosenEvent());
     EXPECT_EQ(s.text("why"), QStringLiteral("no event chosen"));
     EXPECT_FALSE(s.set("event", "drought"));
+
+    // A typed shift clears the event as a slide does, and keeps the other shift.
+    ASSERT_TRUE(s.set("event", "tax"));
+    SliderRow* demand = s.row(QStringLiteral("Demand shifts by"));
+    ASSERT_NE(demand, nullptr);
+    ASSERT_TRUE(s.typeIn(demand, QStringLiteral("7")));
+    EXPECT_EQ(s.tool().demandShift(), 7);
+    EXPECT_EQ(s.tool().supplyShift(), -12);
+    EXPECT_EQ(s.controlValue("event"), "none");
+    EXPECT_EQ(demand->valueText(), QStringLiteral("+7 units"));
 }
 
 TEST(MarketTool, ControlsBindOnlyOnTheirSide) {
@@ -202,6 +213,14 @@ TEST(MarketTool, ElasticityFromTheFieldsOrThePrompt) {
     auto* eLine = s.shown<WorkingLine>([](WorkingLine* l) { return l->labelView()->labRawText() == "Elasticity"; });
     ASSERT_NE(eLine, nullptr);
     EXPECT_EQ(eLine->textView()->labRawText(), QStringLiteral("−30 ÷ 25 = −1.20"));
+
+    // The assistant's pointer goes to each field by its lab id.
+    const std::vector<std::pair<const char*, MarketTool::Field>> fields = {
+        {"x1", MarketTool::X1}, {"x2", MarketTool::X2}, {"q1", MarketTool::Q1}, {"q2", MarketTool::Q2}};
+    for (const auto& [id, field] : fields) {
+        ASSERT_NE(s.tool().fieldView(field), nullptr) << id;
+        EXPECT_EQ(s.harness.controller().find(QString::fromLatin1(id)), s.tool().fieldView(field)) << id;
+    }
 
     // Typing in a field rebuilds at once.
     QLineEdit* after = s.tool().fieldView(MarketTool::Q2);

@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace qb::networks {
@@ -87,6 +89,40 @@ TEST(NetworksTool, EachTopologyAndFaultGivesItsRouteAndReach) {
     EXPECT_TRUE(s.text("cables").startsWith(t8("15 cables for 6 computers in a mesh. Very reliable")));
     EXPECT_FALSE(s.set("to", "A")) << "A sends; it is no destination";
     EXPECT_FALSE(s.set("topology", "hexagon"));
+}
+
+// The assistant's values come from outside: a key that names nothing, or a
+// value that is no number, is refused and changes nothing.
+TEST(NetworksTool, OutsideValuesAreRefusedAndChangeNothing) {
+    NetworksScene s;
+    const Json before = s.harness.tool()->labState();
+    const std::vector<std::pair<const char*, Json>> refused{
+        {"topology", "hexagon"}, {"fault", "fire"},  {"to", "A"},          {"to", "G"},         {"to", nullptr},
+        {"size", "big"},         {"size", "NaN"},    {"target", "Infinity"}, {"unit", "TB"},    {"speed", "5g"},
+        {"medium", "tape"},      {"organisation", 2}, {"mode", "draw"},     {"route", "A"},      {"bytes", 3},
+    };
+    for (const auto& [id, value] : refused) {
+        bool taken = true;
+        EXPECT_NO_THROW(taken = s.set(id, value)) << id;
+        EXPECT_FALSE(taken) << id << ' ' << value.dump();
+    }
+    EXPECT_FALSE(s.press("route"));
+    EXPECT_EQ(s.harness.tool()->labState(), before);
+
+    // The tool's own setters refuse the same, whoever calls them.
+    s.tool().setDestination(t8("A"));
+    s.tool().setUnit(t8("TB"));
+    s.tool().setSpeed(7);
+    s.tool().setMedium(-1);
+    s.tool().setSize(std::nan(""));
+    s.tool().setTarget(std::nan(""));
+    s.settle();
+    EXPECT_EQ(s.tool().destination(), t8("D"));
+    EXPECT_EQ(s.tool().unit(), t8("MB"));
+    EXPECT_EQ(s.tool().speed().id, t8("g4"));
+    EXPECT_EQ(s.tool().medium().id, t8("cd"));
+    EXPECT_EQ(s.tool().size(), 20);
+    EXPECT_EQ(s.tool().target(), 2017);
 }
 
 TEST(NetworksTool, SizesTimesAndWhatFits) {

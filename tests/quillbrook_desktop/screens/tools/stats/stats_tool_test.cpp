@@ -188,6 +188,8 @@ TEST(StatsTool, LabLoadsOnlyWhatMatches) {
 
 TEST(StatsTool, DemonstrationsPlayToTheirEnds) {
     StatsScene s;
+    // Every set is taken and every point finds its place on the screen.
+    EXPECT_EQ(s.harness.replayDemos(), QStringList());
     test::expectDemoReadings(s,
                              {{{"mean", QStringLiteral("15 (Σfx ÷ Σf = 150 ÷ 10)")},
                                {"median", QStringLiteral("15")},
