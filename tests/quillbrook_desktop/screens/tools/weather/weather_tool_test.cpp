@@ -162,6 +162,34 @@ TEST(WeatherTool, EveryKindChipMakesANewYear) {
     EXPECT_EQ(s.text("annual_range"), groupedFixedText(s.tool().station()->range()) + QStringLiteral(" \u00B0C"));
 }
 
+TEST(WeatherTool, SwitchingModesKeepsEveryModesSettings) {
+    WeatherScene s;
+    s.set("instrument", "hygrometer");
+    s.set("wet", 20);
+    s.set("mode", "station");
+    s.set("kind", "wet");
+    const auto station = s.tool().station();
+    s.set("mode", "practise");
+    s.questionOfKind(0);
+    const QString question = s.text("question");
+    s.panel()->field()->setText(QStringLiteral("27"));
+    s.panel()->checkButton()->click();
+    s.settle();
+    const auto verdict = s.panel()->verdictText();
+    ASSERT_TRUE(verdict);
+
+    for (const char* mode : {"instruments", "station", "practise"}) s.set("mode", mode);
+    EXPECT_EQ(s.panel()->field()->text(), QStringLiteral("27")) << "the typed text stays";
+    EXPECT_EQ(s.panel()->verdictText(), verdict);
+    EXPECT_EQ(s.text("question"), question);
+    EXPECT_EQ(s.tool().station(), station) << "no new year for a mode switch";
+    EXPECT_EQ(s.controlValue("kind"), "wet");
+    s.set("mode", "instruments");
+    EXPECT_EQ(s.controlValue("instrument"), "hygrometer");
+    EXPECT_EQ(s.row(QStringLiteral("Wet bulb"))->valueText(), QStringLiteral("20 \u00B0C"));
+    EXPECT_EQ(s.text("humidity"), QStringLiteral("39%"));
+}
+
 TEST(WeatherTool, TheClimateGraphIsDrawnAgainOnlyForANewStation) {
     WeatherScene s;
     s.set("mode", "station");
@@ -247,6 +275,22 @@ TEST(WeatherTool, TheDemosLeaveTheReadingsOfTheirSteps) {
                             {3, 0, "wettest", "Aug"},
                             {3, 3, "wettest", "Jun"}});
     EXPECT_TRUE(s.text("station_table").startsWith(QStringLiteral("Station Y (tropical wet): Jan ")));
+
+    // The last demo shows the savanna's table, then the tropical wet range.
+    s.playDemos(
+        demos,
+        [&](int, int k) {
+            const auto station = s.tool().station();
+            if (k == 0) {
+                EXPECT_TRUE(s.text("station_table").startsWith(QStringLiteral("Station X (savanna): Jan ")));
+                EXPECT_EQ(s.harness.view()->findChild<QWidget*>(QStringLiteral("table")), s.tool().tablePanel());
+            }
+            if (k == 3) {
+                EXPECT_EQ(station->name, QStringLiteral("Station Y (tropical wet)"));
+                EXPECT_EQ(s.text("annual_range"), groupedFixedText(station->range()) + QStringLiteral(" \u00B0C"));
+            }
+        },
+        3);
 }
 
 TEST(WeatherDrawings, ThermometerScalesBothWays) {
