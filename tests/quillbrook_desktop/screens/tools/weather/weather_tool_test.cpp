@@ -188,6 +188,13 @@ TEST(WeatherTool, SwitchingModesKeepsEveryModesSettings) {
     EXPECT_EQ(s.controlValue("instrument"), "hygrometer");
     EXPECT_EQ(s.row(QStringLiteral("Wet bulb"))->valueText(), QStringLiteral("20 \u00B0C"));
     EXPECT_EQ(s.text("humidity"), QStringLiteral("39%"));
+
+    // The lab may change the instrument from another mode: the column follows.
+    s.set("mode", "station");
+    EXPECT_TRUE(s.set("instrument", "gauge"));
+    s.set("mode", "instruments");
+    EXPECT_NE(s.row(QStringLiteral("Water collected")), nullptr);
+    EXPECT_EQ(s.row(QStringLiteral("Wet bulb")), nullptr);
 }
 
 TEST(WeatherTool, TheClimateGraphIsDrawnAgainOnlyForANewStation) {
@@ -240,14 +247,46 @@ TEST(WeatherTool, PractiseJudgesTypedAnswersAndShowsTheWorking) {
     EXPECT_EQ(s.text("question_answer"), s.tool().question().answerText());
 }
 
+TEST(WeatherTool, ShowMeShowsTheWorkingWithoutAVerdict) {
+    WeatherScene s;
+    s.set("mode", "practise");
+    s.questionOfKind(4);
+    auto* working = s.harness.view()->findChild<PracticeWorking*>();
+    ASSERT_NE(working, nullptr);
+    const QStringList waiting{QStringLiteral("The working appears here once you answer, or ask to be shown.")};
+    EXPECT_EQ(working->shownTexts(), waiting);
+    s.panel()->showMeButton()->click();
+    s.settle();
+    const WeatherQuestion& q = s.tool().question();
+    EXPECT_EQ(working->shownTexts(), (QStringList{QStringLiteral("THE WORKING"), q.working[0], q.working[1],
+                                                  QStringLiteral("Answer: ") + q.answerText()}));
+    EXPECT_FALSE(s.panel()->verdictText()) << "Show me judges nothing";
+    EXPECT_EQ(s.text("their_answer"), QStringLiteral("none yet"));
+    s.press("new_question");
+    EXPECT_EQ(s.harness.view()->findChild<PracticeWorking*>()->shownTexts(), waiting) << "a new question hides the working";
+}
+
 TEST(WeatherTool, AWrongPickLocksTheOptionsAndNamesTheAnswer) {
     WeatherScene s;
     s.set("mode", "practise");
     s.questionOfKind(5);
+    auto hidden = [&](QWidget* w) { return !w || !w->isVisibleTo(s.harness.view()); };
+    EXPECT_TRUE(hidden(s.panel()->checkButton())) << "a pick needs no Check";
+    EXPECT_TRUE(hidden(s.panel()->showMeButton())) << "nor Show me";
     test::expectWrongPickLocksTheOptions(s, s.tool().question());
     auto* working = s.harness.view()->findChild<PracticeWorking*>();
     ASSERT_NE(working, nullptr);
     EXPECT_TRUE(working->shownTexts().contains(s.tool().question().working.front()));
+
+    s.press("new_question");
+    s.questionOfKind(5);
+    const WeatherQuestion& q = s.tool().question();
+    const auto options = s.panel()->options();
+    ASSERT_EQ(options.size(), 4);
+    options[int(q.choices->indexOf(q.correct))]->click();
+    s.settle();
+    EXPECT_EQ(s.panel()->verdictText(), QStringLiteral("Right: ") + q.correct + u'.');
+    EXPECT_EQ(s.text("their_answer"), q.correct + QStringLiteral(", right"));
 }
 
 TEST(WeatherTool, EveryDemoReplays) {
