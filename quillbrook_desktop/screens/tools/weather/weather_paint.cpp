@@ -56,7 +56,13 @@ struct Glass {
     bool inverted = false;
 };
 
-void thermometer(QPainter& p, const Glass& g, std::optional<double> reading, const QString& name, QRgb liquid = kRed) {
+// The name under a thermometer, centred on its tube.
+void tubeLabel(QPainter& p, const Glass& g, const QString& name) { label(p, name, kInk, 12, 600, {g.x, g.base + 14}, 0.5, 0); }
+
+// One glass thermometer: its glass, scale and liquid, then its name unless
+// the caller writes the name itself (after drawing over the tube's foot).
+void thermometer(QPainter& p, const Glass& g, std::optional<double> reading, const QString& name, QRgb liquid = kRed,
+                 bool named = true) {
     if (!(g.height > 0)) return;
     auto y = [&](double v) { return thermometerY(v, g.base, g.height, g.lowest, g.inverted); };
     const QRectF glass(QPointF(g.x - 7, g.base - g.height - 12), QPointF(g.x + 7, g.base + 6));
@@ -73,13 +79,17 @@ void thermometer(QPainter& p, const Glass& g, std::optional<double> reading, con
                                       : QRectF(QPointF(g.x - 3, at), QPointF(g.x + 3, g.base));
         p.fillRect(bar.normalized(), colour(liquid));
     }
-    label(p, name, kInk, 12, 600, {g.x, g.base + 14}, 0.5, 0);
+    if (named) tubeLabel(p, g, name);
 }
 
 void paintSix(QPainter& p, const QSizeF& size, const InstrumentReading& r) {
     const double cx = size.width() / 2, a = 0.6 * size.height(), b = size.height() / 2 + a / 2;
     if (a > 0) {
-        // The bend first, so that the feet of the tubes and their labels stand over it.
+        const Glass left{cx - 60, b, a, -5, true}, right{cx + 60, b, a, -5};
+        thermometer(p, left, std::nullopt, {}, kRed, false);
+        thermometer(p, right, std::nullopt, {}, kRed, false);
+        // The bend joins the feet of the two tubes, over their glass; the
+        // tubes' names come after it so that it hides none of their letters.
         QPainterPath bend;
         const QRectF circle(cx - 60, b + 6 - 60, 120, 120);
         bend.arcMoveTo(circle, 0);
@@ -89,8 +99,8 @@ void paintSix(QPainter& p, const QSizeF& size, const InstrumentReading& r) {
         p.drawPath(bend);
         p.setPen(strokePaint(colour(0xFF94A3B8), 6));
         p.drawPath(bend);
-        thermometer(p, {cx - 60, b, a, -5, true}, std::nullopt, QStringLiteral("minimum"));
-        thermometer(p, {cx + 60, b, a, -5}, std::nullopt, QStringLiteral("maximum"));
+        tubeLabel(p, left, QStringLiteral("minimum"));
+        tubeLabel(p, right, QStringLiteral("maximum"));
         const auto [maxY, minY] = sixIndexBottoms(size, r.max, r.min);
         p.fillRect(QRectF(cx + 60 - 4, maxY - 14, 8, 14), colour(kInk));
         p.fillRect(QRectF(cx - 60 - 4, minY - 14, 8, 14), colour(kInk));

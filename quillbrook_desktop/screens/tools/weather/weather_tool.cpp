@@ -280,6 +280,7 @@ QList<QWidget*> WeatherTool::stationLeft() {
             grid->addWidget(cell, m + 1, c);
         }
     tablePanel_ = new Panel(table);
+    tablePanel_->setObjectName(QStringLiteral("table"));
 
     meanTile_ = tile(QStringLiteral("Mean annual temperature"), kTool);
     rangeTile_ = tile(QStringLiteral("Annual range"), kDarkInk);

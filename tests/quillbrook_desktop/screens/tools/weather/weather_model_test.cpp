@@ -21,6 +21,7 @@ TEST(WeatherReadings, RelativeHumidity) {
     EXPECT_EQ(relativeHumidity(30, 30), 100) << "equal readings are exactly saturated";
     EXPECT_EQ(relativeHumidity(30, 35), 100) << "a wet bulb above the dry counts as equal to it";
     EXPECT_EQ(relativeHumidity(40, 5), 0) << "a huge depression is held at 0";
+    EXPECT_EQ(relativeHumidity(std::nan(""), 20), 0) << "a figure that is no number gives 0";
     EXPECT_EQ(groupedFixedText(relativeHumidity(30, 25), 0), QStringLiteral("67"));
     EXPECT_EQ(groupedFixedText(relativeHumidity(30, 20), 0), QStringLiteral("39"));
 }

@@ -162,6 +162,41 @@ TEST(WeatherTool, EveryKindChipMakesANewYear) {
     EXPECT_EQ(s.text("annual_range"), groupedFixedText(s.tool().station()->range()) + QStringLiteral(" \u00B0C"));
 }
 
+TEST(WeatherTool, SwitchingModesKeepsEveryModesSettings) {
+    WeatherScene s;
+    s.set("instrument", "hygrometer");
+    s.set("wet", 20);
+    s.set("mode", "station");
+    s.set("kind", "wet");
+    const auto station = s.tool().station();
+    s.set("mode", "practise");
+    s.questionOfKind(0);
+    const QString question = s.text("question");
+    s.panel()->field()->setText(QStringLiteral("27"));
+    s.panel()->checkButton()->click();
+    s.settle();
+    const auto verdict = s.panel()->verdictText();
+    ASSERT_TRUE(verdict);
+
+    for (const char* mode : {"instruments", "station", "practise"}) s.set("mode", mode);
+    EXPECT_EQ(s.panel()->field()->text(), QStringLiteral("27")) << "the typed text stays";
+    EXPECT_EQ(s.panel()->verdictText(), verdict);
+    EXPECT_EQ(s.text("question"), question);
+    EXPECT_EQ(s.tool().station(), station) << "no new year for a mode switch";
+    EXPECT_EQ(s.controlValue("kind"), "wet");
+    s.set("mode", "instruments");
+    EXPECT_EQ(s.controlValue("instrument"), "hygrometer");
+    EXPECT_EQ(s.row(QStringLiteral("Wet bulb"))->valueText(), QStringLiteral("20 \u00B0C"));
+    EXPECT_EQ(s.text("humidity"), QStringLiteral("39%"));
+
+    // The lab may change the instrument from another mode: the column follows.
+    s.set("mode", "station");
+    EXPECT_TRUE(s.set("instrument", "gauge"));
+    s.set("mode", "instruments");
+    EXPECT_NE(s.row(QStringLiteral("Water collected")), nullptr);
+    EXPECT_EQ(s.row(QStringLiteral("Wet bulb")), nullptr);
+}
+
 TEST(WeatherTool, TheClimateGraphIsDrawnAgainOnlyForANewStation) {
     WeatherScene s;
     s.set("mode", "station");
@@ -212,14 +247,46 @@ TEST(WeatherTool, PractiseJudgesTypedAnswersAndShowsTheWorking) {
     EXPECT_EQ(s.text("question_answer"), s.tool().question().answerText());
 }
 
+TEST(WeatherTool, ShowMeShowsTheWorkingWithoutAVerdict) {
+    WeatherScene s;
+    s.set("mode", "practise");
+    s.questionOfKind(4);
+    auto* working = s.harness.view()->findChild<PracticeWorking*>();
+    ASSERT_NE(working, nullptr);
+    const QStringList waiting{QStringLiteral("The working appears here once you answer, or ask to be shown.")};
+    EXPECT_EQ(working->shownTexts(), waiting);
+    s.panel()->showMeButton()->click();
+    s.settle();
+    const WeatherQuestion& q = s.tool().question();
+    EXPECT_EQ(working->shownTexts(), (QStringList{QStringLiteral("THE WORKING"), q.working[0], q.working[1],
+                                                  QStringLiteral("Answer: ") + q.answerText()}));
+    EXPECT_FALSE(s.panel()->verdictText()) << "Show me judges nothing";
+    EXPECT_EQ(s.text("their_answer"), QStringLiteral("none yet"));
+    s.press("new_question");
+    EXPECT_EQ(s.harness.view()->findChild<PracticeWorking*>()->shownTexts(), waiting) << "a new question hides the working";
+}
+
 TEST(WeatherTool, AWrongPickLocksTheOptionsAndNamesTheAnswer) {
     WeatherScene s;
     s.set("mode", "practise");
     s.questionOfKind(5);
+    auto hidden = [&](QWidget* w) { return !w || !w->isVisibleTo(s.harness.view()); };
+    EXPECT_TRUE(hidden(s.panel()->checkButton())) << "a pick needs no Check";
+    EXPECT_TRUE(hidden(s.panel()->showMeButton())) << "nor Show me";
     test::expectWrongPickLocksTheOptions(s, s.tool().question());
     auto* working = s.harness.view()->findChild<PracticeWorking*>();
     ASSERT_NE(working, nullptr);
     EXPECT_TRUE(working->shownTexts().contains(s.tool().question().working.front()));
+
+    s.press("new_question");
+    s.questionOfKind(5);
+    const WeatherQuestion& q = s.tool().question();
+    const auto options = s.panel()->options();
+    ASSERT_EQ(options.size(), 4);
+    options[int(q.choices->indexOf(q.correct))]->click();
+    s.settle();
+    EXPECT_EQ(s.panel()->verdictText(), QStringLiteral("Right: ") + q.correct + u'.');
+    EXPECT_EQ(s.text("their_answer"), q.correct + QStringLiteral(", right"));
 }
 
 TEST(WeatherTool, EveryDemoReplays) {
@@ -247,6 +314,22 @@ TEST(WeatherTool, TheDemosLeaveTheReadingsOfTheirSteps) {
                             {3, 0, "wettest", "Aug"},
                             {3, 3, "wettest", "Jun"}});
     EXPECT_TRUE(s.text("station_table").startsWith(QStringLiteral("Station Y (tropical wet): Jan ")));
+
+    // The last demo shows the savanna's table, then the tropical wet range.
+    s.playDemos(
+        demos,
+        [&](int, int k) {
+            const auto station = s.tool().station();
+            if (k == 0) {
+                EXPECT_TRUE(s.text("station_table").startsWith(QStringLiteral("Station X (savanna): Jan ")));
+                EXPECT_EQ(s.harness.view()->findChild<QWidget*>(QStringLiteral("table")), s.tool().tablePanel());
+            }
+            if (k == 3) {
+                EXPECT_EQ(station->name, QStringLiteral("Station Y (tropical wet)"));
+                EXPECT_EQ(s.text("annual_range"), groupedFixedText(station->range()) + QStringLiteral(" \u00B0C"));
+            }
+        },
+        3);
 }
 
 TEST(WeatherDrawings, ThermometerScalesBothWays) {
