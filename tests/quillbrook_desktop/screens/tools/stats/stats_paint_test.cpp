@@ -81,6 +81,40 @@ TEST(StatsCharts, HistogramHeightsAreFrequencies) {
     EXPECT_TRUE(teal(wide, 290));
 }
 
+TEST(StatsCharts, ValuesUnderTheBaseLineStayOnTheCanvas) {
+    // The last boundary is written at the box's right end, 8 px from the
+    // canvas's edge: it is moved in, not cut off. Painted on a wider image,
+    // nothing may land right of the canvas.
+    const QSizeF size(300, 220);
+    using Paint = void (*)(QPainter&, QSizeF, const Stats&);
+    const Stats list = std::get<Stats>(readStats(openingInput()));
+    const std::vector<std::pair<Paint, const Stats*>> charts{
+        {&paintBars, &list}, {&paintBars, nullptr}, {&paintOgive, nullptr}, {&paintOgive, &list}};
+    const Stats classes = openingClasses();
+    for (const auto& [paint, data] : charts) {
+        const Stats& d = data ? *data : classes;
+        {
+            QImage image(360, 220, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            {
+                QPainter p(&image);
+                paint(p, size, d);
+            }
+            int outside = 0, under = 0;
+            for (int y = int(size.height()) - 24; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const bool inked = QColor(image.pixel(x, y)).lightness() < 200;
+                    if (x >= int(size.width())) outside += inked ? 1 : 0;
+                    else if (x >= int(size.width()) - 12) under += inked ? 1 : 0;
+                }
+            EXPECT_EQ(outside, 0);
+            // The last value is written at the right end, but for the bar
+            // chart, whose values stand under the middles of the bars.
+            if (paint != &paintBars || data != &list) EXPECT_GT(under, 0);
+        }
+    }
+}
+
 TEST(StatsTile, DrawsOnTheBanner) {
     QImage image(320, 128, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
