@@ -63,6 +63,21 @@ TEST(StatsCharts, OddSizesAndOddDataStayFinite) {
     EXPECT_EQ(one.shapes, 2 + 2 + 1);  // the grid lines 0 and 1, the axes, the dot
 }
 
+TEST(StatsCharts, AxisStepsAndLabelsOfTheOpeningData) {
+    const Stats list = std::get<Stats>(readStats(openingInput()));
+    const Stats classes = openingClasses();
+    const QSizeF size(400, 260);
+    // Bar chart: grid 0 to 3 in 1s (4 labels) and the 8 values.
+    EXPECT_EQ(check(bars, size, list).texts, 4 + 8);
+    // Cumulative frequency: grid 0 to 10 in 2s (6) and every 2nd of the 8
+    // values with the last (5).
+    EXPECT_EQ(check(ogive, size, list).texts, 6 + 5);
+    // Histogram: grid 0 to 16 in 2s (9), the 5 lower boundaries and 59.5.
+    EXPECT_EQ(check(bars, size, classes).texts, 9 + 5 + 1);
+    // Ogive: grid 0 to 40 in 10s (5), the 6 points' values, Q1, median, Q3.
+    EXPECT_EQ(check(ogive, size, classes).texts, 5 + 6 + 3);
+}
+
 TEST(StatsCharts, HistogramHeightsAreFrequencies) {
     // Classes of widths 10 and 30 with equal frequencies stand equally tall.
     const Stats uneven = Stats::grouped({{0, 10, 6}, {10, 40, 6}});
