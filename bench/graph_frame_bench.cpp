@@ -1,14 +1,14 @@
 // Frames of the graphing calculator at 1280 × 800 with four curves: a hover
 // frame (the pointer moved each iteration; the grid and curves kept in the
-// plot's StillLayer as on screen, the marker painted anew), a zoom step as
-// the screen paints it while a wheel turns (a wheel step each iteration, in
-// and out by turns: the grid and curves painted straight for the new view;
-// the points panel waits for the view to rest), and a zoom step with the
-// points worked out as well (one step and the view at rest, the most a step
-// can cost); BM_PointsOnceSettled is the points panel's working alone, paid
-// once when the view rests. BM_EmptyFrame paints an empty frame of the same size in the same
-// run. The "budget" counter is the frame's share of a 16 ms frame; the goal
-// is under 4 ms, a share of 0.25, read as the ratio to the empty frame.
+// plot's StillLayer as on screen, the marker painted anew) and a zoom step
+// as the screen makes it while a wheel turns (a wheel step each iteration,
+// in and out by turns: the points worked out for the new view and the grid
+// and curves painted straight), BM_ZoomStepWithPoints. BM_ZoomStep is the
+// same step's painting alone and BM_PointsOfAStep its points alone, to show
+// where the time goes. BM_EmptyFrame paints an empty frame of the same size
+// in the same run. The "budget" counter is the frame's share of a 16 ms
+// frame; the goal is under 4 ms, a share of 0.25, read as the ratio to the
+// empty frame.
 
 #include "bench/frame_bench.h"
 #include "bench/widgets_bench_main.h"
@@ -62,7 +62,7 @@ BENCHMARK(BM_ZoomStep)->Unit(benchmark::kMillisecond);
 void BM_ZoomStepWithPoints(benchmark::State& state) { zoomSteps(state, true); }
 BENCHMARK(BM_ZoomStepWithPoints)->Unit(benchmark::kMillisecond);
 
-void BM_PointsOnceSettled(benchmark::State& state) {
+void BM_PointsOfAStep(benchmark::State& state) {
     graph::GraphState g = fourCurves();
     bool in = true;
     for (auto _ : state) {
@@ -71,7 +71,7 @@ void BM_PointsOnceSettled(benchmark::State& state) {
         benchmark::DoNotOptimize(g.points());
     }
 }
-BENCHMARK(BM_PointsOnceSettled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PointsOfAStep)->Unit(benchmark::kMillisecond);
 
 } // namespace qb
 

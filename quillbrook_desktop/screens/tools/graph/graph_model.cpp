@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <memory>
 
 namespace qb::graph {
@@ -273,27 +274,74 @@ const std::vector<GraphPoint>& GraphState::points() const {
     return *points_;
 }
 
+namespace {
+
+// zerosOf samples its range at this many even steps, x_i = a + (b − a)·i ÷ 600.
+constexpr int kZeroSteps = 600;
+
+// A curve's function that answers the sample points of zerosOf over [a, b]
+// from values worked out once: the crossings of a curve and its meetings
+// with every other curve all sample the same points, so each curve is worked
+// out there once rather than once per pair. A failure is kept as a value
+// that is not a number, which zerosOf reads as it reads a failure. zerosOf
+// asks for its samples in order, from a, with halving steps strictly
+// between two of them, so the next sample is looked for first; any other x
+// is worked out afresh.
+std::function<double(double)> sampled(std::function<double(double)> f, double a, double b) {
+    struct Samples {
+        std::function<double(double)> f;
+        std::vector<double> xs, ys;
+        std::size_t next = 0;
+    };
+    auto s = std::make_shared<Samples>();
+    s->xs.resize(std::size_t(kZeroSteps) + 1);
+    s->ys.resize(std::size_t(kZeroSteps) + 1);
+    for (int i = 0; i <= kZeroSteps; ++i) {
+        const double x = i == 0 ? a : a + (b - a) * i / kZeroSteps;
+        s->xs[std::size_t(i)] = x;
+        try {
+            s->ys[std::size_t(i)] = f(x);
+        } catch (...) {
+            s->ys[std::size_t(i)] = std::numeric_limits<double>::quiet_NaN();
+        }
+    }
+    s->f = std::move(f);
+    return [s](double x) {
+        if (s->next < s->xs.size() && s->xs[s->next] == x) return s->ys[s->next++];
+        if (s->xs.front() == x) {
+            s->next = 1;
+            return s->ys.front();
+        }
+        return s->f(x);
+    };
+}
+
+} // namespace
+
 std::vector<GraphPoint> GraphState::workPoints() const {
     std::vector<GraphPoint> out;
     const std::vector<const Curve*> visible = visibleCurves();
+    const double a = view_.xMin, b = view_.xMax;
     const auto zeros = [&](const std::function<double(double)>& f) {
         try {
-            return zerosOf(f, view_.xMin, view_.xMax);
+            return zerosOf(f, a, b);
         } catch (...) {
             return std::vector<double>{};
         }
     };
-    for (const Curve* c : visible) {
-        const std::vector<double> xs = zeros(c->fn());
+    std::vector<std::function<double(double)>> fns;
+    fns.reserve(visible.size());
+    for (const Curve* c : visible) fns.push_back(sampled(c->fn(), a, b));
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+        const std::vector<double> xs = zeros(fns[i]);
         for (std::size_t k = 0; k < xs.size() && k < 6; ++k)
-            out.push_back({QStringLiteral("Crosses the x-axis at x = %1").arg(fmt(xs[k], 3)), c->colour});
+            out.push_back({QStringLiteral("Crosses the x-axis at x = %1").arg(fmt(xs[k], 3)), visible[i]->colour});
     }
     for (std::size_t i = 0; i < visible.size(); ++i) {
         for (std::size_t j = i + 1; j < visible.size(); ++j) {
-            const auto f = visible[i]->fn();
-            const std::vector<double> xs = zeros(difference(f, visible[j]->fn()));
+            const std::vector<double> xs = zeros(difference(fns[i], fns[j]));
             for (std::size_t k = 0; k < xs.size() && k < 4; ++k) {
-                const std::optional<double> y = valueOf(f, xs[k]);
+                const std::optional<double> y = valueOf(fns[i], xs[k]);
                 out.push_back({QStringLiteral("Graphs meet at (%1, %2)")
                                    .arg(fmt(xs[k], 3), y ? fmt(*y, 3) : QStringLiteral("—")),
                                kMeetInk});

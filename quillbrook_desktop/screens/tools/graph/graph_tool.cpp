@@ -17,6 +17,7 @@
 #include "quillbrook_desktop/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,6 +27,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qb::graph {
@@ -134,8 +136,7 @@ void GraphPlot::leaveEvent(QEvent*) {
     update();
 }
 
-GraphTool::GraphTool(TickerFactory tickers, QWidget* parent) : View(parent), ToolLab(this) {
-    setTickers(std::move(tickers));
+GraphTool::GraphTool(QWidget* parent) : View(parent), ToolLab(this) {
     auto* body = new QWidget;
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(28, 22, 28, 22);
@@ -149,34 +150,9 @@ GraphTool::GraphTool(TickerFactory tickers, QWidget* parent) : View(parent), Too
     rebuild();
 }
 
-GraphTool::~GraphTool() {
-    if (settle_) settle_->stop();
-    labDetach();
-}
+GraphTool::~GraphTool() { labDetach(); }
 
-void GraphTool::setTickers(TickerFactory tickers) {
-    if (settle_) settle_->stop();
-    tickers_ = tickers ? std::move(tickers) : TickerFactory(&qtTicker);
-    settle_ = tickers_();
-    if (settling_) settle_->start(kSettleMs, [this] { settled(); });
-}
-
-void GraphTool::changed() {
-    if (settling_) settled();
-    else markNeedsRebuild();
-}
-
-void GraphTool::moved() {
-    settling_ = true;
-    settle_->start(kSettleMs, [this] { settled(); });
-    markNeedsRebuild();
-}
-
-void GraphTool::settled() {
-    settle_->stop();
-    settling_ = false;
-    markNeedsRebuild();
-}
+void GraphTool::changed() { markNeedsRebuild(); }
 
 QWidget* GraphTool::leftColumn() {
     auto* curves = new QWidget;
@@ -293,43 +269,48 @@ void GraphTool::fillRows() {
 
 void GraphTool::fillPoints() {
     const std::vector<GraphPoint>& all = state_.points();
+    const std::size_t listed = std::min(all.size(), std::size_t(kMaxListed));
     QStringList texts;
-    for (std::size_t k = 0; k < all.size() && k < std::size_t(kMaxListed); ++k)
-        texts << all[k].text + QLatin1Char('|') + QString::number(all[k].colour, 16);
-    if (texts == shownPoints_ && (noPoints_ || !texts.isEmpty())) return;
+    for (std::size_t k = 0; k < listed; ++k) texts << all[k].text;
     shownPoints_ = texts;
-    while (QLayoutItem* item = pointsBox_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    if (all.empty()) {
+    if (!noPoints_) {
         noPoints_ = new StyledLabel(QStringLiteral("None in view. Move or zoom out."), Qb::small());
         pointsBox_->addWidget(noPoints_);
-        return;
     }
-    for (std::size_t k = 0; k < all.size() && k < std::size_t(kMaxListed); ++k) {
-        auto* line = new QWidget;
-        auto* row = new QHBoxLayout(line);
+    noPoints_->setVisible(listed == 0);
+    while (pointLines_.size() < listed) {
+        PointLine line;
+        line.box = new QWidget;
+        auto* row = new QHBoxLayout(line.box);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
-        auto* dot = new QLabel;
-        QPixmap pixmap(20, 20);
-        pixmap.setDevicePixelRatio(2);
-        pixmap.fill(Qt::transparent);
-        {
+        line.dot = new QLabel;
+        line.dot->setFixedSize(10, 10);
+        line.text = new StyledLabel(QString(), Qb::text().withSize(13.5));
+        line.text->setWordWrap(true);
+        row->addWidget(line.dot, 0, Qt::AlignVCenter);
+        row->addWidget(line.text, 1);
+        pointsBox_->addWidget(line.box);
+        pointLines_.push_back(line);
+    }
+    for (std::size_t k = 0; k < pointLines_.size(); ++k) {
+        PointLine& line = pointLines_[k];
+        line.box->setVisible(k < listed);
+        if (k >= listed) continue;
+        if (line.text->text() != all[k].text) line.text->setText(all[k].text);
+        if (line.colour != all[k].colour || line.dot->pixmap().isNull()) {
+            line.colour = all[k].colour;
+            QPixmap pixmap(20, 20);
+            pixmap.setDevicePixelRatio(2);
+            pixmap.fill(Qt::transparent);
             QPainter p(&pixmap);
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);
             p.setBrush(QColor::fromRgba(all[k].colour));
             p.drawEllipse(QRectF(1, 1, 8, 8));
+            p.end();
+            line.dot->setPixmap(pixmap);
         }
-        dot->setPixmap(pixmap);
-        dot->setFixedSize(10, 10);
-        auto* text = new StyledLabel(all[k].text, Qb::text().withSize(13.5));
-        text->setWordWrap(true);
-        row->addWidget(dot, 0, Qt::AlignVCenter);
-        row->addWidget(text, 1);
-        pointsBox_->addWidget(line);
     }
 }
 
@@ -341,9 +322,7 @@ void GraphTool::rebuild() {
         makeRows();
     }
     fillRows();
-    // While a wheel or drag moves the view, the list waits for it to rest;
-    // any other change lists the points at once.
-    if (!settling_) fillPoints();
+    fillPoints();
     plot_->update();
 }
 
@@ -360,11 +339,7 @@ QToolButton* GraphTool::removeButton(int index) const {
     return index >= 0 && index < int(rows_.size()) ? rows_[std::size_t(index)].remove : nullptr;
 }
 
-QStringList GraphTool::listedPoints() const {
-    QStringList out;
-    for (const QString& t : shownPoints_) out << t.section(QLatin1Char('|'), 0, 0);
-    return out;
-}
+QStringList GraphTool::listedPoints() const { return shownPoints_; }
 
 void GraphTool::addCurve() {
     if (state_.add()) changed();
@@ -411,11 +386,11 @@ void GraphTool::backToStart() {
 }
 
 void GraphTool::wheelAt(QPointF at, double deltaY) {
-    if (state_.wheel(at, deltaY)) moved();
+    if (state_.wheel(at, deltaY)) changed();
 }
 
 void GraphTool::panBy(QPointF drag) {
-    if (state_.pan(drag)) moved();
+    if (state_.pan(drag)) changed();
 }
 
 void GraphTool::plotResized(QSizeF size) {

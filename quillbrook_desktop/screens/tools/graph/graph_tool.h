@@ -1,19 +1,18 @@
 #pragma once
 
-#include "quillbrook/core/ticker.h"
 #include "quillbrook/ui/view.h"
 #include "quillbrook_desktop/screens/tools/graph/graph_model.h"
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/graph/graph_paint.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
-#include <memory>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -72,14 +71,8 @@ class GraphTool : public View, public ToolLab {
 public:
     static constexpr int kColumnWidth = 350;
 
-    // How long the view rests after a wheel or drag step before the points
-    // panel is worked out again.
-    static constexpr int kSettleMs = 150;
-
-    // The settling wait's ticker comes from Qt's timer unless given.
-    explicit GraphTool(TickerFactory tickers = {}, QWidget* parent = nullptr);
+    explicit GraphTool(QWidget* parent = nullptr);
     ~GraphTool() override;
-    void setTickers(TickerFactory tickers);
 
     std::vector<LabControl> labControls() const override;
     std::vector<LabReading> labReadings() const override;
@@ -112,8 +105,6 @@ public:
     Choices<bool>* angles() const { return angles_; }
     // The texts listed under "Points worth knowing".
     QStringList listedPoints() const;
-    // Whether the panel waits for a moving view to settle.
-    bool settling() const { return settling_; }
 
 protected:
     void rebuild() override;
@@ -132,17 +123,11 @@ private:
     void makeRows();
     void fillRows();
     void fillPoints();
-    // Any change but a wheel or drag step lists the points at once.
+    // Every change of the view, a curve or the angle unit rebuilds, and the
+    // points are listed anew with it.
     void changed();
-    // A wheel or drag step: repaints now, lists the points once the view
-    // has rested for kSettleMs.
-    void moved();
-    void settled();
 
     GraphState state_;
-    TickerFactory tickers_;
-    std::unique_ptr<Ticker> settle_;
-    bool settling_ = false;
     ToolFrame* frame_ = nullptr;
     GraphPlot* plot_ = nullptr;
     QVBoxLayout* rowsBox_ = nullptr;
@@ -150,9 +135,18 @@ private:
     QString rowsShape_;
     QPushButton* add_ = nullptr;
     Choices<bool>* angles_ = nullptr;
+    // One line per listed point (at most twelve), made once and filled
+    // anew, so a zoom or drag step makes no widgets.
+    struct PointLine {
+        QWidget* box = nullptr;
+        QLabel* dot = nullptr;
+        StyledLabel* text = nullptr;
+        std::uint32_t colour = 0;
+    };
     QVBoxLayout* pointsBox_ = nullptr;
+    std::vector<PointLine> pointLines_;
     QStringList shownPoints_;
-    QPointer<StyledLabel> noPoints_;
+    StyledLabel* noPoints_ = nullptr;
 };
 
 } // namespace qb::graph

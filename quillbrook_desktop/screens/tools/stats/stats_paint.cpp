@@ -73,6 +73,15 @@ void dashed(QPainter& p, QPointF a, QPointF b) {
     for (double s = 0; s < length && s < 8 * 2000; s += 8) p.drawLine(a + unit * s, a + unit * std::min(s + 4, length));
 }
 
+// A value under the base line, centred under `x` but kept within the
+// canvas, so the last boundary at the box's right end shows whole.
+void paintUnderLabel(QPainter& p, const QString& text, double x, double y, double canvasWidth) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    const LabelPainter label = labelPainter(text, QColor::fromRgba(0xFF5F6690), 11, 400);
+    const double left = std::max(0.0, std::min(x - label.width() / 2, canvasWidth - label.width()));
+    label.paint(p, QPointF(left, y));
+}
+
 } // namespace
 
 void paintChartLabel(QPainter& painter, const QString& text, QPointF at, bool centre, QRgb colour, bool right) {
@@ -110,9 +119,9 @@ void paintBars(QPainter& painter, QSizeF size, const Stats& stats) {
                 painter.setPen(QPen(Qt::white, 1.5));
                 painter.setBrush(Qt::NoBrush);
                 painter.drawRect(bar);
-                paintChartLabel(painter, fmt(stats.boundaryLower(i)), QPointF(bar.left(), box.base() + 6));
+                paintUnderLabel(painter, fmt(stats.boundaryLower(i)), bar.left(), box.base() + 6, size.width());
             }
-            paintChartLabel(painter, fmt(hi), QPointF(34 + box.w, box.base() + 6));
+            paintUnderLabel(painter, fmt(hi), 34 + box.w, box.base() + 6, size.width());
         }
     } else if (drawn) {
         paintFreqGrid(painter, box, step, top, y);
@@ -138,7 +147,7 @@ void paintBars(QPainter& painter, QSizeF size, const Stats& stats) {
             bar.closeSubpath();
             painter.setBrush(QColor::fromRgba(i % 2 == 0 ? kTealEven : kTealOdd));
             painter.drawPath(bar);
-            paintChartLabel(painter, fmt(rows[i].lower), QPointF(left + width / 2, box.base() + 6));
+            paintUnderLabel(painter, fmt(rows[i].lower), left + width / 2, box.base() + 6, size.width());
         }
     }
     paintAxes(painter, box);
@@ -193,7 +202,7 @@ void paintOgive(QPainter& painter, QSizeF size, const Stats& stats) {
             painter.setPen(Qt::NoPen);
             painter.drawEllipse(screen(pts[k]), 4.5, 4.5);
             if (k % every == 0 || k + 1 == pts.size())
-                paintChartLabel(painter, fmt(pts[k].x()), QPointF(sx(pts[k].x()), box.base() + 6));
+                paintUnderLabel(painter, fmt(pts[k].x()), sx(pts[k].x()), box.base() + 6, size.width());
         }
         if (stats.isGrouped()) {
             const std::pair<double, const char*> marks[] = {{0.25, "Q1"}, {0.5, "median"}, {0.75, "Q3"}};

@@ -117,6 +117,44 @@ TEST(GraphCurves, AtMostTwelvePointsAreListedFromMany) {
     const std::vector<GraphPoint> pts = g.points();
     EXPECT_GT(pts.size(), std::size_t(kMaxListed));
     EXPECT_EQ(texts(pts).filter("Crosses").size(), 12);
+    // The reading lists the first twelve alone: the crossings.
+    const QStringList read = g.pointsReading().split(QStringLiteral("; "));
+    EXPECT_EQ(read, texts(pts).mid(0, kMaxListed));
+}
+
+TEST(GraphCurves, MeetingsFromSharedSamplesMatchTheCurvesWorkedOutAlone) {
+    // Each curve is worked out once at the sample points its crossings and
+    // meetings share; the points found are those of the plain functions.
+    GraphState g;
+    g.setText(0, QStringLiteral("sin(x)"));
+    g.setText(1, QStringLiteral("1/x"));
+    g.add(QStringLiteral("sqrt(x) - 2"));
+    g.add(QStringLiteral("x^3 - 3x"));
+    std::vector<const Curve*> visible = g.visibleCurves();
+    ASSERT_EQ(visible.size(), 4u);
+    QStringList want;
+    const double a = g.view().xMin, b = g.view().xMax;
+    for (const Curve* c : visible) {
+        const std::vector<double> xs = zerosOf(c->fn(), a, b);
+        for (std::size_t k = 0; k < xs.size() && k < 6; ++k)
+            want << QStringLiteral("Crosses the x-axis at x = %1").arg(fmt(xs[k], 3));
+    }
+    for (std::size_t i = 0; i < visible.size(); ++i)
+        for (std::size_t j = i + 1; j < visible.size(); ++j) {
+            const auto f = visible[i]->fn();
+            const std::vector<double> xs = zerosOf(difference(f, visible[j]->fn()), a, b);
+            for (std::size_t k = 0; k < xs.size() && k < 4; ++k) {
+                double y = std::nan("");
+                try {
+                    y = f(xs[k]);
+                } catch (...) {
+                }
+                want << QStringLiteral("Graphs meet at (%1, %2)")
+                            .arg(fmt(xs[k], 3), std::isfinite(y) ? fmt(y, 3) : QStringLiteral("—"));
+            }
+        }
+    EXPECT_EQ(texts(g.points()), want);
+    EXPECT_GT(want.size(), 20);
 }
 
 TEST(GraphView, SquaringZoomLimitsAndPan) {

@@ -22,20 +22,11 @@ const QString kOpeningPoints = QStringLiteral(
     "Crosses the x-axis at x = −2; Crosses the x-axis at x = 2; Crosses the x-axis at x = −0.5; "
     "Graphs meet at (−1.449, −1.899); Graphs meet at (3.449, 7.899)");
 
-// The settling wait's tickers, made before the tool that takes them.
-struct SettleTickers {
-    test::ManualTickers tickers;
-};
-
-struct GraphScene : SettleTickers, test::HostedToolScene<GraphTool> {
+struct GraphScene : test::HostedToolScene<GraphTool> {
     GraphScene()
         : HostedToolScene(QStringLiteral("graph"), QStringLiteral("Graphing calculator"),
-                          [this] { return new GraphTool(tickers.factory()); }) {}
-    // The view has rested after a wheel or drag step.
-    void rest() {
-        tickers.fire(GraphTool::kSettleMs);
-        settle();
-    }
+                          [] { return new GraphTool; }) {}
+    QString listed() const { return tool().listedPoints().join(QStringLiteral("; ")); }
     GraphPlot* plot() const { return tool().plot(); }
     ChoiceChip* chip(const QString& text) const {
         for (auto* c : harness.view()->findChildren<ChoiceChip*>())
@@ -165,36 +156,43 @@ TEST(GraphTool, HoverRepaintsThePlotAloneAndWheelDragAndButtonsMoveTheView) {
     QCoreApplication::sendEvent(plot, &wheel);
     s.settle();
     const PlotView zoomed = s.tool().state().view();
-    // The list waits for the view to rest; the readings never do.
-    EXPECT_TRUE(s.tool().settling());
-    EXPECT_EQ(s.tool().state().pointRuns(), runs);
-    EXPECT_EQ(s.tool().listedPoints().join(QStringLiteral("; ")), kOpeningPoints);
-    const QString reading = s.text("points");
-    EXPECT_GT(s.tool().state().pointRuns(), runs);
-    s.rest();
-    EXPECT_FALSE(s.tool().settling());
-    EXPECT_EQ(s.tool().listedPoints().join(QStringLiteral("; ")), reading);
     // A turn away from the user zooms in about the pointer.
     EXPECT_NEAR(zoomed.xMax - zoomed.xMin, (before.xMax - before.xMin) / 1.15, 1e-9);
     EXPECT_NEAR(before.toWorld(at, QSizeF(plot->size())).first, zoomed.toWorld(at, QSizeF(plot->size())).first, 1e-9);
+    // The points follow the step at once: worked out again, and the list
+    // on the screen is the reading's.
+    EXPECT_GT(s.tool().state().pointRuns(), runs);
+    EXPECT_EQ(s.listed(), s.text("points"));
+    // A turn towards the user zooms out by the same step.
+    QWheelEvent back(at, plot->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(plot, &back);
+    s.settle();
+    EXPECT_NEAR(s.tool().state().view().xMax - s.tool().state().view().xMin, before.xMax - before.xMin, 1e-9);
+    EXPECT_EQ(s.listed(), kOpeningPoints);
 
+    const int dragRuns = s.tool().state().pointRuns();
+    // Half the width to the right: the view's right half, with x = 2 and
+    // x = 3.449, goes out of sight, and the list follows.
+    const QPoint to(100 + plot->width() / 2, 100);
     QTest::mousePress(plot, Qt::LeftButton, {}, QPoint(100, 100));
-    QTest::mouseMove(plot, QPoint(160, 100));
-    QTest::mouseRelease(plot, Qt::LeftButton, {}, QPoint(160, 100));
+    QTest::mouseMove(plot, to);
+    QTest::mouseRelease(plot, Qt::LeftButton, {}, to);
     s.settle();
     const PlotView dragged = s.tool().state().view();
-    EXPECT_LT(dragged.xMin, zoomed.xMin);  // dragging right shows more of the left
-    EXPECT_NEAR(dragged.xMax - dragged.xMin, zoomed.xMax - zoomed.xMin, 1e-9);
-    // A press of a view button lists the points at once.
-    EXPECT_TRUE(s.tool().settling());
+    EXPECT_LT(dragged.xMin, before.xMin);  // dragging right shows more of the left
+    EXPECT_NEAR(dragged.xMax - dragged.xMin, before.xMax - before.xMin, 1e-9);
+    EXPECT_GT(s.tool().state().pointRuns(), dragRuns);
+    EXPECT_EQ(s.listed(), s.text("points"));
+    EXPECT_FALSE(s.listed().contains(QStringLiteral("3.449")));
+    EXPECT_TRUE(s.listed().contains(QStringLiteral("−1.449")));
 
     EXPECT_EQ(plot->buttons()[0]->toolTip(), QStringLiteral("Zoom in"));
     EXPECT_EQ(plot->buttons()[1]->toolTip(), QStringLiteral("Zoom out"));
     EXPECT_EQ(plot->buttons()[2]->toolTip(), QStringLiteral("Back to the start"));
     plot->buttons()[2]->click();
     s.settle();
-    EXPECT_FALSE(s.tool().settling());
-    EXPECT_EQ(s.tool().listedPoints().join(QStringLiteral("; ")), kOpeningPoints);
+    EXPECT_EQ(s.listed(), kOpeningPoints);
     EXPECT_NEAR(s.tool().state().view().xMax, 10, 1e-9);
     // Zooming in eighty times stops at the smallest span.
     for (int i = 0; i < 80; ++i) plot->buttons()[0]->click();
@@ -228,6 +226,24 @@ TEST(GraphTool, PlacesThroughTheLab) {
     EXPECT_EQ(s.text("graph4"), QStringLiteral("y = x^2"));
     EXPECT_EQ(s.controlValue("y4"), Json("x^2"));
     EXPECT_FALSE(s.tool().addButton()->isVisibleTo(&s.tool()));
+}
+
+TEST(GraphTool, TheScreenListsTheFirstTwelvePoints) {
+    GraphScene s;
+    ASSERT_TRUE(s.set("y1", "sin(x)"));
+    ASSERT_TRUE(s.set("y2", "cos(x)"));
+    ASSERT_TRUE(s.set("y3", "0.5"));
+    ASSERT_GT(s.tool().state().points().size(), std::size_t(kMaxListed));
+    EXPECT_EQ(s.tool().listedPoints().size(), kMaxListed);
+    EXPECT_EQ(s.listed(), s.text("points"));
+    // Fewer points hide the lines left over; none shows the hint alone.
+    ASSERT_TRUE(s.set("y2", ""));
+    ASSERT_TRUE(s.set("y3", ""));
+    EXPECT_EQ(s.listed(), s.text("points"));
+    int shown = 0;
+    for (auto* l : s.tool().findChildren<StyledLabel*>())
+        shown += l->isVisibleTo(&s.tool()) && l->text().startsWith(QStringLiteral("Crosses")) ? 1 : 0;
+    EXPECT_EQ(shown, s.tool().listedPoints().size());
 }
 
 TEST(GraphTool, DemonstrationsPlayToTheirEnds) {

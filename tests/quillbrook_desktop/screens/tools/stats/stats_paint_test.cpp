@@ -63,6 +63,21 @@ TEST(StatsCharts, OddSizesAndOddDataStayFinite) {
     EXPECT_EQ(one.shapes, 2 + 2 + 1);  // the grid lines 0 and 1, the axes, the dot
 }
 
+TEST(StatsCharts, AxisStepsAndLabelsOfTheOpeningData) {
+    const Stats list = std::get<Stats>(readStats(openingInput()));
+    const Stats classes = openingClasses();
+    const QSizeF size(400, 260);
+    // Bar chart: grid 0 to 3 in 1s (4 labels) and the 8 values.
+    EXPECT_EQ(check(bars, size, list).texts, 4 + 8);
+    // Cumulative frequency: grid 0 to 10 in 2s (6) and every 2nd of the 8
+    // values with the last (5).
+    EXPECT_EQ(check(ogive, size, list).texts, 6 + 5);
+    // Histogram: grid 0 to 16 in 2s (9), the 5 lower boundaries and 59.5.
+    EXPECT_EQ(check(bars, size, classes).texts, 9 + 5 + 1);
+    // Ogive: grid 0 to 40 in 10s (5), the 6 points' values, Q1, median, Q3.
+    EXPECT_EQ(check(ogive, size, classes).texts, 5 + 6 + 3);
+}
+
 TEST(StatsCharts, HistogramHeightsAreFrequencies) {
     // Classes of widths 10 and 30 with equal frequencies stand equally tall.
     const Stats uneven = Stats::grouped({{0, 10, 6}, {10, 40, 6}});
@@ -79,6 +94,40 @@ TEST(StatsCharts, HistogramHeightsAreFrequencies) {
     EXPECT_TRUE(teal(narrow, 20));
     EXPECT_TRUE(teal(wide, 20));
     EXPECT_TRUE(teal(wide, 290));
+}
+
+TEST(StatsCharts, ValuesUnderTheBaseLineStayOnTheCanvas) {
+    // The last boundary is written at the box's right end, 8 px from the
+    // canvas's edge: it is moved in, not cut off. Painted on a wider image,
+    // nothing may land right of the canvas.
+    const QSizeF size(300, 220);
+    using Paint = void (*)(QPainter&, QSizeF, const Stats&);
+    const Stats list = std::get<Stats>(readStats(openingInput()));
+    const std::vector<std::pair<Paint, const Stats*>> charts{
+        {&paintBars, &list}, {&paintBars, nullptr}, {&paintOgive, nullptr}, {&paintOgive, &list}};
+    const Stats classes = openingClasses();
+    for (const auto& [paint, data] : charts) {
+        const Stats& d = data ? *data : classes;
+        {
+            QImage image(360, 220, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            {
+                QPainter p(&image);
+                paint(p, size, d);
+            }
+            int outside = 0, under = 0;
+            for (int y = int(size.height()) - 24; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const bool inked = QColor(image.pixel(x, y)).lightness() < 200;
+                    if (x >= int(size.width())) outside += inked ? 1 : 0;
+                    else if (x >= int(size.width()) - 12) under += inked ? 1 : 0;
+                }
+            EXPECT_EQ(outside, 0);
+            // The last value is written at the right end, but for the bar
+            // chart, whose values stand under the middles of the bars.
+            if (paint != &paintBars || data != &list) EXPECT_GT(under, 0);
+        }
+    }
 }
 
 TEST(StatsTile, DrawsOnTheBanner) {
