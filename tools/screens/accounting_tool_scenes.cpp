@@ -1,7 +1,7 @@
 // The accounting lab, opened from its tile on the tools page at 1280 × 800:
 // the month posted and balanced with its trial balance filled in by Show me,
-// a reducing-balance schedule revealed, and a bank reconciliation answered
-// with its working shown.
+// a reducing-balance schedule revealed after one right and one wrong answer,
+// and a bank reconciliation answered with its working shown.
 #include "tools/screens/screens.h"
 #include "tools/screens/tool_scene_steps.h"
 
@@ -31,17 +31,24 @@ void accountingToolScenes(ScreensContext& c) {
     while (!tool->allPosted()) tool->labPress(QStringLiteral("post_right"));
     tool->labPress(QStringLiteral("show_tb"));
     c.pause(500);
-    // Down to the trial balance, under the last T accounts.
+    // Down to the trial balance's foot: its totals and the agreeing line,
+    // with the last T accounts above.
     auto* area = qobject_cast<QScrollArea*>(tool->screen()->right());
     if (area && tool->trialBalanceBox()) {
-        const int top = tool->trialBalanceBox()->mapTo(area->widget(), QPoint(0, 0)).y();
-        area->verticalScrollBar()->setValue(top - 250);
+        QWidget* box = tool->trialBalanceBox();
+        const int bottom = box->mapTo(area->widget(), QPoint(0, box->height())).y();
+        area->verticalScrollBar()->setValue(bottom + 16 - area->viewport()->height());
     }
     c.pause(300);
     c.save(QStringLiteral("tool-accounting-trial-balance"));
 
     tool->labSet(QStringLiteral("mode"), QStringLiteral("depreciation"));
     tool->labSet(QStringLiteral("method"), QStringLiteral("reducing"));
+    // Year 1 right, year 2 wrong (outlined), then the schedule shown.
+    const QList<qb::accounting::ScheduleRow> rows = tool->dep().schedule();
+    tool->yearBox(0)->setText(qb::accounting::_n(rows[0].charge));
+    tool->yearBox(1)->setText(qb::accounting::_n(rows[0].charge));
+    tool->checkDep();
     tool->labPress(QStringLiteral("show_dep"));
     c.pause(400);
     c.save(QStringLiteral("tool-accounting-reducing-balance"));
