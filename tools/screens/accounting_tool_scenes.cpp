@@ -31,13 +31,11 @@ void accountingToolScenes(ScreensContext& c) {
     while (!tool->allPosted()) tool->labPress(QStringLiteral("post_right"));
     tool->labPress(QStringLiteral("show_tb"));
     c.pause(500);
-    // Down to the trial balance's foot: its totals and the agreeing line,
-    // with the last T accounts above.
+    // Down to the trial balance, under the last T accounts.
     auto* area = qobject_cast<QScrollArea*>(tool->screen()->right());
     if (area && tool->trialBalanceBox()) {
-        QWidget* box = tool->trialBalanceBox();
-        const int bottom = box->mapTo(area->widget(), QPoint(0, box->height())).y();
-        area->verticalScrollBar()->setValue(bottom + 16 - area->viewport()->height());
+        const int top = tool->trialBalanceBox()->mapTo(area->widget(), QPoint(0, 0)).y();
+        area->verticalScrollBar()->setValue(top - 250);
     }
     c.pause(300);
     c.save(QStringLiteral("tool-accounting-trial-balance"));
