@@ -1,7 +1,7 @@
 // The accounting lab, opened from its tile on the tools page at 1280 × 800:
 // the month posted and balanced with its trial balance filled in by Show me,
-// a reducing-balance schedule revealed, and a bank reconciliation answered
-// with its working shown.
+// a reducing-balance schedule revealed after one right and one wrong answer,
+// and a bank reconciliation answered with its working shown.
 #include "tools/screens/screens.h"
 #include "tools/screens/tool_scene_steps.h"
 
@@ -42,6 +42,11 @@ void accountingToolScenes(ScreensContext& c) {
 
     tool->labSet(QStringLiteral("mode"), QStringLiteral("depreciation"));
     tool->labSet(QStringLiteral("method"), QStringLiteral("reducing"));
+    // Year 1 right, year 2 wrong (outlined), then the schedule shown.
+    const QList<qb::accounting::ScheduleRow> rows = tool->dep().schedule();
+    tool->yearBox(0)->setText(qb::accounting::_n(rows[0].charge));
+    tool->yearBox(1)->setText(qb::accounting::_n(rows[0].charge));
+    tool->checkDep();
     tool->labPress(QStringLiteral("show_dep"));
     c.pause(400);
     c.save(QStringLiteral("tool-accounting-reducing-balance"));

@@ -11,6 +11,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
+#include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/panels.h"
@@ -40,7 +41,6 @@ const QString kDepreciation = QStringLiteral("depreciation");
 const QString kBank = QStringLiteral("bank");
 // The trial balance's boxes are dense: less padding than the theme's fields.
 const QString kDense = QStringLiteral("QLineEdit { padding: 2px 8px; }");
-const QString kMarked = QStringLiteral("QLineEdit { border: 2px solid #C01048; }");
 
 QColor argb(QRgb c) { return QColor::fromRgba(c); }
 
@@ -64,12 +64,22 @@ QWidget* workingBox(QWidget* content) {
     return new Panel(content, QMargins(14, 12, 14, 12), argb(0xFFEEF4FF), argb(0xFFD0E0FF), 12);
 }
 
-// The field's error outline, kept with the box's own look.
+// The field's error outline: the theme's error colour at its focused width,
+// so a marked box looks the same with or without the focus. The theme's
+// fields have no error state of their own, hence the box's own sheet.
+QString errorOutline() {
+    const DeskTheme theme = deskTheme();
+    return QStringLiteral("QLineEdit { border: %1px solid %2; }")
+        .arg(theme.input.focusedBorderWidth)
+        .arg(QColor::fromRgba(theme.colors.error).name());
+}
+
+// Marks or unmarks a box, kept with the box's own look.
 void setMarked(QLineEdit* box, bool marked) {
     if (!box || box->property("marked").toBool() == marked) return;
     box->setProperty("marked", marked);
     const QString base = box->property("dense").toBool() ? kDense : QString();
-    box->setStyleSheet(marked ? base + kMarked : base);
+    box->setStyleSheet(marked ? base + errorOutline() : base);
 }
 
 QString boxText(const QPointer<QLineEdit>& box) { return box ? box->text() : QString(); }

@@ -93,22 +93,28 @@ int TAccountView::layOut(int width, QPainter* p) const {
     const qreal sideWidth = std::max<qreal>(0, mid - kPad - kStemGap);
     const auto side = [&](const QList<TRow>& rows, qreal left, bool paint) {
         qreal at = y;
+        // Only the name of the c/d line stands out; its day and amount read
+        // like every other row's.
+        const QFont plain = row.font();
+        const QFontMetricsF plainMetrics(plain);
         for (const TRow& r : rows) {
-            const TextStyle& style = r.carried ? carried : row;
-            const QFont font = style.font();
-            const QFontMetricsF fm(font);
-            const qreal amountWidth = equalFiguresWidth(font, r.amount);
+            const TextStyle& nameStyle = r.carried ? carried : row;
+            const QFont nameFont = nameStyle.font();
+            const qreal amountWidth = equalFiguresWidth(plain, r.amount);
             const qreal nameWidth = std::max<qreal>(0, sideWidth - kDayColumn - amountWidth - 6);
-            const QStringList names = twoLines(r.other, fm, nameWidth);
+            const QStringList names = twoLines(r.other, QFontMetricsF(nameFont), nameWidth);
             if (paint && p) {
-                p->setFont(font);
-                p->setPen(r.carried ? carried.color : colour(kMuted));
+                p->setFont(plain);
+                p->setPen(colour(kMuted));
                 p->drawText(QRectF(left, at, kDayColumn, line), Qt::AlignLeft | Qt::AlignVCenter, r.day);
-                p->setPen(style.color);
+                p->setFont(nameFont);
+                p->setPen(nameStyle.color);
                 for (int i = 0; i < names.size(); ++i)
                     p->drawText(QRectF(left + kDayColumn, at + i * line, nameWidth, line), Qt::AlignLeft | Qt::AlignVCenter,
                                 names[i]);
-                const qreal baseline = at + (line - fm.height()) / 2 + fm.ascent();
+                p->setFont(plain);
+                p->setPen(row.color);
+                const qreal baseline = at + (line - plainMetrics.height()) / 2 + plainMetrics.ascent();
                 drawEqualFigures(*p, QPointF(left + sideWidth - amountWidth, baseline), r.amount);
             }
             at += line * qreal(names.size()) + 2;

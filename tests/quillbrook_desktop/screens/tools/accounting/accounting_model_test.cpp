@@ -140,7 +140,8 @@ TEST(AccountingDepreciation, SchedulesMatchWorkedExamples) {
 
 TEST(AccountingDepreciation, RandomMachinesDivideExactlyAndStayInRange) {
     bool sawRaisedResidual = false;
-    for (std::uint64_t seed = 0; seed < 500; ++seed) {
+    bool sawTwoThousand = false;
+    for (std::uint64_t seed = 0; seed < 2000; ++seed) {
         for (const bool straight : {true, false}) {
             SeededRandom rng(seed);
             const Depreciation d = Depreciation::random(rng, straight);
@@ -153,7 +154,10 @@ TEST(AccountingDepreciation, RandomMachinesDivideExactlyAndStayInRange) {
                 ASSERT_EQ((d.cost - d.residual) % d.life, 0);
                 ASSERT_LT(d.residual, 40000 + 1000 * d.life);
                 if (d.residual % 10000 != 0) sawRaisedResidual = true;
-                if (d.cost == 200000 && d.life == 6 && d.residual < 10000) EXPECT_EQ(d.residual, 2000);
+                if (d.cost == 200000 && d.life == 6 && d.residual < 10000) {
+                    EXPECT_EQ(d.residual, 2000) << "raised from 0 until 6 divides the rest";
+                    sawTwoThousand = true;
+                }
             } else {
                 ASSERT_TRUE(d.rate == 10 || d.rate == 15 || d.rate == 20 || d.rate == 25);
                 ASSERT_EQ(d.residual, 0);
@@ -164,6 +168,7 @@ TEST(AccountingDepreciation, RandomMachinesDivideExactlyAndStayInRange) {
         }
     }
     EXPECT_TRUE(sawRaisedResidual);
+    EXPECT_TRUE(sawTwoThousand) << "no ₦200,000 machine over 6 years drawn with a residual of 0";
 }
 
 TEST(AccountingReconciliation, FiguresStayInRangeAndBalance) {

@@ -1,7 +1,9 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
 #include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
+#include "quillbrook/core/seeded_random.h"
 #include "quillbrook_desktop/screens/tools/accounting/accounting_paint.h"
+#include "quillbrook_desktop/screens/tools/accounting/accounting_rules.h"
 #include "quillbrook_desktop/screens/tools/accounting/accounting_texts.h"
 #include "quillbrook_desktop/screens/tools/accounting/accounting_tool.h"
 #include "quillbrook_desktop/screens/tools/accounting/accounting_views.h"
@@ -131,6 +133,26 @@ TEST(AccountingTool, AWrongPostingSaysWhichSideIsRightAndKeepsTheChoices) {
     EXPECT_EQ(t.ledger()->views().size(), 5) << "Cash, Capital, Bank, Purchases and the supplier";
 }
 
+TEST(AccountingTool, EveryExerciseIsDrawnFromTheToolsGeneratorInTurn) {
+    AccountingScene s(9);
+    AccountingTool& t = s.tool();
+    SeededRandom same(9);
+    const Books month = Books::random(same);
+    EXPECT_EQ(t.books().business, month.business);
+    ASSERT_EQ(t.books().txns.size(), month.txns.size());
+    for (qsizetype i = 0; i < month.txns.size(); ++i) EXPECT_EQ(t.books().txns[i].text, month.txns[i].text) << i;
+    ASSERT_TRUE(s.set("mode", "depreciation"));
+    EXPECT_EQ(s.text("asset"), assetReading(Depreciation::random(same, true)));
+    ASSERT_TRUE(s.set("mode", "bank"));
+    EXPECT_EQ(s.text("items"), itemsReading(Reconciliation::random(same)));
+    // Each New draws on from the same generator.
+    ASSERT_TRUE(s.press("new_statement"));
+    EXPECT_EQ(s.text("items"), itemsReading(Reconciliation::random(same)));
+    ASSERT_TRUE(s.set("mode", "entries"));
+    ASSERT_TRUE(s.press("new_month"));
+    EXPECT_EQ(s.text("transaction"), "1 January: " + Books::random(same).txns[0].text);
+}
+
 TEST(AccountingTool, TheLabSetsAndClearsThePickers) {
     AccountingScene s;
     AccountingTool& t = s.tool();
@@ -204,10 +226,14 @@ TEST(AccountingTool, TheTrialBalanceMarksTheWrongSideAndShowMeAgrees) {
     ASSERT_GT(cash, 0);
     QLineEdit* dr = t.tbBox("Cash", true);
     QLineEdit* cr = t.tbBox("Cash", false);
+    const qint64 total = t.books().trialBalance().drTotal;
+    // The totals under the columns show only while the trial balance is checked.
+    EXPECT_EQ(s.rightTexts().count(_n(total)), 0);
     s.type(cr, _n(cash));
     s.button("Check")->click();
     s.settle();
     EXPECT_TRUE(t.tbChecked());
+    EXPECT_EQ(s.rightTexts().count(_n(total)), 2) << "the DR and CR totals";
     EXPECT_TRUE(AccountingTool::marked(dr));
     EXPECT_TRUE(AccountingTool::marked(cr));
     EXPECT_TRUE(t.trialBalanceLine()->isVisibleTo(&t));
@@ -218,6 +244,7 @@ TEST(AccountingTool, TheTrialBalanceMarksTheWrongSideAndShowMeAgrees) {
     EXPECT_FALSE(t.tbChecked());
     EXPECT_FALSE(AccountingTool::marked(cr));
     EXPECT_FALSE(t.trialBalanceLine()->isVisibleTo(&t));
+    EXPECT_EQ(s.rightTexts().count(_n(total)), 0);
     EXPECT_TRUE(dr->hasFocus()) << "the box keeps the focus through the rebuild";
 
     ASSERT_TRUE(s.press("show_tb"));
@@ -225,7 +252,6 @@ TEST(AccountingTool, TheTrialBalanceMarksTheWrongSideAndShowMeAgrees) {
     EXPECT_EQ(dr->text(), _n(cash));
     EXPECT_TRUE(cr->text().isEmpty());
     EXPECT_FALSE(AccountingTool::marked(dr));
-    const qint64 total = t.books().trialBalance().drTotal;
     EXPECT_EQ(t.trialBalanceLine()->text(), "Right: both columns total ₦" + _n(total) + ". The trial balance agrees.");
     EXPECT_EQ(t.trialBalanceLine()->textStyle().color, QColor::fromRgba(0xFF05603A));
     EXPECT_TRUE(s.text("trial_balance").endsWith("; checked"));
@@ -249,6 +275,14 @@ TEST(AccountingTool, ANewMonthStartsAgainWithEmptyBoxes) {
     EXPECT_TRUE(dr->text().isEmpty());
     EXPECT_TRUE(t.transactionPanel()->isVisibleTo(&t));
     EXPECT_EQ(t.choices().size(), 17);
+    // The pickers offer the new month's accounts, its supplier and customer too.
+    QStringList offered;
+    for (int i = 0; i < t.debitPicker()->count(); ++i) offered.append(t.debitPicker()->itemText(i));
+    QStringList wanted;
+    for (const Account& a : choicesFor(t.books())) wanted.append(a.name);
+    EXPECT_EQ(offered, wanted);
+    EXPECT_TRUE(offered.contains(t.books().txns[2].credit.name));
+    EXPECT_TRUE(offered.contains(t.books().txns[4].debit.name));
 }
 
 TEST(AccountingTool, ScheduleAnswersAreMarkedWithinOneNaira) {
@@ -352,12 +386,14 @@ TEST(AccountingTool, BankAnswersReadNairaAndTheWorkingToggles) {
     s.settle();
     EXPECT_EQ(t.adjustedVerdict(), Verdict::Wrong);
     EXPECT_EQ(t.bankVerdictLabel(false)->text(), "Not quite");
+    EXPECT_EQ(t.bankVerdictLabel(false)->textStyle().color, QColor::fromRgba(0xFFC01048));
     EXPECT_FALSE(t.bankVerdictLabel(true)->isVisibleTo(&t));
     s.type(t.adjustedBox(), "₦ 62,000");
     QTest::keyClick(t.adjustedBox(), Qt::Key_Return);
     s.settle();
     EXPECT_EQ(t.adjustedVerdict(), Verdict::Right);
     EXPECT_EQ(t.bankVerdictLabel(false)->text(), "Right");
+    EXPECT_EQ(t.bankVerdictLabel(false)->textStyle().color, QColor::fromRgba(0xFF05603A));
     s.type(t.statementBox(), "65,000");
     checks[1]->click();
     s.settle();
