@@ -153,6 +153,38 @@ TEST(ProbabilityTool, ChoosingAnExperimentStopsARunAndClearingCountsOn) {
     EXPECT_TRUE(s.shows(QStringLiteral("5/36 = 0.139")));
 }
 
+TEST(ProbabilityTool, AnExperimentByItsLabelWorksLikeItsKeyAndClearsEvenWhenAlreadyChosen) {
+    ProbabilityScene s;
+    ASSERT_TRUE(s.set("experiment", "Two dice: the sum"));
+    EXPECT_EQ(s.controlValue("experiment"), "two_dice");
+    auto* box = s.tool().findChild<QComboBox*>();
+    EXPECT_EQ(box->currentText(), QStringLiteral("Two dice: the sum"));
+    s.press("run_10");
+    s.runOut();
+    ASSERT_EQ(s.text("trials"), "10");
+
+    // The same experiment again, mid-run: the counts go and the run stops.
+    s.press("run_100");
+    s.tick();
+    ASSERT_TRUE(s.set("experiment", "two_dice"));
+    EXPECT_EQ(s.text("trials"), "0");
+    EXPECT_EQ(s.tool().run().pending(), 0);
+    EXPECT_EQ(s.runOut(), 1);
+    EXPECT_EQ(s.text("trials"), "0");
+
+    // Choosing the shown experiment in the list clears its counts too.
+    s.press("run_10");
+    s.runOut();
+    ASSERT_EQ(s.text("trials"), "10");
+    emit box->activated(box->currentIndex());
+    s.settle();
+    EXPECT_EQ(s.text("trials"), "0");
+    EXPECT_FALSE(s.button(QStringLiteral("Clear"))->isEnabled());
+
+    EXPECT_FALSE(s.set("experiment", "Three dice"));
+    EXPECT_EQ(s.controlValue("experiment"), "two_dice");
+}
+
 TEST(ProbabilityTool, ARunGoesOnInAnotherModeAndTheTreeIsNotRedrawnByIt) {
     ProbabilityScene s;
     s.press("run_1000");
@@ -262,6 +294,8 @@ TEST(ProbabilityTool, PractiseChecksFractionsAndDecimalsAndShowsTheTree) {
     EXPECT_TRUE(panel->field()->text().isEmpty());
     EXPECT_FALSE(panel->verdictText());
     EXPECT_FALSE(s.tool().practice().workingShown());
+    // The learner's last check goes with its question.
+    EXPECT_TRUE(s.reading("their_answer").is_null());
 
     // A question without a bag shows its working alone.
     s.questionOfKind(0);
