@@ -3,6 +3,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/probability/probability_paint.h"
+#include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
 #include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
@@ -86,6 +87,9 @@ TEST(ProbabilityTool, OpensOnACoinWithNoTrials) {
     EXPECT_TRUE(s.shows(QStringLiteral("1/2 = 0.500")));
     EXPECT_FALSE(s.button(QStringLiteral("Clear"))->isEnabled());
     EXPECT_FALSE(s.tool().running());
+    // The run buttons are tonal: the scheme's secondary container.
+    const QImage face = s.button(QStringLiteral("Run 10"))->grab().toImage();
+    EXPECT_EQ(face.pixelColor(8, face.height() / 2), QColor::fromRgba(deskTheme().colors.secondaryContainer));
     // Clearing with no trials is no error: the counts are zero already.
     EXPECT_TRUE(s.press("clear"));
     EXPECT_EQ(s.text("trials"), "0");
