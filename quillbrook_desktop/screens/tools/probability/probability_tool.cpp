@@ -133,7 +133,10 @@ bool ProbabilityTool::motionOff() const {
 }
 
 void ProbabilityTool::finishRun() {
-    // Without motion a run is over at once: every batch in one change.
+    // Without motion a run is over at once: every batch in one change. The
+    // batches draw from the generator in the order the ticks would have, so
+    // the counts are the ones the run would have ended on; only the bars'
+    // growing is left out.
     while (run_.step(practice_->rng())) {
     }
     ticker_->stop();

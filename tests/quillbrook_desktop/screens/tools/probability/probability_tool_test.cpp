@@ -237,6 +237,21 @@ TEST(ProbabilityTool, WithoutMotionARunIsOverAtOnce) {
     EXPECT_FALSE(s.tickers.active(ProbabilityTool::kTickMs));
 }
 
+TEST(ProbabilityTool, ARunWithoutMotionEndsOnTheCountsTheTicksWouldReach) {
+    ProbabilityScene ticked;
+    ticked.set("experiment", "two_dice");
+    ticked.press("run_1000");
+    EXPECT_EQ(ticked.runOut(), 41);
+
+    ProbabilityScene still;
+    test::MotionPrefs off(false);
+    PrefsScope::provide(&still.harness.window(), off.get());
+    still.set("experiment", "two_dice");
+    still.press("run_1000");
+    EXPECT_FALSE(still.tool().running());
+    EXPECT_EQ(still.text("table"), ticked.text("table"));
+}
+
 TEST(ProbabilityTool, TreeWithAndWithoutReplacement) {
     ProbabilityScene s;
     s.set("mode", "tree");
