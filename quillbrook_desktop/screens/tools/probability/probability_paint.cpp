@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/screens/tools/probability/probability_paint.h"
 
 #include "quillbrook_desktop/screens/tools/pattern/label_at.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
 #include "quillbrook_desktop/screens/tools/tool_art.h"
 
@@ -49,7 +50,7 @@ void paintBars(QPainter& p, const QSizeF& size, Experiment experiment, const QLi
         const double y = y0 - i * h / 4;
         p.setPen(QPen(paintColour(colours::border), 0));
         p.drawLine(QPointF(44, y), QPointF(48 + w, y));
-        text(p, QString::number(T * i / 4, 'f', 2), {40, y}, -1, colours::grey, 11);
+        text(p, placesText(T * i / 4, 2), {40, y}, -1, colours::grey, 11);
     }
     const double s = w / n;
     for (int i = 0; i < n; ++i) {

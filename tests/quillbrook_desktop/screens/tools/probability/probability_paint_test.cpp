@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace qb::probability {
 namespace {
@@ -42,6 +44,49 @@ TEST(ProbabilityBars, NoBarsBeforeATrialAndBarsAfter) {
     const int mid0 = int(48 + 0.5 * s), mid3 = int(48 + 3.5 * s);
     EXPECT_EQ(run.pixel(mid0, int(y0 - 0.5 * (1.0 / 6) * h / T)), colours::bar);
     EXPECT_NE(run.pixel(mid3, int(y0 - 5)), colours::bar);
+}
+
+// A checking device that also keeps each text drawn with its font.
+struct TextRecorder : test::CheckingPaintDevice {
+    struct Engine : test::CheckingPaintEngine {
+        std::vector<std::pair<QString, QFont>> drawn;
+        void drawTextItem(const QPointF& at, const QTextItem& item) override {
+            CheckingPaintEngine::drawTextItem(at, item);
+            drawn.emplace_back(item.text(), item.font());
+        }
+    };
+    mutable Engine recorder;
+    QPaintEngine* paintEngine() const override { return &recorder; }
+
+    QFont fontOf(const QString& text) const {
+        for (const auto& [t, font] : recorder.drawn)
+            if (t == text) return font;
+        ADD_FAILURE() << "no text " << text.toStdString();
+        return {};
+    }
+};
+
+TEST(ProbabilityBars, ElevenOutcomesWriteSmallerThanEightOrFewer) {
+    const QSizeF size(900, 500);
+    TextRecorder dice, die;
+    {
+        QPainter p(&dice);
+        paintBars(p, size, Experiment::TwoDice, QList<std::int64_t>(11, 0));
+    }
+    {
+        QPainter p(&die);
+        paintBars(p, size, Experiment::Die, QList<std::int64_t>(6, 0));
+    }
+    // Two dice: eleven outcomes at the scale's size (11); the die's six larger (12.5).
+    const QFont scale = dice.fontOf(QStringLiteral("0.20"));
+    EXPECT_EQ(dice.fontOf(QStringLiteral("2")), scale);
+    EXPECT_EQ(dice.fontOf(QStringLiteral("12")), scale);
+    const QFont six = die.fontOf(QStringLiteral("6"));
+    EXPECT_GT(six.pixelSize() > 0 ? double(six.pixelSize()) : six.pointSizeF(),
+              scale.pixelSize() > 0 ? double(scale.pixelSize()) : scale.pointSizeF());
+    // The scale's four figures with two places, and the key under the chart.
+    for (const char* figure : {"0.07", "0.13", "0.20", "0.27"}) dice.fontOf(QString::fromLatin1(figure));
+    dice.fontOf(QStringLiteral("bars: relative frequency     line: probability"));
 }
 
 TEST(ProbabilityTree, MarksTheEventsPathsAndFirstBranches) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace qb::probability {
 namespace {
 
@@ -68,6 +70,27 @@ TEST(ProbQuestions, OnlyOnePassesNumbersAndCoinWithDie) {
     const ProbQuestion tail = questionWith<ProbQuestion>(6, {"a tail and an even number"});
     EXPECT_EQ(tail.working[1], QStringLiteral("P(tail) × P(even) = 1/2 × 3/6 = 1/4"));
     EXPECT_EQ(tail.exact, Frac(1, 4));
+}
+
+TEST(ProbQuestions, NumbersAreDrawnInTheirOrder) {
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        SeededRandom made(seed), replay(seed);
+        const ProbQuestion dice = ProbQuestion::make(0, made);
+        EXPECT_TRUE(dice.text.endsWith(QStringLiteral("is %1?").arg(replay.nextInt(9) + 3))) << dice.text.toStdString();
+
+        const ProbQuestion pens = ProbQuestion::make(3, made);
+        const int r = int(replay.nextInt(5)) + 2, b = int(replay.nextInt(5)) + 2;
+        ASSERT_TRUE(pens.bag.has_value());
+        EXPECT_EQ(pens.bag->counts, (std::array<int, 2>{r, b}));
+
+        // A coin decides the variant, then the die is drawn either way.
+        const ProbQuestion coin = ProbQuestion::make(6, made);
+        const bool head = replay.nextBool();
+        const int d = int(replay.nextInt(6)) + 1;
+        EXPECT_EQ(coin.exact, head ? Frac(1, 12) : Frac(1, 4));
+        if (head) EXPECT_TRUE(coin.text.endsWith(QStringLiteral("a head and a %1?").arg(d))) << coin.text.toStdString();
+        EXPECT_EQ(made.nextInt(1000), replay.nextInt(1000));
+    }
 }
 
 TEST(ProbQuestions, NeverThePreviousKindAndEveryKindComes) {

@@ -3,6 +3,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/probability/probability_paint.h"
+#include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
 #include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
@@ -86,6 +87,9 @@ TEST(ProbabilityTool, OpensOnACoinWithNoTrials) {
     EXPECT_TRUE(s.shows(QStringLiteral("1/2 = 0.500")));
     EXPECT_FALSE(s.button(QStringLiteral("Clear"))->isEnabled());
     EXPECT_FALSE(s.tool().running());
+    // The run buttons are tonal: the scheme's secondary container.
+    const QImage face = s.button(QStringLiteral("Run 10"))->grab().toImage();
+    EXPECT_EQ(face.pixelColor(8, face.height() / 2), QColor::fromRgba(deskTheme().colors.secondaryContainer));
     // Clearing with no trials is no error: the counts are zero already.
     EXPECT_TRUE(s.press("clear"));
     EXPECT_EQ(s.text("trials"), "0");
@@ -153,6 +157,38 @@ TEST(ProbabilityTool, ChoosingAnExperimentStopsARunAndClearingCountsOn) {
     EXPECT_TRUE(s.shows(QStringLiteral("5/36 = 0.139")));
 }
 
+TEST(ProbabilityTool, AnExperimentByItsLabelWorksLikeItsKeyAndClearsEvenWhenAlreadyChosen) {
+    ProbabilityScene s;
+    ASSERT_TRUE(s.set("experiment", "Two dice: the sum"));
+    EXPECT_EQ(s.controlValue("experiment"), "two_dice");
+    auto* box = s.tool().findChild<QComboBox*>();
+    EXPECT_EQ(box->currentText(), QStringLiteral("Two dice: the sum"));
+    s.press("run_10");
+    s.runOut();
+    ASSERT_EQ(s.text("trials"), "10");
+
+    // The same experiment again, mid-run: the counts go and the run stops.
+    s.press("run_100");
+    s.tick();
+    ASSERT_TRUE(s.set("experiment", "two_dice"));
+    EXPECT_EQ(s.text("trials"), "0");
+    EXPECT_EQ(s.tool().run().pending(), 0);
+    EXPECT_EQ(s.runOut(), 1);
+    EXPECT_EQ(s.text("trials"), "0");
+
+    // Choosing the shown experiment in the list clears its counts too.
+    s.press("run_10");
+    s.runOut();
+    ASSERT_EQ(s.text("trials"), "10");
+    emit box->activated(box->currentIndex());
+    s.settle();
+    EXPECT_EQ(s.text("trials"), "0");
+    EXPECT_FALSE(s.button(QStringLiteral("Clear"))->isEnabled());
+
+    EXPECT_FALSE(s.set("experiment", "Three dice"));
+    EXPECT_EQ(s.controlValue("experiment"), "two_dice");
+}
+
 TEST(ProbabilityTool, ARunGoesOnInAnotherModeAndTheTreeIsNotRedrawnByIt) {
     ProbabilityScene s;
     s.press("run_1000");
@@ -199,6 +235,21 @@ TEST(ProbabilityTool, WithoutMotionARunIsOverAtOnce) {
     s.press("run_100");
     EXPECT_EQ(s.text("trials"), "1100");
     EXPECT_FALSE(s.tickers.active(ProbabilityTool::kTickMs));
+}
+
+TEST(ProbabilityTool, ARunWithoutMotionEndsOnTheCountsTheTicksWouldReach) {
+    ProbabilityScene ticked;
+    ticked.set("experiment", "two_dice");
+    ticked.press("run_1000");
+    EXPECT_EQ(ticked.runOut(), 41);
+
+    ProbabilityScene still;
+    test::MotionPrefs off(false);
+    PrefsScope::provide(&still.harness.window(), off.get());
+    still.set("experiment", "two_dice");
+    still.press("run_1000");
+    EXPECT_FALSE(still.tool().running());
+    EXPECT_EQ(still.text("table"), ticked.text("table"));
 }
 
 TEST(ProbabilityTool, TreeWithAndWithoutReplacement) {
@@ -262,6 +313,8 @@ TEST(ProbabilityTool, PractiseChecksFractionsAndDecimalsAndShowsTheTree) {
     EXPECT_TRUE(panel->field()->text().isEmpty());
     EXPECT_FALSE(panel->verdictText());
     EXPECT_FALSE(s.tool().practice().workingShown());
+    // The learner's last check goes with its question.
+    EXPECT_TRUE(s.reading("their_answer").is_null());
 
     // A question without a bag shows its working alone.
     s.questionOfKind(0);

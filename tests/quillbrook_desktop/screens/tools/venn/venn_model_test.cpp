@@ -110,6 +110,41 @@ TEST(VennProblems, StudentsKindOneReadsAndWorksAsTaught) {
     EXPECT_EQ(p.names, (QStringList{"Physics", "Chemistry"}));
 }
 
+TEST(VennProblems, TheScenarioIsDrawnFirstThenTheCountsInOrder) {
+    const QStringList groups{"students", "traders", "pupils", "people"};
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        SeededRandom made(seed), replay(seed);
+        const VennProblem two = VennProblem::make(1, made);
+        const QString group = groups[int(replay.nextInt(4))];
+        const int aOnly = int(replay.nextInt(15)) + 3, both = int(replay.nextInt(12)) + 2;
+        const int bOnly = int(replay.nextInt(15)) + 3, neither = int(replay.nextInt(9)) + 1;
+        EXPECT_TRUE(two.text.contains(group)) << s(two.text);
+        EXPECT_EQ(two.counts.at({true, false, false}), aOnly);
+        EXPECT_EQ(two.counts.at({true, true, false}), both);
+        EXPECT_EQ(two.counts.at({false, true, false}), bOnly);
+        EXPECT_EQ(two.counts.at({}), neither);
+        EXPECT_EQ(made.nextInt(1000), replay.nextInt(1000)) << "kind 1 draws nothing more";
+
+        const VennProblem three = VennProblem::make(5, made);
+        replay.nextInt(4);
+        const int all = int(replay.nextInt(6)) + 1;
+        int pairs[3], ones[3];
+        for (int& k : pairs) k = int(replay.nextInt(8)) + 1;
+        for (int& k : ones) k = int(replay.nextInt(13)) + 2;
+        const int none = int(replay.nextInt(9));
+        const bool exactlyTwo = replay.nextBool();
+        EXPECT_EQ(three.counts.at({true, true, true}), all);
+        EXPECT_EQ(three.counts.at({true, true, false}), pairs[0]);
+        EXPECT_EQ(three.counts.at({true, false, true}), pairs[1]);
+        EXPECT_EQ(three.counts.at({false, true, true}), pairs[2]);
+        EXPECT_EQ(three.counts.at({true, false, false}), ones[0]);
+        EXPECT_EQ(three.counts.at({false, true, false}), ones[1]);
+        EXPECT_EQ(three.counts.at({false, false, true}), ones[2]);
+        EXPECT_EQ(three.counts.at({}), none);
+        EXPECT_EQ(three.text.endsWith(QStringLiteral("exactly two of them?")), exactlyTwo) << s(three.text);
+    }
+}
+
 TEST(VennProblems, TotalsNoneAndTheFillOrder) {
     const VennProblem pupils = test::questionWith<VennProblem>(3, {"Some pupils were asked"});
     EXPECT_TRUE(pupils.text.startsWith(QStringLiteral("Some pupils were asked. ")));

@@ -154,6 +154,11 @@ TEST(VennTool, QuizCountsATwinAsRightAndLocksUntilNext) {
     EXPECT_EQ(s.quizButton(s.tool().which().name)->look(), PracticeOption::Look::Right);
     EXPECT_TRUE(s.showsStarting(QStringLiteral("Not quite: ") + picked.name + QStringLiteral(" would shade ")));
     EXPECT_EQ(s.text("quiz"), picked.name + QStringLiteral(", not right"));
+    // A wrong pick locks the buttons too, and a second press changes nothing.
+    for (PracticeOption* b : s.tool().quizButtons()) EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    s.tool().pick(s.tool().which());
+    s.settle();
+    EXPECT_EQ(s.tool().picked()->name, picked.name);
 
     // Switching views keeps the quiz and its pick.
     s.set("view", "show");
