@@ -19,9 +19,7 @@ namespace qb {
 std::unique_ptr<bench::FrameImage> fixture;
 
 void runFrames(benchmark::State& state, const std::function<void(QPainter&, const QSizeF&, int)>& paint) {
-    int frame = 0;
-    bench::runFrames(state, fixture->image, [&] { ++frame; },
-                     [&](QPainter& p, const QSizeF& size) { paint(p, size, frame); });
+    bench::runNumberedFrames(state, fixture->image, paint);
 }
 
 void BM_EmptyFrame(benchmark::State& state) {

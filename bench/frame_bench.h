@@ -44,4 +44,11 @@ inline void runFrames(benchmark::State& state, QImage& image, const std::functio
     state.counters["budget"] = msPerFrame / 16.0;
 }
 
+// The same, handing `paint` each frame's number, counted from 1.
+inline void runNumberedFrames(benchmark::State& state, QImage& image,
+                              const std::function<void(QPainter&, const QSizeF&, int)>& paint) {
+    int frame = 0;
+    runFrames(state, image, [&] { ++frame; }, [&](QPainter& p, const QSizeF& size) { paint(p, size, frame); });
+}
+
 } // namespace qb::bench

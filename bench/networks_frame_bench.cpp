@@ -20,9 +20,7 @@ std::unique_ptr<bench::FrameImage> fixture;
 double midway(int frame) { return 0.2 + 0.6 * double(frame % 100) / 100; }
 
 void runFrames(benchmark::State& state, const std::function<void(QPainter&, const QSizeF&, int)>& paint) {
-    int frame = 0;
-    bench::runFrames(state, fixture->image, [&] { ++frame; },
-                     [&](QPainter& p, const QSizeF& size) { paint(p, size, frame); });
+    bench::runNumberedFrames(state, fixture->image, paint);
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
