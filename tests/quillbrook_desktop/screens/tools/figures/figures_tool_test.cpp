@@ -203,6 +203,25 @@ TEST(FiguresTool, EveryDemoReplaysToItsEnd) {
     });
 }
 
+// "Scanning a line" played from the devices mode: its first step opens the
+// metre mode, its second sets nothing, its last shows the trochaic line.
+TEST(FiguresTool, ScanningALineFromTheDevicesMode) {
+    FiguresScene s;
+    ASSERT_EQ(s.tool().screen()->mode(), "devices");
+    const LabDemo demo = s.tool().labDemos()[2];
+    ASSERT_EQ(demo.steps.size(), 3u);
+    EXPECT_TRUE(demo.steps[1].set.empty());
+    QStringList modes, lines;
+    s.playDemos({demo}, [&](int, int) {
+        modes << s.tool().screen()->mode();
+        lines << s.tool().line().key;
+    });
+    EXPECT_EQ(modes, QStringList({"metre", "metre", "metre"}));
+    EXPECT_EQ(lines, QStringList({"pentameter", "pentameter", "trochaic"}));
+    EXPECT_EQ(s.text("metre"), "trochaic tetrameter");
+    EXPECT_TRUE(s.labels().contains("8 syllables, 4 trochees: trochaic tetrameter."));
+}
+
 TEST(FiguresTile, IsRegisteredAndDrawsFinite) {
     const QImage banner = test::expectToolAndTile<FiguresTool>(QStringLiteral("figures"), &drawFiguresTile);
     const double y = 22 + (140 - 40) / 3.4;
