@@ -155,7 +155,7 @@ FiguresTool::FiguresTool(std::uint64_t seed, QWidget* parent)
                     .right = [this] { return metreRight(); }},
                    {.name = kRhyme, .label = QStringLiteral("Rhyme"), .left = [this] { return rhymeLeft(); },
                     .right = [this] { return rhymeRight(); }},
-                   practiseMode(*practice_)},
+                   practiseMode(*practice_, {.inkWhenAnswered = true})},
          .onModeChanged = [this](const QString&) { changed(); }},
         this);
     fillTool(this, screen_);

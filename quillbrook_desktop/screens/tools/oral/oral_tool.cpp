@@ -199,6 +199,7 @@ OralTool::OralTool(std::uint64_t seed, QWidget* parent)
     watch(practice_);
     PracticeLook look;
     look.questionStyle = ipa(argb(kInk), 15, 500);
+    look.inkWhenAnswered = true;
     PracticeTexts texts;
     texts.lineStyle = ipa(argb(kBody), 15, 500);
     screen_ = new ToolScreen(

@@ -183,6 +183,10 @@ TEST(FiguresTool, AWrongPickLocksAndAnotherQuestionChangesKind) {
     ASSERT_TRUE(s.set("mode", "practise"));
     const PracticeQuestion& q = s.tool().question();
     test::expectWrongPickLocksTheOptions(s, q);
+    // The wrong pick and the others keep their ink labels; only the right
+    // one turns green.
+    for (auto* o : s.panel()->options())
+        if (o->text() != q.correct) EXPECT_EQ(o->textColour(), QColor::fromRgba(0xFF0E1233)) << o->text().toStdString();
     EXPECT_EQ(s.text("question_answer"), q.correct);
     const int kind = q.kind;
     s.press("new_question");

@@ -235,6 +235,10 @@ TEST(OralTool, PracticeInTheIpaTypeAndNeverTheSameKindTwice) {
     EXPECT_EQ(s.text("their_answer"), "none yet");
     const auto& q = s.tool().question();
     test::expectWrongPickLocksTheOptions(s, q);
+    // The wrong pick and the others keep their ink labels; only the right
+    // one turns green.
+    for (auto* o : s.panel()->options())
+        if (o->text() != q.correct) EXPECT_EQ(o->textColour(), QColor::fromRgba(0xFF0E1233)) << o->text().toStdString();
     auto* working = s.tool().findChild<PracticeWorking*>();
     ASSERT_NE(working, nullptr);
     const QStringList why = working->shownTexts();
