@@ -154,18 +154,24 @@ TEST(FiguresTool, MetreBoxesAndRhymeColours) {
     ASSERT_TRUE(s.set("mode", "rhyme"));
     ASSERT_TRUE(s.set("stanza", "ballad"));
     EXPECT_TRUE(s.labels().contains("C"));
+    // Each line's end word is its marked run, in its letter's colour.
+    const auto css = [](QRgb c) {
+        const QColor q = QColor::fromRgba(c);
+        return QStringLiteral("color:rgba(%1,%2,%3,").arg(q.red()).arg(q.green()).arg(q.blue());
+    };
+    const std::pair<const char*, QRgb> want[] = {
+        {"fire", 0xFF7E22CE}, {"ago,", 0xFF0E7490}, {"tall", 0xFFC2410C}, {"snow.", 0xFF0E7490}};
     int ends = 0;
-    for (auto* l : s.shown<QLabel>())
-        if (l->text().contains("ago,</span>") || l->text().contains("snow.</span>")) {
-            EXPECT_TRUE(l->text().contains(QColor::fromRgba(0xFF0E7490).name())) << l->text().toStdString();
-            ++ends;
-        } else if (l->text().contains("fire</span>")) {
-            EXPECT_TRUE(l->text().contains(QColor::fromRgba(0xFF7E22CE).name()));
-            ++ends;
-        } else if (l->text().contains("tall</span>")) {
-            EXPECT_TRUE(l->text().contains(QColor::fromRgba(0xFFC2410C).name()));
-            ++ends;
-        }
+    for (auto* l : s.shown<oral::MarkedText>()) {
+        ASSERT_FALSE(l->runs().isEmpty());
+        const oral::MarkedRun last = l->runs().back();
+        EXPECT_TRUE(last.marked);
+        for (const auto& [word, colour] : want)
+            if (last.text == word) {
+                EXPECT_TRUE(l->text().contains(css(colour))) << l->text().toStdString();
+                ++ends;
+            }
+    }
     EXPECT_EQ(ends, 4);
 }
 
