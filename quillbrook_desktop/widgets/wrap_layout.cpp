@@ -15,6 +15,11 @@ void WrapLayout::setCentredRows(bool centred) {
     invalidate();
 }
 
+void WrapLayout::setBottomRows(bool bottom) {
+    bottomRows_ = bottom;
+    invalidate();
+}
+
 void WrapLayout::setFitToWidth(bool fit) {
     fitToWidth_ = fit;
     invalidate();
@@ -50,8 +55,10 @@ int WrapLayout::arrange(const QRect& rect, bool apply) const {
     QList<std::pair<QLayoutItem*, QRect>> row;
     auto placeRow = [&] {
         if (apply)
-            for (auto& [item, r] : row)
-                item->setGeometry(centredRows_ ? r.translated(0, (rowHeight - r.height()) / 2) : r);
+            for (auto& [item, r] : row) {
+                const int room = rowHeight - r.height();
+                item->setGeometry(r.translated(0, bottomRows_ ? room : centredRows_ ? room / 2 : 0));
+            }
         row.clear();
     };
     for (QLayoutItem* item : items()) {

@@ -12,6 +12,9 @@ public:
 
     // Items of a row share its middle line instead of its top.
     void setCentredRows(bool centred);
+    // Items of a row share its bottom line instead of its top (text of
+    // mixed sizes standing on one line).
+    void setBottomRows(bool bottom);
     // Items wider than the layout are narrowed to its width, and items whose
     // height follows their width (wrapping labels) take the height of the
     // width they get.
@@ -29,6 +32,7 @@ private:
     int hSpacing_;
     int vSpacing_;
     bool centredRows_ = false;
+    bool bottomRows_ = false;
     bool fitToWidth_ = false;
     bool compactHint_ = false;
 };

@@ -22,7 +22,6 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -155,7 +154,7 @@ FiguresTool::FiguresTool(std::uint64_t seed, QWidget* parent)
                     .right = [this] { return metreRight(); }},
                    {.name = kRhyme, .label = QStringLiteral("Rhyme"), .left = [this] { return rhymeLeft(); },
                     .right = [this] { return rhymeRight(); }},
-                   practiseMode(*practice_)},
+                   practiseMode(*practice_, {.inkWhenAnswered = true})},
          .onModeChanged = [this](const QString&) { changed(); }},
         this);
     fillTool(this, screen_);
@@ -283,15 +282,11 @@ QWidget* FiguresTool::rhymeRight() {
         const QChar letter = scheme.at(qsizetype(i));
         const QColor colour = rhymeColour(letter);
         const auto [lead, last] = splitLastWord(stanza_->lines[i].first);
-        auto* text = new QLabel(QStringLiteral("<span>") + lead.toHtmlEscaped() +
-                                QStringLiteral("</span><span style=\"font-weight:800;color:%1\">").arg(colour.name()) +
-                                last.toHtmlEscaped() + QStringLiteral("</span>"));
-        text->setTextFormat(Qt::RichText);
-        text->setWordWrap(true);
-        text->setFont(plainStyle(21, 400, kFigInk).font());
-        QPalette ink = text->palette();
-        ink.setColor(QPalette::WindowText, rgb(kFigInk));
-        text->setPalette(ink);
+        // The end word stands out in the letter's colour, as a marked run.
+        QList<oral::MarkedRun> runs;
+        if (!lead.isEmpty()) runs.append({lead, false});
+        runs.append({last, true});
+        auto* text = new oral::MarkedText(runs, plainStyle(21, 400, kFigInk, 1.4), {.colour = colour, .weight = 800});
         QColor fill = colour;
         fill.setAlphaF(0.12);
         auto* badge = new StyledLabel(QString(letter), plainStyle(18, 800, colour.rgba()));

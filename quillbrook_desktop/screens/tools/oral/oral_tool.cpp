@@ -42,11 +42,12 @@ constexpr QRgb kLine = 0xFFE3E7F7;
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
 
-QWidget* wrapOf(const QList<QWidget*>& items, int spacing, int runSpacing, bool centred = false) {
+// `bottom`: the items of a row stand on its bottom line.
+QWidget* wrapOf(const QList<QWidget*>& items, int spacing, int runSpacing, bool bottom = false) {
     auto* box = new QWidget;
     auto* wrap = new WrapLayout(spacing, runSpacing, box);
     wrap->setContentsMargins(0, 0, 0, 0);
-    wrap->setCentredRows(centred);
+    wrap->setBottomRows(bottom);
     for (QWidget* w : items) wrap->addWidget(w);
     return box;
 }
@@ -160,10 +161,7 @@ QWidget* headCell(const QString& text, Qt::Alignment align) {
 
 // A word as a row of syllable boxes, the stressed one large and red.
 QWidget* syllables(const StressWord& w, double size = 34) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    QList<QWidget*> boxes;
     for (qsizetype i = 0; i < w.syllables.size(); ++i) {
         const bool stressed = i == w.stressed;
         const TextStyle style =
@@ -173,10 +171,9 @@ QWidget* syllables(const StressWord& w, double size = 34) {
         auto* box = new Panel(label, stressed ? QMargins(12, 14, 12, 14) : QMargins(12, 8, 12, 8),
                               argb(stressed ? kRed : 0xFFF1F5F9), argb(stressed ? kRed : 0xFFF1F5F9), 10);
         box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        layout->addWidget(box, 0, Qt::AlignBottom);
+        boxes << box;
     }
-    layout->addStretch(1);
-    return row;
+    return wrapOf(boxes, 6, 6, true);
 }
 
 QString examplesText(const Phoneme& p) {
@@ -202,6 +199,7 @@ OralTool::OralTool(std::uint64_t seed, QWidget* parent)
     watch(practice_);
     PracticeLook look;
     look.questionStyle = ipa(argb(kInk), 15, 500);
+    look.inkWhenAnswered = true;
     PracticeTexts texts;
     texts.lineStyle = ipa(argb(kBody), 15, 500);
     screen_ = new ToolScreen(
@@ -429,7 +427,9 @@ QList<QWidget*> OralTool::stressLeft() {
                                             QStringLiteral(" syllable"),
                                 argb(kRed));
     auto* rule = new LabMark(QStringLiteral("The rule"), small(pair_ ? kPairsRule : group_->rule, kBody));
-    return {choiceSection(QStringLiteral("THE WORDS"), groups), field, gap(10), wrapOf(words, 6, 6), gap(12),
+    // The field's label stands over it, where the lab's pointer finds it.
+    auto* labelled = column({new StyledLabel(QStringLiteral("The word"), Qb::small()), gap(4), field});
+    return {choiceSection(QStringLiteral("THE WORDS"), groups), labelled, gap(10), wrapOf(words, 6, 6), gap(12),
             new Panel(column({tile, dividerBand(), rule}))};
 }
 
@@ -479,13 +479,7 @@ QWidget* OralTool::emphasisBig() {
                                   stressed ? TextStyle{40, 800, std::nullopt, std::nullopt, {}, argb(kRed)}
                                            : TextStyle{26, 500, std::nullopt, std::nullopt, {}, argb(kBody)});
     }
-    auto* spoken = new QWidget;
-    auto* row = new QHBoxLayout(spoken);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    for (QWidget* t : tokens) row->addWidget(t, 0, Qt::AlignBottom);
-    row->addStretch(1);
-    auto* out = column({new StyledLabel(QStringLiteral("SPOKEN"), Qb::label()), gap(10), spoken, gap(22),
+    auto* out = column({new StyledLabel(QStringLiteral("SPOKEN"), Qb::label()), gap(10), wrapOf(tokens, 10, 10, true), gap(22),
                         new StyledLabel(QStringLiteral("IT ANSWERS"), Qb::label()), gap(6),
                         wrappedText(emphasis().question, TextStyle{20, 600, std::nullopt, std::nullopt, {}, argb(kInk)})});
     static_cast<QVBoxLayout*>(out->layout())->addStretch(1);

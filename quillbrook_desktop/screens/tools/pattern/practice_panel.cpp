@@ -105,6 +105,11 @@ void PracticeOption::setFills(QRgb right, QRgb wrong) {
     update();
 }
 
+void PracticeOption::setKeepsInk(bool keeps) {
+    keepsInk_ = keeps;
+    update();
+}
+
 QColor PracticeOption::fill() const {
     switch (look_) {
     case Look::Right: return rgba(rightFill_);
@@ -121,6 +126,7 @@ QColor PracticeOption::textColour() const {
         if (pressable_) return rgba(practice_colours::ink);
         [[fallthrough]];
     default: {
+        if (keepsInk_) return rgba(practice_colours::ink);
         QColor faded = rgba(practice_colours::ink);
         faded.setAlphaF(0.38);
         return faded;
@@ -313,6 +319,7 @@ void PracticePanel::buildAnswer() {
             auto* option = new PracticeOption(text, optionsBox_);
             option->setPressable(open);
             option->setFills(look_.rightFill, look_.wrongFill);
+            option->setKeepsInk(look_.inkWhenAnswered);
             connect(option, &QAbstractButton::clicked, this, [this, choice] {
                 if (state_) state_->pick(choice);
             });

@@ -77,6 +77,9 @@ struct PracticeLook {
     // The tints of a right and a wrong pick.
     QRgb rightFill = practice_colours::rightFill;
     QRgb wrongFill = practice_colours::wrongFill;
+    // Once answered, the wrong pick and the other options keep their ink
+    // labels instead of fading.
+    bool inkWhenAnswered = false;
 };
 
 
@@ -113,6 +116,8 @@ public:
     // ink colour after a wrong pick.
     void setPressable(bool pressable);
     void setFills(QRgb right, QRgb wrong);
+    // Answered options other than the right one keep the ink colour.
+    void setKeepsInk(bool keeps);
     Look look() const { return look_; }
     QColor fill() const;
     QColor textColour() const;
@@ -128,6 +133,7 @@ protected:
 private:
     Look look_ = Look::Open;
     bool pressable_ = false;
+    bool keepsInk_ = false;
     QRgb rightFill_ = practice_colours::rightFill;
     QRgb wrongFill_ = practice_colours::wrongFill;
 };

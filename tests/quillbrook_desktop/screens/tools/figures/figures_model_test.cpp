@@ -163,6 +163,53 @@ TEST(FigureQuestion, ArticlesAdjectivesAndLengths) {
         }
 }
 
+// The working of the three device kinds: the figure's own texts, and for
+// kind 2 a line per wrong choice naming its first example, whichever example
+// stands among the choices.
+TEST(FigureQuestion, TheDeviceKindsExplainThemselves) {
+    const auto byName = [](const QString& name) -> const Figure* {
+        for (const Figure& f : figureTable())
+            if (f.name == name) return &f;
+        return nullptr;
+    };
+    for (const FigureQuestion& q : draws(0)) {
+        const Figure* f = byName(q.correct);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(q.working, QStringList({f->name + ": " + f->definition, f->spot, f->confusedWith}));
+        const QString lead = "Identify the figure of speech: \"";
+        ASSERT_TRUE(q.text.startsWith(lead) && q.text.endsWith(u'"'));
+        const QString shown = q.text.mid(lead.size()).chopped(1);
+        EXPECT_TRUE(shown == plainText(f->examples[0]) || shown == plainText(f->examples[1])) << q.text.toStdString();
+        for (const QString& c : *q.choices) EXPECT_TRUE(c == f->name || f->apart(*byName(c)));
+    }
+    for (const FigureQuestion& q : draws(1)) {
+        const Figure* f = byName(q.correct);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(q.text, "Which device is this? " + f->definition);
+        EXPECT_EQ(q.working, QStringList({"That is " + f->name.toLower() + ", as in: " + plainText(f->examples[0])}));
+    }
+    bool namedAnother = false;
+    for (const FigureQuestion& q : draws(2, 600)) {
+        ASSERT_EQ(q.working.size(), 4);
+        EXPECT_TRUE(q.working[0].startsWith('"' + q.correct + "\": ")) << q.working[0].toStdString();
+        for (qsizetype i = 1; i < 4; ++i) {
+            const QString line = q.working[i];
+            // "<example>" is <name>. (an example may hold quotation marks)
+            const QString example = line.mid(1, line.lastIndexOf(QStringLiteral("\" is ")) - 1);
+            const Figure* g = nullptr;
+            for (const Figure& f : figureTable())
+                if (plainText(f.examples[0]) == example) g = &f;
+            ASSERT_NE(g, nullptr) << line.toStdString();
+            EXPECT_EQ(line, '"' + example + "\" is " + g->name.toLower() + ".");
+            // Its choice is one of its two examples, not always the first.
+            const QString second = plainText(g->examples[1]);
+            EXPECT_TRUE(q.choices->contains(example) || q.choices->contains(second));
+            namedAnother = namedAnother || (!q.choices->contains(example) && q.choices->contains(second));
+        }
+    }
+    EXPECT_TRUE(namedAnother) << "a wrong figure's second example stands among the choices";
+}
+
 TEST(FigureQuestion, RandomNeverRepeatsTheKind) {
     SeededRandom rng(5);
     std::optional<int> previous;

@@ -154,18 +154,24 @@ TEST(FiguresTool, MetreBoxesAndRhymeColours) {
     ASSERT_TRUE(s.set("mode", "rhyme"));
     ASSERT_TRUE(s.set("stanza", "ballad"));
     EXPECT_TRUE(s.labels().contains("C"));
+    // Each line's end word is its marked run, in its letter's colour.
+    const auto css = [](QRgb c) {
+        const QColor q = QColor::fromRgba(c);
+        return QStringLiteral("color:rgba(%1,%2,%3,").arg(q.red()).arg(q.green()).arg(q.blue());
+    };
+    const std::pair<const char*, QRgb> want[] = {
+        {"fire", 0xFF7E22CE}, {"ago,", 0xFF0E7490}, {"tall", 0xFFC2410C}, {"snow.", 0xFF0E7490}};
     int ends = 0;
-    for (auto* l : s.shown<QLabel>())
-        if (l->text().contains("ago,</span>") || l->text().contains("snow.</span>")) {
-            EXPECT_TRUE(l->text().contains(QColor::fromRgba(0xFF0E7490).name())) << l->text().toStdString();
-            ++ends;
-        } else if (l->text().contains("fire</span>")) {
-            EXPECT_TRUE(l->text().contains(QColor::fromRgba(0xFF7E22CE).name()));
-            ++ends;
-        } else if (l->text().contains("tall</span>")) {
-            EXPECT_TRUE(l->text().contains(QColor::fromRgba(0xFFC2410C).name()));
-            ++ends;
-        }
+    for (auto* l : s.shown<oral::MarkedText>()) {
+        ASSERT_FALSE(l->runs().isEmpty());
+        const oral::MarkedRun last = l->runs().back();
+        EXPECT_TRUE(last.marked);
+        for (const auto& [word, colour] : want)
+            if (last.text == word) {
+                EXPECT_TRUE(l->text().contains(css(colour))) << l->text().toStdString();
+                ++ends;
+            }
+    }
     EXPECT_EQ(ends, 4);
 }
 
@@ -183,6 +189,10 @@ TEST(FiguresTool, AWrongPickLocksAndAnotherQuestionChangesKind) {
     ASSERT_TRUE(s.set("mode", "practise"));
     const PracticeQuestion& q = s.tool().question();
     test::expectWrongPickLocksTheOptions(s, q);
+    // The wrong pick and the others keep their ink labels; only the right
+    // one turns green.
+    for (auto* o : s.panel()->options())
+        if (o->text() != q.correct) EXPECT_EQ(o->textColour(), QColor::fromRgba(0xFF0E1233)) << o->text().toStdString();
     EXPECT_EQ(s.text("question_answer"), q.correct);
     const int kind = q.kind;
     s.press("new_question");
@@ -201,6 +211,25 @@ TEST(FiguresTool, EveryDemoReplaysToItsEnd) {
         {{"scansion", "the FAR-mer"}, {"metre", "iambic pentameter"}, {"metre", "trochaic tetrameter"}},
         {{"scheme", "ABAB"}, {"scheme", "ABCB"}},
     });
+}
+
+// "Scanning a line" played from the devices mode: its first step opens the
+// metre mode, its second sets nothing, its last shows the trochaic line.
+TEST(FiguresTool, ScanningALineFromTheDevicesMode) {
+    FiguresScene s;
+    ASSERT_EQ(s.tool().screen()->mode(), "devices");
+    const LabDemo demo = s.tool().labDemos()[2];
+    ASSERT_EQ(demo.steps.size(), 3u);
+    EXPECT_TRUE(demo.steps[1].set.empty());
+    QStringList modes, lines;
+    s.playDemos({demo}, [&](int, int) {
+        modes << s.tool().screen()->mode();
+        lines << s.tool().line().key;
+    });
+    EXPECT_EQ(modes, QStringList({"metre", "metre", "metre"}));
+    EXPECT_EQ(lines, QStringList({"pentameter", "pentameter", "trochaic"}));
+    EXPECT_EQ(s.text("metre"), "trochaic tetrameter");
+    EXPECT_TRUE(s.labels().contains("8 syllables, 4 trochees: trochaic tetrameter."));
 }
 
 TEST(FiguresTile, IsRegisteredAndDrawsFinite) {

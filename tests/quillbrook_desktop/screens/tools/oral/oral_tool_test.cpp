@@ -195,6 +195,37 @@ TEST(OralTool, EmphasisAndTheStressedControl) {
     EXPECT_EQ(s.tool().sentence().key, "boys");
 }
 
+// The spoken sentence wraps in a narrow window, each row's words standing on
+// one bottom line; so do a long word's syllable boxes.
+TEST(OralTool, TheSpokenSentenceWrapsOnItsBottomLine) {
+    OralScene s;
+    ASSERT_TRUE(s.set("mode", "emphasis"));
+    ASSERT_TRUE(s.set("stressed", "football"));
+    s.harness.window().resize(900, 800);
+    s.settle();
+    QWidget* panel = s.tool().screen()->panel();
+    const QStringList words = s.tool().sentence().sentence.split(u' ');
+    QMap<int, QList<QRect>> rows;  // by top of the row's tallest word
+    QList<QRect> tokens;
+    for (auto* l : s.shown<StyledLabel>()) {
+        if (!words.contains(l->text()) && l->text() != "FOOTBALL") continue;
+        tokens << QRect(l->mapTo(panel, QPoint(0, 0)), l->size());
+    }
+    ASSERT_EQ(tokens.size(), words.size());
+    for (const QRect& r : tokens) {
+        EXPECT_LE(r.right(), panel->width()) << "no word runs past the panel";
+        rows[r.bottom()] << r;
+    }
+    EXPECT_GE(rows.size(), 2) << "the sentence wraps";
+    // Words of one row share the bottom line: no two rows overlap.
+    QList<int> bottoms = rows.keys();
+    for (qsizetype i = 1; i < bottoms.size(); ++i) {
+        int top = INT_MAX;
+        for (const QRect& r : rows[bottoms[i]]) top = std::min(top, r.top());
+        EXPECT_GT(top, bottoms[i - 1]);
+    }
+}
+
 TEST(OralTool, PracticeInTheIpaTypeAndNeverTheSameKindTwice) {
     OralScene s;
     ASSERT_TRUE(s.set("mode", "practise"));
@@ -204,6 +235,10 @@ TEST(OralTool, PracticeInTheIpaTypeAndNeverTheSameKindTwice) {
     EXPECT_EQ(s.text("their_answer"), "none yet");
     const auto& q = s.tool().question();
     test::expectWrongPickLocksTheOptions(s, q);
+    // The wrong pick and the others keep their ink labels; only the right
+    // one turns green.
+    for (auto* o : s.panel()->options())
+        if (o->text() != q.correct) EXPECT_EQ(o->textColour(), QColor::fromRgba(0xFF0E1233)) << o->text().toStdString();
     auto* working = s.tool().findChild<PracticeWorking*>();
     ASSERT_NE(working, nullptr);
     const QStringList why = working->shownTexts();
