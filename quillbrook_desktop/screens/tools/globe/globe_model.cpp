@@ -152,6 +152,26 @@ GlobeLayout::GlobeLayout(const QSizeF& size, bool side) {
     r = d / 2 - 6;
     c = side ? QPointF(d / 2 + 4, h / 2) : QPointF(w / 2, h / 2);
     if (side) strip = QRectF(w - 180, 10, 176, h - 20);
+    area = QRectF(0, 0, side ? w - 184 : w, h);
+}
+
+QPointF GlobeLayout::labelCorner(const QPointF& at, const QSizeF& text) const {
+    const QPointF d = at - c;
+    const double length = std::hypot(d.x(), d.y());
+    const QPointF u = length < 1 ? QPointF(0, -1) : d / length;
+    const auto offset = [](double v, double size) { return v < -0.3 ? -size : v > 0.3 ? 0 : -size / 2; };
+    QPointF corner = at + 12 * u + QPointF(offset(u.x(), text.width()), offset(u.y(), text.height()));
+    // The label's white box stands 3 px out from its text.
+    const QRectF room = area.adjusted(3, 3, -3, -3);
+    if (room.contains(QRectF(corner, text))) return corner;
+    corner.setX(safeClamp(corner.x(), room.left(), room.right() - text.width()));
+    corner.setY(safeClamp(corner.y(), room.top(), room.bottom() - text.height()));
+    const QRectF box = QRectF(corner, text).adjusted(-3, -3, 3, 3);
+    if (box.intersects(QRectF(at - QPointF(7, 7), QSizeF(14, 14)))) {
+        const double above = at.y() - 12 - text.height();
+        corner.setY(above >= room.top() ? above : at.y() + 12);
+    }
+    return corner;
 }
 
 GlobeProjection::Point GlobeProjection::at(double lat, double lon) const {

@@ -98,8 +98,16 @@ struct GlobeLayout {
     QPointF c;        // the globe's centre
     double r = 0;     // its radius; no globe when not above 0
     QRectF strip{};   // the side strip, when there is one
+    QRectF area{};    // the canvas the globe and its labels have: all but the strip
 
     GlobeLayout(const QSizeF& size, bool side);
+
+    // The top-left corner of the text of a place's label (of size `text`)
+    // for a place drawn at `at`: pushed outwards from the globe's centre.
+    // Where that would run off `area` (a place near the rim), moved in just
+    // enough, and then set above the place (below it near the top) rather
+    // than over its dot.
+    QPointF labelCorner(const QPointF& at, const QSizeF& text) const;
 };
 
 // The orthographic view of the globe from above (tilt, spin).

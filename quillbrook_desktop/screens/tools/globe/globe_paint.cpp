@@ -104,7 +104,7 @@ void centred(QPainter& p, const QString& text, QRgb colour, double size, double 
     l.paint(p, QPointF(x - l.width() / 2, y));
 }
 
-void place(QPainter& p, const GlobeProjection& view, const GlobePlace& place) {
+void place(QPainter& p, const GlobeProjection& view, const GlobeLayout& layout, const GlobePlace& place) {
     const auto at = view.at(place.lat, place.lon);
     p.setPen(Qt::NoPen);
     if (!at.visible) {
@@ -116,12 +116,7 @@ void place(QPainter& p, const GlobeProjection& view, const GlobePlace& place) {
     p.drawEllipse(at.at, 6.5, 6.5);
     const LabelPainter text = labelPainter(place.name + " (" + latText(place.lat) + ", " + longText(place.lon) + ")",
                                            paintColour(kInk), 12.5);
-    // Pushed outwards from the globe's centre.
-    const QPointF d = at.at - view.c;
-    const double length = std::hypot(d.x(), d.y());
-    const QPointF unit = length < 1 ? QPointF(0, -1) : d / length;
-    const auto offset = [](double u, double size) { return u < -0.3 ? -size : u > 0.3 ? 0 : -size / 2; };
-    const QPointF corner = at.at + 12 * unit + QPointF(offset(unit.x(), text.width()), offset(unit.y(), text.height()));
+    const QPointF corner = layout.labelCorner(at.at, text.size());
     p.setBrush(paintColour(0xFFFFFFFF, 0.85));
     p.drawRoundedRect(QRectF(corner, text.size()).adjusted(-3, -3, 3, 3), 4, 4);
     text.paint(p, corner);
@@ -246,7 +241,7 @@ void paintGlobe(QPainter& p, const QSizeF& size, double spin, double tilt, const
         stroke(p, dashes.front, paintColour(kInk), 2, square);
     }
 
-    for (const GlobePlace& pl : scene.places) place(p, view, pl);
+    for (const GlobePlace& pl : scene.places) place(p, view, layout, pl);
 
     if (scene.side == GlobeSide::clocks) clocks(p, layout.strip, scene.clockA, scene.clockB);
     if (scene.side == GlobeSide::section) section(p, layout.strip, scene.parallel.value_or(0));

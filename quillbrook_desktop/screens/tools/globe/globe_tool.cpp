@@ -3,6 +3,7 @@
 #include "quillbrook_desktop/screens/tools/demo_step.h"
 #include "quillbrook_desktop/screens/tools/globe/globe_paint.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
+#include "quillbrook_desktop/screens/tools/pattern/answer_first.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
@@ -142,14 +143,10 @@ void GlobePaper::mouseMoveEvent(QMouseEvent* event) {
 // ---- The tool ----
 
 GlobeTool::GlobeTool(std::uint64_t seed, QWidget* parent) : View(parent), ToolLab(this) {
-    practice_ = new PracticeState(ownQuestionRules<EarthQuestion>({.shortTheirAnswer = true,
-                                                                   .questionAnswerReading = false,
-                                                                   .workingAfterWrong = false}),
-                                  seed, this);
+    practice_ = new PracticeState(ownQuestionRules<EarthQuestion>(answerFirstRules()), seed, this);
     watch(practice_);
 
-    PracticeTexts texts;
-    texts.waiting = QStringLiteral("The working appears here once you have the answer, or ask to be shown.");
+    PracticeTexts texts = waitingForAnswerTexts();
     PracticeLook look{.texts = texts};
     look.hintFor = [](const PracticeQuestion& q) {
         return static_cast<const EarthQuestion&>(q).letter ? u("With E or W, like 45°W") : QString();

@@ -92,6 +92,22 @@ void earthDisc(QPainter& p, const QPointF& c, const QPointF& towardsSun, double 
     line(p, c - r * equator, c + r * equator, paintColour(kWhite, 0.55), 1);
 }
 
+QRectF orbitDateLabel(const QSizeF& size, int day, const QSizeF& label) {
+    const double w = size.width(), h = size.height(), m = std::min(w, h);
+    const QPointF s(w / 2, 0.52 * h);
+    const double phi = (90 - orbitAngle(day)) * kToRad;
+    const QPointF d = s + QPointF(0.33 * w * std::cos(phi), 0.25 * h * std::sin(phi));
+    const QPointF v = d - s;
+    const double l = length(v);
+    const QPointF u = l > 0 ? v / l : QPointF(0, 1);
+    const QPointF centre = d + u * (1.5 * 0.06 * m + 12 + std::abs(u.x()) * label.width() / 2);
+    // On a canvas taller than it is wide the side labels would run off its
+    // edge: moved in just far enough to be read whole.
+    const double left = safeClamp(centre.x() - label.width() / 2, 4, w - 4 - label.width());
+    const double top = safeClamp(centre.y() - label.height() / 2, 4, h - 4 - label.height());
+    return QRectF(QPointF(left, top), label);
+}
+
 void paintOrbit(QPainter& p, const QSizeF& size, int day) {
     if (!roomFor(size)) return;
     const double w = size.width(), h = size.height(), m = std::min(w, h);
@@ -112,13 +128,8 @@ void paintOrbit(QPainter& p, const QSizeF& size, int day) {
     const QPointF earth = at(day);
     earthDisc(p, earth, s - earth, 0.06 * m);
     for (const KeyDate& k : keyDates) {
-        const QPointF d = at(k.day);
-        const QPointF v = d - s;
-        const double l = length(v);
-        const QPointF u = l > 0 ? v / l : QPointF(0, 1);
         const LabelPainter label = labelPainter(QString::fromUtf8(k.name), paintColour(kPale), 11.5, 600);
-        const QPointF centre = d + u * (1.5 * 0.06 * m + 12 + std::abs(u.x()) * label.width() / 2);
-        label.paint(p, centre - QPointF(label.width() / 2, label.height() / 2));
+        label.paint(p, orbitDateLabel(size, k.day, label.size()).topLeft());
     }
     topCentred(p, dateName(day), paintColour(kWhite), 16, w / 2, 8);
     const double dec = declination(day);

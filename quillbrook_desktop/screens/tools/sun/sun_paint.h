@@ -3,6 +3,7 @@
 #include "quillbrook_desktop/screens/tools/sun/sun_model.h"
 
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 
 class QPainter;
@@ -25,6 +26,9 @@ void earthDisc(QPainter& p, const QPointF& c, const QPointF& towardsSun, double 
 
 // The orbit seen obliquely from above, with the earth on the given day.
 void paintOrbit(QPainter& p, const QSizeF& size, int day);
+// Where the orbit drawing sets the name of a key date (a label of the given
+// size): outside the orbit beside the date's dot, kept within the canvas.
+QRectF orbitDateLabel(const QSizeF& size, int day, const QSizeF& label);
 // The earth from the side with the sun's rays at a declination, the circles
 // of latitude and the midday sun at the place (no ray in polar night).
 void paintSide(QPainter& p, const QSizeF& size, double dec, double lat);

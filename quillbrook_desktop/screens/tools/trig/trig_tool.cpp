@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/screens/tools/trig/trig_tool.h"
 
 #include "quillbrook_desktop/screens/tools/demo_step.h"
+#include "quillbrook_desktop/screens/tools/pattern/answer_first.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
@@ -143,14 +144,10 @@ void UnitCircle::mouseMoveEvent(QMouseEvent* event) {
 // ---- The tool ----
 
 TrigTool::TrigTool(std::uint64_t seed, QWidget* parent) : View(parent), ToolLab(this) {
-    practice_ = new PracticeState(ownQuestionRules<TrigQuestion>({.shortTheirAnswer = true,
-                                                                  .questionAnswerReading = false,
-                                                                  .workingAfterWrong = false}),
-                                  seed, this);
+    practice_ = new PracticeState(ownQuestionRules<TrigQuestion>(answerFirstRules()), seed, this);
     watch(practice_);
 
-    PracticeTexts texts;
-    texts.waiting = QStringLiteral("The working appears here once you have the answer, or ask to be shown.");
+    PracticeTexts texts = waitingForAnswerTexts();
     PracticeLook look{.texts = texts};
     look.hintFor = [](const PracticeQuestion& q) { return q.kind == 9 ? QStringLiteral("A fraction like 3/4 is fine") : QString(); };
     look.fieldAffixes = [](const PracticeQuestion&) { return std::pair<QString, QString>{}; };

@@ -114,5 +114,35 @@ TEST(GlobeGeometry, GreatCirclesAndTheView) {
     EXPECT_LE(GlobeLayout(QSizeF(0, 0), true).r, 0);
 }
 
+TEST(GlobeGeometry, LabelsPushedOutwardsAndKeptOnTheirSideOfTheCanvas) {
+    const GlobeLayout side(QSizeF(1000, 600), true);  // globe centre (289, 300), radius 279
+    const QSizeF text(100, 16);
+    // Pushed outwards from the centre by 12, as they stand where there is room.
+    EXPECT_EQ(side.labelCorner(QPointF(289, 200), text), QPointF(239, 172));  // above: centred over it
+    EXPECT_EQ(side.labelCorner(QPointF(450, 300), text), QPointF(462, 292));  // right: beside it
+    // Lower left: to the left of the place, its top level with the push.
+    const QPointF lowerLeft = side.labelCorner(QPointF(200, 420), text);
+    const double length = std::hypot(-89.0, 120.0);
+    EXPECT_NEAR(lowerLeft.x(), 200 - 12 * 89 / length - 100, 1e-9);
+    EXPECT_NEAR(lowerLeft.y(), 420 + 12 * 120 / length, 1e-9);
+
+    // Near the rim a label would leave the canvas, or run under the strip:
+    // moved in, and off its own dot.
+    const struct {
+        QPointF at;
+        double width;
+    } rims[] = {{{10, 300}, 100}, {{568, 300}, 300}, {{289, 10}, 100}, {{289, 590}, 100}, {{30, 560}, 160}};
+    const QRectF room = side.area.adjusted(3, 3, -3, -3);
+    for (const auto& c : rims) {
+        const QSizeF size(c.width, 16);
+        const QRectF box = QRectF(side.labelCorner(c.at, size), size);
+        EXPECT_TRUE(room.contains(box)) << c.at.x() << ' ' << c.at.y();
+        EXPECT_FALSE(box.adjusted(-3, -3, 3, 3).intersects(QRectF(c.at - QPointF(6.5, 6.5), QSizeF(13, 13))))
+            << c.at.x() << ' ' << c.at.y();
+    }
+    EXPECT_EQ(side.area, QRectF(0, 0, 816, 600));
+    EXPECT_EQ(GlobeLayout(QSizeF(1000, 600), false).area, QRectF(0, 0, 1000, 600));
+}
+
 } // namespace
 } // namespace qb::globe

@@ -91,6 +91,23 @@ TEST(EarthQuestion, KindsAsTheExaminationWritesThem) {
     EXPECT_TRUE(zero.check(t8("0")));
     EXPECT_EQ(zero.working[1], t8("Q's time is behind, so it is west of P: 30°E − 30° = 0°"));
 
+    // Along a meridian: either side of the equator adds, both north subtracts.
+    const EarthQuestion across = findQuestion(1, [](const EarthQuestion& q) {
+        return q.text.startsWith(t8("X (20°N, 35°W) and Y (40°S, 35°W)"));
+    });
+    EXPECT_EQ(across.working[0], t8("They are on opposite sides of the equator: add, 20° + 40° = 60°"));
+    EXPECT_EQ(across.working[1], t8("A meridian is a great circle of radius R: distance = 60/360 × 2 × 22/7 × 6400 = 6,704.8 ≈ 6,705 km"));
+    EXPECT_EQ(across.shown, t8("6,705 km"));
+    const EarthQuestion north = findQuestion(1, [](const EarthQuestion& q) { return q.text.contains(t8("X (10°N, 50°E) and Y (45°N, 50°E)")); });
+    EXPECT_EQ(north.working[0], t8("Both are north of the equator: subtract, 45° − 10° = 35°"));
+    EXPECT_NEAR(*north.answer, 35.0 / 360 * 2 * 22 / 7 * 6400, 1e-9);
+
+    const EarthQuestion miles = findQuestion(3, [](const EarthQuestion& q) { return q.text.contains(t8("latitude 60°S are 50°")); });
+    EXPECT_EQ(miles.text, t8("Two towns on latitude 60°S are 50° of longitude apart. Find the distance between them along the "
+                             "parallel in nautical miles, to the nearest nautical mile."));
+    EXPECT_EQ(miles.working[1], t8("Distance = 60 × 50 × cos 60° = 60 × 50 × 0.5000 = 1,500 ≈ 1,500 nm"));
+    EXPECT_EQ(miles.shown, t8("1,500 nm"));
+
     const EarthQuestion along = findQuestion(0, [](const EarthQuestion& q) { return q.text.startsWith(t8("P (30°N, 5°E) and Q (30°N, 35°E)")); });
     EXPECT_EQ(along.working[0], t8("Difference in longitude θ = 30°; radius of the parallel r = R cos 30° = 6400 × 0.8660 = 5,542.4 km"));
     EXPECT_EQ(along.working[1], t8("Distance = θ/360 × 2πr = 30/360 × 2 × 22/7 × 5,542.4 = 2,903.2 ≈ 2,903 km"));

@@ -126,6 +126,26 @@ TEST(GlobeTool, MeridiansAndTime) {
     EXPECT_EQ(s.tool().spin(), 15);
 }
 
+TEST(GlobeTool, EachModeKeepsItsValuesAndTheViewCentresOnReturn) {
+    GlobeScene_ s;
+    s.set("lat", 60);
+    s.set("p", -30);
+    s.set("mode", "meridians");
+    s.set("m1", 10);
+    s.set("mode", "time");
+    s.set("clock", 9);
+    s.tool().drag(120, -60);
+    s.set("mode", "parallels");
+    s.expect({{"places", "P 60°N 30°W, Q 60°N 33°E"}, {"gap", "63° (opposite sides: add, the short way round)"}});
+    // Framed again on the middle of the short way, whatever the drag did.
+    EXPECT_EQ(s.tool().spin(), 1.5);
+    EXPECT_EQ(s.tool().tilt(), 36);
+    EXPECT_EQ(s.controlValue("m1"), 10.0);
+    EXPECT_EQ(s.text("time_a"), t8("9:00 a.m."));
+    s.set("mode", "practise");
+    EXPECT_EQ(s.tool().spin(), 1.5);  // Practise leaves the view as it was
+}
+
 TEST(GlobeTool, TypedAnglesAndTimes) {
     GlobeScene_ s;
     s.type("Latitude of both", "30S");

@@ -67,6 +67,21 @@ TEST(SunQuestion, TheKindsExamples) {
     EXPECT_EQ(spring.working[0],
               q8("On 23 September the neither hemisphere leans towards the sun: the sun is overhead at the equator."));
 
+    // Kind 3: the moon between is a solar eclipse, the earth between a lunar one.
+    const struct {
+        Eclipse eclipse;
+        const char* text;
+    } eclipses[] = {{Eclipse::solar, "What happens when the moon passes directly between the sun and the earth?"},
+                    {Eclipse::lunar, "What happens when the earth passes directly between the sun and the moon?"}};
+    for (const auto& e : eclipses) {
+        const SunQuestion q = findSunQuestion(3, [&](const SunQuestion& q) { return q.correct == eclipseLabel(e.eclipse); });
+        EXPECT_EQ(q.text, q8(e.text));
+        EXPECT_EQ(q.working, QStringList{eclipseNote(e.eclipse)});
+        QStringList offered = *q.choices;
+        offered.sort();
+        EXPECT_EQ(offered, (QStringList{"Equinox", "Lunar eclipse", "Solar eclipse", "Solstice"}));
+    }
+
     // Kind 5: only altitudes that land in the asked hemisphere.
     std::set<double> south;
     for (std::uint64_t seed = 1; seed < 600; ++seed) {

@@ -196,6 +196,41 @@ TEST(SunTool, PractiseTypedRetriedAndChoicesPickedOnce) {
     test::expectWrongPickLocksTheOptions(s, s.tool().question());
 }
 
+TEST(SunTool, PractiseKeepsItsQuestionAnswerAndVerdictAcrossModes) {
+    SunScene s(9);
+    s.set("mode", "practise");
+    s.questionOfKind(6);
+    const QString question = s.tool().question().text;
+    PracticePanel* panel = s.panel();
+    ASSERT_TRUE(panel);
+    panel->field()->setText(QStringLiteral("13"));
+    QTest::mouseClick(panel->checkButton(), Qt::LeftButton);
+    s.settle();
+    const QString verdict = panel->verdictText().value_or(QString());
+    EXPECT_EQ(verdict, t8("Not quite. Try again, or use Show me."));
+
+    s.set("mode", "noon");
+    s.set("mode", "practise");
+    panel = s.panel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(s.text("question"), question);
+    EXPECT_EQ(panel->field()->text(), QStringLiteral("13"));
+    EXPECT_EQ(panel->verdictText(), verdict);
+    EXPECT_EQ(s.text("their_answer"), t8("13, not right"));
+
+    // A pick is kept too, and the options stay locked.
+    s.questionOfKind(1);
+    const SunQuestion& q = s.tool().question();
+    const int right = int(q.choices->indexOf(q.correct));
+    s.panel()->options()[right]->click();
+    s.settle();
+    s.set("mode", "eclipses");
+    s.set("mode", "practise");
+    EXPECT_EQ(s.text("their_answer"), q.correct + t8(", right"));
+    EXPECT_EQ(s.panel()->verdictText(), t8("Right: ") + q.correct + u'.');
+    for (auto* option : s.panel()->options()) EXPECT_FALSE(option->isEnabled());
+}
+
 TEST(SunPaint, NothingWithoutRoomAndOnlyFiniteCoordinates) {
     for (const QSizeF size : {QSizeF(0, 0), QSizeF(1, 1), QSizeF(60, 40), QSizeF(1280, 800)}) {
         test::CheckingPaintDevice device;
@@ -253,6 +288,34 @@ TEST(SunPaint, PolarNightHasAGreyDotAndNoRay) {
     }
     EXPECT_LT(dark.engine.shapes, lit.engine.shapes);
     EXPECT_LT(dark.engine.texts, lit.engine.texts);
+}
+
+TEST(SunPaint, KeyDatesNamedOutsideTheOrbitAndWithinTheCanvas) {
+    const QSizeF label(82, 16);
+    // A wide canvas: each name centred outside its dot, pushed out by the
+    // earth's room, 12 and, across, half its width.
+    const QSizeF wide(1200, 500);
+    const double m = 500, out = 1.5 * 0.06 * m + 12;
+    const struct {
+        int day;
+        QPointF centre;
+    } wideCases[] = {{80, {600, 0.52 * 500 + 0.25 * 500 + out}},
+                     {172, {600 + 0.33 * 1200 + out + 41, 0.52 * 500}},
+                     {266, {600, 0.52 * 500 - 0.25 * 500 - out}},
+                     {356, {600 - 0.33 * 1200 - out - 41, 0.52 * 500}}};
+    for (const auto& c : wideCases) {
+        const QRectF at = orbitDateLabel(wide, c.day, label);
+        EXPECT_NEAR(at.center().x(), c.centre.x(), 1e-6) << c.day;
+        EXPECT_NEAR(at.center().y(), c.centre.y(), 1e-6) << c.day;
+        EXPECT_EQ(at.size(), label);
+    }
+    // The panel at 1280 × 800 is taller than it is wide for the orbit: the
+    // December name would run off the left edge, and is read whole instead.
+    for (const QSizeF size : {QSizeF(796, 652), QSizeF(400, 700)})
+        for (const KeyDate& k : keyDates) {
+            const QRectF at = orbitDateLabel(size, k.day, label);
+            EXPECT_TRUE(QRectF(QPointF(0, 0), size).contains(at)) << size.width() << ' ' << k.day;
+        }
 }
 
 TEST(SunTool, TheCatalogueOpensItAndDrawsItsTile) {
