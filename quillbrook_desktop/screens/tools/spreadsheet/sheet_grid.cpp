@@ -28,13 +28,20 @@ QFont faceOf(bool mono, double pixels, int weight, bool italic = false) {
 // A text on one line in `box`, cut with an ellipsis.
 void lineIn(QPainter& p, const QRectF& box, const QString& text, Qt::Alignment align) {
     if (box.width() <= 0 || box.height() <= 0) return;
-    const QString cut = QFontMetricsF(p.font()).elidedText(text, Qt::ElideRight, box.width());
+    const QString cut = QFontMetricsF(p.font()).elidedText(shownPart(text), Qt::ElideRight, box.width());
     p.drawText(box, int(align | Qt::AlignVCenter | Qt::TextSingleLine), cut);
 }
 
 QString addressOf(int col, int row) { return QChar(u'A' + col) + QString::number(row); }
 
 } // namespace
+
+QString shownPart(const QString& text) {
+    if (text.size() <= kShownLength) return text;
+    qsizetype cut = kShownLength;
+    if (text[cut - 1].isHighSurrogate()) --cut;  // never half a character
+    return text.left(cut) + QStringLiteral("…");
+}
 
 GridLayout GridLayout::of(QSizeF size, int cols, int rows) {
     GridLayout g;

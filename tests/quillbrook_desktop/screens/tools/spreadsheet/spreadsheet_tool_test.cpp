@@ -198,6 +198,26 @@ TEST(SpreadsheetTool, ChangesFlowThroughAndResetRestoresOneSheet) {
     EXPECT_EQ(s.text("working"), QStringLiteral("#DIV/0!: dividing by zero (or by an empty cell)"));
 }
 
+TEST(SpreadsheetTool, AHugeCellShowsItsBeginningAndKeepsItAll) {
+    SpreadsheetScene s;
+    // A megabyte of words sent by the lab: the labels show the first
+    // thousand characters, the cell and the lab keep every one.
+    const QString words = QStringLiteral("Ade ").repeated(250'000);
+    ASSERT_TRUE(s.set("content", Json(words)));
+    EXPECT_EQ(s.tool().sheet().raw(QStringLiteral("E2")), words.trimmed());
+    EXPECT_EQ(s.controlValue("content"), Json(words.trimmed()));
+    const QString cut = words.left(1000) + QStringLiteral("…");
+    EXPECT_EQ(s.tool().valueTile()->value(), cut);
+    EXPECT_EQ(s.tool().valueTile()->note(), QStringLiteral("E2 holds ") + cut);
+    EXPECT_EQ(s.tool().workingLine()->textView()->labRawText(), (QStringLiteral("typed in: ") + words).left(1000) + QStringLiteral("…"));
+    EXPECT_EQ(s.text("working"), QStringLiteral("typed in: ") + words.trimmed());
+    EXPECT_FALSE(s.tool().grid()->grab().isNull());
+    // A formula of ten million characters is refused whole.
+    ASSERT_TRUE(s.set("content", Json(u'=' + QString(10'000'000, u'1'))));
+    EXPECT_EQ(s.tool().valueTile()->value(), QStringLiteral("#ERROR!"));
+    EXPECT_EQ(s.text("working"), QStringLiteral("#ERROR!: the formula is too long"));
+}
+
 TEST(SpreadsheetTool, ShowFormulasChangesTheCellsLooks) {
     SpreadsheetScene s;
     s.tool().put(QStringLiteral("=1/0"));  // E2
