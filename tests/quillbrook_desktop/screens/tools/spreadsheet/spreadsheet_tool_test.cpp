@@ -327,6 +327,13 @@ TEST(SpreadsheetGrid, LaysOutItsColumnsAndRows) {
     EXPECT_FALSE(g.cellAt(g.cell(3, 0).center()));
     EXPECT_FALSE(g.cellAt(QPointF(300, g.cell(0, 9).bottom() + 1)));
     EXPECT_FALSE(GridLayout::of(QSizeF(33, 600), 6, 9).drawable());
+    // Points far off, or not numbers, hit nothing; one column of no others.
+    for (const QPointF far : {QPointF(1e300, 100), QPointF(100, 1e300), QPointF(std::nan(""), 100), QPointF(100, -1e300)})
+        EXPECT_FALSE(g.cellAt(far)) << far.x() << " " << far.y();
+    const GridLayout one = GridLayout::of(QSizeF(200, 300), 1, 3);
+    EXPECT_EQ(one.cellAt(one.cell(0, 2).center()), (std::pair{0, 2}));
+    EXPECT_EQ(one.cellAt(QPointF(199, one.cell(0, 3).center().y())), (std::pair{0, 3}));
+    EXPECT_FALSE(one.cellAt(QPointF(250, one.cell(0, 3).center().y())));
 }
 
 TEST(SpreadsheetGrid, PaintsAtAnySizeAndTheTileDraws) {
