@@ -155,6 +155,14 @@ TEST(SpreadsheetTool, FillsDownOnTheShopSheet) {
     ASSERT_TRUE(s.set("cell", "E2"));
     ASSERT_TRUE(s.press("fill_down"));
     EXPECT_EQ(s.tool().sheet().raw(QStringLiteral("E6")), QStringLiteral("=D6*$F$2"));
+    // Choosing a cell keeps the list; filling from a number empties it.
+    ASSERT_TRUE(s.set("cell", "C2"));
+    EXPECT_EQ(s.tool().filled().size(), 4);
+    ASSERT_TRUE(s.press("fill_down"));
+    EXPECT_TRUE(s.tool().filled().isEmpty());
+    ASSERT_TRUE(s.set("cell", "E2"));
+    ASSERT_TRUE(s.press("fill_down"));
+    ASSERT_EQ(s.tool().filled().size(), 4);
     ASSERT_TRUE(s.set("content", "=D2*$F$2"));
     EXPECT_TRUE(s.tool().filled().isEmpty());
     EXPECT_FALSE(s.tool().filledLabel()->isVisibleTo(s.harness.view()));
