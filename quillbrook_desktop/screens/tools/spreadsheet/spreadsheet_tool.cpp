@@ -256,6 +256,8 @@ void SpreadsheetTool::rebuild() {
     if (valueTile_) {
         const QString shown = s.shown(selected_);
         valueTile_->setValue(shown.isEmpty() ? QStringLiteral("(empty)") : shownPart(shown));
+        // An error's code stands in red, as it does in the grid.
+        valueTile_->setColour(colourOf(s.value(selected_).isError() ? grid_colours::error : kTool));
         valueTile_->setNote(selected_ + QStringLiteral(" holds ") + (raw.isEmpty() ? QStringLiteral("nothing") : shownPart(raw)));
     }
     if (workingLine_) workingLine_->setText(shownPart(s.working(selected_)));

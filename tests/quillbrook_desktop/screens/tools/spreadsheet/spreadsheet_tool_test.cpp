@@ -201,9 +201,13 @@ TEST(SpreadsheetTool, ChangesFlowThroughAndResetRestoresOneSheet) {
     EXPECT_EQ(s.text("working"), QStringLiteral("an empty cell"));
     EXPECT_EQ(s.text("value"), QStringLiteral("A2 shows nothing; it holds nothing"));
     // A formula that fails shows its code and its message.
+    EXPECT_EQ(s.tool().valueTile()->valueView()->textStyle().color, QColor::fromRgba(0xFF15803D));
     ASSERT_TRUE(s.set("content", "=B2/0"));
     EXPECT_EQ(s.tool().valueTile()->value(), QStringLiteral("#DIV/0!"));
+    EXPECT_EQ(s.tool().valueTile()->valueView()->textStyle().color, QColor::fromRgba(0xFFC01048));
     EXPECT_EQ(s.text("working"), QStringLiteral("#DIV/0!: dividing by zero (or by an empty cell)"));
+    ASSERT_TRUE(s.set("content", "Ade"));
+    EXPECT_EQ(s.tool().valueTile()->valueView()->textStyle().color, QColor::fromRgba(0xFF15803D));
 }
 
 TEST(SpreadsheetTool, AHugeCellShowsItsBeginningAndKeepsItAll) {
