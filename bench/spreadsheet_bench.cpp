@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 namespace {
 
 using qb::spreadsheet::Sheet;
@@ -44,6 +46,30 @@ void BM_GridScores(benchmark::State& state) { gridOf(state, Sheet::all().front()
 void BM_EachDoublingChain(benchmark::State& state) { eachOf(state, doublingChain()); }
 void BM_EachScores(benchmark::State& state) { eachOf(state, Sheet::all().front()); }
 
+// Both grids in one run, timed alike: "chain_over_scores" is how many times
+// longer the doubling chain takes than the scores sheet of as many cells.
+// The goal is at most 4: the chain costs about what a real sheet costs.
+void BM_ChainAgainstScores(benchmark::State& state) {
+    const Sheet chain = doublingChain();
+    const Sheet scores = Sheet::all().front();
+    const QStringList chainCells = addresses(chain);
+    const QStringList scoresCells = addresses(scores);
+    double chainSeconds = 0, scoresSeconds = 0;
+    auto timed = [](const Sheet& sheet, const QStringList& cells) {
+        const auto start = std::chrono::steady_clock::now();
+        Sheet::Reading reading(sheet);
+        for (const QString& a : cells) benchmark::DoNotOptimize(reading.shown(a));
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        chainSeconds += timed(chain, chainCells);
+        scoresSeconds += timed(scores, scoresCells);
+    }
+    if (chainCells.size() != scoresCells.size()) state.SkipWithError("the two sheets hold other numbers of cells");
+    state.counters["chain_over_scores"] = scoresSeconds > 0 ? chainSeconds / scoresSeconds : 0;
+}
+
+BENCHMARK(BM_ChainAgainstScores);
 BENCHMARK(BM_GridDoublingChain);
 BENCHMARK(BM_GridScores);
 BENCHMARK(BM_EachDoublingChain);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace qb::spreadsheet {
 
@@ -19,8 +21,9 @@ const QString kWords = QStringLiteral("words cannot be used in a sum");
 // A working line stops growing here: a formula of 10,000 characters over
 // cells holding long words could otherwise write gigabytes.
 constexpr qsizetype kWorkingLength = 20'000;
-// A range of more cells than this lends `uses` only its cells inside the
-// sheet: the grid tints nothing else, and the set stays small.
+// Past this many addresses, ranges lend `uses` only their cells inside the
+// sheet: the grid tints nothing else, and a formula of many wide ranges
+// keeps the list small.
 constexpr std::int64_t kUsesCells = 4'096;
 
 [[noreturn]] void sheetFail(const QString& code, const QString& message) { throw SheetError{code, message}; }
@@ -127,6 +130,17 @@ struct Sheet::Request {
     // Counts "#CIRC!" and depth failures met: a value worked out while one
     // was met depends on the path taken to it and is not kept.
     int marks = 0;
+    // A cell asked for with no formula on the path (the grid's cells, the
+    // cells a working line shows) has no path to depend on: its value at
+    // that depth is kept even when it failed, so a line naming a failing
+    // cell a thousand times works it out once.
+    QHash<std::pair<QString, int>, CellValue> asked;
+    // Each formula is read once per request; its text cannot change during it.
+    struct Read {
+        std::shared_ptr<const Expr> tree;
+        SheetError error;
+    };
+    QHash<QString, Read> read;
 };
 
 namespace {
@@ -179,18 +193,36 @@ CellValue Sheet::valueOf(const QString& address, Request& r) const {
         ++r.marks;
         return SheetError{codes::circ, kCirc};
     }
+    const bool onItsOwn = r.visiting.isEmpty();
+    const std::pair<QString, int> key{address, r.depth};
+    if (onItsOwn)
+        if (const auto it = r.asked.constFind(key); it != r.asked.constEnd()) return *it;
+    // A copy: the table may grow (and move) while the formula is worked out.
+    Request::Read read = r.read.value(address);
+    if (!read.tree && read.error.code.isEmpty()) {
+        try {
+            read.tree = parseFormula(QStringView(text).mid(1));
+        } catch (const SheetError& e) {
+            read.error = e;
+        }
+        r.read.insert(address, read);
+    }
     r.visiting.insert(address);
     const int marks = r.marks;
     ++evaluations_;
     CellValue v;
-    try {
-        const ExprPtr tree = parseFormula(QStringView(text).mid(1));
-        v = eval(*tree, r);
-    } catch (const SheetError& e) {
-        v = e;
+    if (!read.tree) {
+        v = read.error;
+    } else {
+        try {
+            v = eval(*read.tree, r);
+        } catch (const SheetError& e) {
+            v = e;
+        }
     }
     r.visiting.remove(address);
     if (r.marks == marks) r.memo.insert(address, v);
+    else if (onItsOwn) r.asked.insert(key, v);
     return v;
 }
 
@@ -476,7 +508,7 @@ QStringList Sheet::uses(const QString& address) const {
         case Expr::Kind::Ref: add(e.ref.address()); return;
         case Expr::Kind::Range: {
             Block b = Block::of(e.ref, e.to);
-            if (b.size() > kUsesCells) {
+            if (std::int64_t(out.size()) + b.size() > kUsesCells) {
                 b.colTo = std::min(b.colTo, cols_ - 1);
                 b.rowFrom = std::max<std::int64_t>(b.rowFrom, 1);
                 b.rowTo = std::min<std::int64_t>(b.rowTo, rows_);

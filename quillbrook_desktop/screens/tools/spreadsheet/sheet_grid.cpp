@@ -28,13 +28,20 @@ QFont faceOf(bool mono, double pixels, int weight, bool italic = false) {
 // A text on one line in `box`, cut with an ellipsis.
 void lineIn(QPainter& p, const QRectF& box, const QString& text, Qt::Alignment align) {
     if (box.width() <= 0 || box.height() <= 0) return;
-    const QString cut = QFontMetricsF(p.font()).elidedText(text, Qt::ElideRight, box.width());
+    const QString cut = QFontMetricsF(p.font()).elidedText(shownPart(text), Qt::ElideRight, box.width());
     p.drawText(box, int(align | Qt::AlignVCenter | Qt::TextSingleLine), cut);
 }
 
 QString addressOf(int col, int row) { return QChar(u'A' + col) + QString::number(row); }
 
 } // namespace
+
+QString shownPart(const QString& text) {
+    if (text.size() <= kShownLength) return text;
+    qsizetype cut = kShownLength;
+    if (text[cut - 1].isHighSurrogate()) --cut;  // never half a character
+    return text.left(cut) + QStringLiteral("…");
+}
 
 GridLayout GridLayout::of(QSizeF size, int cols, int rows) {
     GridLayout g;
@@ -59,13 +66,15 @@ QRectF GridLayout::cell(int col, int row) const {
 }
 
 std::optional<std::pair<int, int>> GridLayout::cellAt(QPointF at) const {
-    if (!drawable() || at.x() < kNumberWidth || at.y() < top + rowHeight) return std::nullopt;
-    const int row = int(std::floor((at.y() - top) / rowHeight));
-    if (row < 1 || row > rows) return std::nullopt;
+    if (!drawable() || !(at.x() >= kNumberWidth) || !(at.y() >= top + rowHeight)) return std::nullopt;
+    // Bounds first, in doubles: a point far off (or a column of no width)
+    // must not reach the conversion to int.
+    const double rowAt = std::floor((at.y() - top) / rowHeight);
+    if (!(rowAt <= rows)) return std::nullopt;
     const double x = at.x() - kNumberWidth;
-    int col = x < colA ? 0 : 1 + int(std::floor((x - colA) / std::max(colOther, 1e-9)));
-    if (col >= cols || x > colA + (cols - 1) * colOther) return std::nullopt;
-    return std::pair{col, row};
+    if (x > colA + (cols - 1) * colOther) return std::nullopt;
+    const int col = x < colA || colOther <= 0 ? 0 : std::min(cols - 1, 1 + int(std::floor((x - colA) / colOther)));
+    return std::pair{col, int(rowAt)};
 }
 
 CellLook cellLook(const GridLook& look, Sheet::Reading& reading, const QString& address, int row) {

@@ -16,6 +16,12 @@ class QPainter;
 
 namespace qb::spreadsheet {
 
+// The part of a text the screen lays out: a cell may hold megabytes sent by
+// the lab, and a label or a cell laid out at that size would stall the
+// screen. Longer texts are cut and end in "…"; no line shows so much.
+inline constexpr qsizetype kShownLength = 1'000;
+QString shownPart(const QString& text);
+
 // Where the grid puts its parts on a panel of a given size: the formula bar,
 // the header row and the row-number column, the cells and the legend.
 struct GridLayout {

@@ -255,12 +255,14 @@ void SpreadsheetTool::rebuild() {
     if (formulasSwitch_ && formulasSwitch_->isChecked() != formulas_) formulasSwitch_->setChecked(formulas_);
     if (valueTile_) {
         const QString shown = s.shown(selected_);
-        valueTile_->setValue(shown.isEmpty() ? QStringLiteral("(empty)") : shown);
-        valueTile_->setNote(selected_ + QStringLiteral(" holds ") + (raw.isEmpty() ? QStringLiteral("nothing") : raw));
+        valueTile_->setValue(shown.isEmpty() ? QStringLiteral("(empty)") : shownPart(shown));
+        // An error's code stands in red, as it does in the grid.
+        valueTile_->setColour(colourOf(s.value(selected_).isError() ? grid_colours::error : kTool));
+        valueTile_->setNote(selected_ + QStringLiteral(" holds ") + (raw.isEmpty() ? QStringLiteral("nothing") : shownPart(raw)));
     }
-    if (workingLine_) workingLine_->setText(s.working(selected_));
+    if (workingLine_) workingLine_->setText(shownPart(s.working(selected_)));
     if (filledLabel_) {
-        filledLabel_->setText(filledLine());
+        filledLabel_->setText(shownPart(filledLine()));
         filledLabel_->setVisible(!filled_.isEmpty());
     }
     if (grid_) {

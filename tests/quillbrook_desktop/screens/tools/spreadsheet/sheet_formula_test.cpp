@@ -224,6 +224,23 @@ TEST(SheetFormula, ARequestWorksEachCellOutOnce) {
     EXPECT_EQ(sheet.evaluations() - start, 53);
 }
 
+TEST(SheetFormula, AWorkingLineWorksAFailingCellOutOnce) {
+    // Each cell of column A negates the one above sixty times: asked from
+    // A9 the request passes its depth, so A9 fails and is never kept.
+    Sheet::Cells cells{{QStringLiteral("A1"), QStringLiteral("1")}};
+    for (int r = 2; r <= 9; ++r) cells[QStringLiteral("A%1").arg(r)] = u'=' + QString(60, u'-') + QStringLiteral("A%1").arg(r - 1);
+    // F9 names A9 five hundred times, in the branch IF does not take.
+    cells[QStringLiteral("F9")] = QStringLiteral("=1+IF(1,2,SUM(") + QStringLiteral("A9,").repeated(500) + QStringLiteral("A9))");
+    const Sheet sheet = sheetOf(cells);
+    EXPECT_EQ(outcome(sheet, QStringLiteral("A9")), QStringLiteral("#ERROR!: the formula is nested too deeply"));
+    const auto before = sheet.evaluations();
+    const QString working = sheet.working(QStringLiteral("F9"));
+    EXPECT_TRUE(working.startsWith(QStringLiteral("1 + IF(1, 2, #ERROR! + #ERROR! + "))) << working.left(60).toStdString();
+    EXPECT_TRUE(working.endsWith(QStringLiteral(" = 3")));
+    // F9 itself and one failing walk down column A, not five hundred.
+    EXPECT_LE(sheet.evaluations() - before, 20);
+}
+
 TEST(SheetFormula, ALongChainOfCellsIsRefusedAndLeavesNothingBehind) {
     // Each cell adds one to the cell above: 300 hops deep.
     Sheet::Cells cells{{QStringLiteral("A1"), QStringLiteral("1")}};

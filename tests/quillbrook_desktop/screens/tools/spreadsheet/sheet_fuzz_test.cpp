@@ -24,6 +24,10 @@ QString cellName(SeededRandom& rng, int cols, int rows) {
     return name + QString::number(1 + rng.nextInt(std::uint32_t(rows + 1)));
 }
 
+// Runs that take a formula near and past its depth: brackets, signs,
+// powers and long chains of one operator.
+const char* const kDeep[] = {"(", "-", "+", "2^", "1+", "SUM("};
+
 QString randomText(SeededRandom& rng, int cols, int rows) {
     switch (rng.nextInt(5)) {
     case 0: return QString::number(int(rng.nextInt(200)) - 100);
@@ -31,6 +35,8 @@ QString randomText(SeededRandom& rng, int cols, int rows) {
     default: break;
     }
     QString formula = QStringLiteral("=");
+    if (rng.nextInt(16) == 0)
+        formula += QString::fromUtf8(kDeep[rng.nextInt(std::uint32_t(std::size(kDeep)))]).repeated(150 + int(rng.nextInt(100)));
     const int n = 1 + int(rng.nextInt(14));
     for (int i = 0; i < n; ++i) {
         if (rng.nextInt(3) == 0) formula += cellName(rng, cols, rows);
@@ -42,6 +48,7 @@ QString randomText(SeededRandom& rng, int cols, int rows) {
 TEST(SheetFuzz, RandomSheetsAlwaysAnswerWithOneOfTheSixCodes) {
     const QSet<QString> codes{codes::error, codes::name, codes::ref, codes::div0, codes::value, codes::circ};
     SeededRandom rng(20261219);
+    QSet<QString> met;  // the codes and the length and depth messages met
     for (int round = 0; round < 5000; ++round) {
         const int cols = 1 + int(rng.nextInt(5));
         const int rows = 1 + int(rng.nextInt(6));
@@ -56,23 +63,40 @@ TEST(SheetFuzz, RandomSheetsAlwaysAnswerWithOneOfTheSixCodes) {
                 const QString address = QChar(u'A' + c) + QString::number(r);
                 SCOPED_TRACE(address.toStdString() + " holds " + sheet.raw(address).toStdString());
                 const CellValue v = sheet.value(address);
-                if (v.isError()) EXPECT_TRUE(codes.contains(v.error().code)) << v.error().code.toStdString();
-                EXPECT_EQ(reading.value(address), v);
-                const QString shown = sheet.shown(address);
-                if (shown.startsWith(u'#') && v.isError()) EXPECT_TRUE(codes.contains(shown));
-                EXPECT_EQ(sheet.shown(address, true).isEmpty(), sheet.raw(address).isEmpty() && shown.isEmpty());
-                EXPECT_FALSE(sheet.working(address).isEmpty());
-                (void)sheet.uses(address);
-                (void)movedFormula(sheet.raw(address), 0, rng.nextInt(4));
+                const QString working = sheet.working(address);
+                if (v.isError()) {
+                    EXPECT_TRUE(codes.contains(v.error().code)) << v.error().code.toStdString();
+                    EXPECT_FALSE(v.error().message.isEmpty());
+                    met << v.error().code << v.error().message;
+                    EXPECT_EQ(sheet.shown(address), v.error().code);
+                    EXPECT_EQ(working, v.error().code + QStringLiteral(": ") + v.error().message);
+                } else {
+                    EXPECT_FALSE(working.isEmpty());
+                }
+                // One reading over all the cells agrees, but where the depth
+                // of the path it took decides.
+                const CellValue read = reading.value(address);
+                auto deep = [](const CellValue& x) { return x.isError() && x.error().message == limits::tooDeep; };
+                if (!deep(v) && !deep(read)) EXPECT_EQ(read, v);
+                EXPECT_EQ(sheet.shown(address, true).isEmpty(), sheet.raw(address).isEmpty() && sheet.shown(address).isEmpty());
+                for (const QString& used : sheet.uses(address)) EXPECT_TRUE(CellRef::parse(used)) << used.toStdString();
+                const QString moved = movedFormula(sheet.raw(address), 0, rng.nextInt(4));
+                EXPECT_EQ(moved.startsWith(u'='), sheet.raw(address).startsWith(u'='));
             }
         const QString from = QChar(u'A' + int(rng.nextInt(std::uint32_t(cols)))) + QString::number(1 + rng.nextInt(std::uint32_t(rows)));
         const QStringList written = sheet.fillDown(from);
         for (const QString& address : written) {
             const auto ref = CellRef::parse(address);
             ASSERT_TRUE(ref && sheet.contains(*ref)) << address.toStdString();
-            (void)sheet.working(address);
+            EXPECT_TRUE(sheet.isFormula(address));
+            const CellValue v = sheet.value(address);
+            if (v.isError()) EXPECT_TRUE(codes.contains(v.error().code)) << v.error().code.toStdString();
+            EXPECT_FALSE(sheet.working(address).isEmpty());
         }
     }
+    // The draws reach every code, and the depth bound.
+    for (const QString& code : codes) EXPECT_TRUE(met.contains(code)) << code.toStdString();
+    EXPECT_TRUE(met.contains(limits::tooDeep));
 }
 
 } // namespace

@@ -118,6 +118,15 @@ TEST(Sheet, UsesNamesTheCellsAFormulaReadsDirectly) {
     // A range too large to list lends only its cells inside the sheet.
     EXPECT_EQ(t.uses(QStringLiteral("A2")).size(), 6 * 9);
     EXPECT_TRUE(t.uses(QStringLiteral("A3")).isEmpty());
+    // Many wide ranges past the sheet's edge: the first is listed whole, the
+    // others only inside the sheet, so the list stays small.
+    QString wide = QStringLiteral("=SUM(");
+    for (int r = 1; r <= 600; ++r) wide += QStringLiteral("A%1:Z%2,").arg(r).arg(r + 149);
+    const Sheet w = small({{QStringLiteral("A1"), wide + QStringLiteral("1)")}});
+    const QStringList uses = w.uses(QStringLiteral("A1"));
+    EXPECT_EQ(uses.size(), 26 * 150);
+    EXPECT_TRUE(uses.contains(QStringLiteral("Z150")));
+    EXPECT_FALSE(uses.contains(QStringLiteral("A151")));
 }
 
 TEST(Sheet, MovedFormulaMovesReferencesOutsideQuotes) {

@@ -155,6 +155,14 @@ TEST(SpreadsheetTool, FillsDownOnTheShopSheet) {
     ASSERT_TRUE(s.set("cell", "E2"));
     ASSERT_TRUE(s.press("fill_down"));
     EXPECT_EQ(s.tool().sheet().raw(QStringLiteral("E6")), QStringLiteral("=D6*$F$2"));
+    // Choosing a cell keeps the list; filling from a number empties it.
+    ASSERT_TRUE(s.set("cell", "C2"));
+    EXPECT_EQ(s.tool().filled().size(), 4);
+    ASSERT_TRUE(s.press("fill_down"));
+    EXPECT_TRUE(s.tool().filled().isEmpty());
+    ASSERT_TRUE(s.set("cell", "E2"));
+    ASSERT_TRUE(s.press("fill_down"));
+    ASSERT_EQ(s.tool().filled().size(), 4);
     ASSERT_TRUE(s.set("content", "=D2*$F$2"));
     EXPECT_TRUE(s.tool().filled().isEmpty());
     EXPECT_FALSE(s.tool().filledLabel()->isVisibleTo(s.harness.view()));
@@ -193,9 +201,33 @@ TEST(SpreadsheetTool, ChangesFlowThroughAndResetRestoresOneSheet) {
     EXPECT_EQ(s.text("working"), QStringLiteral("an empty cell"));
     EXPECT_EQ(s.text("value"), QStringLiteral("A2 shows nothing; it holds nothing"));
     // A formula that fails shows its code and its message.
+    EXPECT_EQ(s.tool().valueTile()->valueView()->textStyle().color, QColor::fromRgba(0xFF15803D));
     ASSERT_TRUE(s.set("content", "=B2/0"));
     EXPECT_EQ(s.tool().valueTile()->value(), QStringLiteral("#DIV/0!"));
+    EXPECT_EQ(s.tool().valueTile()->valueView()->textStyle().color, QColor::fromRgba(0xFFC01048));
     EXPECT_EQ(s.text("working"), QStringLiteral("#DIV/0!: dividing by zero (or by an empty cell)"));
+    ASSERT_TRUE(s.set("content", "Ade"));
+    EXPECT_EQ(s.tool().valueTile()->valueView()->textStyle().color, QColor::fromRgba(0xFF15803D));
+}
+
+TEST(SpreadsheetTool, AHugeCellShowsItsBeginningAndKeepsItAll) {
+    SpreadsheetScene s;
+    // A megabyte of words sent by the lab: the labels show the first
+    // thousand characters, the cell and the lab keep every one.
+    const QString words = QStringLiteral("Ade ").repeated(250'000);
+    ASSERT_TRUE(s.set("content", Json(words)));
+    EXPECT_EQ(s.tool().sheet().raw(QStringLiteral("E2")), words.trimmed());
+    EXPECT_EQ(s.controlValue("content"), Json(words.trimmed()));
+    const QString cut = words.left(1000) + QStringLiteral("…");
+    EXPECT_EQ(s.tool().valueTile()->value(), cut);
+    EXPECT_EQ(s.tool().valueTile()->note(), QStringLiteral("E2 holds ") + cut);
+    EXPECT_EQ(s.tool().workingLine()->textView()->labRawText(), (QStringLiteral("typed in: ") + words).left(1000) + QStringLiteral("…"));
+    EXPECT_EQ(s.text("working"), QStringLiteral("typed in: ") + words.trimmed());
+    EXPECT_FALSE(s.tool().grid()->grab().isNull());
+    // A formula of ten million characters is refused whole.
+    ASSERT_TRUE(s.set("content", Json(u'=' + QString(10'000'000, u'1'))));
+    EXPECT_EQ(s.tool().valueTile()->value(), QStringLiteral("#ERROR!"));
+    EXPECT_EQ(s.text("working"), QStringLiteral("#ERROR!: the formula is too long"));
 }
 
 TEST(SpreadsheetTool, ShowFormulasChangesTheCellsLooks) {
@@ -307,6 +339,13 @@ TEST(SpreadsheetGrid, LaysOutItsColumnsAndRows) {
     EXPECT_FALSE(g.cellAt(g.cell(3, 0).center()));
     EXPECT_FALSE(g.cellAt(QPointF(300, g.cell(0, 9).bottom() + 1)));
     EXPECT_FALSE(GridLayout::of(QSizeF(33, 600), 6, 9).drawable());
+    // Points far off, or not numbers, hit nothing; one column of no others.
+    for (const QPointF far : {QPointF(1e300, 100), QPointF(100, 1e300), QPointF(std::nan(""), 100), QPointF(100, -1e300)})
+        EXPECT_FALSE(g.cellAt(far)) << far.x() << " " << far.y();
+    const GridLayout one = GridLayout::of(QSizeF(200, 300), 1, 3);
+    EXPECT_EQ(one.cellAt(one.cell(0, 2).center()), (std::pair{0, 2}));
+    EXPECT_EQ(one.cellAt(QPointF(199, one.cell(0, 3).center().y())), (std::pair{0, 3}));
+    EXPECT_FALSE(one.cellAt(QPointF(250, one.cell(0, 3).center().y())));
 }
 
 TEST(SpreadsheetGrid, PaintsAtAnySizeAndTheTileDraws) {
