@@ -133,8 +133,8 @@ const std::vector<Phoneme>& table() {
     return all;
 }
 
-StressGroup group(const char* key, const char* title, std::initializer_list<const char*> specs, const char* rule) {
-    return {u8(key), u8(title), words(specs), u8(rule)};
+StressGroup group(const char* key, const char* title, std::initializer_list<const char*> markings, const char* rule) {
+    return {u8(key), u8(title), words(markings), u8(rule)};
 }
 
 } // namespace
@@ -217,8 +217,8 @@ std::vector<const Phoneme*> consonantsAt(const QString& place, const QString& ma
     return cell;
 }
 
-std::optional<StressWord> StressWord::parse(const QString& spec) {
-    const QStringList parts = spec.split(u':');
+std::optional<StressWord> StressWord::parse(const QString& marking) {
+    const QStringList parts = marking.split(u':');
     if (parts.size() != 2) return std::nullopt;
     bool ok = false;
     const int index = parts[1].toInt(&ok, 10);
@@ -226,10 +226,10 @@ std::optional<StressWord> StressWord::parse(const QString& spec) {
     return StressWord{parts[0].split(u'|'), index};
 }
 
-StressWord StressWord::of(const QString& spec) {
-    const auto word = parse(spec);
-    assert(word && "a stress spec of the tables");
-    return word.value_or(StressWord{{spec}, 0});
+StressWord StressWord::of(const QString& marking) {
+    const auto word = parse(marking);
+    assert(word && "a stress marking of the tables");
+    return word.value_or(StressWord{{marking}, 0});
 }
 
 QString StressWord::patternAt(int i) const {
@@ -245,7 +245,7 @@ QString ordinal(int index) {
 
 std::vector<StressWord> StressGroup::parsed() const {
     std::vector<StressWord> out;
-    for (const QString& spec : words) out.push_back(StressWord::of(spec));
+    for (const QString& marking : words) out.push_back(StressWord::of(marking));
     return out;
 }
 

@@ -102,9 +102,9 @@ struct StressWord {
 
     // "ta|ble:0": syllables at "|", then ":" and the stressed index; none for
     // a text without exactly one ":" or with an index that is no integer.
-    static std::optional<StressWord> parse(const QString& spec);
-    // A spec of the tables (asserted).
-    static StressWord of(const QString& spec);
+    static std::optional<StressWord> parse(const QString& marking);
+    // A marking of the tables (asserted).
+    static StressWord of(const QString& marking);
 
     QString word() const { return syllables.join(QString()); }
     // Syllable i in capitals, the others in small letters.
@@ -120,7 +120,7 @@ QString ordinal(int index);
 struct StressGroup {
     QString key;
     QString title;
-    QStringList words;  // stress specs
+    QStringList words;  // stress markings
     QString rule;
 
     // The words parsed anew, in order.
@@ -134,7 +134,7 @@ std::span<const StressGroup> stressGroups();
 // A word that is a noun stressed on its first syllable and a verb stressed
 // on its second.
 struct StressPair {
-    QString noun, verb;  // stress specs
+    QString noun, verb;  // stress markings
     QString nounSentence, verbSentence;
 
     StressWord nounWord() const { return StressWord::of(noun); }

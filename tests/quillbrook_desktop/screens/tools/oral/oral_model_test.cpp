@@ -109,24 +109,24 @@ TEST(OralStress, ParsingAndPatterns) {
 }
 
 TEST(OralStress, EverySpecOfTheTablesParses) {
-    int specs = 0;
+    int markings = 0;
     for (const StressGroup& g : stressGroups())
-        for (const QString& spec : g.words) {
-            const auto w = StressWord::parse(spec);
-            ASSERT_TRUE(w) << spec.toStdString();
+        for (const QString& marking : g.words) {
+            const auto w = StressWord::parse(marking);
+            ASSERT_TRUE(w) << marking.toStdString();
             EXPECT_GE(w->stressed, 0);
-            EXPECT_LT(w->stressed, w->syllables.size()) << spec.toStdString();
-            ++specs;
+            EXPECT_LT(w->stressed, w->syllables.size()) << marking.toStdString();
+            ++markings;
         }
     for (const StressPair& p : stressPairs()) {
-        for (const QString& spec : {p.noun, p.verb}) {
-            EXPECT_TRUE(StressWord::parse(spec)) << spec.toStdString();
-            ++specs;
+        for (const QString& marking : {p.noun, p.verb}) {
+            EXPECT_TRUE(StressWord::parse(marking)) << marking.toStdString();
+            ++markings;
         }
         EXPECT_EQ(p.nounWord().stressed, 0);
         EXPECT_EQ(p.verbWord().stressed, 1);
     }
-    EXPECT_EQ(specs, 92);
+    EXPECT_EQ(markings, 92);
     EXPECT_EQ(StressGroup::every().size(), 64u);
     const int sizes[][2] = {{2, 2}, {3, 3}, {4, 5}};
     for (std::size_t g = 0; g < 3; ++g)
