@@ -229,6 +229,8 @@ LabStep numbersStep(const char* say, std::vector<std::pair<const char*, Json>> s
 BasesTool::BasesTool(std::uint64_t seed, QWidget* parent) : View(parent), ToolLab(this) {
     PracticeLook look;
     look.texts.waiting = QStringLiteral("The working appears here once you have the answer, or ask to be shown.");
+    // The question and its working at 16 px, the answer line at 18.
+    look.texts.scriptSize = 16;
     look.verdict = [](const PracticeState& s) {
         return *s.right() ? QStringLiteral("Right.") : QStringLiteral("Not quite. Try again, or use Show me.");
     };

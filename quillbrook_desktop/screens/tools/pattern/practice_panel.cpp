@@ -39,7 +39,9 @@ void clear(QVBoxLayout* layout) {
 constexpr int kOptionPadH = 16;
 constexpr int kOptionPadV = 12;
 
-TextStyle answerStyle() { return TextStyle{17, 700, std::nullopt, std::nullopt, {}, rgba(practice_colours::green)}; }
+TextStyle answerStyle(int scriptSize) {
+    return TextStyle{double(scriptSize + 2), 700, std::nullopt, std::nullopt, {}, rgba(practice_colours::green)};
+}
 } // namespace
 
 PracticeField::PracticeField(QWidget* parent) : QLineEdit(parent) {
@@ -205,7 +207,7 @@ PracticePanel::PracticePanel(PracticeState& state, PracticeLook look, QWidget* p
         question_ = text;
     } else {
         auto* text = new ScriptText(QString(), content);
-        text->setSize(15);
+        text->setSize(look_.texts.scriptSize);
         text->setWeight(500);
         text->setColour(rgba(practice_colours::ink));
         text->setAlign(Qt::AlignLeft);
@@ -421,7 +423,7 @@ void PracticeWorking::rebuild() {
                 column_->addWidget(text);
             } else {
                 auto* text = new ScriptText(line, this);
-                text->setSize(15);
+                text->setSize(texts_.scriptSize);
                 text->setWeight(500);
                 text->setColour(rgba(practice_colours::ink));
                 column_->addWidget(text);
@@ -434,10 +436,10 @@ void PracticeWorking::rebuild() {
             QWidget* answer;
             if (state_->setup().answerMarkup) {
                 auto* script = new ScriptText(line, this);
-                script->setStyle(answerStyle());
+                script->setStyle(answerStyle(texts_.scriptSize));
                 answer = script;
             } else {
-                auto* label = new StyledLabel(line, answerStyle(), this);
+                auto* label = new StyledLabel(line, answerStyle(texts_.scriptSize), this);
                 label->setWordWrap(true);
                 answer = label;
             }

@@ -45,6 +45,9 @@ struct PracticeTexts {
     // The style of the explanation lines of a choice-only practice, in place
     // of the body style (a tool whose lines hold phonetic symbols).
     std::optional<TextStyle> lineStyle{};
+    // The size of a typed question and of its working lines; the answer line
+    // is set 2 px larger.
+    int scriptSize = 15;
 };
 
 // The colours of the practice views.

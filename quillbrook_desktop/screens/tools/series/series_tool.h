@@ -17,7 +17,7 @@ class ResultTile;
 class ScriptText;
 class SliderRow;
 class StyledLabel;
-class ToolArtCanvas;
+struct ToolArtCanvas;
 class ToolScreen;
 class WorkingLine;
 } // namespace qb

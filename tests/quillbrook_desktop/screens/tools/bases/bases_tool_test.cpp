@@ -327,6 +327,10 @@ TEST(BasesTool, PractiseChecksInTheQuestionsBase) {
     auto* line = qobject_cast<ScriptText*>(working->answerLine());
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->text(), answerLine);
+    // The working at 16 px and the answer line at 18.
+    EXPECT_EQ(line->baseStyle().size, 18);
+    for (auto* text : working->findChildren<ScriptText*>())
+        if (text != line) EXPECT_EQ(text->baseStyle().size, 16) << text->text().toStdString();
     bool lowered = false;
     for (const ScriptText::Piece& piece : line->pieces(400)) lowered |= piece.group && piece.text == QString::number(*q.base);
     EXPECT_TRUE(lowered);
