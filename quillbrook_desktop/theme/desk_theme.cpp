@@ -99,6 +99,10 @@ DeskTheme deskTheme() {
     t.filledButton.radius = 14;
     t.filledButton.label = lexend600.withSize(15);
 
+    t.tonalButton = t.filledButton;
+    t.tonalButton.background = rgba(t.colors.secondaryContainer);
+    t.tonalButton.foreground = rgba(t.colors.onSecondaryContainer);
+
     t.outlinedButton.foreground = rgba(palette::ink);
     t.outlinedButton.minHeight = 46;
     t.outlinedButton.paddingH = 18;
@@ -140,6 +144,7 @@ const ButtonTheme& DeskTheme::button(ButtonKind kind) const {
     case ButtonKind::filled: return filledButton;
     case ButtonKind::outlined: return outlinedButton;
     case ButtonKind::text: return textButton;
+    case ButtonKind::tonal: return tonalButton;
     }
     return filledButton;
 }
@@ -184,6 +189,9 @@ QString DeskTheme::styleSheet() const {
     QString s;
     s += buttonCss(QStringLiteral("filled"), filledButton, layered(filledButton.background, Qt::white, 0.08),
                    layered(filledButton.background, Qt::white, 0.10), disabledBg, disabledFg);
+    // Tonal buttons light up with their own ink, as the filled ones do with white.
+    s += buttonCss(QStringLiteral("tonal"), tonalButton, layered(tonalButton.background, tonalButton.foreground, 0.08),
+                   layered(tonalButton.background, tonalButton.foreground, 0.10), disabledBg, disabledFg);
     s += buttonCss(QStringLiteral("outlined"), outlinedButton, faded(outlinedButton.foreground, 0.08),
                    faded(outlinedButton.foreground, 0.10), Qt::transparent, disabledFg);
     s += buttonCss(QStringLiteral("text"), textButton, faded(textButton.foreground, 0.08),
@@ -246,7 +254,7 @@ void paintCheckBox(QPainter& painter, const QRectF& box, bool checked, bool enab
 }
 
 void setButtonKind(QAbstractButton* button, ButtonKind kind) {
-    static const char* names[] = {"filled", "outlined", "text"};
+    static const char* names[] = {"filled", "outlined", "text", "tonal"};
     button->setProperty(kButtonKind, QString::fromLatin1(names[int(kind)]));
     // Property selectors are matched when the style polishes the widget.
     button->style()->unpolish(button);

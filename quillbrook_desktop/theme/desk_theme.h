@@ -18,7 +18,7 @@ class QPainter;
 namespace qb {
 
 // A kind of button, picked per button with setButtonKind.
-enum class ButtonKind { filled, outlined, text };
+enum class ButtonKind { filled, outlined, text, tonal };
 
 struct ButtonTheme {
     QColor background;  // invalid: none
@@ -82,6 +82,8 @@ struct DeskTheme {
     ButtonTheme filledButton;
     ButtonTheme outlinedButton;
     ButtonTheme textButton;
+    // A step quieter than filled: the secondary container with its ink.
+    ButtonTheme tonalButton;
     InputTheme input;
     DialogTheme dialog;
     SnackBarTheme snackBar;
@@ -111,7 +113,7 @@ void installDeskTheme(QApplication& app);
 // checked, else white with the input border; faded when disabled.
 void paintCheckBox(QPainter& painter, const QRectF& box, bool checked, bool enabled = true);
 
-// Marks a button as filled, outlined or a text button.
+// Marks a button as filled, outlined, tonal or a text button.
 void setButtonKind(QAbstractButton* button, ButtonKind kind);
 
 // The widget style of the application: Fusion with the theme's scrollbars.

@@ -54,6 +54,21 @@ TEST(DeskTheme, buttonsInputsAndSurfaces) {
     EXPECT_DOUBLE_EQ(outlined.label.size, 14);
     EXPECT_EQ(outlined.label.weight, 600);
 
+    // Tonal: the scheme's secondary container and its ink on the filled
+    // button's shape, so it never reads as the page's main action.
+    const ButtonTheme& tonal = t.button(ButtonKind::tonal);
+    EXPECT_EQ(tonal.background.rgba(), t.colors.secondaryContainer);
+    EXPECT_EQ(tonal.foreground.rgba(), t.colors.onSecondaryContainer);
+    EXPECT_NE(tonal.background.rgba(), filled.background.rgba());
+    EXPECT_NE(tonal.foreground.rgba(), filled.foreground.rgba());
+    EXPECT_GT(lstar(tonal.background.rgba()), lstar(tonal.foreground.rgba()) + 40);
+    EXPECT_DOUBLE_EQ(tonal.minHeight, filled.minHeight);
+    EXPECT_DOUBLE_EQ(tonal.paddingH, filled.paddingH);
+    EXPECT_DOUBLE_EQ(tonal.radius, filled.radius);
+    EXPECT_DOUBLE_EQ(tonal.label.size, filled.label.size);
+    EXPECT_EQ(tonal.label.weight, filled.label.weight);
+    EXPECT_FALSE(tonal.outline.isValid());
+
     const ButtonTheme& text = t.button(ButtonKind::text);
     EXPECT_EQ(text.foreground.rgba(), palette::primary);
     EXPECT_EQ(text.label.weight, 600);
@@ -220,15 +235,30 @@ TEST(DeskTheme, installedThemeStylesButtonsByKind) {
     setButtonKind(&filled, ButtonKind::filled);
     QPushButton outlined(QStringLiteral("See the answers"));
     setButtonKind(&outlined, ButtonKind::outlined);
+    QPushButton tonal(QStringLiteral("Run 10"));
+    setButtonKind(&tonal, ButtonKind::tonal);
     EXPECT_GE(filled.sizeHint().height(), 48);
     EXPECT_GE(outlined.sizeHint().height(), 46);
+    EXPECT_EQ(tonal.sizeHint().height(), filled.sizeHint().height());
     filled.resize(filled.sizeHint());
     outlined.resize(outlined.sizeHint());
+    tonal.resize(tonal.sizeHint());
     const QImage a = filled.grab().toImage();
     const QImage b = outlined.grab().toImage();
+    const QImage c = tonal.grab().toImage();
     EXPECT_EQ(a.pixelColor(a.width() / 2, 6).rgb(), palette::primary);
     EXPECT_NE(b.pixelColor(b.width() / 2, 6).rgb(), palette::primary);
+    const DeskTheme theme = deskTheme();
+    EXPECT_EQ(c.pixelColor(c.width() / 2, 6).rgb(), theme.colors.secondaryContainer);
     EXPECT_EQ(filled.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(tonal.cursor().shape(), Qt::PointingHandCursor);
+    // Disabled, a tonal button greys out as a filled one does.
+    tonal.setEnabled(false);
+    filled.setEnabled(false);
+    const QImage d = tonal.grab().toImage();
+    const QImage e = filled.grab().toImage();
+    EXPECT_NE(d.pixelColor(d.width() / 2, 6).rgb(), theme.colors.secondaryContainer);
+    EXPECT_EQ(d.pixelColor(d.width() / 2, 6), e.pixelColor(e.width() / 2, 6));
 
     QLineEdit field;
     EXPECT_GE(field.sizeHint().height(), 15 * 2 + 14);
