@@ -19,6 +19,7 @@
 #include "quillbrook_desktop/screens/practice_page.h"
 #include "quillbrook_desktop/screens/result_parts.h"
 #include "quillbrook_desktop/shell/nav.h"
+#include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
@@ -249,8 +250,11 @@ QWidget* continueCard(const ContinueCardContent& card, const QString& name) {
     auto* title = new StyledLabel(card.title, Qb::title());
     title->setObjectName(QStringLiteral("continueTitle"));
     title->setElide(Qt::ElideRight);
-    auto* button = new BoxButton(QStringLiteral("Continue"), QStringLiteral("arrow_forward"),
-                                 QColor::fromRgba(0xFFEEF4FF), QColor::fromRgba(palette::primary), false, 40);
+    // Self-painted, so it takes the tonal kind's colours rather than its sheet.
+    const DeskTheme theme = deskTheme();
+    const ButtonTheme& tonal = theme.button(ButtonKind::tonal);
+    auto* button = new BoxButton(QStringLiteral("Continue"), QStringLiteral("arrow_forward"), tonal.background,
+                                 tonal.foreground, false, 40);
     button->setObjectName(QStringLiteral("continueButton"));
     auto* middle = column({text(card.kicker, Qb::label(QColor::fromRgba(palette::primary)), QStringLiteral("continueKicker"), false),
                            title,

@@ -245,7 +245,7 @@ QList<QWidget*> NuclearTool::equationsLeft() {
     QList<QWidget*> buttons;
     const Decay decays[] = {Decay::alpha, Decay::beta, Decay::gamma};
     for (int i = 0; i < 3; ++i) {
-        emitButtons_[i] = button(namedOf(decays[i]), ButtonKind::filled);
+        emitButtons_[i] = button(namedOf(decays[i]), ButtonKind::tonal);
         connect(emitButtons_[i], &QPushButton::clicked, this, [this, d = decays[i]] { emitDecay(d); });
         buttons << emitButtons_[i];
     }

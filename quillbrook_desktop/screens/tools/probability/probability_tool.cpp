@@ -47,25 +47,6 @@ QString eventPLabel(int event) { return QStringLiteral("P(") + eventLabel(event)
 
 TextStyle headerStyle() { return Qb::small(rgb(colours::grey)).withSize(12.5).withHeight(1.4); }
 
-// A tonal button: the filled button's shape and label on the scheme's
-// secondary container, a step quieter than the page's filled buttons.
-QPushButton* tonalButton(const QString& text, const ColorScheme& scheme) {
-    auto* button = kindButton(text, ButtonKind::filled);
-    const QColor fill = rgb(scheme.secondaryContainer), ink = rgb(scheme.onSecondaryContainer);
-    // The ink laid over the fill, as the filled buttons light up under the pointer.
-    auto over = [&](double share) {
-        return QColor::fromRgbF(float(fill.redF() + (ink.redF() - fill.redF()) * share),
-                                float(fill.greenF() + (ink.greenF() - fill.greenF()) * share),
-                                float(fill.blueF() + (ink.blueF() - fill.blueF()) * share))
-            .name();
-    };
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; }"
-                                         " QPushButton:hover { background-color: %3; }"
-                                         " QPushButton:pressed { background-color: %4; }")
-                              .arg(fill.name(), ink.name(), over(0.08), over(0.10)));
-    return button;
-}
-
 LabStep waited(LabStep step, qint64 ms) {
     step.wait = ms;
     return step;
@@ -221,9 +202,8 @@ QList<QWidget*> ProbabilityTool::experimentLeft() {
     auto* runRow = new QHBoxLayout(runs);
     runRow->setContentsMargins(0, 0, 0, 0);
     runRow->setSpacing(8);
-    const ColorScheme scheme = deskTheme().colors;
     for (int n : kRuns) {
-        auto* button = tonalButton(QStringLiteral("Run ") + QString::number(n), scheme);
+        auto* button = kindButton(QStringLiteral("Run ") + QString::number(n), ButtonKind::tonal);
         connect(button, &QPushButton::clicked, this, [this, n] { start(n); });
         runRow->addWidget(button, 1);
     }

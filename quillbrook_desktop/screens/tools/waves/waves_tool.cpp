@@ -300,7 +300,7 @@ QList<QWidget*> WavesTool::tubeLeft() {
     auto* wrap = new WrapLayout(8, 8, recordRow_);
     for (int which : {0, 1}) {
         auto* button = new QPushButton(which == 0 ? QStringLiteral("Record first resonance") : QStringLiteral("Record second resonance"));
-        setButtonKind(button, ButtonKind::outlined);
+        setButtonKind(button, ButtonKind::tonal);
         connect(button, &QPushButton::clicked, this, [this, which] { recordResonance(which); });
         wrap->addWidget(button);
     }

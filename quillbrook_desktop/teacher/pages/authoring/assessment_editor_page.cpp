@@ -59,7 +59,7 @@ const ButtonLook kButtons[] = {
     {"release", "Release results", "mark_email_read", ButtonKind::outlined},
     {"print", "Print the paper", "description", ButtonKind::outlined},
     {"unpublish", "Unpublish", "", ButtonKind::outlined},
-    {"publish", "Publish", "", ButtonKind::filled},
+    {"publish", "Publish", "", ButtonKind::tonal},
     {"save", "Save", "check", ButtonKind::filled},
     {"ownCopy", "Make my own copy", "content_copy", ButtonKind::filled},
 };
@@ -421,14 +421,14 @@ QWidget* AssessmentEditorPage::addButtons() {
         connect(b, &QPushButton::clicked, this, [act] { act(); });
         wrap->addWidget(b);
     };
-    add("addFromBank", QStringLiteral("From the school's bank"), QStringLiteral("inventory_2"), ButtonKind::filled, [this] {
+    add("addFromBank", QStringLiteral("From the school's bank"), QStringLiteral("inventory_2"), ButtonKind::tonal, [this] {
         spawn([](QPointer<AssessmentEditorPage> page) -> QCoro::Task<void> {
             const QList<QuestionRef>& held = page->a_.questions;
             const auto picked = co_await BankPicker::pick(page, page->app(), page->a_.subjectId, {held.begin(), held.end()});
             if (page && picked) page->appendPicked(*picked);
         }(QPointer<AssessmentEditorPage>(this)), "bank picker");
     });
-    add("addFromPool", QStringLiteral("Quillbrook past questions"), QStringLiteral("menu_book"), ButtonKind::filled, [this] {
+    add("addFromPool", QStringLiteral("Quillbrook past questions"), QStringLiteral("menu_book"), ButtonKind::tonal, [this] {
         QPointer<AssessmentEditorPage> self(this);
         spawn([](QPointer<AssessmentEditorPage> page) -> QCoro::Task<void> {
             const bool here = co_await page->pastQuestionsHere();

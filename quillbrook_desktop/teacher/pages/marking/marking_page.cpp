@@ -91,7 +91,7 @@ MarkRow::MarkRow(TheoryAnswer answer, qint64 max, std::function<void()> onSaved,
     marksRow->addWidget(suffix_);
     auto* saveButton = new QPushButton(QStringLiteral("Save"));
     saveButton->setObjectName(QStringLiteral("saveMark"));
-    setButtonKind(saveButton, ButtonKind::outlined);
+    setButtonKind(saveButton, ButtonKind::tonal);
     marksRow->addWidget(saveButton);
     marksRow->addStretch(1);
     rightColumn->addLayout(marksRow);

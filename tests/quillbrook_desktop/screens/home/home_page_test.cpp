@@ -11,6 +11,7 @@
 #include "quillbrook_desktop/screens/home/home_art.h"
 #include "quillbrook_desktop/screens/practice_page.h"
 #include "quillbrook_desktop/shell/nav.h"
+#include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
@@ -228,7 +229,12 @@ TEST_F(HomePageTest, ContinueCardsBadgeFallbackAndFlooredMinutes) {
     EXPECT_EQ(list->itemAt(1)->widget()->objectName(), "continueExam");
     EXPECT_EQ(list->itemAt(2)->widget()->objectName(), "continuePractice");
 
-    tap(examCard->findChild<QAbstractButton*>("continueButton"));
+    // "Continue" is a tonal button: the theme's tonal fill behind its label.
+    auto* continueButton = examCard->findChild<QAbstractButton*>("continueButton");
+    const QImage face = continueButton->grab().toImage();
+    EXPECT_EQ(face.pixelColor(8, face.height() / 2), deskTheme().button(ButtonKind::tonal).background);
+
+    tap(continueButton);
     EXPECT_NE(qobject_cast<PaperExamPage*>(host->top()), nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
 #include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QTest>
 
@@ -87,9 +88,11 @@ TEST(ProbabilityTool, OpensOnACoinWithNoTrials) {
     EXPECT_TRUE(s.shows(QStringLiteral("1/2 = 0.500")));
     EXPECT_FALSE(s.button(QStringLiteral("Clear"))->isEnabled());
     EXPECT_FALSE(s.tool().running());
-    // The run buttons are tonal: the scheme's secondary container.
+    // The run buttons are the theme's tonal kind, drawn by its sheet.
+    qApp->setStyleSheet(deskTheme().styleSheet());
     const QImage face = s.button(QStringLiteral("Run 10"))->grab().toImage();
-    EXPECT_EQ(face.pixelColor(8, face.height() / 2), QColor::fromRgba(deskTheme().colors.secondaryContainer));
+    qApp->setStyleSheet({});
+    EXPECT_EQ(face.pixelColor(8, face.height() / 2), deskTheme().button(ButtonKind::tonal).background);
     // Clearing with no trials is no error: the counts are zero already.
     EXPECT_TRUE(s.press("clear"));
     EXPECT_EQ(s.text("trials"), "0");
