@@ -8,7 +8,11 @@ find_package(Threads REQUIRED)
 
 # SQLCipher is third-party code: built once, optimised and without the
 # sanitizers, as its own static library.
-add_library(qb_sqlcipher STATIC "${QB_SQLCIPHER_DIR}/sqlite3.c")
+# With shared project libraries it is shared too: a static copy would be
+# linked into every library and executable that names it, each with its own
+# global state.
+add_library(qb_sqlcipher ${QB_LIBRARY_KIND} "${QB_SQLCIPHER_DIR}/sqlite3.c")
+set_target_properties(qb_sqlcipher PROPERTIES DEFINE_SYMBOL "")
 target_include_directories(qb_sqlcipher SYSTEM PUBLIC "${QB_SQLCIPHER_DIR}")
 target_compile_definitions(qb_sqlcipher
   PUBLIC SQLITE_HAS_CODEC

@@ -181,16 +181,81 @@ function(qb_pch_dependencies target)
   endforeach()
 endfunction()
 
+# Shared libraries: with static ones every test executable carries a copy of
+# all it reaches (a tool's test reaches the whole catalogue), and a sanitized
+# build came to 30 GB, most of it those copies, and much of its time linking
+# them. The test build (scripts/env.sh) makes each library a shared one, so
+# the code is linked once; a release build stays static.
+option(QB_SHARED_LIBS "Build the project's libraries as shared libraries" OFF)
+if(QB_SHARED_LIBS)
+  set(QB_LIBRARY_KIND SHARED)
+else()
+  set(QB_LIBRARY_KIND STATIC)
+endif()
+
+# Libraries that use each other (screens that open one another). Static
+# libraries may; shared ones may not, so in a shared build the members are
+# joined into one shared library, <group>: each member's code becomes a
+# static part, <member>_part, taken whole into the group, and the member's
+# name is an interface that links the group. Declare a group before its
+# members.
+function(qb_library_group group)
+  if(NOT QB_SHARED_LIBS)
+    return()
+  endif()
+  add_library(${group} SHARED "${CMAKE_SOURCE_DIR}/cmake/pch_owner.cpp")
+  set_target_properties(${group} PROPERTIES DEFINE_SYMBOL "")
+  foreach(member IN LISTS ARGN)
+    set_property(GLOBAL PROPERTY QB_GROUP_OF_${member} ${group})
+  endforeach()
+endfunction()
+
+# A member of a group that uses another member; in a shared build the group
+# holds both, so there is nothing to link.
+function(qb_library_uses target)
+  get_property(group GLOBAL PROPERTY QB_GROUP_OF_${target})
+  if(NOT group)
+    target_link_libraries(${target} PUBLIC ${ARGN})
+  endif()
+endfunction()
+
 function(qb_library target)
   cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LINK" ${ARGN})
-  add_library(${target} STATIC ${ARG_SOURCES})
-  target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
-  target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Network QCoro6::Core nlohmann_json::nlohmann_json ${ARG_LINK})
-  if(ARG_WIDGETS)
-    target_link_libraries(${target} PUBLIC Qt6::Gui Qt6::Widgets)
-    qb_use_pch(${target} WIDGETS)
+  get_property(group GLOBAL PROPERTY QB_GROUP_OF_${target})
+  set(links ${ARG_LINK})
+  if(group)
+    set(real ${target}_part)
+    add_library(${real} STATIC ${ARG_SOURCES})
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE ${group})
+    # Fellow members are in the group already.
+    set(links "")
+    foreach(link IN LISTS ARG_LINK)
+      get_property(other GLOBAL PROPERTY QB_GROUP_OF_${link})
+      if(NOT other STREQUAL group)
+        list(APPEND links ${link})
+      endif()
+    endforeach()
+    target_link_libraries(${group} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${real}>")
+    target_link_libraries(${group} PUBLIC ${links})
+    if(ARG_WIDGETS)
+      target_link_libraries(${group} PUBLIC Qt6::Gui Qt6::Widgets)
+    endif()
   else()
-    qb_use_pch(${target})
+    set(real ${target})
+    add_library(${real} ${QB_LIBRARY_KIND} ${ARG_SOURCES})
+  endif()
+  # Default visibility exports everything; without the per-library export
+  # define a source compiles the same in either kind, so the compiler cache
+  # serves one to the other.
+  set_target_properties(${real} PROPERTIES DEFINE_SYMBOL "")
+  target_include_directories(${real} PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${real} PUBLIC Qt6::Core Qt6::Network QCoro6::Core nlohmann_json::nlohmann_json ${links})
+  if(ARG_WIDGETS)
+    target_link_libraries(${real} PUBLIC Qt6::Gui Qt6::Widgets)
+    qb_use_pch(${real} WIDGETS)
+  else()
+    qb_use_pch(${real})
   endif()
 endfunction()
 
