@@ -170,8 +170,9 @@ RunnerBar::RunnerBar(Fields fields, QWidget* parent) : QWidget(parent), fields_(
     row_->setContentsMargins(20, 0, 20, 1);
     row_->setSpacing(14);
 
-    auto* back = new PaintedButton(QStringLiteral("arrow_back"), {}, QColor::fromRgba(0xFFEEF4FF),
-                                   QColor::fromRgba(0xFF1D3A8A), 40, 20, this);
+    // A filled-tonal icon button.
+    const ButtonTheme tonal = deskTheme().tonalButton;
+    auto* back = new PaintedButton(QStringLiteral("arrow_back"), {}, tonal.background, tonal.foreground, 40, 20, this);
     back->setObjectName(QStringLiteral("backButton"));
     back->setToolTip(QStringLiteral("Back (Esc)"));
     connect(back, &QAbstractButton::clicked, this, guard([this](auto&&...) {

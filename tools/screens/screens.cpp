@@ -75,6 +75,14 @@ void ScreensContext::signInAsStudent() {
 
 void ScreensContext::teacherSignedIn() {
     if (screenKey() != QLatin1String("teacher")) {
+        // Scenes run on their own (QB_SCENES) start from the student shell,
+        // not from the sign-out scene.
+        if (accounts_.studyApp() && screenKey() != QLatin1String("signed-out")) {
+            spawn([](AccountManager& m) -> QCoro::Task<void> {
+                auto out = m.signOut();
+                co_await std::move(out);
+            }(accounts_), "sign the student out");
+        }
         waitFor([this] { return screenKey() == "signed-out"; }, QStringLiteral("the sign-in page"));
         signIn(test::DemoService::teacherLogin(), demo_.options().teacherPassword);
         waitFor([this] { return screenKey() == "teacher"; }, QStringLiteral("the teacher window"));

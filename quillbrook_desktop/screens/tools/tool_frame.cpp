@@ -161,7 +161,9 @@ ToolFrame::ToolFrame(QString title, QString subtitle, QColor colour, QString ico
     demos_->setToolTip(QStringLiteral("Watch it shown, step by step"));
     demos_->setCursor(Qt::PointingHandCursor);
     demos_->setStyleSheet(QStringLiteral("QToolButton{border:1px solid %1;border-radius:16px;padding:5px 12px;"
-                                         "background:white;color:%2;}")
+                                         "background:white;color:%2;}"
+                                         // The pill is the whole button: no arrow in its corner.
+                                         "QToolButton::menu-indicator{image:none;width:0px;}")
                               .arg(QColor::fromRgba(palette::outline).name(), QColor::fromRgba(palette::ink).name()));
     menu_ = new QMenu(demos_);
     demos_->setMenu(menu_);

@@ -10,6 +10,7 @@
 #include "quillbrook_desktop/screens/tools/tool_frame.h"
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
+#include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/choice_chip.h"
@@ -71,14 +72,20 @@ GraphPlot::GraphPlot(GraphTool* tool, QWidget* parent) : QWidget(parent), tool_(
     setMinimumSize(120, 120);
     const std::array<std::pair<const char*, const char*>, 3> views{
         {{"add", "Zoom in"}, {"remove", "Zoom out"}, {"center_focus_strong", "Back to the start"}}};
+    // Tonal icon buttons: the theme's tonal container under its ink, a
+    // state layer of that ink on hover.
+    const ButtonTheme tonal = deskTheme().tonalButton;
+    const QColor hover = palette::mix(tonal.background, tonal.foreground, 0.08);
+    const QString sheet = QStringLiteral("QToolButton { background: %1; border: none; border-radius: 20px; }"
+                                         "QToolButton:hover { background: %2; }")
+                              .arg(tonal.background.name(QColor::HexRgb), hover.name(QColor::HexRgb));
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         auto* button = iconButton(QString::fromUtf8(views[i].first), QString::fromUtf8(views[i].second), 20,
-                                  QColor::fromRgba(kTool));
+                                  tonal.foreground);
         button->setParent(this);
         button->setAutoRaise(false);
         button->setFixedSize(40, 40);
-        button->setStyleSheet(QStringLiteral("QToolButton { background: #E8F0FF; border: none; border-radius: 20px; }"
-                                             "QToolButton:hover { background: #D6E4FF; }"));
+        button->setStyleSheet(sheet);
         buttons_[i] = button;
     }
     connect(buttons_[0], &QToolButton::clicked, tool_, &GraphTool::zoomIn);

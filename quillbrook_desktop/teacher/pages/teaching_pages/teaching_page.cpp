@@ -143,7 +143,7 @@ TeachingClassCard::TeachingClassCard(Json summary, TeacherApp& app, QWidget* par
         auto* button = new QPushButton(glyphIcon(QStringLiteral("auto_fix_high"), QColor::fromRgba(palette::primary), 18),
                                        QStringLiteral("Revision test"));
         button->setObjectName(QStringLiteral("revisionTest"));
-        setButtonKind(button, ButtonKind::outlined);
+        setButtonKind(button, ButtonKind::tonal);
         const qint64 subjectId = group.subjectId;
         connect(button, &QPushButton::clicked, this, [this, subjectId] { (void)revision(subjectId); });
         line->addWidget(button, 0, Qt::AlignTop);
