@@ -143,6 +143,47 @@ TEST(CommerceQuestion, KindsTextsAndWorking) {
     EXPECT_EQ(premium.working[1], QStringLiteral("= ₦2,500,000 ÷ 100 × ₦1.50 = ₦37,500"));
 }
 
+TEST(CommerceQuestion, EachKindReadsWithItsTwoWorkingLines) {
+    struct Case {
+        int kind;
+        QStringList parts;  // what picks the drawn values
+        QString text;
+        QStringList working;
+    };
+    const std::vector<Case> cases = {
+        {0, {"40 cartons", "₦2,500", "20%"},
+         "A retailer buys 40 cartons at ₦2,500 each, less 20% trade discount. What is the net invoice price?",
+         {"Gross = 40 × ₦2,500 = ₦100,000", "Less 20% trade discount: ₦20,000; net = ₦80,000"}},
+        {1, {"₦2,000 each", "10 of them", "10% trade", "2.5% cash"},
+         "Goods listed at ₦2,000 each are sold, 10 of them, with 10% trade discount and 2.5% cash discount for payment "
+         "within 30 days. How much is paid if the buyer pays within 30 days?",
+         {"Gross ₦20,000, less 10% trade discount = ₦18,000", "Less 2.5% cash discount (₦450) = ₦17,550"}},
+        {2, {"worth ₦8,000,000", "for ₦6,000,000", "damage of ₦2,000,000"},
+         "A shop worth ₦8,000,000 is insured for ₦6,000,000. A fire causes damage of ₦2,000,000. Under the average "
+         "clause, how much will the insurer pay?",
+         {"It is under-insured: the claim is cut in the same ratio as the cover",
+          "Claim = loss × sum insured ÷ value = ₦2,000,000 × ₦6,000,000 ÷ ₦8,000,000 = ₦1,500,000"}},
+        {3, {"₦2,500,000", "₦1.50 per"},
+         "A building is insured for ₦2,500,000 at a premium of ₦1.50 per ₦100. What is the premium?",
+         {"Premium = sum insured ÷ 100 × rate", "= ₦2,500,000 ÷ 100 × ₦1.50 = ₦37,500"}},
+        {4, {"2000 shares", "₦1 each", "15%"},
+         "An investor holds 2000 shares of ₦1 each. The company declares a dividend of 15%. How much dividend does the "
+         "investor receive?",
+         {"Dividend a share = 15% of ₦1 = ₦0.15", "× 2000 shares = ₦300"}},
+        {5, {"₦240,000", "25%", "12 monthly", "15%"},
+         "A generator costs ₦240,000 cash. On hire purchase the buyer pays 25% down and the rest in 12 monthly "
+         "instalments, with interest at 15% a year on the balance. What is the total hire purchase price?",
+         {"Deposit ₦60,000; balance ₦180,000; interest = ₦180,000 × 15% × 12 ÷ 12 = ₦27,000",
+          "Total = ₦60,000 + ₦180,000 + ₦27,000 = ₦267,000"}},
+    };
+    for (const Case& c : cases) {
+        const auto q = questionWith<CommerceQuestion>(c.kind, c.parts);
+        EXPECT_EQ(q.kind, c.kind);
+        EXPECT_EQ(q.text, c.text) << c.kind;
+        EXPECT_EQ(q.working, c.working) << c.kind;
+    }
+}
+
 TEST(CommerceQuestion, EveryKindOccursAndNeverTwiceInARow) {
     SeededRandom rng(7);
     std::set<int> seen;

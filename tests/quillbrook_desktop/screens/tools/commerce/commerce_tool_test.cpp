@@ -115,6 +115,61 @@ TEST(CommerceTool, SharesAndHirePurchaseDocuments) {
     EXPECT_EQ(s.text("extra"), QStringLiteral("₦0"));
 }
 
+TEST(CommerceTool, EachModeShowsItsSlidersInOrderWithTheirRangesAndColours) {
+    CommerceScene s;
+    const QColor tool = QColor::fromRgba(0xFF9333EA);
+    const QColor blue = QColor::fromRgba(0xFF1668FF);
+    struct Row {
+        const char* label;
+        double min, max;
+        int divisions;
+        bool percent;
+        const char* shown;
+    };
+    const std::vector<std::pair<const char*, std::vector<Row>>> modes = {
+        {"invoice",
+         {{"Quantity", 1, 200, 199, false, "40"},
+          {"List price each", 100, 20000, 199, false, "₦2,500"},
+          {"Trade discount", 0, 40, 16, true, "20%"},
+          {"VAT", 0, 15, 6, true, "7.5%"},
+          {"Cash discount", 0, 10, 4, true, "5%"}}},
+        {"insurance",
+         {{"Value of the property", 500000, 20000000, 39, false, "₦5,000,000"},
+          {"Sum insured", 500000, 20000000, 39, false, "₦4,000,000"},
+          {"The loss", 100000, 20000000, 199, false, "₦1,000,000"},
+          {"Premium per ₦100", 0.25, 5, 19, false, "₦1"}}},
+        {"shares",
+         {{"Shares held", 100, 20000, 199, false, "2000"},
+          {"Nominal value each", 0.5, 10, 19, false, "₦1"},
+          {"Dividend declared", 0, 50, 20, true, "15%"},
+          {"Market price each", 0.5, 20, 39, false, "₦2.50"}}},
+        {"hire",
+         {{"Cash price", 20000, 2000000, 99, false, "₦240,000"},
+          {"Deposit", 0, 50, 10, true, "25%"},
+          {"Instalments (months)", 3, 36, 11, false, "12"},
+          {"Interest a year", 0, 40, 16, true, "15%"}}},
+    };
+    for (const auto& [mode, rows] : modes) {
+        ASSERT_TRUE(s.set("mode", mode));
+        QStringList order;
+        for (SliderRow* r : s.harness.view()->findChildren<SliderRow*>())
+            if (r->isVisibleTo(s.harness.view())) order << r->setup().label;
+        QStringList want;
+        for (const Row& row : rows) want << QString::fromUtf8(row.label);
+        EXPECT_EQ(order, want) << mode;
+        for (const Row& row : rows) {
+            SliderRow* r = s.row(QString::fromUtf8(row.label));
+            ASSERT_NE(r, nullptr) << row.label;
+            EXPECT_EQ(r->setup().min, row.min) << row.label;
+            EXPECT_EQ(r->setup().max, row.max) << row.label;
+            EXPECT_EQ(r->setup().divisions, row.divisions) << row.label;
+            EXPECT_EQ(r->setup().colour, row.percent ? blue : tool) << row.label;
+            EXPECT_TRUE(r->setup().typeable) << row.label;
+            EXPECT_EQ(r->valueText(), QString::fromUtf8(row.shown)) << row.label;
+        }
+    }
+}
+
 TEST(CommerceTool, SlidersAndTheLabSnapToTheirSteps) {
     CommerceScene s;
     CommerceTool& t = s.tool();
