@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 namespace qb::market {
@@ -70,6 +71,46 @@ TEST(MarketQuestion, ShortageUnderACeilingBelowTheEquilibrium) {
         EXPECT_GT(*q.answer, 0) << seed;  // a ceiling below the equilibrium always leaves a shortage
         EXPECT_TRUE(q.working[2].endsWith(" = " + num2(*q.answer)));
     }
+}
+
+TEST(MarketQuestion, TheCeilingRunsFromTheLowestPriceWithSupplyUpToOneBelowTheEquilibrium) {
+    // The market and the ceiling as the question writes them.
+    const QRegularExpression form(QStringLiteral("^With Qd = (\\d+) − (\\d+)P and Qs = (−?\\d+) \\+ (\\d+)P, the "
+                                                 "government fixes a maximum price of ₦(\\d+)\\. What is the shortage\\?$"));
+    bool lowest = false, highest = false;
+    for (std::uint64_t seed = 0; seed < 400; ++seed) {
+        SeededRandom rng(seed);
+        const auto q = MarketQuestion::make(2, rng);
+        const auto m = form.match(q.text);
+        ASSERT_TRUE(m.hasMatch()) << q.text.toStdString();
+        auto number = [&](int i) { return m.captured(i).replace(QChar(0x2212), u'-').toDouble(); };
+        const Market market{number(1), number(2), number(3), number(4)};
+        const double x = number(5);
+        const double lo = std::max(std::ceil(-market.c / market.d) + 1, 1.0);
+        EXPECT_GE(x, lo) << q.text.toStdString();
+        EXPECT_LE(x, market.price() - 1) << q.text.toStdString();
+        EXPECT_GT(market.supplyAt(x), 0) << q.text.toStdString();
+        EXPECT_EQ(q.working[0], "At ₦" + num2(x) + ": Qd = " + num2(market.a) + " − " + num2(market.b) + " × " + num2(x)
+                                    + " = " + num2(market.demandAt(x)));
+        EXPECT_DOUBLE_EQ(*q.answer, market.demandAt(x) - market.supplyAt(x));
+        lowest = lowest || (x == lo && lo > 1);  // the lowest price kept by a supply below zero at ₦0
+        highest = highest || x == market.price() - 1;
+    }
+    // Both ends of the range are drawn.
+    EXPECT_TRUE(lowest);
+    EXPECT_TRUE(highest);
+}
+
+TEST(MarketQuestion, ElasticityTextAndWorking) {
+    const auto q = questionWith<MarketQuestion>(3, {"from ₦20 to ₦25,"});
+    EXPECT_TRUE(q.text.startsWith("When the price of a good changes from ₦20 to ₦25, the quantity demanded changes from "))
+        << q.text.toStdString();
+    EXPECT_TRUE(q.text.endsWith(" units. Find the price elasticity of demand (ignore the sign).")) << q.text.toStdString();
+    ASSERT_EQ(q.working.size(), 4);
+    EXPECT_EQ(q.working[1], QStringLiteral("% change in price = (25 − 20) / 20 × 100 = 25%"));
+    EXPECT_TRUE(q.working[2].startsWith("Elasticity = ")) << q.working[2].toStdString();
+    EXPECT_TRUE(q.working[2].endsWith(", or " + num2(*q.answer) + " ignoring the sign.")) << q.working[2].toStdString();
+    EXPECT_TRUE(q.unit.isEmpty());
 }
 
 TEST(MarketQuestion, ElasticityDrawsWholePricesAndQuantities) {

@@ -128,6 +128,76 @@ TEST(MarketTool, AnEventShiftsItsCurveOverTheFadedStart) {
     EXPECT_TRUE(s.says(shockById("income_normal")->explanation));
     EXPECT_FALSE(back->isVisibleTo(s.harness.view()));
     EXPECT_EQ(s.diagram().marks.size(), 1);
+
+    // Tapping the chip that is still selected takes its shifts again.
+    s.chip(QStringLiteral("Incomes rise (a normal good)"))->click();
+    s.settle();
+    EXPECT_EQ(s.tool().demandShift(), 21);
+    EXPECT_TRUE(s.chip(QStringLiteral("Incomes rise (a normal good)"))->isChecked());
+    EXPECT_EQ(s.tile("Equilibrium price")->value(), QStringLiteral("₦37"));
+}
+
+TEST(MarketTool, TheSlidersOfEachMode) {
+    MarketScene s;
+    struct Row {
+        const char* label;
+        double min, max;
+        int divisions;
+        QRgb colour;
+        const char* shown;
+    };
+    for (const Row r : {Row{"Demand shifts by", -30, 30, 60, kDemandBlue, "0 units"},
+                        Row{"Supply shifts by", -30, 30, 60, kSupplyRed, "0 units"}}) {
+        SliderRow* row = s.row(QString::fromUtf8(r.label));
+        ASSERT_NE(row, nullptr) << r.label;
+        EXPECT_EQ(row->setup().min, r.min);
+        EXPECT_EQ(row->setup().max, r.max);
+        EXPECT_EQ(row->setup().divisions, r.divisions);
+        EXPECT_EQ(row->setup().colour, QColor::fromRgba(r.colour)) << r.label;
+        EXPECT_TRUE(row->setup().typeable);
+        EXPECT_TRUE(row->setup().unit.isEmpty());
+        EXPECT_EQ(row->valueText(), QString::fromUtf8(r.shown));
+    }
+    ASSERT_TRUE(s.set("mode", "controls"));
+    SliderRow* price = s.row(QStringLiteral("Maximum price (a ceiling)"));
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->setup().min, 5);
+    EXPECT_EQ(price->setup().max, 48);
+    EXPECT_EQ(price->setup().divisions, 43);
+    EXPECT_EQ(price->setup().colour, QColor::fromRgba(0xFFA16207));
+    EXPECT_EQ(price->valueText(), QStringLiteral("₦22"));
+    // A typed price is kept whole.
+    ASSERT_TRUE(s.typeIn(price, QStringLiteral("31")));
+    EXPECT_EQ(s.tool().control().price, 31);
+    EXPECT_EQ(price->valueText(), QStringLiteral("₦31"));
+}
+
+TEST(MarketTool, SwitchingModesKeepsEveryOtherChoice) {
+    MarketScene s;
+    ASSERT_TRUE(s.set("event", "tax"));
+    ASSERT_TRUE(s.set("mode", "controls"));
+    ASSERT_TRUE(s.set("control_kind", "minimum"));
+    ASSERT_TRUE(s.set("price_control", 44));
+    ASSERT_TRUE(s.set("mode", "elasticity"));
+    ASSERT_TRUE(s.set("elasticity", "income"));
+    ASSERT_TRUE(s.set("x2", "30"));
+    for (const char* mode : {"practise", "market", "controls", "elasticity"}) {
+        ASSERT_TRUE(s.set("mode", mode));
+        EXPECT_EQ(s.controlValue("event"), "tax") << mode;
+        EXPECT_EQ(s.tool().supplyShift(), -12) << mode;
+        EXPECT_EQ(s.controlValue("control_kind"), "minimum") << mode;
+        EXPECT_EQ(s.tool().control().price, 44) << mode;
+        EXPECT_EQ(s.controlValue("elasticity"), "income") << mode;
+        EXPECT_EQ(s.controlValue("x2"), "30") << mode;
+    }
+    // Each mode's column is built afresh from what was kept.
+    EXPECT_EQ(s.tool().fieldView(MarketTool::X2)->text(), QStringLiteral("30"));
+    EXPECT_EQ(s.tool().screen()->findChild<QComboBox*>()->currentText(), QStringLiteral("Income elasticity of demand"));
+    ASSERT_TRUE(s.set("mode", "controls"));
+    EXPECT_EQ(s.row(QStringLiteral("Minimum price (a floor)"))->valueText(), QStringLiteral("₦44"));
+    ASSERT_TRUE(s.set("mode", "market"));
+    EXPECT_TRUE(s.chip(QStringLiteral("A tax on producers"))->isChecked());
+    EXPECT_EQ(s.tile("Equilibrium price")->value(), QStringLiteral("₦34"));
 }
 
 TEST(MarketTool, EventsShiftsAndTheLabsNone) {
