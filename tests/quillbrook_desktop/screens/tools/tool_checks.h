@@ -133,4 +133,29 @@ void expectWrongPickLocksTheOptions(Scene& s, const Question& q) {
     for (auto* o : options) EXPECT_FALSE(o->isEnabled());
 }
 
+// One slider as a tool's Part lists it: its label, range, divisions and
+// colour, and the value text it shows now.
+struct SliderSpec {
+    const char* label;
+    double min, max;
+    int divisions;
+    QRgb colour;
+    const char* shown;
+};
+
+// Fails unless each slider is on the scene as listed, its value typeable.
+template <typename Scene>
+void expectSliders(const Scene& s, const std::vector<SliderSpec>& sliders) {
+    for (const SliderSpec& want : sliders) {
+        const auto* row = s.row(QString::fromUtf8(want.label));
+        ASSERT_NE(row, nullptr) << want.label;
+        EXPECT_EQ(row->setup().min, want.min) << want.label;
+        EXPECT_EQ(row->setup().max, want.max) << want.label;
+        EXPECT_EQ(row->setup().divisions, want.divisions) << want.label;
+        EXPECT_EQ(row->setup().colour, QColor::fromRgba(want.colour)) << want.label;
+        EXPECT_TRUE(row->setup().typeable) << want.label;
+        EXPECT_EQ(row->valueText(), QString::fromUtf8(want.shown)) << want.label;
+    }
+}
+
 } // namespace qb::test

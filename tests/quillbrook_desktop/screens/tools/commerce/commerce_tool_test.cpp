@@ -117,56 +117,40 @@ TEST(CommerceTool, SharesAndHirePurchaseDocuments) {
 
 TEST(CommerceTool, EachModeShowsItsSlidersInOrderWithTheirRangesAndColours) {
     CommerceScene s;
-    const QColor tool = QColor::fromRgba(0xFF9333EA);
-    const QColor blue = QColor::fromRgba(0xFF1668FF);
-    struct Row {
-        const char* label;
-        double min, max;
-        int divisions;
-        bool percent;
-        const char* shown;
-    };
-    const std::vector<std::pair<const char*, std::vector<Row>>> modes = {
+    constexpr QRgb tool = 0xFF9333EA;
+    constexpr QRgb blue = 0xFF1668FF;  // the percentages
+    const std::vector<std::pair<const char*, std::vector<test::SliderSpec>>> modes = {
         {"invoice",
-         {{"Quantity", 1, 200, 199, false, "40"},
-          {"List price each", 100, 20000, 199, false, "₦2,500"},
-          {"Trade discount", 0, 40, 16, true, "20%"},
-          {"VAT", 0, 15, 6, true, "7.5%"},
-          {"Cash discount", 0, 10, 4, true, "5%"}}},
+         {{"Quantity", 1, 200, 199, tool, "40"},
+          {"List price each", 100, 20000, 199, tool, "₦2,500"},
+          {"Trade discount", 0, 40, 16, blue, "20%"},
+          {"VAT", 0, 15, 6, blue, "7.5%"},
+          {"Cash discount", 0, 10, 4, blue, "5%"}}},
         {"insurance",
-         {{"Value of the property", 500000, 20000000, 39, false, "₦5,000,000"},
-          {"Sum insured", 500000, 20000000, 39, false, "₦4,000,000"},
-          {"The loss", 100000, 20000000, 199, false, "₦1,000,000"},
-          {"Premium per ₦100", 0.25, 5, 19, false, "₦1"}}},
+         {{"Value of the property", 500000, 20000000, 39, tool, "₦5,000,000"},
+          {"Sum insured", 500000, 20000000, 39, tool, "₦4,000,000"},
+          {"The loss", 100000, 20000000, 199, tool, "₦1,000,000"},
+          {"Premium per ₦100", 0.25, 5, 19, tool, "₦1"}}},
         {"shares",
-         {{"Shares held", 100, 20000, 199, false, "2000"},
-          {"Nominal value each", 0.5, 10, 19, false, "₦1"},
-          {"Dividend declared", 0, 50, 20, true, "15%"},
-          {"Market price each", 0.5, 20, 39, false, "₦2.50"}}},
+         {{"Shares held", 100, 20000, 199, tool, "2000"},
+          {"Nominal value each", 0.5, 10, 19, tool, "₦1"},
+          {"Dividend declared", 0, 50, 20, blue, "15%"},
+          {"Market price each", 0.5, 20, 39, tool, "₦2.50"}}},
         {"hire",
-         {{"Cash price", 20000, 2000000, 99, false, "₦240,000"},
-          {"Deposit", 0, 50, 10, true, "25%"},
-          {"Instalments (months)", 3, 36, 11, false, "12"},
-          {"Interest a year", 0, 40, 16, true, "15%"}}},
+         {{"Cash price", 20000, 2000000, 99, tool, "₦240,000"},
+          {"Deposit", 0, 50, 10, blue, "25%"},
+          {"Instalments (months)", 3, 36, 11, tool, "12"},
+          {"Interest a year", 0, 40, 16, blue, "15%"}}},
     };
-    for (const auto& [mode, rows] : modes) {
+    for (const auto& [mode, sliders] : modes) {
         ASSERT_TRUE(s.set("mode", mode));
         QStringList order;
         for (SliderRow* r : s.harness.view()->findChildren<SliderRow*>())
             if (r->isVisibleTo(s.harness.view())) order << r->setup().label;
         QStringList want;
-        for (const Row& row : rows) want << QString::fromUtf8(row.label);
+        for (const test::SliderSpec& slider : sliders) want << QString::fromUtf8(slider.label);
         EXPECT_EQ(order, want) << mode;
-        for (const Row& row : rows) {
-            SliderRow* r = s.row(QString::fromUtf8(row.label));
-            ASSERT_NE(r, nullptr) << row.label;
-            EXPECT_EQ(r->setup().min, row.min) << row.label;
-            EXPECT_EQ(r->setup().max, row.max) << row.label;
-            EXPECT_EQ(r->setup().divisions, row.divisions) << row.label;
-            EXPECT_EQ(r->setup().colour, row.percent ? blue : tool) << row.label;
-            EXPECT_TRUE(r->setup().typeable) << row.label;
-            EXPECT_EQ(r->valueText(), QString::fromUtf8(row.shown)) << row.label;
-        }
+        test::expectSliders(s, sliders);
     }
 }
 

@@ -139,33 +139,12 @@ TEST(MarketTool, AnEventShiftsItsCurveOverTheFadedStart) {
 
 TEST(MarketTool, TheSlidersOfEachMode) {
     MarketScene s;
-    struct Row {
-        const char* label;
-        double min, max;
-        int divisions;
-        QRgb colour;
-        const char* shown;
-    };
-    for (const Row r : {Row{"Demand shifts by", -30, 30, 60, kDemandBlue, "0 units"},
-                        Row{"Supply shifts by", -30, 30, 60, kSupplyRed, "0 units"}}) {
-        SliderRow* row = s.row(QString::fromUtf8(r.label));
-        ASSERT_NE(row, nullptr) << r.label;
-        EXPECT_EQ(row->setup().min, r.min);
-        EXPECT_EQ(row->setup().max, r.max);
-        EXPECT_EQ(row->setup().divisions, r.divisions);
-        EXPECT_EQ(row->setup().colour, QColor::fromRgba(r.colour)) << r.label;
-        EXPECT_TRUE(row->setup().typeable);
-        EXPECT_TRUE(row->setup().unit.isEmpty());
-        EXPECT_EQ(row->valueText(), QString::fromUtf8(r.shown));
-    }
+    test::expectSliders(s, {{"Demand shifts by", -30, 30, 60, kDemandBlue, "0 units"},
+                            {"Supply shifts by", -30, 30, 60, kSupplyRed, "0 units"}});
     ASSERT_TRUE(s.set("mode", "controls"));
+    test::expectSliders(s, {{"Maximum price (a ceiling)", 5, 48, 43, 0xFFA16207, "₦22"}});
     SliderRow* price = s.row(QStringLiteral("Maximum price (a ceiling)"));
     ASSERT_NE(price, nullptr);
-    EXPECT_EQ(price->setup().min, 5);
-    EXPECT_EQ(price->setup().max, 48);
-    EXPECT_EQ(price->setup().divisions, 43);
-    EXPECT_EQ(price->setup().colour, QColor::fromRgba(0xFFA16207));
-    EXPECT_EQ(price->valueText(), QStringLiteral("₦22"));
     // A typed price is kept whole.
     ASSERT_TRUE(s.typeIn(price, QStringLiteral("31")));
     EXPECT_EQ(s.tool().control().price, 31);
