@@ -5,6 +5,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
+#include "quillbrook_desktop/theme/styled_label.h"
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
 #include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
@@ -152,6 +153,42 @@ TEST(CommerceTool, EachModeShowsItsSlidersInOrderWithTheirRangesAndColours) {
         EXPECT_EQ(order, want) << mode;
         test::expectSliders(s, sliders);
     }
+}
+
+TEST(CommerceTool, TheDocumentSetsItsTitleLinesAndStrongLinesInTheirType) {
+    CommerceScene s;
+    // The document's label shown with this text (not a tile's), or null.
+    auto shown = [&](const QString& text) -> StyledLabel* {
+        for (StyledLabel* l : s.harness.view()->findChildren<StyledLabel*>()) {
+            bool inTile = false;
+            for (QWidget* w = l; w && !inTile; w = w->parentWidget()) inTile = qobject_cast<ResultTile*>(w) != nullptr;
+            if (!inTile && l->text() == text && l->isVisibleTo(s.harness.view())) return l;
+        }
+        return nullptr;
+    };
+    struct Case {
+        const char* text;
+        double size;
+        int weight;
+        bool figures;  // digits in cells of equal width
+    };
+    for (const Case c : {Case{"INVOICE", 22, 800, false},
+                         Case{"Terms: 20% trade discount; 5% cash discount within 30 days. E. & O.E.", 12.5, 400, false},
+                         Case{"40 cartons @ ₦2,500", 14.5, 500, false},
+                         Case{"₦100,000", 14.5, 600, true},
+                         Case{"Net", 14.5, 700, false},
+                         Case{"₦80,000", 14.5, 800, true},
+                         Case{"Amount payable", 14.5, 700, false}}) {
+        StyledLabel* label = shown(QString::fromUtf8(c.text));
+        ASSERT_NE(label, nullptr) << c.text;
+        EXPECT_EQ(label->textStyle().size, c.size) << c.text;
+        EXPECT_EQ(label->textStyle().weight, c.weight) << c.text;
+        EXPECT_EQ(label->equalFigures(), c.figures) << c.text;
+    }
+    // The amounts stand at the right of their labels.
+    const StyledLabel* gross = shown(QStringLiteral("₦100,000"));
+    const StyledLabel* grossLabel = shown(QStringLiteral("40 cartons @ ₦2,500"));
+    EXPECT_GT(gross->mapTo(s.harness.view(), QPoint()).x(), grossLabel->mapTo(s.harness.view(), QPoint()).x() + 200);
 }
 
 TEST(CommerceTool, SlidersAndTheLabSnapToTheirSteps) {
