@@ -294,6 +294,42 @@ TEST(SpreadsheetTool, PractiseTypedAndPickedAnswers) {
     EXPECT_TRUE(working->shownTexts().contains(QStringLiteral("THE WORKING")));
 }
 
+// The label of the view showing `text`, within `root`.
+QWidget* labelShowing(QWidget* root, const QString& text) {
+    for (auto* label : root->findChildren<StyledLabel*>())
+        if (label->text() == text && label->isVisibleTo(root)) return label;
+    return nullptr;
+}
+
+TEST(SpreadsheetTool, HeadingsStandTheirGapAboveTheirText) {
+    SpreadsheetScene s;
+    QWidget* view = s.harness.view();
+    // "FUNCTIONS", 4 px, its text.
+    QWidget* functions = labelShowing(view, QStringLiteral("FUNCTIONS"));
+    ASSERT_NE(functions, nullptr);
+    QWidget* below = nullptr;
+    for (auto* label : view->findChildren<StyledLabel*>())
+        if (label->text().startsWith(QStringLiteral("SUM(B2:B6) adds"))) below = label;
+    ASSERT_NE(below, nullptr);
+    ASSERT_EQ(below->parentWidget(), functions->parentWidget());
+    EXPECT_EQ(below->geometry().top() - functions->geometry().bottom() - 1, 4);
+
+    // "THE WORKING", 8 px, the first line of the working.
+    ASSERT_TRUE(s.set("mode", "practise"));
+    s.tool().practice().showMe();
+    s.settle();
+    auto* working = view->findChild<PracticeWorking*>();
+    ASSERT_NE(working, nullptr);
+    QWidget* heading = labelShowing(working, QStringLiteral("THE WORKING"));
+    ASSERT_NE(heading, nullptr);
+    const QString first = s.tool().practice().question().working.first();
+    QWidget* line = nullptr;
+    for (auto* script : working->findChildren<ScriptText*>())
+        if (script->text() == first) line = script;
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->geometry().top() - heading->geometry().bottom() - 1, 8);
+}
+
 TEST(SpreadsheetTool, EveryDemoReplaysAndEveryPointLands) {
     SpreadsheetScene s;
     const QStringList problems = s.harness.replayDemos();
@@ -361,6 +397,12 @@ TEST(SpreadsheetGrid, PaintsAtAnySizeAndTheTileDraws) {
         }
         if (size.width() < 34) EXPECT_EQ(image, blank) << size.width();
         else EXPECT_NE(image, blank) << size.width();
+        const GridLayout g = GridLayout::of(QSizeF(size), sheet.cols(), sheet.rows());
+        for (const double x : {g.colA, g.colOther, g.rowHeight, g.legendTop()}) EXPECT_TRUE(std::isfinite(x)) << size.width();
+        EXPECT_GE(g.colA, 0);
+        EXPECT_GE(g.colOther, 0);
+        EXPECT_GE(g.rowHeight, 24);
+        EXPECT_LE(g.rowHeight, 42);
         for (const QSizeF tile : {QSizeF(size), QSizeF(size.width(), 128)}) {
             QImage banner(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
             QPainter p(&banner);
