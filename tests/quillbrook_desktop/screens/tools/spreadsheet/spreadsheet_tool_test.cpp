@@ -177,6 +177,62 @@ TEST(SpreadsheetTool, FillsDownOnTheShopSheet) {
     EXPECT_EQ(s.text("filled"), QStringLiteral("nothing"));
 }
 
+TEST(SpreadsheetTool, TheColumnsFieldsButtonsAndChipsDriveTheSheet) {
+    SpreadsheetScene s;
+    SpreadsheetTool& tool = s.tool();
+    const QList<ChoicesChip*> chips = tool.sheetChips();
+    ASSERT_EQ(chips.size(), 3);
+    EXPECT_EQ(chips[1]->text(), QStringLiteral("Shop sales"));
+    EXPECT_TRUE(chips[0]->isChecked());
+    QTest::mouseClick(chips[1], Qt::LeftButton);
+    s.settle();
+    EXPECT_EQ(tool.sheet().id(), QStringLiteral("shop"));
+    EXPECT_TRUE(tool.sheetChips()[1]->isChecked());
+    EXPECT_FALSE(tool.sheetChips()[0]->isChecked());
+    EXPECT_EQ(tool.cellField()->text(), QStringLiteral("D2"));
+    EXPECT_EQ(tool.contentField()->text(), QStringLiteral("=B2*C2"));
+
+    // Fill down, then the content field's Enter puts its trimmed text in and
+    // forgets what was filled.
+    ASSERT_TRUE(tool.fillButton()->isEnabled());
+    QTest::mouseClick(tool.fillButton(), Qt::LeftButton);
+    s.settle();
+    EXPECT_EQ(tool.filled().size(), 4);
+    QLineEdit* content = tool.contentField();
+    content->setFocus();
+    content->selectAll();
+    QTest::keyClicks(content, QStringLiteral("  =B2*C2*2 "));
+    QTest::keyClick(content, Qt::Key_Return);
+    s.settle();
+    EXPECT_EQ(tool.sheet().raw(QStringLiteral("D2")), QStringLiteral("=B2*C2*2"));
+    EXPECT_EQ(tool.contentField()->text(), QStringLiteral("=B2*C2*2"));
+    EXPECT_TRUE(tool.filled().isEmpty());
+    EXPECT_EQ(tool.valueTile()->value(), QStringLiteral("2600"));
+
+    // "Put it in" puts what the field holds; words leave nothing to fill down.
+    content = tool.contentField();
+    content->selectAll();
+    QTest::keyClicks(content, QStringLiteral("Bread"));
+    QTest::mouseClick(tool.putButton(), Qt::LeftButton);
+    s.settle();
+    EXPECT_EQ(tool.sheet().raw(QStringLiteral("D2")), QStringLiteral("Bread"));
+    EXPECT_FALSE(tool.fillButton()->isEnabled());
+    EXPECT_EQ(tool.workingLine()->textView()->labRawText(), QStringLiteral("typed in: Bread"));
+
+    // "Start the sheet again" brings the formula back into the field too.
+    QTest::mouseClick(tool.resetButton(), Qt::LeftButton);
+    s.settle();
+    EXPECT_EQ(tool.sheet().raw(QStringLiteral("D2")), QStringLiteral("=B2*C2"));
+    EXPECT_EQ(tool.contentField()->text(), QStringLiteral("=B2*C2"));
+    EXPECT_TRUE(tool.fillButton()->isEnabled());
+
+    // Back on the scores, E2 is chosen again.
+    QTest::mouseClick(tool.sheetChips()[0], Qt::LeftButton);
+    s.settle();
+    EXPECT_EQ(tool.selected(), QStringLiteral("E2"));
+    EXPECT_EQ(tool.contentField()->text(), QStringLiteral("=SUM(B2:D2)"));
+}
+
 TEST(SpreadsheetTool, ChangesFlowThroughAndResetRestoresOneSheet) {
     SpreadsheetScene s;
     ASSERT_TRUE(s.set("sheet", "shop"));
