@@ -416,6 +416,7 @@ void PracticeWorking::rebuild() {
         column_->addWidget(waiting);
     } else {
         column_->addWidget(new StyledLabel(choiceOnly ? texts_.why : texts_.working, Qb::label(), this));
+        if (texts_.workingGap > 0) column_->addWidget(gap(texts_.workingGap));
         for (const QString& line : q.working) {
             if (choiceOnly) {
                 auto* text = new StyledLabel(line, texts_.lineStyle.value_or(Qb::text(rgba(palette::body))), this);

@@ -48,6 +48,8 @@ struct PracticeTexts {
     // The size of a typed question and of its working lines; the answer line
     // is set 2 px larger.
     int scriptSize = 15;
+    // Pixels between the working's heading and its first line.
+    int workingGap = 0;
 };
 
 // The colours of the practice views.

@@ -3,11 +3,13 @@
 #include "quillbrook_desktop/screens/tools/demo_step.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
+#include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_text.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/spreadsheet/sheet_grid.h"
+#include "quillbrook_desktop/screens/tools/tool_frame.h"
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
@@ -16,7 +18,6 @@
 #include "quillbrook_desktop/widgets/panels.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,7 +63,8 @@ SpreadsheetTool::SpreadsheetTool(std::uint64_t seed, QWidget* parent)
                     .label = QStringLiteral("Worksheet"),
                     .left = [this] { return sheetLeft(); },
                     .right = [this] { return gridColumn(); }},
-                   practiseMode(*practice_)},
+                   // The working sits 8 px under its heading.
+                   practiseMode(*practice_, {}, {.workingGap = 8})},
          .onModeChanged = [this](const QString&) { markNeedsRebuild(); }},
         this);
     fillTool(this, screen_);
@@ -213,10 +215,7 @@ QList<QWidget*> SpreadsheetTool::sheetLeft() {
     resultBox->setSpacing(10);
     valueTile_ = new ResultTile(QStringLiteral("Value"), QString(), QString(), colourOf(kTool));
     resultBox->addWidget(valueTile_);
-    auto* divider = new QFrame();
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #E3E7F7;"));
-    resultBox->addWidget(divider);
+    resultBox->addWidget(makeToolRule(Qt::Horizontal, result));
     workingLine_ = new WorkingLine(kWorking, QString(), true);
     workingMark_ = new LabMark(kWorking, workingLine_);
     resultBox->addWidget(workingMark_);
@@ -224,12 +223,13 @@ QList<QWidget*> SpreadsheetTool::sheetLeft() {
     resultBox->addWidget(filledLabel_);
     box->addWidget(new Panel(result, QMargins(14, 14, 14, 14)));
 
-    box->addSpacing(4);
-    box->addWidget(new StyledLabel(QStringLiteral("FUNCTIONS"), Qb::label(), column));
-    box->addWidget(wrappedText(QStringLiteral("SUM(B2:B6) adds · AVERAGE(B2:B6) the mean of the numbers · MAX and MIN the "
-                                          "largest and smallest · COUNT how many numbers · IF(test, if true, if false). "
-                                          "Operators: + − * / ^, and = <> < > <= >= in a test."),
-                           Qb::small()));
+    // The heading sits 4 px above its text.
+    box->addWidget(stackedColumn(
+        {{0, new StyledLabel(QStringLiteral("FUNCTIONS"), Qb::label())},
+         {4, wrappedText(QStringLiteral("SUM(B2:B6) adds · AVERAGE(B2:B6) the mean of the numbers · MAX and MIN the "
+                                        "largest and smallest · COUNT how many numbers · IF(test, if true, if false). "
+                                        "Operators: + − * / ^, and = <> < > <= >= in a test."),
+                         Qb::small())}}));
     rebuild();
     return {column};
 }

@@ -64,6 +64,81 @@ TEST(Sheet, BuiltInSheetsShowTheirStartingValues) {
     EXPECT_EQ(sheets[0].shown(QStringLiteral("A2"), true), QStringLiteral("Ade"));
 }
 
+// A sheet's cells as typed: the texts of each row joined by "|", the rows
+// by " / ".
+QString typedRows(const Sheet& sheet) {
+    QStringList rows;
+    for (int r = 1; r <= sheet.rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < sheet.cols(); ++c) cells << sheet.raw(QChar(u'A' + c) + QString::number(r));
+        rows << cells.join(u'|');
+    }
+    return rows.join(QStringLiteral(" / "));
+}
+
+TEST(Sheet, BuiltInSheetsHoldExactlyTheirStartingCells) {
+    struct Want {
+        const char* id;
+        const char* title;
+        int cols, rows, fillTo;
+        const char* about;
+        const char* cells;
+    };
+    const Want wants[] = {
+        {"scores", "Class test scores", 6, 9, 6,
+         "Two tests (out of 20) and an exam (out of 60) for five students: each total by SUM, Pass or Fail by IF, and "
+         "the class average, highest and lowest.",
+         "Name|Test 1|Test 2|Exam|Total|Result"
+         " / Ade|15|12|45|=SUM(B2:D2)|=IF(E2>=50,\"Pass\",\"Fail\")"
+         " / Chioma|18|16|52|=SUM(B3:D3)|=IF(E3>=50,\"Pass\",\"Fail\")"
+         " / Musa|9|11|25|=SUM(B4:D4)|=IF(E4>=50,\"Pass\",\"Fail\")"
+         " / Tolu|12|14|38|=SUM(B5:D5)|=IF(E5>=50,\"Pass\",\"Fail\")"
+         " / Ngozi|20|17|55|=SUM(B6:D6)|=IF(E6>=50,\"Pass\",\"Fail\")"
+         " / Average|=AVERAGE(B2:B6)|=AVERAGE(C2:C6)|=AVERAGE(D2:D6)|=AVERAGE(E2:E6)|"
+         " / Highest|=MAX(B2:B6)|=MAX(C2:C6)|=MAX(D2:D6)|=MAX(E2:E6)|"
+         " / Lowest|=MIN(B2:B6)|=MIN(C2:C6)|=MIN(D2:D6)|=MIN(E2:E6)|"},
+        {"shop", "Shop sales", 6, 7, 6,
+         "A day's sales: the amount for one row is worked out; Fill down copies it to the rest. The VAT uses an "
+         "absolute reference, $F$2, so every row multiplies by the same rate.",
+         "Item|Quantity|Unit price|Amount|VAT|VAT rate"
+         " / Bread|2|650|=B2*C2|=D2*$F$2|0.075"
+         " / Milk|3|450|||"
+         " / Sugar|1|1200|||"
+         " / Rice|2|2500|||"
+         " / Soap|4|300|||"
+         " / Total|||=SUM(D2:D6)|=SUM(E2:E6)|"},
+        {"budget", "Monthly budget", 4, 8, 6,
+         "What was planned and what was spent on each item: what is left by subtraction (a minus means overspent), the "
+         "totals, and IF asking whether the month went over.",
+         "Item|Budget|Spent|Left"
+         " / Transport|3000|2600|=B2-C2"
+         " / Food|8000|8400|=B3-C3"
+         " / Data|1500|1500|=B4-C4"
+         " / Books|2000|1200|=B5-C5"
+         " / Savings|2500|2500|=B6-C6"
+         " / Total|=SUM(B2:B6)|=SUM(C2:C6)|=SUM(D2:D6)"
+         " / Over budget?|||=IF(C7>B7,\"Yes\",\"No\")"},
+    };
+    const std::vector<Sheet> sheets = Sheet::all();
+    ASSERT_EQ(sheets.size(), std::size(wants));
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        const Sheet& s = sheets[i];
+        const Want& want = wants[i];
+        EXPECT_EQ(s.id().toStdString(), want.id);
+        EXPECT_EQ(s.title().toStdString(), want.title);
+        EXPECT_EQ(s.about().toStdString(), want.about);
+        EXPECT_EQ(s.cols(), want.cols) << want.id;
+        EXPECT_EQ(s.rows(), want.rows) << want.id;
+        EXPECT_EQ(s.fillTo(), want.fillTo) << want.id;
+        EXPECT_EQ(typedRows(s).toStdString(), want.cells);
+        EXPECT_EQ(s.start(), s.cells()) << want.id;
+    }
+    // Each call makes new sheets: an edit to one list leaves the next alone.
+    std::vector<Sheet> edited = Sheet::all();
+    edited[0].set(QStringLiteral("B2"), QStringLiteral("1"));
+    EXPECT_EQ(Sheet::all()[0].raw(QStringLiteral("B2")), QStringLiteral("15"));
+}
+
 TEST(Sheet, WorkingTakesItsFiveForms) {
     const std::pair<Sheet::Cells, const char*> cases[] = {
         {{}, "an empty cell"},

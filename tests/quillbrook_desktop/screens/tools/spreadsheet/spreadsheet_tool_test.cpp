@@ -177,6 +177,62 @@ TEST(SpreadsheetTool, FillsDownOnTheShopSheet) {
     EXPECT_EQ(s.text("filled"), QStringLiteral("nothing"));
 }
 
+TEST(SpreadsheetTool, TheColumnsFieldsButtonsAndChipsDriveTheSheet) {
+    SpreadsheetScene s;
+    SpreadsheetTool& tool = s.tool();
+    const QList<ChoicesChip*> chips = tool.sheetChips();
+    ASSERT_EQ(chips.size(), 3);
+    EXPECT_EQ(chips[1]->text(), QStringLiteral("Shop sales"));
+    EXPECT_TRUE(chips[0]->isChecked());
+    QTest::mouseClick(chips[1], Qt::LeftButton);
+    s.settle();
+    EXPECT_EQ(tool.sheet().id(), QStringLiteral("shop"));
+    EXPECT_TRUE(tool.sheetChips()[1]->isChecked());
+    EXPECT_FALSE(tool.sheetChips()[0]->isChecked());
+    EXPECT_EQ(tool.cellField()->text(), QStringLiteral("D2"));
+    EXPECT_EQ(tool.contentField()->text(), QStringLiteral("=B2*C2"));
+
+    // Fill down, then the content field's Enter puts its trimmed text in and
+    // forgets what was filled.
+    ASSERT_TRUE(tool.fillButton()->isEnabled());
+    QTest::mouseClick(tool.fillButton(), Qt::LeftButton);
+    s.settle();
+    EXPECT_EQ(tool.filled().size(), 4);
+    QLineEdit* content = tool.contentField();
+    content->setFocus();
+    content->selectAll();
+    QTest::keyClicks(content, QStringLiteral("  =B2*C2*2 "));
+    QTest::keyClick(content, Qt::Key_Return);
+    s.settle();
+    EXPECT_EQ(tool.sheet().raw(QStringLiteral("D2")), QStringLiteral("=B2*C2*2"));
+    EXPECT_EQ(tool.contentField()->text(), QStringLiteral("=B2*C2*2"));
+    EXPECT_TRUE(tool.filled().isEmpty());
+    EXPECT_EQ(tool.valueTile()->value(), QStringLiteral("2600"));
+
+    // "Put it in" puts what the field holds; words leave nothing to fill down.
+    content = tool.contentField();
+    content->selectAll();
+    QTest::keyClicks(content, QStringLiteral("Bread"));
+    QTest::mouseClick(tool.putButton(), Qt::LeftButton);
+    s.settle();
+    EXPECT_EQ(tool.sheet().raw(QStringLiteral("D2")), QStringLiteral("Bread"));
+    EXPECT_FALSE(tool.fillButton()->isEnabled());
+    EXPECT_EQ(tool.workingLine()->textView()->labRawText(), QStringLiteral("typed in: Bread"));
+
+    // "Start the sheet again" brings the formula back into the field too.
+    QTest::mouseClick(tool.resetButton(), Qt::LeftButton);
+    s.settle();
+    EXPECT_EQ(tool.sheet().raw(QStringLiteral("D2")), QStringLiteral("=B2*C2"));
+    EXPECT_EQ(tool.contentField()->text(), QStringLiteral("=B2*C2"));
+    EXPECT_TRUE(tool.fillButton()->isEnabled());
+
+    // Back on the scores, E2 is chosen again.
+    QTest::mouseClick(tool.sheetChips()[0], Qt::LeftButton);
+    s.settle();
+    EXPECT_EQ(tool.selected(), QStringLiteral("E2"));
+    EXPECT_EQ(tool.contentField()->text(), QStringLiteral("=SUM(B2:D2)"));
+}
+
 TEST(SpreadsheetTool, ChangesFlowThroughAndResetRestoresOneSheet) {
     SpreadsheetScene s;
     ASSERT_TRUE(s.set("sheet", "shop"));
@@ -294,6 +350,42 @@ TEST(SpreadsheetTool, PractiseTypedAndPickedAnswers) {
     EXPECT_TRUE(working->shownTexts().contains(QStringLiteral("THE WORKING")));
 }
 
+// The label of the view showing `text`, within `root`.
+QWidget* labelShowing(QWidget* root, const QString& text) {
+    for (auto* label : root->findChildren<StyledLabel*>())
+        if (label->text() == text && label->isVisibleTo(root)) return label;
+    return nullptr;
+}
+
+TEST(SpreadsheetTool, HeadingsStandTheirGapAboveTheirText) {
+    SpreadsheetScene s;
+    QWidget* view = s.harness.view();
+    // "FUNCTIONS", 4 px, its text.
+    QWidget* functions = labelShowing(view, QStringLiteral("FUNCTIONS"));
+    ASSERT_NE(functions, nullptr);
+    QWidget* below = nullptr;
+    for (auto* label : view->findChildren<StyledLabel*>())
+        if (label->text().startsWith(QStringLiteral("SUM(B2:B6) adds"))) below = label;
+    ASSERT_NE(below, nullptr);
+    ASSERT_EQ(below->parentWidget(), functions->parentWidget());
+    EXPECT_EQ(below->geometry().top() - functions->geometry().bottom() - 1, 4);
+
+    // "THE WORKING", 8 px, the first line of the working.
+    ASSERT_TRUE(s.set("mode", "practise"));
+    s.tool().practice().showMe();
+    s.settle();
+    auto* working = view->findChild<PracticeWorking*>();
+    ASSERT_NE(working, nullptr);
+    QWidget* heading = labelShowing(working, QStringLiteral("THE WORKING"));
+    ASSERT_NE(heading, nullptr);
+    const QString first = s.tool().practice().question().working.first();
+    QWidget* line = nullptr;
+    for (auto* script : working->findChildren<ScriptText*>())
+        if (script->text() == first) line = script;
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->geometry().top() - heading->geometry().bottom() - 1, 8);
+}
+
 TEST(SpreadsheetTool, EveryDemoReplaysAndEveryPointLands) {
     SpreadsheetScene s;
     const QStringList problems = s.harness.replayDemos();
@@ -361,6 +453,12 @@ TEST(SpreadsheetGrid, PaintsAtAnySizeAndTheTileDraws) {
         }
         if (size.width() < 34) EXPECT_EQ(image, blank) << size.width();
         else EXPECT_NE(image, blank) << size.width();
+        const GridLayout g = GridLayout::of(QSizeF(size), sheet.cols(), sheet.rows());
+        for (const double x : {g.colA, g.colOther, g.rowHeight, g.legendTop()}) EXPECT_TRUE(std::isfinite(x)) << size.width();
+        EXPECT_GE(g.colA, 0);
+        EXPECT_GE(g.colOther, 0);
+        EXPECT_GE(g.rowHeight, 24);
+        EXPECT_LE(g.rowHeight, 42);
         for (const QSizeF tile : {QSizeF(size), QSizeF(size.width(), 128)}) {
             QImage banner(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
             QPainter p(&banner);
