@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -318,6 +319,72 @@ TEST(AccountingTool, ScheduleAnswersAreMarkedWithinOneNaira) {
     EXPECT_EQ(t.yearVerdict(1), Verdict::Wrong);
     EXPECT_TRUE(AccountingTool::marked(t.yearBox(1)));
     EXPECT_EQ(s.text("their_dep"), "year 1: −237500; year 2: 1e400 wrong; year 3: 133,593.75 right");
+}
+
+TEST(AccountingTool, TheLeftColumnsOnScreenFollowEachStep) {
+    AccountingScene s;
+    AccountingTool& t = s.tool();
+    const auto shown = [&] {
+        QStringList texts;
+        for (auto* l : t.findChildren<StyledLabel*>())
+            if (l->isVisibleTo(&t)) texts.append(l->text());
+        return texts;
+    };
+    auto* progress = t.findChild<QProgressBar*>();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->value(), 0);
+    s.postUpTo(2);
+    EXPECT_EQ(progress->maximum(), 15);
+    EXPECT_EQ(progress->value(), 2);
+    EXPECT_TRUE(shown().contains("4 January"));
+    EXPECT_TRUE(shown().contains(t.books().txns[2].text));
+    EXPECT_TRUE(shown().contains(t.books().business.toUpper()));
+
+    // The method switch on screen draws a new machine and clears the answers.
+    ASSERT_TRUE(s.set("mode", "depreciation"));
+    s.type(t.yearBox(0), "5");
+    s.button("Check")->click();
+    s.settle();
+    ASSERT_NE(s.chip("Reducing balance"), nullptr);
+    s.chip("Reducing balance")->click();
+    s.settle();
+    EXPECT_FALSE(t.straight());
+    EXPECT_FALSE(t.dep().straight);
+    EXPECT_TRUE(t.yearBox(0)->text().isEmpty());
+    EXPECT_EQ(t.yearVerdict(0), Verdict::None);
+    EXPECT_TRUE(shown().contains(assetText(t.dep())));
+    EXPECT_TRUE(shown().contains("Reducing balance: the rate on what is left each year, the net book value at the start "
+                                 "of the year. It falls every year."));
+    s.press("show_dep");
+    s.type(t.yearBox(1), "7");
+    s.button("New")->click();
+    s.settle();
+    EXPECT_FALSE(t.straight()) << "a new machine by the same method";
+    EXPECT_TRUE(t.revealed().empty());
+    EXPECT_TRUE(t.yearBox(1)->text().isEmpty());
+    EXPECT_FALSE(t.scheduleWorking()->isVisibleTo(&t));
+    s.chip("Straight line")->click();
+    s.settle();
+    EXPECT_TRUE(t.dep().straight);
+    EXPECT_TRUE(shown().contains("Straight line: the same each year, (cost − residual value) ÷ useful life."));
+
+    // The statement's New empties both boxes, their verdicts and the working.
+    ASSERT_TRUE(s.set("mode", "bank"));
+    EXPECT_TRUE(shown().contains("The cash book shows a bank balance of ₦" + _n(t.rec().cashBook) +
+                                 " (debit). Comparing it with the bank statement shows:"));
+    EXPECT_TRUE(shown().contains("•  " + itemBullets(t.rec())[3]));
+    s.type(t.statementBox(), "1");
+    QTest::keyClick(t.statementBox(), Qt::Key_Return);
+    s.button("Show me")->click();
+    s.settle();
+    ASSERT_EQ(t.statementVerdict(), Verdict::Wrong);
+    s.button("New")->click();
+    s.settle();
+    EXPECT_TRUE(t.statementBox()->text().isEmpty());
+    EXPECT_EQ(t.statementVerdict(), Verdict::None);
+    EXPECT_FALSE(t.bankVerdictLabel(true)->isVisibleTo(&t));
+    EXPECT_FALSE(t.reconciliationWorking()->isVisibleTo(&t));
+    EXPECT_NE(s.button("Show me"), nullptr);
 }
 
 TEST(AccountingTool, ShowMeFillsTheScheduleWithoutTouchingTheAnswers) {
