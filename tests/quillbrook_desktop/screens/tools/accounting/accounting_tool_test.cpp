@@ -495,6 +495,8 @@ TEST(AccountingTool, SwitchingModesKeepsEveryExerciseAndItsBoxes) {
     s.postUpTo(15);
     QPointer<QLineEdit> cash = t.tbBox("Cash", true);
     s.type(cash, "12");
+    s.button("Check")->click();
+    s.settle();
     s.set("mode", "depreciation");
     const QString asset = s.text("asset");
     QPointer<QLineEdit> year = t.yearBox(0);
@@ -504,16 +506,30 @@ TEST(AccountingTool, SwitchingModesKeepsEveryExerciseAndItsBoxes) {
     s.set("mode", "bank");
     const QString items = s.text("items");
     s.type(t.adjustedBox(), "9");
+    QTest::keyClick(t.adjustedBox(), Qt::Key_Return);
+    s.settle();
     for (const char* mode : {"entries", "depreciation", "bank", "entries"}) {
         ASSERT_TRUE(s.set("mode", mode));
         ASSERT_TRUE(cash && year);
         EXPECT_EQ(t.posted(), 15);
         EXPECT_EQ(cash->text(), "12");
         EXPECT_EQ(year->text(), "40000");
-        EXPECT_NE(t.yearVerdict(0), Verdict::None);
+        EXPECT_EQ(t.yearVerdict(0), Verdict::Wrong);
         EXPECT_EQ(t.adjustedBox()->text(), "9");
         EXPECT_EQ(s.text("asset"), asset);
         EXPECT_EQ(s.text("items"), items);
+        // The marks and verdict lines come back with the views.
+        if (t.mode() == AccountingTool::Mode::entries) {
+            EXPECT_TRUE(t.tbChecked());
+            EXPECT_TRUE(AccountingTool::marked(cash));
+            EXPECT_TRUE(t.trialBalanceLine()->isVisibleTo(&t));
+        } else if (t.mode() == AccountingTool::Mode::depreciation) {
+            EXPECT_TRUE(AccountingTool::marked(year));
+            EXPECT_TRUE(t.scheduleCell(0, 0)->text().isEmpty());
+        } else {
+            EXPECT_TRUE(t.bankVerdictLabel(false)->isVisibleTo(&t));
+            EXPECT_EQ(t.bankVerdictLabel(false)->text(), "Not quite");
+        }
     }
     EXPECT_TRUE(cash->isVisibleTo(&t)) << "placed again in the trial balance";
     EXPECT_EQ(t.tbBox("Cash", true), cash.data()) << "the same box, not a new one";
