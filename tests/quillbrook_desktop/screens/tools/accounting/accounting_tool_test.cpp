@@ -219,6 +219,22 @@ TEST(AccountingTool, TheLedgerFlowsInRowsOfTwoUpTo1100PixelsAndThreeAbove) {
     EXPECT_GT(views[3]->y(), 0);
 }
 
+TEST(AccountingTool, ATAccountRowTakesAtMostTwoLines) {
+    const auto height = [](const QString& other, int width) {
+        TAccount a;
+        a.heading = QStringLiteral("Cash account");
+        a.debit = {{QStringLiteral("1"), other, QStringLiteral("394,000")}};
+        return TAccountView(a).heightForWidth(width);
+    };
+    EXPECT_EQ(height(QStringLiteral("Commission received"), 600), height(QStringLiteral("Bank"), 600))
+        << "fits beside the amount";
+    const int oneLine = height(QStringLiteral("Bank"), 320);
+    const int twoLines = height(QStringLiteral("Commission received"), 320);
+    EXPECT_GT(twoLines, oneLine);
+    EXPECT_EQ(height(QStringLiteral("Commission received on the sale of goods to a neighbour"), 320), twoLines)
+        << "the rest is cut, not wrapped on";
+}
+
 TEST(AccountingTool, TheTrialBalanceMarksTheWrongSideAndShowMeAgrees) {
     AccountingScene s;
     AccountingTool& t = s.tool();
