@@ -54,10 +54,10 @@ QString modeName(AccountingTool::Mode m) {
 }
 
 Panel* hintPanel(StyledLabel* text) {
-    return new Panel(text, QMargins(14, 12, 14, 12), argb(0xFFEEF4FF), argb(0xFFD0E0FF), 16);
+    return new Panel(text, QMargins(14, 12, 14, 12), argb(0xFFEEF4FF), argb(0xFFD0E0FF));
 }
 
-Panel* whitePanel(QWidget* child) { return new Panel(child, QMargins(16, 16, 16, 16), Qt::white, argb(0xFFE3E7F7), 16); }
+Panel* whitePanel(QWidget* child) { return new Panel(child, QMargins(16, 16, 16, 16), Qt::white, argb(0xFFE3E7F7)); }
 
 // A pale blue box of working lines.
 QWidget* workingBox(QWidget* content) {
@@ -453,7 +453,7 @@ QWidget* AccountingTool::exercisePanel(const QString& heading, const QString& bu
     connect(again, &QPushButton::clicked, this, std::move(action));
     row->addWidget(again);
     if (headingLabel) *headingLabel = title;
-    return new Panel(stackedColumn({{0, head}, {6, body}}), QMargins(16, 14, 16, 16), argb(0xFFFFFBEB), argb(0xFFFDE68A), 16);
+    return new Panel(stackedColumn({{0, head}, {6, body}}), QMargins(16, 14, 16, 16), argb(0xFFFFFBEB), argb(0xFFFDE68A));
 }
 
 QComboBox* AccountingTool::accountPicker(bool debit) {
@@ -510,7 +510,7 @@ QList<QWidget*> AccountingTool::entriesLeft() {
                                                       "balance on the right: debit balances on the left, credit balances on "
                                                       "the right."),
                                        Qb::text(argb(kGreen)).withWeight(600)),
-                           QMargins(16, 14, 16, 14), argb(0xFFECFDF3), argb(0xFFABEFC6), 16);
+                           QMargins(16, 14, 16, 14), argb(0xFFECFDF3), argb(0xFFABEFC6));
     transactionHolder_ = stackedColumn({{0, transactionPanel_}, {0, donePanel_}});
 
     // 3. The rule.

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -218,6 +219,22 @@ TEST(AccountingTool, TheLedgerFlowsInRowsOfTwoUpTo1100PixelsAndThreeAbove) {
     EXPECT_GT(views[3]->y(), 0);
 }
 
+TEST(AccountingTool, ATAccountRowTakesAtMostTwoLines) {
+    const auto height = [](const QString& other, int width) {
+        TAccount a;
+        a.heading = QStringLiteral("Cash account");
+        a.debit = {{QStringLiteral("1"), other, QStringLiteral("394,000")}};
+        return TAccountView(a).heightForWidth(width);
+    };
+    EXPECT_EQ(height(QStringLiteral("Commission received"), 600), height(QStringLiteral("Bank"), 600))
+        << "fits beside the amount";
+    const int oneLine = height(QStringLiteral("Bank"), 320);
+    const int twoLines = height(QStringLiteral("Commission received"), 320);
+    EXPECT_GT(twoLines, oneLine);
+    EXPECT_EQ(height(QStringLiteral("Commission received on the sale of goods to a neighbour"), 320), twoLines)
+        << "the rest is cut, not wrapped on";
+}
+
 TEST(AccountingTool, TheTrialBalanceMarksTheWrongSideAndShowMeAgrees) {
     AccountingScene s;
     AccountingTool& t = s.tool();
@@ -318,6 +335,72 @@ TEST(AccountingTool, ScheduleAnswersAreMarkedWithinOneNaira) {
     EXPECT_EQ(t.yearVerdict(1), Verdict::Wrong);
     EXPECT_TRUE(AccountingTool::marked(t.yearBox(1)));
     EXPECT_EQ(s.text("their_dep"), "year 1: −237500; year 2: 1e400 wrong; year 3: 133,593.75 right");
+}
+
+TEST(AccountingTool, TheLeftColumnsOnScreenFollowEachStep) {
+    AccountingScene s;
+    AccountingTool& t = s.tool();
+    const auto shown = [&] {
+        QStringList texts;
+        for (auto* l : t.findChildren<StyledLabel*>())
+            if (l->isVisibleTo(&t)) texts.append(l->text());
+        return texts;
+    };
+    auto* progress = t.findChild<QProgressBar*>();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->value(), 0);
+    s.postUpTo(2);
+    EXPECT_EQ(progress->maximum(), 15);
+    EXPECT_EQ(progress->value(), 2);
+    EXPECT_TRUE(shown().contains("4 January"));
+    EXPECT_TRUE(shown().contains(t.books().txns[2].text));
+    EXPECT_TRUE(shown().contains(t.books().business.toUpper()));
+
+    // The method switch on screen draws a new machine and clears the answers.
+    ASSERT_TRUE(s.set("mode", "depreciation"));
+    s.type(t.yearBox(0), "5");
+    s.button("Check")->click();
+    s.settle();
+    ASSERT_NE(s.chip("Reducing balance"), nullptr);
+    s.chip("Reducing balance")->click();
+    s.settle();
+    EXPECT_FALSE(t.straight());
+    EXPECT_FALSE(t.dep().straight);
+    EXPECT_TRUE(t.yearBox(0)->text().isEmpty());
+    EXPECT_EQ(t.yearVerdict(0), Verdict::None);
+    EXPECT_TRUE(shown().contains(assetText(t.dep())));
+    EXPECT_TRUE(shown().contains("Reducing balance: the rate on what is left each year, the net book value at the start "
+                                 "of the year. It falls every year."));
+    s.press("show_dep");
+    s.type(t.yearBox(1), "7");
+    s.button("New")->click();
+    s.settle();
+    EXPECT_FALSE(t.straight()) << "a new machine by the same method";
+    EXPECT_TRUE(t.revealed().empty());
+    EXPECT_TRUE(t.yearBox(1)->text().isEmpty());
+    EXPECT_FALSE(t.scheduleWorking()->isVisibleTo(&t));
+    s.chip("Straight line")->click();
+    s.settle();
+    EXPECT_TRUE(t.dep().straight);
+    EXPECT_TRUE(shown().contains("Straight line: the same each year, (cost − residual value) ÷ useful life."));
+
+    // The statement's New empties both boxes, their verdicts and the working.
+    ASSERT_TRUE(s.set("mode", "bank"));
+    EXPECT_TRUE(shown().contains("The cash book shows a bank balance of ₦" + _n(t.rec().cashBook) +
+                                 " (debit). Comparing it with the bank statement shows:"));
+    EXPECT_TRUE(shown().contains("•  " + itemBullets(t.rec())[3]));
+    s.type(t.statementBox(), "1");
+    QTest::keyClick(t.statementBox(), Qt::Key_Return);
+    s.button("Show me")->click();
+    s.settle();
+    ASSERT_EQ(t.statementVerdict(), Verdict::Wrong);
+    s.button("New")->click();
+    s.settle();
+    EXPECT_TRUE(t.statementBox()->text().isEmpty());
+    EXPECT_EQ(t.statementVerdict(), Verdict::None);
+    EXPECT_FALSE(t.bankVerdictLabel(true)->isVisibleTo(&t));
+    EXPECT_FALSE(t.reconciliationWorking()->isVisibleTo(&t));
+    EXPECT_NE(s.button("Show me"), nullptr);
 }
 
 TEST(AccountingTool, ShowMeFillsTheScheduleWithoutTouchingTheAnswers) {
@@ -428,6 +511,8 @@ TEST(AccountingTool, SwitchingModesKeepsEveryExerciseAndItsBoxes) {
     s.postUpTo(15);
     QPointer<QLineEdit> cash = t.tbBox("Cash", true);
     s.type(cash, "12");
+    s.button("Check")->click();
+    s.settle();
     s.set("mode", "depreciation");
     const QString asset = s.text("asset");
     QPointer<QLineEdit> year = t.yearBox(0);
@@ -437,16 +522,30 @@ TEST(AccountingTool, SwitchingModesKeepsEveryExerciseAndItsBoxes) {
     s.set("mode", "bank");
     const QString items = s.text("items");
     s.type(t.adjustedBox(), "9");
+    QTest::keyClick(t.adjustedBox(), Qt::Key_Return);
+    s.settle();
     for (const char* mode : {"entries", "depreciation", "bank", "entries"}) {
         ASSERT_TRUE(s.set("mode", mode));
         ASSERT_TRUE(cash && year);
         EXPECT_EQ(t.posted(), 15);
         EXPECT_EQ(cash->text(), "12");
         EXPECT_EQ(year->text(), "40000");
-        EXPECT_NE(t.yearVerdict(0), Verdict::None);
+        EXPECT_EQ(t.yearVerdict(0), Verdict::Wrong);
         EXPECT_EQ(t.adjustedBox()->text(), "9");
         EXPECT_EQ(s.text("asset"), asset);
         EXPECT_EQ(s.text("items"), items);
+        // The marks and verdict lines come back with the views.
+        if (t.mode() == AccountingTool::Mode::entries) {
+            EXPECT_TRUE(t.tbChecked());
+            EXPECT_TRUE(AccountingTool::marked(cash));
+            EXPECT_TRUE(t.trialBalanceLine()->isVisibleTo(&t));
+        } else if (t.mode() == AccountingTool::Mode::depreciation) {
+            EXPECT_TRUE(AccountingTool::marked(year));
+            EXPECT_TRUE(t.scheduleCell(0, 0)->text().isEmpty());
+        } else {
+            EXPECT_TRUE(t.bankVerdictLabel(false)->isVisibleTo(&t));
+            EXPECT_EQ(t.bankVerdictLabel(false)->text(), "Not quite");
+        }
     }
     EXPECT_TRUE(cash->isVisibleTo(&t)) << "placed again in the trial balance";
     EXPECT_EQ(t.tbBox("Cash", true), cash.data()) << "the same box, not a new one";
