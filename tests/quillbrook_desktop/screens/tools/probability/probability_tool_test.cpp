@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -326,6 +328,33 @@ TEST(ProbabilityTool, PractiseChecksFractionsAndDecimalsAndShowsTheTree) {
     EXPECT_TRUE(s.tool().practice().workingShown());
     EXPECT_FALSE(panel->verdictText());
     EXPECT_FALSE(s.tool().practiceTree()->isVisibleTo(&s.tool()));
+}
+
+TEST(ProbabilityTool, TheQuestionsTreeFillsTheAreaUnderItsWorking) {
+    ProbabilityScene s;
+    s.set("mode", "practise");
+    s.questionOfKind(2);
+    QTest::mouseClick(s.panel()->showMeButton(), Qt::LeftButton);
+    s.settle();
+    ToolCanvas* tree = s.tool().practiceTree();
+    ASSERT_TRUE(tree && tree->isVisibleTo(&s.tool()));
+    auto* working = s.tool().findChild<PracticeWorking*>();
+    auto* area = qobject_cast<QScrollArea*>(working->parentWidget()->parentWidget());
+    ASSERT_TRUE(area);
+    // The working has the height its lines need, no more and no scrolling;
+    // the tree starts right under it and takes the rest.
+    EXPECT_EQ(area->height(), working->heightForWidth(area->width()));
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(tree->y(), area->geometry().bottom() + 1);
+    EXPECT_EQ(tree->geometry().bottom(), tree->parentWidget()->height() - 1);
+    EXPECT_GT(tree->height(), 2 * area->height());
+
+    // A question without a bag: the working has the whole area.
+    s.questionOfKind(0);
+    QTest::mouseClick(s.panel()->showMeButton(), Qt::LeftButton);
+    s.settle();
+    EXPECT_FALSE(tree->isVisibleTo(&s.tool()));
+    EXPECT_EQ(area->size(), area->parentWidget()->size());
 }
 
 TEST(ProbabilityTool, DemonstrationsPlayToTheirEndsWithTheRunTicking) {
