@@ -348,6 +348,19 @@ TEST(ProbabilityTool, TheQuestionsTreeFillsTheAreaUnderItsWorking) {
     EXPECT_EQ(tree->y(), area->geometry().bottom() + 1);
     EXPECT_EQ(tree->geometry().bottom(), tree->parentWidget()->height() - 1);
     EXPECT_GT(tree->height(), 2 * area->height());
+    // It is the question's bag with its own event, one of each colour,
+    // whatever the tree page shows: red then blue and blue then red in teal,
+    // red then red and blue then blue pale.
+    const QImage drawn = tree->grab().toImage();
+    const auto branch = [&](int i, int j) {
+        const QPointF mid = (treeFirstNode(tree->size(), i) + treeSecondNode(tree->size(), i, j)) / 2;
+        return drawn.pixelColor(mid.toPoint());
+    };
+    const QColor teal = QColor::fromRgba(colours::branch);
+    EXPECT_EQ(branch(0, 1), teal);
+    EXPECT_EQ(branch(1, 0), teal);
+    EXPECT_NE(branch(0, 0), teal);
+    EXPECT_NE(branch(1, 1), teal);
 
     // A question without a bag: the working has the whole area.
     s.questionOfKind(0);
