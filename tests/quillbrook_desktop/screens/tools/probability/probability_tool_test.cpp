@@ -311,6 +311,17 @@ TEST(ProbabilityTool, PractiseChecksFractionsAndDecimalsAndShowsTheTree) {
     EXPECT_TRUE(s.tool().practice().workingShown());
     EXPECT_TRUE(s.tool().practiceTree()->isVisibleTo(&s.tool()));
 
+    // Another mode and back keeps the typing, the verdict and the working.
+    const QString typed = s.panel()->field()->text();
+    s.set("mode", "tree");
+    s.set("mode", "practise");
+    panel = s.panel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->field()->text(), typed);
+    EXPECT_EQ(panel->verdictText(), QStringLiteral("Right: ") + answer.toString() + u'.');
+    EXPECT_TRUE(s.tool().practice().workingShown());
+    EXPECT_TRUE(s.tool().practiceTree()->isVisibleTo(&s.tool()));
+
     // Another question hides the working and the verdict and empties the field.
     const int kind = s.tool().question().kind;
     s.press("new_question");
