@@ -17,13 +17,14 @@
 #include "quillbrook_desktop/widgets/panels.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,48 @@ LabStep waited(LabStep step, qint64 ms) {
     step.wait = ms;
     return step;
 }
+
+// The practice view's right area: the working at the height its lines need
+// and, when the question has one, its tree filling what is left under it.
+// The working scrolls only when it would need more than three fifths of the
+// area (a small window); without a tree it has the whole area.
+class WorkingOverTree : public QWidget {
+public:
+    WorkingOverTree(QScrollArea* area, QWidget* working, QWidget* tree) : area_(area), working_(working), tree_(tree) {
+        area_->setParent(this);
+        tree_->setParent(this);
+        working_->installEventFilter(this);
+        tree_->installEventFilter(this);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type t = event->type();
+        if ((watched == working_ && t == QEvent::LayoutRequest) ||
+            (watched == tree_ && (t == QEvent::ShowToParent || t == QEvent::HideToParent)))
+            place();
+        return false;
+    }
+
+private:
+    void place() {
+        const QRect r = rect();
+        if (!tree_->isVisibleTo(this)) {
+            area_->setGeometry(r);
+            return;
+        }
+        const int wanted = working_->hasHeightForWidth() ? working_->heightForWidth(r.width())
+                                                         : working_->sizeHint().height();
+        const int h = std::clamp(wanted, 0, r.height() * 3 / 5);
+        area_->setGeometry(0, 0, r.width(), h);
+        tree_->setGeometry(0, h, r.width(), r.height() - h);
+    }
+
+    QScrollArea* area_;
+    QWidget* working_;
+    QWidget* tree_;
+};
 
 } // namespace
 
@@ -293,10 +336,6 @@ QList<QWidget*> ProbabilityTool::treeLeft() {
 }
 
 QWidget* ProbabilityTool::practiseRight() {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     auto* area = new QScrollArea;
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
@@ -322,8 +361,7 @@ QWidget* ProbabilityTool::practiseRight() {
                              [&](QPainter& layer) { paintTree(layer, r.size(), b, q.treeEvent()); });
         p.restore();
     });
-    column->addWidget(area, 2);
-    column->addWidget(practiceTree_, 3);
+    auto* box = new WorkingOverTree(area, working, practiceTree_);
     fill();
     return new Panel(box);
 }

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -309,6 +311,17 @@ TEST(ProbabilityTool, PractiseChecksFractionsAndDecimalsAndShowsTheTree) {
     EXPECT_TRUE(s.tool().practice().workingShown());
     EXPECT_TRUE(s.tool().practiceTree()->isVisibleTo(&s.tool()));
 
+    // Another mode and back keeps the typing, the verdict and the working.
+    const QString typed = s.panel()->field()->text();
+    s.set("mode", "tree");
+    s.set("mode", "practise");
+    panel = s.panel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->field()->text(), typed);
+    EXPECT_EQ(panel->verdictText(), QStringLiteral("Right: ") + answer.toString() + u'.');
+    EXPECT_TRUE(s.tool().practice().workingShown());
+    EXPECT_TRUE(s.tool().practiceTree()->isVisibleTo(&s.tool()));
+
     // Another question hides the working and the verdict and empties the field.
     const int kind = s.tool().question().kind;
     s.press("new_question");
@@ -326,6 +339,46 @@ TEST(ProbabilityTool, PractiseChecksFractionsAndDecimalsAndShowsTheTree) {
     EXPECT_TRUE(s.tool().practice().workingShown());
     EXPECT_FALSE(panel->verdictText());
     EXPECT_FALSE(s.tool().practiceTree()->isVisibleTo(&s.tool()));
+}
+
+TEST(ProbabilityTool, TheQuestionsTreeFillsTheAreaUnderItsWorking) {
+    ProbabilityScene s;
+    s.set("mode", "practise");
+    s.questionOfKind(2);
+    QTest::mouseClick(s.panel()->showMeButton(), Qt::LeftButton);
+    s.settle();
+    ToolCanvas* tree = s.tool().practiceTree();
+    ASSERT_TRUE(tree && tree->isVisibleTo(&s.tool()));
+    auto* working = s.tool().findChild<PracticeWorking*>();
+    auto* area = qobject_cast<QScrollArea*>(working->parentWidget()->parentWidget());
+    ASSERT_TRUE(area);
+    // The working has the height its lines need, no more and no scrolling;
+    // the tree starts right under it and takes the rest.
+    EXPECT_EQ(area->height(), working->heightForWidth(area->width()));
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(tree->y(), area->geometry().bottom() + 1);
+    EXPECT_EQ(tree->geometry().bottom(), tree->parentWidget()->height() - 1);
+    EXPECT_GT(tree->height(), 2 * area->height());
+    // It is the question's bag with its own event, one of each colour,
+    // whatever the tree page shows: red then blue and blue then red in teal,
+    // red then red and blue then blue pale.
+    const QImage drawn = tree->grab().toImage();
+    const auto branch = [&](int i, int j) {
+        const QPointF mid = (treeFirstNode(tree->size(), i) + treeSecondNode(tree->size(), i, j)) / 2;
+        return drawn.pixelColor(mid.toPoint());
+    };
+    const QColor teal = QColor::fromRgba(colours::branch);
+    EXPECT_EQ(branch(0, 1), teal);
+    EXPECT_EQ(branch(1, 0), teal);
+    EXPECT_NE(branch(0, 0), teal);
+    EXPECT_NE(branch(1, 1), teal);
+
+    // A question without a bag: the working has the whole area.
+    s.questionOfKind(0);
+    QTest::mouseClick(s.panel()->showMeButton(), Qt::LeftButton);
+    s.settle();
+    EXPECT_FALSE(tree->isVisibleTo(&s.tool()));
+    EXPECT_EQ(area->size(), area->parentWidget()->size());
 }
 
 TEST(ProbabilityTool, DemonstrationsPlayToTheirEndsWithTheRunTicking) {

@@ -175,6 +175,92 @@ TEST(VennProblems, TotalsNoneAndTheFillOrder) {
     EXPECT_EQ(fixed.total(), 28);
 }
 
+// The words of each kind, written out from the problem's own counts: the
+// opening, the verb and the names of its scenario in every sentence, and the
+// working line by line.
+TEST(VennProblems, EveryKindReadsAndWorksFromItsCounts) {
+    const auto num = [](int v) { return QString::number(v); };
+    {
+        const VennProblem p = test::questionWith<VennProblem>(0, {"In a market survey of"});
+        const int a = p.counts.at({true, false, false}), ab = p.counts.at({true, true, false});
+        const int b = p.counts.at({false, true, false}), n = p.counts.at({});
+        const int nA = a + ab, nB = ab + b, t = a + ab + b + n;
+        EXPECT_EQ(p.text, "In a market survey of " + num(t) + " traders, " + num(nA) + " sell rice, " + num(nB) +
+                              " sell beans and " + num(n) + " sell neither. How many sell both?");
+        EXPECT_EQ(p.working, (QStringList{"Let x sell both. Then rice only: " + num(nA) + " − x; beans only: " + num(nB) +
+                                              " − x.",
+                                          "(" + num(nA) + " − x) + x + (" + num(nB) + " − x) + " + num(n) + " = " + num(t),
+                                          num(nA + nB + n) + " − x = " + num(t) + ", so x = " + num(nA + nB + n) + " − " +
+                                              num(t) + " = " + num(ab) + "."}));
+        EXPECT_EQ(p.whole, ab);
+    }
+    {
+        const VennProblem p = test::questionWith<VennProblem>(2, {"In a group of"});
+        const int a = p.counts.at({true, false, false}), ab = p.counts.at({true, true, false});
+        const int b = p.counts.at({false, true, false}), n = p.counts.at({});
+        const int nA = a + ab, nB = ab + b, nAB = a + ab + b, t = nAB + n;
+        EXPECT_EQ(p.text, "In a group of " + num(t) + " people, " + num(nA) + " speak English, " + num(nB) +
+                              " speak French and " + num(n) + " speak neither. How many speak English only?");
+        EXPECT_EQ(p.working, (QStringList{"Those in A or B: " + num(t) + " − " + num(n) + " = " + num(nAB) + ".",
+                                          "Both: " + num(nA) + " + " + num(nB) + " − " + num(nAB) + " = " + num(ab) + ".",
+                                          "English only: " + num(nA) + " − " + num(ab) + " = " + num(a) + "."}));
+        EXPECT_EQ(p.whole, a);
+    }
+    {
+        const VennProblem p = test::questionWith<VennProblem>(3, {"Some pupils"});
+        const int a = p.counts.at({true, false, false}), ab = p.counts.at({true, true, false});
+        const int b = p.counts.at({false, true, false}), n = p.counts.at({});
+        const int nA = a + ab, nB = ab + b, nAB = a + ab + b;
+        EXPECT_EQ(p.text, "Some pupils were asked. " + num(nA) + " play football, " + num(nB) + " play athletics, " +
+                              num(ab) + " play both and " + num(n) + " play neither. How many pupils were asked?");
+        EXPECT_EQ(p.working, (QStringList{"n(A ∪ B) = n(A) + n(B) − n(A ∩ B) = " + num(nA) + " + " + num(nB) + " − " +
+                                              num(ab) + " = " + num(nAB) + ".",
+                                          "With those who play neither: " + num(nAB) + " + " + num(n) + " = " +
+                                              num(nAB + n) + "."}));
+        EXPECT_EQ(p.names, (QStringList{"football", "athletics"}));
+    }
+    for (const auto& [kind, ending] : {std::pair{4, QStringLiteral("exactly one of them?")},
+                                       std::pair{5, QStringLiteral("exactly two of them?")},
+                                       std::pair{5, QStringLiteral("none of them?")}}) {
+        const VennProblem p = test::questionWith<VennProblem>(kind, {"In a class of", ending});
+        const auto at = [&](bool x, bool y, bool z) { return p.counts.at({x, y, z}); };
+        const int all = at(true, true, true), ab = at(true, true, false), ac = at(true, false, true);
+        const int bc = at(false, true, true), a = at(true, false, false), b = at(false, true, false);
+        const int c = at(false, false, true), none = at(false, false, false);
+        const int t = p.total();
+        EXPECT_EQ(p.text, "In a class of " + num(t) + " students, " + num(a + ab + ac + all) + " offer Physics, " +
+                              num(b + ab + bc + all) + " offer Chemistry and " + num(c + ac + bc + all) +
+                              " offer Biology. " + num(ab + all) + " offer Physics and Chemistry, " + num(ac + all) +
+                              " offer Physics and Biology, " + num(bc + all) +
+                              " offer Chemistry and Biology, and " + num(all) + " offer all three. How many offer " +
+                              ending);
+        const QStringList lines{
+            "All three: " + num(all) + ".",
+            "Physics and Chemistry only: " + num(ab + all) + " − " + num(all) + " = " + num(ab) +
+                "; Physics and Biology only: " + num(ac + all) + " − " + num(all) + " = " + num(ac) +
+                "; Chemistry and Biology only: " + num(bc + all) + " − " + num(all) + " = " + num(bc) + ".",
+            "Physics only: " + num(a + ab + ac + all) + " − (" + num(ab) + " + " + num(ac) + " + " + num(all) +
+                ") = " + num(a) + "; Chemistry only: " + num(b + ab + bc + all) + " − (" + num(ab) + " + " + num(bc) +
+                " + " + num(all) + ") = " + num(b) + "; Biology only: " + num(c + ac + bc + all) + " − (" + num(ac) +
+                " + " + num(bc) + " + " + num(all) + ") = " + num(c) + "."};
+        QStringList want;
+        if (kind == 4) {
+            want = lines;
+            want << "Exactly one: " + num(a) + " + " + num(b) + " + " + num(c) + " = " + num(a + b + c) + ".";
+        } else if (ending.startsWith(QStringLiteral("exactly two"))) {
+            want = lines.mid(0, 2);
+            want << "Exactly two: " + num(ab) + " + " + num(ac) + " + " + num(bc) + " = " + num(ab + ac + bc) + ".";
+        } else {
+            want = lines;
+            want << "In at least one: " + QStringList{num(a), num(b), num(c), num(ab), num(ac), num(bc), num(all)}.join(" + ") +
+                        " = " + num(t - none) + ".";
+            want << "None: " + num(t) + " − " + num(t - none) + " = " + num(none) + ".";
+        }
+        EXPECT_EQ(p.working, want) << s(ending);
+        EXPECT_EQ(p.names, (QStringList{"Physics", "Chemistry", "Biology"}));
+    }
+}
+
 // The region counts a problem's answer should equal, by what it asks.
 int countedAnswer(const VennProblem& p) {
     auto at = [&](Region r) { return p.counts.at(r); };
