@@ -116,6 +116,20 @@ private:
 
 } // namespace
 
+FootBox::FootBox(QWidget* row, QWidget* parent)
+    : QWidget(parent), look_{.fill = Qt::white, .border = rgb(0xFFE9D5FF), .borderWidth = 1.4, .radius = 10} {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 6, 10, 10);
+    layout->addWidget(row);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void FootBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    look_.paint(p, QRectF(rect()));
+}
+
 QColor rhymeColour(QChar letter) {
     static const QRgb colours[] = {0xFF7E22CE, 0xFF0E7490, 0xFFC2410C, 0xFF15803D};
     const int k = ((letter.unicode() - u'A') % 4 + 4) % 4;
@@ -250,9 +264,7 @@ QWidget* FiguresTool::metreRight() {
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
         for (const Syllable& s : box) layout->addWidget(syllableColumn(s));
-        auto* panel = new Panel(row, QMargins(10, 6, 10, 10), Qt::white, rgb(0xFFE9D5FF), 10);
-        panel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        boxes << panel;
+        boxes << new FootBox(row);
     }
     const FootInfo& foot = footInfo(line_->foot);
     return topStack({said, space(18), new LabMark(QStringLiteral("The scansion"), wrapped(boxes, 4, 14)), space(18),

@@ -4,8 +4,10 @@
 #include "quillbrook_desktop/screens/tools/figures/figures_model.h"
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
+#include "quillbrook_desktop/theme/text_style.h"
 
 #include <QColor>
+#include <QWidget>
 
 #include <cstdint>
 
@@ -24,6 +26,20 @@ QColor rhymeColour(QChar letter);
 std::vector<std::vector<Syllable>> footBoxes(const MetreLine& line);
 // A stanza line split after its last space: the lead and the end word.
 std::pair<QString, QString> splitLastWord(const QString& line);
+
+// One foot of a scanned line: its syllable columns in a lilac-bordered box.
+class FootBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit FootBox(QWidget* row, QWidget* parent = nullptr);
+    const BoxDecoration& decoration() const { return look_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    BoxDecoration look_;
+};
 
 // The figures-of-speech tool: 24 devices by family with marked examples,
 // six lines scanned for their metre, four rhyme schemes, and practice.

@@ -135,18 +135,19 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         if (!grid) return;
+        // The rules follow the cells as laid out: the grid's own cell
+        // rectangles go stale once its cells wrap to their width.
+        const auto cell = [this](int r, int c) {
+            QLayoutItem* item = grid->itemAtPosition(r, c);
+            return item ? item->geometry() : QRect();
+        };
         QPainter p(this);
         p.setPen(QPen(argb(kLine), 0.8));
-        p.fillRect(QRectF(0, 0, width(), grid->cellRect(0, 0).bottom() + 1), argb(0xFFF8FAFC));
-        for (int r = 0; r < grid->rowCount(); ++r) {
-            const QRect cell = grid->cellRect(r, 0);
-            p.drawLine(QPointF(0, cell.top()), QPointF(width(), cell.top()));
-        }
+        p.fillRect(QRectF(0, 0, width(), cell(0, 0).bottom() + 1), argb(0xFFF8FAFC));
+        for (int r = 0; r < grid->rowCount(); ++r) p.drawLine(QPointF(0, cell(r, 0).top()), QPointF(width(), cell(r, 0).top()));
         p.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
-        for (int c = 0; c < grid->columnCount(); ++c) {
-            const QRect cell = grid->cellRect(0, c);
-            p.drawLine(QPointF(cell.left(), 0), QPointF(cell.left(), height()));
-        }
+        for (int c = 0; c < grid->columnCount(); ++c)
+            p.drawLine(QPointF(cell(0, c).left(), 0), QPointF(cell(0, c).left(), height()));
         p.drawLine(QPointF(width() - 0.5, 0), QPointF(width() - 0.5, height()));
     }
 };

@@ -10,6 +10,7 @@
 #include "testkit/paint_counts.h"
 
 #include <QAbstractButton>
+#include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -133,6 +134,14 @@ TEST(FiguresTool, MetreBoxesAndRhymeColours) {
         EXPECT_TRUE(box[0].stressed && !box[1].stressed && !box[2].stressed);
     }
     EXPECT_EQ(shown, QStringList({"HUR ry ing", "DOWN to the", "RIV er side"}));
+    const auto drawn = s.shown<FootBox>();
+    ASSERT_EQ(drawn.size(), 3);
+    for (FootBox* box : drawn) {
+        EXPECT_EQ(box->decoration().border, QColor::fromRgba(0xFFE9D5FF));
+        EXPECT_DOUBLE_EQ(box->decoration().borderWidth, 1.4);
+        EXPECT_DOUBLE_EQ(box->decoration().radius, 10);
+        EXPECT_EQ(box->layout()->contentsMargins(), QMargins(10, 6, 10, 10));
+    }
     EXPECT_TRUE(s.labels().contains("9 syllables, 3 dactyls: dactylic trimeter."));
     EXPECT_EQ(s.text("metre"), "dactylic trimeter");
     ResultTile* metre = nullptr;

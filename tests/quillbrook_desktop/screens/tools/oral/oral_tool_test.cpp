@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QRawFont>
 #include <QScrollBar>
@@ -105,6 +106,30 @@ TEST(OralTool, TheConsonantTableTapsAndReads) {
     QStringList heads;
     for (auto* l : s.shown<StyledLabel>()) heads << l->text();
     EXPECT_TRUE(heads.contains("SPELT AS IN"));
+}
+
+// The manner column takes a share and a quarter of the width and each place
+// a share, and the drawn rules stand on the cells' edges.
+TEST(OralTool, TheConsonantTableRulesStandBetweenItsSharedColumns) {
+    OralScene s;
+    ASSERT_TRUE(s.set("mode", "consonants"));
+    QGridLayout* grid = nullptr;
+    for (auto* g : s.tool().findChildren<QGridLayout*>())
+        if (g->columnCount() == 9 && g->parentWidget()->isVisibleTo(&s.tool())) grid = g;
+    ASSERT_NE(grid, nullptr);
+    QWidget* table = grid->parentWidget();
+    const double share = table->width() / 9.25;
+    ASSERT_GT(share, 40);
+    const QImage picture = table->grab().toImage();
+    const int y = grid->itemAtPosition(5, 1)->geometry().center().y();  // the lateral row
+    for (int c = 0; c < 9; ++c) {
+        const QRect cell = grid->itemAtPosition(1, c)->geometry();
+        EXPECT_NEAR(cell.width(), c == 0 ? 1.25 * share : share, 2) << "column " << c;
+        if (c == 0) continue;
+        const int edge = int(std::lround(cell.left() * picture.devicePixelRatio()));
+        EXPECT_LT(qGray(picture.pixel(edge, y)), qGray(picture.pixel(edge + 4, y))) << "no rule at column " << c;
+    }
+    EXPECT_EQ(grid->itemAtPosition(1, 8)->geometry().right(), table->width() - 1);
 }
 
 // A set made in the same turn as a change of mode shows in the new mode.
