@@ -2,6 +2,7 @@
 
 #include "quillbrook_desktop/screens/tools/slider_text.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
+#include "quillbrook_desktop/theme/focus_ring.h"
 #include "quillbrook_desktop/theme/equal_figures.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
@@ -97,7 +98,9 @@ void ChoicesSegment::paintEvent(QPaintEvent*) {
     p.setFont(style.font());
     p.setPen(QColor::fromRgba(isChecked() ? colors.onSecondaryContainer : colors.onSurface));
     p.drawText(QRectF(rect()).adjusted(kSegmentPadding / 2, 0, -kSegmentPadding / 2, 0), textFlags(), text());
-    if (hasFocus()) {
+    // Keyboard focus only: a click, or a pick made by the lab, leaves no
+    // ring on the segment that last had the focus.
+    if (showsFocusRing(this)) {
         p.setPen(QPen(QColor::fromRgba(palette::primary), 2));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 8, 8);

@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
 
 #include "quillbrook_desktop/screens/tools/lab/lab_find.h"
+#include "quillbrook_desktop/theme/palette.h"
 #include "testkit/manual_tickers.h"
 
 #include <QApplication>
@@ -107,6 +108,42 @@ TEST(Choices, PicksCallBackWithTheOptionsValue) {
         EXPECT_EQ(heard, expected) << (chips ? "chips" : "segments");
         if (chips) EXPECT_FALSE(static_cast<ChoicesChip*>(buttons[2])->showsCheck());
     }
+}
+
+// Whether the segment's picture holds the focus ring's colour.
+bool drawsRing(QAbstractButton* segment) {
+    const QImage picture = segment->grab().toImage();
+    const QColor ring = QColor::fromRgba(palette::primary);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (std::abs(c.red() - ring.red()) + std::abs(c.green() - ring.green()) + std::abs(c.blue() - ring.blue()) < 40)
+                return true;
+        }
+    return false;
+}
+
+TEST(Choices, ASegmentShowsItsRingForKeyboardFocusOnly) {
+    Column column(600);
+    auto* before = column.add(new QLineEdit);
+    auto* choices = column.add(new Choices<Mode>({{Mode::speed, "Speed"}, {Mode::distance, "Distance"}}, Mode::distance,
+                                                 [](const Mode&) {}));
+    ASSERT_TRUE(choices->segmented());
+    column.window.activateWindow();
+    QApplication::setActiveWindow(&column.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&column.window));
+    QAbstractButton* first = choices->buttons()[0];
+
+    QTest::mouseClick(first, Qt::LeftButton);
+    ASSERT_TRUE(first->hasFocus());
+    // The pick is the tool's, so a lab pick moves the selection and not the focus.
+    choices->setSelected(Mode::distance);
+    EXPECT_FALSE(drawsRing(first)) << "a click gives the focus without a ring";
+
+    before->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(first->hasFocus());
+    EXPECT_TRUE(drawsRing(first));
 }
 
 TEST(Choices, APickMayReplaceTheOptions) {
