@@ -1,5 +1,6 @@
 #include "quillbrook_desktop/screens/tools/weather/weather_tool.h"
 
+#include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/screens/tools/demo_step.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
@@ -10,6 +11,7 @@
 #include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
+#include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/panels.h"
@@ -70,6 +72,40 @@ QString instrumentNote(Instrument instrument) {
                           "comes from, and winds are named by where they blow from. The Beaufort scale, 0 (calm) to 12 (hurricane), "
                           "describes the wind by its effects.");
 }
+
+// A compact action chip: the choice chips' unselected pill with a leading
+// icon, for an action that sits in a row of choice chips.
+class ActionChip : public QPushButton {
+public:
+    ActionChip(const QString& text, const QString& icon, QRgb iconColour) : QPushButton(text), icon_(icon), iconColour_(iconColour) {
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override {
+        const QSizeF t = label({}).measure(text());
+        return QSize(int(std::ceil(12 + kIcon + 6 + t.width() + 14)), int(std::ceil(std::max(32.0, t.height() + 12))));
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor::fromRgba(isDown() ? palette::primary : palette::outline), 1));
+        p.setBrush(QColor::fromRgba(isDown() ? 0xFFEEF4FF : palette::white));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 8, 8);
+        paintIcon(p, QRectF(12, (height() - kIcon) / 2, kIcon, kIcon), icon_, QColor::fromRgba(iconColour_));
+        const TextStyle style = label(QColor::fromRgba(palette::body));
+        style.draw(p, QPointF(12 + kIcon + 6, (height() - style.lineHeight()) / 2), text());
+    }
+
+private:
+    static constexpr double kIcon = 18;
+    // The choice chips' label.
+    static TextStyle label(const QColor& colour) { return TextStyle{13.5, 500, std::nullopt, std::nullopt, {}, colour}; }
+    QString icon_;
+    QRgb iconColour_;
+};
 
 QString kindLabel(const QString& kind) {
     return kind == QStringLiteral("savanna") ? QStringLiteral("Savanna") : QStringLiteral("Tropical wet");
@@ -256,7 +292,7 @@ QList<QWidget*> WeatherTool::stationLeft() {
     QList<QWidget*> chips;
     for (const QString& kind : {QStringLiteral("savanna"), QStringLiteral("wet")})
         chips << sectionChip(kindLabel(kind), kind == kind_, [this, kind] { chooseKind(kind); });
-    QPushButton* another = kindButton(QStringLiteral("Another year"), ButtonKind::text, QStringLiteral("refresh"), QColor::fromRgba(kTool));
+    auto* another = new ActionChip(QStringLiteral("Another year"), QStringLiteral("refresh"), kTool);
     connect(another, &QPushButton::clicked, this, [this] { anotherYear(); });
     chips << another;
     kindChips_ = chipWrap(chips);

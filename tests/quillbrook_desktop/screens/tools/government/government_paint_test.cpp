@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 namespace qb::government {
 namespace {
 
@@ -87,6 +91,56 @@ TEST(BillPainter, AHouseFirstBillPaintsItsLanesTheOtherWayRound) {
     EXPECT_GT(at.green(), at.red()) << at.name().toStdString();
 }
 
+// A drawing painted on white at the size of the screen, to read its pixels.
+template <typename Paint>
+QImage painted(Paint paint) {
+    QImage image(kScreen.toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        paint(p, kScreen);
+    }
+    return image;
+}
+
+QRgb at(const QImage& image, QPointF point) { return image.pixel(point.toPoint()) | 0xFF000000u; }
+
+TEST(BillPainter, ReachedStopsAreFilledAndTheEndsMarked) {
+    constexpr QRgb white = 0xFFFFFFFF;
+    const QPointF above(0, -12);  // inside a disc, clear of its tick, cross or word
+    Bill law;
+    law.toEnd();
+    const double end = law.stop;
+    const BillLayout settled = billLayout(kScreen, law, end);
+    const QImage done = painted([&](QPainter& p, const QSizeF& z) { paintBill(p, z, law, end); });
+    EXPECT_EQ(at(done, stopOf(settled, "first")->centre + QPointF(0, -10)), 0xFFB91C1Cu) << "a reached stop in its lane's red";
+    EXPECT_EQ(at(done, stopOf(settled, "other_first")->centre + QPointF(0, -10)), 0xFF15803Du) << "the other house's green";
+    const QPointF act = stopOf(settled, "act")->centre;
+    EXPECT_EQ(at(done, act + QPointF(0, -14)), 0xFFB45309u) << "the act filled amber";
+    int whiteInWord = 0;
+    for (int dx = -10; dx <= 10; ++dx) whiteInWord += at(done, act + QPointF(dx, 0)) == white;
+    EXPECT_GT(whiteInWord, 0) << "ACT written in white across it";
+    EXPECT_EQ(at(done, stopOf(settled, "harmonise")->centre + above), white) << "a road not taken stays hollow";
+
+    // At the start only the first stop is reached and the sheet covers the track.
+    const QImage start = painted([&](QPainter& p, const QSizeF& z) { paintBill(p, z, law, 0); });
+    EXPECT_EQ(at(start, stopOf(settled, "second")->centre + above), white);
+    EXPECT_EQ(at(start, act + QPointF(0, -14)), white) << "the act not reached yet";
+    const BillLayout moving = billLayout(kScreen, law, 0.5);
+    const QImage slide = painted([&](QPainter& p, const QSizeF& z) { paintBill(p, z, law, 0.5); });
+    EXPECT_EQ(at(slide, moving.bill + QPointF(10, 0)), white) << "the sheet lies over the track";
+
+    Bill defeated;
+    defeated.passesSecondReading = false;
+    defeated.toEnd();
+    const QPointF dead = stopOf(billLayout(kScreen, defeated, 2), "dead")->centre;
+    const QImage died = painted([&](QPainter& p, const QSizeF& z) { paintBill(p, z, defeated, 2); });
+    EXPECT_EQ(at(died, dead + above), 0xFFDC2626u) << "the dead stop filled red";
+    EXPECT_EQ(at(died, dead), white) << "with a white cross through its centre";
+    const QImage before = painted([&](QPainter& p, const QSizeF& z) { paintBill(p, z, defeated, 1); });
+    EXPECT_EQ(at(before, dead + above), white) << "not reached: hollow";
+}
+
 TEST(ChecksPainter, TheSelectedArmsArrowsAndPills) {
     const ChecksLayout judiciary = checksLayout(kScreen, Arm::judiciary, 1);
     EXPECT_FALSE(judiciary.presidential);
@@ -137,6 +191,49 @@ TEST(ElectionPainter, CardsGoCompactUnderAHundredAndTenPixels) {
     EXPECT_EQ(cardLines(landslide, 0, VoteSystem::absolute, false), std::pair(s("Party A: 56%"), s("a majority")));
     EXPECT_EQ(cardLines(landslide, 0, VoteSystem::absolute, true), std::pair(s("A: 56%"), s("majority")));
     EXPECT_EQ(cardLines(landslide, 4, VoteSystem::absolute, true), std::pair(s("2nd ballot"), s("A v B")));
+}
+
+TEST(ElectionPainter, TheHouseAndTheBarsShowTheSeats) {
+    const Election close{ElectionResult::presets()[0].votes(0)};
+    const double w = kScreen.width(), h = kScreen.height();
+    const QPointF house(0.21 * w, h - 26);
+    const double radius = std::min(0.21 * w - 18, 0.44 * h - 70);
+    auto seatColours = [&](const QImage& image) {
+        QList<QRgb> out;
+        for (int k = 0; k < kSeats; ++k) {
+            const double theta = std::numbers::pi - (k + 0.5) * std::numbers::pi / kSeats;
+            out << at(image, house + QPointF(radius * std::cos(theta), -radius * std::sin(theta)));
+        }
+        return out;
+    };
+    constexpr QRgb A = 0xFF2563EB, B = 0xFFDC2626, C = 0xFFD97706, white = 0xFFFFFFFF;
+    // A band just above the house's centre, where the second-ballot count stands.
+    auto inkAboveCentre = [&](const QImage& image) {
+        int ink = 0;
+        for (int x = int(house.x()) - 70; x <= int(house.x()) + 70; ++x)
+            for (int y = int(house.y()) - 16; y < int(house.y()) - 2; ++y) ink += at(image, QPointF(x, y)) != white;
+        return ink;
+    };
+
+    const QImage simple = painted([&](QPainter& p, const QSizeF& z) { paintElection(p, z, close, VoteSystem::simple); });
+    EXPECT_EQ(seatColours(simple), (QList<QRgb>{A, A, A, A, A, A, A, B, B, B})) << "party by party, left to right";
+    EXPECT_EQ(inkAboveCentre(simple), 0) << "no second ballots under simple majority";
+    const QImage pr = painted([&](QPainter& p, const QSizeF& z) { paintElection(p, z, close, VoteSystem::pr); });
+    EXPECT_EQ(seatColours(pr), (QList<QRgb>{A, A, A, A, B, B, B, B, C, C}));
+    const QImage absolute = painted([&](QPainter& p, const QSizeF& z) { paintElection(p, z, close, VoteSystem::absolute); });
+    EXPECT_EQ(seatColours(absolute), QList<QRgb>(kSeats, white)) << "no seat won outright";
+    EXPECT_GT(inkAboveCentre(absolute), 0) << "10 to a second ballot";
+
+    // Party A's seats bar runs to 7 of 10 of its length, its votes bar to its share.
+    const double q = (h - 6 - (0.56 * h + 34)) / 4, t = std::min(q / 3.2, 9.0);
+    const double x0 = 0.48 * w + 22, full = w - 6 - 0.48 * w - 22 - 58, cy = 0.56 * h + 34 + q / 2;
+    const double seatsEnd = x0 + full * 0.7, votesEnd = x0 + full * close.share(0) / 100;
+    EXPECT_EQ(at(simple, QPointF(seatsEnd - 3, cy + 1 + t / 2)), A);
+    EXPECT_EQ(at(simple, QPointF(seatsEnd + 3, cy + 1 + t / 2)), white);
+    const QColor votes = QColor::fromRgb(at(simple, QPointF(votesEnd - 3, cy - 1 - t / 2)));
+    EXPECT_GT(votes.blue(), votes.red()) << "light blue, the party's colour at 0.35";
+    EXPECT_NE(votes.rgb(), A);
+    EXPECT_EQ(at(simple, QPointF(votesEnd + 3, cy - 1 - t / 2)), white);
 }
 
 TEST(GovernmentPainters, EverySizeReturnsAtOnceAndStaysFinite) {

@@ -199,7 +199,16 @@ TEST(GovernmentTool, ChecksSectionsAndFeatures) {
                             [](const QString& t) { return presidentialFeatures().contains(t); }),
               6);
 
+    // The system alone changes: the sections follow it for the same arm.
     g.set("system", "parliamentary");
+    texts = g.shownTexts();
+    const qsizetype fusedExecutive = texts.indexOf(s("THE LEGISLATURE CHECKS THE EXECUTIVE"));
+    ASSERT_GE(fusedExecutive, 0);
+    EXPECT_TRUE(texts[fusedExecutive + 1].contains(u"Vote of no confidence"));
+    EXPECT_EQ(texts.indexOf(s("THE LEGISLATURE CHECKS THE JUDICIARY")), fusedExecutive + 4) << "three on the executive";
+    EXPECT_TRUE(texts[fusedExecutive + 5].contains(u"Changes the law"));
+    EXPECT_FALSE(texts.contains(s("FEATURES OF THE PRESIDENTIAL SYSTEM")));
+
     g.set("arm", "judiciary");
     texts = g.shownTexts();
     EXPECT_EQ(g.tile(s("The powers"))->value(), s("Fused"));

@@ -356,6 +356,56 @@ TEST(WeatherDrawings, TheBarometerDial) {
     EXPECT_NEAR((dialAngle(1013) - dialAngle(1000)) * 180 / kPi, 44, 0.2);
 }
 
+TEST(WeatherDrawings, TheInstrumentsDrawTheirReadings) {
+    const QSizeF size(900, 700);
+    auto painted = [&](const InstrumentReading& r) {
+        QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            paintInstrument(p, size, r);
+        }
+        return image;
+    };
+    auto at = [](const QImage& image, double x, double y) { return image.pixel(int(x), int(y)) | 0xFF000000u; };
+    constexpr QRgb white = 0xFFFFFFFF, ink = 0xFF1B1F3B, needle = 0xFFB91C1C;
+    const double cx = 450, cy = 350, a = 0.6 * 700, b = cy + a / 2;
+
+    InstrumentReading r;  // 33 and 22 on the Six's thermometer
+    const auto [maxY, minY] = sixIndexBottoms(size, r.max, r.min);
+    const QImage six = painted(r);
+    EXPECT_EQ(at(six, cx + 60, maxY - 7), ink) << "the maximum's index on the right tube, above its bottom";
+    EXPECT_EQ(at(six, cx + 60, maxY + 4), white);
+    EXPECT_EQ(at(six, cx - 60, minY - 7), ink) << "the minimum's index on the left tube";
+    EXPECT_EQ(at(six, cx - 60, minY + 4), white);
+
+    r.instrument = Instrument::hygrometer;  // dry 30, wet 25
+    const QImage bulbs = painted(r);
+    const double dryTop = thermometerY(30, b, a, 0), wetTop = thermometerY(25, b, a, 0);
+    EXPECT_EQ(at(bulbs, cx - 70, dryTop + 6), 0xFFDC2626u) << "the dry bulb's red up to 30";
+    EXPECT_EQ(at(bulbs, cx - 70, dryTop - 6), white);
+    EXPECT_EQ(at(bulbs, cx + 50, wetTop + 6), 0xFF2563EBu) << "the wet bulb's blue up to 25";
+    EXPECT_EQ(at(bulbs, cx + 50, wetTop - 6), white);
+
+    r.instrument = Instrument::gauge;
+    r.collected = 600;
+    const GaugeCylinder cylinder = gaugeCylinder(size, r.collected);
+    const QImage gauge = painted(r);
+    EXPECT_EQ(at(gauge, cx + 53, cylinder.water.top() + 6), 0xFFBFDBFEu) << "47.4 of 50 mm of water";
+    EXPECT_EQ(at(gauge, cx + 53, cylinder.water.top() - 6), white);
+
+    // The needle, 150 px out from the hub: straight up at 1000 mb, lower right at 1040.
+    r.instrument = Instrument::barometer;
+    r.pressure = 1000;
+    const QImage normal = painted(r);
+    EXPECT_EQ(at(normal, cx, cy - 150), needle);
+    EXPECT_EQ(at(normal, cx + 150 / std::sqrt(2.0), cy + 150 / std::sqrt(2.0)), white);
+    r.pressure = 1040;
+    const QImage high = painted(r);
+    EXPECT_EQ(at(high, cx + 150 / std::sqrt(2.0), cy + 150 / std::sqrt(2.0)), needle);
+    EXPECT_EQ(at(high, cx, cy - 150), white);
+}
+
 TEST(WeatherDrawings, TheGaugeCylinder) {
     const QSizeF size(1000, 700);
     const GaugeCylinder empty = gaugeCylinder(size, 0);
