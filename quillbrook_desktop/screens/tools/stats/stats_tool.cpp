@@ -305,9 +305,14 @@ void StatsTool::fillRight(const StatsReading& reading) {
     const bool results = stats && stats->n() > 0;
     if (results) shown_ = *stats;
     else shown_.reset();
+    const bool cardsWere = cardsShown_;
+    cardsShown_ = results;
     const QString shape = !results ? QStringLiteral("none") : stats->isGrouped() ? kGrouped : QStringLiteral("single");
     if (shape != rightShape_) {
-        const bool cardsBefore = rightShape_ == kGrouped || rightShape_ == QStringLiteral("single");
+        // Cards shown before this change (of the mode, which builds the
+        // right area anew) count as the same cards: they fade in once, when
+        // they first appear, not again at a change of mode.
+        const bool cardsBefore = cardsWere;
         rightShape_ = shape;
         while (QLayoutItem* item = rightBox_->takeAt(0)) {
             delete item->widget();
@@ -362,9 +367,9 @@ void StatsTool::fillRight(const StatsReading& reading) {
             column->setAutoFillBackground(false);
             rightBox_->addWidget(area, 1);
             working_ = nullptr;
-            // Cards fade in when they appear; a change between a list and a
-            // table keeps the cards already shown.
-            if (!cardsBefore || !frames_.running()) startFade();
+            // Cards fade in when they appear; cards already shown carry on
+            // at the fade's current opacity.
+            if (!cardsBefore) startFade();
             else {
                 bars_->setOpacity(fade_);
                 ogive_->setOpacity(fade_);

@@ -166,6 +166,38 @@ TEST(StatsTool, CardsFadeInOverTheirTimeWithMotion) {
     EXPECT_FALSE(s.tool().fading());
 }
 
+TEST(StatsTool, CardsFadeOnceWhenTheyAppearNotAtAChangeOfMode) {
+    StatsScene s;
+    test::MotionPrefs moving(true);
+    s.provideMotion(moving);
+    s.typeList(QString());
+    s.typeList(QStringLiteral("1, 2, 2"));
+    s.frame(700);
+    ASSERT_FALSE(s.tool().fading());
+    // The cards were shown before the switch: the new titles show at once.
+    ASSERT_TRUE(s.set("mode", "grouped"));
+    ASSERT_EQ(s.tool().cards().size(), 2);
+    EXPECT_EQ(s.tool().cards()[0]->title(), QStringLiteral("Histogram"));
+    EXPECT_FALSE(s.tool().fading());
+    EXPECT_EQ(s.tool().cards()[0]->opacity(), 1);
+    EXPECT_EQ(s.tool().cards()[1]->opacity(), 1);
+    // Cards that come back after the placeholder fade in again.
+    ASSERT_TRUE(s.set("mode", "list"));
+    s.typeList(QString());
+    EXPECT_TRUE(s.tool().cards().isEmpty());
+    s.typeList(QStringLiteral("4"));
+    EXPECT_TRUE(s.tool().fading());
+    EXPECT_EQ(s.tool().cards()[0]->opacity(), 0);
+    // A switch during the fade carries it on rather than starting again.
+    s.frame(350);
+    ASSERT_TRUE(s.set("mode", "table"));
+    const double half = 1 - 0.5 * 0.5 * 0.5;
+    EXPECT_NEAR(s.tool().cards()[0]->opacity(), half, 1e-9);
+    s.frame(350);
+    EXPECT_EQ(s.tool().cards()[1]->opacity(), 1);
+    EXPECT_FALSE(s.tool().fading());
+}
+
 TEST(StatsTool, LabLoadsOnlyWhatMatches) {
     StatsScene s;
     ASSERT_TRUE(s.set("table", "1:3, 2 : 7, x:4, 3:9"));
