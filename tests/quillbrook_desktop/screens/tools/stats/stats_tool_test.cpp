@@ -117,6 +117,29 @@ TEST(StatsTool, MessagesHideTheResultsAndShowThePlaceholder) {
     EXPECT_TRUE(s.tiles().contains(QStringLiteral("Median: -3")) || s.tiles().contains(QStringLiteral("Median: −3")));
 }
 
+TEST(StatsTool, ClassesOfNoFrequencyShowNeitherAMessageNorResults) {
+    StatsScene s;
+    ASSERT_TRUE(s.set("mode", "grouped"));
+    ASSERT_TRUE(s.set("classes", "0-9:0, 10-19:0"));
+    EXPECT_EQ(s.tool().rowFields(1).size(), 3);
+    EXPECT_FALSE(s.tool().messageLine()->isVisibleTo(&s.tool()));
+    EXPECT_TRUE(s.tiles().isEmpty());
+    EXPECT_TRUE(s.tool().cards().isEmpty());
+    ASSERT_NE(s.tool().placeholder(), nullptr);
+    EXPECT_TRUE(s.tool().placeholder()->isVisibleTo(&s.tool()));
+    const auto readings = s.harness.tool()->labReadings();
+    ASSERT_EQ(readings.size(), 8u);
+    for (const LabReading& r : readings) EXPECT_EQ(r.value, Json("no data yet")) << r.id.toStdString();
+    EXPECT_EQ(readings[4].label, QStringLiteral("Mode"));
+    // A frequency typed into a class brings the results back.
+    QTest::keyClicks(s.tool().rowFields(1)[2], QStringLiteral("3"));
+    s.settle();
+    EXPECT_EQ(s.text("n"), QStringLiteral("3"));
+    EXPECT_EQ(s.text("modal"), QStringLiteral("10–19, estimated mode 14.5"));
+    EXPECT_EQ(s.cardTitles(),
+              (QStringList{QStringLiteral("Histogram"), QStringLiteral("Cumulative frequency curve (ogive)")}));
+}
+
 TEST(StatsTool, RowsAreAddedTypedAndRemoved) {
     StatsScene s;
     ASSERT_TRUE(s.set("mode", "table"));
