@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/screens/tools/graph/graph_tool.h"
 
 #include "quillbrook_desktop/screens/tools/graph/graph_paint.h"
+#include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/choice_chip.h"
@@ -56,6 +57,12 @@ TEST(GraphTool, OpensSquaredWithTheTwoCurvesAndTheirPoints) {
     EXPECT_EQ(s.text("points"), kOpeningPoints);
     EXPECT_EQ(s.tool().listedPoints().join(QStringLiteral("; ")), kOpeningPoints);
     EXPECT_EQ(s.tool().field(0)->text(), QStringLiteral("x^2 - 4"));
+    // The prefix stands inside the field, before the typing.
+    auto* field = qobject_cast<PracticeField*>(s.tool().field(0));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->prefix(), QStringLiteral("y = "));
+    EXPECT_EQ(field->placeholderText(), QStringLiteral("e.g. 3x^2 - 2x + 1"));
+    EXPECT_GT(field->textMargins().left(), 0);
     EXPECT_EQ(s.tool().spot(0)->toolTip(), QStringLiteral("Hide this graph"));
     EXPECT_TRUE(s.tool().addButton()->isVisibleTo(&s.tool()));
     // The squared view keeps the start view's middle and its x span, with
