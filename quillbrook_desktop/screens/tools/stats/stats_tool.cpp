@@ -39,6 +39,9 @@ const QString kList = QStringLiteral("list");
 const QString kTable = QStringLiteral("table");
 const QString kGrouped = QStringLiteral("grouped");
 const QString kInputLabel = QStringLiteral("stats-input");
+// The table's and the classes' fields are compact: a row of them reads as
+// one line of the table.
+const QString kCompactField = QStringLiteral("QLineEdit { padding: 8px 12px; }");
 
 InputMode modeOf(const QString& name) {
     if (name == kTable) return InputMode::Table;
@@ -267,6 +270,7 @@ void StatsTool::makeRows() {
             auto* field = new QLineEdit(text);
             field->setPlaceholderText(hints[c]);
             field->setMinimumWidth(40);
+            field->setStyleSheet(kCompactField);
             connect(field, &QLineEdit::textEdited, this, [this, i, c, grouped](const QString& t) {
                 if (grouped) setClassText(int(i), c, t);
                 else setTableText(int(i), c, t);
