@@ -210,6 +210,29 @@ TEST(GraphTool, HoverRepaintsThePlotAloneAndWheelDragAndButtonsMoveTheView) {
     EXPECT_LT(std::min(tiny.xMax - tiny.xMin, tiny.yMax - tiny.yMin), 1e-6 * 1.4);
 }
 
+TEST(GraphTool, TheLabsViewActionsZoomAboutTheMiddleAndGoBack) {
+    GraphScene s;
+    const PlotView start = s.tool().state().view();
+    const QSizeF size(s.plot()->size());
+    const QPointF middle(size.width() / 2, size.height() / 2);
+    const double centre = start.toWorld(middle, size).first;
+    ASSERT_TRUE(s.press("zoom_out"));
+    PlotView v = s.tool().state().view();
+    EXPECT_NEAR(v.xMax - v.xMin, (start.xMax - start.xMin) * 1.4, 1e-9);
+    EXPECT_NEAR(v.yMax - v.yMin, (start.yMax - start.yMin) * 1.4, 1e-9);
+    EXPECT_NEAR(v.toWorld(middle, size).first, centre, 1e-9);
+    // The reading follows: x from −14 to 14.
+    EXPECT_EQ(s.text("view").left(18), QStringLiteral("x from −14 to 14, "));
+    ASSERT_TRUE(s.press("zoom_in"));
+    v = s.tool().state().view();
+    EXPECT_NEAR(v.xMax - v.xMin, start.xMax - start.xMin, 1e-9);
+    ASSERT_TRUE(s.press("zoom_in"));
+    ASSERT_TRUE(s.press("reset_view"));
+    EXPECT_NEAR(s.tool().state().view().xMin, start.xMin, 1e-9);
+    EXPECT_NEAR(s.tool().state().view().yMax, start.yMax, 1e-9);
+    EXPECT_EQ(s.text("points"), kOpeningPoints);
+}
+
 TEST(GraphTool, PlacesThroughTheLab) {
     GraphScene s;
     ASSERT_TRUE(s.set("y3", "x"));
