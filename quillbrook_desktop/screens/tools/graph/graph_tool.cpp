@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
+#include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/tool_frame.h"
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
@@ -233,8 +234,14 @@ void GraphTool::makeRows() {
         r.spot->setIconSize(QSize(18, 18));
         r.spot->setCursor(Qt::PointingHandCursor);
         connect(r.spot, &QToolButton::clicked, this, [this, i] { toggleShown(int(i)); });
-        auto* prefix = new StyledLabel(QStringLiteral("y = "), Qb::text().withSize(16).withWeight(600));
-        r.field = new QLineEdit(curves[i].text);
+        // "y = " stands inside the box, before the typing.
+        auto* field = new PracticeField;
+        field->setText(curves[i].text);
+        field->setPrefix(QStringLiteral("y = "));
+        // As tall as its text needs at any text size, not the answer box's
+        // fixed least height.
+        field->setMinimumHeight(0);
+        r.field = field;
         r.field->setPlaceholderText(QStringLiteral("e.g. 3x^2 - 2x + 1"));
         r.field->setAccessibleName(placeLabel(int(i) + 1));
         r.field->setFont(Qb::text(QColor::fromRgba(kMeetInk)).withSize(16).withWeight(600).font());
@@ -242,7 +249,6 @@ void GraphTool::makeRows() {
         r.remove = iconButton(QStringLiteral("close"), QStringLiteral("Remove"), 16, QColor::fromRgba(0xFF5F6690));
         connect(r.remove, &QToolButton::clicked, this, [this, i] { removeCurve(int(i)); });
         line->addWidget(r.spot);
-        line->addWidget(prefix);
         line->addWidget(r.field, 1);
         line->addWidget(r.remove);
         r.error = new StyledLabel(QString(), Qb::small(QColor::fromRgba(kErrorInk)));

@@ -163,7 +163,10 @@ std::optional<double> statsNumber(QStringView text) {
 namespace {
 
 StatsReading readList(const QString& text) {
-    static const QRegularExpression separators(QStringLiteral("[\\s,;]+"));
+    // Any blank separates, a no-break or thin space pasted from a document
+    // as well as an ordinary one.
+    static const QRegularExpression separators(QStringLiteral("[\\s,;]+"),
+                                               QRegularExpression::UseUnicodePropertiesOption);
     const QStringList pieces = text.split(separators, Qt::SkipEmptyParts);
     std::vector<double> values;
     values.reserve(std::size_t(pieces.size()));

@@ -39,6 +39,9 @@ const QString kList = QStringLiteral("list");
 const QString kTable = QStringLiteral("table");
 const QString kGrouped = QStringLiteral("grouped");
 const QString kInputLabel = QStringLiteral("stats-input");
+// The table's and the classes' fields are compact: a row of them reads as
+// one line of the table.
+const QString kCompactField = QStringLiteral("QLineEdit { padding: 8px 12px; }");
 
 InputMode modeOf(const QString& name) {
     if (name == kTable) return InputMode::Table;
@@ -267,6 +270,7 @@ void StatsTool::makeRows() {
             auto* field = new QLineEdit(text);
             field->setPlaceholderText(hints[c]);
             field->setMinimumWidth(40);
+            field->setStyleSheet(kCompactField);
             connect(field, &QLineEdit::textEdited, this, [this, i, c, grouped](const QString& t) {
                 if (grouped) setClassText(int(i), c, t);
                 else setTableText(int(i), c, t);
@@ -305,9 +309,14 @@ void StatsTool::fillRight(const StatsReading& reading) {
     const bool results = stats && stats->n() > 0;
     if (results) shown_ = *stats;
     else shown_.reset();
+    const bool cardsWere = cardsShown_;
+    cardsShown_ = results;
     const QString shape = !results ? QStringLiteral("none") : stats->isGrouped() ? kGrouped : QStringLiteral("single");
     if (shape != rightShape_) {
-        const bool cardsBefore = rightShape_ == kGrouped || rightShape_ == QStringLiteral("single");
+        // Cards shown before this change (of the mode, which builds the
+        // right area anew) count as the same cards: they fade in once, when
+        // they first appear, not again at a change of mode.
+        const bool cardsBefore = cardsWere;
         rightShape_ = shape;
         while (QLayoutItem* item = rightBox_->takeAt(0)) {
             delete item->widget();
@@ -362,9 +371,9 @@ void StatsTool::fillRight(const StatsReading& reading) {
             column->setAutoFillBackground(false);
             rightBox_->addWidget(area, 1);
             working_ = nullptr;
-            // Cards fade in when they appear; a change between a list and a
-            // table keeps the cards already shown.
-            if (!cardsBefore || !frames_.running()) startFade();
+            // Cards fade in when they appear; cards already shown carry on
+            // at the fade's current opacity.
+            if (!cardsBefore) startFade();
             else {
                 bars_->setOpacity(fade_);
                 ogive_->setOpacity(fade_);

@@ -151,6 +151,9 @@ private:
     QPointer<QWidget> workingPanel_, workingHolder_;
     QPointer<WorkingTable> working_;
     std::optional<Stats> shown_;
+    // Whether the last rebuild showed the cards (kept across a change of
+    // mode, which makes the right area anew).
+    bool cardsShown_ = false;
 };
 
 } // namespace qb::stats

@@ -42,6 +42,12 @@ TEST(GraphCurves, OpeningCurvesAndPoints) {
     EXPECT_EQ(g.curves()[0].text, QStringLiteral("x^2 - 4"));
     g.setShown(0, true);
     EXPECT_EQ(g.points().size(), 5u);
+
+    // A curve that throws almost everywhere (a factorial of most x) is
+    // caught: it gives no crossing and meets nothing.
+    g.setText(0, QStringLiteral("x!"));
+    ASSERT_TRUE(g.curves()[0].visible());
+    EXPECT_EQ(texts(g.points()), QStringList{"Crosses the x-axis at x = −0.5"});
 }
 
 TEST(GraphCurves, ColoursAddRemoveAndErrors) {
@@ -204,6 +210,12 @@ TEST(GraphHover, NearestCurveTiesAndPoles) {
     auto mark = hoverMark({&inverse, &line}, view, size, overZero);
     ASSERT_TRUE(mark);
     EXPECT_EQ(mark->curve, 1);
+    // A curve that throws there (a factorial of 0.5) is skipped as well.
+    const Curve factorial = curve("x!");
+    mark = hoverMark({&factorial, &line}, view, size, view.toScreen(size, 0.5, 0.1));
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->curve, 1);
+    EXPECT_EQ(hoverLabel(*mark), QStringLiteral("(0.5, 0.1)"));
     // On a tie the earlier curve wins.
     mark = hoverMark({&same, &line}, view, size, overZero);
     ASSERT_TRUE(mark);

@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/screens/tools/graph/graph_tool.h"
 
 #include "quillbrook_desktop/screens/tools/graph/graph_paint.h"
+#include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/choice_chip.h"
@@ -56,6 +57,12 @@ TEST(GraphTool, OpensSquaredWithTheTwoCurvesAndTheirPoints) {
     EXPECT_EQ(s.text("points"), kOpeningPoints);
     EXPECT_EQ(s.tool().listedPoints().join(QStringLiteral("; ")), kOpeningPoints);
     EXPECT_EQ(s.tool().field(0)->text(), QStringLiteral("x^2 - 4"));
+    // The prefix stands inside the field, before the typing.
+    auto* field = qobject_cast<PracticeField*>(s.tool().field(0));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->prefix(), QStringLiteral("y = "));
+    EXPECT_EQ(field->placeholderText(), QStringLiteral("e.g. 3x^2 - 2x + 1"));
+    EXPECT_GT(field->textMargins().left(), 0);
     EXPECT_EQ(s.tool().spot(0)->toolTip(), QStringLiteral("Hide this graph"));
     EXPECT_TRUE(s.tool().addButton()->isVisibleTo(&s.tool()));
     // The squared view keeps the start view's middle and its x span, with
@@ -201,6 +208,29 @@ TEST(GraphTool, HoverRepaintsThePlotAloneAndWheelDragAndButtonsMoveTheView) {
     EXPECT_GE(tiny.xMax - tiny.xMin, 1e-6);
     EXPECT_GE(tiny.yMax - tiny.yMin, 1e-6);
     EXPECT_LT(std::min(tiny.xMax - tiny.xMin, tiny.yMax - tiny.yMin), 1e-6 * 1.4);
+}
+
+TEST(GraphTool, TheLabsViewActionsZoomAboutTheMiddleAndGoBack) {
+    GraphScene s;
+    const PlotView start = s.tool().state().view();
+    const QSizeF size(s.plot()->size());
+    const QPointF middle(size.width() / 2, size.height() / 2);
+    const double centre = start.toWorld(middle, size).first;
+    ASSERT_TRUE(s.press("zoom_out"));
+    PlotView v = s.tool().state().view();
+    EXPECT_NEAR(v.xMax - v.xMin, (start.xMax - start.xMin) * 1.4, 1e-9);
+    EXPECT_NEAR(v.yMax - v.yMin, (start.yMax - start.yMin) * 1.4, 1e-9);
+    EXPECT_NEAR(v.toWorld(middle, size).first, centre, 1e-9);
+    // The reading follows: x from −14 to 14.
+    EXPECT_EQ(s.text("view").left(18), QStringLiteral("x from −14 to 14, "));
+    ASSERT_TRUE(s.press("zoom_in"));
+    v = s.tool().state().view();
+    EXPECT_NEAR(v.xMax - v.xMin, start.xMax - start.xMin, 1e-9);
+    ASSERT_TRUE(s.press("zoom_in"));
+    ASSERT_TRUE(s.press("reset_view"));
+    EXPECT_NEAR(s.tool().state().view().xMin, start.xMin, 1e-9);
+    EXPECT_NEAR(s.tool().state().view().yMax, start.yMax, 1e-9);
+    EXPECT_EQ(s.text("points"), kOpeningPoints);
 }
 
 TEST(GraphTool, PlacesThroughTheLab) {

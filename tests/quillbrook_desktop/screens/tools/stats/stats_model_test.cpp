@@ -171,6 +171,12 @@ TEST(StatsReader, Numbers) {
     EXPECT_DOUBLE_EQ(ok.rows().front().lower, -3);
     EXPECT_DOUBLE_EQ(ok.rows().back().lower, 10);
     EXPECT_DOUBLE_EQ(ok.n(), 6);
+
+    // Blanks other than the ASCII space separate too: a no-break space, a
+    // thin space and a tab between 1, 2 and 3.
+    const Stats pasted = read(listOf(QStringLiteral("1\u00A02\u2009;3\t3")));
+    EXPECT_DOUBLE_EQ(pasted.n(), 4);
+    EXPECT_EQ(pasted.rows().size(), 3u);
 }
 
 TEST(StatsReader, TableRules) {

@@ -37,6 +37,23 @@ struct StatsScene : test::FramedToolScene<StatsTool> {
         for (ChartCard* c : tool().cards()) out << c->title();
         return out;
     }
+    // No tiles and no cards, the placeholder on the right, and every one of
+    // the eight readings holding `everyReading`.
+    void expectNoResults(const char* everyReading) const {
+        EXPECT_TRUE(tiles().isEmpty());
+        EXPECT_TRUE(tool().cards().isEmpty());
+        ASSERT_NE(tool().placeholder(), nullptr);
+        EXPECT_TRUE(tool().placeholder()->isVisibleTo(&tool()));
+        const auto readings = harness.tool()->labReadings();
+        ASSERT_EQ(readings.size(), 8u);
+        for (const LabReading& r : readings) EXPECT_EQ(r.value, Json(everyReading)) << r.id.toStdString();
+    }
+    // With motion on, the list emptied and then typed: the cards appear.
+    void cardsAppear(test::MotionPrefs& moving, const QString& list) {
+        provideMotion(moving);
+        typeList(QString());
+        typeList(list);
+    }
     void typeList(const QString& text) {
         QPlainTextEdit* field = tool().listField();
         field->selectAll();
@@ -102,19 +119,30 @@ TEST(StatsTool, MessagesHideTheResultsAndShowThePlaceholder) {
     s.typeList(QString());
     EXPECT_EQ(s.tool().messageLine()->text(), QStringLiteral("Type some numbers"));
     EXPECT_TRUE(s.tool().messageLine()->isVisibleTo(&s.tool()));
-    EXPECT_TRUE(s.tiles().isEmpty());
-    EXPECT_TRUE(s.tool().cards().isEmpty());
-    ASSERT_NE(s.tool().placeholder(), nullptr);
-    EXPECT_TRUE(s.tool().placeholder()->isVisibleTo(&s.tool()));
-    const auto readings = s.harness.tool()->labReadings();
-    ASSERT_EQ(readings.size(), 8u);
-    for (const LabReading& r : readings) EXPECT_EQ(r.value, Json("Type some numbers")) << r.id.toStdString();
+    s.expectNoResults("Type some numbers");
     s.typeList(QStringLiteral("1e400, 2"));
     EXPECT_EQ(s.tool().messageLine()->text(), QStringLiteral("\"1e400\" is not a number"));
     s.typeList(QStringLiteral("−3"));
     EXPECT_EQ(s.tool().messageLine()->text(), QStringLiteral("\"−3\" is not a number"));
     s.typeList(QStringLiteral("-3"));
     EXPECT_TRUE(s.tiles().contains(QStringLiteral("Median: -3")) || s.tiles().contains(QStringLiteral("Median: −3")));
+}
+
+TEST(StatsTool, ClassesOfNoFrequencyShowNeitherAMessageNorResults) {
+    StatsScene s;
+    ASSERT_TRUE(s.set("mode", "grouped"));
+    ASSERT_TRUE(s.set("classes", "0-9:0, 10-19:0"));
+    EXPECT_EQ(s.tool().rowFields(1).size(), 3);
+    EXPECT_FALSE(s.tool().messageLine()->isVisibleTo(&s.tool()));
+    s.expectNoResults("no data yet");
+    EXPECT_EQ(s.harness.tool()->labReadings()[4].label, QStringLiteral("Mode"));
+    // A frequency typed into a class brings the results back.
+    QTest::keyClicks(s.tool().rowFields(1)[2], QStringLiteral("3"));
+    s.settle();
+    EXPECT_EQ(s.text("n"), QStringLiteral("3"));
+    EXPECT_EQ(s.text("modal"), QStringLiteral("10–19, estimated mode 14.5"));
+    EXPECT_EQ(s.cardTitles(),
+              (QStringList{QStringLiteral("Histogram"), QStringLiteral("Cumulative frequency curve (ogive)")}));
 }
 
 TEST(StatsTool, RowsAreAddedTypedAndRemoved) {
@@ -148,9 +176,7 @@ TEST(StatsTool, RowsAreAddedTypedAndRemoved) {
 TEST(StatsTool, CardsFadeInOverTheirTimeWithMotion) {
     StatsScene s;
     test::MotionPrefs moving(true);
-    s.provideMotion(moving);
-    s.typeList(QString());
-    s.typeList(QStringLiteral("1, 2, 2"));
+    s.cardsAppear(moving, QStringLiteral("1, 2, 2"));
     ASSERT_EQ(s.tool().cards().size(), 2);
     EXPECT_TRUE(s.tool().fading());
     EXPECT_EQ(s.tool().cards()[0]->opacity(), 0);
@@ -163,6 +189,36 @@ TEST(StatsTool, CardsFadeInOverTheirTimeWithMotion) {
     EXPECT_NEAR(s.tool().cards()[0]->opacity(), half, 1e-9);
     s.frame(350);
     EXPECT_EQ(s.tool().cards()[0]->opacity(), 1);
+    EXPECT_FALSE(s.tool().fading());
+}
+
+TEST(StatsTool, CardsFadeOnceWhenTheyAppearNotAtAChangeOfMode) {
+    StatsScene s;
+    test::MotionPrefs moving(true);
+    s.cardsAppear(moving, QStringLiteral("1, 2, 2"));
+    s.frame(700);
+    ASSERT_FALSE(s.tool().fading());
+    // The cards were shown before the switch: the new titles show at once.
+    ASSERT_TRUE(s.set("mode", "grouped"));
+    ASSERT_EQ(s.tool().cards().size(), 2);
+    EXPECT_EQ(s.tool().cards()[0]->title(), QStringLiteral("Histogram"));
+    EXPECT_FALSE(s.tool().fading());
+    EXPECT_EQ(s.tool().cards()[0]->opacity(), 1);
+    EXPECT_EQ(s.tool().cards()[1]->opacity(), 1);
+    // Cards that come back after the placeholder fade in again.
+    ASSERT_TRUE(s.set("mode", "list"));
+    s.typeList(QString());
+    EXPECT_TRUE(s.tool().cards().isEmpty());
+    s.typeList(QStringLiteral("4"));
+    EXPECT_TRUE(s.tool().fading());
+    EXPECT_EQ(s.tool().cards()[0]->opacity(), 0);
+    // A switch during the fade carries it on rather than starting again.
+    s.frame(350);
+    ASSERT_TRUE(s.set("mode", "table"));
+    const double half = 1 - 0.5 * 0.5 * 0.5;
+    EXPECT_NEAR(s.tool().cards()[0]->opacity(), half, 1e-9);
+    s.frame(350);
+    EXPECT_EQ(s.tool().cards()[1]->opacity(), 1);
     EXPECT_FALSE(s.tool().fading());
 }
 
