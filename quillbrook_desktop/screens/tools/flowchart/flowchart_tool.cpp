@@ -319,7 +319,10 @@ QWidget* FlowchartTool::practiseRight() {
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->viewport()->setAutoFillBackground(false);
-    auto* working = new PracticeWorking(*practice_);
+    // The working a size below the question; the answer line stays at 17.
+    PracticeTexts texts;
+    texts.workingSize = 14;
+    auto* working = new PracticeWorking(*practice_, texts);
     area->setWidget(working);
     working->setAutoFillBackground(false);
     column->addWidget(practiceChart_, 3);

@@ -48,6 +48,8 @@ struct PracticeTexts {
     // The size of a typed question and of its working lines; the answer line
     // is set 2 px larger.
     int scriptSize = 15;
+    // The size of a typed question's working lines, in place of scriptSize.
+    std::optional<int> workingSize{};
 };
 
 // The colours of the practice views.
