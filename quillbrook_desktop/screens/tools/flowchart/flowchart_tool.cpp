@@ -297,7 +297,7 @@ QList<QWidget*> FlowchartTool::symbolsLeft() {
                              "Keep the words in a box short; use connectors instead of long, crossing lines."})
         rules << wrappedText(f8("•  ") + f8(rule), Qb::text());
     QList<QWidget*> column{symbolChips_, new Panel(useTile_, QMargins(14, 14, 14, 14), QColor::fromRgba(0xFFF5F3FF))};
-    column << tool_column::column(rules, 6);
+    column << tool_column::column(rules, 6) << tool_column::gap(6);
     column << wrappedText(f8("An algorithm is the method; a flowchart draws it, pseudocode writes it in structured English, and a "
                               "program (in BASIC, say) carries it out."),
                            Qb::small());
