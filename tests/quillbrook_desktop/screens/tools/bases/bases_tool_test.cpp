@@ -10,6 +10,7 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
 #include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -289,6 +290,54 @@ TEST(BasesTool, ModularClockAndTableMarkTheResult) {
     ASSERT_TRUE(s.set("op", "subtract"));
     EXPECT_EQ(s.text("mod_working"), QStringLiteral("3 − 5 = -2; -2 = -1 × 7 + 5, so -2 ≡ 5 (mod 7)"));
     EXPECT_EQ(s.text("mod_result"), QStringLiteral("3 − 5 ≡ 5 (mod 7)"));
+}
+
+// The menus, choices and buttons of each mode set what the lab controls set.
+TEST(BasesTool, TheMenusChoicesAndButtonsDriveEachMode) {
+    BasesScene s;
+    QList<QComboBox*> menus = s.shown<QComboBox>();
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0]->itemText(9), QStringLiteral("Base 16 (hexadecimal)"));
+    EXPECT_EQ(menus[0]->itemText(1), QStringLiteral("Base 3"));
+    QTest::keyClick(menus[0], Qt::Key_End);  // "Written in": base 16
+    s.settle();
+    EXPECT_EQ(s.controlValue("from"), Json("16"));
+    s.type(QStringLiteral("The number"), QStringLiteral("ff"));
+    EXPECT_EQ(s.text("result"), QStringLiteral("FF_16 = 255_10"));
+    QTest::keyClick(s.shown<QComboBox>()[1], Qt::Key_Home);  // "Change it to": base 2
+    s.settle();
+    EXPECT_EQ(s.text("result"), QStringLiteral("FF_16 = 11111111_2"));
+
+    ASSERT_TRUE(s.set("mode", "sums"));
+    menus = s.shown<QComboBox>();
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus[0]->count(), 8) << "sums are worked in bases 2 to 9";
+    ASSERT_NE(s.chip(QStringLiteral("Subtract")), nullptr);
+    s.chip(QStringLiteral("Subtract"))->click();
+    s.settle();
+    EXPECT_EQ(s.controlValue("operation"), Json("subtract"));
+    EXPECT_NE(s.field(QStringLiteral("Take away")), nullptr);
+    s.button(QStringLiteral("Show all"))->click();
+    s.settle();
+    EXPECT_EQ(s.text("sum"), QStringLiteral("100_2"));
+    ASSERT_NE(s.button(QStringLiteral("Start again")), nullptr);
+    s.button(QStringLiteral("Start again"))->click();
+    s.settle();
+    EXPECT_EQ(s.text("columns"), QStringLiteral("none yet"));
+    EXPECT_EQ(s.button(QStringLiteral("Start again")), nullptr) << "no Start again before a column is worked";
+    QTest::keyClick(s.shown<QComboBox>()[0], Qt::Key_Down);  // base 3
+    s.settle();
+    EXPECT_EQ(s.controlValue("sum_base"), Json("3"));
+    s.button(QStringLiteral("First column"))->click();
+    s.settle();
+    EXPECT_EQ(s.text("sum"), QStringLiteral("not finished: 3 columns to go")) << "1011 − 111 in base 3";
+
+    ASSERT_TRUE(s.set("mode", "modular"));
+    ASSERT_NE(s.chip(QStringLiteral("×")), nullptr);
+    s.chip(QStringLiteral("×"))->click();
+    s.settle();
+    EXPECT_EQ(s.text("mod_result"), QStringLiteral("5 × 4 ≡ 6 (mod 7)"));
+    EXPECT_TRUE(s.texts().contains(QStringLiteral("THE MULTIPLICATION TABLE, MODULO 7")));
 }
 
 TEST(BasesTool, PractiseChecksInTheQuestionsBase) {
