@@ -12,6 +12,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -290,6 +292,59 @@ TEST(BasesTool, ModularClockAndTableMarkTheResult) {
     ASSERT_TRUE(s.set("op", "subtract"));
     EXPECT_EQ(s.text("mod_working"), QStringLiteral("3 − 5 = -2; -2 = -1 × 7 + 5, so -2 ≡ 5 (mod 7)"));
     EXPECT_EQ(s.text("mod_result"), QStringLiteral("3 − 5 ≡ 5 (mod 7)"));
+}
+
+// The nearest scroll area holding a widget.
+QScrollArea* scrollerOf(QWidget* w) {
+    for (QWidget* up = w ? w->parentWidget() : nullptr; up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) return area;
+    return nullptr;
+}
+
+// Forty binary digits: the tables scroll sideways at full size while the
+// texts around them keep the panel's width and wrap.
+TEST(BasesTool, ALongNumbersTablesScrollSidewaysAtFullSize) {
+    BasesScene s;
+    const std::string forty(40, '1');
+    ASSERT_TRUE(s.set("number", forty));
+    ASSERT_TRUE(s.set("to", "16"));
+    s.settle();
+    QWidget* table = s.named("place-values");
+    ASSERT_NE(table, nullptr);
+    EXPECT_GE(table->width(), table->sizeHint().width()) << "no cell is squeezed";
+    QScrollArea* sideways = scrollerOf(table);
+    ASSERT_NE(sideways, nullptr);
+    EXPECT_LT(sideways->width(), table->width());
+    EXPECT_TRUE(sideways->horizontalScrollBar()->isVisible());
+    QScrollArea* panel = scrollerOf(sideways);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_LE(s.marked(QStringLiteral("The conversion"))->width(), panel->viewport()->width());
+    for (StyledLabel* rung : s.shown<StyledLabel>(s.named("ladder")))
+        EXPECT_GE(rung->width(), rung->sizeHint().width()) << rung->text().toStdString();
+
+    ASSERT_TRUE(s.set("mode", "sums"));
+    ASSERT_TRUE(s.set("first", forty));
+    s.settle();
+    QWidget* written = s.named("written-sum");
+    ASSERT_NE(written, nullptr);
+    sideways = scrollerOf(written);
+    ASSERT_NE(sideways, nullptr);
+    QScrollBar* bar = sideways->horizontalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the units column is in sight first";
+    ASSERT_TRUE(s.press("show_all"));
+    s.settle();
+    bar = scrollerOf(s.named("written-sum"))->horizontalScrollBar();
+    EXPECT_EQ(bar->value(), 0) << "the last column worked, on the left, is in sight";
+    panel = scrollerOf(scrollerOf(s.named("written-sum")));
+    ASSERT_NE(panel, nullptr);
+    int checks = 0;
+    for (ScriptText* line : s.shown<ScriptText>())
+        if (line->text().startsWith(QStringLiteral("Check in base ten"))) {
+            EXPECT_LE(line->width(), panel->viewport()->width());
+            ++checks;
+        }
+    EXPECT_EQ(checks, 1);
 }
 
 // The menus, choices and buttons of each mode set what the lab controls set.
