@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -147,6 +149,10 @@ public:
         if (fixed.isValid()) {
             setFixedSize(fixed);
             layout->setContentsMargins(0, 0, 0, 0);
+        } else {
+            // A table's cells keep their text on one line; a table too wide
+            // for the panel scrolls sideways (see Sideways) instead.
+            setMinimumWidth(sizeHint().width());
         }
     }
     QRgb fill() const { return fill_; }
@@ -210,6 +216,44 @@ protected:
 };
 
 QWidget* rule(int width) { return new SumRule(width); }
+
+// A row of fixed cells (a long number's place values, a long written sum)
+// that scrolls sideways when it is wider than the panel, so the rest of the
+// view keeps the panel's width; as tall as its content and, when it
+// scrolls, its scroll bar. `inView`, when given, is scrolled into sight.
+class Sideways : public QScrollArea {
+public:
+    explicit Sideways(QWidget* content, QWidget* inView = nullptr) {
+        setWidget(content);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        viewport()->setAutoFillBackground(false);
+        content->setAutoFillBackground(false);
+        if (inView)
+            connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this, target = QPointer<QWidget>(inView)] {
+                // Once the cells inside have their places; a cell of room
+                // either side.
+                QMetaObject::invokeMethod(
+                    this, [this, target] { if (target) ensureWidgetVisible(target, target->width(), 0); }, Qt::QueuedConnection);
+            });
+    }
+    bool scrolls() const { return widget()->minimumSizeHint().width() > viewport()->width(); }
+    QSize sizeHint() const override {
+        const QSize content = widget()->sizeHint();
+        return {content.width(), content.height() + (scrolls() ? horizontalScrollBar()->sizeHint().height() : 0)};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        const bool before = scrolls();
+        QScrollArea::resizeEvent(event);
+        if (scrolls() != before) updateGeometry();
+    }
+};
 
 int whole(double v, int lo, int hi) { return std::isfinite(v) ? std::clamp(int(std::lround(v)), lo, hi) : lo; }
 
@@ -547,7 +591,7 @@ void BasesTool::fillConvertRight(QVBoxLayout* box) {
         const auto widgets = [](const std::vector<BoxCell*>& cells) { return std::vector<QWidget*>(cells.begin(), cells.end()); };
         auto* table = tool_column::grid({widgets(digits), widgets(places), widgets(worths)});
         table->setObjectName(QStringLiteral("place-values"));
-        working << tool_column::centred(table)
+        working << new Sideways(tool_column::centred(table))
                 << script(terms.join(QStringLiteral(" + ")) + QStringLiteral(" = ") + values.join(QStringLiteral(" + ")) +
                               QStringLiteral(" = ") + num(*v) + low(10),
                           15, colours::ink);
@@ -563,8 +607,9 @@ void BasesTool::fillConvertRight(QVBoxLayout* box) {
             divisor->setFixedWidth(34);
             auto* dividend = new StyledLabel(num(rung.dividend), Qb::text(rgb(colours::ink)).withWeight(700));
             dividend->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            // 70 px, or as wide as a long dividend needs.
             auto* bracket = new BracketCell(dividend);
-            bracket->setFixedWidth(70);
+            bracket->setMinimumWidth(70);
             auto* remainder = new StyledLabel(QStringLiteral("remainder ") + toBase(rung.remainder, to_),
                                               Qb::text(rgb(colours::tool)).withWeight(700));
             remainder->setContentsMargins(10, 0, 0, 0);
@@ -572,7 +617,7 @@ void BasesTool::fillConvertRight(QVBoxLayout* box) {
         }
         auto* zero = new StyledLabel(QStringLiteral("0"), Qb::text(rgb(colours::ink)).withWeight(700));
         zero->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        zero->setFixedWidth(70);
+        zero->setMinimumWidth(70);
         zero->setContentsMargins(0, 0, 4, 0);
         rungs.push_back({nullptr, zero, nullptr});
         auto* ladderTable = tool_column::grid(rungs);
@@ -620,6 +665,8 @@ void BasesTool::fillSumsRight(QVBoxLayout* box) {
     const auto signCell = [](const QString& text) -> QWidget* {
         return new BoxCell(text, 0x00000000, colours::ink, 700, 30, QSize(30, 44));
     };
+    // The column being worked (the units before the first) stays in sight.
+    QWidget* working = nullptr;
     rows[0].push_back(new QWidget);
     rows[1].push_back(new QWidget);
     rows[2].push_back(signCell(sign));
@@ -633,6 +680,7 @@ void BasesTool::fillSumsRight(QVBoxLayout* box) {
         rows[0].push_back(digitCell(carry, col, colours::carry, 14));
         const auto digitOf = [col](const QString& s) { return col < s.size() ? QString(s.at(s.size() - 1 - col)) : QString(); };
         rows[1].push_back(digitCell(digitOf(w.a), col, colours::ink));
+        if (col == std::max(0, step_ - 1)) working = rows[1].back();
         rows[2].push_back(digitCell(digitOf(w.b), col, colours::ink));
         const bool shown = step_ == c ? col < answer.size() : col < step_;
         rows[4].push_back(digitCell(shown ? toBase(w.columns[std::size_t(col)].written, sumBase_) : QString(), col,
@@ -642,7 +690,7 @@ void BasesTool::fillSumsRight(QVBoxLayout* box) {
     auto* answerGrid = tool_column::grid({rows[4]});
     auto* written = tool_column::column({sumGrid, rule(46 * c + 30), answerGrid, rule(46 * c + 30)}, 2);
     written->setObjectName(QStringLiteral("written-sum"));
-    box->addWidget(tool_column::centred(written));
+    box->addWidget(new Sideways(tool_column::centred(written), working));
     if (step_ == c) {
         const std::uint64_t value = subtract_ ? std::uint64_t(w.p - w.q) : std::uint64_t(w.p) + std::uint64_t(w.q);
         box->addWidget(script(QStringLiteral("Check in base ten: ") + num(w.p) + u' ' + sign + u' ' + num(w.q) +

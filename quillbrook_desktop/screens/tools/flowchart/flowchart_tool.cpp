@@ -297,7 +297,7 @@ QList<QWidget*> FlowchartTool::symbolsLeft() {
                              "Keep the words in a box short; use connectors instead of long, crossing lines."})
         rules << wrappedText(f8("•  ") + f8(rule), Qb::text());
     QList<QWidget*> column{symbolChips_, new Panel(useTile_, QMargins(14, 14, 14, 14), QColor::fromRgba(0xFFF5F3FF))};
-    column << tool_column::column(rules, 6);
+    column << tool_column::column(rules, 6) << tool_column::gap(6);
     column << wrappedText(f8("An algorithm is the method; a flowchart draws it, pseudocode writes it in structured English, and a "
                               "program (in BASIC, say) carries it out."),
                            Qb::small());
@@ -319,7 +319,10 @@ QWidget* FlowchartTool::practiseRight() {
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->viewport()->setAutoFillBackground(false);
-    auto* working = new PracticeWorking(*practice_);
+    // The working a size below the question; the answer line stays at 17.
+    PracticeTexts texts;
+    texts.workingSize = 14;
+    auto* working = new PracticeWorking(*practice_, texts);
     area->setWidget(working);
     working->setAutoFillBackground(false);
     column->addWidget(practiceChart_, 3);

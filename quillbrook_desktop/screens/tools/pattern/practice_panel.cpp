@@ -424,7 +424,7 @@ void PracticeWorking::rebuild() {
                 column_->addWidget(text);
             } else {
                 auto* text = new ScriptText(line, this);
-                text->setSize(texts_.scriptSize);
+                text->setSize(texts_.workingSize.value_or(texts_.scriptSize));
                 text->setWeight(500);
                 text->setColour(rgba(practice_colours::ink));
                 column_->addWidget(text);

@@ -50,6 +50,8 @@ struct PracticeTexts {
     int scriptSize = 15;
     // Pixels between the working's heading and its first line.
     int workingGap = 0;
+    // The size of a typed question's working lines, in place of scriptSize.
+    std::optional<int> workingSize{};
 };
 
 // The colours of the practice views.

@@ -1,6 +1,8 @@
 #include "quillbrook_desktop/screens/tools/bases/base_question.h"
 #include "quillbrook_desktop/screens/tools/bases/bases_model.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace qb::bases {
@@ -156,6 +158,41 @@ TEST(BasesPractice, EveryKindHoldsItsOwnAnswer) {
     // Kind 6's congruence has exactly one solution, found by its working.
     const BaseQuestion congruence = BaseQuestion::make(6, rng);
     EXPECT_TRUE(congruence.working.last().startsWith(QStringLiteral("Only x = ") + congruence.expected));
+}
+
+// The question and the first and last working lines of every kind, in the
+// forms the learner reads them.
+TEST(BasesPractice, EachKindWritesItsQuestionAndWorking) {
+    const struct {
+        int kind;
+        const char* text;
+        const char* first;
+        const char* last;
+    } forms[] = {
+        {0, R"(^Convert [0-7]+_\{[235678]\} to a number in base ten\.$)", R"(^[0-7] × \d\^\{\d\}( \+ [0-7] × \d\^\{\d\})*$)",
+         R"(^= \d+$)"},
+        {1, R"(^Convert \d+_\{10\} to base [234578]\.$)", R"(^\d+ ÷ \d = \d+ remainder \d$)",
+         R"(^Read the remainders from the bottom up: [0-7]+_\{\d\}$)"},
+        {2, R"(^Add [0-7]+_\{(\d)\} and [0-7]+_\{\1\}, giving the answer in base \1\.$)", R"(^\S.* write [0-7](, carry \d+)?\.$)",
+         R"(^So [0-7]+_\{\d\} \+ [0-7]+_\{\d\} = [0-7]+_\{\d\}$)"},
+        {3, R"(^Subtract [0-7]+_\{(\d)\} from [0-7]+_\{\1\}, giving the answer in base \1\.$)", R"(^\S.*: write [0-7]\.$)",
+         R"(^So [0-7]+_\{\d\} − [0-7]+_\{\d\} = [0-7]+_\{\d\}$)"},
+        {4, R"(^Find x if [0-8]+_\{x\} = \d+_\{10\}\.$)", R"(^.* = \d+$)", R"(^x = [4-9]: \d+( \+ \d+)+ = \d+$)"},
+        {5, R"(^Evaluate \d+ [+−×] \d+ \(mod \d+\)\.$)", R"(^\d+ [+−×] \d+ = -?\d+$)", R"(^-?\d+ (is already less than|=) .*)"},
+        {6, R"(^Solve \d+x ≡ \d+ \(mod (5|7|9|11)\)\.$)", R"(^Try each x from 0 to \d+:$)", R"(^Only x = \d+ gives \d+\.$)"},
+        {7, R"(^Today is \w+day\. What day of the week will it be in \d+ days\?$)",
+         R"(^Days repeat every 7: (\d+) = \d+ × 7 \+ (\d), so \1 ≡ \2 \(mod 7\)\.$)", R"(^\d days after \w+day is \w+day\.$)"},
+    };
+    SeededRandom rng(11);
+    for (const auto& f : forms)
+        for (int i = 0; i < 20; ++i) {
+            const BaseQuestion q = BaseQuestion::make(f.kind, rng);
+            EXPECT_TRUE(QRegularExpression(QString::fromUtf8(f.text)).match(q.text).hasMatch()) << q.text.toStdString();
+            EXPECT_TRUE(QRegularExpression(QString::fromUtf8(f.first)).match(q.working.first()).hasMatch())
+                << f.kind << ": " << q.working.first().toStdString();
+            EXPECT_TRUE(QRegularExpression(QString::fromUtf8(f.last)).match(q.working.last()).hasMatch())
+                << f.kind << ": " << q.working.last().toStdString();
+        }
 }
 
 TEST(BasesPractice, NeverTheSameKindTwiceInARow) {

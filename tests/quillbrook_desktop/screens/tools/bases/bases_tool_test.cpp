@@ -10,7 +10,10 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
 #include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -289,6 +292,107 @@ TEST(BasesTool, ModularClockAndTableMarkTheResult) {
     ASSERT_TRUE(s.set("op", "subtract"));
     EXPECT_EQ(s.text("mod_working"), QStringLiteral("3 − 5 = -2; -2 = -1 × 7 + 5, so -2 ≡ 5 (mod 7)"));
     EXPECT_EQ(s.text("mod_result"), QStringLiteral("3 − 5 ≡ 5 (mod 7)"));
+}
+
+// The nearest scroll area holding a widget.
+QScrollArea* scrollerOf(QWidget* w) {
+    for (QWidget* up = w ? w->parentWidget() : nullptr; up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) return area;
+    return nullptr;
+}
+
+// Forty binary digits: the tables scroll sideways at full size while the
+// texts around them keep the panel's width and wrap.
+TEST(BasesTool, ALongNumbersTablesScrollSidewaysAtFullSize) {
+    BasesScene s;
+    const std::string forty(40, '1');
+    ASSERT_TRUE(s.set("number", forty));
+    ASSERT_TRUE(s.set("to", "16"));
+    s.settle();
+    QWidget* table = s.named("place-values");
+    ASSERT_NE(table, nullptr);
+    EXPECT_GE(table->width(), table->sizeHint().width()) << "no cell is squeezed";
+    QScrollArea* sideways = scrollerOf(table);
+    ASSERT_NE(sideways, nullptr);
+    EXPECT_LT(sideways->width(), table->width());
+    EXPECT_TRUE(sideways->horizontalScrollBar()->isVisible());
+    QScrollArea* panel = scrollerOf(sideways);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_LE(s.marked(QStringLiteral("The conversion"))->width(), panel->viewport()->width());
+    for (StyledLabel* rung : s.shown<StyledLabel>(s.named("ladder")))
+        EXPECT_GE(rung->width(), rung->sizeHint().width()) << rung->text().toStdString();
+
+    ASSERT_TRUE(s.set("mode", "sums"));
+    ASSERT_TRUE(s.set("first", forty));
+    s.settle();
+    QWidget* written = s.named("written-sum");
+    ASSERT_NE(written, nullptr);
+    sideways = scrollerOf(written);
+    ASSERT_NE(sideways, nullptr);
+    QScrollBar* bar = sideways->horizontalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the units column is in sight first";
+    ASSERT_TRUE(s.press("show_all"));
+    s.settle();
+    bar = scrollerOf(s.named("written-sum"))->horizontalScrollBar();
+    EXPECT_EQ(bar->value(), 0) << "the last column worked, on the left, is in sight";
+    panel = scrollerOf(scrollerOf(s.named("written-sum")));
+    ASSERT_NE(panel, nullptr);
+    int checks = 0;
+    for (ScriptText* line : s.shown<ScriptText>())
+        if (line->text().startsWith(QStringLiteral("Check in base ten"))) {
+            EXPECT_LE(line->width(), panel->viewport()->width());
+            ++checks;
+        }
+    EXPECT_EQ(checks, 1);
+}
+
+// The menus, choices and buttons of each mode set what the lab controls set.
+TEST(BasesTool, TheMenusChoicesAndButtonsDriveEachMode) {
+    BasesScene s;
+    QList<QComboBox*> menus = s.shown<QComboBox>();
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0]->itemText(9), QStringLiteral("Base 16 (hexadecimal)"));
+    EXPECT_EQ(menus[0]->itemText(1), QStringLiteral("Base 3"));
+    QTest::keyClick(menus[0], Qt::Key_End);  // "Written in": base 16
+    s.settle();
+    EXPECT_EQ(s.controlValue("from"), Json("16"));
+    s.type(QStringLiteral("The number"), QStringLiteral("ff"));
+    EXPECT_EQ(s.text("result"), QStringLiteral("FF_16 = 255_10"));
+    QTest::keyClick(s.shown<QComboBox>()[1], Qt::Key_Home);  // "Change it to": base 2
+    s.settle();
+    EXPECT_EQ(s.text("result"), QStringLiteral("FF_16 = 11111111_2"));
+
+    ASSERT_TRUE(s.set("mode", "sums"));
+    menus = s.shown<QComboBox>();
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus[0]->count(), 8) << "sums are worked in bases 2 to 9";
+    ASSERT_NE(s.chip(QStringLiteral("Subtract")), nullptr);
+    s.chip(QStringLiteral("Subtract"))->click();
+    s.settle();
+    EXPECT_EQ(s.controlValue("operation"), Json("subtract"));
+    EXPECT_NE(s.field(QStringLiteral("Take away")), nullptr);
+    s.button(QStringLiteral("Show all"))->click();
+    s.settle();
+    EXPECT_EQ(s.text("sum"), QStringLiteral("100_2"));
+    ASSERT_NE(s.button(QStringLiteral("Start again")), nullptr);
+    s.button(QStringLiteral("Start again"))->click();
+    s.settle();
+    EXPECT_EQ(s.text("columns"), QStringLiteral("none yet"));
+    EXPECT_EQ(s.button(QStringLiteral("Start again")), nullptr) << "no Start again before a column is worked";
+    QTest::keyClick(s.shown<QComboBox>()[0], Qt::Key_Down);  // base 3
+    s.settle();
+    EXPECT_EQ(s.controlValue("sum_base"), Json("3"));
+    s.button(QStringLiteral("First column"))->click();
+    s.settle();
+    EXPECT_EQ(s.text("sum"), QStringLiteral("not finished: 3 columns to go")) << "1011 − 111 in base 3";
+
+    ASSERT_TRUE(s.set("mode", "modular"));
+    ASSERT_NE(s.chip(QStringLiteral("×")), nullptr);
+    s.chip(QStringLiteral("×"))->click();
+    s.settle();
+    EXPECT_EQ(s.text("mod_result"), QStringLiteral("5 × 4 ≡ 6 (mod 7)"));
+    EXPECT_TRUE(s.texts().contains(QStringLiteral("THE MULTIPLICATION TABLE, MODULO 7")));
 }
 
 TEST(BasesTool, PractiseChecksInTheQuestionsBase) {

@@ -229,6 +229,18 @@ TEST(FlowchartTool, ATypedAnswerIsJudgedAndAChartIsDrawnAboveTheWorking) {
     s.settle();
     EXPECT_EQ(s.panel()->verdictText(), t8("Right: ") + s.tool().question().answerText() + u'.');
     EXPECT_EQ(s.text("their_answer"), t8("It is ") + s.tool().question().answerText() + t8(", right"));
+    // The working lines at 14 px under the 15-px question, the answer line at 17.
+    auto* working = s.tool().findChild<PracticeWorking*>();
+    ASSERT_NE(working, nullptr);
+    int lines = 0;
+    for (ScriptText* line : working->findChildren<ScriptText*>()) {
+        if (line == working->answerLine()) EXPECT_EQ(line->baseStyle().size, 17);
+        else {
+            EXPECT_EQ(line->baseStyle().size, 14) << line->text().toStdString();
+            ++lines;
+        }
+    }
+    EXPECT_EQ(lines, int(s.tool().question().working.size()));
     // A chart takes three fifths of the panel.
     const double share = double(s.tool().practiceChart()->height()) / s.tool().practiceChart()->parentWidget()->height();
     EXPECT_GT(share, 0.5);

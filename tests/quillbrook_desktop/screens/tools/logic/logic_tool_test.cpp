@@ -10,6 +10,7 @@
 #include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
 #include <QCheckBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,32 @@ TEST(LogicTool, NotHidesBButTheLabStillSetsIt) {
     EXPECT_EQ(s.shown<QCheckBox>()[1]->text(), QStringLiteral("B = 1"));
 }
 
+TEST(LogicTool, TheSwitchesAndChipsDriveTheGate) {
+    LogicScene s;
+    // A click on a switch's box, as a learner taps it.
+    const auto flip = [&](int i) {
+        QCheckBox* box = s.shown<QCheckBox>()[i];
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    };
+    flip(0);
+    s.settle();
+    EXPECT_TRUE(s.tool().inputA());
+    EXPECT_EQ(s.shown<QCheckBox>()[0]->text(), QStringLiteral("A = 1"));
+    EXPECT_EQ(s.controlState("a")["label"], "A = 1");
+    EXPECT_EQ(s.text("output"), QStringLiteral("A = 1, B = 0: X = 0"));
+    // Another gate keeps the switches as they are.
+    ASSERT_NE(s.chip(QStringLiteral("OR")), nullptr);
+    s.chip(QStringLiteral("OR"))->click();
+    s.settle();
+    EXPECT_EQ(s.controlValue("gate"), Json("or"));
+    EXPECT_TRUE(s.says(QStringLiteral("The OR gate")));
+    EXPECT_EQ(s.text("output"), QStringLiteral("A = 1, B = 0: X = 1"));
+    flip(1);
+    s.settle();
+    EXPECT_EQ(s.text("output"), QStringLiteral("A = 1, B = 1: X = 1"));
+    EXPECT_EQ(s.text("truth"), QStringLiteral("0 1 1 1"));
+}
+
 TEST(LogicTool, TheNandExpressionHasOneOverbar) {
     LogicScene s;
     ASSERT_TRUE(s.set("gate", "nand"));
@@ -205,6 +232,8 @@ TEST(LogicTool, APickLocksTheQuizAndCounts) {
     LogicScene s;
     ASSERT_TRUE(s.set("mode", "quiz"));
     EXPECT_EQ(s.text("quiz_answer"), QStringLiteral("not chosen yet"));
+    // No count line before the first pick.
+    for (StyledLabel* label : s.shown<StyledLabel>()) EXPECT_FALSE(label->text().endsWith(QStringLiteral(" right")));
     const WhichGate item = s.tool().quizItem();
     QList<PracticeOption*> options = s.shown<PracticeOption>();
     ASSERT_EQ(options.size(), 7);

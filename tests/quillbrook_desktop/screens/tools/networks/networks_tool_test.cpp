@@ -220,6 +220,35 @@ TEST(NetworksTool, ASendReplaysTheRouteOnTheClockAndAModeChangeDoesNot) {
     EXPECT_EQ(s.tool().networkProgress(), 1);
 }
 
+// Each drawing plays again only when a value it shows changes: the medium
+// is drawn but changes no progress, and no change touches another mode's.
+TEST(NetworksTool, EachDrawingRestartsOnlyOnItsOwnChanges) {
+    test::DesktopMotion desktop;
+    NetworksScene s;
+    test::MotionPrefs prefs(true);
+    s.provideMotion(prefs);
+    enum Restarts { network, sizes, files, none };
+    const std::vector<std::tuple<const char*, const char*, Json, Restarts>> cases{
+        {"networks", "topology", Json("ring"), network}, {"networks", "fault", Json("cable"), network},
+        {"networks", "to", Json("F"), network},          {"networks", "send", Json(), network},
+        {"sizes", "size", Json(21), sizes},              {"sizes", "unit", Json("KB"), sizes},
+        {"sizes", "speed", Json("g3"), sizes},           {"sizes", "medium", Json("floppy"), none},
+        {"files", "organisation", Json("direct"), files}, {"files", "target", Json(2010), files},
+        {"practise", "new_question", Json(), none},
+    };
+    for (const auto& [mode, id, value, restarts] : cases) {
+        ASSERT_TRUE(s.set("mode", mode));
+        s.frame(3000);
+        ASSERT_EQ(s.tool().networkProgress() + s.tool().sizesProgress() + s.tool().filesProgress(), 3) << id;
+        if (value.is_null()) ASSERT_TRUE(s.press(id)) << id;
+        else ASSERT_TRUE(s.set(id, value)) << id;
+        EXPECT_EQ(s.tool().networkProgress(), restarts == network ? 0 : 1) << id;
+        EXPECT_EQ(s.tool().sizesProgress(), restarts == sizes ? 0 : 1) << id;
+        EXPECT_EQ(s.tool().filesProgress(), restarts == files ? 0 : 1) << id;
+        EXPECT_EQ(s.tool().animating(), restarts != none) << id;
+    }
+}
+
 TEST(NetworksTool, TheChipsAndTheSendButtonDriveTheNetwork) {
     NetworksScene s;
     for (const char* label : {"Ring", "A cable breaks", "F"})
