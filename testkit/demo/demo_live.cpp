@@ -86,6 +86,19 @@ Json candidate(qint64 id, const char* name, const char* admission, const char* s
 DemoLive::DemoLive(FakeService& service, FakeExamServer& examServer, QObject* parent) : QObject(parent) {
     routes_[0] = std::make_unique<FakeLiveRoutes>(service);
     routes_[1] = std::make_unique<FakeLiveRoutes>(examServer);
+    for (auto& routes : routes_) {
+        routes->teacherName = QStringLiteral("Grace Eze");
+        routes->addExam(Json{{"uuid", examUuid()}, {"title", "Second term test, JSS 2 Mathematics"},
+                             {"subject", "Mathematics"}, {"for", "JSS 2A"}, {"writing", 0}, {"handed_in", 0},
+                             {"status", "open"}});
+    }
+    startOver();
+    connect(&timer_, &QTimer::timeout, this, [this] { step(); });
+    timer_.start(kStepMs);
+}
+
+void DemoLive::startOver() {
+    steps_ = 0;
     const Json rows = Json::array({
         candidate(201, "Adaeze Okafor", "GF/2041", "writing", 7, 1980, true),
         candidate(202, "Babatunde Lawal", "GF/2042", "writing", 11, 1975, true),
@@ -97,10 +110,6 @@ DemoLive::DemoLive(FakeService& service, FakeExamServer& examServer, QObject* pa
         candidate(208, "Hassan Musa", "GF/2048", "writing", 2, 2050, true),
     });
     for (auto& routes : routes_) {
-        routes->teacherName = QStringLiteral("Grace Eze");
-        routes->addExam(Json{{"uuid", examUuid()}, {"title", "Second term test, JSS 2 Mathematics"},
-                             {"subject", "Mathematics"}, {"for", "JSS 2A"}, {"writing", 0}, {"handed_in", 0},
-                             {"status", "open"}});
         routes->rows(examUuid()) = rows;
         routes->row(examUuid(), 207)["score"] = "16/20";
         routes->row(examUuid(), 207).erase("exit_ready");
@@ -109,8 +118,6 @@ DemoLive::DemoLive(FakeService& service, FakeExamServer& examServer, QObject* pa
             Json::array({Json{{"text", "Use the rough sheet on your desk for working."}, {"by", "Mr Musa"}}});
     }
     publish();
-    connect(&timer_, &QTimer::timeout, this, [this] { step(); });
-    timer_.start(kStepMs);
 }
 
 void DemoLive::step() {

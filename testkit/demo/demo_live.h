@@ -25,6 +25,9 @@ public:
     static QString examUuid() { return QStringLiteral("demo-live-jss2-maths"); }
     // Moves every candidate on by one step (the timer's tick).
     void step();
+    // Puts every candidate back where the exam started: a long session
+    // (the screenshot tool's) would otherwise find them all handed in.
+    void startOver();
     FakeLiveRoutes& serviceRoutes() { return *routes_[0]; }
     FakeLiveRoutes& examServerRoutes() { return *routes_[1]; }
 

@@ -44,6 +44,7 @@ void runItem(qb::LivePage* page, qint64 studentId, const QString& key) {
 }
 
 void liveScenes(ScreensContext& c) {
+    c.demo().live().startOver();
     c.teacherSignedIn();
     auto* shell = c.find<qb::TeacherShell>();
     if (!shell) throw SceneFailed("the teacher window is not shown");
