@@ -6,6 +6,7 @@
 #include "testkit/demo/demo_service.h"
 #include "testkit/fake_teacher_routes.h"
 
+#include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
 #include "quillbrook_desktop/teacher/pages/draw/draw_dialog.h"
 #include "quillbrook_desktop/teacher/pages/home/teacher_home_page.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
@@ -137,6 +139,10 @@ void importScenes(ScreensContext& c) {
     c.waitFor([&] { return editor->working().questions.size() == before + wanted; }, QStringLiteral("the drawn questions"));
     c.pause(400);
     c.save(QStringLiteral("teacher-drawn"));
+    // Leave the test, so the scenes after this one find the shell's pages.
+    const QPointer<qb::AssessmentEditorPage> open(editor);
+    if (qb::PageStack* stack = qb::PageStack::of(editor)) stack->pop();
+    c.waitFor([&] { return !open || !open->isVisible(); }, QStringLiteral("the test closed"));
 }
 
 } // namespace
