@@ -1,21 +1,11 @@
 #include "quillbrook_desktop/screens/tools/tool_art.h"
 
 #include "quillbrook_desktop/screens/tools/tool_views.h"
-#include "quillbrook_desktop/theme/text_style.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 namespace qb {
-namespace {
-
-QColor whiteAt(qreal opacity) {
-    QColor c(Qt::white);
-    c.setAlphaF(float(opacity));
-    return c;
-}
-
-} // namespace
 
 void ToolArt::paint(QPainter& painter, const QSizeF& size) const {
     const ToolDrawing draw = toolDrawingFor(id_);
@@ -40,7 +30,8 @@ void ToolArt::drawCalculator(ToolArtCanvas& c) {
     c.fillRounded(QRectF(c.cx - 38, c.cy - (c.h - 20) / 2, 76, c.h - 20), 10, c.ghost);
     c.fillRounded(QRectF(c.cx - 30, 18, 60, 22), 4, c.solid);
     c.text(QStringLiteral("sin 30 = 0.5"), {c.cx - 28, 22}, QColor::fromRgba(0xFF0E1438), 10);
-    const QBrush key(whiteAt(0.45));
+    // The keys in the faint line's white.
+    const QBrush key = c.faint.brush();
     for (int r = 0; r < 4; ++r)
         for (int k = 0; k < 4; ++k)
             c.fillRounded(QRectF(c.cx - 30 + 16 * k, 48 + 15 * r, 12, 10), 2, k == 3 ? c.gold : key);
