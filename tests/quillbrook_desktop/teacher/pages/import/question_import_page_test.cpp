@@ -272,6 +272,18 @@ TEST_F(ImportPageTest, FailuresShowOnTheStartScreenAndASuccessClearsThem) {
     EXPECT_EQ(page->state(), QuestionImportPage::State::review);
 }
 
+TEST_F(ImportPageTest, AReadingWhoseRowsAreNoWholeNumbersIsRefused) {
+    Json read = paper();
+    read["items"][0]["row"] = 1.5;
+    read["items"][1]["row"] = 1.7;
+    fake.scenario(ok(read));
+    open({3, {}, {}, {}, {}});
+    runTask(page->paste());
+    host.settle();
+    EXPECT_EQ(page->state(), QuestionImportPage::State::start);
+    EXPECT_EQ(page->error(), "The file could not be read.");
+}
+
 TEST_F(ImportPageTest, AReadingThatEndsAfterThePageClosedIsDropped) {
     fake.scenario(Json{{"reply", dumpJson(Json{{"ok", true}, {"items", Json::array()}}).toStdString()}, {"delay_ms", 400}});
     open({3, {}, {}, {}, {}});
