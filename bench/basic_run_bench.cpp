@@ -93,7 +93,7 @@ std::vector<WorstCase> worstCases() {
                      kForEver});
     // Comparisons of the longest texts, as many as fit in a line.
     cases.push_back({"text_compare_loop",
-                     "10 A$ = \"X\"\n20 A$ = A$ + A$\n30 IF LEN(A$) < 65536 THEN 20\n40 B$ = A$\n" +
+                     "10 A$ = \"X\"\n20 A$ = A$ + A$\n30 IF LEN(A$) < 65536 THEN 20\n40 B$ = LEFT$(A$, 65535) + \"X\"\n" +
                          filled("50 C = 0", " + (A$ = B$)", "", 1990) + "\n60 GOTO 50",
                      kForEver});
     // A FOR that skips its body scans every line after it for its NEXT.
@@ -114,6 +114,11 @@ std::vector<WorstCase> worstCases() {
         code += QStringLiteral("%1 GOTO 1").arg(number);
         cases.push_back({"open_loops", code, kForEver});
     }
+    // Short statements of every kind, the most lines a run takes.
+    cases.push_back({"short_statements_loop",
+                     QStringLiteral("10 I = I + 1\n20 A(I MOD 10) = I\n30 B$ = \"X\"\n40 IF A(1) > 0 THEN C = C + 1\n"
+                                    "50 READ D\n60 RESTORE\n70 PRINT \"\";\n80 GOTO 10\n90 DATA 1"),
+                     kForEver});
     // Blanks where the IF's pattern looks for THEN and ELSE.
     cases.push_back({"if_blanks_loop",
                      "10 IF 1" + QString(1900, u' ') + "= 1 THEN A = 1" + QString(60, u' ') + "+ 1\n20 GOTO 10",
@@ -165,7 +170,7 @@ void BM_WorstCase(benchmark::State& state) {
     }
     state.counters["budget_share"] = seconds / double(state.iterations()) / 0.100;
 }
-BENCHMARK(BM_WorstCase)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorstCase)->DenseRange(0, 10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
