@@ -1,11 +1,13 @@
 // The BASIC runner at 1280 × 800 stepping a program that holds the most the
 // lab lets it: fourteen texts of about 65,536 characters (the texts it holds
 // in all) and 7,200 arrays of 100 elements each (most of the elements it
-// holds). Timed: one reading of the lab's readings (the pointer's ring reads
+// holds). Timed: the lab's readings written as JSON (the pointer's ring reads
 // them on every frame), the variables panel's rows worked out as a rebuild
 // does, and one paint of the tool. The budget is 100 ms of a blocked UI
 // thread; "budget_share" is a time over that budget.
+#include "bench/share_of_budget.h"
 #include "bench/widgets_bench_main.h"
+#include "quillbrook/core/json.h"
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook_desktop/screens/tools/basic/basic_tool.h"
 
@@ -13,7 +15,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include <chrono>
 #include <stdexcept>
 
 namespace qb {
@@ -58,24 +59,18 @@ std::unique_ptr<BasicToolFixture> fixture;
 
 template <typename F>
 void timed(benchmark::State& state, F&& work) {
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    state.counters["budget_share"] = seconds / double(state.iterations()) / 0.100;
+    bench::shareOfBudget(state, "budget_share", 0.100, work);
 }
 
 void BM_Readings(benchmark::State& state) {
     qsizetype size = 0;
     timed(state, [&] {
-        const auto readings = fixture->tool->labReadings();
-        size = 0;
-        for (const LabReading& r : readings) size += r.value.size();
+        Json all = Json::array();
+        for (const LabReading& r : fixture->tool->labReadings()) all.push_back(r.toJson());
+        size = dumpJson(all).size();
         benchmark::DoNotOptimize(size);
     });
-    state.counters["characters"] = double(size);
+    state.counters["json_bytes"] = double(size);
 }
 BENCHMARK(BM_Readings)->Unit(benchmark::kMillisecond);
 
