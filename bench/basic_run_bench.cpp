@@ -119,6 +119,11 @@ std::vector<WorstCase> worstCases() {
                      QStringLiteral("10 I = I + 1\n20 A(I MOD 10) = I\n30 B$ = \"X\"\n40 IF A(1) > 0 THEN C = C + 1\n"
                                     "50 READ D\n60 RESTORE\n70 PRINT \"\";\n80 GOTO 10\n90 DATA 1"),
                      kForEver});
+    // VAL of the longest text of digits that is not a number.
+    cases.push_back({"val_digits_loop",
+                     "10 A$ = \"1\"\n20 A$ = A$ + A$\n30 IF LEN(A$) < 32768 THEN 20\n40 A$ = A$ + LEFT$(A$, 32767) + \"X\"\n" +
+                         filled("50 B = 0", " + VAL(A$)", "", 1990) + "\n60 GOTO 50",
+                     kForEver});
     // Blanks where the IF's pattern looks for THEN and ELSE.
     cases.push_back({"if_blanks_loop",
                      "10 IF 1" + QString(1900, u' ') + "= 1 THEN A = 1" + QString(60, u' ') + "+ 1\n20 GOTO 10",
@@ -170,7 +175,7 @@ void BM_WorstCase(benchmark::State& state) {
     }
     state.counters["budget_share"] = seconds / double(state.iterations()) / 0.100;
 }
-BENCHMARK(BM_WorstCase)->DenseRange(0, 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorstCase)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -223,17 +223,53 @@ namespace basic {
 
 bool isNumber(const BasicValue& value) { return !isText(value); }
 
+namespace {
+
+// The end of the digits from `i`.
+qsizetype digitsFrom(QStringView t, qsizetype i) {
+    while (i < t.size() && isAsciiDigit(t[i])) ++i;
+    return i;
+}
+
+// Whether the text is a number in decimal or exponent form: a sign, digits
+// with a point among or after them or a point and digits, then "e" or "E",
+// a sign and digits. Read in one pass: a pattern would try every split of a
+// long run of digits between its two digit groups.
+bool isRealForm(QStringView t, bool& whole) {
+    qsizetype i = t.startsWith(u'-') || t.startsWith(u'+') ? 1 : 0;
+    const qsizetype start = i;
+    i = digitsFrom(t, i);
+    whole = i > start && i == t.size();
+    if (i > start) {
+        if (i < t.size() && t[i] == u'.') i = digitsFrom(t, i + 1);
+    } else {
+        if (i == t.size() || t[i] != u'.') return false;
+        const qsizetype fraction = i + 1;
+        i = digitsFrom(t, fraction);
+        if (i == fraction) return false;
+    }
+    if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
+        qsizetype e = i + 1;
+        if (e < t.size() && (t[e] == u'-' || t[e] == u'+')) ++e;
+        i = digitsFrom(t, e);
+        if (i == e) return false;
+    }
+    return i == t.size();
+}
+
+} // namespace
+
 std::optional<BasicValue> readNumber(const QString& text) {
-    static const QRegularExpression wholeForm(QStringLiteral("^[-+]?[0-9]+$"));
-    static const QRegularExpression realForm(QStringLiteral("^[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][-+]?[0-9]+)?$"));
     const QString t = text.trimmed();
-    if (wholeForm.match(t).hasMatch()) {
+    bool whole = false;
+    const bool real = isRealForm(t, whole);
+    if (whole) {
         const QStringView digits = QStringView(t).mid(t.front() == u'-' || t.front() == u'+' ? 1 : 0);
         if (const auto value = wholeOf(digits)) return t.front() == u'-' ? -*value : *value;
         // Past the 64-bit range (the smallest whole number included): a real.
         return t.toDouble();
     }
-    if (realForm.match(t).hasMatch()) return t.toDouble();
+    if (real) return t.toDouble();
     return std::nullopt;
 }
 
@@ -936,7 +972,7 @@ BasicValue BasicProgram::call(const QString& name) {
     if (name == u"VAL") {
         needs(1);
         const QString& s = words(args[0], name);
-        spend(s.size() / kCopiedPerUnit);
+        spend(s.size() / 2);  // read in one pass, a character at a time
         const auto number = basic::readNumber(s);
         return number ? *number : BasicValue(std::int64_t(0));
     }

@@ -342,6 +342,18 @@ TEST(BasicProgram, LimitsEndInTheirErrors) {
     EXPECT_EQ(runOf("10 " + times("IF 1 THEN ", 9) + "PRINT 1").output, " 1 \n");
 }
 
+// Texts read as numbers (VAL, INPUT, READ): whole, real or none.
+TEST(BasicProgram, ReadsNumberFormsInOnePass) {
+    const std::vector<std::pair<const char*, std::optional<BasicValue>>> cases = {
+        {" 42 ", std::int64_t(42)}, {"-7", std::int64_t(-7)}, {"+3", std::int64_t(3)},
+        {"1.", 1.0}, {".5", 0.5}, {"-2.25", -2.25}, {"+.5e-2", 0.005}, {"1E3", 1000.0}, {"7e+1", 70.0},
+        {"99999999999999999999", 1e20}, {"", std::nullopt}, {".", std::nullopt}, {"-", std::nullopt},
+        {"1e", std::nullopt}, {"1e+", std::nullopt}, {"1.2.3", std::nullopt}, {"e5", std::nullopt},
+        {"1 2", std::nullopt}, {"--1", std::nullopt}, {"0x10", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(basic::readNumber(QString::fromUtf8(text)), expected) << text;
+}
+
 // How a program that is stopped ends: its error's text and the lines it ran.
 struct Stopped {
     QString error;
@@ -391,6 +403,10 @@ TEST(BasicProgram, WorkIsBoundedNotOnlyLines) {
         {kDoubled + filled("40 B = 0", " + LEN(MID$(A$, 2))", 1990) + "\n50 GOTO 40", 40},
         // Comparisons of long texts.
         {kDoubled + "40 B$ = A$\n" + filled("50 C = 0", " + (A$ = B$)", 1990) + "\n60 GOTO 50", 50},
+        // VAL of the longest text of digits that is not a number.
+        {"10 A$ = \"1\"\n20 A$ = A$ + A$\n30 IF LEN(A$) < 32768 THEN 20\n40 A$ = A$ + LEFT$(A$, 32767) + \"X\"\n" +
+             filled("50 B = 0", " + VAL(A$)", 1990) + "\n60 GOTO 50",
+         50},
         // IF's pattern tries every place in a long run of blanks.
         {"10 IF 1" + QString(1900, u' ') + "= 1 THEN A = 1\n20 GOTO 10", 10},
         {"10 FOR I = 1" + QString(1900, u' ') + "TO 1\n20 GOTO 10", 10},
