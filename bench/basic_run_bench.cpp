@@ -8,7 +8,12 @@
 //
 // BM_WorstCase: programs that do the most work or hold the most in few lines
 // run until the lab stops them, each with its message (goal: each under
-// 100 ms).
+// 100 ms): a whole array made by every other line, the longest line dense
+// with tokens, long texts copied or compared or read by VAL as often as a
+// line allows, a FOR skipping to a NEXT 16,000 lines on, thousands of open
+// loops, short statements of every kind for 20,000 lines, long runs of
+// blanks in IF and FOR, and copies of a long text kept in an array or in
+// variables. "work" is the units of work the run did, "steps" its lines.
 #include "quillbrook_desktop/screens/tools/basic/basic.h"
 
 #include <benchmark/benchmark.h>
