@@ -295,7 +295,11 @@ QStringList splitTop(const QString& text) {
 
 QString shown(const BasicValue& value) {
     if (const auto* text = std::get_if<QString>(&value)) {
-        if (text->size() > kShownText) return quoted(text->left(kShownText) + u'…');
+        if (text->size() > kShownText) {
+            // Never half of a character made of two code units.
+            const qsizetype kept = text->at(kShownText - 1).isHighSurrogate() ? kShownText - 1 : kShownText;
+            return quoted(text->left(kept) + u'…');
+        }
         return quoted(*text);
     }
     return BasicProgram::formatNumber(value);
