@@ -130,7 +130,7 @@ DeskApp::DeskApp(AccountManager& accounts, DeskPrefs& prefs, int splashMs, std::
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
 
-    wireScreens();
+    wireScreens(clock_);
     PrefsScope::provide(this, &prefs_);
     // The slot exists from the start, so the views below follow the updater
     // handed down later.
@@ -287,7 +287,6 @@ QWidget* RootView::makeScreen(const QString& key) {
         // The assistant's host around the shell; without a service token it
         // shows the shell alone and Ctrl+J does nothing.
         auto* shell = new Shell(app_.clock());
-        StudyGuidePage::setExamDatePrompt([clock = &app_.clock()] { return new ExamDatePrompt(clock); });
         shell->setTools(searchTools());
         StudyApp* study = AppScope::maybeRead(this);
         if (!study) return shell;

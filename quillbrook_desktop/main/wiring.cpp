@@ -1,5 +1,6 @@
 #include "quillbrook_desktop/main/wiring.h"
 
+#include "quillbrook/core/clock.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
@@ -8,8 +9,10 @@
 #include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"
 #include "quillbrook_desktop/screens/library/lessons/lesson_page.h"
 #include "quillbrook_desktop/screens/library/lessons/lessons_page.h"
+#include "quillbrook_desktop/screens/exam/utme/exam_date_prompt.h"
 #include "quillbrook_desktop/screens/library/video_actions.h"
 #include "quillbrook_desktop/screens/practice_page.h"
+#include "quillbrook_desktop/screens/subjects/study_guide_page.h"
 #include "quillbrook_desktop/screens/tools/catalogue.h"
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
 #include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
@@ -110,7 +113,7 @@ QList<LessonPage::Tool> lessonTools() {
 
 } // namespace
 
-void wireScreens() {
+void wireScreens(const Clock& clock) {
     TesselCardPages& pages = tesselCardPages();
     pages.practice = [](const Sitting& sitting) -> QWidget* { return new PracticePage(sitting); };
     pages.daily = [](const Sitting& sitting) -> QWidget* { return new DailyPage(sitting); };
@@ -133,6 +136,8 @@ void wireScreens() {
     AssessmentEditorPage::install();
     QuestionEditorPage::install();
     LessonPage::setTools(lessonTools());
+    // The study guide shows the exams screens' exam-date prompt.
+    StudyGuidePage::setExamDatePrompt([clock = &clock] { return new ExamDatePrompt(clock); });
 }
 
 QList<WiredHook> screenHooks() {
@@ -149,6 +154,7 @@ QList<WiredHook> screenHooks() {
         {QStringLiteral("teacher views: assessment editor"), bool(assessmentEditor())},
         {QStringLiteral("teacher views: question editor"), bool(questionEditor())},
         {QStringLiteral("lesson page: tools"), !LessonPage::tools().isEmpty()},
+        {QStringLiteral("study guide: exam-date prompt"), bool(StudyGuidePage::examDatePrompt())},
         {QStringLiteral("exam room: result page"), bool(JambExamScreen::resultScreen())},
     };
 }

@@ -5,6 +5,8 @@
 
 namespace qb {
 
+class Clock;
+
 // The program's composition root. Lower libraries reach the pages and
 // services above them only through hooks (the assistant's card openers, the
 // editors of the teacher views, the lesson pages' tool catalogue, the video
@@ -22,8 +24,9 @@ struct WiredHook {
 // Fills the hooks of the screens: the card openers (the student's pages,
 // the lessons, the videos, the tool catalogue, the teacher window), the
 // moment card's runner, the teacher views' editors and the lesson pages'
-// tools. The root view runs it when it is made.
-void wireScreens();
+// tools, and the study guide's exam-date prompt (on `clock`). The root view
+// runs it when it is made.
+void wireScreens(const Clock& clock);
 QList<WiredHook> screenHooks();
 
 } // namespace qb

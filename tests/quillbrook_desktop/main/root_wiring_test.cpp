@@ -13,7 +13,6 @@
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/screens/library/lessons/lesson_page.h"
 #include "quillbrook_desktop/screens/library/video_actions.h"
-#include "quillbrook_desktop/screens/subjects/study_guide_page.h"
 #include "quillbrook_desktop/screens/tools/catalogue.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/shell/shell.h"
@@ -161,7 +160,6 @@ TEST_F(RootWiringTest, EveryHookTheScreensUseIsFilledForAStudentAndForATeacher) 
     ASSERT_NE(shell, nullptr);
     EXPECT_FALSE(shell->tools().isEmpty()) << "the search offers the tools";
     EXPECT_TRUE(shell->hasAssistantToggle());
-    EXPECT_TRUE(StudyGuidePage::examDatePrompt());
     EXPECT_EQ(tesselCardPages().teacher(shell), nullptr) << "no teacher window around a student";
     EXPECT_EQ(unfilled(), QStringList());
 

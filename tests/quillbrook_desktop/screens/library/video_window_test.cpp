@@ -1,3 +1,4 @@
+#include "quillbrook/core/clock.h"
 #include "quillbrook/core/desktop/app_window.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/main/program_wiring.h"
@@ -165,7 +166,7 @@ protected:
             return FakeService::Reply::json(Json{{"helpful", "3 found it helpful"}, {"my_vote", true}});
         });
         // As the program wires its screens.
-        wireScreens();
+        wireScreens(Clock::system());
         VideoWindow::install();
         auto* layout = new QVBoxLayout(&window);
         root = new QWidget;
