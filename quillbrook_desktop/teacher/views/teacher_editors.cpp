@@ -32,6 +32,8 @@ void pushPage(QWidget* context, QWidget* page) {
 
 void setAssessmentEditor(AssessmentEditorMaker maker) { assessmentMaker() = std::move(maker); }
 void setQuestionEditor(QuestionEditorMaker maker) { questionMaker() = std::move(maker); }
+const AssessmentEditorMaker& assessmentEditor() { return assessmentMaker(); }
+const QuestionEditorMaker& questionEditor() { return questionMaker(); }
 
 void openAssessmentEditor(QWidget* context, const TAssessment& assessment, bool isNew) {
     // The program installs the editor at start; a view that reaches this

@@ -19,6 +19,9 @@ using QuestionEditorMaker = std::function<QWidget*(const TQuestion& question, bo
 // An empty maker uninstalls the editor (tests).
 void setAssessmentEditor(AssessmentEditorMaker maker);
 void setQuestionEditor(QuestionEditorMaker maker);
+// The makers installed (empty: the "coming" page).
+const AssessmentEditorMaker& assessmentEditor();
+const QuestionEditorMaker& questionEditor();
 
 // Push the editor on the page stack that holds `context`; nothing when no
 // page stack holds it.
