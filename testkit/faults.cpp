@@ -100,6 +100,12 @@ QCoro::Task<std::optional<QString>> ForgetfulKeyring::read(QString name) {
     co_return co_await std::move(stored);
 }
 
+QCoro::Task<void> ForgetfulKeyring::write(QString name, std::optional<QString> value) {
+    if (refuseWrites) throw SecretsException(refusal());
+    auto stored = MemorySecrets::write(std::move(name), std::move(value));
+    co_await std::move(stored);
+}
+
 SilentKeyring::~SilentKeyring() {
     for (Completer<bool>& call : pending_) call.cancel();
 }

@@ -66,6 +66,11 @@ private:
 class ForgetfulKeyring : public MemorySecrets {
 public:
     QCoro::Task<std::optional<QString>> read(QString name) override;
+    // While set, every write fails with SecretsException, as a keyring that
+    // refuses the change.
+    QCoro::Task<void> write(QString name, std::optional<QString> value) override;
+    bool refuseWrites = false;
+    static QString refusal() { return QStringLiteral("The system keyring refused the change."); }
 
     // The next `asks` reads of `name` answer none, whatever is stored.
     void forgetFor(const QString& name, int asks) { blanks_[name] = asks; }

@@ -52,6 +52,21 @@ protected:
 
     QString adaFolder() const { return env.folderOf(QStringLiteral("student:41")); }
 
+    // Ada's session is open on a fresh folder after a sign-in through the
+    // service, her unreadable folder set aside (at 2026-03-04 08:30), and the
+    // session says the work kept only here could not be read.
+    void expectOpenedAfresh(AccountManager& manager) {
+        ASSERT_EQ(manager.state(), AccountState::student);
+        StudyApp* study = manager.studyApp();
+        EXPECT_EQ(study->phase(), Phase::ready);
+        ASSERT_TRUE(waitUntil([&] { return study->syncStatus() != SyncStatus::syncing; }));
+        EXPECT_EQ(study->syncStatus(), SyncStatus::idle);
+        ASSERT_TRUE(study->syncProblem());
+        EXPECT_TRUE(study->syncProblem()->startsWith(QStringLiteral("The work kept only on this computer could not be read")));
+        EXPECT_FALSE(study->db()->getText(QStringLiteral("marker")));
+        EXPECT_TRUE(QFile::exists(QDir(adaFolder() + ".forgotten-20260304-083000").filePath("app.db")));
+    }
+
     test::ForgetfulKeyring keyring;
     AccountsEnv env;
 };
@@ -125,14 +140,7 @@ TEST_F(AccountFaultsTest, ADeviceKeyGoneForGoodResetsTheSavedSignInsAndTheServic
     // Signing in through the service brings the account back; the folder
     // its lost key opened is set aside, and the session says so.
     ASSERT_FALSE(signInFails(manager));
-    ASSERT_EQ(manager.state(), AccountState::student);
-    StudyApp* study = manager.studyApp();
-    EXPECT_EQ(study->phase(), Phase::ready);
-    ASSERT_TRUE(waitUntil([&] { return study->syncStatus() != SyncStatus::syncing; }));
-    ASSERT_TRUE(study->syncProblem());
-    EXPECT_TRUE(study->syncProblem()->startsWith(QStringLiteral("The work kept only on this computer could not be read")));
-    EXPECT_FALSE(study->db()->getText(QStringLiteral("marker")));
-    EXPECT_TRUE(QFile::exists(QDir(adaFolder() + ".forgotten-20260304-083000").filePath("app.db")));
+    expectOpenedAfresh(manager);
     EXPECT_FALSE(manager.reason());
 
     // And the computer opens it by itself again at the next start.
@@ -154,14 +162,7 @@ TEST_F(AccountFaultsTest, ADamagedDatabaseSendsItsStudentToTheServiceAndSaysSo) 
 
     ASSERT_FALSE(signInFails(manager));
     EXPECT_EQ(env.requestsTo("/login"), logins + 1) << "the service was asked";
-    ASSERT_EQ(manager.state(), AccountState::student);
-    StudyApp* study = manager.studyApp();
-    EXPECT_EQ(study->phase(), Phase::ready);
-    ASSERT_TRUE(waitUntil([&] { return study->syncStatus() != SyncStatus::syncing; }));
-    ASSERT_TRUE(study->syncProblem());
-    EXPECT_TRUE(study->syncProblem()->startsWith(QStringLiteral("The work kept only on this computer could not be read")));
-    EXPECT_EQ(study->syncStatus(), SyncStatus::idle);
-    EXPECT_TRUE(QFile::exists(QDir(adaFolder() + ".forgotten-20260304-083000").filePath("app.db")));
+    expectOpenedAfresh(manager);
 
     // The password still opens the account offline afterwards.
     runTask(manager.signOut());
