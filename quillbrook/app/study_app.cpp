@@ -396,8 +396,21 @@ QCoro::Task<void> StudyApp::syncLoop() {
     do {
         again_ = false;
         asked_ = false;
-        auto pass = syncOnce();
-        co_await std::move(pass);
+        // Whatever a pass throws, the loop ends and says so: close() and
+        // every sync() waiting on it must see it finish.
+        bool passFailed = false;
+        try {
+            auto pass = syncOnce();
+            co_await std::move(pass);
+        } catch (...) {
+            reportCurrentException("sync pass");
+            passFailed = true;
+        }
+        if (passFailed && syncStatus_ == SyncStatus::syncing) {
+            syncStatus_ = SyncStatus::error;
+            syncProblem_ = syncFailureMessage(serviceName(), syncStep_.value_or(stepSendingAnswers()));
+            notifyListeners();
+        }
     } while ((asked_ || (again_ && syncStatus_ == SyncStatus::idle)) && hasToken() && !closed_);
     running_.reset();
     done.complete(true);
@@ -411,7 +424,7 @@ void StudyApp::at(const QString& step, double fraction) {
 
 QCoro::Task<void> StudyApp::syncOnce() {
     syncStatus_ = SyncStatus::syncing;
-    syncProblem_.reset();
+    syncProblem_ = dataNotice_;
     syncProblemDetail_.reset();
     at(stepSendingAnswers(), 0.05);
 
@@ -458,11 +471,15 @@ QCoro::Task<void> StudyApp::syncOnce() {
             syncProblem_ = syncFailureMessage(serviceName(), step);
         }
         if (signedOutNow) {
-            auto out = signedOut();
-            co_await std::move(out);
+            try {
+                auto out = signedOut();
+                co_await std::move(out);
+            } catch (...) {
+                reportCurrentException("signing out");
+            }
         }
     } else {
-        afterSync();
+        guarded([this] { afterSync(); }, "after a sync");
     }
     // The school's hand-ins go up even when the service could not be reached:
     // the school's exam server may well be.
@@ -527,13 +544,31 @@ QCoro::Task<void> StudyApp::sendAnswers() {
 }
 
 QCoro::Task<void> StudyApp::signedOut() {
+    // Signed out in memory first: whatever the disk or the keyring does
+    // next, nothing goes up with these tokens again.
     api_->setToken(std::nullopt);
-    auto dropToken = secrets_.write(kApiToken, std::nullopt);
-    co_await std::move(dropToken);
-    if (examLink_ && examLink_->client().token()) {
-        examLink_->client().setToken(std::nullopt);
-        auto dropLink = secrets_.write(*linkTokenKey(), std::nullopt);
-        co_await std::move(dropLink);
+    const std::shared_ptr<ExamServerLink> link = examLink_;
+    const std::optional<QString> linkKey = link && link->client().token() ? linkTokenKey() : std::nullopt;
+    if (linkKey) link->client().setToken(std::nullopt);
+    std::optional<QString> notWiped;
+    try {
+        auto dropToken = secrets_.write(kApiToken, std::nullopt);
+        co_await std::move(dropToken);
+        if (linkKey) {
+            auto dropLink = secrets_.write(*linkKey, std::nullopt);
+            co_await std::move(dropLink);
+        }
+    } catch (const QbException& e) {
+        notWiped = e.message();
+    } catch (const std::exception& e) {
+        notWiped = QString::fromUtf8(e.what());
+    }
+    if (notWiped) {
+        qCWarning(lcStudy).noquote() << "the sign-in could not be wiped:" << *notWiped;
+        signOutProblem_ = QStringLiteral("This computer could not wipe your old sign-in, but you are signed out "
+                                         "all the same. ")
+                          + *notWiped;
+        syncProblem_ = signOutProblem_;
     }
     syncStatus_ = SyncStatus::idle;
     if (!signOutCalled_ && signOut_) {
@@ -553,6 +588,12 @@ void StudyApp::noteError(const QString& step, const std::exception& error, const
             db_->putJson(kSyncErrors, Json{{"list", list}});
         },
         "keeping a sync error");
+}
+
+void StudyApp::noteDataReset(QString notice) {
+    dataNotice_ = std::move(notice);
+    if (syncStatus_ != SyncStatus::error && syncStatus_ != SyncStatus::offline) syncProblem_ = dataNotice_;
+    notifyListeners();
 }
 
 Json StudyApp::syncErrors() {

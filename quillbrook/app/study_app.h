@@ -336,6 +336,14 @@ public:
     const std::optional<QDateTime>& lastSyncedAt() const { return lastSyncedAt_; }
     // The kept failure records (kv "sync_errors").
     Json syncErrors();
+    // Why the sign-in kept on this computer could not be wiped when the
+    // service signed this session out, or none. The session is signed out
+    // in memory all the same.
+    const std::optional<QString>& signOutProblem() const { return signOutProblem_; }
+    // Says, as the sync problem for the rest of the session whenever no sync
+    // failed, that this account's earlier data on this computer could not be
+    // read and was moved aside.
+    void noteDataReset(QString notice);
 
     // ---- Practice engine -------------------------------------------------
 
@@ -436,6 +444,8 @@ private:
     bool again_ = false;
     bool asked_ = false;
     bool signOutCalled_ = false;
+    std::optional<QString> signOutProblem_;
+    std::optional<QString> dataNotice_;
     bool closed_ = false;
     bool examOnScreen_ = false;
 

@@ -23,7 +23,10 @@
 #include <QSet>
 #include <QStandardPaths>
 
+#include <qcoro/qcorotimer.h>
+
 #include <algorithm>
+#include <chrono>
 
 namespace qb {
 
@@ -83,6 +86,15 @@ const QString kTooManyDevices = QStringLiteral(
 const QString kNotYourPassword = QStringLiteral("That is not your password.");
 const QString kNoLogin = QStringLiteral("Sign out and in again to connect to the exam server.");
 const QString kServerBusy = QStringLiteral("The exam server cannot be reached just now. Try again in a moment.");
+const QString kSignInsReset = QStringLiteral(
+    "This computer's saved sign-ins were reset: the key that protected them is no longer in the system keyring. "
+    "Sign in again while connected to the internet and your account comes back as Quillbrook online has it.");
+const QString kLocalWorkLost = QStringLiteral(
+    "The work kept only on this computer could not be read (its file is damaged), so it was put aside. Everything "
+    "that reached Quillbrook online is here.");
+const QString kLocalWorkLostOffline = QStringLiteral(
+    "The work kept only on this computer could not be read (its file is damaged), so it was put aside. Connect to "
+    "the internet and sign in again to carry on with everything that reached Quillbrook online.");
 
 QString neitherReachable(const ExamServer& server) {
     return QStringLiteral("Neither the internet nor ") + server.schoolName() +
@@ -210,14 +222,14 @@ QList<AccountRecord> AccountManager::accounts() {
 QCoro::Task<void> AccountManager::start() {
     if (!DurableFile::makeFolder(baseDir_))
         throw QbException(QStringLiteral("Quillbrook's data folder could not be made on this computer."));
-    auto deviceKeyTask = SecretValues::bytesOnce(keystore_, kDeviceKeyName, QbCrypto::kKeyBytes);
-    deviceKey_ = co_await std::move(deviceKeyTask);
+    auto deviceKeyTask = takeDeviceKey();
+    const auto [deviceKey, freshKey] = co_await std::move(deviceKeyTask);
+    deviceKey_ = deviceKey;
     auto identityTask = DeviceIdentity::load(keystore_);
     identity_ = co_await std::move(identityTask);
 
     SqliteSetup::ensure();
-    vault_ = std::make_unique<AccountVault>(
-        SqliteSetup::openDb(QDir(baseDir_).filePath(kAccountsDbFile), deviceKey_));
+    openVault(freshKey);
     adoptEarlierAccount();
     loadExamServer();
 
@@ -237,6 +249,90 @@ QCoro::Task<void> AccountManager::start() {
     }
     state_ = AccountState::signedOut;
     notifyListeners();
+}
+
+bool AccountManager::keyedDataHere() const {
+    const QDir base(baseDir_);
+    return QFileInfo::exists(base.filePath(kAccountsDbFile)) || QFileInfo::exists(base.filePath(kEarlierDbFile));
+}
+
+QCoro::Task<std::pair<QByteArray, bool>> AccountManager::takeDeviceKey() {
+    auto first = keystore_.read(kDeviceKeyName);
+    std::optional<QString> stored = co_await std::move(first);
+    // A keyring that has just started may say it holds no such entry. While
+    // data keyed by the device key is here, a new key would lock it away for
+    // good, so the store is asked again before one is made.
+    if (!stored && keyedDataHere()) {
+        for (const int ms : kDeviceKeyPausesMs) {
+            auto pause = options_.wait ? options_.wait(ms) : QCoro::sleepFor(std::chrono::milliseconds(ms));
+            co_await std::move(pause);
+            auto again = keystore_.read(kDeviceKeyName);
+            stored = co_await std::move(again);
+            if (stored) break;
+        }
+    }
+    if (stored) co_return std::pair{SecretValues::bytesOf(*stored), false};
+    warnAccounts("the credential store holds no device key: a new one is made");
+    QByteArray fresh = QbCrypto::randomBytes(QbCrypto::kKeyBytes);
+    auto write = keystore_.write(kDeviceKeyName, QString::fromLatin1(base64(fresh)));
+    co_await std::move(write);
+    co_return std::pair{fresh, true};
+}
+
+void AccountManager::openVault(bool freshKey) {
+    const QString path = QDir(baseDir_).filePath(kAccountsDbFile);
+    // The saved sign-ins are only records: every account's data is keyed
+    // by its own key, and signing in through the service makes a record
+    // again. A vault the device key cannot open is set aside for a new one
+    // rather than locking everyone out of this computer.
+    if (freshKey && QFileInfo::exists(path)) {
+        moveAside(path);
+        reason_ = kSignInsReset;
+    }
+    bool damaged = false;
+    try {
+        vault_ = std::make_unique<AccountVault>(SqliteSetup::openDb(path, deviceKey_));
+    } catch (const DbException& e) {
+        if (!e.damaged()) throw;
+        warnAccounts("accounts.db does not open with the device key:", qPrintable(e.detail()));
+        damaged = true;
+    }
+    if (!damaged) return;
+    moveAside(path);
+    reason_ = kSignInsReset;
+    vault_ = std::make_unique<AccountVault>(SqliteSetup::openDb(path, deviceKey_));
+}
+
+QString AccountManager::asideName(const QString& path) const {
+    const QString stamp = now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = path + QStringLiteral(".forgotten-") + stamp;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = path + QStringLiteral(".forgotten-") + stamp + QLatin1Char('-') + QString::number(n);
+    return target;
+}
+
+void AccountManager::moveAside(const QString& path) {
+    const QString target = asideName(path);
+    // Its journal goes with it: left beside a new file of the same name,
+    // SQLite would play it into that file.
+    for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (!QFileInfo::exists(path + suffix)) continue;
+        if (!fileCalls().rename(path + suffix, target + suffix))
+            throw QbException(QStringLiteral("Data that can no longer be read could not be moved aside on this computer."));
+    }
+    fileCalls().syncFolder(QFileInfo(path).absolutePath());
+    qCInfo(lcAccounts) << "unreadable data was moved aside to" << target;
+}
+
+void AccountManager::setAsideUnreadable(const AccountRecord& record) {
+    if (record.dir == QLatin1String(".")) {
+        // The adopted account's database lies in the data folder itself.
+        const QString path = QDir(baseDir_).filePath(kEarlierDbFile);
+        if (QFileInfo::exists(path)) moveAside(path);
+    } else {
+        forgetRecords(record);
+    }
+    dataNotice_ = kLocalWorkLost;
 }
 
 void AccountManager::adoptEarlierAccount() {
@@ -290,10 +386,7 @@ void AccountManager::forgetRecords(const AccountRecord& record) {
     if (!QFileInfo::exists(folder)) return;
     // Moved aside rather than deleted: work that never reached the service
     // stays on the disk for whoever can still open it with the old key.
-    const QString stamp = now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString target = folder + QStringLiteral(".forgotten-") + stamp;
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = folder + QStringLiteral(".forgotten-") + stamp + QLatin1Char('-') + QString::number(n);
+    const QString target = asideName(folder);
     if (!QDir().rename(folder, target))
         throw QbException(QStringLiteral("This account's old data could not be moved aside on this computer."));
     qCInfo(lcAccounts) << "an account's unreadable data was moved aside to" << target;
@@ -395,6 +488,8 @@ QCoro::Task<void> AccountManager::open(AccountRecord record, QByteArray accountK
         state_ = AccountState::student;
     }
     current_ = std::move(record);
+    if (studyApp_ && dataNotice_) studyApp_->noteDataReset(*dataNotice_);
+    dataNotice_.reset();
     ++generation_;
     serverPromptDismissed_ = false;
     notifyListeners();
@@ -432,6 +527,7 @@ QCoro::Task<void> AccountManager::signIn(QString login, QString password, bool k
         throw QbException(QStringLiteral("Quillbrook has not finished starting. Try again in a moment."));
 
     // 1. An account on this computer that the password opens.
+    dataNotice_.reset();
     std::optional<AccountRecord> local = vault_->byLogin(loginKey);
     const bool foundRecord = local.has_value();
     std::optional<std::pair<QString, QByteArray>> unlocked;
@@ -444,18 +540,31 @@ QCoro::Task<void> AccountManager::signIn(QString login, QString password, bool k
             local->lastSignedInAt = now();
             vault_->save(*local);
             reason_.reset();
-            auto openTask = open(*local, *key);
-            co_await std::move(openTask);
-            if (teacherApp_ || (studyApp_ && studyApp_->phase() != Phase::signedOut)) {
+            // The password proved the key, so a database it does not open is
+            // damaged, not a wrong password: its student signs in through
+            // the service as on a new computer.
+            bool damaged = false;
+            try {
+                auto openTask = open(*local, *key);
+                co_await std::move(openTask);
+            } catch (const DbException& e) {
+                if (!e.damaged() || local->isStaff()) throw;
+                warnAccounts("an account's database does not open with its key:", qPrintable(e.detail()));
+                damaged = true;
+            }
+            if (damaged) {
+                setAsideUnreadable(*local);
+            } else if (teacherApp_ || (studyApp_ && studyApp_->phase() != Phase::signedOut)) {
                 spawn(alsoOnServer(typed, password), "signing in on the exam server");
                 co_return;
+            } else {
+                // A student session without a service token: the service
+                // must sign the student in again.
+                state_ = AccountState::signedOut;
+                auto closeTask = close();
+                co_await std::move(closeTask);
+                notifyListeners();
             }
-            // A student session without a service token: the service must
-            // sign the student in again.
-            state_ = AccountState::signedOut;
-            auto closeTask = close();
-            co_await std::move(closeTask);
-            notifyListeners();
         }
     }
 
@@ -481,6 +590,7 @@ QCoro::Task<void> AccountManager::signIn(QString login, QString password, bool k
     if (!reply) {
         if (!examServer_) {
             if (certificateRefusal) throw SignInException(*certificateRefusal);
+            if (dataNotice_) throw SignInException(kLocalWorkLostOffline);
             throw SignInException(foundRecord ? kWrongHere : kUnknownLogin);
         }
         const ExamServer server = *examServer_;
@@ -565,11 +675,14 @@ QCoro::Task<void> AccountManager::signInWithReply(Json reply, Route route, QStri
         }
         // The local data cannot be opened any more; the session starts anew
         // and takes its data from the service.
-        if (!accountKey) forgetRecords(record);
+        if (!accountKey) setAsideUnreadable(record);
     } else {
         record.key = vaultKey;
         record.kind = staff ? QStringLiteral("staff") : QStringLiteral("student");
         record.dir = AccountRecord::dirFor(vaultKey);
+        // A folder without a record (the saved sign-ins were reset) is keyed
+        // by a key nobody holds any more.
+        if (QFileInfo(accountFolder(record)).isDir()) setAsideUnreadable(record);
     }
     if (!accountKey) accountKey = QbCrypto::randomBytes(QbCrypto::kKeyBytes);
 
@@ -604,10 +717,23 @@ QCoro::Task<void> AccountManager::signInWithReply(Json reply, Route route, QStri
     vault_->save(record);
     reason_.reset();
 
-    // 9. Open.
+    // 9. Open. A student's database its key does not open is damaged: it
+    // is set aside and the account opens anew from the service's reply.
     if (!staff || route == Route::service) {
-        auto openTask = open(record, *accountKey, reply);
-        co_await std::move(openTask);
+        bool damaged = false;
+        try {
+            auto openTask = open(record, *accountKey, reply);
+            co_await std::move(openTask);
+        } catch (const DbException& e) {
+            if (!e.damaged() || staff) throw;
+            warnAccounts("an account's database does not open with its key:", qPrintable(e.detail()));
+            damaged = true;
+        }
+        if (damaged) {
+            setAsideUnreadable(record);
+            auto again = open(record, *accountKey, reply);
+            co_await std::move(again);
+        }
         if (route == Route::service) spawn(alsoOnServer(typedLogin, password), "signing in on the exam server");
     } else {
         auto openTask = open(record, *accountKey);
@@ -620,21 +746,36 @@ QCoro::Task<void> AccountManager::signInWithReply(Json reply, Route route, QStri
 // ---- Sign-out ----------------------------------------------------------------------------
 
 QCoro::Task<void> AccountManager::signOut(std::optional<QString> reason) {
+    // A record that cannot be saved (a full disk) does not keep the session
+    // open: it closes all the same, and the sign-in page says what stayed.
+    bool stillRemembered = false;
     if (current_ && current_->remembered && vault_) {
-        AccountRecord record = vault_->byKey(current_->key).value_or(*current_);
-        record.remembered.reset();
-        vault_->save(record);
+        try {
+            AccountRecord record = vault_->byKey(current_->key).value_or(*current_);
+            record.remembered.reset();
+            vault_->save(record);
+        } catch (const std::exception& e) {
+            warnAccounts("the signed-out account could not be kept from reopening:", e.what());
+            stillRemembered = true;
+        }
         current_->remembered.reset();
     }
     auto closeTask = close();
     co_await std::move(closeTask);
+    if (stillRemembered) {
+        const QString more = QStringLiteral(
+            "This computer could not note the sign-out, so it may open this account by itself at the next start.");
+        reason = reason ? *reason + QLatin1Char(' ') + more : more;
+    }
     reason_ = std::move(reason);
     state_ = AccountState::signedOut;
     notifyListeners();
 }
 
 QCoro::Task<void> AccountManager::studentSignedOut() {
-    auto task = signOut(kTooManyDevices);
+    QString reason = kTooManyDevices;
+    if (studyApp_ && studyApp_->signOutProblem()) reason += QLatin1Char(' ') + *studyApp_->signOutProblem();
+    auto task = signOut(reason);
     co_await std::move(task);
 }
 

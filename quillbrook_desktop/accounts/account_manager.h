@@ -64,6 +64,9 @@ struct AccountManagerOptions {
     int checkTimeoutMs = ExamServer::kDefaultCheckTimeoutMs;
     // The check time-out of every session's link; the link's own when none.
     std::optional<int> linkCheckTimeoutMs;
+    // Waits this long before the credential store is asked again for a
+    // device key it said it does not hold; a timer when none.
+    std::function<QCoro::Task<void>(int ms)> wait;
 };
 
 // The process-wide owner of who is signed in on this computer: the vault of
@@ -85,6 +88,9 @@ public:
     using Options = AccountManagerOptions;
 
     static constexpr int kWatchPeriodMs = 180'000;
+    // The pauses before the credential store is asked again for the device
+    // key (about 8 s in all).
+    static constexpr int kDeviceKeyPausesMs[] = {250, 500, 1000, 2000, 4000};
 
     // `baseDir` is the data folder; `keystore` the operating system's
     // credential store; `signingKey` the service's Ed25519 public key. Opens
@@ -104,6 +110,12 @@ public:
     // server and reopens the newest remembered account that opens; else
     // signedOut. A failure to take the device key or open the vault passes
     // up and leaves the state at loading.
+    //
+    // A device key is made only when the credential store still holds none
+    // after being asked again over some seconds (a keyring that has just
+    // started may answer "no entry"), while data keyed by it is here. An
+    // "accounts.db" that the key the store holds does not open is moved
+    // aside for a new one, and reason() says the saved sign-ins were reset.
     QCoro::Task<void> start();
     // Signs in with the login as typed, the password and the keep-me-signed-
     // in flag: on this computer first, then the online service, and only
@@ -213,6 +225,15 @@ private:
     void loadExamServer();
     void adoptEarlierAccount();
     std::optional<QByteArray> rememberedKey(const AccountRecord& record) const;
+    QCoro::Task<std::pair<QByteArray, bool>> takeDeviceKey();
+    bool keyedDataHere() const;
+    void openVault(bool freshKey);
+    // Renames a file (and its SQLite companions) aside with a time stamp.
+    void moveAside(const QString& path);
+    QString asideName(const QString& path) const;
+    // Moves aside the account data its key no longer opens, and keeps the
+    // notice the next session shows.
+    void setAsideUnreadable(const AccountRecord& record);
     std::optional<QString> remember(const AccountRecord& record, const QByteArray& accountKey) const;
     QCoro::Task<void> open(AccountRecord record, QByteArray accountKey, std::optional<Json> login = std::nullopt);
     QCoro::Task<void> close();
@@ -250,6 +271,9 @@ private:
     std::unique_ptr<FrameSource> frames_;
     int generation_ = 0;
     std::optional<QString> reason_;
+    // Said by the next session opened: this account's data on this
+    // computer could not be read and was moved aside.
+    std::optional<QString> dataNotice_;
 
     std::optional<ExamServer> examServer_;
     std::unique_ptr<QTimer> watch_;

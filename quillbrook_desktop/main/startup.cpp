@@ -5,6 +5,7 @@
 #include "quillbrook/core/api/sealed_channel.h"
 #include "quillbrook/core/api/trusted_roots.h"
 #include "quillbrook/core/crypto/keystore_secrets.h"
+#include "quillbrook/core/crypto/timed_secrets.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook/core/storage/sqlite_setup.h"
 #include "quillbrook/core/update/updater.h"
@@ -35,7 +36,11 @@ StartupSteps StartupSteps::program() {
         JambExamScreen::resultScreen() = [](const Sitting& sitting) -> QWidget* { return new ExamResultPage(sitting); };
     };
     steps.dataFolder = [] { return AccountManager::defaultDataFolder(); };
-    steps.keystore = []() -> std::unique_ptr<Secrets> { return std::make_unique<KeystoreSecrets>(); };
+    // A keyring that never answers (an unlock prompt nobody answers) fails
+    // its call at the deadline, so the start screen can say so.
+    steps.keystore = []() -> std::unique_ptr<Secrets> {
+        return std::make_unique<TimedSecrets>(std::make_unique<KeystoreSecrets>());
+    };
     steps.accounts = [](const QString& folder, Secrets& keystore) {
         AccountManager::Options options;
         options.newFrames = [] { return desktopFrameSource(); };

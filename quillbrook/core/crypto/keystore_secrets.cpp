@@ -45,8 +45,7 @@ QCoro::Task<Outcome> finish(QKeychain::Job* job) {
         throw SecretsException(QStringLiteral(
             "This computer's credential store refused access. Unlock the system keyring, then try again."));
     default:
-        throw SecretsException(QStringLiteral(
-            "This computer's credential store did not answer. Start or unlock the system keyring, then try again."));
+        throw SecretsException::noAnswer();
     }
 }
 

@@ -17,6 +17,9 @@ namespace qb {
 class SecretsException : public QbException {
 public:
     using QbException::QbException;
+
+    // The credential store did not answer (in time, or at all).
+    static SecretsException noAnswer();
 };
 
 // The abstract store of named secret texts. Each session object is given one.
@@ -37,6 +40,10 @@ namespace SecretValues {
 // A stored value that is not base64 fails with SecretsException rather than
 // being replaced: it may be the only copy of a key that opens data.
 QCoro::Task<QByteArray> bytesOnce(Secrets& secrets, QString name, int length);
+
+// The bytes of a value bytesOnce stored; SecretsException when it is not
+// base64.
+QByteArray bytesOf(const QString& stored);
 
 } // namespace SecretValues
 

@@ -13,12 +13,24 @@ QString sentenceFor(int rc) {
         return QStringLiteral("This database could not be opened with its key.");
     case SQLITE_CORRUPT:
         return QStringLiteral("The data on this computer is damaged.");
+    case SQLITE_READONLY:
+        return readOnlyDatabaseSentence();
     default:
         return QStringLiteral("The data on this computer could not be read or saved.");
     }
 }
 
 } // namespace
+
+QString readOnlyDatabaseSentence() {
+    return QStringLiteral("Quillbrook cannot save on this computer: its data file is read-only. Ask whoever looks "
+                          "after this computer to let Quillbrook write to its data folder.");
+}
+
+bool DbException::damaged() const noexcept {
+    const int primary = code_ & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
 
 // ---- Stmt ------------------------------------------------------------------
 

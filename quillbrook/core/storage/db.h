@@ -27,11 +27,18 @@ public:
 
     int code() const noexcept { return code_; }
     const QString& detail() const noexcept { return detail_; }
+    // The file is not a database its key opens, or its pages do not read
+    // back as written: what a key that is known to be right meets in a
+    // damaged file.
+    bool damaged() const noexcept;
 
 private:
     int code_;
     QString detail_;
 };
+
+// What a database that cannot be written says.
+QString readOnlyDatabaseSentence();
 
 class Db;
 

@@ -100,6 +100,10 @@ Db openDb(const QString& path, QByteArrayView key) {
             rc != SQLITE_OK)
             db.fail(rc, "key");
     }
+    // SQLite quietly opens a file it may not write read-only; every save
+    // would then fail later, after the user was told the work is kept.
+    if (sqlite3_db_readonly(db.handle(), "main") == 1)
+        throw DbException(readOnlyDatabaseSentence(), SQLITE_READONLY, QStringLiteral("the file opened read-only"));
     sqlite3_busy_timeout(db.handle(), 5000);
     // Reading the schema is what proves the key: a wrong one fails here with
     // "file is not a database". db's destructor closes the connection.

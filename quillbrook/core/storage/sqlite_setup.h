@@ -21,7 +21,7 @@ void ensure();
 // Opens the file (creating it when missing) keyed with the 32-byte `key`
 // (given to SQLCipher as a raw x'hex' key), and proves the key with
 // "SELECT count(*) FROM sqlite_master". Any failure closes the connection and
-// throws DbException. A key that is not 32 bytes is refused before anything
+// throws DbException; so does a file that opens only for reading. A key that is not 32 bytes is refused before anything
 // is opened. The connection runs with "PRAGMA synchronous=EXTRA", so a commit
 // that returned survives a power cut.
 Db openDb(const QString& path, QByteArrayView key);

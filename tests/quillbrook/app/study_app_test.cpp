@@ -13,6 +13,7 @@
 #include "testkit/async.h"
 #include "testkit/fake_clock.h"
 #include "testkit/fake_exam_server.h"
+#include "testkit/faults.h"
 #include "testkit/fake_packs.h"
 #include "testkit/fake_service.h"
 #include "testkit/fake_study_routes.h"
@@ -543,6 +544,26 @@ TEST_F(StudyAppTest, ASignOutByTheServiceClearsTheTokensAndCallsBackOnce) {
     runTask(app.sync()); // nothing to sign in with: returns at once
     QCoreApplication::processEvents();
     EXPECT_EQ(signOuts, 1);
+}
+
+TEST_F(StudyAppTest, AKeyringThatWillNotForgetTheTokenStillSignsOutAndTheSyncEnds) {
+    test::ForgetfulKeyring keyring;
+    StudyApp& app = open(std::nullopt, std::nullopt, &keyring);
+    runTask(app.acceptLogin(routes->loginReply()));
+    runTask(app.sync());
+    ASSERT_TRUE(keyring.values.contains("api_token"));
+
+    keyring.refuseWrites = true;
+    service.routeOnce("POST", "/sync", FakeService::Reply::json({{"error", "signed_out"}, {"message", "Signed out."}}, 401));
+    runTask(app.sync(), 20'000);
+    EXPECT_FALSE(app.api().token()) << "signed out in memory";
+    EXPECT_EQ(app.syncStatus(), SyncStatus::idle);
+    ASSERT_TRUE(app.signOutProblem());
+    EXPECT_TRUE(app.signOutProblem()->endsWith(test::ForgetfulKeyring::refusal()));
+    EXPECT_EQ(app.syncProblem(), app.signOutProblem());
+    ASSERT_TRUE(test::waitUntil([&] { return signOuts > 0; }));
+    EXPECT_EQ(signOuts, 1);
+    session.close(app); // close() waits for the sync, which has ended
 }
 
 TEST_F(StudyAppTest, ASnapshotThatFailsItsChecksIsNeverHalfApplied) {

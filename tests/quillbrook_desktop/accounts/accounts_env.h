@@ -64,7 +64,12 @@ public:
         options.nearby = [this] { return searchNearby(); };
         options.watchPeriodMs = watchPeriodMs;
         options.linkCheckTimeoutMs = 1500;
-        managers.push_back(std::make_unique<AccountManager>(base, keystore, signingKey(), options));
+        options.wait = [this](int ms) -> QCoro::Task<void> {
+            waits.append(ms);
+            co_return;
+        };
+        managers.push_back(
+            std::make_unique<AccountManager>(base, keyring ? *keyring : keystore, signingKey(), options));
         return *managers.back();
     }
 
@@ -171,6 +176,10 @@ public:
     QString base;
     FakeClock clock;
     MemorySecrets keystore;
+    // The credential store managers made here use, when not `keystore`.
+    Secrets* keyring = nullptr;
+    // The pauses managers made here took before asking the store again.
+    QList<int> waits;
     FakeService service;
     std::unique_ptr<FakeStudyRoutes> routes;
     QList<ExamServer> nearby;

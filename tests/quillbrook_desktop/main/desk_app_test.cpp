@@ -3,7 +3,9 @@
 #include "quillbrook/core/api/api_client.h"
 #include "quillbrook/core/api/trusted_roots.h"
 #include "quillbrook/core/guard.h"
+#include "quillbrook/core/crypto/keystore_secrets.h"
 #include "quillbrook/core/crypto/secrets.h"
+#include "quillbrook/core/crypto/timed_secrets.h"
 #include "quillbrook/core/storage/app_db.h"
 #include "quillbrook/core/storage/sqlite_setup.h"
 #include "quillbrook/ui/fonts.h"
@@ -29,6 +31,8 @@
 #include "quillbrook_desktop/update/update_scope.h"
 #include "quillbrook_desktop/widgets/splash_screen.h"
 #include "testkit/fake_notifications.h"
+#include "testkit/faults.h"
+#include "testkit/manual_tickers.h"
 #include "testkit/teacher_records.h"
 
 #include <QDialog>
@@ -285,6 +289,53 @@ TEST_F(DeskAppTest, AFailedStartShowsItsSentenceAndCanBeTriedAgain) {
     EXPECT_EQ(manager->state(), AccountState::signedOut);
 }
 
+TEST_F(DeskAppTest, AKeyringThatNeverAnswersShowsItsMessageAtTheDeadline) {
+    test::ManualTickers tickers;
+    auto inner = std::make_unique<test::SilentKeyring>();
+    test::SilentKeyring& keyring = *inner;
+    TimedSecrets timed(std::move(inner), TimedSecrets::kDeadlineMs, tickers.factory());
+    env.keyring = &timed;
+    make(env.make());
+    endSplash();
+    spawn(app->startAccounts(), "start");
+    settle();
+    EXPECT_EQ(app->screenKey(), "loading") << "the keyring has not answered yet";
+
+    ASSERT_EQ(tickers.fire(TimedSecrets::kDeadlineMs), 1);
+    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "failed"; }));
+    EXPECT_EQ(app->screen()->findChild<QLabel*>(QStringLiteral("startFailure"))->text(),
+              SecretsException::noAnswer().message());
+
+    // Unlocked at last: "Try again" starts.
+    keyring.silent = false;
+    QTest::mouseClick(app->screen()->findChild<QPushButton*>(QStringLiteral("tryAgain")), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "signed-out"; }));
+    env.closeAll();
+}
+
+TEST_F(DeskAppTest, ADeviceKeyGoneFromTheKeyringOpensTheSignInPageSayingTheSignInsWereReset) {
+    {
+        AccountManager& first = env.started();
+        test::runTask(first.signIn(QStringLiteral("ada"), QStringLiteral("secret"), true));
+        env.quit();
+    }
+    env.keystore.values.remove(QStringLiteral("db_key"));
+    make(env.make());
+    start();
+    endSplash();
+    ASSERT_EQ(app->screenKey(), "signed-out");
+    QWidget* reason = app->screen()->findChild<QWidget*>(QStringLiteral("reason"));
+    ASSERT_NE(reason, nullptr);
+    EXPECT_TRUE(reason->isVisible());
+    QStringList texts;
+    for (const QLabel* label : reason->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.join(' ').contains(QStringLiteral("This computer's saved sign-ins were reset")))
+        << texts.join(' ').toStdString();
+
+    // Signing in through the service opens the account again.
+    ASSERT_TRUE(signInAsAda());
+}
+
 TEST_F(DeskAppTest, ATeacherGetsTheTeacherScreen) {
     Json reply = env.routes->loginReply();
     reply["account"] = AccountsEnv::staffAccount();
@@ -357,6 +408,14 @@ TEST_F(DeskAppTest, PagesPushedOnTheFrameFadeForwardsOnlyWithMotion) {
 }
 
 // ---- Start-up --------------------------------------------------------------------
+
+TEST(StartupTest, TheProgramsKeyringCallsHaveADeadline) {
+    const std::unique_ptr<Secrets> keystore = StartupSteps::program().keystore();
+    const auto* timed = dynamic_cast<TimedSecrets*>(keystore.get());
+    ASSERT_NE(timed, nullptr);
+    EXPECT_NE(dynamic_cast<KeystoreSecrets*>(&timed->inner()), nullptr);
+    EXPECT_EQ(timed->deadlineMs(), TimedSecrets::kDeadlineMs);
+}
 
 TEST(StartupTest, StepsRunInOrderWithTheRootsBeforeTheFirstRequest) {
     AccountsEnv env;

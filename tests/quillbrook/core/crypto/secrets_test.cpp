@@ -1,8 +1,11 @@
 #include "quillbrook/core/crypto/device_identity.h"
 #include "quillbrook/core/crypto/qb_crypto.h"
 #include "quillbrook/core/crypto/secrets.h"
+#include "quillbrook/core/crypto/timed_secrets.h"
 
 #include "testkit/async.h"
+#include "testkit/faults.h"
+#include "testkit/manual_tickers.h"
 #include "testkit/memory_secrets.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +16,43 @@ namespace qb {
 namespace {
 
 using test::runTask;
+
+QCoro::Task<void> readOnce(Secrets& secrets) { co_await secrets.read(QStringLiteral("db_key")); }
+
+TEST(TimedSecrets, AStoreThatNeverAnswersFailsEachCallAtItsDeadline) {
+    test::ManualTickers tickers;
+    auto inner = std::make_unique<test::SilentKeyring>();
+    test::SilentKeyring& keyring = *inner;
+    TimedSecrets timed(std::move(inner), TimedSecrets::kDeadlineMs, tickers.factory());
+
+    // Answered calls go through, and leave no deadline behind.
+    keyring.silent = false;
+    runTask(timed.write(QStringLiteral("db_key"), QStringLiteral("AAAA")));
+    EXPECT_EQ(runTask(timed.read(QStringLiteral("db_key"))), QStringLiteral("AAAA"));
+    EXPECT_FALSE(tickers.active(TimedSecrets::kDeadlineMs));
+
+    keyring.silent = true;
+    QStringList failures;
+    int ended = 0;
+    const auto call = [&](QCoro::Task<void> task) -> QCoro::Task<void> {
+        try {
+            co_await std::move(task);
+        } catch (const SecretsException& e) {
+            failures << e.message();
+        }
+        ++ended;
+    };
+    auto reading = call(readOnce(timed));
+    auto writing = call(timed.write(QStringLiteral("db_key"), QStringLiteral("BBBB")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ended, 0) << "no answer yet, and no deadline passed";
+    EXPECT_EQ(keyring.unanswered, 2);
+
+    EXPECT_EQ(tickers.fire(TimedSecrets::kDeadlineMs), 2);
+    ASSERT_TRUE(test::waitUntil([&] { return ended == 2; }));
+    EXPECT_EQ(failures, QStringList(2, SecretsException::noAnswer().message()));
+    EXPECT_EQ(keyring.values.value(QStringLiteral("db_key")), QStringLiteral("AAAA"));
+}
 
 TEST(BytesOnce, MakesTheValueOnceAndKeepsItAsBase64) {
     test::MemorySecrets secrets;

@@ -1,0 +1,150 @@
+#include "testkit/faults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace qb::test {
+
+// ---- FullDisk ------------------------------------------------------------------
+
+FullDisk::FullDisk(QString root) : root_(QDir::cleanPath(std::move(root))) { setFileCalls(this); }
+
+FullDisk::~FullDisk() { setFileCalls(nullptr); }
+
+bool FullDisk::under(const QString& path) const {
+    const QString clean = QDir::cleanPath(path);
+    return clean == root_ || clean.startsWith(root_ + QLatin1Char('/'));
+}
+
+bool FullDisk::write(const QString& path, QByteArrayView bytes) {
+    if (under(path)) {
+        ++refused;
+        return false;
+    }
+    return systemFileCalls().write(path, bytes);
+}
+
+bool FullDisk::syncFile(const QString& path) { return systemFileCalls().syncFile(path); }
+bool FullDisk::rename(const QString& from, const QString& to) { return systemFileCalls().rename(from, to); }
+bool FullDisk::syncFolder(const QString& path) { return systemFileCalls().syncFolder(path); }
+
+bool FullDisk::makeFolder(const QString& path) {
+    if (under(path)) return false;
+    return systemFileCalls().makeFolder(path);
+}
+
+bool FullDisk::remove(const QString& path) { return systemFileCalls().remove(path); }
+
+// ---- ReadOnlyFiles -------------------------------------------------------------
+
+struct ReadOnlyFiles::Vfs {
+    sqlite3_vfs vfs{};
+    ReadOnlyFiles* owner = nullptr;
+};
+
+namespace {
+
+ReadOnlyFiles* ownerOf(sqlite3_vfs* vfs) { return static_cast<ReadOnlyFiles*>(vfs->pAppData); }
+
+int readOnlyOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    ReadOnlyFiles* owner = ownerOf(vfs);
+    sqlite3_vfs* real = owner->real();
+    if (name && (flags & SQLITE_OPEN_MAIN_DB) && owner->has(name)) {
+        // What the real file system does for a file it may not write.
+        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    }
+    return real->xOpen(real, name, file, flags, outFlags);
+}
+
+} // namespace
+
+ReadOnlyFiles::ReadOnlyFiles() {
+    real_ = sqlite3_vfs_find(nullptr);
+    if (!real_) throw std::runtime_error("SQLite has no file system");
+    vfs_ = new Vfs;
+    vfs_->vfs = *real_; // every call but xOpen goes straight to the real one
+    vfs_->vfs.zName = "qb-read-only-files";
+    vfs_->vfs.pAppData = this;
+    vfs_->vfs.xOpen = readOnlyOpen;
+    vfs_->vfs.pNext = nullptr;
+    sqlite3_vfs_register(&vfs_->vfs, 1);
+}
+
+ReadOnlyFiles::~ReadOnlyFiles() {
+    sqlite3_vfs_unregister(&vfs_->vfs);
+    sqlite3_vfs_register(real_, 1);
+    delete vfs_;
+}
+
+void ReadOnlyFiles::add(const QString& path) { paths_.insert(QFileInfo(path).absoluteFilePath()); }
+
+bool ReadOnlyFiles::has(const char* path) const {
+    return paths_.contains(QFileInfo(QFile::decodeName(path)).absoluteFilePath());
+}
+
+// ---- Keyrings --------------------------------------------------------------------
+
+QCoro::Task<std::optional<QString>> ForgetfulKeyring::read(QString name) {
+    ++readsOf_[name];
+    if (int& blank = blanks_[name]; blank > 0) {
+        --blank;
+        ++reads;
+        co_return std::nullopt;
+    }
+    auto stored = MemorySecrets::read(name);
+    co_return co_await std::move(stored);
+}
+
+QCoro::Task<void> ForgetfulKeyring::write(QString name, std::optional<QString> value) {
+    if (refuseWrites) throw SecretsException(refusal());
+    auto stored = MemorySecrets::write(std::move(name), std::move(value));
+    co_await std::move(stored);
+}
+
+SilentKeyring::~SilentKeyring() {
+    for (Completer<bool>& call : pending_) call.cancel();
+}
+
+QCoro::Task<std::optional<QString>> SilentKeyring::read(QString name) {
+    if (!silent) {
+        auto stored = MemorySecrets::read(std::move(name));
+        co_return co_await std::move(stored);
+    }
+    ++unanswered;
+    pending_.emplace_back();
+    const Completer<bool> never = pending_.back();
+    co_await never.future();
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> SilentKeyring::write(QString name, std::optional<QString> value) {
+    if (!silent) {
+        auto stored = MemorySecrets::write(std::move(name), std::move(value));
+        co_await std::move(stored);
+        co_return;
+    }
+    ++unanswered;
+    pending_.emplace_back();
+    const Completer<bool> never = pending_.back();
+    co_await never.future();
+}
+
+// ---- Damage ------------------------------------------------------------------------
+
+void damageFile(const QString& path, qint64 offset, int count) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) throw std::runtime_error("the file to damage does not open");
+    file.seek(offset);
+    QByteArray bytes = file.read(count);
+    for (char& byte : bytes) byte = char(~uchar(byte));
+    file.seek(offset);
+    file.write(bytes);
+    file.close();
+}
+
+} // namespace qb::test

@@ -1,0 +1,206 @@
+// The account manager and the student's session under faults: a disk that
+// will not take the sign-in, a keyring that forgets or loses the device key,
+// a damaged or read-only database.
+#include "quillbrook_desktop/accounts/account_manager.h"
+
+#include "accounts_env.h"
+
+#include "quillbrook/core/crypto/secrets.h"
+#include "quillbrook/core/storage/app_db.h"
+#include "quillbrook/core/storage/db.h"
+#include "testkit/faults.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace qb {
+namespace {
+
+using test::AccountsEnv;
+using test::FakeService;
+using test::runTask;
+using test::waitUntil;
+
+const QString kTooManyDevicesText = QStringLiteral(
+    "You were signed out because your account was used on too many devices. Sign in again to carry on.");
+
+// The sentence of a failed sign-in, or none when it worked.
+std::optional<QString> signInFails(AccountManager& manager, const QString& password = QStringLiteral("secret")) {
+    try {
+        runTask(manager.signIn(QStringLiteral("ada"), password, true));
+    } catch (const QbException& e) {
+        return e.message();
+    }
+    return std::nullopt;
+}
+
+class AccountFaultsTest : public ::testing::Test {
+protected:
+    AccountFaultsTest() { env.keyring = &keyring; }
+
+    // Ada signed in on this computer once, then the program ended with her
+    // session still remembered.
+    void adaWasHere(bool keep = true) {
+        AccountManager& manager = env.started();
+        runTask(manager.signIn(QStringLiteral("ada"), QStringLiteral("secret"), keep));
+        ASSERT_TRUE(waitUntil([&] { return manager.studyApp()->syncStatus() != SyncStatus::syncing; }));
+        manager.studyApp()->db()->putText(QStringLiteral("marker"), QStringLiteral("kept only here"));
+        env.quit();
+    }
+
+    QString adaFolder() const { return env.folderOf(QStringLiteral("student:41")); }
+
+    // Ada's session is open on a fresh folder after a sign-in through the
+    // service, her unreadable folder set aside (at 2026-03-04 08:30), and the
+    // session says the work kept only here could not be read.
+    void expectOpenedAfresh(AccountManager& manager) {
+        ASSERT_EQ(manager.state(), AccountState::student);
+        StudyApp* study = manager.studyApp();
+        EXPECT_EQ(study->phase(), Phase::ready);
+        ASSERT_TRUE(waitUntil([&] { return study->syncStatus() != SyncStatus::syncing; }));
+        EXPECT_EQ(study->syncStatus(), SyncStatus::idle);
+        ASSERT_TRUE(study->syncProblem());
+        EXPECT_TRUE(study->syncProblem()->startsWith(QStringLiteral("The work kept only on this computer could not be read")));
+        EXPECT_FALSE(study->db()->getText(QStringLiteral("marker")));
+        EXPECT_TRUE(QFile::exists(QDir(adaFolder() + ".forgotten-20260304-083000").filePath("app.db")));
+    }
+
+    test::ForgetfulKeyring keyring;
+    AccountsEnv env;
+};
+
+// ---- A sync always ends ----------------------------------------------------------------
+
+TEST_F(AccountFaultsTest, ASignOutThatCannotWipeTheTokenStillEndsTheSyncAndSignsOut) {
+    AccountManager& manager = env.started();
+    runTask(manager.signIn(QStringLiteral("ada"), QStringLiteral("secret"), true));
+    StudyApp* study = manager.studyApp();
+    ASSERT_TRUE(waitUntil([&] { return study->syncStatus() != SyncStatus::syncing; }));
+
+    // The service signs the session out while the disk under "secrets.bin"
+    // is full.
+    env.service.setToken(QStringLiteral("a token from another device"));
+    test::FullDisk full(adaFolder());
+    runTask(study->sync(), 20'000);
+
+    ASSERT_TRUE(waitUntil([&] { return manager.state() == AccountState::signedOut; }));
+    EXPECT_EQ(manager.studyApp(), nullptr);
+    EXPECT_GT(full.refused, 0);
+    ASSERT_TRUE(manager.reason());
+    EXPECT_TRUE(manager.reason()->startsWith(kTooManyDevicesText)) << manager.reason()->toStdString();
+    EXPECT_TRUE(manager.reason()->contains(
+        QStringLiteral("This computer could not wipe your old sign-in, but you are signed out all the same.")))
+        << manager.reason()->toStdString();
+    // Not remembered any more: the next start shows the sign-in page.
+    EXPECT_FALSE(manager.vault()->byKey(QStringLiteral("student:41"))->remembered);
+}
+
+// ---- A lost device key never locks the computer ----------------------------------------
+
+TEST_F(AccountFaultsTest, AKeyringThatHasJustStartedIsAskedAgainAndKeepsTheDeviceKey) {
+    adaWasHere();
+    const QString deviceKey = keyring.values.value(QStringLiteral("db_key"));
+    ASSERT_FALSE(deviceKey.isEmpty());
+
+    keyring.forgetFor(QStringLiteral("db_key"), 2);
+    AccountManager& manager = env.started();
+    EXPECT_EQ(keyring.values.value(QStringLiteral("db_key")), deviceKey);
+    EXPECT_EQ(env.waits, (QList<int>{250, 500}));
+    EXPECT_EQ(manager.state(), AccountState::student);
+    EXPECT_EQ(manager.studyApp()->db()->getText(QStringLiteral("marker")), QStringLiteral("kept only here"));
+    EXPECT_FALSE(manager.reason());
+}
+
+TEST_F(AccountFaultsTest, ANewComputerMakesItsDeviceKeyWithoutWaiting) {
+    AccountManager& manager = env.started();
+    EXPECT_EQ(manager.state(), AccountState::signedOut);
+    EXPECT_TRUE(env.waits.isEmpty());
+    EXPECT_EQ(keyring.readsOf(QStringLiteral("db_key")), 1);
+    EXPECT_FALSE(manager.reason());
+}
+
+TEST_F(AccountFaultsTest, ADeviceKeyGoneForGoodResetsTheSavedSignInsAndTheServiceRestoresThem) {
+    adaWasHere();
+    keyring.values.remove(QStringLiteral("db_key"));
+    env.clock.setNow(QDateTime(QDate(2026, 3, 4), QTime(8, 30, 0), Qt::UTC));
+
+    AccountManager& manager = env.started();
+    EXPECT_EQ(env.waits, (QList<int>{250, 500, 1000, 2000, 4000}));
+    EXPECT_EQ(manager.state(), AccountState::signedOut);
+    EXPECT_TRUE(manager.accounts().isEmpty());
+    ASSERT_TRUE(manager.reason());
+    EXPECT_TRUE(manager.reason()->startsWith(QStringLiteral("This computer's saved sign-ins were reset")))
+        << manager.reason()->toStdString();
+    // Moved aside, never deleted.
+    EXPECT_TRUE(QFile::exists(QDir(env.base).filePath("accounts.db.forgotten-20260304-083000")));
+    EXPECT_TRUE(QFile::exists(QDir(env.base).filePath("accounts.db")));
+
+    // Signing in through the service brings the account back; the folder
+    // its lost key opened is set aside, and the session says so.
+    ASSERT_FALSE(signInFails(manager));
+    expectOpenedAfresh(manager);
+    EXPECT_FALSE(manager.reason());
+
+    // And the computer opens it by itself again at the next start.
+    env.quit();
+    env.waits.clear();
+    AccountManager& again = env.started();
+    EXPECT_TRUE(env.waits.isEmpty());
+    EXPECT_EQ(again.state(), AccountState::student);
+}
+
+// ---- A damaged account database does not lock its student out ------------------------
+
+TEST_F(AccountFaultsTest, ADamagedDatabaseSendsItsStudentToTheServiceAndSaysSo) {
+    adaWasHere(false);
+    test::damageFile(QDir(adaFolder()).filePath("app.db"), 200, 8);
+    env.clock.setNow(QDateTime(QDate(2026, 3, 4), QTime(8, 30, 0), Qt::UTC));
+    AccountManager& manager = env.started();
+    const int logins = env.requestsTo("/login");
+
+    ASSERT_FALSE(signInFails(manager));
+    EXPECT_EQ(env.requestsTo("/login"), logins + 1) << "the service was asked";
+    expectOpenedAfresh(manager);
+
+    // The password still opens the account offline afterwards.
+    runTask(manager.signOut());
+    env.service.route("POST", "/login", FakeService::Reply{.dropConnection = true});
+    ASSERT_FALSE(signInFails(manager));
+    EXPECT_EQ(manager.state(), AccountState::student);
+}
+
+TEST_F(AccountFaultsTest, ADamagedDatabaseOfflineSaysTheLocalWorkCouldNotBeRead) {
+    adaWasHere(false);
+    test::damageFile(QDir(adaFolder()).filePath("app.db"), 200, 8);
+    AccountManager& manager = env.started();
+    env.service.route("POST", "/login", FakeService::Reply{.dropConnection = true});
+
+    const std::optional<QString> failure = signInFails(manager);
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->startsWith(QStringLiteral("The work kept only on this computer could not be read")))
+        << failure->toStdString();
+    EXPECT_TRUE(failure->contains(QStringLiteral("Connect to the internet")));
+    EXPECT_EQ(manager.state(), AccountState::signedOut);
+}
+
+// ---- A read-only database says so -------------------------------------------------------
+
+TEST_F(AccountFaultsTest, AReadOnlyDatabaseIsRefusedWithItsSentence) {
+    adaWasHere(false);
+    AccountManager& manager = env.started();
+    test::ReadOnlyFiles readOnly;
+    readOnly.add(QDir(adaFolder()).filePath("app.db"));
+    env.service.route("POST", "/login", FakeService::Reply{.dropConnection = true});
+
+    EXPECT_EQ(signInFails(manager), readOnlyDatabaseSentence());
+    EXPECT_EQ(manager.state(), AccountState::signedOut);
+    // Nothing was set aside: the file is whole, only not writable.
+    EXPECT_TRUE(QFile::exists(QDir(adaFolder()).filePath("app.db")));
+    EXPECT_FALSE(QDir(env.base).entryList().join(' ').contains("forgotten"));
+    EXPECT_FALSE(QDir(env.base + "/accounts").entryList().join(' ').contains("forgotten"));
+}
+
+} // namespace
+} // namespace qb
