@@ -32,7 +32,8 @@ double periodOf(double length) { return 2 * std::numbers::pi * std::sqrt(length 
 PatternSampleTool::PatternSampleTool(std::uint64_t seed, QWidget* parent) : View(parent), ToolLab(this) {
     practice_ = new PracticeState({.next = practiceMaker(&PatternSampleTool::random),
                                    .tolerance = {.fraction = 0.01, .floor = 0.01},
-                                   .places = 2},
+                                   .places = 2,
+                                   .workingAfterWrong = true},
                                   seed, this);
     watch(practice_);
     screen_ = new ToolScreen(

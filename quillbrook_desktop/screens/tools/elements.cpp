@@ -214,16 +214,16 @@ std::vector<ElectronTerm> configurationOf(int z) {
 
 const FamilyLook& familyLook(Family family) {
     static const std::array<FamilyLook, 10> looks{{
-        {QStringLiteral("Alkali metals"), QStringLiteral("Alkali metal"), 0xFFFFE1DE, 0xFF8A1C14},
-        {QStringLiteral("Alkaline earth metals"), QStringLiteral("Alkaline earth metal"), 0xFFFFEAD1, 0xFF7F4100},
-        {QStringLiteral("Transition metals"), QStringLiteral("Transition metal"), 0xFFFFF3C4, 0xFF6A4F00},
-        {QStringLiteral("Other metals"), QStringLiteral("Metal"), 0xFFE2F3E5, 0xFF1D5A2C},
-        {QStringLiteral("Metalloids"), QStringLiteral("Metalloid"), 0xFFDBF3EF, 0xFF0E5850},
-        {QStringLiteral("Other non-metals"), QStringLiteral("Non-metal"), 0xFFE0EDFF, 0xFF1C4688},
-        {QStringLiteral("Halogens"), QStringLiteral("Halogen"), 0xFFEAE4FF, 0xFF4A2A98},
-        {QStringLiteral("Noble gases"), QStringLiteral("Noble gas"), 0xFFF6E2F7, 0xFF781E7C},
-        {QStringLiteral("Lanthanides"), QStringLiteral("Lanthanide"), 0xFFFCE3ED, 0xFF881E48},
-        {QStringLiteral("Actinides"), QStringLiteral("Actinide"), 0xFFEBEEF3, 0xFF384456},
+        {QStringLiteral("Alkali metals"), QStringLiteral("Alkali metal"), 0xFFFFDCDC, 0xFFB42318},
+        {QStringLiteral("Alkaline earth metals"), QStringLiteral("Alkaline earth metal"), 0xFFFFE6CC, 0xFFB54708},
+        {QStringLiteral("Transition metals"), QStringLiteral("Transition metal"), 0xFFFFF2C2, 0xFF7A5300},
+        {QStringLiteral("Other metals"), QStringLiteral("Metal"), 0xFFDDF3E6, 0xFF05603A},
+        {QStringLiteral("Metalloids"), QStringLiteral("Metalloid"), 0xFFD5F4F0, 0xFF0E6E64},
+        {QStringLiteral("Other non-metals"), QStringLiteral("Non-metal"), 0xFFDCE8FF, 0xFF1D3A8A},
+        {QStringLiteral("Halogens"), QStringLiteral("Halogen"), 0xFFE9E2FF, 0xFF5A35C8},
+        {QStringLiteral("Noble gases"), QStringLiteral("Noble gas"), 0xFFFFE0F0, 0xFFA0186A},
+        {QStringLiteral("Lanthanides"), QStringLiteral("Lanthanide"), 0xFFDDF2FB, 0xFF0B6A8A},
+        {QStringLiteral("Actinides"), QStringLiteral("Actinide"), 0xFFF1E6FF, 0xFF7E22CE},
     }};
     return looks[static_cast<std::size_t>(family)];
 }

@@ -68,6 +68,15 @@ constexpr std::array<FormulaFunction, 13> kFormulaFunctions{{
 // exactly 0 rather than 1.2e-16.
 double snapTrig(double x) { return std::fabs(x) < 1e-14 ? 0.0 : x; }
 
+// The tangent of x (times the angle factor). In degrees, an odd multiple of
+// 90° has a cosine that snaps to 0 as cos 90° does: its tangent is not
+// defined (infinite), not the 1.6 × 10¹⁶ of the rounded radians.
+double tangentOf(double x, double factor) {
+    const double angle = x * factor;
+    if (factor != 1.0 && snapTrig(std::cos(angle)) == 0.0) return std::numeric_limits<double>::infinity();
+    return snapTrig(std::tan(angle));
+}
+
 double factorialOf(double v) {
     if (!(v >= 0 && v <= 170) || v != std::floor(v)) throw FormulaException(Formula::factorialMessage());
     double product = 1;
@@ -425,7 +434,7 @@ double Formula::at(const Values& values) const {
             a = snapTrig(std::cos(a * step.value));
             break;
         case FormulaOp::tan:
-            a = snapTrig(std::tan(a * step.value));
+            a = tangentOf(a, step.value);
             break;
         case FormulaOp::asin:
             a = std::asin(a) / step.value;

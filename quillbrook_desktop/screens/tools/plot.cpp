@@ -144,25 +144,38 @@ std::vector<double> zerosOf(const std::function<double(double)>& f, double a, do
         if (std::isfinite(y0) && std::isfinite(y1)) {
             if (y0 == 0) {
                 add(x0);
-            } else if (y1 != 0 && zeroSign(y0) != zeroSign(y1) && std::fabs(y1 - y0) < 1e6) {
+            } else if (y1 != 0 && zeroSign(y0) != zeroSign(y1)) {
                 double lo = x0;
                 double hi = x1;
                 double ylo = y0;
+                double yhi = y1;
+                bool pole = false;
                 for (int k = 0; k < 60; ++k) {
                     const double m = (lo + hi) / 2;
                     // Neighbouring doubles: every further halving would
                     // land on lo or hi again and change neither.
                     if (m == lo || m == hi) break;
                     const double ym = safe(m);
-                    if (!std::isfinite(ym)) break;
+                    if (!std::isfinite(ym)) {
+                        pole = true;
+                        break;
+                    }
                     if (zeroSign(ym) == zeroSign(ylo)) {
                         lo = m;
                         ylo = ym;
                     } else {
                         hi = m;
+                        yhi = ym;
                     }
                 }
-                add((lo + hi) / 2);
+                // Closing in on a zero brings the values down; closing in on
+                // a pole (tan x at 90°, 1/x at 0) makes them grow without
+                // bound. So the sign change is a zero only when the values
+                // beside the crossing are no larger than those at the step's
+                // two ends: judged against the function, not a fixed jump.
+                const double ends = std::max(std::fabs(y0), std::fabs(y1));
+                const double beside = std::min(std::fabs(ylo), std::fabs(yhi));
+                if (!pole && beside <= ends) add((lo + hi) / 2);
             }
         }
         x0 = x1;

@@ -143,13 +143,22 @@ ChoicesBase::ChoicesBase(QWidget* parent) : QWidget(parent), bar_(new SegmentBar
     setSizePolicy(policy);
 }
 
-bool ChoicesBase::fitsSegmented(const QStringList& labels, double width) {
+bool ChoicesBase::fitsSegmented(const QStringList& labels, double width, bool wholeLabels) {
     if (!std::isfinite(width) || labels.isEmpty()) return true;
     const double share = width / labels.size() - kSegmentPadding;
-    for (const QString& label : labels)
-        for (const QString& word : label.split(QLatin1Char(' ')))
-            if (segmentLabel().measure(word).width() > share) return false;
+    for (const QString& label : labels) {
+        const QStringList parts = wholeLabels ? QStringList{label} : label.split(QLatin1Char(' '));
+        for (const QString& part : parts)
+            if (segmentLabel().measure(part).width() > share) return false;
+    }
     return true;
+}
+
+void ChoicesBase::setWholeLabels(bool whole) {
+    if (whole == wholeLabels_) return;
+    wholeLabels_ = whole;
+    chooseForm(width());
+    updateGeometry();
 }
 
 QList<QAbstractButton*> ChoicesBase::buttons() const {
@@ -214,7 +223,7 @@ void ChoicesBase::syncChecks() {
 }
 
 int ChoicesBase::heightForWidth(int width) const {
-    if (fitsSegmented(labels_, width)) {
+    if (fitsSegmented(labels_, width, wholeLabels_)) {
         int h = kSegmentMinHeight;
         const int share = segments_.isEmpty() ? width : width / int(segments_.size());
         for (auto* s : segments_) h = std::max(h, s->heightAt(share));
@@ -244,7 +253,7 @@ void ChoicesBase::resizeEvent(QResizeEvent* event) {
 }
 
 void ChoicesBase::chooseForm(int width) {
-    segmented_ = fitsSegmented(labels_, width);
+    segmented_ = fitsSegmented(labels_, width, wholeLabels_);
     bar_->setVisible(segmented_);
     wrap_->setVisible(!segmented_);
     if (segmented_) {

@@ -71,8 +71,13 @@ class ChoicesBase : public QWidget {
 public:
     // Whether these labels make a segmented button at this width; an
     // infinite width (unbounded) always does. Only single words are
-    // measured, so a label of several short words fits.
-    static bool fitsSegmented(const QStringList& labels, double width);
+    // measured, so a label of several short words fits; with `wholeLabels`
+    // each label must fit its share on one line.
+    static bool fitsSegmented(const QStringList& labels, double width, bool wholeLabels = false);
+
+    // Measures whole labels, not their words: a label that would wrap
+    // inside its segment makes the options chips.
+    void setWholeLabels(bool whole);
 
     const QStringList& labels() const { return labels_; }
     // The option shown as selected, or -1 when the selection is none of them.
@@ -104,6 +109,7 @@ private:
     QStringList labels_;
     int selectedIndex_ = -1;
     bool segmented_ = true;
+    bool wholeLabels_ = false;
     QWidget* bar_;    // the segmented button
     QWidget* wrap_;   // the chips
     QList<ChoicesSegment*> segments_;

@@ -5,6 +5,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/answer_first.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
+#include "quillbrook_desktop/screens/tools/pattern/column_text.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
@@ -31,12 +32,6 @@ constexpr QRgb kNeutronGrey = 0xFF5F6690;
 constexpr QRgb kNotFound = 0xFF9A3412;
 
 const QString kShareOthers = QStringLiteral("The share of the first isotope (two-isotope elements only)");
-
-StyledLabel* wrapping(const QString& text, const TextStyle& style) {
-    auto* label = new StyledLabel(text, style);
-    label->setWordWrap(true);
-    return label;
-}
 
 ScriptText* script(const TextStyle& style) {
     auto* text = new ScriptText;
@@ -65,15 +60,12 @@ AtomTool::AtomTool(std::uint64_t seed, QWidget* parent)
     watch(practice_);
 
     PracticeTexts texts = waitingForAnswerTexts();
-    PracticeLook look{.texts = texts, .underQuestion = [this]() -> QWidget* {
-        // The hint for the shells, shown with that kind of question only.
-        auto* hint = new StyledLabel(QStringLiteral("The shells in order, like 2, 8, 1"), Qb::small());
-        hint->setObjectName(QStringLiteral("shellsHint"));
-        auto sync = [this, hint] { hint->setVisible(question().kind == 2); };
-        sync();
-        connect(practice_, &Notifier::changed, hint, sync);
-        return hint;
-    }};
+    PracticeLook look{.texts = texts};
+    // The hint for the shells stands under the answer field, with that kind
+    // of question only.
+    look.hintFor = [](const PracticeQuestion& q) {
+        return q.kind == 2 ? QStringLiteral("The shells in order, like 2, 8, 1") : QString();
+    };
 
     screen_ = new ToolScreen(
         {.title = QStringLiteral("Atom builder"),
@@ -200,7 +192,7 @@ QList<QWidget*> AtomTool::buildLeft() {
     massLine_ = new WorkingLine(QStringLiteral("Mass number = protons + neutrons"), {});
     chargeLine_ = new WorkingLine(QStringLiteral("Charge = protons \u2212 electrons"), {});
     shellsLine_ = new WorkingLine(QStringLiteral("Electrons in shells"), {});
-    foundLabel_ = wrapping({}, Qb::small());
+    foundLabel_ = wrappedText({}, Qb::small());
     tendencyText_ = script(Qb::small(QColor::fromRgba(colours::body)));
 
     QWidget* card = stackedColumn({{0, new LabMark(QStringLiteral("The element"), nameLabel_)},
@@ -232,7 +224,7 @@ QList<QWidget*> AtomTool::isotopesLeft() {
                                .onChanged = [this](double v) { setShare(std::round(2 * v) / 2); }});
     ramTile_ = new ResultTile(QStringLiteral("Relative atomic mass"), {}, std::nullopt, QColor::fromRgba(colours::mass));
     ramLine_ = new WorkingLine(QStringLiteral("RAM = \u03A3 (mass \u00D7 %) \u00F7 100"), {});
-    auto* note = wrapping(QStringLiteral("Isotopes are atoms of one element with different numbers of neutrons: the same "
+    auto* note = wrappedText(QStringLiteral("Isotopes are atoms of one element with different numbers of neutrons: the same "
                                          "protons and electrons, so the same chemistry, but different masses. The relative "
                                          "atomic mass is their average, weighted by how common each is, so it sits nearest "
                                          "the commonest one."),

@@ -68,12 +68,6 @@ LabOptions baseOptions(const std::vector<int>& bases) {
     return out;
 }
 
-StyledLabel* line(const QString& text, const TextStyle& style) {
-    auto* label = new StyledLabel(text, style);
-    label->setWordWrap(true);
-    return label;
-}
-
 ScriptText* script(const QString& text, double size, QRgb colour, int weight = 500, Qt::Alignment align = Qt::AlignLeft) {
     auto* s = new ScriptText(text);
     s->setSize(size);
@@ -390,7 +384,7 @@ void BasesTool::setOp(ModOp op) {
 QList<QWidget*> BasesTool::convertLeft() {
     numberField_ = field(QStringLiteral("The number"), number_, 24, 800);
     connect(numberField_, &QLineEdit::textEdited, this, [this](const QString& t) { setNumber(t); });
-    auto* hint = new Panel(line(QStringLiteral("To base ten: multiply each digit by the base raised to its place, and add. From "
+    auto* hint = new Panel(wrappedText(QStringLiteral("To base ten: multiply each digit by the base raised to its place, and add. From "
                                                "base ten: divide by the new base again and again, and read the remainders from "
                                                "the bottom up. Between two other bases, go through base ten."),
                                 Qb::small()),
@@ -432,11 +426,11 @@ QList<QWidget*> BasesTool::sumsLeft() {
 void BasesTool::fillSumsSteps(QVBoxLayout* box) {
     const SumWork w = sum();
     if (w.status == SumWork::Status::TooBig) {
-        box->addWidget(line(kTooBigSums, Qb::text(rgb(colours::bad)).withWeight(600)));
+        box->addWidget(wrappedText(kTooBigSums, Qb::text(rgb(colours::bad)).withWeight(600)));
         return;
     }
     if (w.status != SumWork::Status::Ok) {
-        box->addWidget(line(QStringLiteral("Use digits 0 to ") + num(sumBase_ - 1) +
+        box->addWidget(wrappedText(QStringLiteral("Use digits 0 to ") + num(sumBase_ - 1) +
                                 (subtract_ ? QStringLiteral(", and the first number not smaller than the second.") : QStringLiteral(".")),
                             Qb::text(rgb(colours::bad)).withWeight(600)));
         return;
@@ -465,7 +459,7 @@ void BasesTool::fillSumsSteps(QVBoxLayout* box) {
             auto* label = new StyledLabel(i == 0 ? QStringLiteral("Units") : QStringLiteral("Column ") + num(i + 1),
                                           Qb::label(rgb(last ? colours::tool : colours::muted)));
             label->setFixedWidth(74);
-            auto* text = line(w.columns[std::size_t(i)].text, Qb::text(rgb(last ? colours::ink : colours::muted)));
+            auto* text = wrappedText(w.columns[std::size_t(i)].text, Qb::text(rgb(last ? colours::ink : colours::muted)));
             auto* r = new QWidget;
             auto* h2 = new QHBoxLayout(r);
             h2->setContentsMargins(0, 0, 0, 0);
@@ -490,9 +484,9 @@ QList<QWidget*> BasesTool::modularLeft() {
     for (ModOp op : {ModOp::Add, ModOp::Subtract, ModOp::Multiply}) ops.emplace_back(op, modOpSign(op));
     opChoice_ = new Choices<ModOp>(ops, op_, [this](const ModOp& op) { setOp(op); });
     equation_ = script({}, 22, colours::tool, 800);
-    rawLine_ = line({}, Qb::text());
-    reduceLine_ = line({}, Qb::text());
-    modNote_ = line({}, Qb::small());
+    rawLine_ = wrappedText({}, Qb::text());
+    reduceLine_ = wrappedText({}, Qb::text());
+    modNote_ = wrappedText({}, Qb::small());
     auto* panel = new Panel(tool_column::column({new LabMark(QStringLiteral("The result"), equation_),
                                                  new LabMark(QStringLiteral("The working"),
                                                              tool_column::column({rawLine_, reduceLine_}, 4)),
@@ -566,7 +560,7 @@ void BasesTool::fillConvertRight(QVBoxLayout* box) {
         else
             message = u'"' + number_.trimmed() + QStringLiteral("\" is not a number in base ") + num(from_) +
                       QStringLiteral(": its digits must be ") + digitsMessage(from_) + u'.';
-        box->addWidget(new LabMark(QStringLiteral("The conversion"), line(message, Qb::text(rgb(colours::bad)).withWeight(600))));
+        box->addWidget(new LabMark(QStringLiteral("The conversion"), wrappedText(message, Qb::text(rgb(colours::bad)).withWeight(600))));
         return;
     }
     const QString r = toBase(*v, to_);
@@ -642,7 +636,7 @@ void BasesTool::fillConvertRight(QVBoxLayout* box) {
 void BasesTool::fillSumsRight(QVBoxLayout* box) {
     const SumWork w = sum();
     if (w.status != SumWork::Status::Ok) {
-        box->addWidget(line(QStringLiteral("Fix the numbers on the left."), Qb::text()));
+        box->addWidget(wrappedText(QStringLiteral("Fix the numbers on the left."), Qb::text()));
         return;
     }
     const int c = int(w.columns.size());

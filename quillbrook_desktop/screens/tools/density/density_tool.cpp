@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_column.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/tool_frame.h"
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
@@ -33,11 +34,7 @@ const QString kDensity = QStringLiteral("density");
 const QString kPressure = QStringLiteral("pressure");
 const QString kUpthrust = QStringLiteral("upthrust");
 
-StyledLabel* note(const QString& text) {
-    auto* label = new StyledLabel(text, Qb::small());
-    label->setWordWrap(true);
-    return label;
-}
+using tool_column::note;
 
 SliderRow* slider(const QString& label, double value, double min, double max, int divisions, double scale,
                   std::function<void(double)> onChanged) {

@@ -139,9 +139,10 @@ EcologyTool::~EcologyTool() { labDetach(); }
 
 ToolCanvas* EcologyTool::practiceWeb() const { return practiceWeb_; }
 
-// A change of shape: the shown column and drawing are made anew.
+// A change of shape within the mode: the shown column and drawing are made
+// anew, the column kept where it was scrolled to.
 void EcologyTool::reshape() {
-    screen_->remake();
+    screen_->remakeKeepingScroll();
     hookCanvas();
     changed();
 }

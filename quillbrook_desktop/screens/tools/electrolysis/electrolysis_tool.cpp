@@ -3,6 +3,7 @@
 #include "quillbrook_desktop/screens/tools/demo_step.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
+#include "quillbrook_desktop/screens/tools/pattern/column_text.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
@@ -29,12 +30,6 @@ const QString kFaradayMode = QStringLiteral("faraday");
 const QString kPractiseMode = QStringLiteral("practise");
 
 QColor argb(QRgb c) { return QColor::fromRgba(c); }
-
-StyledLabel* wrapping(const QString& text, const TextStyle& style) {
-    auto* label = new StyledLabel(text, style);
-    label->setWordWrap(true);
-    return label;
-}
 
 ScriptText* script(double size, QRgb colour, int weight = 500) {
     auto* text = new ScriptText;
@@ -146,11 +141,11 @@ QList<QWidget*> ElectrolysisTool::cellLeft() {
         if (on != currentOn_) setCurrentOn(on);
     });
 
-    electrodes_ = wrapping({}, Qb::text());
+    electrodes_ = wrappedText({}, Qb::text());
     ions_ = script(14, 0xFF3B4170);
-    cathodeProduct_ = wrapping({}, Qb::text(argb(0xFF0E1233)).withSize(16).withWeight(700));
+    cathodeProduct_ = wrappedText({}, Qb::text(argb(0xFF0E1233)).withSize(16).withWeight(700));
     cathodeEquation_ = script(14, 0xFF3B4170);
-    anodeProduct_ = wrapping({}, Qb::text(argb(0xFF0E1233)).withSize(16).withWeight(700));
+    anodeProduct_ = wrappedText({}, Qb::text(argb(0xFF0E1233)).withSize(16).withWeight(700));
     anodeEquation_ = script(14, 0xFF3B4170);
     why_ = script(14, 0xFF3B4170);
     after_ = script(12.5, 0xFF3B4170);
@@ -170,7 +165,7 @@ QList<QWidget*> ElectrolysisTool::cellLeft() {
         {0, new LabMark(QStringLiteral("Why"), why_)},
         {6, new LabMark(QStringLiteral("What happens to the electrolyte"), after_)},
     }));
-    auto* note = wrapping(QStringLiteral("Positive ions (cations) go to the cathode and gain electrons; negative ions (anions) go to the "
+    auto* note = wrappedText(QStringLiteral("Positive ions (cations) go to the cathode and gain electrons; negative ions (anions) go to the "
                                          "anode and lose them. Which ion is discharged depends on the electrochemical series, the "
                                          "concentration, and the electrodes."),
                           Qb::small());
@@ -188,7 +183,7 @@ QList<QWidget*> ElectrolysisTool::faradayLeft() {
                                  .unit = QStringLiteral("A"), .colour = tool, .onChanged = [this](double v) { setCurrent(v); }});
     timeRow_ = new SliderRow({.label = QStringLiteral("Time"), .value = minutes_, .min = 5, .max = 120, .divisions = 23,
                               .unit = QStringLiteral("min"), .colour = tool, .onChanged = [this](double v) { setMinutes(v); }});
-    lawNote_ = wrapping({}, Qb::small());
+    lawNote_ = wrappedText({}, Qb::small());
     fill();
     return {stackedColumn({{0, labelledMenu(QStringLiteral("The metal deposited"), metalMenu_)},
                            {10, currentRow_},

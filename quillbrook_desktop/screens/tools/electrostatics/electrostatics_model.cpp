@@ -418,7 +418,9 @@ std::optional<double> StaticsQuestion::read(const QString& typed) {
     QString text;
     text.reserve(typed.size());
     for (const QChar c : typed) {
-        if (c == u'\u207B') {
+        // A superscript minus or the typographic one is a minus sign, as in
+        // every other tool.
+        if (c == u'\u207B' || c == u'\u2212') {
             text += u'-';
             continue;
         }

@@ -5,6 +5,7 @@
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
+#include "quillbrook_desktop/screens/tools/pattern/column_text.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
@@ -30,18 +31,11 @@ const QString kHeatLabel = QStringLiteral("Heat, q = mcΔT");
 const QString kAmount = QStringLiteral("Amount");
 const QString kDataBook = QStringLiteral("Data book");
 
-
 template <typename T>
 std::size_t indexOf(const std::vector<T>& list, const QString& id) {
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].id == id) return i;
     return list.size();
-}
-
-StyledLabel* wrapping(const QString& text, const TextStyle& style) {
-    auto* label = new StyledLabel(text, style);
-    label->setWordWrap(true);
-    return label;
 }
 
 ScriptText* smallScript(QRgb colour = colours::muted) {
@@ -71,7 +65,7 @@ EnergyTool::EnergyTool(std::uint64_t seed, QWidget* parent) : View(parent), Tool
         const auto& q = s.questionAs<EnergyQuestion>();
         return q.verdict(s.picked() ? *s.picked() : s.checked(), s.right().value_or(false));
     };
-    practice_ = new PracticeState(ownQuestionRules<EnergyQuestion>({}), seed, this);
+    practice_ = new PracticeState(ownQuestionRules<EnergyQuestion>({.workingAfterWrong = true}), seed, this);
     watch(practice_);
     auto drawing = [this](QPainter& p, const QRectF& r) { paintMode(p, r); };
     screen_ = new ToolScreen(
@@ -197,13 +191,13 @@ QList<QWidget*> EnergyTool::heatLeft() {
     canRow_ = slider(QStringLiteral("Water in the can"), canWater_, 100, 400, 30, 10, &EnergyTool::setCanWater);
     lossesSwitch_ = new QCheckBox(QStringLiteral("Heat lost to the air"));
     connect(lossesSwitch_, &QCheckBox::toggled, this, [this](bool on) { setLosses(on); });
-    lossesNote_ = wrapping({}, Qb::small());
+    lossesNote_ = wrappedText({}, Qb::small());
     fuelBox_ = stackedColumn({{0, fuelChips_},
                               {0, burntRow_},
                               {0, canRow_},
                               {4, lossesSwitch_},
                               {2, lossesNote_},
-                              {8, wrapping(QStringLiteral("The fuel burnt is the burner weighed before and after."), Qb::small())}});
+                              {8, wrappedText(QStringLiteral("The fuel burnt is the burner weighed before and after."), Qb::small())}});
 
     QList<QWidget*> saltChips;
     for (const HeatSalt& s : salts()) saltChips << sectionChip(s.name, false, [this, id = s.id] { setSalt(id); });
@@ -244,7 +238,7 @@ QList<QWidget*> EnergyTool::bondsLeft() {
     madeLine_ = new WorkingLine(QStringLiteral("Made (given out)"), {});
     bondsDhLine_ = new WorkingLine(QStringLiteral("ΔH = broken − made"), {}, true);
     bondsNote_ = smallScript();
-    bondList_ = wrapping({}, Qb::small(rgb(colours::body)));
+    bondList_ = wrappedText({}, Qb::small(rgb(colours::body)));
     auto* panel = new Panel(stackedColumn({{0, bondsEquation_},
                                            {8, tilesRow({brokenTile_, madeTile_})},
                                            {8, bondsDhTile_},
@@ -279,7 +273,7 @@ QList<QWidget*> EnergyTool::hessLeft() {
                                            {6, cycleNote_}}));
     fill();
     return {cycleChips_, panel,
-            stackedColumn({{12, wrapping(QStringLiteral("Hess's law: the enthalpy change from the same start to the same finish "
+            stackedColumn({{12, wrappedText(QStringLiteral("Hess's law: the enthalpy change from the same start to the same finish "
                                                         "is the same, whatever the route. So ΔH round the cycle equals ΔH "
                                                         "straight across."),
                                          Qb::small())}})};

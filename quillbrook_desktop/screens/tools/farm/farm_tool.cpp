@@ -71,7 +71,7 @@ double fives(double v) { return std::round(v / 5) * 5; }
 } // namespace
 
 FarmTool::FarmTool(std::uint64_t seed, QWidget* parent) : View(parent), ToolLab(this) {
-    practice_ = new PracticeState(ownQuestionRules<FarmQuestion>({}), seed, this);
+    practice_ = new PracticeState(ownQuestionRules<FarmQuestion>({.workingAfterWrong = true}), seed, this);
     watch(practice_);
     screen_ = new ToolScreen(
         {.title = QStringLiteral("Farm calculations"),

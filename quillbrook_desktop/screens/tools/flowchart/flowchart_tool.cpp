@@ -157,7 +157,7 @@ void TraceTable::paintEvent(QPaintEvent*) {
 
 FlowchartTool::FlowchartTool(std::uint64_t seed, QWidget* parent)
     : View(parent), ToolLab(this), chart_(&FlowChart::all().front()), inputs_(startInputs()) {
-    practice_ = new PracticeState(ownQuestionRules<FlowQuestion>({}), seed, this);
+    practice_ = new PracticeState(ownQuestionRules<FlowQuestion>({.workingAfterWrong = true}), seed, this);
     watch(practice_);
     reset();
 

@@ -60,7 +60,7 @@ QWidget* lensRow(const QString& title, QWidget* chips) {
 } // namespace
 
 FoodTestsTool::FoodTestsTool(std::uint64_t seed, QWidget* parent) : View(parent), ToolLab(this) {
-    practice_ = new PracticeState(ownQuestionRules<FoodQuestion>({.places = 3}), seed, this);
+    practice_ = new PracticeState(ownQuestionRules<FoodQuestion>({.places = 3, .workingAfterWrong = true}), seed, this);
     watch(practice_);
     screen_ = new ToolScreen(
         {.title = QStringLiteral("Food tests and the microscope"),

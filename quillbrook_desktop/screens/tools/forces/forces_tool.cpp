@@ -12,7 +12,6 @@
 #include "quillbrook_desktop/screens/tools/tool_frame.h"
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
-#include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/panels.h"
@@ -95,7 +94,8 @@ ForcesTool::ForcesTool(ForcesToolSetup setup, QWidget* parent)
              return static_cast<const forces::ForceQuestion&>(q).check(text);
          },
          .places = 2,
-         .answerText = [](const PracticeQuestion& q) { return static_cast<const forces::ForceQuestion&>(q).answerText(); }},
+         .answerText = [](const PracticeQuestion& q) { return static_cast<const forces::ForceQuestion&>(q).answerText(); },
+         .workingAfterWrong = true},
         setup_.seed, this);
     watch(practice_);
     screen_ = new ToolScreen(
@@ -146,13 +146,9 @@ double ForcesTool::runValue() const { return run_.value(clock_->monotonicMs()); 
 bool ForcesTool::running() const { return run_.playing(clock_->monotonicMs()); }
 
 void ForcesTool::play() {
+    // The run is the lesson, started by the learner: it plays with motion
+    // turned off too, as the motion tool's drive does.
     run_.play(clock_->monotonicMs());
-    // With motion turned off, a run jumps to its end.
-    if (PrefsScope::maybeRead(this) && !PrefsScope::motion(this)) {
-        run_.set(1);
-        markNeedsRebuild();
-        return;
-    }
     ticker_->start(kFrameMs, [this] { frame(); });
     markNeedsRebuild();
 }

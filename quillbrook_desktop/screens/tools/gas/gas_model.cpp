@@ -63,10 +63,10 @@ Gas gasOf(GasLaw law, double volume, double temperature) {
 }
 
 QString lawLine(GasLaw law, const Gas& g) {
-    const QString p = g3(g.pressure), v = g3(g.volume), t = g3(g.temperature);
+    const QString p = g3Trimmed(g.pressure), v = g3Trimmed(g.volume), t = g3Trimmed(g.temperature);
     switch (law) {
     case GasLaw::boyle:
-        return QStringLiteral("P \u00D7 V = ") + p + kTimes + v + QStringLiteral(" = ") + g3(g.pressure * g.volume) +
+        return QStringLiteral("P \u00D7 V = ") + p + kTimes + v + QStringLiteral(" = ") + g3Trimmed(g.pressure * g.volume) +
                QStringLiteral(", the same at every volume.");
     case GasLaw::charles:
         return QStringLiteral("V \u00F7 T = ") + v + QStringLiteral(" \u00F7 ") + t + QStringLiteral(" = ") +
@@ -83,7 +83,7 @@ QString lawLine(GasLaw law, const Gas& g) {
 
 QString constantText(GasLaw law, const Gas& g) {
     switch (law) {
-    case GasLaw::boyle: return QStringLiteral("P \u00D7 V = ") + g3(g.pressure * g.volume);
+    case GasLaw::boyle: return QStringLiteral("P \u00D7 V = ") + g3Trimmed(g.pressure * g.volume);
     case GasLaw::charles: return QStringLiteral("V \u00F7 T = ") + placesText(g.volume / g.temperature, 5);
     case GasLaw::pressure: return QStringLiteral("P \u00F7 T = ") + placesText(g.pressure / g.temperature, 4);
     case GasLaw::general: return QStringLiteral("PV \u00F7 T = ") + placesText(g.pressure * g.volume / g.temperature, 4);
@@ -191,12 +191,12 @@ GasQuestion GasQuestion::make(int kind, SeededRandom& rng) {
         const double p2 = p1 * v1 / v2;
         return numericQuestion<GasQuestion>(
             0,
-            QStringLiteral("A gas occupies ") + g3(v1) + QStringLiteral(" dm\u00B3 at ") + g3(p1) +
-                QStringLiteral(" kPa. At the same temperature, what is its pressure when the volume is ") + g3(v2) +
+            QStringLiteral("A gas occupies ") + g3Trimmed(v1) + QStringLiteral(" dm\u00B3 at ") + g3Trimmed(p1) +
+                QStringLiteral(" kPa. At the same temperature, what is its pressure when the volume is ") + g3Trimmed(v2) +
                 QStringLiteral(" dm\u00B3?"),
             {QStringLiteral("Boyle's law: P_{1}V_{1} = P_{2}V_{2} at constant temperature."),
-             QStringLiteral("P_{2} = P_{1}V_{1} \u00F7 V_{2} = ") + g3(p1) + kTimes + g3(v1) + QStringLiteral(" \u00F7 ") + g3(v2),
-             QStringLiteral("= ") + g3(p2) + QStringLiteral(" kPa")},
+             QStringLiteral("P_{2} = P_{1}V_{1} \u00F7 V_{2} = ") + g3Trimmed(p1) + kTimes + g3Trimmed(v1) + QStringLiteral(" \u00F7 ") + g3Trimmed(v2),
+             QStringLiteral("= ") + g3Trimmed(p2) + QStringLiteral(" kPa")},
             p2, QStringLiteral("kPa"));
     }
     case 1: {
@@ -207,12 +207,12 @@ GasQuestion GasQuestion::make(int kind, SeededRandom& rng) {
         const double v2 = v1 * t2 / t1;
         return numericQuestion<GasQuestion>(
             1,
-            QStringLiteral("A gas has a volume of ") + g3(v1) + QStringLiteral(" cm\u00B3 at ") + g3(c1) +
-                QStringLiteral(" \u00B0C. At constant pressure, what is its volume at ") + g3(c2) + QStringLiteral(" \u00B0C?"),
-            {QStringLiteral("Temperatures in kelvin: T_{1} = ") + g3(c1) + QStringLiteral(" + 273 = ") + g3(t1) +
-                 QStringLiteral(" K; T_{2} = ") + g3(c2) + QStringLiteral(" + 273 = ") + g3(t2) + QStringLiteral(" K."),
+            QStringLiteral("A gas has a volume of ") + g3Trimmed(v1) + QStringLiteral(" cm\u00B3 at ") + g3Trimmed(c1) +
+                QStringLiteral(" \u00B0C. At constant pressure, what is its volume at ") + g3Trimmed(c2) + QStringLiteral(" \u00B0C?"),
+            {QStringLiteral("Temperatures in kelvin: T_{1} = ") + g3Trimmed(c1) + QStringLiteral(" + 273 = ") + g3Trimmed(t1) +
+                 QStringLiteral(" K; T_{2} = ") + g3Trimmed(c2) + QStringLiteral(" + 273 = ") + g3Trimmed(t2) + QStringLiteral(" K."),
              QStringLiteral("Charles's law: V_{1} \u00F7 T_{1} = V_{2} \u00F7 T_{2}, so V_{2} = V_{1}T_{2} \u00F7 T_{1}"),
-             QStringLiteral("= ") + g3(v1) + kTimes + g3(t2) + QStringLiteral(" \u00F7 ") + g3(t1) + QStringLiteral(" = ") + g3(v2) +
+             QStringLiteral("= ") + g3Trimmed(v1) + kTimes + g3Trimmed(t2) + QStringLiteral(" \u00F7 ") + g3Trimmed(t1) + QStringLiteral(" = ") + g3Trimmed(v2) +
                  QStringLiteral(" cm\u00B3")},
             v2, QStringLiteral("cm\u00B3"));
     }
@@ -224,13 +224,13 @@ GasQuestion GasQuestion::make(int kind, SeededRandom& rng) {
         const double c2 = t2 - 273;
         return numericQuestion<GasQuestion>(
             2,
-            QStringLiteral("A closed can of gas at ") + g3(c1) + QStringLiteral(" \u00B0C has a pressure of ") + g3(p1) +
-                QStringLiteral(" kPa. To what temperature, in \u00B0C, must it be heated for the pressure to reach ") + g3(p2) +
+            QStringLiteral("A closed can of gas at ") + g3Trimmed(c1) + QStringLiteral(" \u00B0C has a pressure of ") + g3Trimmed(p1) +
+                QStringLiteral(" kPa. To what temperature, in \u00B0C, must it be heated for the pressure to reach ") + g3Trimmed(p2) +
                 QStringLiteral(" kPa?"),
-            {QStringLiteral("T_{1} = ") + g3(c1) + QStringLiteral(" + 273 = ") + g3(t1) + QStringLiteral(" K."),
-             QStringLiteral("The pressure law: P_{1} \u00F7 T_{1} = P_{2} \u00F7 T_{2}, so T_{2} = T_{1}P_{2} \u00F7 P_{1} = ") + g3(t1) +
-                 kTimes + g3(p2) + QStringLiteral(" \u00F7 ") + g3(p1) + QStringLiteral(" = ") + g3(t2) + QStringLiteral(" K"),
-             QStringLiteral("In \u00B0C: ") + g3(t2) + QStringLiteral(" \u2212 273 = ") + g3(c2) + QStringLiteral(" \u00B0C")},
+            {QStringLiteral("T_{1} = ") + g3Trimmed(c1) + QStringLiteral(" + 273 = ") + g3Trimmed(t1) + QStringLiteral(" K."),
+             QStringLiteral("The pressure law: P_{1} \u00F7 T_{1} = P_{2} \u00F7 T_{2}, so T_{2} = T_{1}P_{2} \u00F7 P_{1} = ") + g3Trimmed(t1) +
+                 kTimes + g3Trimmed(p2) + QStringLiteral(" \u00F7 ") + g3Trimmed(p1) + QStringLiteral(" = ") + g3Trimmed(t2) + QStringLiteral(" K"),
+             QStringLiteral("In \u00B0C: ") + g3Trimmed(t2) + QStringLiteral(" \u2212 273 = ") + g3Trimmed(c2) + QStringLiteral(" \u00B0C")},
             c2, QStringLiteral("\u00B0C"));
     }
     case 3: {
@@ -243,30 +243,30 @@ GasQuestion GasQuestion::make(int kind, SeededRandom& rng) {
         const double v2 = p1 * v1 * t2 / (t1 * p2);
         return numericQuestion<GasQuestion>(
             3,
-            QStringLiteral("A gas occupies ") + g3(v1) + QStringLiteral(" cm\u00B3 at ") + g3(c1) + QStringLiteral(" \u00B0C and ") +
-                g3(p1) + QStringLiteral(" kPa. What volume does it occupy at ") + g3(c2) + QStringLiteral(" \u00B0C and ") + g3(p2) +
+            QStringLiteral("A gas occupies ") + g3Trimmed(v1) + QStringLiteral(" cm\u00B3 at ") + g3Trimmed(c1) + QStringLiteral(" \u00B0C and ") +
+                g3Trimmed(p1) + QStringLiteral(" kPa. What volume does it occupy at ") + g3Trimmed(c2) + QStringLiteral(" \u00B0C and ") + g3Trimmed(p2) +
                 QStringLiteral(" kPa?"),
-            {QStringLiteral("In kelvin: T_{1} = ") + g3(t1) + QStringLiteral(" K, T_{2} = ") + g3(t2) + QStringLiteral(" K."),
+            {QStringLiteral("In kelvin: T_{1} = ") + g3Trimmed(t1) + QStringLiteral(" K, T_{2} = ") + g3Trimmed(t2) + QStringLiteral(" K."),
              QStringLiteral("P_{1}V_{1} \u00F7 T_{1} = P_{2}V_{2} \u00F7 T_{2}, so V_{2} = P_{1}V_{1}T_{2} \u00F7 (T_{1}P_{2})"),
-             QStringLiteral("= ") + g3(p1) + kTimes + g3(v1) + kTimes + g3(t2) + QStringLiteral(" \u00F7 (") + g3(t1) + kTimes + g3(p2) +
-                 QStringLiteral(") = ") + g3(v2) + QStringLiteral(" cm\u00B3")},
+             QStringLiteral("= ") + g3Trimmed(p1) + kTimes + g3Trimmed(v1) + kTimes + g3Trimmed(t2) + QStringLiteral(" \u00F7 (") + g3Trimmed(t1) + kTimes + g3Trimmed(p2) +
+                 QStringLiteral(") = ") + g3Trimmed(v2) + QStringLiteral(" cm\u00B3")},
             v2, QStringLiteral("cm\u00B3"));
     }
     default: {
         if (rng.nextBool()) {
             const double c = pick(rng, {-273.0, -73.0, 0.0, 27.0, 100.0, 227.0});
-            QStringList working{QStringLiteral("T (K) = \u03B8 (\u00B0C) + 273 = ") + g3(c) + QStringLiteral(" + 273 = ") + g3(c + 273) +
+            QStringList working{QStringLiteral("T (K) = \u03B8 (\u00B0C) + 273 = ") + g3Trimmed(c) + QStringLiteral(" + 273 = ") + g3Trimmed(c + 273) +
                                 QStringLiteral(" K")};
             if (c == -273)
                 working << QStringLiteral("Absolute zero: the lowest temperature there is, where the particles would have no "
                                           "energy of motion.");
-            return numericQuestion<GasQuestion>(4, QStringLiteral("Express ") + g3(c) + QStringLiteral(" \u00B0C in kelvin."),
+            return numericQuestion<GasQuestion>(4, QStringLiteral("Express ") + g3Trimmed(c) + QStringLiteral(" \u00B0C in kelvin."),
                                                 working, c + 273, QStringLiteral("K"));
         }
         const double t = pick(rng, {0.0, 173.0, 273.0, 300.0, 373.0, 500.0});
         return numericQuestion<GasQuestion>(
-            4, QStringLiteral("Express ") + g3(t) + QStringLiteral(" K in degrees Celsius."),
-            {QStringLiteral("\u03B8 (\u00B0C) = T (K) \u2212 273 = ") + g3(t) + QStringLiteral(" \u2212 273 = ") + g3(t - 273) +
+            4, QStringLiteral("Express ") + g3Trimmed(t) + QStringLiteral(" K in degrees Celsius."),
+            {QStringLiteral("\u03B8 (\u00B0C) = T (K) \u2212 273 = ") + g3Trimmed(t) + QStringLiteral(" \u2212 273 = ") + g3Trimmed(t - 273) +
              QStringLiteral(" \u00B0C")},
             t - 273, QStringLiteral("\u00B0C"));
     }
@@ -277,6 +277,6 @@ bool GasQuestion::check(const QString& typed) const {
     return answer && numericCheck(typed, *answer, Tolerance{0.01, 0.05});
 }
 
-QString GasQuestion::answerText() const { return g3(answer.value_or(0)) + u' ' + unit; }
+QString GasQuestion::answerText() const { return g3Trimmed(answer.value_or(0)) + u' ' + unit; }
 
 } // namespace qb::gas

@@ -49,11 +49,11 @@ void paintGraph(QPainter& p, const GasLayout& l, const GasGraph& g) {
     p.setPen(QPen(grey, 1));
     for (double u : g.acrossTicks) {
         p.drawLine(QPointF(x(u), yg), QPointF(x(u), yg + 4));
-        text(p, g3(u), QPointF(x(u), yg + 13), grey, 11);
+        text(p, g3Trimmed(u), QPointF(x(u), yg + 13), grey, 11);
     }
     for (double v : g.upTicks) {
         p.drawLine(QPointF(xg - 4, y(v)), QPointF(xg, y(v)));
-        text(p, g3(v), QPointF(xg - 18, y(v)), grey, 11);
+        text(p, g3Trimmed(v), QPointF(xg - 18, y(v)), grey, 11);
     }
     // Pressures beyond the scale are cut off at its top.
     p.save();
@@ -84,7 +84,7 @@ void paintStill(QPainter& p, const GasLayout& l, const Gas& gas, GasLaw law) {
     p.fillRect(QRectF(QPointF(xp, 42), QPointF(xp + 12, yb - 2)), rgba(kSlate));
     const double middle = (40 + yb) / 2;
     p.fillRect(QRectF(QPointF(xp + 12, middle - 4), QPointF(xc + 18, middle + 4)), rgba(kRod));
-    text(p, g3(gas.volume) + QStringLiteral(" dm\u00B3"), QPointF((20 + xp) / 2, yb + 16), rgba(colours::grey), 13);
+    text(p, g3Trimmed(gas.volume) + QStringLiteral(" dm\u00B3"), QPointF((20 + xp) / 2, yb + 16), rgba(colours::grey), 13);
 
     // The gauge: a tick every 50 kPa from lower left over the top.
     const QPointF c = l.gauge;
@@ -102,8 +102,8 @@ void paintStill(QPainter& p, const GasLayout& l, const Gas& gas, GasLaw law) {
     p.setPen(Qt::NoPen);
     p.setBrush(rgba(colours::dark));
     p.drawEllipse(c, 4, 4);
-    text(p, g3(gas.pressure) + QStringLiteral(" kPa"), c + QPointF(0, 60), rgba(colours::dark), 14);
-    text(p, g3(gas.temperature) + QStringLiteral(" K"), QPointF(194, yb + 100), blend(kBlue, colours::red, l.warmth), 14);
+    text(p, g3Trimmed(gas.pressure) + QStringLiteral(" kPa"), c + QPointF(0, 60), rgba(colours::dark), 14);
+    text(p, g3Trimmed(gas.temperature) + QStringLiteral(" K"), QPointF(194, yb + 100), blend(kBlue, colours::red, l.warmth), 14);
     if (l.graph) paintGraph(p, l, gasGraph(law, gas));
 }
 

@@ -36,15 +36,15 @@ StyledLabel* wrapping(const QString& text, const TextStyle& style) {
     return label;
 }
 
-QString temperatureText(double kelvin) { return g3(kelvin) + QStringLiteral(" K = ") + g3(kelvin - 273) + QStringLiteral(" \u00B0C"); }
+QString temperatureText(double kelvin) { return g3Trimmed(kelvin) + QStringLiteral(" K = ") + g3Trimmed(kelvin - 273) + QStringLiteral(" \u00B0C"); }
 
 QString heldNote(GasLaw law, double volume, double temperature) {
     switch (law) {
     case GasLaw::boyle:
-        return QStringLiteral("Temperature held at ") + g3(temperature) + QStringLiteral(" K (") + g3(temperature - 273) +
+        return QStringLiteral("Temperature held at ") + g3Trimmed(temperature) + QStringLiteral(" K (") + g3Trimmed(temperature - 273) +
                QStringLiteral(" \u00B0C).");
-    case GasLaw::pressure: return QStringLiteral("Volume held at ") + g3(volume) + QStringLiteral(" dm\u00B3: the can is sealed.");
-    case GasLaw::charles: return QStringLiteral("Pressure held at ") + g3(100) + QStringLiteral(" kPa: the piston moves freely.");
+    case GasLaw::pressure: return QStringLiteral("Volume held at ") + g3Trimmed(volume) + QStringLiteral(" dm\u00B3: the can is sealed.");
+    case GasLaw::charles: return QStringLiteral("Pressure held at ") + g3Trimmed(100) + QStringLiteral(" kPa: the piston moves freely.");
     case GasLaw::general: return {};
     }
     return {};
@@ -174,7 +174,7 @@ void GasTool::fill() {
     if (lawChips_) markChosen(lawChips_, lawLabel(law_));
     if (rule_) rule_->setText(lawRule(law_));
     if (volumeRow_) {
-        volumeRow_->setValue(volume_, g3(volume_) + QStringLiteral(" dm\u00B3"));
+        volumeRow_->setValue(volume_, g3Trimmed(volume_) + QStringLiteral(" dm\u00B3"));
         volumeRow_->setVisible(law_ == GasLaw::boyle || law_ == GasLaw::general);
     }
     if (temperatureRow_) {
@@ -185,9 +185,9 @@ void GasTool::fill() {
         note_->setText(heldNote(law_, volume_, temperature_));
         note_->setVisible(!note_->text().isEmpty());
     }
-    if (pressureTile_) pressureTile_->setValue(g3(g.pressure) + QStringLiteral(" kPa"));
-    if (volumeTile_) volumeTile_->setValue(g3(g.volume) + QStringLiteral(" dm\u00B3"));
-    if (temperatureTile_) temperatureTile_->setValue(g3(g.temperature) + QStringLiteral(" K"));
+    if (pressureTile_) pressureTile_->setValue(g3Trimmed(g.pressure) + QStringLiteral(" kPa"));
+    if (volumeTile_) volumeTile_->setValue(g3Trimmed(g.volume) + QStringLiteral(" dm\u00B3"));
+    if (temperatureTile_) temperatureTile_->setValue(g3Trimmed(g.temperature) + QStringLiteral(" K"));
     if (lawLine_) lawLine_->setText(lawLine(law_, g));
 }
 
@@ -225,12 +225,12 @@ std::vector<LabReading> GasTool::labReadings() const {
     std::vector<LabReading> readings{
         {.id = QStringLiteral("rule"), .label = kRuleLabel, .value = s(lawLabel(law_) + QStringLiteral(": ") + lawRule(law_)),
          .mode = kExplore},
-        {.id = QStringLiteral("pressure"), .label = QStringLiteral("Pressure"), .value = s(g3(g.pressure) + QStringLiteral(" kPa")),
+        {.id = QStringLiteral("pressure"), .label = QStringLiteral("Pressure"), .value = s(g3Trimmed(g.pressure) + QStringLiteral(" kPa")),
          .mode = kExplore},
-        {.id = QStringLiteral("volume_now"), .label = QStringLiteral("Volume"), .value = s(g3(g.volume) + QStringLiteral(" dm\u00B3")),
+        {.id = QStringLiteral("volume_now"), .label = QStringLiteral("Volume"), .value = s(g3Trimmed(g.volume) + QStringLiteral(" dm\u00B3")),
          .mode = kExplore, .anchor = volumeTile_.data()},
         {.id = QStringLiteral("temperature_now"), .label = QStringLiteral("Temperature"),
-         .value = s(g3(g.temperature) + QStringLiteral(" K (") + g3(g.temperature - 273) + QStringLiteral(" \u00B0C)")),
+         .value = s(g3Trimmed(g.temperature) + QStringLiteral(" K (") + g3Trimmed(g.temperature - 273) + QStringLiteral(" \u00B0C)")),
          .mode = kExplore, .anchor = temperatureTile_.data()},
         {.id = QStringLiteral("constant"), .label = kConstantLabel, .value = s(constantText(law_, g)), .mode = kExplore},
     };

@@ -291,7 +291,12 @@ void GeneticsTool::fillParents() {
             chip->setChecked(!selfed_ && int(i) == selected);
             chip->setEnabled(!selfed_);
             chip->setToolTip(shown.phenotype(list[i]));
-            connect(chip, &QAbstractButton::clicked, this, [this, i, first] { setParentIndex(int(i), first); });
+            connect(chip, &QAbstractButton::clicked, this, [this, chip, i, first] {
+                // The click's toggle undone: the parents are the tool's to
+                // mark, and a tap on the chosen one keeps its tick.
+                chip->setChecked(!chip->isChecked());
+                setParentIndex(int(i), first);
+            });
             wrap->addWidget(chip);
         }
         return stackedColumn({{10, new StyledLabel(label, Qb::text().withSize(13.5).withWeight(600))}, {6, chips}});

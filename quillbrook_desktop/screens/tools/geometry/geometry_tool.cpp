@@ -614,7 +614,7 @@ std::vector<LabReading> GeometryTool::labReadings() const {
     for (int i = 0; i < 4; ++i) firstFour << working[i].first + QStringLiteral(": ") + working[i].second;
     QString theirs = practice_->typed().trimmed();
     if (theirs.isEmpty()) theirs = QStringLiteral("none yet");
-    else if (const auto right = practice_->right()) theirs += *right ? QStringLiteral(", right") : QStringLiteral(", not right");
+    else if (const auto right = practice_->verdictOfShown()) theirs += *right ? QStringLiteral(", right") : QStringLiteral(", not right");
 
     QObject* paper = screen_->panel();
     return {

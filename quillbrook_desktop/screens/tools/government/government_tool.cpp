@@ -175,7 +175,7 @@ GovernmentTool::GovernmentTool(std::uint64_t seed, TickerFactory tickers, const 
                     .paint = areaPainter([this](QPainter& p, const QSizeF& size) {
                         paintElection(p, size, election(), system_);
                     })},
-                   practiseMode(*practice_)},
+                   practiseMode(*practice_, {.inkWhenAnswered = true})},
          .onModeChanged = [this](const QString&) { changed(); }},
         this);
     fillTool(this, screen_);

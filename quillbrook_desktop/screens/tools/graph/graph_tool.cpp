@@ -187,6 +187,8 @@ QWidget* GraphTool::leftColumn() {
     for (std::size_t i = 0; i < presets().size(); ++i) {
         auto* chip = new ChoiceChip(presets()[i].chip);
         chip->setShowsCheck(false);
+        // An action: a tap shows the preset, and the chip never looks chosen.
+        chip->setCheckable(false);
         connect(chip, &QAbstractButton::clicked, this, [this, i] { choosePreset(int(i)); });
         chips << chip;
     }

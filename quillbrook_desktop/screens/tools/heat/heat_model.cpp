@@ -15,7 +15,7 @@ const QString kMinus = QStringLiteral(" \u2212 ");
 
 } // namespace
 
-QString sig(double x) { return g3(x); }
+QString sig(double x) { return g3Trimmed(x); }
 
 QString joules(double x) {
     if (!std::isfinite(x)) return sig(x);

@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/answer_first.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
+#include "quillbrook_desktop/screens/tools/pattern/column_text.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
@@ -35,12 +36,6 @@ const QString kPractise = QStringLiteral("practise");
 const QString kWatch = QStringLiteral("Watch it decay");
 const QString kPause = QStringLiteral("Pause");
 
-StyledLabel* wrapping(const QString& text, const TextStyle& style) {
-    auto* label = new StyledLabel(text, style);
-    label->setWordWrap(true);
-    return label;
-}
-
 QPushButton* button(const QString& text, ButtonKind kind) {
     auto* b = new QPushButton(text);
     setButtonKind(b, kind);
@@ -67,7 +62,7 @@ QWidget* radiationsTable() {
     grid->setVerticalSpacing(8);
     const char* header[] = {"", "What it is", "Stopped by", "Ionising"};
     for (int col = 0; col < 4; ++col)
-        grid->addWidget(wrapping(QString::fromUtf8(header[col]), Qb::small().withWeight(700)), 0, col);
+        grid->addWidget(wrappedText(QString::fromUtf8(header[col]), Qb::small().withWeight(700)), 0, col);
     const char* rows[3][4] = {{"\u03B1", "helium nucleus, charge +2", "paper, or a few cm of air", "strongly"},
                               {"\u03B2", "fast electron, charge \u22121", "a few mm of aluminium", "less"},
                               {"\u03B3", "electromagnetic wave, no charge", "only reduced by thick lead", "weakly"}};
@@ -75,7 +70,7 @@ QWidget* radiationsTable() {
         grid->addWidget(new StyledLabel(QString::fromUtf8(rows[r][0]), Qb::big(20, QColor::fromRgba(colours::ink)).withWeight(800)),
                         r + 1, 0);
         for (int col = 1; col < 4; ++col)
-            grid->addWidget(wrapping(QString::fromUtf8(rows[r][col]), Qb::small(QColor::fromRgba(colours::body))), r + 1, col);
+            grid->addWidget(wrappedText(QString::fromUtf8(rows[r][col]), Qb::small(QColor::fromRgba(colours::body))), r + 1, col);
     }
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(2, 3);
@@ -211,7 +206,7 @@ QList<QWidget*> NuclearTool::decayLeft() {
     for (int i = 0; i < int(isotopes().size()); ++i)
         chips << sectionChip(isotopes()[std::size_t(i)].nuclide.name(), i == isotope_, [this, i] { chooseIsotope(i); });
     isotopeChips_ = wrapOf(chips, 6);
-    isotopeLine_ = wrapping({}, Qb::small());
+    isotopeLine_ = wrappedText({}, Qb::small());
     timeRow_ = new SliderRow({.label = QStringLiteral("Time passed"), .value = time_, .min = 0, .max = 6, .divisions = 120,
                               .colour = QColor::fromRgba(colours::tool), .valueText = QString(),
                               .onChanged = [this](double v) { setTime(v); }});
@@ -222,7 +217,7 @@ QList<QWidget*> NuclearTool::decayLeft() {
     formulaTile_ = new ResultTile(QStringLiteral("Left, by the formula"), {}, std::nullopt, QColor::fromRgba(colours::tool));
     sampleTile_ = new ResultTile(QStringLiteral("Left in this sample"), {}, std::nullopt, QColor::fromRgba(colours::ink));
     formulaLine_ = new WorkingLine(QStringLiteral("N = N\u2080 \u00D7 (1/2)^{t \u00F7 T}"), {});
-    auto* note = wrapping(QStringLiteral("Each nucleus decays at random: no one can say which will go next, only that half of those "
+    auto* note = wrappedText(QStringLiteral("Each nucleus decays at random: no one can say which will go next, only that half of those "
                                          "left go in each half-life. So the sample's count wanders about the formula's curve; the "
                                          "more nuclei there are, the closer it keeps."),
                           Qb::small());
@@ -241,7 +236,7 @@ QList<QWidget*> NuclearTool::equationsLeft() {
     for (const Start& s : starts())
         chips << sectionChip(s.nuclide.name(), s.nuclide == parent_, [this, n = s.nuclide] { chooseParent(n); });
     parentChips_ = choiceSection(QStringLiteral("START WITH"), chips);
-    heading_ = wrapping({}, Qb::label());
+    heading_ = wrappedText({}, Qb::label());
     QList<QWidget*> buttons;
     const Decay decays[] = {Decay::alpha, Decay::beta, Decay::gamma};
     for (int i = 0; i < 3; ++i) {
@@ -260,7 +255,7 @@ QList<QWidget*> NuclearTool::equationsLeft() {
     chainLines_->setContentsMargins(0, 0, 0, 0);
     chainLines_->setSpacing(0);
     nowTile_ = new ResultTile(QStringLiteral("Now"), {}, std::nullopt, QColor::fromRgba(colours::tool));
-    intro_ = wrapping({}, Qb::text());
+    intro_ = wrappedText({}, Qb::text());
     auto* chainPart = stackedColumn({{0, new LabMark(QStringLiteral("The decays so far"), chainBox_)},
                                      {0, dividerBand()},
                                      {0, nowTile_}});

@@ -5,6 +5,7 @@
 #include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/optics/optics_paint.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
+#include "quillbrook_desktop/screens/tools/pattern/column_text.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/plot.h"
@@ -31,12 +32,6 @@ namespace qb::optics {
 namespace {
 
 constexpr int kColumnWidth = 350;
-
-StyledLabel* wrapping(const QString& text, const TextStyle& style) {
-    auto* label = new StyledLabel(text, style);
-    label->setWordWrap(true);
-    return label;
-}
 
 QString vText(const Optic& o) {
     const auto v = o.v();
@@ -106,8 +101,8 @@ QWidget* OpticsTool::leftColumn() {
                                .unit = QStringLiteral("cm"), .colour = tool, .onChanged = [this](double v) { setFocal(v); }});
     auto* sliders = new Panel(stackedColumn({{0, uRow_}, {0, focalRow_}}), QMargins(16, 16, 16, 16));
 
-    nature_ = wrapping({}, Qb::title(tool));
-    where_ = wrapping({}, Qb::text());
+    nature_ = wrappedText({}, Qb::title(tool));
+    where_ = wrappedText({}, Qb::text());
     vTile_ = new ResultTile(QStringLiteral("Image distance, v"), {}, std::nullopt, QColor::fromRgba(colours::object));
     mTile_ = new ResultTile(QStringLiteral("Magnification"), {}, QStringLiteral("m = v \u00F7 u"), QColor::fromRgba(colours::object));
     auto* tiles = new QWidget;
@@ -134,7 +129,7 @@ QWidget* OpticsTool::leftColumn() {
 
     auto* bulb = new QLabel;
     bulb->setPixmap(glyphIcon(QStringLiteral("lightbulb_outline"), QColor::fromRgba(0xFF6941C6), 20).pixmap(20, 20));
-    use_ = wrapping({}, Qb::text(QColor::fromRgba(colours::object)));
+    use_ = wrappedText({}, Qb::text(QColor::fromRgba(colours::object)));
     auto* useRow = new QWidget;
     auto* useLayout = new QHBoxLayout(useRow);
     useLayout->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "quillbrook_desktop/screens/tools/organic/organic_paint.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
+#include "quillbrook_desktop/screens/tools/pattern/column_text.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
@@ -49,12 +50,6 @@ ScriptText* script(double size, QRgb colour, int weight) {
     text->setColour(argb(colour));
     text->setWeight(weight);
     return text;
-}
-
-StyledLabel* wrapping(const QString& text, const TextStyle& style) {
-    auto* label = new StyledLabel(text, style);
-    label->setWordWrap(true);
-    return label;
 }
 
 // A tile of a value in script text under its label, with a note: the lab
@@ -296,7 +291,7 @@ QList<QWidget*> OrganicTool::isomersLeft() {
     return {stackedColumn(
         {{0, choiceSection(QStringLiteral("THE FORMULA"), chips)},
          {0, new Panel(tile)},
-         {10, wrapping(QStringLiteral("Isomers have the same molecular formula but different structural formulas: a straight or "
+         {10, wrappedText(QStringLiteral("Isomers have the same molecular formula but different structural formulas: a straight or "
                                       "branched chain, the group in a different place, or a different functional group. Their "
                                       "physical properties differ; branched alkanes boil lower."),
                        Qb::small())}})};

@@ -5,6 +5,7 @@
 #include "quillbrook_desktop/screens/tools/osmosis/osmosis_paint.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
+#include "quillbrook_desktop/screens/tools/pattern/column_text.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/row_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
@@ -33,12 +34,6 @@ const QString kCellsMode = QStringLiteral("cells");
 const QString kMol = QStringLiteral(" mol/dm\u00B3");
 
 QColor qc(QRgb c) { return QColor::fromRgba(c); }
-
-StyledLabel* wrapping(const QString& text, const TextStyle& style) {
-    auto* label = new StyledLabel(text, style);
-    label->setWordWrap(true);
-    return label;
-}
 
 double toStep(double value, double step) { return std::round(value / step) * step; }
 double toTenth(double value) { return std::round(value * 10) / 10; }
@@ -78,7 +73,7 @@ std::optional<Bathed> bathedOfKey(const QString& key) {
 } // namespace
 
 OsmosisTool::OsmosisTool(std::uint64_t seed, QWidget* parent) : View(parent), ToolLab(this) {
-    practice_ = new PracticeState(ownQuestionRules<OsmosisQuestion>({}), seed, this);
+    practice_ = new PracticeState(ownQuestionRules<OsmosisQuestion>({.workingAfterWrong = true}), seed, this);
     potato_ = Potato{pick(practice_->rng(), kSaps)};
     watch(practice_);
     screen_ = new ToolScreen(
@@ -127,7 +122,7 @@ QList<QWidget*> OsmosisTool::diffusionLeft() {
                                  .onChanged = [this](double v) { celsius_ = safeClamp(toStep(v, 5), 5, 60); changed(); }});
     rightTile_ = new ResultTile(QStringLiteral("In the right half"), {}, std::nullopt, qc(colours::tool));
     spreadTile_ = new ResultTile(QStringLiteral("How far a particle has wandered"), {}, std::nullopt, qc(colours::ink));
-    auto* note = wrapping(
+    auto* note = wrappedText(
         QStringLiteral("Diffusion is the net movement of particles from where they are more concentrated to where they are less, "
                        "until they are evenly spread. It needs no energy from the cell. It is faster when it is warmer, when the "
                        "gradient is steeper, when the particles are smaller and over a shorter distance: gas exchange in the alveoli "
@@ -152,7 +147,7 @@ QList<QWidget*> OsmosisTool::osmosisLeft() {
                                  .onChanged = [this](double v) { minutes_ = safeClamp(toStep(v, 5), 0, 60); changed(); },
                                  .typedUnit = QStringLiteral("min")});
     levelTile_ = new ResultTile(QStringLiteral("Level in the capillary"), {}, QString(), qc(colours::tool));
-    auto* note = wrapping(QStringLiteral("Osmosis is the movement of water molecules from a dilute solution (more water) to a more "
+    auto* note = wrappedText(QStringLiteral("Osmosis is the movement of water molecules from a dilute solution (more water) to a more "
                                          "concentrated one (less water) through a partially permeable membrane. The bigger the "
                                          "difference, the faster the level moves; it slows as the inside is diluted."),
                           Qb::small(qc(0xFF3B4170)));
@@ -162,7 +157,7 @@ QList<QWidget*> OsmosisTool::osmosisLeft() {
 }
 
 QList<QWidget*> OsmosisTool::potatoLeft() {
-    auto* intro = new Panel(wrapping(QStringLiteral("Six potato strips of 2.50 g each were blotted, weighed and left for an hour in "
+    auto* intro = new Panel(wrappedText(QStringLiteral("Six potato strips of 2.50 g each were blotted, weighed and left for an hour in "
                                                     "sucrose solutions from 0 to 1.0 mol/dm\u00B3, then blotted and weighed again."),
                                      Qb::small(qc(colours::note))));
     auto* table = new QWidget;
@@ -174,7 +169,7 @@ QList<QWidget*> OsmosisTool::potatoLeft() {
     const TextStyle cell = Qb::text(qc(colours::ink)).withSize(13.5);
     const QStringList heads{QStringLiteral("Sucrose (mol/dm\u00B3)"), QStringLiteral("Before (g)"), QStringLiteral("After (g)"),
                             QStringLiteral("Change (%)")};
-    for (int col = 0; col < heads.size(); ++col) grid->addWidget(wrapping(heads[col], head), 0, col);
+    for (int col = 0; col < heads.size(); ++col) grid->addWidget(wrappedText(heads[col], head), 0, col);
     for (std::size_t row = 0; row < kSolutions.size(); ++row) {
         const int r = int(row) + 1;
         grid->addWidget(new StyledLabel(num(kSolutions[row], 1), cell), r, 0);
@@ -192,7 +187,7 @@ QList<QWidget*> OsmosisTool::potatoLeft() {
     setButtonKind(another, ButtonKind::text);
     connect(another, &QPushButton::clicked, this, [this] { newPotato(); });
     QWidget* buttonRow = leftAligned(another);
-    auto* note = wrapping(QStringLiteral("Plot the percentage change against the concentration. Where the line crosses 0%, the "
+    auto* note = wrappedText(QStringLiteral("Plot the percentage change against the concentration. Where the line crosses 0%, the "
                                          "solution is isotonic with the cell sap: no water moves in or out. In weaker solutions "
                                          "the strips gain water and are firm (turgid); in stronger ones they lose it and go limp "
                                          "(flaccid)."),

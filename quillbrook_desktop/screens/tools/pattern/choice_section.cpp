@@ -35,8 +35,11 @@ QWidget* chipWrap(const QList<QWidget*>& chips, QWidget* parent) {
 ChoicesChip* sectionChip(const QString& label, bool selected, std::function<void()> onPick, QWidget* parent) {
     auto* chip = new ChoicesChip(label, parent);
     chip->setChecked(selected);
-    QObject::connect(chip, &QAbstractButton::clicked, chip, [chip, selected, onPick = std::move(onPick)] {
-        chip->setChecked(selected);  // the selection is the tool's to change
+    QObject::connect(chip, &QAbstractButton::clicked, chip, [chip, onPick = std::move(onPick)] {
+        // The click's toggle undone: the chip shows what it showed before
+        // (a tool may have marked it since it was made), and the selection
+        // is the tool's to change. A tap on the selected chip leaves it so.
+        chip->setChecked(!chip->isChecked());
         if (onPick) onPick();
     });
     return chip;

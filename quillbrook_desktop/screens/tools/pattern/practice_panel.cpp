@@ -404,6 +404,12 @@ QStringList PracticeWorking::shownTexts() const {
     return out;
 }
 
+QString waitingText(const PracticeSetup& setup) {
+    return setup.workingAfterWrong
+               ? QStringLiteral("The working appears here once you answer, or ask to be shown.")
+               : QStringLiteral("The working appears here once you have the answer, or ask to be shown.");
+}
+
 void PracticeWorking::rebuild() {
     if (!state_) return;
     clear(column_);
@@ -411,7 +417,8 @@ void PracticeWorking::rebuild() {
     const PracticeQuestion& q = state_->question();
     const bool choiceOnly = state_->form() == PracticeForm::ChoiceOnly;
     if (!state_->workingShown()) {
-        auto* waiting = new StyledLabel(choiceOnly ? texts_.waitingChoice : texts_.waiting, Qb::text(rgba(palette::muted)), this);
+        const QString typedWaiting = texts_.waiting.isEmpty() ? waitingText(state_->setup()) : texts_.waiting;
+        auto* waiting = new StyledLabel(choiceOnly ? texts_.waitingChoice : typedWaiting, Qb::text(rgba(palette::muted)), this);
         waiting->setWordWrap(true);
         column_->addWidget(waiting);
     } else {

@@ -37,7 +37,9 @@ struct PracticeTexts {
     QString right = QStringLiteral("Right: %1.");
     QString wrongTyped = QStringLiteral("Not quite. Try again, or use Show me.");
     QString wrongPicked = QStringLiteral("Not quite: %1.");
-    QString waiting = QStringLiteral("The working appears here once you answer, or ask to be shown.");
+    // The line the working's place shows before it opens; empty: the one
+    // that fits the practice (waitingText).
+    QString waiting{};
     QString waitingChoice = QStringLiteral("The explanation appears here once you answer.");
     QString working = QStringLiteral("THE WORKING");
     QString why = QStringLiteral("WHY");
@@ -53,6 +55,11 @@ struct PracticeTexts {
     // The size of a typed question's working lines, in place of scriptSize.
     std::optional<int> workingSize{};
 };
+
+// The working's waiting line of a practice that does not name its own: one
+// whose wrong check opens the working says "once you answer", one that
+// waits for the answer says "once you have the answer".
+QString waitingText(const PracticeSetup& setup);
 
 // The colours of the practice views.
 namespace practice_colours {

@@ -70,8 +70,18 @@ QString PracticeState::answerText() const {
     return qb::answerText(*question_, setup_.places);
 }
 
+std::optional<bool> PracticeState::verdictOfShown() const {
+    if (!right_) return std::nullopt;
+    if (question_->isChoice() && picked_) return right_;
+    // A verdict belongs to the text it was given for: once the field is
+    // edited, its new text has none.
+    if (typed_.trimmed() != checked_.trimmed()) return std::nullopt;
+    return right_;
+}
+
 QString PracticeState::theirAnswer() const {
-    const QString verdict = right_ ? (*right_ ? QStringLiteral(", right") : QStringLiteral(", not right")) : QString();
+    const auto right = verdictOfShown();
+    const QString verdict = right ? (*right ? QStringLiteral(", right") : QStringLiteral(", not right")) : QString();
     if (question_->isChoice()) return picked_ ? *picked_ + verdict : QStringLiteral("none yet");
     const QString text = typed_.trimmed();
     if (text.isEmpty()) return QStringLiteral("none yet");
@@ -96,9 +106,9 @@ std::vector<LabReading> PracticeState::labReadings() const {
     if (!setup_.shortTheirAnswer)
         readings.push_back({.id = lab_ids::kTheirAnswer.toString(), .label = lab_ids::kTheirAnswerLabel.toString(),
                             .value = theirAnswer(), .mode = practise, .anchor = theirAnchor_});
-    else if (right_)
+    else if (const auto right = verdictOfShown())
         readings.push_back({.id = lab_ids::kTheirAnswer.toString(), .label = lab_ids::kTheirAnswerLabel.toString(),
-                            .value = *right_ ? QStringLiteral("right") : QStringLiteral("not right yet"),
+                            .value = *right ? QStringLiteral("right") : QStringLiteral("not right yet"),
                             .mode = practise, .anchor = theirAnchor_});
     return readings;
 }

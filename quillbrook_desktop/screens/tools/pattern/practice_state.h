@@ -48,11 +48,14 @@ struct PracticeSetup {
     bool shortTheirAnswer = false;
     // Whether the tool reports "question_answer".
     bool questionAnswerReading = true;
-    // Whether a wrong check shows the working; false: only a right check or
-    // "Show me" does.
-    bool workingAfterWrong = true;
+    // Whether a wrong check shows the working (and with it the answer).
+    // False, the safe default: only a right check or "Show me" does, so a
+    // junk answer never reveals it. A tool whose practice opens the working
+    // after any check says so.
+    bool workingAfterWrong = false;
     // Whether a pick of a choice question, right or wrong, shows the working
     // even where a wrong typed answer does not (workingAfterWrong false).
+    // A choice-only practice always explains its question after a pick.
     bool workingAfterPick = false;
     // Whether a choice question's options stay open after a pick: each is
     // lettered ("A.  …"), can be picked again (the last pick is the
@@ -127,7 +130,8 @@ public:
     // Whether the working is on show: after a check (a right one only, when
     // the tool asks), a pick or "Show me".
     bool workingShown() const {
-        return shown_ || (right_ && (*right_ || setup_.workingAfterWrong || (picked_ && setup_.workingAfterPick)));
+        const bool pickOpens = picked_ && (setup_.workingAfterPick || setup_.form == PracticeForm::ChoiceOnly);
+        return shown_ || (right_ && (*right_ || setup_.workingAfterWrong || pickOpens));
     }
 
     // Whether this text (typed or picked) answers the current question.
@@ -156,6 +160,11 @@ public:
     // answer's line of the working, for the lab's pointer.
     void setQuestionAnchors(QObject* question, QObject* theirAnswer);
     void setAnswerAnchor(QObject* answer);
+
+    // The verdict as it applies to the answer standing now: the pick's, or
+    // the last check's while the field still holds the text it judged; none
+    // once the field is edited. What the assistant is told.
+    std::optional<bool> verdictOfShown() const;
 
 private:
     QString theirAnswer() const;

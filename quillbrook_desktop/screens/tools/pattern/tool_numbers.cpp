@@ -41,6 +41,14 @@ QString g3(double x) {
     return figures;
 }
 
+QString g3Trimmed(double x) {
+    QString text = g3(x);
+    if (!text.contains(u'.')) return text;
+    while (text.endsWith(u'0')) text.chop(1);
+    if (text.endsWith(u'.')) text.chop(1);
+    return text;
+}
+
 double safeClamp(double x, double lo, double hi) {
     if (std::isnan(x)) return lo;
     return std::max(lo, std::min(x, hi));

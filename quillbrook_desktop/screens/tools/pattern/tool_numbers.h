@@ -25,6 +25,11 @@ QString threeFigures(double x);
 // "0.0"). The minus is "−" (U+2212); not finite → "—".
 QString g3(double x);
 
+// g3 with the trailing zero of its one decimal place removed too, and a
+// point left at the end: 1579.98 → "1580", 1234.5 → "1234.5". The number
+// text of the heat and gas tools.
+QString g3Trimmed(double x);
+
 // max(lo, min(x, hi)): the lower bound wins when the bounds cross, and NaN
 // gives lo. For bounds worked out from a size, where std::clamp is undefined
 // and qBound asserts once they cross.

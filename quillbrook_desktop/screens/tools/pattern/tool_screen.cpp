@@ -92,6 +92,7 @@ ToolScreen::ToolScreen(ToolScreenSetup setup, QWidget* parent) : QWidget(parent)
     for (const auto& mode : setup_.modes) options.emplace_back(mode.name, mode.label);
     switch_ = new Choices<QString>(std::move(options), mode_, [this](const QString& name) { setMode(name); },
                                    columnBox);
+    switch_->setWholeLabels(setup_.wholeLabels);
     if (!setup_.switchInList) {
         column_->addWidget(switch_);
         column_->addSpacing(12);

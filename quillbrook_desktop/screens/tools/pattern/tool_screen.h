@@ -77,6 +77,9 @@ struct ToolScreenSetup {
     std::function<void(const QString&)> onModeChanged{};
     // The switch heads the scrolling list instead of standing above it.
     bool switchInList = false;
+    // The switch is a segmented button only when each whole label fits its
+    // segment on one line; otherwise chips.
+    bool wholeLabels = false;
 };
 
 // The screen every study tool with pages shares: its ToolFrame, whose body

@@ -3,6 +3,7 @@
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/screens/tools/demo_step.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
+#include "quillbrook_desktop/screens/tools/pattern/column_text.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
@@ -39,12 +40,6 @@ constexpr Argb kInk = 0xFF0E1233u;
 constexpr Argb kTint = 0xFFEEF4FFu;
 
 QColor shade(Argb c) { return QColor::fromRgba(c); }
-
-StyledLabel* words(const QString& text, const TextStyle& style) {
-    auto* label = new StyledLabel(text, style);
-    label->setWordWrap(true);
-    return label;
-}
 
 ScriptText* scriptWords(const QString& text, double size = 15, Argb colour = kInk, int weight = 500) {
     auto* view = new ScriptText(text);
@@ -312,7 +307,7 @@ QWidget* QualitativeTool::makeLeft() {
     idLayout->setContentsMargins(0, 0, 0, 0);
     idLayout->setSpacing(8);
     idLayout->addWidget(new StyledLabel(QStringLiteral("Name the ions in X"), Qb::title()));
-    idLayout->addWidget(words(hint(), Qb::small()));
+    idLayout->addWidget(wrappedText(hint(), Qb::small()));
     idLayout->addWidget(boxes);
     idLayout->addWidget(checkButton_, 0, Qt::AlignLeft);
     revealButton_ = nullptr;
@@ -340,7 +335,7 @@ QWidget* QualitativeTool::makeRow(int index) {
     auto* topRow = new QHBoxLayout(top);
     topRow->setContentsMargins(0, 0, 0, 0);
     topRow->addWidget(scriptWords(labelOf(r.test), 14, kInk, 600), 3);
-    topRow->addWidget(words(r.outcome.observation, Qb::small()), 7);
+    topRow->addWidget(wrappedText(r.outcome.observation, Qb::small()), 7);
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);

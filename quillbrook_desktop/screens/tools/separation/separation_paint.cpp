@@ -23,12 +23,30 @@ bool roomFor(const QSizeF& size) {
     return std::isfinite(size.width()) && std::isfinite(size.height()) && size.width() > 0 && size.height() > 0;
 }
 
+// The part of the canvas a drawing's labels keep to, in the drawing's own
+// units, 4 canvas pixels in from each side; empty: anywhere.
+struct Inside {
+    QRectF r{};
+    static Inside canvas(const QSizeF& size) { return {QRectF(QPointF(0, 0), size).adjusted(4, 4, -4, -4)}; }
+    // The canvas as seen from a drawing moved to `origin` and scaled by `scale`.
+    static Inside scaled(const QSizeF& size, QPointF origin, double scale) {
+        const QRectF c = canvas(size).r;
+        return {QRectF((c.topLeft() - origin) / scale, (c.bottomRight() - origin) / scale)};
+    }
+    // The left edge a label of this width starting at x keeps to: moved in
+    // from whichever side it runs past, when it fits at all.
+    double left(double x, double width) const {
+        if (r.isEmpty() || width > r.width()) return x;
+        return std::clamp(x, r.left(), r.right() - width);
+    }
+};
+
 // A text in 12 px, weight 600, centred vertically on the point; starting at
-// it, or ending at it when `left`.
+// it, or ending at it when `left`; moved in to stay on the canvas.
 void label(QPainter& p, const QString& text, QPointF at, bool left = false, const QColor& colour = kDark, double size = 12,
-           int weight = 600) {
+           int weight = 600, const Inside& inside = {}) {
     const LabelPainter l = labelPainter(text, colour, size, weight, std::nullopt, Qt::AlignLeft);
-    l.paint(p, {left ? at.x() - l.width() : at.x(), at.y() - l.height() / 2});
+    l.paint(p, {inside.left(left ? at.x() - l.width() : at.x(), l.width()), at.y() - l.height() / 2});
 }
 
 void centredText(QPainter& p, const QString& text, QPointF topCentre, const QColor& colour, double size, int weight) {
@@ -36,12 +54,21 @@ void centredText(QPainter& p, const QString& text, QPointF topCentre, const QCol
     l.paint(p, {topCentre.x() - l.width() / 2, topCentre.y()});
 }
 
-// A line from start to end, then the label 4 px beyond the end.
-void pointer(QPainter& p, const QString& text, QPointF start, QPointF end) {
+// A line from start to end, then the label 4 px beyond the end. A label
+// that would run past the canvas draws its line shorter (never back past
+// 8 px beyond the start), and is then moved in whole.
+void pointer(QPainter& p, const QString& text, QPointF start, QPointF end, const Inside& inside) {
+    const bool right = end.x() >= start.x();
+    if (!inside.r.isEmpty()) {
+        const double width = labelPainter(text, kDark, 12, 600, std::nullopt, Qt::AlignLeft).width();
+        if (right && end.x() + 4 + width > inside.r.right())
+            end.setX(std::max(inside.r.right() - 4 - width, start.x() + 8));
+        else if (!right && end.x() - 4 - width < inside.r.left())
+            end.setX(std::min(inside.r.left() + 4 + width, start.x() - 8));
+    }
     p.setPen(strokePaint(kGrey, 1));
     p.drawLine(start, end);
-    const bool right = end.x() >= start.x();
-    label(p, text, {end.x() + (right ? 4 : -4), end.y()}, !right);
+    label(p, text, {end.x() + (right ? 4 : -4), end.y()}, !right, kDark, 12, 600, inside);
 }
 
 // The bottom `fraction` of the rectangle filled, then an open outline.
@@ -65,7 +92,7 @@ void burner(QPainter& p, QPointF at) {
 
 // Simple or fractional distillation: flask, neck or column, thermometer,
 // side arm with its Liebig condenser, receiver and burner.
-void distillation(QPainter& p, bool fractional) {
+void distillation(QPainter& p, bool fractional, const Inside& inside) {
     const QColor glass = argb(0xFF64748B), water = argb(0xFFCFE6F8);
     const double t = fractional ? -130 : -50;
     p.setPen(strokePaint(glass, 2));
@@ -104,11 +131,13 @@ void distillation(QPainter& p, bool fractional) {
     beaker(p, QRectF(QPointF(80, 70), QPointF(140, 140)), water, 0.4);
     burner(p, {-150, 120});
 
-    pointer(p, QStringLiteral("thermometer at the side arm"), {-150, t - 30}, {-90, t - 40});
-    if (fractional) pointer(p, QStringLiteral("fractionating column"), {-160, (50 + t) / 2 - 20}, {-180, t + 10});
-    const QPointF edge = (j0 + j1) / 2 + across * 14;
-    pointer(p, QStringLiteral("Liebig condenser (cold water)"), edge, edge + QPointF(30, 46));
-    pointer(p, QStringLiteral("distillate"), {140, 120}, {170, 160});
+    pointer(p, QStringLiteral("thermometer at the side arm"), {-150, t - 30}, {-90, t - 40}, inside);
+    if (fractional) pointer(p, QStringLiteral("fractionating column"), {-160, (50 + t) / 2 - 20}, {-180, t + 10}, inside);
+    // From the jacket's upper edge, up and to the right: clear of the
+    // receiver below the arm's end.
+    const QPointF edge = (j0 + j1) / 2 - across * 14;
+    pointer(p, QStringLiteral("Liebig condenser (cold water)"), edge, edge + QPointF(30, -46), inside);
+    pointer(p, QStringLiteral("distillate"), {140, 120}, {170, 160}, inside);
 }
 
 } // namespace
@@ -133,11 +162,13 @@ void paintChromatogram(QPainter& p, const QSizeF& size, double front) {
 
     p.setPen(strokePaint(kDark, 1));
     p.drawLine(QPointF(a, b), QPointF(r, b));
-    label(p, QStringLiteral("base line (pencil)"), {r + 6, b});
+    const Inside inside = Inside::canvas(size);
+    label(p, QStringLiteral("base line (pencil)"), {r + 6, b}, false, kDark, 12, 600, inside);
     if (front > 0) {
         p.setPen(strokePaint(argb(0xFF2563EB), 1.6));
         p.drawLine(QPointF(a, frontY), QPointF(r, frontY));
-        label(p, QStringLiteral("solvent front, ") + n(front) + QStringLiteral(" cm"), {r + 6, frontY});
+        label(p, QStringLiteral("solvent front, ") + n(front) + QStringLiteral(" cm"), {r + 6, frontY}, false, kDark, 12, 600,
+              inside);
     }
     for (int cm = 0; cm <= 12; cm += 2) {
         const double y = b - cm * k;
@@ -242,7 +273,8 @@ void paintTower(QPainter& p, const QSizeF& size) {
         p.drawLine(QPointF(x + 8, y), QPointF(x + w - 8, y));
         p.setPen(strokePaint(kDark, 2));
         p.drawLine(QPointF(x + w, y), QPointF(x + w + 40, y));
-        label(p, fractions[i].name + QStringLiteral(", ") + fractions[i].range, {x + w + 48, y});
+        label(p, fractions[i].name + QStringLiteral(", ") + fractions[i].range, {x + w + 48, y}, false, kDark, 12, 600,
+              Inside::canvas(size));
     }
     const LabelPainter crude = labelPainter(QStringLiteral("crude oil, heated\nto about 400 °C"), kDark, 12, 600, std::nullopt,
                                             Qt::AlignRight);
@@ -270,6 +302,7 @@ void paintApparatus(QPainter& p, const QSizeF& size, std::optional<SepMethod> me
     p.translate(W / 2, H / 2 + 14);
     const double scale = safeClamp(std::min(W / 640, H / 420), 0.55, 1.4);
     p.scale(scale, scale);
+    const Inside inside = Inside::scaled(size, {W / 2, H / 2 + 14}, scale);
     const QColor glass = argb(0xFF64748B), water = argb(0xFFCFE6F8), sand = argb(0xFFC2A878), falling = argb(0xFF60A5FA);
     switch (*method) {
     case SepMethod::filtration: {
@@ -289,11 +322,11 @@ void paintApparatus(QPainter& p, const QSizeF& size, std::optional<SepMethod> me
         p.setPen(Qt::NoPen);
         p.setBrush(falling);
         for (double y = -24; y <= 66; y += 18) p.drawEllipse(QPointF(0, y), 2.5, 2.5);
-        pointer(p, QStringLiteral("filter paper"), {45, -128}, {130, -128});
+        pointer(p, QStringLiteral("filter paper"), {45, -128}, {130, -128}, inside);
         pointer(p, QStringLiteral("residue (") + (mixture.key == QLatin1String("sand") ? QStringLiteral("sand") : QStringLiteral("solid")) +
                        QStringLiteral(")"),
-                {0, -90}, {-130, -100});
-        pointer(p, QStringLiteral("filtrate"), {40, 100}, {130, 100});
+                {0, -90}, {-130, -100}, inside);
+        pointer(p, QStringLiteral("filtrate"), {40, 100}, {130, 100}, inside);
         break;
     }
     case SepMethod::evaporation:
@@ -323,13 +356,13 @@ void paintApparatus(QPainter& p, const QSizeF& size, std::optional<SepMethod> me
                 p.drawPolygon(QPolygonF{{c.x(), c.y() - 7}, {c.x() + 6, c.y()}, {c.x(), c.y() + 7}, {c.x() - 6, c.y()}});
         }
         pointer(p, *method == SepMethod::crystallisation ? QStringLiteral("crystals form as it cools") : QStringLiteral("the solid is left"),
-                {0, -24}, {150, -40});
-        pointer(p, QStringLiteral("steam"), {0, -90}, {-150, -100});
+                {0, -24}, {150, -40}, inside);
+        pointer(p, QStringLiteral("steam"), {0, -90}, {-150, -100}, inside);
         break;
     }
     case SepMethod::distillation:
     case SepMethod::fractional:
-        distillation(p, *method == SepMethod::fractional);
+        distillation(p, *method == SepMethod::fractional, inside);
         break;
     case SepMethod::chromatography: {
         beaker(p, QRectF(QPointF(-110, -150), QPointF(110, 150)), argb(0xFFE0F2FE), 0.12);
@@ -345,10 +378,10 @@ void paintApparatus(QPainter& p, const QSizeF& size, std::optional<SepMethod> me
             p.setBrush(argb(c));
             p.drawEllipse(QRectF(-9, y - 6, 18, 12));
         }
-        pointer(p, QStringLiteral("solvent front"), {80, -120}, {150, -120});
-        pointer(p, QStringLiteral("pencil base line"), {80, 100}, {150, 100});
-        pointer(p, QStringLiteral("the dyes, separated"), {-10, -40}, {-150, -40});
-        pointer(p, QStringLiteral("solvent"), {-100, 130}, {-150, 160});
+        pointer(p, QStringLiteral("solvent front"), {80, -120}, {150, -120}, inside);
+        pointer(p, QStringLiteral("pencil base line"), {80, 100}, {150, 100}, inside);
+        pointer(p, QStringLiteral("the dyes, separated"), {-10, -40}, {-150, -40}, inside);
+        pointer(p, QStringLiteral("solvent"), {-100, 130}, {-150, 160}, inside);
         break;
     }
     case SepMethod::decanting: {
@@ -364,8 +397,8 @@ void paintApparatus(QPainter& p, const QSizeF& size, std::optional<SepMethod> me
         p.setBrush(Qt::NoBrush);
         p.drawPath(stream);
         beaker(p, QRectF(QPointF(40, 30), QPointF(140, 130)), water, 0.3);
-        pointer(p, QStringLiteral("solid left behind"), {-40, 30}, {-150, 90});
-        pointer(p, QStringLiteral("the liquid poured off"), {90, 100}, {170, 60});
+        pointer(p, QStringLiteral("solid left behind"), {-40, 30}, {-150, 90}, inside);
+        pointer(p, QStringLiteral("the liquid poured off"), {90, 100}, {170, 60}, inside);
         break;
     }
     case SepMethod::centrifuge: {
@@ -396,8 +429,8 @@ void paintApparatus(QPainter& p, const QSizeF& size, std::optional<SepMethod> me
         }
         p.setPen(strokePaint(kGrey, 2));
         p.drawArc(QRectF(-130, -130, 260, 260), int(1.2 * 180 / M_PI * 16), int(-0.9 * 180 / M_PI * 16));
-        pointer(p, QStringLiteral("dense cells pushed to the bottom"), {62, 62}, {150, 140});
-        pointer(p, QStringLiteral("plasma above"), {-36, -36}, {-150, -130});
+        pointer(p, QStringLiteral("dense cells pushed to the bottom"), {62, 62}, {150, 140}, inside);
+        pointer(p, QStringLiteral("plasma above"), {-36, -36}, {-150, -130}, inside);
         break;
     }
     case SepMethod::funnel: {
@@ -421,9 +454,9 @@ void paintApparatus(QPainter& p, const QSizeF& size, std::optional<SepMethod> me
         p.drawPath(body);
         p.fillRect(QRectF(-5, 61, 10, 30), kDark);
         beaker(p, QRectF(QPointF(-40, 120), QPointF(40, 190)), water, 0.35);
-        pointer(p, QStringLiteral("kerosene: less dense, on top"), {30, -80}, {150, -80});
-        pointer(p, QStringLiteral("water: denser, run off first"), {30, 0}, {150, 0});
-        pointer(p, QStringLiteral("tap"), {-15, 76}, {-150, 76});
+        pointer(p, QStringLiteral("kerosene: less dense, on top"), {30, -80}, {150, -80}, inside);
+        pointer(p, QStringLiteral("water: denser, run off first"), {30, 0}, {150, 0}, inside);
+        pointer(p, QStringLiteral("tap"), {-15, 76}, {-150, 76}, inside);
         break;
     }
     case SepMethod::sublimation: {
@@ -443,8 +476,8 @@ void paintApparatus(QPainter& p, const QSizeF& size, std::optional<SepMethod> me
                                 QPointF(12, -94)})
             p.drawEllipse(c, 4, 4);
         burner(p, {0, 40});
-        pointer(p, QStringLiteral("solid forms on the cool funnel"), {30, -60}, {150, -90});
-        pointer(p, QStringLiteral("salt stays in the dish"), {0, -12}, {-150, -10});
+        pointer(p, QStringLiteral("solid forms on the cool funnel"), {30, -60}, {150, -90}, inside);
+        pointer(p, QStringLiteral("salt stays in the dish"), {0, -12}, {-150, -10}, inside);
         break;
     }
     case SepMethod::magnet: {
@@ -460,8 +493,8 @@ void paintApparatus(QPainter& p, const QSizeF& size, std::optional<SepMethod> me
         p.fillRect(QRectF(QPointF(-40, -90), QPointF(40, -60)), argb(0xFF2563EB));
         p.setPen(strokePaint(argb(0xFF475569), 1.4));
         for (int i = 0; i < 18; ++i) p.drawLine(QPointF(4 * i - 36, -58), QPointF(4 * i - 34, -46 - 3 * (i % 3)));
-        pointer(p, QStringLiteral("iron filings lifted"), {30, -50}, {150, -50});
-        pointer(p, QStringLiteral("sulphur left behind"), {60, 60}, {150, 100});
+        pointer(p, QStringLiteral("iron filings lifted"), {30, -50}, {150, -50}, inside);
+        pointer(p, QStringLiteral("sulphur left behind"), {60, 60}, {150, 100}, inside);
         break;
     }
     }

@@ -7,6 +7,7 @@
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_column.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/script_text.h"
 #include "quillbrook_desktop/screens/tools/series/series_paint.h"
@@ -69,11 +70,7 @@ ScriptText* termsText() {
     return text;
 }
 
-StyledLabel* note(const QString& text) {
-    auto* label = new StyledLabel(text, Qb::small());
-    label->setWordWrap(true);
-    return label;
-}
+using tool_column::note;
 
 LabOptions fracOptions(const std::vector<Frac>& list) {
     LabOptions out;

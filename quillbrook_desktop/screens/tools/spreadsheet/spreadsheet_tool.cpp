@@ -51,7 +51,7 @@ QWidget* labelledField(const QString& label, QLineEdit* field) {
 
 SpreadsheetTool::SpreadsheetTool(std::uint64_t seed, QWidget* parent)
     : View(parent), ToolLab(this), sheets_(Sheet::all()) {
-    practice_ = new PracticeState(ownQuestionRules<SheetQuestion>({}), seed, this);
+    practice_ = new PracticeState(ownQuestionRules<SheetQuestion>({.workingAfterWrong = true}), seed, this);
     watch(practice_);
     screen_ = new ToolScreen(
         {.title = QStringLiteral("Spreadsheets"),

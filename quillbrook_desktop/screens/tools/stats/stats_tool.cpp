@@ -53,17 +53,30 @@ InputMode modeOf(const QString& name) {
 // row's background, with a hairline under it.
 class TableRow : public QWidget {
 public:
-    TableRow(const QStringList& cells, bool bold, QRgb fill, bool line) : fill_(fill), line_(line) {
+    TableRow(const QStringList& cells, bool bold, QRgb fill, bool line) : bold_(bold), fill_(fill), line_(line) {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        for (const QString& text : cells) {
+        setCells(cells);
+    }
+
+    // Shows these texts: the cells there are keep their labels, and only a
+    // text that changed is set.
+    void setCells(const QStringList& cells) {
+        auto* row = static_cast<QHBoxLayout*>(layout());
+        while (cells_.size() > cells.size()) delete cells_.takeLast();
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            if (i < cells_.size()) {
+                if (cells_[i]->text() != cells[i]) cells_[i]->setText(cells[i]);
+                continue;
+            }
             TextStyle style = Qb::text(QColor::fromRgba(kInk)).withSize(13);
-            if (bold) style = style.withWeight(700);
-            auto* cell = new StyledLabel(text, style);
+            if (bold_) style = style.withWeight(700);
+            auto* cell = new StyledLabel(cells[i], style, this);
             cell->setContentsMargins(8, 7, 8, 7);
             cell->setWordWrap(true);
             row->addWidget(cell, 1);
+            cells_.append(cell);
         }
     }
 
@@ -75,8 +88,10 @@ protected:
     }
 
 private:
+    bool bold_;
     QRgb fill_;
     bool line_;
+    QList<StyledLabel*> cells_;
 };
 
 } // namespace
@@ -111,14 +126,15 @@ void ChartCard::setOpacity(double opacity) {
     chart_->update();
 }
 
-WorkingTable::WorkingTable(const WorkingTexts& texts, QWidget* parent) : QWidget(parent), texts_(texts) {
+WorkingTable::WorkingTable(const WorkingTexts& texts, QWidget* parent) : QWidget(parent) {
     auto* table = new QWidget;
-    auto* rows = new QVBoxLayout(table);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    rows->addWidget(new TableRow(texts.header, true, 0xFFF4F5FA, true));
-    for (const QStringList& r : texts.rows) rows->addWidget(new TableRow(r, false, 0, true));
-    rows->addWidget(new LabMark(QStringLiteral("How many (Σf)"), new TableRow(texts.total, true, 0xFFECFDF3, false)));
+    rows_ = new QVBoxLayout(table);
+    rows_->setContentsMargins(0, 0, 0, 0);
+    rows_->setSpacing(0);
+    header_ = new TableRow(texts.header, true, 0xFFF4F5FA, true);
+    rows_->addWidget(header_);
+    total_ = new TableRow(texts.total, true, 0xFFECFDF3, false);
+    rows_->addWidget(new LabMark(QStringLiteral("How many (Σf)"), total_));
 
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
@@ -127,9 +143,41 @@ WorkingTable::WorkingTable(const WorkingTexts& texts, QWidget* parent) : QWidget
     box->addSpacing(8);
     box->addWidget(table);
     box->addSpacing(10);
-    box->addWidget(new WorkingLine(QStringLiteral("Mean"), texts.meanLine));
-    box->addWidget(new WorkingLine(QStringLiteral("Standard deviation"), texts.sdLine));
-    if (!texts.medianLine.isEmpty()) box->addWidget(new WorkingLine(QStringLiteral("Median"), texts.medianLine));
+    mean_ = new WorkingLine(QStringLiteral("Mean"), texts.meanLine);
+    sd_ = new WorkingLine(QStringLiteral("Standard deviation"), texts.sdLine);
+    median_ = new WorkingLine(QStringLiteral("Median"), texts.medianLine);
+    box->addWidget(mean_);
+    box->addWidget(sd_);
+    box->addWidget(median_);
+    setTexts(texts, true);
+}
+
+void WorkingTable::setTexts(const WorkingTexts& texts, bool first) {
+    if (!first) {
+        if (texts.header != texts_.header) static_cast<TableRow*>(header_)->setCells(texts.header);
+        if (texts.total != texts_.total) static_cast<TableRow*>(total_)->setCells(texts.total);
+        if (texts.meanLine != texts_.meanLine) mean_->setText(texts.meanLine);
+        if (texts.sdLine != texts_.sdLine) sd_->setText(texts.sdLine);
+        if (texts.medianLine != texts_.medianLine) median_->setText(texts.medianLine);
+    }
+    median_->setVisible(!texts.medianLine.isEmpty());
+    // The value rows stand between the header and the total: a row that
+    // stays keeps its widgets, and only rows that came or went are made or
+    // removed, so a keystroke in a long list costs the rows it changed.
+    for (std::size_t i = 0; i < texts.rows.size(); ++i) {
+        if (i < body_.size()) {
+            if (i >= texts_.rows.size() || texts_.rows[i] != texts.rows[i]) static_cast<TableRow*>(body_[i])->setCells(texts.rows[i]);
+            continue;
+        }
+        auto* row = new TableRow(texts.rows[i], false, 0, true);
+        rows_->insertWidget(int(i) + 1, row);
+        body_.push_back(row);
+    }
+    while (body_.size() > texts.rows.size()) {
+        delete body_.back();
+        body_.pop_back();
+    }
+    texts_ = texts;
 }
 
 StatsTool::StatsTool(TickerFactory tickers, const Clock* clock, QWidget* parent)
@@ -382,13 +430,11 @@ void StatsTool::fillRight(const StatsReading& reading) {
     }
     if (!results) return;
     const WorkingTexts texts = workingTexts(*stats);
-    if (!working_ || working_->texts().header != texts.header || working_->texts().rows != texts.rows ||
-        working_->texts().total != texts.total || working_->texts().meanLine != texts.meanLine ||
-        working_->texts().sdLine != texts.sdLine || working_->texts().medianLine != texts.medianLine) {
-        auto* box = static_cast<QVBoxLayout*>(workingHolder_->layout());
-        delete working_;
+    if (!working_) {
         working_ = new WorkingTable(texts);
-        box->addWidget(working_);
+        static_cast<QVBoxLayout*>(workingHolder_->layout())->addWidget(working_);
+    } else {
+        working_->setTexts(texts);
     }
     if (bars_) bars_->chart()->update();
     if (ogive_) ogive_->chart()->update();

@@ -58,9 +58,24 @@ class WorkingTable : public QWidget {
 public:
     explicit WorkingTable(const WorkingTexts& texts, QWidget* parent = nullptr);
     const WorkingTexts& texts() const { return texts_; }
+    // Shows new texts in place: the widgets of rows and lines that stay are
+    // kept, only changed texts are set, and rows are added or removed at the
+    // end as their number changes.
+    void setTexts(const WorkingTexts& texts) { setTexts(texts, false); }
+    // The widgets of the value rows, top to bottom (for tests).
+    const std::vector<QWidget*>& valueRows() const { return body_; }
 
 private:
+    void setTexts(const WorkingTexts& texts, bool first);
+
     WorkingTexts texts_;
+    QVBoxLayout* rows_ = nullptr;
+    QWidget* header_ = nullptr;
+    QWidget* total_ = nullptr;
+    std::vector<QWidget*> body_;
+    WorkingLine* mean_ = nullptr;
+    WorkingLine* sd_ = nullptr;
+    WorkingLine* median_ = nullptr;
 };
 
 // The statistics tool: a list, a frequency table or grouped data typed in

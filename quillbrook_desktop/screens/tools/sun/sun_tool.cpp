@@ -60,7 +60,7 @@ QString middayTile(double h) { return h > 0 ? plainFixed(h) + u("°") : u("below
 } // namespace
 
 SunTool::SunTool(std::uint64_t seed, QWidget* parent) : View(parent), ToolLab(this) {
-    practice_ = new PracticeState(ownQuestionRules<SunQuestion>({}), seed, this);
+    practice_ = new PracticeState(ownQuestionRules<SunQuestion>({.workingAfterWrong = true}), seed, this);
     watch(practice_);
     screen_ = new ToolScreen(
         {.title = QStringLiteral("The earth and the sun"),
@@ -74,7 +74,7 @@ SunTool::SunTool(std::uint64_t seed, QWidget* parent) : View(parent), ToolLab(th
                     .right = [this] { return drawing(kNoon); }, .ownRight = true},
                    {.name = kEclipses, .label = QStringLiteral("Eclipses"), .left = [this] { return eclipsesLeft(); },
                     .right = [this] { return drawing(kEclipses); }, .ownRight = true},
-                   practiseMode(*practice_)},
+                   practiseMode(*practice_, {.inkWhenAnswered = true})},
          .onModeChanged = [this](const QString&) { markNeedsRebuild(); }},
         this);
     fillTool(this, screen_);

@@ -299,6 +299,7 @@ void TitrationTool::newExperiment() {
     for (auto& box : stepBoxes_)
         if (box) box->clear();
     verdicts_.clear();
+    checkedTexts_.clear();
     workingShown_.clear();
     changed();
 }
@@ -337,6 +338,7 @@ void TitrationTool::checkStep(int step) {
         return;
     }
     verdicts_[step] = *result;
+    checkedTexts_[step] = answer(step).trimmed();
     changed();
 }
 
@@ -761,7 +763,11 @@ std::vector<LabReading> TitrationTool::labReadings() const {
         if (i < int(all.size())) {
             const CalcStep& step = all[std::size_t(i)];
             const QString typed = answer(i).trimmed();
-            const auto v = verdict(i);
+            // A verdict belongs to the text it was given for: once the box
+            // is edited, the new text is reported as not checked.
+            const auto checked = checkedTexts_.find(i);
+            const bool stillChecked = checked != checkedTexts_.end() && checked->second == typed;
+            const auto v = stillChecked ? verdict(i) : std::nullopt;
             const QString theirs = typed.isEmpty() ? QStringLiteral("none yet")
                                                    : typed + QStringLiteral(", ") +
                                                          (!v ? QStringLiteral("not checked") : *v ? QStringLiteral("right") : QStringLiteral("not right"));

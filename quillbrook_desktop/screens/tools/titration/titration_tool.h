@@ -143,6 +143,7 @@ private:
     bool readingShown_ = false;
     std::map<int, QString> answers_;
     std::map<int, bool> verdicts_;
+    std::map<int, QString> checkedTexts_;  // each step's text as it was when its verdict was given
     std::set<int> workingShown_;
 
     TickerFactory tickers_;

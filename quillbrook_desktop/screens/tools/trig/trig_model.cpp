@@ -297,17 +297,26 @@ SolvedTriangle SolvedTriangle::sas(double b, double c, double angleA) {
                            n(b) + u8s("² + ") + n(c) + u8s("² − 2 × ") + n(b) + u8s(" × ") + n(c) + u8s(" × ") + par(cA) +
                                QStringLiteral(" = ") + fx(e, 2));
     t.working.emplace_back(u8s("a = √") + fx(e, 2), fx(a, 2) + QStringLiteral(" cm"));
-    // The sine rule finds the angle facing the shorter given side, which
-    // cannot be obtuse.
+    // The angle facing the shorter given side (never obtuse) comes from the
+    // height dropped onto the other given side: it splits that side into
+    // x cos A and the rest, so tan X = x sin A ÷ (other − x cos A). That
+    // uses only the given sides and the table's sin A and cos A. The sine
+    // rule divides by the two-place a (in a thin triangle, b = c = 2 cm and
+    // A = 11°, its sine passes 1 and the angle comes out 90° where it is
+    // 84.5°), and the cosine rule with that a is as poorly conditioned for
+    // a small angle; both can be degrees off.
     const bool facingB = b <= c;
     const QChar x = facingB ? u'B' : u'C', y = facingB ? u'C' : u'B';
+    const QChar other = facingB ? u'c' : u'b';
     const double side = facingB ? b : c;
-    const double sX = table4(side * sA / a);
-    const double angleX = asinDegrees(sX);
-    t.working.emplace_back(QStringLiteral("Sine rule: sin ") + x + QStringLiteral(" = ") + x.toLower() +
-                               u8s(" sin A ÷ a"),
-                           n(side) + u8s(" × ") + fx(sA, 4) + u8s(" ÷ ") + fx(a, 2) + QStringLiteral(" = ") + fx(sX, 4) +
-                               QStringLiteral(", so ") + x + QStringLiteral(" = ") + fx(angleX, 1) + u8s("°"));
+    const double otherSide = facingB ? c : b;
+    const double tX = table4(side * sA / (otherSide - side * cA));
+    const double angleX = std::atan(tX) * 180 / kPi;
+    t.working.emplace_back(QStringLiteral("tan ") + x + QStringLiteral(" = ") + x.toLower() + u8s(" sin A ÷ (") + other +
+                               u8s(" − ") + x.toLower() + QStringLiteral(" cos A)"),
+                           n(side) + u8s(" × ") + fx(sA, 4) + u8s(" ÷ (") + n(otherSide) + u8s(" − ") + n(side) + u8s(" × ") +
+                               par(cA) + QStringLiteral(") = ") + fx(tX, 4) + QStringLiteral(", so ") + x +
+                               QStringLiteral(" = ") + fx(angleX, 1) + u8s("°"));
     const double angleY = 180 - angleA - angleX;
     t.working.emplace_back(y + u8s(" = 180° − A − ") + x,
                            u8s("180° − ") + n(angleA) + u8s("° − ") + fx(angleX, 1) + u8s("° = ") + fx(angleY, 1) + u8s("°"));

@@ -585,7 +585,7 @@ std::vector<LabDemo> TrigTool::labDemos() const {
                    nullptr),
           demoStep("The cosine rule finds the third side: a² = 7² + 9² − 2 × 7 × 9 × cos 50° = 49.01, so a = 7.00 cm.", {},
                    nullptr, "side_a", "think"),
-          demoStep("Then the sine rule: sin B = 7 × sin 50° ÷ 7.00, so B = 50°, and C = 180° − 50° − 50° = 80°.", {}, nullptr,
+          demoStep("Then the height from C: tan B = 7 × sin 50° ÷ (9 − 7 × cos 50°), so B = 50°, and C = 180° − 50° − 50° = 80°.", {}, nullptr,
                    "angle_c"),
           demoStep("Area = ½ bc sin A = ½ × 7 × 9 × 0.7660 = 24.13 cm².", {}, nullptr, "area", "proud")}},
         {QStringLiteral("Any angle: CAST"),

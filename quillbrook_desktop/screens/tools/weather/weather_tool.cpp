@@ -114,7 +114,7 @@ QString kindLabel(const QString& kind) {
 } // namespace
 
 WeatherTool::WeatherTool(std::uint64_t seed, QWidget* parent) : View(parent), ToolLab(this) {
-    PracticeSetup setup = ownQuestionRules<WeatherQuestion>({});
+    PracticeSetup setup = ownQuestionRules<WeatherQuestion>({.workingAfterWrong = true});
     // The first year of the station is drawn from the tool's generator
     // before the first question.
     setup.next = [this, next = setup.next](SeededRandom& rng, std::optional<int> previous) {
@@ -140,8 +140,9 @@ WeatherTool::WeatherTool(std::uint64_t seed, QWidget* parent) : View(parent), To
                     .paint = areaPainter([this](QPainter& p, const QSizeF& size) {
                         paintClimate(p, size, *station_, &climateLayer_, QString::number(stationSerial_));
                     })},
-                   practiseMode(*practice_)},
-         .onModeChanged = [this](const QString&) { changed(); }},
+                   practiseMode(*practice_, {.inkWhenAnswered = true})},
+         .onModeChanged = [this](const QString&) { changed(); },
+         .wholeLabels = true},
         this);
     fillTool(this, screen_);
 }

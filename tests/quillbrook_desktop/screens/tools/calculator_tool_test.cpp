@@ -194,6 +194,14 @@ TEST_F(CalculatorToolTest, AnErrorStaysUntilTheTextChanges) {
     EXPECT_FALSE(tool.error());
 }
 
+TEST_F(CalculatorToolTest, TanOfNinetyDegreesIsNotDefined) {
+    type("tan(90)");
+    EXPECT_EQ(result(), QString::fromUtf8("= —"));
+    click("AC");
+    type("tan(45)");
+    EXPECT_EQ(result(), "= 1");
+}
+
 TEST_F(CalculatorToolTest, TheAssistantsControls) {
     EXPECT_TRUE(tool.labSet(QStringLiteral("angles"), QStringLiteral("RAD")));
     EXPECT_TRUE(tool.labSet(QStringLiteral("expression"), QStringLiteral("sin(30)")));

@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QSet>
 
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -68,8 +69,16 @@ TEST(Family, namesAndReadableColours) {
     EXPECT_EQ(familyLook(Family::post).singular, QStringLiteral("Metal"));
     EXPECT_EQ(familyLook(Family::nonmetal).plural, QStringLiteral("Other non-metals"));
     EXPECT_EQ(familyLook(Family::alkaline).singular, QStringLiteral("Alkaline earth metal"));
+    // Each family's pale fill and its ink, in the family order.
+    const std::array<std::pair<QRgb, QRgb>, 10> colours{{{0xFFFFDCDC, 0xFFB42318}, {0xFFFFE6CC, 0xFFB54708},
+                                                         {0xFFFFF2C2, 0xFF7A5300}, {0xFFDDF3E6, 0xFF05603A},
+                                                         {0xFFD5F4F0, 0xFF0E6E64}, {0xFFDCE8FF, 0xFF1D3A8A},
+                                                         {0xFFE9E2FF, 0xFF5A35C8}, {0xFFFFE0F0, 0xFFA0186A},
+                                                         {0xFFDDF2FB, 0xFF0B6A8A}, {0xFFF1E6FF, 0xFF7E22CE}}};
     for (int i = 0; i < 10; ++i) {
         const FamilyLook& look = familyLook(Family(i));
+        EXPECT_EQ(look.fill, colours[std::size_t(i)].first) << look.plural.toStdString();
+        EXPECT_EQ(look.ink, colours[std::size_t(i)].second) << look.plural.toStdString();
         const double contrast = (luminance(look.fill) + 0.05) / (luminance(look.ink) + 0.05);
         EXPECT_GE(contrast, 4.5) << look.plural.toStdString();
         EXPECT_EQ(look.fill >> 24, 0xFFu);

@@ -50,7 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Degrees, and the snap of tiny sines, cosines and tangents to 0.
         ValueCase{"sin30", true, {}, 0.49999999999999994}, ValueCase{"sin180", true, {}, 0.0},
         ValueCase{"cos90", true, {}, 0.0}, ValueCase{"tan45", true, {}, 0.9999999999999999},
-        ValueCase{"asin1", true, {}, 90.0}, ValueCase{"tan90", true, {}, 1.633123935319537e16},
+        ValueCase{"asin1", true, {}, 90.0},
+        // tan at an odd multiple of 90° is not defined; in radians π/2 is a
+        // rounded number whose tangent is large but finite.
+        ValueCase{"tan90", true, {}, kInf}, ValueCase{"tan(-90)", true, {}, kInf}, ValueCase{"tan270", true, {}, kInf},
+        ValueCase{"tan(450)", true, {}, kInf}, ValueCase{"tan180", true, {}, 0.0},
+        ValueCase{"tan(pi/2)", false, {}, 1.633123935319537e16},
         ValueCase{"SIN(PI/2)", false, {}, 1.0},
         // Numbers: an "e" without digits is Euler's number, multiplied.
         ValueCase{"2e3", false, {}, 2000.0}, ValueCase{"2e+3", false, {}, 2000.0}, ValueCase{"2e + 3", false, {}, 2000.0},

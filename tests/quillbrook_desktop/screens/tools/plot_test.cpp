@@ -201,5 +201,25 @@ TEST(Zeros, FoundByStepsAndBisection) {
     EXPECT_NEAR(close[0], 1.009, 1e-9);
     EXPECT_EQ(zerosOf([](double x) { return x - 3; }, 0, 3), (std::vector<double>{3}));
 }
+
+TEST(Zeros, APoleIsNeverAZero) {
+    // The sign changes across tan x's poles and 1/x's at 0, the samples on
+    // either side far smaller than any fixed jump; none is a crossing.
+    const auto tans = zerosOf([](double x) { return std::tan(x); }, -5, 5);
+    ASSERT_EQ(tans.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(tans[k], (double(k) - 1) * M_PI, 1e-9) << k;
+    EXPECT_TRUE(zerosOf([](double x) { return 1 / x; }, -10.3, 9.7).empty()) << "0 is no sample here";
+    EXPECT_TRUE(zerosOf([](double x) { return 1 / x; }, -10, 10).empty()) << "0 a sample";
+    EXPECT_TRUE(zerosOf([](double x) { return 1 / ((x - 2) * (x - 2)); }, -10.3, 9.7).empty());
+    EXPECT_TRUE(zerosOf([](double x) { return 1 / ((x - 2) * (x - 2)); }, -10, 10).empty());
+    // x − 1 over x − 2: the zero at 1 is kept, the pole at 2 is not.
+    const auto ratio = zerosOf([](double x) { return (x - 1) / (x - 2); }, -10.3, 9.7);
+    ASSERT_EQ(ratio.size(), 1u);
+    EXPECT_NEAR(ratio[0], 1, 1e-9);
+    // A steep crossing is still a crossing, however large the step's jump.
+    const auto steep = zerosOf([](double x) { return 1e9 * (x - 0.5); }, -10.3, 9.7);
+    ASSERT_EQ(steep.size(), 1u);
+    EXPECT_NEAR(steep[0], 0.5, 1e-9);
+}
 } // namespace
 } // namespace qb

@@ -69,6 +69,21 @@ TEST(Choices, SegmentsWhenEveryWordFitsElseChips) {
     }
     EXPECT_TRUE(ChoicesBase::fitsSegmented({"Electronegativity", "Time"}, std::numeric_limits<double>::infinity()));
 
+    // Measured whole, a label that would wrap in its segment makes chips.
+    const QStringList weather{"Instruments", "Station records", "Practise"};
+    EXPECT_TRUE(ChoicesBase::fitsSegmented(weather, 380));
+    EXPECT_FALSE(ChoicesBase::fitsSegmented(weather, 380, true));
+    {
+        std::vector<Choices<int>::Option> options;
+        for (int i = 0; i < weather.size(); ++i) options.emplace_back(i, weather[i]);
+        Column column(380);
+        auto* choices = column.add(new Choices<int>(options, 0, {}));
+        EXPECT_TRUE(choices->segmented());
+        choices->setWholeLabels(true);
+        EXPECT_FALSE(choices->segmented());
+        EXPECT_TRUE(ChoicesBase::fitsSegmented({"Seasons", "Midday", "Practise"}, 380, true));
+    }
+
     // The form follows the width the control is given.
     Column column(600);
     auto* choices = column.add(new Choices<int>({{0, "Speed"}, {1, "Distance"}, {2, "Time"}}, 0, {}));

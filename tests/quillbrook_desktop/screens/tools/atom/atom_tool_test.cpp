@@ -144,11 +144,15 @@ TEST(AtomTool, PractiseChecksShellsExactlyAndHasNoAnswerReading) {
     PracticeState& practice = s.tool().practice();
     while (!(practice.question().kind == 2 && s.tool().question().z == 19)) practice.nextQuestion();
     s.settle();
-    auto* hint = s.shown<StyledLabel>(QStringLiteral("shellsHint"));
-    ASSERT_NE(hint, nullptr) << "the hint shows with a shells question";
     EXPECT_EQ(s.reading("their_answer"), nullptr) << "no verdict before a check";
     auto* panel = s.shown<PracticePanel>();
     ASSERT_NE(panel, nullptr);
+    StyledLabel* hint = panel->hintLabel();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible()) << "the hint shows with a shells question";
+    EXPECT_EQ(hint->text(), "The shells in order, like 2, 8, 1");
+    EXPECT_GT(hint->mapTo(panel, QPoint(0, 0)).y(), panel->field()->mapTo(panel, QPoint(0, 0)).y())
+        << "under the answer field";
     panel->field()->setText(QStringLiteral("2 8 8 1"));
     panel->checkButton()->click();
     s.settle();

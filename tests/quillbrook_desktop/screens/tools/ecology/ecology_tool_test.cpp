@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -80,6 +82,24 @@ TEST(EcologyTool, TapsPickAndClearAndTheChainsButtonFollows) {
     EXPECT_EQ(s.text("chains"), "8");
     s.set("web", "grassland");
     EXPECT_FALSE(s.tool().organism());
+}
+
+TEST(EcologyTool, TheChainsButtonKeepsTheColumnWhereItWasScrolled) {
+    EcologyScene s;
+    s.tap(s.centreOf("Snake"));
+    QScrollBar* bar = s.tool().screen()->list()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 40) << "the column scrolls";
+    bar->setValue(bar->maximum());
+    const int scrolled = bar->value();
+    QPushButton* chains = nullptr;
+    for (auto* b : s.tool().findChildren<QPushButton*>())
+        if (b->isVisible() && b->text() == "List the chains through snakes") chains = b;
+    ASSERT_NE(chains, nullptr);
+    QTest::mouseClick(chains, Qt::LeftButton);
+    s.settle();
+    ASSERT_TRUE(s.tool().chainsShown());
+    bar = s.tool().screen()->list()->verticalScrollBar();
+    EXPECT_EQ(bar->value(), scrolled) << "the list of chains opens below, the column stays put";
 }
 
 TEST(EcologyTool, PyramidLinesFollowTheSliders) {

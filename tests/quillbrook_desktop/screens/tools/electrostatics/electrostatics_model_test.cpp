@@ -281,10 +281,15 @@ TEST(StaticsPractice, ReadsStandardFormWithinOnePercent) {
     EXPECT_EQ(force.answerText(), "5.40 N");
     EXPECT_EQ(force.working.value(1), "= 9 \u00D7 10\u2079 \u00D7 2 \u00D7 10\u207B\u2076 \u00D7 3 \u00D7 10\u207B\u2076 "
                                       "\u00F7 0.1\u00B2 = 5.40 N");
-    // A typographic minus is not read as a sign, as the Part has it.
-    for (const char* right : {"5.4", "5.35", "5.45", "5.4 N", "\u22125.4"})
+    // A typographic minus is a minus sign, as in every other tool.
+    for (const char* right : {"5.4", "5.35", "5.45", "5.4 N"})
         EXPECT_TRUE(force.check(QString::fromUtf8(right))) << right;
-    for (const char* wrong : {"5,4", "5.34", "-5.4"}) EXPECT_FALSE(force.check(QString::fromUtf8(wrong))) << wrong;
+    for (const char* wrong : {"5,4", "5.34", "-5.4", "\u22125.4", "\u22125.40 N"})
+        EXPECT_FALSE(force.check(QString::fromUtf8(wrong))) << wrong;
+    EXPECT_EQ(StaticsQuestion::read(QString::fromUtf8("\u22128.33 \u03BCF")), -8.33);
+    EXPECT_FALSE(find(6, QStringLiteral("stores 100 \u03BCC when the p.d. across it is 12 V"))
+                     .check(QString::fromUtf8("\u22128.33")))
+        << "a negative capacitance is wrong";
 }
 
 TEST(StaticsPractice, ResultsKeepThreeFiguresAndKindsNeverRepeat) {

@@ -8,6 +8,8 @@
 #include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/screens/tools/tool_views.h"
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
+#include "testkit/desktop_motion.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -97,6 +99,24 @@ TEST(ForcesTool, TheRunPlaysOnTheClockAndASetStopsIt) {
     s.frameAfter(500);
     ASSERT_TRUE(s.tool().running());
     s.set("m1", 3);
+    EXPECT_FALSE(s.tool().running());
+    EXPECT_EQ(s.reading("track"), "at 3 s of 3 s (they meet at 1.5 s)");
+}
+
+TEST(ForcesTool, TheRunPlaysWithMotionTurnedOff) {
+    test::DesktopMotion desktop;
+    ForcesScene s;
+    test::MotionPrefs prefs(false);
+    PrefsScope::provide(&s.harness.window(), prefs.get());
+    s.settle();
+    s.set("mode", "momentum");
+    ASSERT_TRUE(s.harness.tool()->labPress(QStringLiteral("play")));
+    s.settle();
+    EXPECT_TRUE(s.tool().running()) << "started by the learner, the run plays";
+    EXPECT_EQ(s.reading("track"), "at 0 s of 3 s (they meet at 1.5 s)");
+    s.frameAfter(900);
+    EXPECT_EQ(s.reading("track"), "at 0.9 s of 3 s (they meet at 1.5 s)");
+    s.frameAfter(2500);
     EXPECT_FALSE(s.tool().running());
     EXPECT_EQ(s.reading("track"), "at 3 s of 3 s (they meet at 1.5 s)");
 }

@@ -19,8 +19,9 @@ TEST(GasNumbers, G3) {
     const std::vector<std::pair<double, QString>> cases{
         {300, QStringLiteral("300")}, {0.3333, QStringLiteral("0.333")}, {216.67, QStringLiteral("217")},
         {-73, kMinus + QStringLiteral("73")}, {112.5, QStringLiteral("113")},
+        {1579.98, QStringLiteral("1580")}, {1234.5, QStringLiteral("1234.5")}, {-1000.04, kMinus + QStringLiteral("1000")},
     };
-    for (const auto& [x, text] : cases) EXPECT_EQ(g3(x), text) << x;
+    for (const auto& [x, text] : cases) EXPECT_EQ(g3Trimmed(x), text) << x;
 }
 
 TEST(Gas, TheLawsGiveTheirPressuresAndVolumes) {

@@ -283,6 +283,10 @@ TEST(GeometryTool, PractiseChecksWithoutRevealingOnAWrongAnswer) {
     s.settle();
     EXPECT_EQ(s.text("their_answer"), QStringLiteral("99999, not right"));
     EXPECT_EQ(panel->verdictText(), QStringLiteral("Not quite. Draw it, then use the cosine rule; or use Show me."));
+    // Edited and not checked: the new text has no verdict yet.
+    QTest::keyClicks(panel->field(), QStringLiteral("1"));
+    s.settle();
+    EXPECT_EQ(s.text("their_answer"), QStringLiteral("999991"));
     EXPECT_EQ(s.text("drawing"), QStringLiteral("the question's journey"));
     panel->field()->clear();
     QTest::keyClicks(panel->field(), QStringLiteral("no idea"));

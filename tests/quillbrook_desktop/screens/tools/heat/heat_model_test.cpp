@@ -18,7 +18,10 @@ TEST(HeatNumbers, SigAndJoules) {
     const std::vector<std::pair<double, QString>> sigs{
         {0.25, QStringLiteral("0.25")}, {2.5, QStringLiteral("2.5")},     {1234.5, QStringLiteral("1234.5")},
         {-20, kMinus + QStringLiteral("20")}, {0.3333, QStringLiteral("0.333")}, {0.0004, QStringLiteral("0.0004")},
-        {774.5, QStringLiteral("775")}, {1000.04, QStringLiteral("1000.0")},
+        // Past three figures one decimal place, its trailing zero and a
+        // point left at the end removed.
+        {774.5, QStringLiteral("775")}, {1000.04, QStringLiteral("1000")}, {1579.98, QStringLiteral("1580")},
+        {1580.25, QStringLiteral("1580.3")},
     };
     for (const auto& [x, text] : sigs) EXPECT_EQ(sig(x), text) << x;
     const std::vector<std::pair<double, QString>> energies{

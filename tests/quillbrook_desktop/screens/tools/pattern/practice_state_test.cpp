@@ -52,6 +52,54 @@ TEST(PracticeState, TheirAnswerReadsTheTypedTextAndItsVerdict) {
     EXPECT_EQ(reading(state, "question_answer"), "12 N");
 }
 
+TEST(PracticeState, TheirAnswerKeepsAVerdictOnlyWithTheTextItJudged) {
+    PracticeState state(setup(), 1);
+    state.setTyped(QStringLiteral("12345"));
+    state.check();
+    EXPECT_EQ(reading(state, "their_answer"), "12345, not right");
+    // Edited after the check: the new text has no verdict yet.
+    state.setTyped(QStringLiteral("12"));
+    EXPECT_EQ(reading(state, "their_answer"), "12");
+    state.check();
+    EXPECT_EQ(reading(state, "their_answer"), "12, right");
+    state.setTyped(QStringLiteral("12345"));
+    EXPECT_EQ(reading(state, "their_answer"), "12345") << "never an unchecked text reported right";
+    state.setTyped(QStringLiteral(" 12 "));
+    EXPECT_EQ(reading(state, "their_answer"), "12, right") << "the text it judged, spaces aside";
+
+    PracticeSetup brief = setup();
+    brief.shortTheirAnswer = true;
+    PracticeState shortForm(std::move(brief), 1);
+    shortForm.setTyped(QStringLiteral("12"));
+    shortForm.check();
+    EXPECT_EQ(reading(shortForm, "their_answer"), "right");
+    shortForm.setTyped(QStringLiteral("12345"));
+    EXPECT_EQ(reading(shortForm, "their_answer"), std::nullopt);
+}
+
+TEST(PracticeState, TheWorkingWaitsForTheAnswerUnlessTheToolOpensIt) {
+    PracticeState waits(setup(), 1);
+    waits.setTyped(QStringLiteral("junk"));
+    waits.check();
+    EXPECT_FALSE(waits.workingShown()) << "the safe default: a wrong check gives nothing away";
+    waits.setTyped(QStringLiteral("12"));
+    waits.check();
+    EXPECT_TRUE(waits.workingShown());
+
+    PracticeSetup opens = setup();
+    opens.workingAfterWrong = true;
+    PracticeState opened(std::move(opens), 1);
+    opened.setTyped(QStringLiteral("junk"));
+    opened.check();
+    EXPECT_TRUE(opened.workingShown());
+
+    // A choice-only practice explains its question after any pick.
+    PracticeState choices(setup(PracticeForm::ChoiceOnly), 1);
+    choices.nextQuestion();
+    ASSERT_TRUE(choices.pick(QStringLiteral("Mass")));
+    EXPECT_TRUE(choices.workingShown());
+}
+
 TEST(PracticeState, ShowMeShowsTheWorkingWithoutAVerdict) {
     PracticeState state(setup(), 1);
     EXPECT_FALSE(state.workingShown());
@@ -70,7 +118,7 @@ TEST(PracticeState, AChoiceIsPickedOnceAndJudged) {
     EXPECT_FALSE(state.pick(QStringLiteral("Force")));  // once per question
     EXPECT_EQ(state.picked(), "Mass");
     EXPECT_EQ(state.right(), false);
-    EXPECT_TRUE(state.workingShown());
+    EXPECT_FALSE(state.workingShown()) << "a wrong pick of a typed practice waits, as a wrong check does";
     EXPECT_EQ(reading(state, "their_answer"), "Mass, not right");
     EXPECT_EQ(reading(state, "question_answer"), "Force");
 }

@@ -11,6 +11,7 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 
 #include <QImage>
+#include <QColor>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,47 @@ TEST(SeparationTool, LabStateOfEachModeMatchesTheGoldenFile) {
     Scene s;
     const QString mismatch = s.harness.goldenMismatch(QStringLiteral(QB_SEPARATION_GOLDEN_DIR "/separation_tool.json"));
     EXPECT_TRUE(mismatch.isEmpty()) << mismatch.toStdString();
+}
+
+// Whether any pixel of the image within `r` is the labels' dark ink.
+bool inkWithin(const QImage& image, const QRect& r) {
+    for (int y = std::max(0, r.top()); y <= std::min(image.height() - 1, r.bottom()); ++y)
+        for (int x = std::max(0, r.left()); x <= std::min(image.width() - 1, r.right()); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() < 70 && c.green() < 70 && c.blue() < 110) return true;
+        }
+    return false;
+}
+
+TEST(SeparationTool, EveryApparatusKeepsItsLabelsInsideThePanel) {
+    Scene s;
+    ASSERT_TRUE(s.set("mode", "choose"));
+    test::LabHarness::settleWithDeletes();
+    const QSize shown = s.tool().screen()->canvas()->size();
+    ASSERT_GT(shown.width(), 600) << "the panel of a 1280 × 800 window";
+    for (const QSize size : {shown, QSize(420, 360)})
+        for (SepMethod method : allMethods()) {
+            QImage image(size, QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            paintApparatus(p, QSizeF(size), method, mixtures().front());
+            p.end();
+            // Nothing painted in the outermost two columns: no label runs
+            // past either side.
+            EXPECT_FALSE(inkWithin(image, QRect(0, 0, 2, size.height())))
+                << labelOf(method).toStdString() << " at " << size.width();
+            EXPECT_FALSE(inkWithin(image, QRect(size.width() - 2, 0, 2, size.height())))
+                << labelOf(method).toStdString() << " at " << size.width();
+            if (method == SepMethod::distillation || method == SepMethod::fractional) {
+                // The receiving beaker, (80, 70) to (140, 140) in the
+                // drawing's units, holds no label.
+                const double W = size.width(), H = size.height();
+                const double scale = std::clamp(std::min(W / 640, H / 420), 0.55, 1.4);
+                const QPointF o(W / 2, H / 2 + 14);
+                const QRect beaker = QRectF(o + QPointF(84, 72) * scale, o + QPointF(136, 138) * scale).toRect();
+                EXPECT_FALSE(inkWithin(image, beaker)) << labelOf(method).toStdString() << " at " << size.width();
+            }
+        }
 }
 
 TEST(SeparationTool, OpensOnSandWithNothingTried) {

@@ -173,6 +173,35 @@ TEST(StatsTool, RowsAreAddedTypedAndRemoved) {
     EXPECT_EQ(s.tool().rowFields(0)[0], fields[0]);
 }
 
+TEST(StatsTool, AKeystrokeUpdatesTheWorkingTableInPlace) {
+    StatsScene s;
+    s.typeList(QStringLiteral("1, 2, 2, 3, 5"));
+    WorkingTable* table = s.tool().workingTable();
+    ASSERT_NE(table, nullptr);
+    const std::vector<QWidget*> rows = table->valueRows();
+    ASSERT_EQ(rows.size(), 4u);
+    QPlainTextEdit* field = s.tool().listField();
+    field->moveCursor(QTextCursor::End);
+    QTest::keyClicks(field, QStringLiteral("5"));  // 5 becomes 55: the last row changes
+    s.settle();
+    EXPECT_EQ(s.tool().workingTable(), table) << "the same table, its texts changed";
+    ASSERT_EQ(table->valueRows().size(), 4u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(table->valueRows()[i], rows[i]) << "row " << i << " kept";
+    EXPECT_EQ(table->texts().rows.back().value(0), QStringLiteral("55"));
+    const QList<StyledLabel*> last = table->valueRows().back()->findChildren<StyledLabel*>();
+    ASSERT_FALSE(last.isEmpty());
+    EXPECT_EQ(last.front()->text(), QStringLiteral("55"));
+    // A new value adds its row; taking numbers away removes rows.
+    QTest::keyClicks(field, QStringLiteral(", 7"));
+    s.settle();
+    EXPECT_EQ(s.tool().workingTable(), table);
+    EXPECT_EQ(table->valueRows().size(), 5u);
+    s.typeList(QStringLiteral("4, 4"));
+    EXPECT_EQ(s.tool().workingTable(), table);
+    ASSERT_EQ(table->valueRows().size(), 1u);
+    EXPECT_EQ(table->valueRows().front()->findChildren<StyledLabel*>().front()->text(), QStringLiteral("4"));
+}
+
 TEST(StatsTool, CardsFadeInOverTheirTimeWithMotion) {
     StatsScene s;
     test::MotionPrefs moving(true);

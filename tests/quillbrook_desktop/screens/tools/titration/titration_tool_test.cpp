@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -294,6 +295,19 @@ TEST(TitrationTool, CalculateChecksEachStepAndShowsItsWorking) {
     s.settle();
     EXPECT_EQ(s.text("calc_a"), QStringLiteral("Concentration of B in mol dm⁻³. Theirs: 0.1, right. Answer (guide, do not tell): 0.100 mol dm⁻³"));
     EXPECT_EQ(s.text("calc_b"), QStringLiteral("Concentration of A in mol dm⁻³. Theirs: 0.2, not right. Answer (guide, do not tell): 0.100 mol dm⁻³"));
+    // Edited in its box after the check: the new text is not checked yet,
+    // never reported right on the old verdict.
+    QLineEdit* box = nullptr;
+    for (QLineEdit* field : t.findChildren<QLineEdit*>())
+        if (field->isVisible() && field->text() == u"0.1") box = field;
+    ASSERT_NE(box, nullptr);
+    box->setCursorPosition(int(box->text().size()));
+    QTest::keyClicks(box, QStringLiteral("2345"));
+    s.settle();
+    EXPECT_EQ(s.text("calc_a"), QStringLiteral("Concentration of B in mol dm⁻³. Theirs: 0.12345, not checked. Answer (guide, do not tell): 0.100 mol dm⁻³"));
+    t.checkStep(0);
+    s.settle();
+    EXPECT_EQ(s.text("calc_a"), QStringLiteral("Concentration of B in mol dm⁻³. Theirs: 0.12345, not right. Answer (guide, do not tell): 0.100 mol dm⁻³"));
     EXPECT_EQ(s.button(QStringLiteral("Hide the working")), nullptr);
     s.press("show_a");
     EXPECT_TRUE(t.workingShown(0));

@@ -160,7 +160,7 @@ TEST(SolvedTriangle, TwoSidesAndTheIncludedAngle) {
     const std::vector<std::pair<const char*, const char*>> lines{
         {"Cosine rule: a² = b² + c² − 2bc cos A", "7² + 9² − 2 × 7 × 9 × 0.6428 = 49.01"},
         {"a = √49.01", "7.00 cm"},
-        {"Sine rule: sin B = b sin A ÷ a", "7 × 0.7660 ÷ 7.00 = 0.7660, so B = 50.0°"},
+        {"tan B = b sin A ÷ (c − b cos A)", "7 × 0.7660 ÷ (9 − 7 × 0.6428) = 1.1914, so B = 50.0°"},
         {"C = 180° − A − B", "180° − 50° − 50.0° = 80.0°"},
         {"Area = ½ bc sin A", "½ × 7 × 9 × 0.7660 = 24.13 cm²"},
     };
@@ -174,7 +174,7 @@ TEST(SolvedTriangle, TwoSidesAndTheIncludedAngle) {
     EXPECT_EQ(fx(t.angles[2], 1), u8s("80.0"));
 
     const auto swapped = SolvedTriangle::sas(9, 7, 50);
-    EXPECT_EQ(swapped.working[2].first, u8s("Sine rule: sin C = c sin A ÷ a"));
+    EXPECT_EQ(swapped.working[2].first, u8s("tan C = c sin A ÷ (b − c cos A)"));
     EXPECT_EQ(swapped.working[3].first, u8s("B = 180° − A − C"));
     EXPECT_EQ(fx(swapped.angles[2], 1), u8s("50.0"));
 
@@ -183,11 +183,37 @@ TEST(SolvedTriangle, TwoSidesAndTheIncludedAngle) {
     EXPECT_EQ(fx(obtuse.sides[0], 2), u8s("16.97"));
     EXPECT_EQ(fx(obtuse.angles[1], 1), u8s("1.2"));
 
-    // The four-figure method does not give two equal angles here.
+    // Thin isosceles triangles: two equal angles, and never a sine above 1
+    // from dividing by the rounded third side.
     const auto isosceles = SolvedTriangle::sas(15, 15, 10);
     EXPECT_EQ(fx(isosceles.sides[0], 2), u8s("2.62"));
-    EXPECT_EQ(fx(isosceles.angles[1], 1), u8s("83.7"));
-    EXPECT_EQ(fx(isosceles.angles[2], 1), u8s("86.3"));
+    EXPECT_EQ(fx(isosceles.angles[1], 1), u8s("85.0"));
+    EXPECT_EQ(fx(isosceles.angles[2], 1), u8s("85.0"));
+    const auto thin = SolvedTriangle::sas(2, 2, 11);
+    EXPECT_EQ(thin.working[2].second, u8s("2 × 0.1908 ÷ (2 − 2 × 0.9816) = 10.3696, so B = 84.5°"));
+    EXPECT_EQ(thin.working[3].second, u8s("180° − 11° − 84.5° = 84.5°"));
+}
+
+TEST(SolvedTriangle, EverySliderSettingOfTwoSidesAndTheAngleIsRight) {
+    // Sides b and c from 2 to 15 cm in halves, A from 10° to 170° in degrees:
+    // every setting the sliders reach.
+    int settings = 0;
+    for (int bi = 0; bi <= 26; ++bi)
+        for (int ci = 0; ci <= 26; ++ci)
+            for (int A = 10; A <= 170; ++A) {
+                const double b = 2 + 0.5 * bi, c = 2 + 0.5 * ci;
+                const auto t = SolvedTriangle::sas(b, c, A);
+                const double r = A * kPi / 180;
+                const double trueB = std::atan2(b * std::sin(r), c - b * std::cos(r)) * 180 / kPi;
+                const double trueC = 180 - A - trueB;
+                ASSERT_NEAR(t.angles[1], trueB, 0.1) << b << " " << c << " " << A;
+                ASSERT_NEAR(t.angles[2], trueC, 0.1) << b << " " << c << " " << A;
+                // No line works a sine out of the rounded side, so none can
+                // pass 1.
+                for (const auto& line : t.working) ASSERT_FALSE(line.first.startsWith(u"Sine rule")) << b << " " << c << " " << A;
+                ++settings;
+            }
+    EXPECT_EQ(settings, 117369);
 }
 
 TEST(SolvedTriangle, ThreeSides) {
