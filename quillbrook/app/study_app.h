@@ -188,8 +188,8 @@ public:
     // the sitting has no deadline. For the school sitting on screen, its
     // deadline as the session keeps it.
     std::chrono::milliseconds timeLeft(const Sitting& sitting) const;
-    // The exam clock's now for the sitting, or the wall clock for none (a
-    // sitting not yet made).
+    // The exam clock's now for the sitting (a new one starts on the trusted
+    // clock), or the trusted clock's now for none.
     QDateTime examNow(const Sitting* sitting = nullptr) const;
     // The remembered finished exams, newest first, at most five.
     QList<Sitting> recentExams();

@@ -87,7 +87,9 @@ ExamClock& StudyApp::examClock() const {
 }
 
 QDateTime StudyApp::examNow(const Sitting* sitting) const {
-    if (!sitting || sitting->id.isEmpty()) return clock().nowUtc();
+    // A sitting starts on the trusted clock, so its stamps are the
+    // server's time as far as the session knows it.
+    if (!sitting || sitting->id.isEmpty()) return trustedNow();
     if (!clockMarksRead_ && db_ && db_->isOpen()) {
         clockMarksRead_ = true;
         if (const auto kept = db_->getJson(kKvExamClock); kept && kept->is_object())
@@ -97,7 +99,7 @@ QDateTime StudyApp::examNow(const Sitting* sitting) const {
     const auto kept = clockMarksKept_.constFind(sitting->id);
     const std::optional<ExamClock::Mark> was =
         kept == clockMarksKept_.constEnd() ? std::nullopt : std::optional<ExamClock::Mark>(*kept);
-    const ExamClock::Mark now = examClock().markFor(sitting->id, was);
+    const ExamClock::Mark now = examClock().markFor(sitting->id, was, was ? std::nullopt : std::optional(trustedNow()));
     clockMarks_.insert(sitting->id, now);
     // Kept again once the sitting's time has moved, or the wall clock has
     // been set, since the kept mark.

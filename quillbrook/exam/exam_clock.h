@@ -32,11 +32,14 @@ public:
 
     // The sitting's time now (UTC). Its first reading in this session starts
     // from `kept` plus the wall-clock time since the mark was taken (none
-    // when the wall clock is behind it), or from the wall clock when nothing
-    // is kept; from then on it follows the steady clock alone.
-    QDateTime nowFor(const QString& sittingId, const std::optional<Mark>& kept = std::nullopt);
+    // when the wall clock is behind it), or, when nothing is kept, from
+    // `fresh` (the wall clock when none is given); from then on it follows
+    // the steady clock alone.
+    QDateTime nowFor(const QString& sittingId, const std::optional<Mark>& kept = std::nullopt,
+                     const std::optional<QDateTime>& fresh = std::nullopt);
     // The sitting's time now with the wall clock's, to keep for the next run.
-    Mark markFor(const QString& sittingId, const std::optional<Mark>& kept = std::nullopt);
+    Mark markFor(const QString& sittingId, const std::optional<Mark>& kept = std::nullopt,
+                 const std::optional<QDateTime>& fresh = std::nullopt);
     // Forgets the sitting (handed in): its time no longer moves.
     void forget(const QString& sittingId) { anchors_.remove(sittingId); }
 

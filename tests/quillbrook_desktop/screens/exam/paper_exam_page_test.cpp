@@ -554,11 +554,11 @@ TEST(PaperExamPage, TheServersDeadlineCountsFromItsOwnTimeWhateverTheComputersCl
     for (const Case c : {Case{"an hour slow", -3600}, Case{"on time", 0}, Case{"an hour fast", 3600}}) {
         SCOPED_TRACE(c.name);
         PaperFixture f;
+        QDateTime serverNow = f.session.clock.nowUtc().addSecs(-c.computerAheadSecs);
+        f.session.service.setNow(serverNow);
         f.open(f.schoolTest(false, 30));
         // The invigilator gives ten minutes back: forty from the server's now.
-        QDateTime serverNow = f.session.clock.nowUtc().addSecs(-c.computerAheadSecs);
         const QDateTime deadline = serverNow.addSecs(40 * 60);
-        f.session.service.setNow(serverNow);
         f.school.checkInReply =
             Json{{"state", "writing"}, {"deadline_at", isoUtc(deadline)}, {"watch", nullptr}, {"notice", nullptr}};
         const auto left = [&] { return f.app->timeLeft(*f.app->activeSchool()); };
@@ -566,6 +566,7 @@ TEST(PaperExamPage, TheServersDeadlineCountsFromItsOwnTimeWhateverTheComputersCl
         ASSERT_TRUE(waitUntil([&] { return std::chrono::abs(left() - std::chrono::minutes(30)) > std::chrono::seconds(2); }));
         EXPECT_EQ(left(), std::chrono::minutes(40));
         f.fire(kTick);
+        ASSERT_EQ(f.host->top(), f.page) << "handed in";
         EXPECT_EQ(f.page->clockShown(), QStringLiteral("39:59"));
 
         // Ten minutes on, the server still says the same deadline: nothing moves.
@@ -585,6 +586,9 @@ TEST(PaperExamPage, TheServersDeadlineCountsFromItsOwnTimeWhateverTheComputersCl
         f.fire(kTick);
         ASSERT_TRUE(f.handedIn());
         EXPECT_TRUE(f.handed()->timeUp);
+        // A computer behind the server stamps the hand-in with the server's
+        // time it knows, not its own set-back one.
+        if (c.computerAheadSecs <= 0) EXPECT_EQ(f.handed()->submittedAt, deadline);
     }
 }
 
@@ -604,8 +608,8 @@ TEST(PaperExamPage, SettingTheComputersClockNeitherGivesNorTakesTime) {
         SCOPED_TRACE(step.name);
         f.session.clock.setNow(f.session.clock.nowUtc().addSecs(step.wallMoveSecs));
         f.fire(kTick);
+        ASSERT_EQ(f.host->top(), f.page) << "handed in";
         EXPECT_EQ(f.page->clockShown(), QString::fromLatin1(step.shown));
-        EXPECT_EQ(f.host->top(), f.page) << "not handed in";
     }
     // The first question was on screen for the 63 s that passed, not hours.
     const qint64 first = f.page->session()->current()->id;
