@@ -165,9 +165,10 @@ public:
     int pendingCount();
 
     // ---- Exam sittings ----
-    // Exams (past papers, UTME mocks) run on the exam clock: the later of the
-    // wall clock and the session's monotonic clock, never before the
-    // sitting's high-water mark.
+    // Exams (past papers, UTME mocks) and timed school sittings run on the
+    // exam clock (ExamClock): a sitting's time follows the steady clock while
+    // the program runs, whatever happens to the computer's clock, and the
+    // wall clock only for the time the program was closed.
 
     // kv "active_exam" as a sitting, or none. School sittings are not kept there.
     std::optional<Sitting> activeExam();
@@ -187,8 +188,8 @@ public:
     // the sitting has no deadline. For the school sitting on screen, its
     // deadline as the session keeps it.
     std::chrono::milliseconds timeLeft(const Sitting& sitting) const;
-    // The exam clock's now for the sitting (never before its mark), or the
-    // session's exam clock without a sitting.
+    // The exam clock's now for the sitting (a new one starts on the trusted
+    // clock), or the trusted clock's now for none.
     QDateTime examNow(const Sitting* sitting = nullptr) const;
     // The remembered finished exams, newest first, at most five.
     QList<Sitting> recentExams();
@@ -455,13 +456,13 @@ private:
     std::optional<Completer<bool>> packRun_;
 
     // ---- Exam sittings (private) ----
-    const ExamClock& examClock() const;
+    ExamClock& examClock() const;
     void rememberExam(const Sitting& sitting);
-    void keepClockMark(const QString& sittingId, const QDateTime& mark) const;
+    void keepClockMark(const QString& sittingId, const ExamClock::Mark& mark) const;
     void dropClockMark(const QString& sittingId);
     mutable std::unique_ptr<ExamClock> examClock_;
-    mutable QHash<QString, QDateTime> clockMarks_;     // sitting id -> high-water mark
-    mutable QHash<QString, QDateTime> clockMarksKept_; // what kv "exam_clock" holds
+    mutable QHash<QString, ExamClock::Mark> clockMarks_;     // sitting id -> its last reading
+    mutable QHash<QString, ExamClock::Mark> clockMarksKept_; // what kv "exam_clock" holds
     QHash<QString, qint64> exitRestStartMs_;           // sitting id -> monotonic start of the exit-code rest
     mutable bool clockMarksRead_ = false;
     std::shared_ptr<UtmePlanner> utme_;

@@ -16,6 +16,8 @@
 
 #include <QRandomGenerator>
 
+#include <cstdlib>
+
 namespace qb {
 
 namespace {
@@ -53,49 +55,72 @@ QStringList recentExamIds(AppDb& db) {
 
 // ---- Exam clock ----------------------------------------------------------------
 
-const ExamClock& StudyApp::examClock() const {
+namespace {
+
+// kv "exam_clock": sitting id -> {"at", "wall"}; an older plain time is a mark
+// taken when the sitting's time and the wall clock's were the same.
+std::optional<ExamClock::Mark> markFromJson(const Json& value) {
+    if (value.is_string()) {
+        const auto at = parseIso(value.get<QString>());
+        if (at) return ExamClock::Mark{*at, *at};
+        return std::nullopt;
+    }
+    if (!value.is_object()) return std::nullopt;
+    const auto at = value.contains("at") && value["at"].is_string() ? parseIso(value["at"].get<QString>()) : std::nullopt;
+    const auto wall = value.contains("wall") && value["wall"].is_string() ? parseIso(value["wall"].get<QString>()) : std::nullopt;
+    if (!at) return std::nullopt;
+    return ExamClock::Mark{*at, wall.value_or(*at)};
+}
+
+Json marksJson(const QHash<QString, ExamClock::Mark>& marks) {
+    Json json = Json::object();
+    for (auto it = marks.cbegin(); it != marks.cend(); ++it)
+        json[it.key().toStdString()] = Json{{"at", isoUtc(it->at)}, {"wall", isoUtc(it->wall)}};
+    return json;
+}
+
+} // namespace
+
+ExamClock& StudyApp::examClock() const {
     if (!examClock_) examClock_ = std::make_unique<ExamClock>(clock());
     return *examClock_;
 }
 
 QDateTime StudyApp::examNow(const Sitting* sitting) const {
-    if (!sitting || sitting->id.isEmpty()) return examClock().now();
+    // A sitting starts on the trusted clock, so its stamps are the
+    // server's time as far as the session knows it.
+    if (!sitting || sitting->id.isEmpty()) return trustedNow();
     if (!clockMarksRead_ && db_ && db_->isOpen()) {
         clockMarksRead_ = true;
         if (const auto kept = db_->getJson(kKvExamClock); kept && kept->is_object())
-            for (const auto& [id, at] : kept->items())
-                if (at.is_string())
-                    if (const auto time = parseIso(at.get<QString>())) {
-                        clockMarks_.insert(QString::fromStdString(id), *time);
-                        clockMarksKept_.insert(QString::fromStdString(id), *time);
-                    }
+            for (const auto& [id, value] : kept->items())
+                if (const auto mark = markFromJson(value)) clockMarksKept_.insert(QString::fromStdString(id), *mark);
     }
-    std::optional<QDateTime> mark;
-    if (const auto found = clockMarks_.constFind(sitting->id); found != clockMarks_.constEnd()) mark = *found;
-    const QDateTime now = examClock().nowFor(mark);
-    clockMarks_.insert(sitting->id, now);
     const auto kept = clockMarksKept_.constFind(sitting->id);
-    if (kept == clockMarksKept_.constEnd() || kept->msecsTo(now) >= kMarkWriteMs) keepClockMark(sitting->id, now);
-    return now;
+    const std::optional<ExamClock::Mark> was =
+        kept == clockMarksKept_.constEnd() ? std::nullopt : std::optional<ExamClock::Mark>(*kept);
+    const ExamClock::Mark now = examClock().markFor(sitting->id, was, was ? std::nullopt : std::optional(trustedNow()));
+    clockMarks_.insert(sitting->id, now);
+    // Kept again once the sitting's time has moved, or the wall clock has
+    // been set, since the kept mark.
+    const bool moved = !was || was->at.msecsTo(now.at) >= kMarkWriteMs ||
+                       std::llabs(was->at.msecsTo(was->wall) - now.at.msecsTo(now.wall)) >= kMarkWriteMs;
+    if (moved) keepClockMark(sitting->id, now);
+    return now.at;
 }
 
-void StudyApp::keepClockMark(const QString& sittingId, const QDateTime& mark) const {
+void StudyApp::keepClockMark(const QString& sittingId, const ExamClock::Mark& mark) const {
     if (!db_ || !db_->isOpen()) return;
     clockMarksKept_.insert(sittingId, mark);
-    Json marks = Json::object();
-    for (auto it = clockMarksKept_.cbegin(); it != clockMarksKept_.cend(); ++it)
-        marks[it.key().toStdString()] = isoUtc(*it);
-    db_->putJson(kKvExamClock, marks);
+    db_->putJson(kKvExamClock, marksJson(clockMarksKept_));
 }
 
 void StudyApp::dropClockMark(const QString& sittingId) {
     clockMarks_.remove(sittingId);
+    examClock().forget(sittingId);
     if (clockMarksKept_.remove(sittingId) == 0 || !db_ || !db_->isOpen()) return;
-    Json marks = Json::object();
-    for (auto it = clockMarksKept_.cbegin(); it != clockMarksKept_.cend(); ++it)
-        marks[it.key().toStdString()] = isoUtc(*it);
-    if (marks.empty()) db_->remove(kKvExamClock);
-    else db_->putJson(kKvExamClock, marks);
+    if (clockMarksKept_.isEmpty()) db_->remove(kKvExamClock);
+    else db_->putJson(kKvExamClock, marksJson(clockMarksKept_));
 }
 
 std::chrono::milliseconds StudyApp::timeLeft(const Sitting& given) const {
@@ -130,8 +155,10 @@ void StudyApp::storeExam(const Sitting& sitting) {
     const bool school = sitting.mode == QLatin1String("school");
     db_->db().transact([&] {
         db_->putJson(school ? kv::activeSchool : kKvActiveExam, sitting.toJson());
-        if (const auto mark = clockMarks_.constFind(sitting.id); mark != clockMarks_.constEnd())
-            keepClockMark(sitting.id, *mark);
+        if (clockMarks_.contains(sitting.id)) {
+            examNow(&sitting);
+            keepClockMark(sitting.id, clockMarks_.value(sitting.id));
+        }
     });
 }
 

@@ -1,5 +1,6 @@
 #include "quillbrook_desktop/update/update_card.h"
 
+#include "quillbrook/core/desktop/app_window.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook/core/update/updater.h"
 #include "quillbrook/ui/icon.h"
@@ -73,6 +74,9 @@ private:
 UpdateCard::UpdateCard(QWidget* parent) : View(parent) {
     setObjectName(QStringLiteral("UpdateCard"));
     setAttribute(Qt::WA_TranslucentBackground);
+    // An install ends the program: never offered while a test holds the
+    // exam lock and full screen.
+    watch(&AppWindow::isExamMode());
     markNeedsRebuild();
 }
 
@@ -90,7 +94,8 @@ QSize UpdateCard::sizeHint() const {
 
 void UpdateCard::rebuild() {
     Updater* updater = UpdateScope::maybeOf(this);
-    const QString key = shows(updater) ? QStringLiteral("card") : QStringLiteral("none");
+    const bool shown = shows(updater) && !AppWindow::isExamMode().value();
+    const QString key = shown ? QStringLiteral("card") : QStringLiteral("none");
     if (key == key_) return;
     key_ = key;
     if (key == QLatin1String("card")) {

@@ -19,7 +19,8 @@ class UpdateCardBody;
 
 // The card in the bottom-right corner of every screen after loading. It
 // shows while the updater has an offer that was not put aside ("Later"), or
-// while an update is under way or has failed. Coming and going is animated
+// while an update is under way or has failed, and never while a test holds
+// the exam mode (AppWindow::isExamMode). Coming and going is animated
 // over 650 ms: it slides up from 45% of its height below, grows from 85% at
 // its bottom-right corner and fades in during the first 40%.
 class UpdateCard : public View {

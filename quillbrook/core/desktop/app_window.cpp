@@ -72,6 +72,7 @@ void AppWindow::exam(bool on) {
     later(
         [on] {
             isFullScreen().setValue(on);
+            isExamMode().setValue(on);
             if (on) {
                 callTolerated("setFullScreen", true);
                 isExamLocked().setValue(callTolerated("setExamLock", true).has_value());
@@ -113,6 +114,11 @@ BoolNotifier& AppWindow::isProtected() {
 }
 
 BoolNotifier& AppWindow::isExamLocked() {
+    static BoolNotifier flag;
+    return flag;
+}
+
+BoolNotifier& AppWindow::isExamMode() {
     static BoolNotifier flag;
     return flag;
 }

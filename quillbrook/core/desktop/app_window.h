@@ -70,6 +70,11 @@ public:
     // the window swallowed, window on top, close refused).
     static BoolNotifier& isExamLocked();
 
+    // The exam mode last asked for through exam(): true from exam(true) to
+    // exam(false), whether or not the host confirmed the lock. Nothing that
+    // would end the program (an update's install) is offered while it is on.
+    static BoolNotifier& isExamMode();
+
     // Capture protection is wanted while this is above 0.
     static int protectCount();
 };

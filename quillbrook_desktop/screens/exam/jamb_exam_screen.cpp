@@ -19,6 +19,7 @@
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/qbm_style.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -420,6 +421,7 @@ JambExamScreen::JambExamScreen(Sitting sitting, ExamRoomOptions options, QWidget
 }
 
 JambExamScreen::~JambExamScreen() {
+    if (qApp) qApp->removeEventFilter(this);
     if (ticker_) ticker_->stop();
     if (!opened_) return;
     if (app_) app_->setExamOnScreen(false);
@@ -441,7 +443,7 @@ void JambExamScreen::open() {
     sections_ = ExamSection::listFrom(s_.criteria.value("sections", Json()));
     index_ = n() == 0 ? 0 : std::clamp(s_.position, 0, n() - 1);
     shown_ = app.timeLeft(s_);
-    clockStart_ = clock_.nowUtc();
+    clockStart_ = clock_.monotonicMs();
 
     if (!lifecycle_) {
         ownLifecycle_ = std::make_unique<AppLifecycle>(window());
@@ -449,6 +451,9 @@ void JambExamScreen::open() {
     }
     connect(lifecycle_.data(), &LifecycleSource::changed, this,
             guard([this](Lifecycle state) { onLifecycle(state); }, "exam lifecycle"));
+    // The room's keys come first whatever control has the Tab focus: Qt's
+    // buttons would take the arrows to move the focus.
+    qApp->installEventFilter(this);
     QTimer::singleShot(0, this, guard([this] { tick(); }, "exam clock"));
     ticker_ = tickerFactory_();
     ticker_->start(kTickMs, [this] { guarded([this] { tick(); }, "exam clock"); });
@@ -548,8 +553,9 @@ void JambExamScreen::save() {
 
 void JambExamScreen::recordTime() {
     if (n() == 0) return;
-    const QDateTime now = clock_.nowUtc();
-    const qint64 elapsed = clockStart_.msecsTo(now);
+    // The steady clock: a change to the computer's clock is no time spent.
+    const qint64 now = clock_.monotonicMs();
+    const qint64 elapsed = now - clockStart_;
     if (elapsed > 0) answer(index_).timeMs += elapsed;
     clockStart_ = now;
 }
@@ -638,6 +644,19 @@ void JambExamScreen::keyPressEvent(QKeyEvent* event) {
     takeExamKey(event, [this](const QKeyEvent& e) { return onKey(e); });
 }
 
+bool JambExamScreen::eventFilter(QObject* watched, QEvent* event) {
+    // A key for a control of the room (the room's own keys reach
+    // keyPressEvent); its dialogs are windows of their own and keep theirs.
+    if (event->type() != QEvent::KeyPress || watched == this) return false;
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (!target || !isAncestorOf(target)) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    bool handled = false;
+    guarded([&] { handled = onKey(*key); }, "exam keys");
+    if (handled) key->accept();
+    return handled;
+}
+
 void JambExamScreen::showEvent(QShowEvent* event) {
     View::showEvent(event);
     setFocus(Qt::OtherFocusReason);
@@ -648,7 +667,7 @@ void JambExamScreen::onLifecycle(Lifecycle state) {
     switch (state) {
     case Lifecycle::resumed:
         // The time away counts for no question.
-        clockStart_ = clock_.nowUtc();
+        clockStart_ = clock_.monotonicMs();
         tick();
         break;
     case Lifecycle::paused:

@@ -113,6 +113,7 @@ protected:
     void rebuild() override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void open();
@@ -149,7 +150,7 @@ private:
     int index_ = 0;
     QHash<qint64, std::optional<Question>> loaded_;
     QHash<int, int> lastShown_; // section -> question index, in memory only
-    QDateTime clockStart_;
+    qint64 clockStart_ = 0; // steady clock: the question on screen is timed from here
     std::unique_ptr<Ticker> ticker_;
     std::chrono::milliseconds shown_{0};
     int ticks_ = 0;

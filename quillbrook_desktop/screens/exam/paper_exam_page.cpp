@@ -23,6 +23,7 @@
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/theme/text_style.h"
+#include "quillbrook_desktop/widgets/bounded_text_edit.h"
 #include "quillbrook_desktop/widgets/typed_answer_box.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
 
@@ -38,6 +39,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -386,7 +389,11 @@ void PaperExamPage::open() {
     StudyApp& app = AppScope::read(this);
     session_ = std::make_unique<PaperExamSession>(sitting_, app, options_);
     PaperExamSession::Hooks hooks;
-    hooks.changed = [this] { markNeedsRebuild(); };
+    hooks.changed = [this] {
+        // A pause takes the keyboard at once, before the next rebuild.
+        holdKeys();
+        markNeedsRebuild();
+    };
     hooks.closeDialogs = [this] { closeDialogs(); };
     hooks.handedIn = [this](const Sitting& s) { handedIn(s); };
     hooks.closed = [this] { closePage(); };
@@ -398,6 +405,25 @@ void PaperExamPage::open() {
 
 void PaperExamPage::takeFocus() {
     if (session_ && !session_->done()) setFocus(Qt::OtherFocusReason);
+}
+
+void PaperExamPage::holdKeys() {
+    const bool hold = session_ && !session_->done() && session_->paused();
+    if (hold == keysHeld_) return;
+    keysHeld_ = hold;
+    if (hold) {
+        // The typed-answer box lets go of the keyboard: the page's own node,
+        // which ignores every key while paused, takes it.
+        QWidget* focus = window()->focusWidget();
+        typingBeforePause_ = typedBox_ && focus && (focus == typedBox_ || typedBox_->isAncestorOf(focus));
+        if (focus && (focus == this || isAncestorOf(focus))) setFocus(Qt::OtherFocusReason);
+        if (typedBox_) typedBox_->setEnabled(false);
+        return;
+    }
+    if (typedBox_) typedBox_->setEnabled(true);
+    if (typingBeforePause_ && typedBox_ && window()->focusWidget() == this)
+        typedBox_->field()->setFocus(Qt::OtherFocusReason);
+    typingBeforePause_ = false;
 }
 
 // ---- Building ---------------------------------------------------------------------------
@@ -674,8 +700,25 @@ void PaperExamPage::buildCard() {
                                        draft ? draft->text.value_or(QString()) : QString(), content);
         typedBox_->setObjectName(QStringLiteral("answerBox_") + QString::number(q.id));
         connect(typedBox_, &TypedAnswerBox::changed, this, guard([this](const QString& text) {
-                    if (session_ && !session_->paused()) session_->typed(text);
+                    if (!session_) return;
+                    if (!session_->paused()) {
+                        session_->typed(text);
+                        return;
+                    }
+                    // Nothing is typed under a pause: the box shows what is saved.
+                    const Question* shown = session_->current();
+                    const auto draft = shown ? session_->sitting().answers.constFind(shown->id)
+                                             : session_->sitting().answers.constEnd();
+                    const QString saved = draft != session_->sitting().answers.constEnd()
+                                              ? draft->text.value_or(QString())
+                                              : QString();
+                    if (typedBox_ && typedBox_->text() != saved) {
+                        const QSignalBlocker quiet(typedBox_->field());
+                        typedBox_->field()->setPlainText(saved);
+                        typedBox_->field()->moveCursor(QTextCursor::End);
+                    }
                 }, "typed answer"));
+        typedBox_->setEnabled(!keysHeld_);
         body->addWidget(typedBox_);
     } else {
         for (const QuestionOption& option : q.options) {
@@ -744,6 +787,7 @@ void PaperExamPage::refreshSideNote() {
 }
 
 void PaperExamPage::refresh() {
+    holdKeys();
     PaperExamSession& s = *session_;
     const bool exitOpen = s.exitOpen();
     cover_->setState(s.paused(), s.controlMessage(),

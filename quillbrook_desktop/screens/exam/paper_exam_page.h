@@ -134,6 +134,9 @@ private:
     void handedIn(const Sitting& sitting);
     void closePage();
     void takeFocus();
+    // While paused the page holds the keyboard: the typed-answer box is
+    // disabled and gives up the focus, which it gets back at the resume.
+    void holdKeys();
 
     Sitting sitting_;
     PaperExamOptions options_;
@@ -170,6 +173,8 @@ private:
     StyledLabel* sideNote_ = nullptr;
     QPushButton* leaveButton_ = nullptr;
     PausedCover* cover_ = nullptr;
+    bool keysHeld_ = false;
+    bool typingBeforePause_ = false;
 };
 
 } // namespace qb

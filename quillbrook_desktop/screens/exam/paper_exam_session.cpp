@@ -27,7 +27,7 @@ PaperExamSession::PaperExamSession(Sitting sitting, StudyApp& app, PaperExamOpti
     : QObject(parent), s_(std::move(sitting)), app_(&app), clock_(options.clock ? *options.clock : Clock::system()),
       tickerFactory_(options.ticker ? std::move(options.ticker) : TickerFactory(&qtTicker)),
       lifecycle_(options.lifecycle) {
-    onScreenSince_ = clock_.nowUtc();
+    onScreenSinceMs_ = clock_.monotonicMs();
 }
 
 PaperExamSession::~PaperExamSession() {
@@ -74,7 +74,7 @@ void PaperExamSession::open(QWidget* window) {
     for (const Question& q : questions_) theory.append(q.kind == QLatin1String("theory"));
     parts_ = paperParts(theory);
     index_ = questions_.isEmpty() ? 0 : std::clamp(s_.position, 0, int(questions_.size()) - 1);
-    onScreenSince_ = clock_.nowUtc();
+    onScreenSinceMs_ = clock_.monotonicMs();
     // 4: the clock.
     if (timed()) {
         shown_ = app().timeLeft(s_);
@@ -207,10 +207,11 @@ AnswerDraft& PaperExamSession::draft(int index) {
 
 void PaperExamSession::record() {
     if (questions_.isEmpty()) return;
-    const QDateTime now = clock_.nowUtc();
-    const qint64 elapsed = onScreenSince_.msecsTo(now);
+    // The steady clock: a change to the computer's clock is no time spent.
+    const qint64 now = clock_.monotonicMs();
+    const qint64 elapsed = now - onScreenSinceMs_;
     if (elapsed > 0) draft(index_).timeMs += elapsed;
-    onScreenSince_ = now;
+    onScreenSinceMs_ = now;
 }
 
 // ---- Answering ---------------------------------------------------------------------

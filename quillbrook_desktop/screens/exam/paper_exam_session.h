@@ -164,7 +164,7 @@ private:
     QList<PaperPart> parts_;
     int index_ = 0;
     std::chrono::milliseconds shown_{0};
-    QDateTime onScreenSince_;
+    qint64 onScreenSinceMs_ = 0; // steady clock
     bool opened_ = false;
     bool closed_ = false;
     bool done_ = false;

@@ -154,32 +154,53 @@ TEST(PaperMinutes, FollowTheSecondsPerQuestionOfTheRules) {
         EXPECT_EQ(rules.paperMinutes(c.body, c.code, c.count), c.minutes) << c.body << "/" << c.code;
 }
 
-TEST(ExamClock, NeverRunsBackAndKeepsTheSittingsMark) {
+TEST(ExamClock, ASittingsTimeRunsOnTheSteadyClockAndResumesFromItsMark) {
     test::FakeClock clock(QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC));
     const QDateTime start = clock.nowUtc();
     ExamClock exam(clock);
-    clock.advance(60'000);
-    EXPECT_EQ(exam.now(), start.addSecs(60));
+    const QString id = QStringLiteral("s-1");
+    EXPECT_EQ(exam.nowFor(id), start) << "a sitting starts on the wall clock";
 
-    // The computer's clock is turned back an hour: the session's own clock runs on.
-    clock.setNow(start.addSecs(-3600));
-    clock.advance(30'000);
-    EXPECT_EQ(exam.now(), start.addSecs(90));
-    // Turned forward, the wall clock leads.
-    clock.setNow(start.addSecs(600));
-    EXPECT_EQ(exam.now(), start.addSecs(600));
+    // While the program runs, only the steady clock moves a sitting's time.
+    struct Step {
+        const char* name;
+        qint64 wallJumpSecs; // the computer's clock set by hand
+        qint64 passMs;       // real time passing
+        QDateTime expected;
+    };
+    for (const Step& step : {Step{"a minute passes", 0, 60'000, start.addSecs(60)},
+                             Step{"set back an hour", -3600, 30'000, start.addSecs(90)},
+                             Step{"set forward two hours", 7200, 0, start.addSecs(90)},
+                             Step{"and on", 0, 10'000, start.addSecs(100)}}) {
+        clock.setNow(clock.nowUtc().addSecs(step.wallJumpSecs));
+        clock.advance(step.passMs);
+        EXPECT_EQ(exam.nowFor(id), step.expected) << step.name;
+    }
+    // Another sitting starts on the wall clock as it stands.
+    EXPECT_EQ(exam.nowFor(QStringLiteral("s-2")), clock.nowUtc());
 
-    // A new session (the program was closed) starts from the wall clock, but a
-    // sitting's mark keeps its time from running back.
-    std::optional<QDateTime> mark;
-    EXPECT_EQ(exam.nowFor(mark), start.addSecs(600));
+    // The next run resumes from the mark; the time the program was closed
+    // counts as the wall clock says, never as less than none.
+    const ExamClock::Mark mark = exam.markFor(id);
+    EXPECT_EQ(mark.at, start.addSecs(100));
+    EXPECT_EQ(mark.wall, clock.nowUtc());
+    struct Reopen {
+        const char* name;
+        qint64 closedWallSecs; // how far the wall clock moved while closed
+        QDateTime expected;
+    };
+    for (const Reopen& r : {Reopen{"closed twenty minutes", 1200, start.addSecs(1300)},
+                            Reopen{"the clock set back while closed", -3600, start.addSecs(100)}}) {
+        clock.setNow(mark.wall.addSecs(r.closedWallSecs));
+        ExamClock reopened(clock);
+        EXPECT_EQ(reopened.nowFor(id, mark), r.expected) << r.name;
+        clock.advance(5000);
+        EXPECT_EQ(reopened.nowFor(id, mark), r.expected.addSecs(5)) << r.name;
+    }
+    // A mark kept as a plain time (its wall clock unknown) never runs back.
     clock.setNow(start);
-    ExamClock reopened(clock);
-    EXPECT_EQ(reopened.now(), start);
-    EXPECT_EQ(reopened.nowFor(mark), start.addSecs(600));
-    clock.advance(1000'000);
-    EXPECT_EQ(reopened.nowFor(mark), start.addSecs(1000));
-    EXPECT_EQ(*mark, start.addSecs(1000));
+    ExamClock older(clock);
+    EXPECT_EQ(older.nowFor(id, ExamClock::Mark{start.addSecs(600), start.addSecs(600)}), start.addSecs(600));
 }
 
 TEST(UtmeDraw, TakesThePreferredBodyFirstAndRecordsTheSections) {

@@ -298,10 +298,15 @@ TEST_F(ExamSittingTest, TheExamClockCountsClosedTimeButNeverRunsBack) {
     session.clock.advance(10 * 60'000);
     EXPECT_EQ(app->timeLeft(sitting), std::chrono::milliseconds(80min));
 
-    // While the program runs, turning the computer's clock back gains nothing.
+    // While the program runs, turning the computer's clock back gains
+    // nothing, and turning it forward (a correction) takes nothing.
     session.clock.setNow(session.clock.nowUtc().addSecs(-3600));
     EXPECT_EQ(app->timeLeft(sitting), std::chrono::milliseconds(80min));
-    session.clock.setNow(session.clock.nowUtc().addSecs(3600));
+    session.clock.setNow(session.clock.nowUtc().addSecs(2 * 3600));
+    EXPECT_EQ(app->timeLeft(sitting), std::chrono::milliseconds(80min));
+    EXPECT_FALSE(app->closeExpiredExam());
+    session.clock.setNow(session.clock.nowUtc().addSecs(-3600));
+    app->saveExam(sitting);
     session.close(*app);
 
     // Closed for 20 minutes: the deadline kept running.
@@ -312,14 +317,26 @@ TEST_F(ExamSittingTest, TheExamClockCountsClosedTimeButNeverRunsBack) {
     session.close(*app);
 
     // The clock turned back an hour while the program was closed: the
-    // sitting's mark holds its time.
+    // sitting's mark holds its time, and the minutes sat after count.
     session.clock.setNow(session.clock.nowUtc().addSecs(-3600));
     app = &session.open();
     EXPECT_EQ(app->timeLeft(*app->activeExam()), std::chrono::milliseconds(60min));
     session.clock.advance(5 * 60'000);
-    EXPECT_EQ(app->timeLeft(*app->activeExam()), std::chrono::milliseconds(60min));
-    session.clock.advance(56 * 60'000); // the wall clock passes the mark again
-    EXPECT_EQ(app->timeLeft(*app->activeExam()), std::chrono::milliseconds(59min));
+    EXPECT_EQ(app->timeLeft(*app->activeExam()), std::chrono::milliseconds(55min));
+    app->saveExam(*app->activeExam());
+    session.close(*app);
+
+    // Corrected two hours forward while it ran, then closed for a minute:
+    // only the minute counts.
+    app = &session.open();
+    EXPECT_EQ(app->timeLeft(*app->activeExam()), std::chrono::milliseconds(55min));
+    session.clock.setNow(session.clock.nowUtc().addSecs(2 * 3600));
+    EXPECT_EQ(app->timeLeft(*app->activeExam()), std::chrono::milliseconds(55min));
+    app->saveExam(*app->activeExam());
+    session.close(*app);
+    session.clock.advance(60'000);
+    app = &session.open();
+    EXPECT_EQ(app->timeLeft(*app->activeExam()), std::chrono::milliseconds(54min));
 }
 
 TEST_F(ExamSittingTest, ThePlannerFollowsTheInstalledSubjectsAndIsRebuiltWithANewSnapshot) {

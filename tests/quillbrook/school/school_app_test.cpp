@@ -356,12 +356,21 @@ TEST_F(SchoolAppTest, CheckInsObeyPausedAndSubmitted) {
     session.clock.advance(3600 * 1000);
     EXPECT_FALSE(app.closeExpiredExam());
 
-    // Handed in by the invigilator: the sitting ends here and the check-ins stop.
+    // Handed in by the invigilator: the answers on this computer go to be
+    // marked, the sitting ends here and the check-ins stop.
+    app.schoolSitting()->answerFor(schoolLocalId("q-2"), 1, session.clock).chosenLabel = QStringLiteral("A");
+    app.saveExam(*app.schoolSitting());
     school.checkInReply = Json{{"state", "submitted"}};
     tickers.fire(kCheckIn);
     ASSERT_TRUE(waitUntil([&] { return !app.activeSchool(); }));
     EXPECT_EQ(app.schoolNotice(), QStringLiteral("Your invigilator handed in your answers."));
     EXPECT_FALSE(tickers.active(kCheckIn));
+    ASSERT_TRUE(waitUntil([&] { return school.handInsKept().contains(sitting.id); }));
+    const Json handIn = school.handInsKept().value(sitting.id);
+    EXPECT_EQ(handIn["time_up"], false);
+    ASSERT_EQ(handIn["answers"].size(), 3u);
+    for (const Json& answer : handIn["answers"])
+        EXPECT_EQ(answer["chosen"].is_null(), answer["question_uuid"] != "q-2") << answer.dump();
     app.seenSchoolNotice();
     EXPECT_FALSE(app.schoolNotice());
 }

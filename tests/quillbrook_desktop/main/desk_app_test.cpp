@@ -20,6 +20,7 @@
 #include "quillbrook_desktop/teacher/shell/teacher_shell.h"
 #include "quillbrook_desktop/screens/exam/exam_result_page.h"
 #include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"
+#include "quillbrook_desktop/screens/exam/paper_exam_page.h"
 #include "quillbrook_desktop/screens/library/lessons/lesson_page.h"
 #include "quillbrook_desktop/screens/tools/catalogue.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
@@ -28,9 +29,12 @@
 #include "quillbrook_desktop/tessel/host.h"
 #include "quillbrook_desktop/tessel/reminder_clock.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook_desktop/update/update_card.h"
 #include "quillbrook_desktop/update/update_scope.h"
 #include "quillbrook_desktop/widgets/splash_screen.h"
+#include "quillbrook/core/desktop/app_window.h"
 #include "testkit/fake_notifications.h"
+#include "testkit/fake_release.h"
 #include "testkit/faults.h"
 #include "testkit/manual_tickers.h"
 #include "testkit/teacher_records.h"
@@ -384,6 +388,44 @@ TEST_F(DeskAppTest, ATeacherGetsTheTeacherScreen) {
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("staySignedIn")), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return !shown || !shown->isVisible(); }));
     EXPECT_EQ(manager->state(), AccountState::teacher);
+}
+
+TEST_F(DeskAppTest, TheUpdateCardIsNotOfferedWhileAnExamPageHoldsTheLock) {
+    make(env.make());
+    start();
+    endSplash();
+    ASSERT_TRUE(signInAsAda());
+    Updater updater(AccountsEnv::signingKey(), [] { return std::nullopt; });
+    updater.setServiceBase(env.serviceUrl());
+    const QString file = QStringLiteral("quillbrook-9.9.9-windows-setup.exe");
+    test::serveRelease(env.service, test::signedRelease(test::releasePayload(
+                                        QStringLiteral("9.9.9"), env.serviceUrl() + QStringLiteral("/files/") + file,
+                                        test::sampleInstaller(), file)));
+    test::runTask(updater.check());
+    ASSERT_TRUE(updater.offer());
+    app->provideUpdater(&updater);
+    auto* card = app->overlay()->findChild<UpdateCard*>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return card->key() == "card"; }));
+
+    // A paper on the paper exam page: full screen and the exam lock.
+    Sitting sitting;
+    sitting.id = QStringLiteral("exam-1");
+    sitting.mode = QStringLiteral("exam");
+    sitting.skin = QStringLiteral("cbt");
+    sitting.title = QStringLiteral("WAEC Biology 2019");
+    sitting.questionIds = {987654321};
+    (void)app->pageStack()->push(new PaperExamPage(sitting));
+    EXPECT_TRUE(test::waitUntil([&] { return card->key() == "none"; }));
+    EXPECT_TRUE(AppWindow::isFullScreen().value());
+    EXPECT_EQ(card->body(), nullptr);
+
+    // Back from the page, the card is offered again.
+    app->pageStack()->pop();
+    EXPECT_TRUE(test::waitUntil([&] { return card->key() == "card"; }));
+    EXPECT_FALSE(AppWindow::isFullScreen().value());
+    app->provideUpdater(nullptr);
+    settle();
 }
 
 TEST_F(DeskAppTest, PagesPushedOnTheFrameFadeForwardsOnlyWithMotion) {

@@ -36,6 +36,7 @@ TEST_F(AppWindowTest, ExamEntersFullScreenBeforeLockingAndUnlocksBeforeLeaving) 
     EXPECT_EQ(host.calls, (QList<Call>{{"setFullScreen", true}, {"setExamLock", true}}));
     EXPECT_TRUE(AppWindow::isFullScreen().value());
     EXPECT_TRUE(AppWindow::isExamLocked().value());
+    EXPECT_TRUE(AppWindow::isExamMode().value());
 
     host.calls.clear();
     AppWindow::exam(false);
@@ -43,6 +44,7 @@ TEST_F(AppWindowTest, ExamEntersFullScreenBeforeLockingAndUnlocksBeforeLeaving) 
     EXPECT_EQ(host.calls, (QList<Call>{{"setExamLock", false}, {"setFullScreen", false}}));
     EXPECT_FALSE(AppWindow::isFullScreen().value());
     EXPECT_FALSE(AppWindow::isExamLocked().value());
+    EXPECT_FALSE(AppWindow::isExamMode().value());
 }
 
 TEST_F(AppWindowTest, NestedProtectionHoldsReachTheHostOnlyAtTheEnds) {
@@ -87,6 +89,7 @@ TEST_F(AppWindowTest, VideoFullScreenLeavesTheLockAlone) {
     test::runTask(AppWindow::videoFullScreen(true));
     EXPECT_EQ(host.calls, (QList<Call>{{"setFullScreen", true}}));
     EXPECT_TRUE(AppWindow::isFullScreen().value());
+    EXPECT_FALSE(AppWindow::isExamMode().value()) << "a video is no exam";
     test::runTask(AppWindow::videoFullScreen(false));
     EXPECT_FALSE(AppWindow::isFullScreen().value());
 }

@@ -9,6 +9,7 @@
 #include "quillbrook_desktop/screens/exam/utme/exam_result_screen.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTest>
@@ -116,6 +117,71 @@ TEST(ExamRoom, EveryKeyRowAndEveryClickMovesChoosesAndSaves) {
     // S asks to hand in.
     f.key(Qt::Key_S);
     EXPECT_NE(f.host->dialog(QStringLiteral("submitDialog")), nullptr);
+}
+
+TEST(ExamRoom, EveryKeyOfTheTableReachesTheRoomWhateverControlHasTheFocus) {
+    RoomFixture f;
+    JambExamScreen* room = f.open(f.fullMock());
+    click(room, QStringLiteral("calculatorButton"));
+    ASSERT_NE(room->calculatorPanel(), nullptr);
+    // Each kind of control the Tab key reaches; "" is the room itself.
+    const QString controls[] = {QString(), QStringLiteral("cell 3"), QStringLiteral("tab 1"),
+                                QStringLiteral("option B"), QStringLiteral("nextButton"),
+                                QStringLiteral("submitButton"), QStringLiteral("key 7")};
+    enum class Effect { next, previous, chooseA, leaveDialog, submitDialog };
+    struct Row {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers mods;
+        Effect effect;
+    };
+    const Row rows[] = {
+        {"Right", Qt::Key_Right, {}, Effect::next},        {"Left", Qt::Key_Left, {}, Effect::previous},
+        {"Escape", Qt::Key_Escape, {}, Effect::leaveDialog}, {"N", Qt::Key_N, {}, Effect::next},
+        {"P", Qt::Key_P, {}, Effect::previous},             {"Ctrl+N", Qt::Key_N, Qt::ControlModifier, Effect::next},
+        {"S", Qt::Key_S, {}, Effect::submitDialog},         {"A", Qt::Key_A, {}, Effect::chooseA},
+    };
+    for (const QString& control : controls) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + " on " + (control.isEmpty() ? "the room" : control.toStdString()));
+            room->show(5);
+            ScreenHost::settle();
+            room->choose(QStringLiteral("C"));
+            QWidget* focus = control.isEmpty() ? room : room->findChild<QWidget*>(control);
+            ASSERT_NE(focus, nullptr);
+            focus->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(f.host->focusWidget(), focus);
+            f.key(row.key, row.mods);
+            switch (row.effect) {
+            case Effect::next: EXPECT_EQ(room->index(), 6); break;
+            case Effect::previous: EXPECT_EQ(room->index(), 4); break;
+            case Effect::chooseA:
+                EXPECT_EQ(room->index(), 5);
+                EXPECT_EQ(storedChoice(f, 5), "A");
+                break;
+            case Effect::leaveDialog:
+            case Effect::submitDialog: {
+                QDialog* dialog = f.host->dialog(row.effect == Effect::leaveDialog ? QStringLiteral("leaveDialog")
+                                                                                   : QStringLiteral("submitDialog"));
+                ASSERT_NE(dialog, nullptr);
+                EXPECT_EQ(room->index(), 5);
+                click(dialog, QStringLiteral("noButton"));
+                EXPECT_EQ(f.host->dialog(), nullptr);
+                break;
+            }
+            }
+            if (row.effect != Effect::chooseA) EXPECT_EQ(storedChoice(f, 5), "C");
+        }
+    }
+
+    // Tab still moves the focus, and no question.
+    room->show(5);
+    ScreenHost::settle();
+    QWidget* cell = room->findChild<QWidget*>(QStringLiteral("cell 3"));
+    cell->setFocus(Qt::TabFocusReason);
+    f.key(Qt::Key_Tab);
+    EXPECT_NE(f.host->focusWidget(), cell);
+    EXPECT_EQ(room->index(), 5);
 }
 
 TEST(ExamRoom, TheLastQuestionGoesNowhereAndSavesNothing) {

@@ -472,22 +472,149 @@ TEST(PaperExamPage, APauseCoversThePageAndStopsTheClocksHandIn) {
     EXPECT_TRUE(f.handed()->timeUp);
 }
 
-TEST(PaperExamPage, TheInvigilatorsEndClosesDialogAndPageWithoutAHandIn) {
-    for (const char* state : {"submitted", "removed", "restarted"}) {
-        SCOPED_TRACE(state);
+TEST(PaperExamPage, TheInvigilatorsEndClosesDialogAndPageAndStopAndHandInHandsTheAnswersIn) {
+    struct Case {
+        const char* state;
+        bool handsIn;
+    };
+    for (const Case c : {Case{"submitted", true}, Case{"removed", false}, Case{"restarted", false}}) {
+        SCOPED_TRACE(c.state);
         PaperFixture f;
-        f.open(f.schoolTest(true));
+        const Sitting sitting = f.schoolTest(true);
+        f.open(sitting);
+        f.key(Qt::Key_B);
         f.key(Qt::Key_S);
         ASSERT_NE(f.host->dialog(QStringLiteral("handInDialog")), nullptr);
-        f.checkIn(Json{{"state", state}});
+        f.checkIn(Json{{"state", c.state}});
         ASSERT_TRUE(waitUntil([&] { return f.closed(); }));
         ScreenHost::settle();
         EXPECT_EQ(f.host->dialog(), nullptr);
-        EXPECT_FALSE(f.handed());
-        EXPECT_EQ(f.app->school().pendingCount() + f.school.handInsKept().size(), 0);
+        EXPECT_FALSE(f.handed()) << "the page closes: the hand-in is the invigilator's";
+        EXPECT_FALSE(f.app->activeSchool());
         EXPECT_FALSE(f.app->examOnScreen());
         EXPECT_FALSE(examLocked());
+        if (!c.handsIn) {
+            EXPECT_EQ(f.app->school().pendingCount() + f.school.handInsKept().size(), 0);
+            continue;
+        }
+        // The answers saved on this computer go to be marked, at the next sync.
+        EXPECT_EQ(f.app->schoolNotice(), QStringLiteral("Your invigilator handed in your answers."));
+        ASSERT_TRUE(waitUntil([&] { return f.school.handInsKept().contains(sitting.id); }));
+        const Json body = f.school.handInsKept().value(sitting.id);
+        EXPECT_EQ(body["time_up"], false);
+        EXPECT_EQ(body["answers"][0]["question_uuid"], "q-1");
+        EXPECT_EQ(body["answers"][0]["chosen"], "B");
     }
+}
+
+TEST(PaperExamPage, TypingUnderAPauseIsNeitherTakenNorShown) {
+    PaperFixture f;
+    f.open(f.schoolTest(false, 30, paperJson(1, 1)));
+    f.key(Qt::Key_N);
+    TypedAnswerBox* box = f.page->typedBox();
+    ASSERT_NE(box, nullptr);
+    const qint64 id = f.page->session()->current()->id;
+    // The candidate types wherever the keyboard is.
+    const auto type = [&](const QString& text) {
+        QWidget* focus = f.host->focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClicks(focus, text);
+        ScreenHost::settle();
+    };
+    box->field()->setFocus();
+    type(QStringLiteral("Osmosis"));
+
+    f.checkIn(Json{{"state", "paused"}, {"watch", nullptr}, {"notice", nullptr}});
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_NE(f.host->focusWidget(), box->field()) << "the box keeps the keyboard under the cover";
+    type(QStringLiteral(" lost"));
+    EXPECT_EQ(box->text(), QStringLiteral("Osmosis"));
+    f.fire(kTyping);
+    EXPECT_EQ(f.app->activeSchool()->answers.value(id).text, QStringLiteral("Osmosis"));
+
+    // Writing again: the box has the keyboard back where it was.
+    f.checkIn(Json{{"state", "writing"}, {"watch", nullptr}, {"notice", nullptr}});
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_EQ(f.host->focusWidget(), box->field());
+    type(QStringLiteral(" is diffusion of water"));
+    const QString shown = box->text();
+    EXPECT_EQ(shown, QStringLiteral("Osmosis is diffusion of water"));
+    f.page->askSubmit();
+    ScreenHost::settle();
+    f.click(f.host->dialog(QStringLiteral("handInDialog")), QStringLiteral("dialogYes"));
+    ASSERT_TRUE(f.handedIn());
+    EXPECT_EQ(f.handed()->answers.value(id).text, shown);
+}
+
+TEST(PaperExamPage, TheServersDeadlineCountsFromItsOwnTimeWhateverTheComputersClock) {
+    struct Case {
+        const char* name;
+        int computerAheadSecs; // the computer's clock less the server's
+    };
+    for (const Case c : {Case{"an hour slow", -3600}, Case{"on time", 0}, Case{"an hour fast", 3600}}) {
+        SCOPED_TRACE(c.name);
+        PaperFixture f;
+        QDateTime serverNow = f.session.clock.nowUtc().addSecs(-c.computerAheadSecs);
+        f.session.service.setNow(serverNow);
+        f.open(f.schoolTest(false, 30));
+        // The invigilator gives ten minutes back: forty from the server's now.
+        const QDateTime deadline = serverNow.addSecs(40 * 60);
+        f.school.checkInReply =
+            Json{{"state", "writing"}, {"deadline_at", isoUtc(deadline)}, {"watch", nullptr}, {"notice", nullptr}};
+        const auto left = [&] { return f.app->timeLeft(*f.app->activeSchool()); };
+        f.tickers.fire(kCheckIn);
+        ASSERT_TRUE(waitUntil([&] { return std::chrono::abs(left() - std::chrono::minutes(30)) > std::chrono::seconds(2); }));
+        EXPECT_EQ(left(), std::chrono::minutes(40));
+        f.fire(kTick);
+        ASSERT_EQ(f.host->top(), f.page) << "handed in";
+        EXPECT_EQ(f.page->clockShown(), QStringLiteral("39:59"));
+
+        // Ten minutes on, the server still says the same deadline: nothing moves.
+        f.fire(kTick, 599);
+        serverNow = serverNow.addSecs(600);
+        f.session.service.setNow(serverNow);
+        f.school.checkInReply["notice"] = Json{{"id", "n-1"}, {"text", "Half an hour left."}};
+        f.tickers.fire(kCheckIn);
+        ASSERT_TRUE(waitUntil([&] { return f.app->announcement().has_value(); }));
+        EXPECT_EQ(left(), std::chrono::minutes(30));
+
+        // Handed in when the forty minutes are up, not before.
+        f.session.clock.advance(30 * 60'000 - 2000);
+        f.fire(kTick);
+        EXPECT_EQ(f.page->clockShown(), QStringLiteral("00:01"));
+        EXPECT_FALSE(f.handed());
+        f.fire(kTick);
+        ASSERT_TRUE(f.handedIn());
+        EXPECT_TRUE(f.handed()->timeUp);
+        // A computer behind the server stamps the hand-in with the server's
+        // time it knows, not its own set-back one.
+        if (c.computerAheadSecs <= 0) EXPECT_EQ(f.handed()->submittedAt, deadline);
+    }
+}
+
+TEST(PaperExamPage, SettingTheComputersClockNeitherGivesNorTakesTime) {
+    PaperFixture f;
+    f.open(f.pastPaper()); // five questions: five minutes
+    f.fire(kTick, 60);
+    EXPECT_EQ(f.page->clockShown(), QStringLiteral("04:00"));
+    struct Step {
+        const char* name;
+        qint64 wallMoveSecs;
+        const char* shown; // after one more tick
+    };
+    for (const Step step : {Step{"corrected two hours forward", 2 * 3600, "03:59"},
+                            Step{"put back again", -2 * 3600, "03:58"},
+                            Step{"put back an hour more", -3600, "03:57"}}) {
+        SCOPED_TRACE(step.name);
+        f.session.clock.setNow(f.session.clock.nowUtc().addSecs(step.wallMoveSecs));
+        f.fire(kTick);
+        ASSERT_EQ(f.host->top(), f.page) << "handed in";
+        EXPECT_EQ(f.page->clockShown(), QString::fromLatin1(step.shown));
+    }
+    // The first question was on screen for the 63 s that passed, not hours.
+    const qint64 first = f.page->session()->current()->id;
+    f.key(Qt::Key_N);
+    EXPECT_EQ(f.app->activeExam()->answers.value(first).timeMs, 63'000);
 }
 
 TEST(PaperExamPage, ASavedAnswerNeverUndoesTimeGivenBackOrAPause) {
