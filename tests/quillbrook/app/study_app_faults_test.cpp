@@ -3,11 +3,19 @@
 #include "quillbrook/app/study_app.h"
 
 #include "quillbrook/core/api/api_exceptions.h"
+#include "quillbrook/core/crypto/device_identity.h"
+#include "quillbrook/core/packs/pack_store.h"
 #include "quillbrook/core/storage/app_db.h"
 #include "quillbrook/school/school_test.h"
 #include "testkit/async.h"
+#include "testkit/fake_packs.h"
 #include "testkit/manual_tickers.h"
 #include "testkit/study_session.h"
+
+#include "quillbrook/practice/question_bank.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -20,13 +28,17 @@ using test::StudySession;
 
 class StudySyncFaultsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    static test::PackBuilder chemistry() {
         test::PackBuilder pack(7);
         pack.subject(QStringLiteral("Chemistry"), QStringLiteral("chemistry"))
             .topic(1, QStringLiteral("Equations"))
             .question(test::choiceQuestion(101, {1}))
             .question(test::choiceQuestion(102, {1}));
-        session.install({pack});
+        return pack;
+    }
+
+    void SetUp() override {
+        session.install({chemistry()});
         app = &session.signedIn();
         app->setSchoolTickers(ticks.factory());
     }
@@ -197,6 +209,52 @@ TEST(StudyClockTest, BeforeAnyServersTimeAHandInIsNeverBeforeItsStart) {
     EXPECT_EQ(done.submittedAt, s->startedAt);
     ASSERT_EQ(app.history(1).size(), 1);
     EXPECT_EQ(app.history(1).first().submittedAt, *s->startedAt);
+}
+
+// ---- Packs damaged under the session -------------------------------------------------
+
+TEST_F(StudySyncFaultsTest, APackCutShortUnderARunningSessionNeverBlocksAHandIn) {
+    const DeviceIdentity device = runTask(DeviceIdentity::load(session.keystore));
+    test::FakePacks served(session.service, *fromBase64(device.publicKey.toUtf8()));
+    served.publish(chemistry());
+
+    std::optional<Sitting> s = app->startPractice(StudySession::subject(*app, 7), PracticeChoice{.count = 2});
+    ASSERT_TRUE(s);
+    for (const qint64 id : s->questionIds)
+        s->answers.insert(id, AnswerDraft{.id = QStringLiteral("d%1").arg(id), .questionId = id,
+                                          .chosenLabel = QStringLiteral("B"), .checked = true});
+    QFile file(app->packs()->pathFor(7, QStringLiteral("full")));
+    ASSERT_TRUE(file.resize(4096));
+
+    const Sitting done = app->finish(*s);
+    EXPECT_TRUE(done.submittedAt);
+    ASSERT_EQ(app->history(1).size(), 1);
+    EXPECT_EQ(app->history(1).first().total, 2);
+    EXPECT_FALSE(app->activeSitting());
+    // Found damaged: it counts as not installed, and the next download
+    // brings it whole.
+    EXPECT_FALSE(app->packs()->version(7, QStringLiteral("full")));
+    syncSettles();
+    ASSERT_TRUE(test::waitUntil([&] { return app->packStatus() != PackStatus::downloading; }));
+    runTask(app->downloadPacks());
+    EXPECT_EQ(app->packStatus(), PackStatus::done);
+    EXPECT_EQ(app->packs()->version(7, QStringLiteral("full")), 1);
+    EXPECT_EQ(app->bank()->loadMany({101, 102}).size(), 2);
+}
+
+TEST_F(StudySyncFaultsTest, APackFolderDeletedUnderARunningSessionIsDownloadedAgain) {
+    const DeviceIdentity device = runTask(DeviceIdentity::load(session.keystore));
+    test::FakePacks served(session.service, *fromBase64(device.publicKey.toUtf8()));
+    served.publish(chemistry());
+    ASSERT_EQ(app->packs()->version(7, QStringLiteral("full")), 1);
+    ASSERT_TRUE(QDir(session.packFolder()).removeRecursively());
+
+    EXPECT_FALSE(app->packs()->version(7, QStringLiteral("full")));
+    runTask(app->downloadPacks());
+    EXPECT_EQ(app->packStatus(), PackStatus::done);
+    EXPECT_TRUE(QFile::exists(app->packs()->pathFor(7, QStringLiteral("full"))));
+    EXPECT_EQ(app->packs()->version(7, QStringLiteral("full")), 1);
+    EXPECT_EQ(StudySession::subject(*app, 7).questionCount, 2);
 }
 
 } // namespace
