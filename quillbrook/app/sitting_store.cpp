@@ -124,7 +124,7 @@ QList<Json> SittingStore::outboxBatch(int limit) {
     return batch;
 }
 
-int SittingStore::applySync(const SyncOutcome& outcome, const QStringList& sentReports, const QDateTime& at) {
+int SittingStore::applySync(const SyncOutcome& outcome, const QDateTime& at) {
     Db& db = db_.db();
     int removed = 0;
     db.transact([&] {
@@ -168,7 +168,7 @@ int SittingStore::applySync(const SyncOutcome& outcome, const QStringList& sentR
             dropAnswers.reset();
         }
         Stmt dropReport = db.prepare("DELETE FROM reports WHERE id = ?1");
-        for (const QString& id : outcome.reportsAccepted.value_or(sentReports)) {
+        for (const QString& id : outcome.reportsAccepted) {
             dropReport.bindAll(id).run();
             dropReport.reset();
             removed += db.changes();

@@ -29,7 +29,7 @@ struct SyncOutcome {
     QStringList accepted;
     QStringList duplicates;
     QList<std::pair<QString, QString>> rejected; // id, reason
-    std::optional<QStringList> reportsAccepted;  // none: every report sent was taken
+    QStringList reportsAccepted;                 // the reports it took
 };
 
 // The student's sittings in app.db: the one in progress, the finished ones
@@ -72,10 +72,10 @@ public:
     // Applies one "/sync" answer, in the caller's transaction when there is
     // one: accepted and duplicate sittings leave the outbox with their local
     // answers, and their history rows count as synced; rejected ones move to
-    // table rejected with their reason and answers; reports the service took
-    // are deleted (all of `sentReports` when it named none). Returns how
-    // many outbox and report rows left.
-    int applySync(const SyncOutcome& outcome, const QStringList& sentReports, const QDateTime& at);
+    // table rejected with their reason and answers; the reports the service
+    // named are deleted. Nothing the answer does not name leaves. Returns
+    // how many outbox and report rows left.
+    int applySync(const SyncOutcome& outcome, const QDateTime& at);
 
     // The answers not yet synced.
     QList<LocalAnswer> localAnswers();

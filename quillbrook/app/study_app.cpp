@@ -38,30 +38,37 @@ const QString kTrustedTime = QStringLiteral("trusted_time");
 const QString kLastSync = QStringLiteral("last_sync_at");
 const QString kSyncErrors = QStringLiteral("sync_errors");
 
-QStringList textIds(const Json& reply, const char* key) {
+QStringList textIds(const Json& list) {
     QStringList ids;
-    const auto found = reply.find(key);
-    if (found == reply.end() || !found->is_array()) return ids;
-    for (const Json& id : *found) {
+    for (const Json& id : list) {
         if (id.is_string()) ids.append(id.get<QString>());
         else if (id.is_number_integer()) ids.append(QString::number(id.get<qint64>()));
     }
     return ids;
 }
 
-SyncOutcome outcomeOf(const Json& reply) {
+// The list the "/sync" answer must hold under `key`.
+const Json& outcomeList(const Json& reply, const char* key) {
+    const auto found = reply.find(key);
+    if (found == reply.end() || !found->is_array()) throw ApiException::badAnswer(200);
+    return *found;
+}
+
+// What the service said of what was sent. An answer that does not say it
+// (an empty object from a proxy or a half-working server) is no answer: it
+// fails as unreadable, and nothing leaves the outbox or the reports.
+SyncOutcome outcomeOf(const Json& reply, bool reportsSent) {
     SyncOutcome outcome;
-    outcome.accepted = textIds(reply, "accepted");
-    outcome.duplicates = textIds(reply, "duplicates");
-    if (const auto rejected = reply.find("rejected"); rejected != reply.end() && rejected->is_array())
-        for (const Json& entry : *rejected) {
-            if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_string()) continue;
-            const auto reason = entry.find("reason");
-            outcome.rejected.append({entry["id"].get<QString>(),
-                                     reason != entry.end() && reason->is_string() ? reason->get<QString>() : QString()});
-        }
-    if (reply.contains("reports_accepted") && reply["reports_accepted"].is_array())
-        outcome.reportsAccepted = textIds(reply, "reports_accepted");
+    outcome.accepted = textIds(outcomeList(reply, "accepted"));
+    outcome.duplicates = textIds(outcomeList(reply, "duplicates"));
+    for (const Json& entry : outcomeList(reply, "rejected")) {
+        if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_string()) continue;
+        const auto reason = entry.find("reason");
+        outcome.rejected.append({entry["id"].get<QString>(),
+                                 reason != entry.end() && reason->is_string() ? reason->get<QString>() : QString()});
+    }
+    if (reportsSent || reply.contains("reports_accepted"))
+        outcome.reportsAccepted = textIds(outcomeList(reply, "reports_accepted"));
     return outcome;
 }
 
@@ -132,6 +139,7 @@ QCoro::Task<void> StudyApp::start() {
 
 QCoro::Task<void> StudyApp::close() {
     closed_ = true;
+    if (serverRetry_) serverRetry_->stop();
     auto school = stopSchool();
     co_await std::move(school);
     if (running_) {
@@ -276,7 +284,7 @@ bool StudyApp::acceptSignedClock() {
     // trusted time further than a day past this computer's clock.
     const std::shared_ptr<SealedChannel> channel = ApiClient::sealedChannel();
     const std::optional<qint64> offset = channel ? channel->clockOffsetMs() : std::nullopt;
-    return offset && trusted_.acceptSignedTime(clock().nowUtc().addMSecs(*offset));
+    return offset && trusted_.acceptSignedTime(clock().nowUtc().addMSecs(*offset), clock());
 }
 
 void StudyApp::rememberTrustedTime() {
@@ -303,8 +311,12 @@ Sitting StudyApp::finish(Sitting sitting) {
     requireOpen();
     // School hand-ins go through the school outbox, never "/sync".
     if (sitting.mode == QLatin1String("school")) return handInSchool(std::move(sitting));
-    const QDateTime now = clock().nowUtc();
+    // Stamped on the trusted clock, never before the sitting began: a
+    // computer's clock set back meanwhile must not send a sitting handed in
+    // before it started.
+    const QDateTime now = trustedNow();
     if (!sitting.submittedAt) sitting.submittedAt = now;
+    if (sitting.startedAt && *sitting.submittedAt < *sitting.startedAt) sitting.submittedAt = sitting.startedAt;
 
     QHash<qint64, Question> questions;
     for (const Question& q : bank_->loadMany(sitting.questionIds)) questions.insert(q.id, q);
@@ -481,6 +493,7 @@ QCoro::Task<void> StudyApp::syncOnce() {
     } else {
         guarded([this] { afterSync(); }, "after a sync");
     }
+    retryAfterServerError(failure);
     // The school's hand-ins go up even when the service could not be reached:
     // the school's exam server may well be.
     auto school = schoolSyncStep();
@@ -497,20 +510,16 @@ QCoro::Task<void> StudyApp::sendAnswers() {
         const Json errors = keptSyncErrors(db_->getJson(kSyncErrors));
         Json body = Json{{"sittings", Json::array()}, {"reports", Json::array()}, {"app_errors", errors}};
         for (const Json& sitting : batch) body["sittings"].push_back(sitting);
-        QStringList reportIds;
-        for (const Json& report : reports) {
-            body["reports"].push_back(report);
-            reportIds.append(QString::fromStdString(report.value("id", std::string())));
-        }
+        for (const Json& report : reports) body["reports"].push_back(report);
         auto request = api_->sync(std::move(body));
         const Json reply = co_await std::move(request);
         if (!db_->isOpen()) co_return;
 
         // Everything is read before anything is kept.
+        const SyncOutcome outcome = outcomeOf(reply, !reports.isEmpty());
         std::optional<ProgressSnapshot> snapshot;
         if (reply.contains("progress") && !reply["progress"].is_null())
             snapshot = ProgressSnapshot::fromJson(reply["progress"]);
-        const SyncOutcome outcome = outcomeOf(reply);
 
         // The server's time moves the trusted clock; it is kept with the rest.
         bool timeMoved = acceptSignedClock();
@@ -523,7 +532,7 @@ QCoro::Task<void> StudyApp::sendAnswers() {
         // errors that went up, the snapshot and the time.
         int taken = 0;
         db_->db().transact([&] {
-            taken = store_->applySync(outcome, reportIds, clock().nowUtc());
+            taken = store_->applySync(outcome, clock().nowUtc());
             const Json rest = withoutSentErrors(keptSyncErrors(db_->getJson(kSyncErrors)), errors);
             if (rest.empty()) db_->remove(kSyncErrors);
             else db_->putJson(kSyncErrors, Json{{"list", rest}});
@@ -541,6 +550,38 @@ QCoro::Task<void> StudyApp::sendAnswers() {
         // A reply that took nothing would send the same batch for ever.
         if (taken == 0) break;
     }
+}
+
+void StudyApp::retryAfterServerError(const std::exception_ptr& failure) {
+    std::optional<qint64> waitMs;
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const ApiException& e) {
+            if (e.status() >= 500 && e.status() <= 599) {
+                const std::optional<qint64> asked =
+                    e.retryAfter() ? retryAfterSecs(*e.retryAfter(), clock().nowUtc()) : std::nullopt;
+                if (asked) {
+                    waitMs = std::clamp<qint64>(*asked * 1000, 1000, kServerRetryMaxMs);
+                } else {
+                    serverRetryMs_ = serverRetryMs_ == 0 ? kServerRetryFirstMs
+                                                         : std::min(serverRetryMs_ * 2, kServerRetryMaxMs);
+                    waitMs = serverRetryMs_;
+                }
+            }
+        } catch (...) {
+        }
+    }
+    if (!waitMs || closed_) {
+        serverRetryMs_ = 0; // the next server error waits a minute again
+        if (serverRetry_) serverRetry_->stop();
+        return;
+    }
+    if (!serverRetry_) serverRetry_ = makeTicker();
+    serverRetry_->start(int(*waitMs), [this] {
+        serverRetry_->stop();
+        requestSync();
+    });
 }
 
 QCoro::Task<void> StudyApp::signedOut() {
@@ -681,7 +722,7 @@ Sitting StudyApp::startDaily(const DailyPlan& plan) {
     sitting.mode = QStringLiteral("daily");
     sitting.kind = plan.kind;
     sitting.title = plan.isWarmup() ? QStringLiteral("Warm-up") : QStringLiteral("Daily Tessel");
-    sitting.startedAt = clock().nowUtc();
+    sitting.startedAt = trustedNow();
     sitting.questionIds = plan.questionIds;
     sitting.criteria = Json{{"kind", plan.kind}};
     store_->saveActive(sitting);
@@ -709,7 +750,7 @@ std::optional<Sitting> StudyApp::startPractice(const SubjectInfo& subject, const
     }
     if (sitting.questionIds.isEmpty()) return std::nullopt;
     sitting.id = uuidV7(clock());
-    sitting.startedAt = clock().nowUtc();
+    sitting.startedAt = trustedNow();
     store_->saveActive(sitting);
     return sitting;
 }

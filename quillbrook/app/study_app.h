@@ -131,7 +131,9 @@ public:
     ApiClient& api() { return *api_; }
     const std::shared_ptr<ExamServerLink>& examLink() const { return examLink_; }
     TrustedClock& trustedClock() { return trusted_; }
-    // The later of the wall clock and the trusted time.
+    // The trusted clock's now: a server's time moved on by the steady clock
+    // once one is known this session, else the later of the wall clock and
+    // the trusted time kept. Sittings are stamped with it.
     QDateTime trustedNow() const;
 
     // Set while a timed practice, the exam room or the paper-exam page is
@@ -345,6 +347,8 @@ public:
     // failed, that this account's earlier data on this computer could not be
     // read and was moved aside.
     void noteDataReset(QString notice);
+    // A sync loop is running.
+    bool syncRunning() const { return running_.has_value(); }
 
     // ---- Practice engine -------------------------------------------------
 
@@ -454,6 +458,17 @@ private:
     PackProgress packProgress_;
     std::optional<QString> packMessage_;
     std::optional<Completer<bool>> packRun_;
+
+    // ---- Retry after a server error (private) ----
+    // A pass the service failed with a server error (5xx) is tried again on
+    // its own: after the reply's Retry-After, else after a minute, doubling
+    // for every further server error up to kServerRetryMaxMs. Any other end
+    // of a pass stops it.
+    static constexpr int kServerRetryFirstMs = 60 * 1000;
+    static constexpr int kServerRetryMaxMs = 30 * 60 * 1000;
+    void retryAfterServerError(const std::exception_ptr& failure);
+    std::unique_ptr<Ticker> serverRetry_;
+    int serverRetryMs_ = 0; // the last wait of the backoff; 0 after a pass that was no server error
 
     // ---- Exam sittings (private) ----
     ExamClock& examClock() const;

@@ -3,6 +3,8 @@
 #include "quillbrook/core/clock.h"
 #include "quillbrook/core/json.h"
 
+#include <algorithm>
+
 namespace qb {
 
 void TrustedClock::set(std::optional<QDateTime> time) {
@@ -18,10 +20,23 @@ bool TrustedClock::acceptSignedTime(const QDateTime& time) {
     return true;
 }
 
+bool TrustedClock::acceptSignedTime(const QDateTime& time, const Clock& clock) {
+    const bool moved = acceptSignedTime(time);
+    if (time.isValid()) anchorAt(time.toUTC(), clock);
+    return moved;
+}
+
 bool TrustedClock::acceptServerTime(const QDateTime& time, const Clock& wall) {
     if (!time.isValid()) return false;
     const QDateTime latest = wall.nowUtc().addSecs(kUnsignedLeadSecs);
-    return acceptSignedTime(std::min(time.toUTC(), latest));
+    return acceptSignedTime(std::min(time.toUTC(), latest), wall);
+}
+
+void TrustedClock::anchorAt(const QDateTime& time, const Clock& clock) {
+    // A reply that took long on its way reads a little behind the time
+    // already followed: "now" does not go back for it.
+    const QDateTime now = anchor_ ? trustedNow(clock) : time;
+    anchor_ = Anchor{std::max(time, now), clock.monotonicMs()};
 }
 
 bool TrustedClock::acceptServerTime(QStringView isoText, const Clock& wall) {
@@ -30,7 +45,7 @@ bool TrustedClock::acceptServerTime(QStringView isoText, const Clock& wall) {
 }
 
 QDateTime TrustedClock::trustedNow(const Clock& wall) const {
-    const QDateTime now = wall.nowUtc();
+    const QDateTime now = anchor_ ? anchor_->at.addMSecs(wall.monotonicMs() - anchor_->steadyMs) : wall.nowUtc();
     return time_ && *time_ > now ? *time_ : now;
 }
 

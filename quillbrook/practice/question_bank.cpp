@@ -54,6 +54,18 @@ QString metaValue(Db& db, const char* key) {
 QuestionBank::QuestionBank(PackStore& packs, std::optional<QString> ownerStage)
     : packs_(packs), stage_(std::move(ownerStage)) {}
 
+template <class F>
+bool QuestionBank::reading(const Pack& pack, F&& read) {
+    try {
+        std::forward<F>(read)();
+        return true;
+    } catch (const DbException& e) {
+        qWarning("A pack could not be read: %s", qPrintable(e.detail()));
+        packs_.markDamaged(pack.subjectId, pack.kind);
+        return false;
+    }
+}
+
 void QuestionBank::forgetCache() {
     packGeneration_.reset();
     packList_.clear();
@@ -114,7 +126,11 @@ QList<SubjectInfo> QuestionBank::subjects() {
         if (!pack.read) continue;
         if (!pack.liveCount) {
             Db* db = packs_.db(pack.subjectId, pack.kind);
-            pack.liveCount = db ? int(db->scalar("SELECT count(*) FROM questions WHERE deleted = 0").value_or(0)) : 0;
+            pack.liveCount = 0;
+            if (db)
+                reading(pack, [&] {
+                    pack.liveCount = int(db->scalar("SELECT count(*) FROM questions WHERE deleted = 0").value_or(0));
+                });
         }
         const int live = *pack.liveCount;
         if (live == 0) continue;
@@ -188,8 +204,8 @@ const QList<QuestionMeta>& QuestionBank::metasOf(const Pack& pack) {
     const QString key = QString::number(pack.subjectId) + u':' + pack.kind + u':' + QString::number(pack.version);
     if (auto it = metas_.constFind(key); it != metas_.constEnd()) return *it;
     QList<QuestionMeta> list;
-    if (Db* db = packs_.db(pack.subjectId, pack.kind)) {
-        Stmt rows = db->query(
+    const auto read = [&](Db& db) {
+        Stmt rows = db.query(
             "SELECT q.id, q.class_level, q.paper_id, p.year, p.exam_body FROM questions q "
             "LEFT JOIN papers p ON p.id = q.paper_id WHERE q.deleted = 0 ORDER BY q.id");
         // A paper's year and exam body are read once and shared by its
@@ -211,14 +227,16 @@ const QList<QuestionMeta>& QuestionBank::metasOf(const Pack& pack) {
         }
         // Topics in one pass in the same order of question ids; rows of
         // withdrawn questions find no meta and are passed over.
-        Stmt topics = db->query("SELECT question_id, topic_id FROM question_topics ORDER BY question_id, topic_id");
+        Stmt topics = db.query("SELECT question_id, topic_id FROM question_topics ORDER BY question_id, topic_id");
         qsizetype at = 0;
         while (topics.next()) {
             const qint64 questionId = topics.int64(0);
             while (at < list.size() && list[at].id < questionId) ++at;
             if (at < list.size() && list[at].id == questionId) list[at].topicIds.append(topics.int64(1));
         }
-    }
+    };
+    if (Db* db = packs_.db(pack.subjectId, pack.kind))
+        if (!reading(pack, [&] { read(*db); })) list.clear();
     return *metas_.insert(key, std::move(list));
 }
 
@@ -337,7 +355,7 @@ QList<Question> QuestionBank::loadMany(const QList<qint64>& ids) {
         }
     if (!missing.isEmpty())
         for (const Pack& pack : packs) {
-            loadFrom(pack, missing);
+            reading(pack, [&] { loadFrom(pack, missing); });
             if (missing.isEmpty()) break;
         }
     QList<Question> result;

@@ -93,6 +93,10 @@ private:
     QList<const Pack*> readPacks(qint64 subjectId);
     const QList<QuestionMeta>& metasOf(const Pack& pack);
     void loadFrom(const Pack& pack, QList<qint64>& missing);
+    // Runs one read of the pack. A pack that cannot be read is damaged: it
+    // is marked so in the store (to be installed afresh) and holds nothing.
+    template <class F>
+    bool reading(const Pack& pack, F&& read);
 
     PackStore& packs_;
     std::optional<QString> stage_;

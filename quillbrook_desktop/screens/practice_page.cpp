@@ -352,8 +352,12 @@ void PracticePage::start() {
         timed_ = true;
         app.setExamOnScreen(true);
         ticker_ = tickerFactory_();
-        ticker_->start(1000, [this] { guarded([this] { tick(); }, "practice clock"); });
+        startClock();
     }
+}
+
+void PracticePage::startClock() {
+    ticker_->start(1000, [this] { guarded([this] { tick(); }, "practice clock"); });
 }
 
 void PracticePage::tick() {
@@ -505,9 +509,29 @@ void PracticePage::finish() {
     StudyApp& app = *app_;
     // The next page gets the sitting as handed in (submitted time, time-up,
     // the marking done here).
-    const Sitting sitting = playing.mode != QLatin1String("school") || !playing.deadlineAt
-                                ? app.finish(playing)
-                                : app.submitExam(playing, app.timeLeft(playing).count() <= 0);
+    Sitting sitting;
+    bool handedIn = false;
+    try {
+        sitting = playing.mode != QLatin1String("school") || !playing.deadlineAt
+                      ? app.finish(playing)
+                      : app.submitExam(playing, app.timeLeft(playing).count() <= 0);
+        handedIn = true;
+    } catch (...) {
+        reportCurrentException("handing in the sitting");
+    }
+    if (!handedIn) {
+        // Nothing was handed in (a full disk, say): the student has been
+        // told, the sitting stays as it was and the page takes answers
+        // again, so End works once the cause is gone. A clock that has run
+        // out waits for that End instead of failing again every second.
+        runner_->resume();
+        markNeedsRebuild();
+        focusRunnerKeys();
+        guarded([&] {
+            if (ticker_ && app.timeLeft(playing).count() > 0) startClock();
+        }, "practice clock");
+        return;
+    }
 
     PageStack* stack = PageStack::of(this);
     if (!stack) return;

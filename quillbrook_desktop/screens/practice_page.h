@@ -170,6 +170,7 @@ protected:
 
 private:
     void start();
+    void startClock();
     void tick();
     void buildEmpty();
     void closeDialogs();

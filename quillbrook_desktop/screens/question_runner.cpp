@@ -27,7 +27,7 @@ QuestionRunner::QuestionRunner(StudyApp& app, Sitting sitting, const Clock& cloc
     : app_(app), s_(std::move(sitting)), clock_(clock), host_(host) {
     if (QuestionBank* bank = app_.bank()) questions_ = bank->loadMany(s_.questionIds);
     index_ = questions_.isEmpty() ? 0 : std::clamp(s_.position, 0, int(questions_.size()) - 1);
-    shownAt_ = clock_.nowUtc();
+    shownAtMs_ = clock_.monotonicMs();
 }
 
 AnswerDraft& QuestionRunner::a() {
@@ -40,7 +40,7 @@ bool QuestionRunner::feedbackEach() const {
     return !(it != s_.criteria.end() && it->is_string() && it->get<std::string>() == "end");
 }
 
-qint64 QuestionRunner::elapsedMs() const { return std::max<qint64>(0, shownAt_.msecsTo(clock_.nowUtc())); }
+qint64 QuestionRunner::elapsedMs() const { return std::max<qint64>(0, clock_.monotonicMs() - shownAtMs_); }
 
 bool QuestionRunner::onKey(const QKeyEvent& event) {
     if (event.type() != QEvent::KeyPress || event.isAutoRepeat()) return false;
@@ -114,7 +114,7 @@ void QuestionRunner::next() {
     if (index_ < questions_.size() - 1) {
         ++index_;
         s_.position = index_;
-        shownAt_ = clock_.nowUtc();
+        shownAtMs_ = clock_.monotonicMs();
         tipShown_ = false;
         host_.runnerChanged();
         save();

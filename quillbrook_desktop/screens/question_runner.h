@@ -39,7 +39,8 @@ public:
 // drafts live in the sitting, which is stored as the active one after every
 // change (a choice, each typed character, a tip, a check, a move). Times
 // each answer from the moment its question was shown, on check and skip
-// only. Shared by the practice page and the daily-set page.
+// only, on the steady clock: changing the computer's clock meanwhile adds
+// or takes nothing. Shared by the practice page and the daily-set page.
 //
 // Once ending is set (the page finishes the sitting), every operation does
 // nothing, so a finished sitting is never stored as active again.
@@ -53,11 +54,14 @@ public:
     const Sitting& sitting() const { return s_; }
     const QList<Question>& questions() const { return questions_; }
     int index() const { return index_; }
-    const QDateTime& shownAt() const { return shownAt_; }
+    // When the question on screen was shown, on the clock's steady reading.
+    qint64 shownAtMs() const { return shownAtMs_; }
     bool tipShown() const { return tipShown_; }
     bool ending() const { return ending_; }
-    // Set once the sitting is being finished; never cleared.
+    // Set once the sitting is being finished; cleared only when the hand-in
+    // failed and the sitting goes on (resume()).
     void setEnding() { ending_ = true; }
+    void resume() { ending_ = false; }
 
     // The question on screen; only with questions loaded.
     const Question& q() const { return questions_.at(index_); }
@@ -93,7 +97,7 @@ private:
     RunnerHost& host_;
     QList<Question> questions_;
     int index_ = 0;
-    QDateTime shownAt_;
+    qint64 shownAtMs_ = 0;
     bool tipShown_ = false;
     bool ending_ = false;
 };

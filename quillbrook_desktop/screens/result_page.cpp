@@ -23,6 +23,8 @@
 
 #include <algorithm>
 
+#include <algorithm>
+
 namespace qb {
 
 namespace {
@@ -42,6 +44,9 @@ std::optional<double> resultAccuracy(const QString& results) {
     return double(results.count(u'1')) / double(results.size());
 }
 
+// The history keeps the newest hundred hand-ins.
+constexpr int kHistoryKept = 100;
+
 } // namespace
 
 ResultFacts ResultFacts::of(StudyApp& app, const Sitting& sitting) {
@@ -53,7 +58,22 @@ ResultFacts ResultFacts::of(StudyApp& app, const Sitting& sitting) {
         if (question.isRight(it->chosenLabel)) ++facts.right;
         if (it->chosenLabel) ++facts.answered;
     }
-    facts.fraction = facts.questions.isEmpty() ? 0.0 : double(facts.right) / double(facts.questions.size());
+    facts.count = int(facts.questions.size());
+    if (facts.questions.size() < sitting.questionIds.size()) {
+        // Some questions no longer load here (a pack damaged or removed
+        // since): a sitting handed in on this computer keeps the marks made
+        // then, over every one of its questions.
+        for (const HistoryItem& item : app.history(kHistoryKept)) {
+            if (item.id != sitting.id) continue;
+            facts.count = int(sitting.questionIds.size());
+            facts.right = std::clamp(item.correct, 0, facts.count);
+            facts.answered = int(std::count_if(sitting.answers.cbegin(), sitting.answers.cend(), [&](const AnswerDraft& d) {
+                return d.answered() && sitting.questionIds.contains(d.questionId);
+            }));
+            break;
+        }
+    }
+    facts.fraction = facts.count == 0 ? 0.0 : double(facts.right) / double(facts.count);
 
     const Json& subjectId = sitting.criteria.is_object() ? sitting.criteria.value("subject_id", Json()) : Json();
     if (subjectId.is_number_integer()) {

@@ -18,11 +18,17 @@ class StudyApp;
 
 // What the result page shows of a finished sitting, worked out afresh on
 // every build from the sitting and the student's progress now.
+//
+// When a pack no longer holds some of the questions of a sitting handed in
+// on this computer (damaged or removed since), the score is the sitting's
+// own: all its questions, the answers it holds and the marks made when it
+// was handed in.
 struct ResultFacts {
     QList<Question> questions;          // those a pack still holds, in the sitting's order
     int right = 0;                      // chosen label is the correct one
     int answered = 0;                   // a label was chosen
     double fraction = 0;                // right / N, 0 without questions
+    int count = 0;                      // N: the questions loaded, or the sitting's (above)
     std::optional<SubjectInfo> subject; // the sitting's, when still visible
     struct Topic {
         TopicInfo info;
@@ -31,7 +37,7 @@ struct ResultFacts {
     };
     QList<Topic> topics; // of the questions, ranked aced .. not yet, then new
 
-    int total() const { return int(questions.size()); }
+    int total() const { return count; }
     // "Practise my mistakes" is offered: a known subject and not all right.
     bool offersMistakes() const { return subject.has_value() && right < total(); }
 

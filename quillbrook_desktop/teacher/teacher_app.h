@@ -390,6 +390,7 @@ private:
     void acceptTime(const Json& value);
     QCoro::Task<void> syncScores();
     void retryWhileWaiting();
+    void startRetry(int intervalMs);
     QCoro::Task<void> failed(std::exception_ptr failure);
 
     // The exchange.
@@ -442,6 +443,12 @@ private:
     bool again_ = false;
     std::unique_ptr<Ticker> debounce_;
     std::unique_ptr<Ticker> retry_;
+    // The wait a failed pass's server asked for (Retry-After): the next retry
+    // comes then instead of after the usual period.
+    std::optional<int> retryAfterMs_;
+    // The score push failed on the service's side this pass (a server error
+    // or an answer that does not read): the pass ends with it, not synced.
+    std::optional<ApiException> scoresFailed_;
     bool signedIn_ = false;
     bool signOutCalled_ = false;
     bool closed_ = false;

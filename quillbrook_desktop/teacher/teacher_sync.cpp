@@ -16,6 +16,10 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <limits>
+#include <utility>
+
 namespace qb {
 
 Q_LOGGING_CATEGORY(lcTeacherSync, "qb.teacher.sync")
@@ -53,13 +57,19 @@ void TeacherApp::changedHere() {
 
 void TeacherApp::retryWhileWaiting() {
     if (closed_) return;
+    // The wait a failed pass's server asked for, taken once.
+    const std::optional<int> asked = std::exchange(retryAfterMs_, std::nullopt);
     if (pendingCount() == 0) {
         if (retry_) retry_->stop();
         return;
     }
-    if (retry_ && retry_->isActive()) return;
+    if (retry_ && retry_->isActive() && !asked) return;
     if (!retry_) retry_ = newTicker();
-    retry_->start(retryMs_, [this] {
+    startRetry(asked.value_or(retryMs_));
+}
+
+void TeacherApp::startRetry(int intervalMs) {
+    retry_->start(intervalMs, [this, intervalMs] {
         const bool ticked = guarded(
             [this] {
                 requireOpen();
@@ -71,6 +81,8 @@ void TeacherApp::retryWhileWaiting() {
             },
             "teacher sync retry");
         if (!ticked) retry_->stop();
+        // After the wait a server asked for, the usual period again.
+        else if (intervalMs != retryMs_ && retry_->isActive()) startRetry(retryMs_);
     });
 }
 
@@ -121,6 +133,7 @@ QCoro::Task<void> TeacherApp::aside(QString step, std::function<QCoro::Task<void
 }
 
 QCoro::Task<void> TeacherApp::syncOnce(bool packsToo) {
+    scoresFailed_.reset();
     syncStatus_ = SyncStatus::syncing;
     syncProblem_.reset();
     syncProblemDetail_.reset();
@@ -174,6 +187,11 @@ QCoro::Task<void> TeacherApp::syncOnce(bool packsToo) {
                 at(stepCarry(), 0.9);
                 auto carried = aside(stepCarry(), [this] { return carry(true); });
                 co_await std::move(carried);
+                // Scores the service could not take are no finished sync.
+                if (const std::optional<ApiException> scores = std::exchange(scoresFailed_, std::nullopt)) {
+                    syncStep_ = stepScores();
+                    throw *scores;
+                }
                 synced();
             }
         }
@@ -206,6 +224,10 @@ QCoro::Task<void> TeacherApp::failed(std::exception_ptr failure) {
         syncProblem_ = e.message();
         syncProblemDetail_.reset();
         noteError(syncStep_, e);
+        // A server that is busy says when to come back.
+        if (e.status() >= 500 && e.status() <= 599 && e.retryAfter())
+            if (const std::optional<qint64> secs = retryAfterSecs(*e.retryAfter(), now()))
+                retryAfterMs_ = int(std::clamp<qint64>(*secs * 1000, 1000, std::numeric_limits<int>::max()));
     } catch (const std::exception& e) {
         syncStatus_ = SyncStatus::error;
         syncProblem_ = syncFailureMessage(syncServer_, syncStep_);
@@ -322,6 +344,9 @@ QCoro::Task<void> TeacherApp::syncScores() {
         co_await std::move(run);
     } catch (const ApiException& e) {
         refusal = e.message();
+        // A refusal (403, 422) holds its sheets with its message; a server
+        // error or an unreadable answer fails the sync as well.
+        if (e.status() >= 500 || e.errorKey() == QStringLiteral("bad_answer")) scoresFailed_ = e;
     }
     if (refusal) scores_->setMessage(refusal);
 }

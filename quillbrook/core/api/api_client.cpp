@@ -216,7 +216,7 @@ QCoro::Task<Json> ApiClient::json(QByteArray method, QString path, std::optional
     }
     call.timeoutMs = timeoutMs.value_or(jsonTimeoutMs(call.body.size(), timeouts_.jsonMs));
     const RawReply reply = co_await send(std::move(call));
-    if (!is2xx(reply.status)) throwRefusal(reply.status, reply.body);
+    if (!is2xx(reply.status)) throwRefusal(reply.status, reply.body, reply.header("Retry-After"));
     co_return decodeReplyObject(reply);
 }
 
@@ -232,7 +232,7 @@ QCoro::Task<void> ApiClient::jsonIgnoringReply(QByteArray method, QString path, 
     }
     call.timeoutMs = jsonTimeoutMs(call.body.size(), timeouts_.jsonMs);
     const RawReply reply = co_await send(std::move(call));
-    if (!is2xx(reply.status)) throwRefusal(reply.status, reply.body);
+    if (!is2xx(reply.status)) throwRefusal(reply.status, reply.body, reply.header("Retry-After"));
 }
 
 QCoro::Task<Json> ApiClient::multipart(QString path, MultipartForm form, int timeoutMs) {
@@ -245,7 +245,7 @@ QCoro::Task<Json> ApiClient::multipart(QString path, MultipartForm form, int tim
     call.hasBody = true;
     call.timeoutMs = timeoutMs;
     const RawReply reply = co_await send(std::move(call));
-    if (!is2xx(reply.status)) throwRefusal(reply.status, reply.body);
+    if (!is2xx(reply.status)) throwRefusal(reply.status, reply.body, reply.header("Retry-After"));
     co_return decodeReplyObject(reply);
 }
 
@@ -260,7 +260,7 @@ QCoro::Task<RawReply> ApiClient::getBytes(QString pathOrUrl, HttpHeaders extraHe
     call.maxBodyBytes = maxBytes;
     call.fileDownload = true;
     RawReply reply = co_await send(std::move(call));
-    if (!is2xx(reply.status)) throwRefusal(reply.status, reply.body);
+    if (!is2xx(reply.status)) throwRefusal(reply.status, reply.body, reply.header("Retry-After"));
     co_return reply;
 }
 
@@ -566,7 +566,7 @@ QCoro::Task<std::optional<QByteArray>> ApiClient::liveFrame(QString uuid, qint64
     call.timeoutMs = timeouts_.jsonMs;
     call.sealOnTlsFailure = false;
     RawReply reply = co_await send(std::move(call));
-    if (!is2xx(reply.status)) throwRefusal(reply.status, reply.body);
+    if (!is2xx(reply.status)) throwRefusal(reply.status, reply.body, reply.header("Retry-After"));
     if (reply.status == 204) co_return std::nullopt;
     co_return std::move(reply.body);
 }

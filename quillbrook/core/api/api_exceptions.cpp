@@ -1,5 +1,7 @@
 #include "quillbrook/core/api/api_exceptions.h"
 
+#include <algorithm>
+
 namespace qb {
 namespace {
 
@@ -67,7 +69,17 @@ std::optional<QString> refusalKey(const Json& reply) {
     return found->get<QString>();
 }
 
-void throwRefusal(int status, QByteArrayView body) {
+std::optional<qint64> retryAfterSecs(const QString& value, const QDateTime& now) {
+    const QString text = value.trimmed();
+    bool ok = false;
+    const qint64 seconds = text.toLongLong(&ok);
+    if (ok) return std::max<qint64>(0, seconds);
+    const QDateTime at = QDateTime::fromString(text, Qt::RFC2822Date);
+    if (!at.isValid()) return std::nullopt;
+    return std::max<qint64>(0, now.secsTo(at));
+}
+
+void throwRefusal(int status, QByteArrayView body, QByteArrayView retryAfter) {
     Json reply;
     try {
         if (!body.isEmpty()) reply = parseJson(body);
@@ -75,7 +87,9 @@ void throwRefusal(int status, QByteArrayView body) {
         reply = nullptr; // an HTML error page from a proxy, say: the default sentence
     }
     if (status == 401) throw SignedOutException(refusalKey(reply), refusalMessage(reply, status));
-    throw ApiException(status, refusalMessage(reply, status), refusalKey(reply));
+    ApiException refusal(status, refusalMessage(reply, status), refusalKey(reply));
+    if (!retryAfter.trimmed().isEmpty()) refusal.setRetryAfter(QString::fromLatin1(retryAfter).trimmed());
+    throw refusal;
 }
 
 } // namespace qb

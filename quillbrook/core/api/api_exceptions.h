@@ -3,6 +3,7 @@
 #include "quillbrook/core/json.h"
 #include "quillbrook/core/qb_exception.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -42,6 +43,9 @@ public:
     int status() const noexcept { return status_; }
     // The reply's "error", or none.
     const std::optional<QString>& errorKey() const noexcept { return errorKey_; }
+    // The reply's "Retry-After" header as it came, or none.
+    const std::optional<QString>& retryAfter() const noexcept { return retryAfter_; }
+    void setRetryAfter(std::optional<QString> value) { retryAfter_ = std::move(value); }
 
     // The server's TLS certificate could not be verified and the request
     // could not be sealed: status 495, key "certificate".
@@ -54,7 +58,12 @@ public:
 private:
     int status_;
     std::optional<QString> errorKey_;
+    std::optional<QString> retryAfter_;
 };
+
+// How long a "Retry-After" value asks to wait from `now`: whole seconds, or
+// an HTTP date. None when it reads as neither; never below zero.
+std::optional<qint64> retryAfterSecs(const QString& value, const QDateTime& now);
 
 // The sentence for a refusal with this status when the reply names none:
 // "Something went wrong (<status>)." below 500, else the server-problem one.
@@ -71,7 +80,7 @@ std::optional<QString> refusalKey(const Json& reply);
 
 // Throws the failure for a refusal (a status outside 200..299): 401 gives
 // SignedOutException, anything else ApiException. `body` is the raw reply,
-// read as JSON when it is JSON.
-[[noreturn]] void throwRefusal(int status, QByteArrayView body);
+// read as JSON when it is JSON; `retryAfter` its "Retry-After" header.
+[[noreturn]] void throwRefusal(int status, QByteArrayView body, QByteArrayView retryAfter = {});
 
 } // namespace qb

@@ -52,9 +52,15 @@ Db* PackStore::db(qint64 subjectId, const QString& kind) {
 PackStore::Open* PackStore::openPack(qint64 subjectId, const QString& kind) {
     if (subjectId <= 0 || !PackSchema::isValidKind(kind)) return nullptr;
     const std::pair<qint64, QString> id{subjectId, kind};
-    if (auto it = open_.find(id); it != open_.end()) return &it->second;
-    if (broken_.count(id)) return nullptr;
     const QString path = pathFor(subjectId, kind);
+    if (auto it = open_.find(id); it != open_.end()) {
+        // An open connection outlives its file; the pack is gone all the same.
+        if (QFileInfo(path).isFile()) return &it->second;
+        open_.erase(it);
+        ++generation_;
+        return nullptr;
+    }
+    if (broken_.count(id)) return nullptr;
     if (!QFileInfo(path).isFile()) return nullptr;
     try {
         Open pack;
@@ -82,6 +88,14 @@ void PackStore::replace(qint64 subjectId, const QString& kind, const QString& st
     if (!moved)
         throw DbException(QStringLiteral("The data on this computer could not be read or saved."), SQLITE_IOERR,
                           QStringLiteral("the new pack could not be synced and moved into place"));
+}
+
+void PackStore::markDamaged(qint64 subjectId, const QString& kind) {
+    const std::pair<qint64, QString> id{subjectId, kind};
+    qWarning("A pack database is damaged: %s", qPrintable(PackSchema::fileName(subjectId, kind)));
+    open_.erase(id);
+    broken_[id] = true;
+    ++generation_;
 }
 
 void PackStore::close() { open_.clear(); }

@@ -49,8 +49,15 @@ public:
     std::optional<qint64> version(qint64 subjectId, const QString& kind);
 
     // The open database of a subject and kind, or null when there is none
-    // that opens. The pointer stays valid until close() or replace().
+    // that opens. The pointer stays valid until close(), replace() or
+    // markDamaged(). A pack whose file has gone (its folder deleted under a
+    // running session) counts as not installed.
     Db* db(qint64 subjectId, const QString& kind);
+
+    // A read of the pack failed: its file is damaged. It is closed and
+    // counts as not installed from now on (raising the generation), so the
+    // next update installs it afresh; replace() clears the mark.
+    void markDamaged(qint64 subjectId, const QString& kind);
 
     // Puts the finished database file `staged` (written and keyed elsewhere,
     // in this folder) in place of the subject's pack, closing the old one

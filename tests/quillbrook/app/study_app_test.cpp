@@ -624,7 +624,7 @@ TEST_F(StudyAppTest, TodaysDailyIsTheSameAllDayAndNewAfterTheDayStart) {
     EXPECT_EQ(app.todaysDaily(), plan);
     EXPECT_TRUE(app.db()->getJson("daily:2026-03-01"));
 
-    clock.setNow(QDateTime(QDate(2026, 3, 2), QTime(3, 30), Qt::UTC)); // 04:30 in Lagos
+    clock.advance(40 * 60 * 1000); // 04:30 in Lagos
     EXPECT_EQ(app.today(), "2026-03-02");
     ASSERT_TRUE(app.todaysDaily());
     EXPECT_TRUE(app.db()->getJson("daily:2026-03-02"));

@@ -4,6 +4,8 @@
 
 #include "practice_fixture.h"
 #include "quillbrook/core/desktop/app_window.h"
+#include "quillbrook/core/guard.h"
+#include "quillbrook/core/storage/app_db.h"
 #include "quillbrook_desktop/screens/question_card.h"
 #include "quillbrook_desktop/screens/result_page.h"
 #include "quillbrook_desktop/screens/working_panel.h"
@@ -431,6 +433,73 @@ TEST_F(PracticePageTest, QuestionsNoLongerHereShowOnlyTheMessage) {
     EXPECT_EQ(stored().toJson(), s.toJson());
     click(page()->findChild<QWidget*>(QStringLiteral("backButton")));
     EXPECT_EQ(host->top(), host->first());
+}
+
+TEST_F(PracticePageTest, AnAnswersTimeRunsOnTheSteadyClockWhateverTheComputersClockDoes) {
+    open(test::practiceSitting(*app, {201, 202, 203}));
+    session.clock.setNow(session.clock.nowUtc().addDays(3)); // set forward
+    session.clock.advance(4000);
+    click(tile(QStringLiteral("B")));
+    click(card()->mainButton()); // Check
+    EXPECT_EQ(stored().answers.value(201).timeMs, 4000);
+
+    click(card()->mainButton()); // Next
+    session.clock.setNow(session.clock.nowUtc().addSecs(-7200)); // set back
+    session.clock.advance(2500);
+    click(card()->skipButton());
+    EXPECT_EQ(stored().position, 2);
+    EXPECT_EQ(stored().answers.value(202).timeMs, 2500);
+}
+
+TEST_F(PracticePageTest, AHandInThatFailsGoesBackToAnsweringAndEndWorksOnceItCan) {
+    QStringList shown;
+    setMessageSink([&](const QString& message) { shown << message; });
+    const auto restoreSink = qScopeGuard([] { setMessageSink({}); });
+    open(test::practiceSitting(*app, {201, 202}));
+    click(tile(QStringLiteral("B")));
+    click(card()->mainButton()); // Check
+
+    // The disk fills up: app.db cannot grow by a page, and what room its
+    // pages still had is taken.
+    Db& db = app->db()->db();
+    const qint64 pages = db.scalar("PRAGMA page_count").value_or(0);
+    db.script(QStringLiteral("PRAGMA max_page_count = %1;").arg(pages).toUtf8().constData());
+    int filler = 0;
+    for (const int size : {4000, 1000, 200, 40}) {
+        try {
+            while (true)
+                db.execute("INSERT INTO kv (key, value) VALUES (?1, ?2)", QStringLiteral("filler-%1").arg(++filler),
+                           QString(size, u'x'));
+        } catch (const DbException&) {
+        }
+    }
+    const auto endAndSayYes = [&] {
+        click(page()->bar()->endButton());
+        QDialog* asked = host->dialog(QStringLiteral("endDialog"));
+        ASSERT_NE(asked, nullptr);
+        click(asked->findChild<QPushButton*>(QStringLiteral("dialogYes")));
+    };
+    endAndSayYes();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), QStringLiteral("This computer's disk is full, so your work could not be saved."));
+    ASSERT_NE(page(), nullptr);
+    EXPECT_FALSE(page()->ending());
+    EXPECT_TRUE(app->history(10).isEmpty());
+
+    // The page takes answers again.
+    click(card()->mainButton()); // Next
+    EXPECT_EQ(page()->runner()->index(), 1);
+    key(Qt::Key_C);
+    EXPECT_EQ(page()->sitting().answers.value(202).chosenLabel, QStringLiteral("C"));
+
+    // Space is freed: End hands it in.
+    db.script("PRAGMA max_page_count = 1073741823;");
+    db.execute("DELETE FROM kv WHERE key LIKE 'filler-%'");
+    endAndSayYes();
+    ASSERT_NE(qobject_cast<ResultPage*>(host->top()), nullptr);
+    ASSERT_EQ(app->history(10).size(), 1);
+    EXPECT_EQ(app->history(10).first().correct, 1);
+    EXPECT_FALSE(app->activeSitting().has_value());
 }
 
 TEST(RunnerBarTest, PartSpanAndTitle) {

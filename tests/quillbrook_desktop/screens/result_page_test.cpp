@@ -8,15 +8,20 @@
 #include "quillbrook_desktop/widgets/pills.h"
 #include "testkit/screen_host.h"
 #include "testkit/study_session.h"
+#include "quillbrook/core/packs/pack_store.h"
+#include "testkit/async.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 
 namespace qb {
 namespace {
+
+using test::runTask;
 
 TEST(ResultHeadline, ThresholdsAreInclusive) {
     struct Case {
@@ -128,6 +133,27 @@ TEST_F(ResultPageTest, ShowsScoreHeadlineAndTopics) {
     test::ScreenHost::settle();
     EXPECT_EQ(host->stack().depth(), depth + 1);
     EXPECT_TRUE(qobject_cast<ReviewPage*>(host->top()));
+}
+
+TEST_F(ResultPageTest, WithItsPackDamagedAfterARestartTheScoreIsTheHandInsOwn) {
+    const Sitting handed = app->finish(sitting(10, 10, 0));
+    const QString packFile = app->packs()->pathFor(7, QStringLiteral("full"));
+    session.close(*app);
+    // The pack file is cut short while the program is closed.
+    QFile file(packFile);
+    ASSERT_TRUE(file.resize(4096));
+    app = &session.open();
+    host = std::make_unique<test::ScreenHost>(*app);
+    ResultPage* page = show(runTask(app->openPastSitting(handed.id)));
+    auto* ring = page->findChild<ScoreRing*>();
+    ASSERT_TRUE(ring);
+    EXPECT_EQ(ring->bigText(), QStringLiteral("10"));
+    EXPECT_EQ(ring->smallText(), QStringLiteral("of 10 right"));
+    EXPECT_EQ(text(page, QStringLiteral("resultHeadline")), QStringLiteral("You aced this set!"));
+    EXPECT_EQ(text(page, QStringLiteral("resultAnswered")),
+              QStringLiteral("Every answer and its working is in the review."));
+    // The damaged pack counts as not installed: the next download brings it whole.
+    EXPECT_FALSE(app->packs()->version(7, QStringLiteral("full")));
 }
 
 TEST_F(ResultPageTest, AllRightOffersNoMistakes) {

@@ -269,5 +269,70 @@ TEST(TeacherSyncTest, ASessionDestroyedMidPassLosesNothing) {
     EXPECT_EQ(again.pendingCount(), 0);
 }
 
+TEST(TeacherSyncTest, AScorePushTheServiceFailsEndsTheSyncInErrorNotSynced) {
+    struct Case {
+        const char* name;
+        FakeService::Reply reply;
+        QString problem;
+    };
+    const QList<Case> cases = {
+        {"server error", FakeService::Reply::json(Json{{"error", "broken"}}, 500),
+         QStringLiteral("The server had a problem. Try again in a few minutes.")},
+        {"unreadable", FakeService::Reply::raw("<html>Gateway</html>"),
+         QStringLiteral("The server's answer could not be read. Try again in a few minutes.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TeacherSession session;
+        TeacherApp& app = session.signedIn();
+        session.routes->school = Json{{"id", 3}, {"name", "Greenfield College"}, {"scoreloft", true}};
+        ScoreDraft draft = test::scoreDraft();
+        draft.setRow("t1", "s1", test::normalRow("40"));
+        draft.queued = true;
+        app.scores()->save(draft);
+        const std::optional<QDateTime> syncedBefore = app.lastSyncedAt();
+        session.clock.advance(60 * 1000);
+
+        session.routes->scoresAnswer = [&](const Json&, int) { return std::optional(c.reply); };
+        runTask(app.sync(false));
+        ASSERT_EQ(session.routes->scorePosts().size(), 1);
+        EXPECT_EQ(app.syncStatus(), SyncStatus::error);
+        EXPECT_EQ(app.syncProblem(), c.problem);
+        EXPECT_EQ(app.lastSyncedAt(), syncedBefore);
+        const Json kept = app.syncErrors();
+        ASSERT_FALSE(kept.empty());
+        EXPECT_EQ(kept.back()["step"], "sending scores to Scoreloft");
+
+        session.routes->scoresAnswer = nullptr;
+        runTask(app.sync(false));
+        EXPECT_EQ(app.syncStatus(), SyncStatus::idle);
+        EXPECT_FALSE(app.syncProblem());
+        EXPECT_EQ(app.lastSyncedAt(), session.clock.nowUtc());
+    }
+}
+
+TEST(TeacherSyncTest, TheRetryWaitsAsLongAsABusyServerAsks) {
+    TeacherSession session;
+    TeacherApp& app = session.signedIn();
+    TQuestion question = test::teacherQuestion("q-busy");
+    app.db()->editQuestion(question);
+    session.routes->answer = [](const Json&) {
+        return std::optional(FakeService::Reply::json(Json{{"error", "busy"}}, 503).withHeader("Retry-After", "42"));
+    };
+    runTask(app.sync(false));
+    EXPECT_EQ(app.syncStatus(), SyncStatus::error);
+    EXPECT_TRUE(session.tickers.active(42000));
+    EXPECT_FALSE(session.tickers.active(300000));
+
+    session.routes->answer = nullptr;
+    EXPECT_EQ(session.tickers.fire(42000), 1);
+    // After the asked wait, the usual period.
+    EXPECT_FALSE(session.tickers.active(42000));
+    EXPECT_TRUE(session.tickers.active(300000));
+    session.settle(app);
+    EXPECT_EQ(app.pendingCount(), 0);
+    EXPECT_FALSE(session.tickers.active(300000));
+}
+
 } // namespace
 } // namespace qb

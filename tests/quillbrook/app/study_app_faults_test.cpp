@@ -1,0 +1,261 @@
+// The student session against the faults of a real computer: a service
+// that answers badly, a clock set wrong, packs damaged under it.
+#include "quillbrook/app/study_app.h"
+
+#include "quillbrook/core/api/api_exceptions.h"
+#include "quillbrook/core/crypto/device_identity.h"
+#include "quillbrook/core/packs/pack_store.h"
+#include "quillbrook/core/storage/app_db.h"
+#include "quillbrook/school/school_test.h"
+#include "testkit/async.h"
+#include "testkit/fake_packs.h"
+#include "testkit/manual_tickers.h"
+#include "testkit/study_session.h"
+
+#include "quillbrook/practice/question_bank.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace qb {
+namespace {
+
+using test::FakeService;
+using test::runTask;
+using test::StudySession;
+
+class StudySyncFaultsTest : public ::testing::Test {
+protected:
+    static test::PackBuilder chemistry() {
+        test::PackBuilder pack(7);
+        pack.subject(QStringLiteral("Chemistry"), QStringLiteral("chemistry"))
+            .topic(1, QStringLiteral("Equations"))
+            .question(test::choiceQuestion(101, {1}))
+            .question(test::choiceQuestion(102, {1}));
+        return pack;
+    }
+
+    void SetUp() override {
+        session.install({chemistry()});
+        app = &session.signedIn();
+        app->setSchoolTickers(ticks.factory());
+    }
+
+    // Finishes a practice sitting with 101 answered right.
+    void finishOne(const QString& id) {
+        Sitting s;
+        s.id = id;
+        s.mode = QStringLiteral("practice");
+        s.title = QStringLiteral("Chemistry");
+        s.questionIds = {101, 102};
+        s.answers.insert(101, AnswerDraft{.id = id + QStringLiteral("-a"), .questionId = 101,
+                                          .chosenLabel = QStringLiteral("B"), .checked = true});
+        s.criteria = Json{{"subject_id", 7}};
+        app->finish(s);
+    }
+    int reportsWaiting() { return int(app->db()->db().scalar("SELECT count(*) FROM reports").value_or(0)); }
+    // Waits for the sync a timer or a hand-in started.
+    void syncSettles() {
+        ASSERT_TRUE(test::waitUntil([&] { return !app->syncRunning(); }));
+    }
+
+    StudySession session;
+    StudyApp* app = nullptr;
+    test::ManualTickers ticks;
+};
+
+TEST_F(StudySyncFaultsTest, AReplyThatNamesNothingIsUnreadableAndTakesNothing) {
+    struct Case {
+        const char* name;
+        FakeService::Reply reply;
+    };
+    const QList<Case> cases = {
+        {"empty object", FakeService::Reply::json(Json::object())},
+        {"empty list", FakeService::Reply::json(Json::array())},
+        {"sittings named, reports not",
+         FakeService::Reply::json(Json{{"accepted", Json::array()}, {"duplicates", Json::array()},
+                                       {"rejected", Json::array()}})},
+    };
+    const std::optional<QDateTime> syncedBefore = app->lastSyncedAt();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.clock.advance(60 * 1000);
+        // One for the pass the first hand-in starts, one for the sync asked.
+        session.service.routeOnce("POST", "/sync", c.reply);
+        session.service.routeOnce("POST", "/sync", c.reply);
+        for (int i = 0; i < 3; ++i) finishOne(QStringLiteral("s-%1-%2").arg(n).arg(i));
+        app->report(101, QStringLiteral("typo"), QStringLiteral("A slip."));
+        ++n;
+        runTask(app->sync());
+        EXPECT_EQ(app->syncStatus(), SyncStatus::error);
+        EXPECT_EQ(app->syncProblem(), ApiException::badAnswer(200).message());
+        EXPECT_EQ(app->pendingCount(), 3 * n);
+        EXPECT_EQ(reportsWaiting(), n);
+        EXPECT_EQ(app->lastSyncedAt(), syncedBefore);
+        EXPECT_EQ(app->history(10).size(), 3 * n);
+        for (const HistoryItem& item : app->history(10)) EXPECT_FALSE(item.synced);
+    }
+
+    // A reply that says what it took takes it all.
+    runTask(app->sync());
+    EXPECT_EQ(app->syncStatus(), SyncStatus::idle);
+    EXPECT_EQ(app->pendingCount(), 0);
+    EXPECT_EQ(reportsWaiting(), 0);
+    EXPECT_EQ(session.routes->reportsSent().last().size(), 3u); // every report kept went up
+    EXPECT_EQ(app->lastSyncedAt(), session.clock.nowUtc());
+}
+
+TEST_F(StudySyncFaultsTest, AServerErrorIsTriedAgainAfterItsRetryAfterElseBackingOffFromAMinute) {
+    // Retry-After honoured; then, without one, a minute, two, four.
+    session.service.routeOnce("POST", "/sync",
+                              FakeService::Reply::json(Json{{"error", "busy"}}, 503).withHeader("Retry-After", "30"));
+    for (int i = 0; i < 3; ++i) session.service.routeOnce("POST", "/sync", FakeService::Reply::json(Json(), 500));
+    finishOne(QStringLiteral("s-1"));
+    syncSettles();
+    EXPECT_EQ(app->syncStatus(), SyncStatus::error);
+    EXPECT_TRUE(ticks.active(30 * 1000));
+
+    int waited = 30;
+    for (const int next : {60, 120, 240}) {
+        SCOPED_TRACE(next);
+        EXPECT_EQ(ticks.fire(waited * 1000), 1);
+        syncSettles();
+        EXPECT_EQ(app->syncStatus(), SyncStatus::error);
+        EXPECT_EQ(app->pendingCount(), 1);
+        EXPECT_FALSE(ticks.active(waited * 1000));
+        EXPECT_TRUE(ticks.active(next * 1000));
+        waited = next;
+    }
+    EXPECT_EQ(ticks.fire(240 * 1000), 1);
+    syncSettles();
+    EXPECT_EQ(app->syncStatus(), SyncStatus::idle);
+    EXPECT_EQ(app->pendingCount(), 0);
+    EXPECT_FALSE(ticks.active(240 * 1000));
+
+    // A refusal that is not the server's trouble waits for the student.
+    session.service.routeOnce("POST", "/sync", FakeService::Reply::json(Json{{"message", "Closed for the term."}}, 422));
+    finishOne(QStringLiteral("s-2"));
+    syncSettles();
+    EXPECT_EQ(app->syncStatus(), SyncStatus::error);
+    for (const int wait : {30, 60, 120, 240}) EXPECT_FALSE(ticks.active(wait * 1000));
+}
+
+// ---- A clock set wrong ----------------------------------------------------------
+
+TEST_F(StudySyncFaultsTest, SittingsAreStampedOnTheServersTimeWhateverTheComputersClockDoes) {
+    struct Case {
+        const char* name;
+        qint64 shiftSecs;
+    };
+    const QList<Case> cases = {
+        {"set back two hours", -2 * 3600},
+        {"five days fast", 5 * 24 * 3600},
+        {"three days forward", 3 * 24 * 3600},
+    };
+    SchoolTest today;
+    today.uuid = QStringLiteral("t-today");
+    today.opensAt = QDateTime(QDate(2026, 3, 2), QTime(8, 0), Qt::UTC);
+    today.closesAt = QDateTime(QDate(2026, 3, 2), QTime(17, 0), Qt::UTC);
+    const QString day = app->today();
+    const int streak = app->streak().current;
+    QStringList finished;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The computer's clock is right when the sitting starts.
+        const QDateTime start = app->trustedNow();
+        session.clock.setNow(start);
+        const std::optional<Sitting> s = app->startPractice(StudySession::subject(*app, 7), PracticeChoice{.count = 2});
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->startedAt, start);
+
+        session.clock.setNow(start.addSecs(c.shiftSecs));
+        session.clock.advance(5 * 60 * 1000);
+        EXPECT_EQ(app->trustedNow(), start.addSecs(5 * 60));
+        EXPECT_EQ(app->today(), day);
+        EXPECT_EQ(app->streak().current, streak);
+        EXPECT_EQ(app->schoolStatus(today), QStringLiteral("open"));
+
+        const Sitting done = app->finish(*s);
+        EXPECT_EQ(done.submittedAt, start.addSecs(5 * 60));
+        finished.prepend(s->id);
+        syncSettles();
+        ASSERT_TRUE(session.routes->sittings().contains(s->id));
+        const Json sent = session.routes->sittings().value(s->id);
+        EXPECT_EQ(sent["started_at"], isoUtc(start).toStdString());
+        EXPECT_EQ(sent["submitted_at"], isoUtc(start.addSecs(5 * 60)).toStdString());
+    }
+    // History, newest first, in the order they were handed in.
+    QStringList shown;
+    for (const HistoryItem& item : app->history(10)) shown << item.id;
+    EXPECT_EQ(shown, finished);
+}
+
+TEST(StudyClockTest, BeforeAnyServersTimeAHandInIsNeverBeforeItsStart) {
+    StudySession session;
+    test::PackBuilder pack(7);
+    pack.subject(QStringLiteral("Chemistry"), QStringLiteral("chemistry"))
+        .topic(1, QStringLiteral("Equations"))
+        .question(test::choiceQuestion(101, {1}));
+    session.install({pack});
+    StudyApp& app = session.open(); // not signed in: no server has spoken
+    const std::optional<Sitting> s = app.startPractice(StudySession::subject(app, 7), PracticeChoice{.count = 1});
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->startedAt, session.clock.nowUtc());
+    session.clock.setNow(session.clock.nowUtc().addSecs(-3600));
+    const Sitting done = app.finish(*s);
+    EXPECT_EQ(done.submittedAt, s->startedAt);
+    ASSERT_EQ(app.history(1).size(), 1);
+    EXPECT_EQ(app.history(1).first().submittedAt, *s->startedAt);
+}
+
+// ---- Packs damaged under the session -------------------------------------------------
+
+TEST_F(StudySyncFaultsTest, APackCutShortUnderARunningSessionNeverBlocksAHandIn) {
+    const DeviceIdentity device = runTask(DeviceIdentity::load(session.keystore));
+    test::FakePacks served(session.service, *fromBase64(device.publicKey.toUtf8()));
+    served.publish(chemistry());
+
+    std::optional<Sitting> s = app->startPractice(StudySession::subject(*app, 7), PracticeChoice{.count = 2});
+    ASSERT_TRUE(s);
+    for (const qint64 id : s->questionIds)
+        s->answers.insert(id, AnswerDraft{.id = QStringLiteral("d%1").arg(id), .questionId = id,
+                                          .chosenLabel = QStringLiteral("B"), .checked = true});
+    QFile file(app->packs()->pathFor(7, QStringLiteral("full")));
+    ASSERT_TRUE(file.resize(4096));
+
+    const Sitting done = app->finish(*s);
+    EXPECT_TRUE(done.submittedAt);
+    ASSERT_EQ(app->history(1).size(), 1);
+    EXPECT_EQ(app->history(1).first().total, 2);
+    EXPECT_FALSE(app->activeSitting());
+    // Found damaged: it counts as not installed, and the next download
+    // brings it whole.
+    EXPECT_FALSE(app->packs()->version(7, QStringLiteral("full")));
+    syncSettles();
+    ASSERT_TRUE(test::waitUntil([&] { return app->packStatus() != PackStatus::downloading; }));
+    runTask(app->downloadPacks());
+    EXPECT_EQ(app->packStatus(), PackStatus::done);
+    EXPECT_EQ(app->packs()->version(7, QStringLiteral("full")), 1);
+    EXPECT_EQ(app->bank()->loadMany({101, 102}).size(), 2);
+}
+
+TEST_F(StudySyncFaultsTest, APackFolderDeletedUnderARunningSessionIsDownloadedAgain) {
+    const DeviceIdentity device = runTask(DeviceIdentity::load(session.keystore));
+    test::FakePacks served(session.service, *fromBase64(device.publicKey.toUtf8()));
+    served.publish(chemistry());
+    ASSERT_EQ(app->packs()->version(7, QStringLiteral("full")), 1);
+    ASSERT_TRUE(QDir(session.packFolder()).removeRecursively());
+
+    EXPECT_FALSE(app->packs()->version(7, QStringLiteral("full")));
+    runTask(app->downloadPacks());
+    EXPECT_EQ(app->packStatus(), PackStatus::done);
+    EXPECT_TRUE(QFile::exists(app->packs()->pathFor(7, QStringLiteral("full"))));
+    EXPECT_EQ(app->packs()->version(7, QStringLiteral("full")), 1);
+    EXPECT_EQ(StudySession::subject(*app, 7).questionCount, 2);
+}
+
+} // namespace
+} // namespace qb
