@@ -34,6 +34,7 @@ protected:
         ASSERT_TRUE(exam.listen());
         manager = &env.started();
         AccountScope::provide(&host, manager);
+        AppScope::provide(&host, nullptr); // as the root view, until a student opens
         chip = new AtSchoolChip(&host);
         card = new ServerSignInCard(&host);
         host.resize(800, 400);
@@ -128,9 +129,10 @@ TEST_F(ServerCardTest, ASignInTheExamServerNoLongerKnowsBringsTheCardBack) {
     exam.addAccount("ada", "secret", env.studentReply(41, "Ada Obi", "ada", 7));
     connectWith(QStringLiteral("secret"));
     ASSERT_FALSE(card->isVisible());
-    AppScope::provide(&host, manager->studyApp()); // as the root view hands it down
+    AppScope::provide(&host, manager->studyApp()); // as the root view hands the session down
 
     // The exam server forgot this computer's sign-in: the school sync hears 401.
+    exam.route("POST", QStringLiteral("/school/sync"), FakeExamServer::Reply::json(Json{{"assessments", Json::array()}}));
     exam.setToken(QStringLiteral("a-new-token"));
     runTask(manager->studyApp()->syncSchool());
     settle();
