@@ -117,13 +117,13 @@ FakeSchoolRoutes::Reply FakeSchoolRoutes::sync(const Request& request) {
     syncBodies_.append(body);
 
     Json accepted = Json::array();
-    Json refused = Json::array();
+    Json rejected = Json::array();
     if (body.contains("hand_ins") && body["hand_ins"].is_array())
         for (const Json& handIn : body["hand_ins"]) {
             const QString id = textField(handIn, "id");
             handIns_.append(handIn);
             if (refuseHandIns_.contains(id)) {
-                refused.push_back(Json{{"id", id}, {"reason", refuseHandIns_.value(id)}});
+                rejected.push_back(Json{{"id", id}, {"reason", refuseHandIns_.value(id)}});
                 continue;
             }
             accepted.push_back(id);
@@ -156,10 +156,11 @@ FakeSchoolRoutes::Reply FakeSchoolRoutes::sync(const Request& request) {
                                           {"assessment_uuid", textField(*kept, "assessment_uuid")},
                                           {"released", false},
                                           {"submitted_at", kept->value("submitted_at", Json())}});
-    Json reply = Json{{"accepted", accepted},   {"refused", refused},       {"tests", tests},
-                      {"tests_hidden", hidden}, {"results", resultList},    {"materials", materials},
-                      {"school", school},       {"server_time", isoUtc(now_())}};
+    Json reply = Json{{"accepted", accepted},         {"rejected", rejected},  {"assessments", tests},
+                      {"assessments_hidden", hidden}, {"results", resultList}, {"materials", materials},
+                      {"school", school},             {"server_time", isoUtc(now_())}};
     if (!proctor.is_null()) reply["proctor"] = proctor;
+    if (givesCursor) reply["cursor"] = ++cursor_;
     return Reply::json(reply);
 }
 

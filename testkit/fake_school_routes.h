@@ -21,10 +21,13 @@ class FakeExamServer;
 
 // The student's school interface, on the fake online service or on the fake
 // exam server (the same routes under "/api/app/v1" on either):
-//   POST /school/sync                 takes the hand-ins (accepted, or refused
-//                                     as scripted), answers every test, the
+//   POST /school/sync                 takes the hand-ins ("accepted", or
+//                                     "rejected" as scripted), answers every
+//                                     test under "assessments" (hidden ones
+//                                     under "assessments_hidden"), the
 //                                     results, materials, proctoring settings,
-//                                     the school record and the server's time
+//                                     the school record, a cursor that moves
+//                                     at every reply and the server's time
 //   POST /school/tests/<uuid>/open    {"key", "server_now"} for a sealed test
 //   POST /school/tests/<uuid>/checkin the state the invigilator set
 //   POST /school/tests/<uuid>/frame   multipart; the frames are kept
@@ -56,7 +59,7 @@ public:
     // The test's JSON fields as they go out (changes show at the next sync).
     Json& testMeta(const QString& uuid) { return tests_[uuid].meta; }
     QByteArray keyOf(const QString& uuid) const { return tests_.value(uuid).key; }
-    // Leaves the test out and lists it under "tests_hidden".
+    // Leaves the test out and lists it under "assessments_hidden".
     void hideTest(const QString& uuid);
     // "/open" of that test answers this refusal.
     void refuseOpen(const QString& uuid, int status, QString error, QString message);
@@ -71,6 +74,9 @@ public:
     // Every hand-in kept also goes out as a result the teacher has not
     // released yet, as a school lists what it has received.
     bool heldResults = false;
+    // Whether the reply carries "cursor" (1 for the first reply, then 2, …),
+    // as a server that counts its changes does.
+    bool givesCursor = true;
     // The hand-in with this id is refused with the reason.
     void refuseHandIn(const QString& id, QString reason) { refuseHandIns_.insert(id, std::move(reason)); }
 
@@ -148,6 +154,7 @@ private:
     QMap<QString, Json> kept_;
     QList<Json> syncBodies_;
     int opens_ = 0;
+    qint64 cursor_ = 0;
 };
 
 } // namespace qb::test

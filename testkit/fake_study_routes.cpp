@@ -86,8 +86,8 @@ FakeStudyRoutes::FakeStudyRoutes(FakeService& service) : service_(service) {
     // The service answers every student's school sync; this one's school has
     // no tests. FakeSchoolRoutes, made later, takes the route over.
     service_.route("POST", QStringLiteral("/school/sync"), Reply::json(Json{{"accepted", Json::array()},
-                                                                            {"refused", Json::array()},
-                                                                            {"tests", Json::array()}}));
+                                                                            {"rejected", Json::array()},
+                                                                            {"assessments", Json::array()}}));
     installKnowledge();
 }
 

@@ -186,7 +186,14 @@ QCoro::Task<void> StudyApp::acceptLogin(Json reply) {
     bank_->setOwnerStage(examStage(student.classLevel));
     bank_->forgetCache();
     lessons_->setClassLevel(student.classLevel);
-    if (reply.contains("school") && reply["school"].is_object()) db_->putJson(QStringLiteral("school"), reply["school"]);
+    // The school is the account part's; a top-level "school" adds what that lacks.
+    Json school = Json::object();
+    if (const auto account = reply.find("account"); account != reply.end() && account->is_object())
+        if (const auto own = account->find("school"); own != account->end() && own->is_object()) school = *own;
+    if (const auto top = reply.find("school"); top != reply.end() && top->is_object())
+        for (auto member = top->begin(); member != top->end(); ++member)
+            if (!school.contains(member.key())) school[member.key()] = member.value();
+    if (!school.empty()) db_->putJson(QStringLiteral("school"), school);
 
     if (reply.contains("progress") && reply["progress"].is_object()) {
         try {
@@ -643,14 +650,17 @@ Json StudyApp::syncErrors() {
 }
 
 void StudyApp::afterSync() {
-    // The first sync, or a subject added on the service, brings packs down.
+    // The session's first sync, or a subject added on the service, brings
+    // packs down. A list that had nothing for a subject is not asked again
+    // at every sync; the Settings page can still ask for it.
     if (!api_->token() || closed_ || packRun_) return;
     const QList<InstalledPack> installed = packs_->installed();
-    bool wanted = installed.isEmpty();
+    bool wanted = !packsLookedFor_ && installed.isEmpty();
     if (!wanted && snapshot_)
         for (const qint64 subject : snapshot_->subjectIds())
             if (std::none_of(installed.cbegin(), installed.cend(),
-                             [&](const InstalledPack& p) { return p.subjectId == subject; }))
+                             [&](const InstalledPack& p) { return p.subjectId == subject; })
+                && !(packsLookedFor_ && packsLookedFor_->contains(subject)))
                 wanted = true;
     if (wanted) spawn(downloadPacks(), "pack download");
 }
@@ -868,10 +878,10 @@ QCoro::Task<void> StudyApp::downloadPacks() {
     notifyListeners();
 
     std::optional<QString> failure;
+    QSet<qint64> wanted;
     try {
         auto identityTask = DeviceIdentity::load(keystore_);
         const DeviceIdentity identity = co_await std::move(identityTask);
-        QSet<qint64> wanted;
         if (snapshot_)
             for (const qint64 id : snapshot_->subjectIds()) wanted.insert(id);
         std::function<bool(qint64)> only;
@@ -890,6 +900,8 @@ QCoro::Task<void> StudyApp::downloadPacks() {
         failure = QString::fromUtf8(e.what());
     }
     if (bank_) bank_->forgetCache();
+    // A download that failed is tried again at the next sync.
+    if (!failure) packsLookedFor_ = packsLookedFor_.value_or(QSet<qint64>()).unite(wanted);
     packStatus_ = failure ? PackStatus::failed : PackStatus::done;
     packMessage_ = failure;
     packProgress_.clear();

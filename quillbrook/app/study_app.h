@@ -458,6 +458,9 @@ private:
     PackProgress packProgress_;
     std::optional<QString> packMessage_;
     std::optional<Completer<bool>> packRun_;
+    // The subjects a finished download of this session looked for; none
+    // before the first. A sync asks for packs again only for a new one.
+    std::optional<QSet<qint64>> packsLookedFor_;
 
     // ---- Retry after a server error (private) ----
     // A pass the service failed with a server error (5xx) is tried again on

@@ -9,7 +9,9 @@ namespace qb {
 Q_LOGGING_CATEGORY(lcSchoolStore, "qb.school.store")
 
 // A hand-in counts for the owner when either has no student id, or they match.
-#define OWNED_BY(n) "(?" #n " IS NULL OR json_extract(json, '$.student_id') IS NULL OR json_extract(json, '$.student_id') = ?" #n ")"
+// The id goes up as the service gave it (a number, or text) and is compared
+// as text, as the owner is held.
+#define OWNED_BY(n) "(?" #n " IS NULL OR json_extract(json, '$.student_id') IS NULL OR CAST(json_extract(json, '$.student_id') AS TEXT) = ?" #n ")"
 #define OWNED_BY_1 OWNED_BY(1)
 #define OWNED_BY_2 OWNED_BY(2)
 

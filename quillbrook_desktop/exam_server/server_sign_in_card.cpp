@@ -4,7 +4,9 @@
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/message_toast.h"
 #include "quillbrook_desktop/accounts/account_manager.h"
+#include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/main/account_scope.h"
+#include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
@@ -114,6 +116,10 @@ void ServerSignInCard::rebuild() {
     const AccountManager* accounts = AccountScope::maybeOf(this);
     const std::optional<ExamServer>& server = accounts ? accounts->examServer() : std::nullopt;
     title_->setText(QStringLiteral("You're at ") + (server ? server->schoolName() : QStringLiteral("school")));
+    // The session forgets a sign-in the exam server refused; the card comes
+    // back with that session's notice, not only with the manager's.
+    AppScope::maybeOf(this);
+    TeacherScope::maybeOf(this);
     const bool wanted = accounts && accounts->serverSignInNeeded();
     if (wanted != wanted_) slideTo(wanted);
     refresh();

@@ -164,6 +164,7 @@ QCoro::Task<RawReply> ApiClient::send(Call call) {
         http.progress = call.progress;
         http.maxBodyBytes = call.maxBodyBytes;
         http.saveTo = call.saveTo;
+        http.sendOnce = call.sendOnce;
         HttpOutcome outcome = co_await performHttp(http_, std::move(http));
         switch (outcome.kind) {
         case HttpOutcome::Kind::Answered: co_return std::move(outcome.reply);
@@ -185,6 +186,7 @@ QCoro::Task<RawReply> ApiClient::send(Call call) {
     request.headers = std::move(headers);
     request.body = std::move(call.body);
     request.maxBodyBytes = call.maxBodyBytes;
+    request.sendOnce = call.sendOnce;
     QUrl origin = url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
     RawReply reply = co_await channel->send(origin, std::move(request), std::max(call.timeoutMs, timeouts_.sealedMinMs));
     if (reply.body.size() > call.maxBodyBytes) throw ApiException::tooLarge();
@@ -204,8 +206,9 @@ QCoro::Task<RawReply> ApiClient::send(Call call) {
 // ---- General calls ----------------------------------------------------------
 
 QCoro::Task<Json> ApiClient::json(QByteArray method, QString path, std::optional<Json> body,
-                                  std::optional<int> timeoutMs) {
+                                  std::optional<int> timeoutMs, bool sendOnce) {
     Call call;
+    call.sendOnce = sendOnce;
     call.method = method.toUpper();
     call.pathOrUrl = std::move(path);
     call.headers = {{"Accept", "application/json"}};
@@ -294,7 +297,9 @@ QCoro::Task<Json> ApiClient::login(QString fingerprint, QString login, QString p
         {"password", password},
         {"device", {{"fingerprint", fingerprint}, {"platform", "windows"}, {"public_key", publicKeyBase64}}},
     };
-    auto signingIn = json("POST", QLatin1String("/login"), std::move(body));
+    // The body holds the password: it goes once, and a dropped connection is
+    // the caller's to retry.
+    auto signingIn = json("POST", QLatin1String("/login"), std::move(body), std::nullopt, true);
     co_return co_await std::move(signingIn);
 }
 

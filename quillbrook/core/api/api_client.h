@@ -115,9 +115,10 @@ public:
     // The common JSON request: the body (when given) as UTF-8 JSON, the
     // reply decoded as an object. `path` is under the API root and may carry
     // an encoded query. The time-out is jsonTimeoutMs of the body unless
-    // given.
+    // given. With `sendOnce`, Qt never sends it again by itself after a
+    // dropped connection (a sign-in: its body holds the password).
     QCoro::Task<Json> json(QByteArray method, QString path, std::optional<Json> body = std::nullopt,
-                           std::optional<int> timeoutMs = std::nullopt);
+                           std::optional<int> timeoutMs = std::nullopt, bool sendOnce = false);
 
     // A multipart/form-data POST; the reply decoded as an object.
     QCoro::Task<Json> multipart(QString path, MultipartForm form, int timeoutMs);
@@ -276,6 +277,7 @@ private:
         qint64 maxBodyBytes = kMaxJsonBody;
         QString saveTo;          // stream the body to this file
         bool fileDownload = false; // may follow a token-less redirect off the origin
+        bool sendOnce = false;     // never sent again by Qt after a dropped connection
     };
 
     QCoro::Task<RawReply> send(Call call);

@@ -8,6 +8,8 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <cstring>
+
 #include <qcoro/qcoronetworkreply.h>
 
 namespace qb {
@@ -42,6 +44,46 @@ constexpr qint64 kReadChunk = 256 * 1024;
 struct DeleteLater {
     void operator()(QObject* object) const { object->deleteLater(); }
 };
+
+// A body that can be read once only. Qt sends a request again on a fresh
+// connection when the first one dropped before an answer, and rewinds the
+// body to do so; this body cannot be rewound, so Qt gives up with
+// ContentReSendError instead of sending the request a second time.
+class OnceBody : public QIODevice {
+public:
+    explicit OnceBody(QByteArray bytes) : bytes_(std::move(bytes)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return bytes_.size() - at_ + QIODevice::bytesAvailable(); }
+    qint64 size() const override { return bytes_.size(); }
+    bool seek(qint64) override { return false; }
+    bool reset() override { return false; }
+    bool atEnd() const override { return at_ >= bytes_.size() && QIODevice::bytesAvailable() == 0; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override {
+        const qint64 n = std::min<qint64>(max, bytes_.size() - at_);
+        if (n <= 0) return at_ >= bytes_.size() ? -1 : 0;
+        std::memcpy(data, bytes_.constData() + at_, size_t(n));
+        at_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    qint64 at_ = 0;
+};
+
+// Redirects a request sent once follows by itself (Qt's own would rewind
+// the body), as many as Qt follows.
+constexpr int kMaxOnceRedirects = 50;
+
+int portOf(const QUrl& url) { return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80); }
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+           && portOf(a) == portOf(b);
+}
 
 } // namespace
 
@@ -110,6 +152,10 @@ HttpOutcome outcomeOf(QNetworkReply& reply, Intake& in) {
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (in.timedOut) return failed(HttpOutcome::Kind::Unreachable);
     if (error == QNetworkReply::SslHandshakeFailedError) return failed(HttpOutcome::Kind::TlsFailure);
+    // A request sent at most once: a dropped connection leaves no status. A
+    // redirect that would send the body again has one (Qt gives up on it
+    // even when it is not to follow it), and is the server's answer.
+    if (error == QNetworkReply::ContentReSendError && !status.isValid()) return failed(HttpOutcome::Kind::Unreachable);
     // Errors below 200 are the network's and the proxy's (refused, reset,
     // cut off mid-body): there is no whole answer even when a status came.
     // A redirect that was not followed (to another origin, or too many) is
@@ -133,12 +179,16 @@ HttpOutcome outcomeOf(QNetworkReply& reply, Intake& in) {
 
 } // namespace
 
-QCoro::Task<HttpOutcome> performHttp(std::shared_ptr<QNetworkAccessManager> http, HttpCall call) {
+namespace {
+
+QCoro::Task<HttpOutcome> oneExchange(std::shared_ptr<QNetworkAccessManager> http, const HttpCall& call) {
     QNetworkRequest request(call.url);
     for (const auto& [name, value] : call.headers) request.setRawHeader(name, value);
+    const bool once = call.sendOnce && call.hasBody;
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         call.anyOriginRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
-                                                 : QNetworkRequest::SameOriginRedirectPolicy);
+                         once                     ? QNetworkRequest::ManualRedirectPolicy
+                         : call.anyOriginRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                                   : QNetworkRequest::SameOriginRedirectPolicy);
 
     auto intake = std::make_shared<Intake>();
     intake->limit = std::max<qint64>(0, call.maxBodyBytes);
@@ -154,7 +204,15 @@ QCoro::Task<HttpOutcome> performHttp(std::shared_ptr<QNetworkAccessManager> http
     }
 
     QNetworkReply* sent = nullptr;
-    if (call.method == "GET" && !call.hasBody) sent = http->get(request);
+    if (once) {
+        // Streamed from a body Qt cannot rewind; the length lets it go
+        // unbuffered.
+        request.setHeader(QNetworkRequest::ContentLengthHeader, call.body.size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto* body = new OnceBody(call.body);
+        sent = call.method == "POST" ? http->post(request, body) : http->sendCustomRequest(request, call.method, body);
+        body->setParent(sent);
+    } else if (call.method == "GET" && !call.hasBody) sent = http->get(request);
     else if (call.method == "DELETE" && !call.hasBody) sent = http->deleteResource(request);
     else if (call.method == "POST") sent = http->post(request, call.body);
     else if (call.method == "PUT") sent = http->put(request, call.body);
@@ -190,6 +248,27 @@ QCoro::Task<HttpOutcome> performHttp(std::shared_ptr<QNetworkAccessManager> http
     deadline.stop();
     HttpOutcome outcome = outcomeOf(*reply, *intake);
     co_return outcome;
+}
+
+} // namespace
+
+QCoro::Task<HttpOutcome> performHttp(std::shared_ptr<QNetworkAccessManager> http, HttpCall call) {
+    if (!call.sendOnce || !call.hasBody) {
+        auto plain = oneExchange(http, call);
+        co_return co_await std::move(plain);
+    }
+    // A redirect that keeps the body (307, 308) on the same origin is a new
+    // sending that the server asked for; any other comes back as the answer.
+    for (int hops = 0;; ++hops) {
+        auto sending = oneExchange(http, call);
+        HttpOutcome outcome = co_await std::move(sending);
+        const int status = outcome.reply.status;
+        if (outcome.kind != HttpOutcome::Kind::Answered || (status != 307 && status != 308) || hops >= kMaxOnceRedirects)
+            co_return outcome;
+        const QUrl next = call.url.resolved(QUrl::fromEncoded(headerValue(outcome.reply.headers, "Location")));
+        if (!next.isValid() || !sameOrigin(next, call.url)) co_return outcome;
+        call.url = next;
+    }
 }
 
 } // namespace qb

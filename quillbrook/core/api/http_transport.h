@@ -38,6 +38,11 @@ struct HttpCall {
     // created or truncated) instead of being held in memory; the outcome's
     // body is then empty. The file is removed when the exchange fails.
     QString saveTo;
+    // A request that must go at most once (a sign-in, whose body holds the
+    // password): Qt does not send it again by itself after a dropped
+    // connection, and the exchange ends unreachable instead. Whether to try
+    // again is the caller's to decide.
+    bool sendOnce = false;
 
     static constexpr qint64 kMaxJsonBody = 16 * 1024 * 1024;
 };

@@ -101,6 +101,7 @@ QCoro::Task<RawReply> SealedChannel::send(QUrl origin, Request request, int time
     call.body = dumpJson(outer);
     call.hasBody = true;
     call.timeoutMs = timeoutMs;
+    call.sendOnce = request.sendOnce;
     // Base64 twice over (the box inside JSON, the body inside the box), plus
     // the headers and the clock.
     const qint64 innerLimit = std::max<qint64>(0, request.maxBodyBytes);

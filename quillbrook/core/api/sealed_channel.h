@@ -88,6 +88,8 @@ public:
         // The most bytes the inner answer's body may have; the sealed reply
         // is refused unread past what such a body takes boxed.
         qint64 maxBodyBytes = 16 * 1024 * 1024;
+        // Never sent again by Qt after a dropped connection (HttpCall::sendOnce).
+        bool sendOnce = false;
     };
 
     // Sends `request` sealed to the service at `origin` (scheme, host and

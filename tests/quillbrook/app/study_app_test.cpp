@@ -460,7 +460,7 @@ TEST_F(StudyAppTest, ASyncAskedWhileAFailingPassRunsStillSends) {
     service.routeOnce("POST", "/sync", FakeService::Reply::json({{"error", "busy"}}, 503));
     std::function<void()> release;
     FakeService::Reply schoolReply =
-        FakeService::Reply::json({{"accepted", Json::array()}, {"refused", Json::array()}, {"tests", Json::array()}});
+        FakeService::Reply::json({{"accepted", Json::array()}, {"rejected", Json::array()}, {"assessments", Json::array()}});
     schoolReply.held = [&](std::function<void()> send) { release = std::move(send); };
     service.routeOnce("POST", "/school/sync", schoolReply);
 
@@ -719,7 +719,50 @@ TEST_F(StudyAppTest, TheStudyGuideWeighsTopicsByTheExamsOwnPapers) {
     EXPECT_EQ(guide.sessions[1].topic.name, "Equations");
 }
 
+TEST_F(StudyAppTest, TheSchoolIsTheSignInsAccountPartsAndATopLevelOneFillsIn) {
+    StudyApp& app = signedIn();
+    EXPECT_FALSE(app.schoolId());
+    Json reply = routes->loginReply();
+    reply["account"]["school"] = {{"name", "Greenfield College"}};
+    reply["school"] = {{"id", 7}, {"name", "Old name"}};
+    runTask(app.acceptLogin(reply));
+    EXPECT_EQ(app.schoolId(), "7");
+    EXPECT_EQ(app.schoolName(), "Greenfield College");
+}
+
 // ---- Packs --------------------------------------------------------------------------
+
+TEST_F(StudyAppTest, WithNoPackForItTheListIsNotAskedForAtEverySync) {
+    // A computer with no packs, and a service whose list has none for her.
+    QDir(packFolder()).removeRecursively();
+    const DeviceIdentity device = runTask(DeviceIdentity::load(keystore));
+    test::FakePacks packs(service, *fromBase64(device.publicKey.toUtf8()));
+    StudyApp& app = signedIn();
+    const auto listsAsked = [&] {
+        int n = 0;
+        for (const auto& request : service.requests())
+            if (request.path.endsWith(QStringLiteral("/packs"))) ++n;
+        return n;
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return app.packStatus() == PackStatus::done; }));
+    EXPECT_EQ(listsAsked(), 1) << "the session's first sync looks";
+    runTask(app.sync());
+    runTask(app.sync());
+    EXPECT_EQ(app.packStatus(), PackStatus::done);
+    EXPECT_EQ(listsAsked(), 1);
+
+    // A subject added on the service asks again, once.
+    Json progress = service.progress();
+    progress["subject_ids"] = {7, 9};
+    service.setProgress(progress);
+    runTask(app.sync());
+    ASSERT_TRUE(test::waitUntil([&] { return listsAsked() == 2 && app.packStatus() == PackStatus::done; }));
+    runTask(app.sync());
+    EXPECT_EQ(listsAsked(), 2);
+    // Asking from the Settings page always looks.
+    runTask(app.downloadPacks());
+    EXPECT_EQ(listsAsked(), 3);
+}
 
 TEST_F(StudyAppTest, ASubjectAddedOnTheServiceIsDownloadedAfterTheSync) {
     StudyApp& app = signedIn();

@@ -203,15 +203,55 @@ TEST_F(SchoolAppTest, OverTheExamServerTheSyncAndTheKeyComeFromIt) {
     exam.setToken(QStringLiteral("another-token"));
     runTask(app.syncSchool());
     EXPECT_EQ(app.schoolSyncProblem(), QStringLiteral("Sign in again to use your school's exam server."));
+    // The refused sign-in is forgotten, here and in the secrets, so that the
+    // card that signs in there again can show.
+    EXPECT_FALSE(app.examLink()->client().token());
+    EXPECT_FALSE(runTask(session.secrets.read(app.examLink()->tokenSecretName())));
+    const int examSyncs = int(examSchool.syncBodies().size());
+    runTask(app.syncSchool());
+    EXPECT_EQ(examSchool.syncBodies().size(), examSyncs) << "no sign-in: the school sync goes to the service";
 
     // Its failures name it as the school's exam server, not by its certificate.
     exam.setToken(token);
-    exam.route("POST", QStringLiteral("/school/sync"), test::FakeHttpServer::Reply::raw("{\"tests\": ["));
+    exam.route("POST", QStringLiteral("/school/sync"), test::FakeHttpServer::Reply::raw("{\"assessments\": ["));
+    runTask(app.acceptExamServerLogin(Json{{"exam_server", true}, {"token", token},
+                                           {"student", test::studentFixture()}, {"server_time", isoUtc(exam.now())}}));
     runTask(app.syncSchool());
     EXPECT_EQ(app.schoolSyncProblem(),
               QStringLiteral("Sync did not finish while syncing your school tests with the school's exam server. "
                              "Your work is kept on this computer and goes up at the next sync."));
     EXPECT_EQ(app.syncErrors().back()["server"], "the school's exam server");
+}
+
+TEST_F(SchoolAppTest, EachPeerGetsBackItsOwnCursor) {
+    school.addTest(meta("t-1"), paperJson());
+    StudyApp& app = signedIn();
+    ASSERT_FALSE(school.syncBodies().isEmpty());
+    EXPECT_FALSE(school.syncBodies().first().contains("cursor")) << "no peer gave one yet";
+    runTask(app.syncSchool());
+    EXPECT_EQ(school.syncBodies().last()["cursor"], int(school.syncBodies().size()) - 1);
+
+    // The exam server counts on its own: its first exchange carries none.
+    test::FakeExamServer exam;
+    ASSERT_TRUE(exam.listen());
+    exam.setNow(session.clock.nowUtc());
+    FakeSchoolRoutes examSchool(exam);
+    const ExamServer server = runTask(ExamServer::check(exam.url(), test::serviceSigningKey().publicKey, 3000));
+    runTask(app.adoptExamServer(std::make_shared<ExamServerLink>(test::serviceSigningKey().publicKey, server, session.clock)));
+    runTask(app.acceptExamServerLogin(Json{{"exam_server", true}, {"token", exam.token()},
+                                           {"student", test::studentFixture()}, {"server_time", isoUtc(exam.now())}}));
+    runTask(app.syncSchool());
+    ASSERT_FALSE(examSchool.syncBodies().isEmpty());
+    EXPECT_FALSE(examSchool.syncBodies().first().contains("cursor"));
+    runTask(app.syncSchool());
+    EXPECT_EQ(examSchool.syncBodies().last()["cursor"], int(examSchool.syncBodies().size()) - 1);
+
+    // A reply without one leaves the last one given.
+    examSchool.givesCursor = false;
+    runTask(app.syncSchool());
+    const Json given = examSchool.syncBodies().last()["cursor"];
+    runTask(app.syncSchool());
+    EXPECT_EQ(examSchool.syncBodies().last()["cursor"], given);
 }
 
 // ---- Starting --------------------------------------------------------------------
@@ -681,7 +721,8 @@ TEST_F(SchoolAppTest, AnotherStudentOnThisFolderNeitherSeesNorSendsAHandInThatWa
     const Sitting sitting = started(app, "t-1");
     school.setFault(FakeSchoolRoutes::Fault::Offline);
     app.submitExam(sitting);
-    EXPECT_EQ(app.school().waiting().first().json["student_id"], "41");
+    // The id as the service gave it: a number, not its text.
+    EXPECT_EQ(app.school().waiting().first().json["student_id"], 41);
 
     // Bola signs in on this computer: Ada's tests go, her hand-in waits unseen.
     school.setFault(FakeSchoolRoutes::Fault::None);
@@ -723,7 +764,7 @@ TEST_F(SchoolAppTest, RefusalsAndFailuresOfTheSchoolSync) {
     EXPECT_EQ(app.schoolSyncProblem(), QStringLiteral("Your school's term has ended."));
     // A reply that cannot be read is no refusal: the general sentence.
     school.setFault(FakeSchoolRoutes::Fault::None);
-    session.service.routeOnce("POST", QStringLiteral("/school/sync"), test::FakeHttpServer::Reply::raw("{\"tests\": ["));
+    session.service.routeOnce("POST", QStringLiteral("/school/sync"), test::FakeHttpServer::Reply::raw("{\"assessments\": ["));
     runTask(app.syncSchool());
     EXPECT_EQ(app.schoolSyncProblem(),
               QStringLiteral("Sync did not finish while syncing your school tests with Quillbrook online. Your work "

@@ -117,10 +117,8 @@ public:
         Json reply = routes->loginReply();
         reply["account"] = {{"kind", "student"}, {"id", id}, {"name", name}, {"logins", {login}}, {"role", "student"}};
         reply["student"] = {{"id", id}, {"name", name}, {"class_level", "SS2"}};
-        if (schoolId) {
-            reply["school"] = {{"id", *schoolId}, {"name", "Greenfield College"}};
-            reply["account"]["school"] = {{"id", *schoolId}, {"name", "Greenfield College"}};
-        }
+        // The school only where the service names it: in the account part.
+        if (schoolId) reply["account"]["school"] = {{"id", *schoolId}, {"name", "Greenfield College"}};
         return reply;
     }
 

@@ -6,6 +6,7 @@
 #include "accounts_env.h"
 
 #include "quillbrook/ui/fonts.h"
+#include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/main/account_scope.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ protected:
         ASSERT_TRUE(exam.listen());
         manager = &env.started();
         AccountScope::provide(&host, manager);
+        AppScope::provide(&host, nullptr); // as the root view, until a student opens
         chip = new AtSchoolChip(&host);
         card = new ServerSignInCard(&host);
         host.resize(800, 400);
@@ -119,6 +121,23 @@ TEST_F(ServerCardTest, NotNowHidesTheCardUntilTheNextAccountOpens) {
     runTask(manager->signIn(QStringLiteral("ada"), QStringLiteral("secret"), true));
     ASSERT_TRUE(waitUntil([&] { return !manager->looking(); }));
     settle();
+    EXPECT_TRUE(card->isVisible());
+}
+
+TEST_F(ServerCardTest, ASignInTheExamServerNoLongerKnowsBringsTheCardBack) {
+    linkedAndSignedIn();
+    exam.addAccount("ada", "secret", env.studentReply(41, "Ada Obi", "ada", 7));
+    connectWith(QStringLiteral("secret"));
+    ASSERT_FALSE(card->isVisible());
+    AppScope::provide(&host, manager->studyApp()); // as the root view hands the session down
+
+    // The exam server forgot this computer's sign-in: the school sync hears 401.
+    exam.route("POST", QStringLiteral("/school/sync"), FakeExamServer::Reply::json(Json{{"assessments", Json::array()}}));
+    exam.setToken(QStringLiteral("a-new-token"));
+    runTask(manager->studyApp()->syncSchool());
+    settle();
+    EXPECT_EQ(manager->studyApp()->schoolSyncProblem(), "Sign in again to use your school's exam server.");
+    EXPECT_TRUE(manager->serverSignInNeeded());
     EXPECT_TRUE(card->isVisible());
 }
 

@@ -247,7 +247,11 @@ TEST_F(DemoServiceTest, TheSchoolSyncHandsOutTheSampleSchoolsTests) {
     const Json body = {{"hand_ins", Json::array()}, {"known", Json::array()}, {"sealed", Json::array()}};
     const Json reply = runTask(device.client.schoolSync(body));
     EXPECT_EQ(reply.at("school"), DemoService::school());
-    const Json& tests = reply.at("tests");
+    // The one school interface's names, as the teacher's form has them.
+    const Json& tests = reply.at("assessments");
+    EXPECT_TRUE(reply.at("rejected").is_array());
+    EXPECT_TRUE(reply.at("assessments_hidden").is_array());
+    EXPECT_TRUE(reply.at("cursor").is_number_integer());
     ASSERT_EQ(tests.size(), size_t(demo->content().schoolTests().size()));
     ASSERT_GE(tests.size(), 2u);
     // Something for every tab: an open test, a coming one and a released result.

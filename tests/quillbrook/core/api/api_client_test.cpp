@@ -387,6 +387,25 @@ TEST_F(ApiClientTest, LoginSendsTheDeviceAndReturnsTheReply) {
     EXPECT_EQ(e->errorKey(), QStringLiteral("bad_login"));
 }
 
+TEST_F(ApiClientTest, ASignInWhoseConnectionDroppedIsNotSentAgain) {
+    // Qt would send it again on a new connection, password and all; the
+    // caller decides whether to try again.
+    service.addAccount("ada", "pa55 word", service.studentLoginReply());
+    Reply dropped;
+    dropped.dropConnection = true;
+    service.routeOnce("POST", "/login", dropped);
+    EXPECT_TRUE(failureAs<OfflineException>(failureOf(client->login("windows-0a1b", "ada", "pa55 word", "UFVCS0VZ"))));
+    const auto logins = [&] {
+        int n = 0;
+        for (const auto& request : service.requests()) n += request.path.endsWith(QStringLiteral("/login")) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(logins(), 1);
+    // The next one goes through as usual.
+    EXPECT_EQ(runTask(client->login("windows-0a1b", "ada", "pa55 word", "UFVCS0VZ"))["token"], service.token().toStdString());
+    EXPECT_EQ(logins(), 2);
+}
+
 TEST_F(ApiClientTest, CallsWhoseReplyIsNotReadAcceptAnEmptyAnswer) {
     service.route("POST", "/tessel/moments/4/opened", Reply::raw("", 204));
     service.route("DELETE", "/school/reminders/r-1", Reply::raw("", 200));
