@@ -134,7 +134,9 @@ TEST_F(SettingsPageTest, ShowsTheSignedInStudentAndTheComputer) {
 }
 
 TEST_F(SettingsPageTest, TextSizeSelectsOnlyAnExactScaleAndSavesTheChoice) {
-    prefs_->update({.textScale = 1.2});
+    // A scale the settings do not offer (brought into their range, not onto a
+    // step) selects no segment.
+    prefs_->update({.textScale = 1.05});
     SettingsPage* page = open();
     for (const char* name : {"textSizeSmall", "textSizeNormal", "textSizeLarge"})
         EXPECT_FALSE(page->findChild<QPushButton*>(name)->isChecked()) << name;
