@@ -1,15 +1,12 @@
 // The question player driven with the keyboard, with the theme and keyboard
 // rules the program installs at start (a program of its own: the rules are
 // installed once for the whole process).
+#include "keyboard_fixture.h"
 #include "practice_fixture.h"
 
-#include "quillbrook/ui/fonts.h"
-#include "quillbrook/ui/keyboard_access.h"
 #include "quillbrook_desktop/screens/practice_page.h"
 #include "quillbrook_desktop/screens/question_card.h"
-#include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/focus_ring.h"
-#include "testkit/keyboard.h"
 #include "testkit/manual_tickers.h"
 #include "testkit/screen_host.h"
 
@@ -22,33 +19,11 @@
 namespace qb {
 namespace {
 
+using test::KeyboardTest;
 using test::press;
+using test::tabTo;
 
-void settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
-
-// Presses Tab until `wanted` has the focus; false when it never comes.
-bool tabTo(const QWidget* wanted, int limit = 40) {
-    for (int i = 0; i < limit && QApplication::focusWidget() != wanted; ++i) press(Qt::Key_Tab);
-    return QApplication::focusWidget() == wanted;
-}
-
-class KeyboardTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(loadFonts(fontsDirBesideProgram()));
-        installDeskTheme(*qApp);
-        installKeyboardAccess(*qApp);
-    }
-
-    static void activate(QWidget* window) {
-        window->show();
-        window->activateWindow();
-        QApplication::setActiveWindow(window);
-        settle();
-    }
-};
+void settle() { test::settleKeys(); }
 
 // ---- The question player -----------------------------------------------------------
 
