@@ -115,6 +115,20 @@ protected:
         settle();
     }
 
+    // Mrs Bello signed in under the host's window: her shell, or null.
+    TeacherShell* teacherInHostWindow() {
+        Json reply = env.routes->loginReply();
+        reply["account"] = AccountsEnv::staffAccount();
+        reply.erase("student");
+        env.service.addAccount(QStringLiteral("bello@greenfield.ng"), QStringLiteral("pw"), reply);
+        makeInHostWindow(env.make());
+        start();
+        endSplash();
+        test::runTask(manager->signIn(QStringLiteral("bello@greenfield.ng"), QStringLiteral("pw"), false));
+        if (!test::waitUntil([&] { return app->screenKey() == "teacher"; })) return nullptr;
+        return app->findChild<TeacherShell*>();
+    }
+
     void settle() {
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     }
@@ -436,16 +450,7 @@ TEST_F(DeskAppTest, TheTeachersSettingsLinkTheExamServerUnderTheHostsWindow) {
     FakeExamServer exam;
     exam.setIdentity(101, 7, QStringLiteral("Greenfield College"));
     ASSERT_TRUE(exam.listen());
-    Json reply = env.routes->loginReply();
-    reply["account"] = AccountsEnv::staffAccount();
-    reply.erase("student");
-    env.service.addAccount(QStringLiteral("bello@greenfield.ng"), QStringLiteral("pw"), reply);
-    makeInHostWindow(env.make());
-    start();
-    endSplash();
-    test::runTask(manager->signIn(QStringLiteral("bello@greenfield.ng"), QStringLiteral("pw"), false));
-    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "teacher"; }));
-    auto* shell = app->findChild<TeacherShell*>();
+    TeacherShell* shell = teacherInHostWindow();
     ASSERT_NE(shell, nullptr);
     shell->nav().go(TeacherSection::settings);
     settle();
@@ -557,16 +562,7 @@ TEST_F(DeskAppTest, EveryToolPageHasAWayBackByEachKey) {
 }
 
 TEST_F(DeskAppTest, TheTeachersToolsHaveTheirWayBack) {
-    Json reply = env.routes->loginReply();
-    reply["account"] = AccountsEnv::staffAccount();
-    reply.erase("student");
-    env.service.addAccount(QStringLiteral("bello@greenfield.ng"), QStringLiteral("pw"), reply);
-    makeInHostWindow(env.make());
-    start();
-    endSplash();
-    test::runTask(manager->signIn(QStringLiteral("bello@greenfield.ng"), QStringLiteral("pw"), false));
-    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "teacher"; }));
-    auto* shell = app->findChild<TeacherShell*>();
+    TeacherShell* shell = teacherInHostWindow();
     ASSERT_NE(shell, nullptr);
     shell->nav().go(TeacherSection::tools);
     settle();
