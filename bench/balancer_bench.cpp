@@ -3,6 +3,7 @@
 // call takes): balancing the ionic example, the fat C57H110O6 and a
 // generated equation of 40 substances, and one frame of the result area
 // half-way through its change at 1280 × 800. Goal: each under 8 ms.
+#include "bench/share_of_budget.h"
 #include "bench/widgets_bench_main.h"
 #include "quillbrook_desktop/screens/tools/balancer/balancer_tool.h"
 #include "quillbrook_desktop/screens/tools/balancer/balancer_views.h"
@@ -25,13 +26,7 @@ constexpr double kFrameSeconds = 0.016;
 // Runs `work` once per iteration and reports its share of a frame.
 template <typename Work>
 void againstFrame(benchmark::State& state, Work&& work) {
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    state.counters["of_frame"] = seconds / double(state.iterations()) / kFrameSeconds;
+    bench::shareOfBudget(state, "of_frame", kFrameSeconds, work);
 }
 
 // 39 elements combining into one compound: 40 substances in one equation.

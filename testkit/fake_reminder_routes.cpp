@@ -96,7 +96,8 @@ void FakeReminderRoutes::routeStop(const QString& uuid) {
         stopped_ << uuid;
         if (refuseStop) return refusal(*refuseStop);
         for (auto it = reminders.begin(); it != reminders.end(); ++it) {
-            if (it->value("uuid", QString()) == uuid) {
+            const Json id = it->value("uuid", Json());
+            if ((id.is_string() ? id.get<QString>() : QString::fromUtf8(dumpJson(id))) == uuid) {
                 reminders.erase(it);
                 kept_.remove(uuid);
                 if (changed) changed();

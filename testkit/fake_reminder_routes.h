@@ -58,8 +58,11 @@ public:
     // The service's words for a reminder's timing ("Every day at 16:00 until 2026-04-01").
     static QString whenText(const Json& body);
 
-private:
+    // Answers DELETE for the id (as text), for a reminder a test put in
+    // `reminders` itself; add() does it for those it keeps.
     void routeStop(const QString& uuid);
+
+private:
 
     FakeService& service_;
     QList<Json> setBodies_;

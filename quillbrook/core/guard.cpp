@@ -27,6 +27,7 @@ QCoro::Task<void> runReported(QCoro::Task<void> task, const char* where) {
 } // namespace
 
 void setMessageSink(MessageSink s) { sink() = std::move(s); }
+bool hasMessageSink() { return bool(sink()); }
 
 void reportCurrentException(const char* where) noexcept {
     const QString place = where ? QString::fromUtf8(where) : QStringLiteral("a task");

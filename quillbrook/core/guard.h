@@ -20,6 +20,8 @@ namespace qb {
 // application installs a sink that shows them on screen.
 using MessageSink = std::function<void(const QString& message)>;
 void setMessageSink(MessageSink sink);
+// Whether a sink other than the log is installed.
+bool hasMessageSink();
 
 // Reports the exception being handled; call only from inside a catch block.
 // `where` names the work that failed, for the log.

@@ -76,6 +76,13 @@ void MaterialStore::replace(const QList<SchoolMaterial>& list) {
                 if (!kept.contains(rows.text(0))) gone.append(rows.text(0));
             for (const QString& uuid : gone) db.execute(std::string("DELETE FROM ") + table + " WHERE uuid = ?1", uuid);
         }
+        // A file renamed by the school is another file: the one saved under
+        // the old name is no longer this material's.
+        for (const SchoolMaterial& m : list) {
+            if (m.isLibraryBook() || !m.file) continue;
+            const auto saved = this->saved(m.uuid);
+            if (saved && m.file->storedName() != saved->name) removeSaved(m.uuid);
+        }
         db.execute(std::string("DELETE FROM school_materials WHERE ") + kSchoolUuid);
         for (const SchoolMaterial& m : list) {
             if (m.isLibraryBook()) continue; // the school cannot replace a kept library book

@@ -57,8 +57,11 @@ void showToast(const QString& message, const QWidget* keepClear, int ms, bool er
         }
     }
 
-    auto* toast = new QLabel(message, window);
+    auto* toast = new QLabel(window);
     toast->setObjectName(QStringLiteral("qbMessageToast"));
+    // Messages come from servers too: they show as the words they hold.
+    toast->setTextFormat(Qt::PlainText);
+    toast->setText(message);
     toast->setProperty("error", error);
     toast->setWordWrap(true);
     toast->setAlignment(Qt::AlignCenter);

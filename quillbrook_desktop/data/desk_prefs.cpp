@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <cmath>
+
 namespace qb {
 
 Q_LOGGING_CATEGORY(lcPrefs, "qb.prefs")
@@ -41,16 +44,24 @@ void DeskPrefs::read() {
     const Json* scale = field("text_scale");
     if (scale && !scale->is_null()) {
         if (!scale->is_number()) return;
-        textScale_ = scale->get<double>();
+        // A scale far outside what the settings offer would leave the text
+        // unreadable (and the control that mends it with it) or overflow
+        // the layout's arithmetic.
+        textScale_ = boundedTextScale(scale->get<double>());
     }
     const Json* hey = field("hey_tessel");
     heyTessel_ = hey && hey->is_boolean() && hey->get<bool>();
 }
 
+double DeskPrefs::boundedTextScale(double scale) {
+    if (!std::isfinite(scale)) return 1.0;
+    return std::clamp(scale, kTextScaleMin, kTextScaleMax);
+}
+
 void DeskPrefs::update(const Changes& changes) {
     if (changes.animations) animations_ = *changes.animations;
     if (changes.heyTessel) heyTessel_ = *changes.heyTessel;
-    if (changes.textScale) textScale_ = *changes.textScale;
+    if (changes.textScale) textScale_ = boundedTextScale(*changes.textScale);
     notifyListeners();
     write();
 }

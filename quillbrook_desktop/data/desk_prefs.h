@@ -38,8 +38,14 @@ public:
     bool animations() const { return animations_; }
     // Read from and written back to the file; the program never changes it.
     bool sounds() const { return sounds_; }
-    // The text scale of the whole application.
+    // The text scale of the whole application, always within the range the
+    // settings offer (Small to Large).
     double textScale() const { return textScale_; }
+    static constexpr double kTextScaleMin = 0.9;
+    static constexpr double kTextScaleMax = 1.15;
+    // `scale` brought into that range; anything that is no finite number
+    // gives the default 1.0.
+    static double boundedTextScale(double scale);
     // The assistant listens for its wake phrase.
     bool heyTessel() const { return heyTessel_; }
 

@@ -4,13 +4,11 @@
 #include "quillbrook/core/method_channel.h"
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook/ui/keyboard_access.h"
-#include "quillbrook/ui/message_toast.h"
 #include "quillbrook_desktop/accounts/account_manager.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/main/desk_app.h"
 #include "quillbrook_desktop/main/startup.h"
-#include "quillbrook_desktop/screens/library/lessons/lesson_web_view.h"
-#include "quillbrook_desktop/screens/library/video_window.h"
+#include "quillbrook_desktop/main/program_wiring.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 
 #include <QApplication>
@@ -28,11 +26,7 @@ extern "C" Q_DECL_EXPORT QWidget* qb_app_start(int argc, char** argv, qb::Channe
         return nullptr;
     }
     qb::ChannelRegistry::setCurrent(registry);
-    qb::installToastMessageSink();
-    // Video lessons play in the program's own window where the web view runs.
-    qb::VideoWindow::install();
-    // Lessons play in the same web view, and read natively where it cannot run.
-    qb::LessonWebView::install();
+    qb::wireProgram();
     // Before any widget exists, so every view starts in the shipped fonts.
     // Without them the program still runs, in the system fonts.
     qb::loadFonts(qb::fontsDirBesideProgram());

@@ -1,4 +1,5 @@
 #include "quillbrook_desktop/main/desk_app.h"
+#include "quillbrook_desktop/main/wiring.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell.h"
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
 #include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
@@ -115,31 +116,6 @@ public:
 
 std::unique_ptr<SplashTimer> makeQtSplashTimer() { return std::make_unique<QtSplashTimer>(); }
 
-void installTesselCardPages() {
-    TesselCardPages& pages = tesselCardPages();
-    pages.practice = [](const Sitting& sitting) -> QWidget* { return new PracticePage(sitting); };
-    pages.daily = [](const Sitting& sitting) -> QWidget* { return new DailyPage(sitting); };
-    pages.jambReady = [](QList<UtmePlanEntry> sections, UtmeFormat format) -> QWidget* {
-        return new JambReadyScreen(std::move(sections), std::move(format));
-    };
-    pages.openLesson = [](QWidget* context, LessonInfo lesson) { return openLesson(context, std::move(lesson)); };
-    pages.playVideo = [](QWidget* context, KbVideo video) { return playVideo(context, std::move(video)); };
-    pages.tool = [](const QString& id) -> std::function<QWidget*()> {
-        const ToolInfo* tool = findTool(id);
-        if (!tool) return {};
-        return [tool] { return tool->route(); };
-    };
-    // The teacher's workspace hands its shell over once it is built; until
-    // then its kinds run the last row.
-    // A moment card's actions run as the panel's cards do.
-    MomentCard::setCardRunner([](QWidget* context, const TesselCard& card) {
-        spawn(runTesselCard(context, card), "moment card");
-    });
-    // The teacher views open the authoring editors through their seam.
-    AssessmentEditorPage::install();
-    QuestionEditorPage::install();
-}
-
 // ---- DeskApp -------------------------------------------------------------------
 
 DeskApp::DeskApp(AccountManager& accounts, DeskPrefs& prefs, int splashMs, std::unique_ptr<SplashTimer> timer,
@@ -155,7 +131,7 @@ DeskApp::DeskApp(AccountManager& accounts, DeskPrefs& prefs, int splashMs, std::
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
 
-    installTesselCardPages();
+    wireScreens(clock_);
     // The host puts this view inside its own window: whatever is laid over
     // that window finds the scopes here.
     markRootView(this);
@@ -187,7 +163,12 @@ void DeskApp::rebuild() {
     // Signing out takes the account's study reminders off this computer, so
     // the next person at a shared computer sees none of them.
     const bool open = accounts_.state() == AccountState::student || accounts_.state() == AccountState::teacher;
-    if (sessionOpen_ && !open) spawn(ReminderClock::cancelAll(), "cancelling reminders");
+    if (sessionOpen_ && !open) {
+        spawn(ReminderClock::cancelAll(), "cancelling reminders");
+        // The pages the session pushed over its shell (a tool, a lesson, a
+        // result) go with it: the sign-in page is never left under them.
+        if (stack_) stack_->popUntilFirst();
+    }
     sessionOpen_ = open;
     AppScope::provide(this, accounts_.studyApp());
     TeacherScope::provide(this, accounts_.teacherApp());
@@ -287,17 +268,6 @@ static QList<SearchTool> searchTools() {
     return out;
 }
 
-// The catalogue as lessons offer it: a lesson's link to a tool opens the
-// tool in its host over the lesson.
-static QList<LessonPage::Tool> lessonTools() {
-    QList<LessonPage::Tool> out;
-    for (const ToolInfo& tool : tools()) {
-        const ToolInfo* row = &tool;
-        out.append(LessonPage::Tool{tool.id, tool.title, [row] { return row->route(); }});
-    }
-    return out;
-}
-
 QWidget* RootView::makeScreen(const QString& key) {
     if (key == QLatin1String("signed-out")) return new SignInPage;
     if (key == QLatin1String("teacher")) {
@@ -321,9 +291,7 @@ QWidget* RootView::makeScreen(const QString& key) {
         // The assistant's host around the shell; without a service token it
         // shows the shell alone and Ctrl+J does nothing.
         auto* shell = new Shell(app_.clock());
-        StudyGuidePage::setExamDatePrompt([clock = &app_.clock()] { return new ExamDatePrompt(clock); });
         shell->setTools(searchTools());
-        LessonPage::setTools(lessonTools());
         StudyApp* study = AppScope::maybeRead(this);
         if (!study) return shell;
         QPointer<StudyApp> app(study);

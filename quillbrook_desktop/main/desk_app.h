@@ -37,10 +37,6 @@ public:
 };
 std::unique_ptr<SplashTimer> makeQtSplashTimer();
 
-// Fills the assistant's card openers (tesselCardPages) with the pages of
-// this application; the root view does it when it is made.
-void installTesselCardPages();
-
 // The application's root view. It hands the preferences, the account
 // manager and the open student session down (PrefsScope, AccountScope,
 // AppScope), holds the application's page stack, and makes the whole frame

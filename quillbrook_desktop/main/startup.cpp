@@ -18,6 +18,7 @@
 #include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace qb {
 
@@ -69,6 +70,7 @@ StartedApp startApplication(const StartupSteps& steps, int splashMs) {
     started.keystore = steps.keystore();
     started.accounts = steps.accounts(folder, *started.keystore);
     started.updater = steps.updater(*started.accounts);
+    started.updater->setAcceptedFile(QDir(folder).filePath(QStringLiteral("release.json")));
     started.updater->start();
     started.prefs = steps.prefs(folder);
     started.view = new DeskApp(*started.accounts, *started.prefs, splashMs);

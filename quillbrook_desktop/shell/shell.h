@@ -201,8 +201,10 @@ public:
     void closeSearch();
     // The tools the search offers, in catalogue order.
     void setTools(QList<SearchTool> tools);
+    const QList<SearchTool>& tools() const { return tools_; }
     // What Ctrl+J does: the assistant host's toggle, once there is one.
     void setAssistantToggle(std::function<void()> toggle) { assistantToggle_ = std::move(toggle); }
+    bool hasAssistantToggle() const { return bool(assistantToggle_); }
 
 protected:
     void rebuild() override;

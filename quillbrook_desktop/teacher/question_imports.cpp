@@ -1,6 +1,10 @@
 #include "quillbrook_desktop/teacher/question_imports.h"
 
 #include "quillbrook/core/api/api_client.h"
+#include "quillbrook/core/api/api_exceptions.h"
+
+#include <cmath>
+#include <limits>
 
 namespace qb {
 
@@ -16,7 +20,31 @@ const Json& member(const Json& data, const char* key) {
     throw JsonError(key, std::string("the import's \"") + key + "\" " + what);
 }
 
+// Every item's row must read: two items with one row could not be told
+// apart. An import that fails this is refused as one the reader could not
+// read.
+void checkRows(const Json& data) {
+    const Json& items = member(data, "items");
+    if (!items.is_array()) return;
+    try {
+        for (const Json& item : items) (void)importRow(item);
+    } catch (const JsonError&) {
+        throw ApiException(422, QStringLiteral("The file could not be read."));
+    }
+}
+
 } // namespace
+
+std::optional<qint64> importRow(const Json& item) {
+    const Json& row = member(item, "row");
+    if (!row.is_number()) return std::nullopt;
+    if (row.is_number_integer()) return optInt(item, "row");
+    const double value = row.get<double>();
+    if (std::trunc(value) == value)
+        if (auto whole = intFromDouble(value, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()))
+            return whole;
+    malformed("row", "is not a whole number");
+}
 
 QString importText(const Json& value) {
     if (value.is_string()) return QString::fromStdString(value.get<std::string>());
@@ -26,10 +54,14 @@ QString importText(const Json& value) {
 
 QuestionFile::QuestionFile(std::shared_ptr<ApiClient> client, Json data, bool onExamServer,
                            std::optional<qint64> subjectId)
-    : client_(std::move(client)), data_(std::move(data)), onExamServer_(onExamServer), subjectId_(subjectId) {}
+    : client_(std::move(client)), data_(std::move(data)), onExamServer_(onExamServer), subjectId_(subjectId) {
+    checkRows(data_);
+}
 
 QuestionFile::QuestionFile(QuestionReader reader, Json data, std::optional<qint64> subjectId)
-    : reader_(std::move(reader)), data_(std::move(data)), subjectId_(subjectId) {}
+    : reader_(std::move(reader)), data_(std::move(data)), subjectId_(subjectId) {
+    checkRows(data_);
+}
 
 QList<Json> QuestionFile::items() const {
     const Json& items = member(data_, "items");
@@ -108,12 +140,14 @@ qint64 QuestionFile::answerAny() const {
 void QuestionFile::takeItems(const Json& reply) {
     Json changed = data_;
     changed["items"] = member(reply, "items");
+    checkRows(changed);
     data_ = std::move(changed);
 }
 
 void QuestionFile::takeImport(Json reply) {
     // The import keeps its id even when a server leaves it out of the reply.
     if (!reply.contains("uuid")) reply["uuid"] = data_.value("uuid", Json());
+    checkRows(reply);
     data_ = std::move(reply);
 }
 

@@ -75,6 +75,12 @@ private:
     std::optional<qint64> subjectId_;
 };
 
+// An import item's "row": none when it is missing or not a number; a
+// number that is not whole or does not fit fails (JsonError). A file whose
+// rows fail is refused when it is read or changed, as "The file could not
+// be read." (ApiException 422).
+std::optional<qint64> importRow(const Json& item);
+
 // A JSON value as text: a text as it stands, null as empty, anything else
 // in its JSON form.
 QString importText(const Json& value);

@@ -1,5 +1,6 @@
 #include "quillbrook_desktop/teacher/question_reader.h"
 
+#include "quillbrook/core/api/api_client.h"
 #include "quillbrook/core/api/api_exceptions.h"
 #include "quillbrook/core/completer.h"
 
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace qb {
@@ -38,8 +40,16 @@ struct Run {
     int exitCode = 0;
     bool crashed = false;
     bool timedOut = false;
+    bool tooLong = false;
     QString startFailure;
 };
+
+// The reader answers no more than a server may: past that it is stopped.
+constexpr qint64 kMaxOutput = ApiClient::kMaxJsonBody;
+// Of what it writes on standard error only the start is kept, for the log.
+constexpr qint64 kMaxErrors = 64 * 1024;
+
+QString sizeText(qint64 bytes) { return QStringLiteral("%1 MB").arg(bytes / (1024 * 1024)); }
 
 } // namespace
 
@@ -93,10 +103,23 @@ QCoro::Task<Json> QuestionReader::call(Json request) const {
     auto* limit = new QTimer(process);
     limit->setSingleShot(true);
 
-    QObject::connect(process, &QProcess::readyReadStandardOutput, process,
-                     [process, run] { run->out += process->readAllStandardOutput(); });
-    QObject::connect(process, &QProcess::readyReadStandardError, process,
-                     [process, run] { run->err += process->readAllStandardError(); });
+    const auto drain = [process, run] {
+        if (run->tooLong) {
+            process->readAllStandardOutput();
+            return;
+        }
+        run->out += process->readAllStandardOutput();
+        if (run->out.size() <= kMaxOutput) return;
+        run->tooLong = true;
+        run->out.clear();
+        process->kill();
+    };
+    const auto drainErrors = [process, run] {
+        const QByteArray more = process->readAllStandardError();
+        run->err += more.left(std::max<qint64>(0, kMaxErrors - run->err.size()));
+    };
+    QObject::connect(process, &QProcess::readyReadStandardOutput, process, drain);
+    QObject::connect(process, &QProcess::readyReadStandardError, process, drainErrors);
     QObject::connect(process, &QProcess::started, process, [started, limit, ms = limit_]() mutable {
         limit->start(ms);
         started.complete(true);
@@ -109,10 +132,10 @@ QCoro::Task<Json> QuestionReader::call(Json request) const {
                          process->deleteLater();
                      });
     QObject::connect(process, &QProcess::finished, process,
-                     [process, run, ended, limit](int code, QProcess::ExitStatus status) mutable {
+                     [process, run, ended, limit, drain, drainErrors](int code, QProcess::ExitStatus status) mutable {
                          limit->stop();
-                         run->out += process->readAllStandardOutput();
-                         run->err += process->readAllStandardError();
+                         drain();
+                         drainErrors();
                          run->exitCode = code;
                          run->crashed = status == QProcess::CrashExit;
                          ended.complete(true);
@@ -135,6 +158,7 @@ QCoro::Task<Json> QuestionReader::call(Json request) const {
     process->closeWriteChannel();
     co_await ended.future();
 
+    if (run->tooLong) throw ReaderUnavailable(QStringLiteral("answered with more than ") + sizeText(kMaxOutput));
     const int code = run->crashed ? -1 : run->exitCode;
     Json reply;
     try {

@@ -138,9 +138,17 @@ QCoro::Task<void> TeacherApp::close() {
     closed_ = true;
     if (debounce_) debounce_->stop();
     if (retry_) retry_->stop();
-    if (running_) {
-        const Completer<bool> running = *running_;
-        co_await running.future();
+    // The sync loop and a score pass started by the score pages both write
+    // to teacher.db: it stays open until neither runs.
+    while (running_ || (scores_ && scores_->busy())) {
+        if (running_) {
+            const Completer<bool> running = *running_;
+            co_await running.future();
+        }
+        if (scores_) {
+            auto settled = scores_->settled();
+            co_await std::move(settled);
+        }
     }
     if (packs_) packs_->close();
     if (db_) db_->close();
@@ -188,7 +196,7 @@ QCoro::Task<void> TeacherApp::acceptServerSignIn(Json reply) {
 
 QCoro::Task<void> TeacherApp::acceptExamServerLogin(Json reply) {
     const std::shared_ptr<ExamServerLink> link = examLink_;
-    if (!link || !reply.is_object() || reply.value("exam_server", false) != true) co_return;
+    if (!link || !reply.is_object() || !records::flag(reply, "exam_server")) co_return;
     requireOpen();
     const QString token = readString(reply, "token");
     link->client().setToken(token);
@@ -282,6 +290,7 @@ bool TeacherApp::scoresShown() {
 
 QCoro::Task<void> TeacherApp::refreshScores() {
     requireOpen();
+    if (closed_) co_return;
     if (!api_->token()) {
         scores_->setMessage(QStringLiteral(
             "Sign in to Quillbrook online to bring your classes from Scoreloft. What you type is kept on this computer."));

@@ -381,6 +381,10 @@ private:
     void at(const QString& step, double fraction);
     void synced();
     void noteError(const QString& step, const std::exception& error);
+    // Something in a server's reply that this computer cannot read: it is
+    // left out, recorded under "reading <label> <id> from the server" and
+    // told to the teacher.
+    void leftOut(const QString& label, const QString& id, const std::exception& error);
     void errorsSent(const Json& sent);
     static bool unreachable(const std::exception_ptr& error);
     void acceptTime(const Json& value);

@@ -252,12 +252,7 @@ void TeacherApp::apply(const Json& reply, const SentEdits& questionEdits, const 
                 QString id;
                 if (const Json& uuid = valueAt(item, "uuid"); !uuid.is_null()) id = textOf(uuid);
                 else if (const Json& other = valueAt(item, "id"); !other.is_null()) id = textOf(other);
-                QString step = QStringLiteral("reading ") + label + u' ' + id + QStringLiteral(" from the server");
-                step.replace(QStringLiteral("  "), QStringLiteral(" "));
-                noteError(step, e);
-                notices_ << QStringLiteral("Something from the server (") + label +
-                                QStringLiteral(") could not be read on this computer and was left out. Quillbrook "
-                                               "has been told; sync again later.");
+                leftOut(label, id, e);
             }
         }
     };
@@ -313,8 +308,12 @@ void TeacherApp::apply(const Json& reply, const SentEdits& questionEdits, const 
             notices_ << QStringLiteral("A mark was not saved online: ") + reason;
             return;
         }
-        const QString table = tableOfKind(kind);
-        db_->refused(table, uuid, reason);
+        // A refusal of a kind this computer does not keep still tells the
+        // teacher, as one of a question.
+        const bool known = kind == QLatin1String("question") || kind == QLatin1String("assessment") ||
+                           kind == QLatin1String("material");
+        const QString table = known ? tableOfKind(kind) : QString();
+        if (known) db_->refused(table, uuid, reason);
         QString name;
         if (table == QLatin1String("assessments")) name = QStringLiteral("An assessment");
         else if (table == QLatin1String("materials")) name = quoted(titleOr(uuid, QStringLiteral("A note")));

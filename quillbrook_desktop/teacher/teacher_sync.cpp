@@ -279,6 +279,15 @@ void TeacherApp::noteError(const QString& step, const std::exception& error) {
     db_->setJson(kSyncErrors, Json{{"list", list}});
 }
 
+void TeacherApp::leftOut(const QString& label, const QString& id, const std::exception& error) {
+    QString step = QStringLiteral("reading ") + label + u' ' + id + QStringLiteral(" from the server");
+    step.replace(QStringLiteral("  "), QStringLiteral(" "));
+    noteError(step, error);
+    notices_ << QStringLiteral("Something from the server (") + label +
+                    QStringLiteral(") could not be read on this computer and was left out. Quillbrook "
+                                   "has been told; sync again later.");
+}
+
 Json TeacherApp::syncErrors() {
     if (!db_ || !db_->isOpen()) return Json::array();
     try {

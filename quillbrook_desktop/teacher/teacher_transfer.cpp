@@ -161,15 +161,27 @@ QCoro::Task<void> TeacherApp::carry(bool withService) {
     requireOpen();
     const QString key = QStringLiteral("carry:") + QString::number(link->server().serverId());
     Json state = Json::object();
-    try {
-        if (const auto stored = db_->getJson(key)) state = *stored;
-    } catch (const JsonError&) {
-    }
     const auto keep = [&] {
         dropNulls(state);
         if (state.empty()) db_->set(key, std::nullopt);
         else db_->setJson(key, state);
     };
+    try {
+        if (const auto stored = db_->getJson(key); stored && stored->is_object()) state = *stored;
+    } catch (const JsonError&) {
+    }
+    // Only an object is a parcel: anything else is left out rather than
+    // kept, or every later run would stop at it and carry nothing again.
+    const QString parcelLabel = QStringLiteral("a parcel for the exam server");
+    const auto parcelReads = [&](const Json& parcel) {
+        if (parcel.is_object()) return true;
+        leftOut(parcelLabel, {}, JsonError("parcel", "the parcel is not an object"));
+        return false;
+    };
+    if (state.contains("parcel") && !parcelReads(state["parcel"])) {
+        state.erase("parcel");
+        keep();
+    }
 
     // The exam server's side: what it has taken, what waits for the service.
     const auto atSchool = [&]() -> QCoro::Task<void> {
@@ -208,6 +220,8 @@ QCoro::Task<void> TeacherApp::carry(bool withService) {
         } catch (const OfflineException&) {
         } catch (const SignedOutException&) {
             forget = true;
+        } catch (const JsonError& e) {
+            leftOut(QStringLiteral("the exam server's carrying state"), {}, e);
         }
         if (forget) {
             auto drop = forgetExamServerSignIn();
@@ -230,10 +244,13 @@ QCoro::Task<void> TeacherApp::carry(bool withService) {
                 state["receipt"] = receipt;
                 state.erase("results");
             }
-            if (const Json& parcel = valueAt(reply, "parcel"); !parcel.is_null()) state["parcel"] = parcel;
+            if (const Json& parcel = valueAt(reply, "parcel"); !parcel.is_null() && parcelReads(parcel))
+                state["parcel"] = parcel;
             keep();
         } catch (const OfflineException&) {
         } catch (const ApiException&) {
+        } catch (const JsonError& e) {
+            leftOut(QStringLiteral("what the service gave for the exam server"), {}, e);
         }
     };
 

@@ -84,7 +84,7 @@ struct Run {
     QPointer<QWidget> context;
     QPointer<TesselUi> ui;
     QPointer<Nav> nav;
-    TesselTeacherShell* teacher = nullptr;
+    std::shared_ptr<TesselTeacherShell> teacher;
     StudyApp* app = nullptr;
 
     bool mounted() const { return !context.isNull(); }

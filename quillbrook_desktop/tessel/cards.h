@@ -17,6 +17,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace qb {
@@ -59,8 +60,9 @@ struct TesselCardPages {
     // The catalogue: a maker of the tool's page, or an empty function for an
     // id it does not hold.
     std::function<std::function<QWidget*()>(const QString& toolId)> tool;
-    // The teacher shell holding the context, or null.
-    std::function<TesselTeacherShell*(QWidget* context)> teacher;
+    // The teacher shell holding the context, or null. The run keeps it for
+    // as long as it lasts; it answers nothing once its session has gone.
+    std::function<std::shared_ptr<TesselTeacherShell>(QWidget* context)> teacher;
 };
 
 TesselCardPages& tesselCardPages();

@@ -28,6 +28,7 @@
 
 #include <qcoro/qcorotimer.h>
 
+#include <algorithm>
 #include <cmath>
 
 #ifndef QB_HEY_TESSEL_SHA256
@@ -183,12 +184,17 @@ QCoro::Task<void> HeyTessel::enable() {
     QPointer<HeyTessel> self(this);
     enabled_ = true;
     message_.reset();
-    if (state_ == HeyState::downloading) co_return; // the running install applies when it ends
+    if (installing_) {
+        // The running install applies when it ends; the switch shows it.
+        setState(HeyState::downloading);
+        notifyListeners();
+        co_return;
+    }
     if (!installed()) {
         co_await install();
         if (!self) co_return;
-        if (!enabled_ && state_ == HeyState::starting) {
-            // Switched off while it downloaded: installed, but off.
+        if (!enabled_ && (state_ == HeyState::starting || state_ == HeyState::failed)) {
+            // Switched off while it downloaded: off, installed or not.
             setState(HeyState::off);
             notifyListeners();
         }
@@ -240,6 +246,7 @@ void HeyTessel::rearm() {
 
 QCoro::Task<void> HeyTessel::install() {
     QPointer<HeyTessel> self(this);
+    installing_ = true;
     setState(HeyState::downloading);
     progress_ = 0;
     notifyListeners();
@@ -257,15 +264,47 @@ QCoro::Task<void> HeyTessel::install() {
         QNetworkReply* reply = client.get(request);
         qint64 received = 0;
         bool writeFailed = false;
+        bool tooBig = false;
+        const qint64 limit = seams_.sizeLimit > 0 ? seams_.sizeLimit : kSizeLimit;
         Completer<bool> finished;
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, [&, self] {
+        // The stall check: a transfer that brought nothing since the last
+        // look is cut off.
+        struct Watch {
+            qint64 received = 0;
+            bool done = false;
+            bool stalled = false;
+        };
+        auto watch = std::make_shared<Watch>();
+        spawn([](std::shared_ptr<Watch> w, QPointer<QNetworkReply> r, LabSleeper sleep) -> QCoro::Task<void> {
+                  qint64 seen = -1;
+                  while (!w->done) {
+                      co_await sleep(kStallMs);
+                      if (w->done || !r) co_return;
+                      if (w->received == seen) {
+                          w->stalled = true;
+                          r->abort();
+                          co_return;
+                      }
+                      seen = w->received;
+                  }
+              }(watch, reply, seams_.sleeper),
+              "wake listener download watch");
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [&, self, watch] {
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             if (status != 200) return; // read as a failure when it finishes
             const QByteArray bytes = reply->readAll();
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            const qint64 stated = length.isValid() && length.toLongLong() > 0 ? length.toLongLong() : 0;
+            if (received + bytes.size() > (stated > 0 ? std::min(stated, limit) : limit)) {
+                // Longer than the bundle can be: nothing more is written.
+                tooBig = true;
+                reply->abort();
+                return;
+            }
             if (file.write(bytes) != bytes.size()) writeFailed = true;
             received += bytes.size();
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            const qint64 expected = length.isValid() && length.toLongLong() > 0 ? length.toLongLong() : kExpectedSize;
+            watch->received = received;
+            const qint64 expected = stated > 0 ? stated : kExpectedSize;
             if (self) {
                 progress_ = std::clamp(double(received) / double(expected), 0.0, 1.0);
                 notifyListeners();
@@ -273,6 +312,7 @@ QCoro::Task<void> HeyTessel::install() {
         });
         QObject::connect(reply, &QNetworkReply::finished, reply, [finished]() mutable { finished.complete(true); });
         co_await finished.future();
+        watch->done = true;
         if (!self) {
             reply->deleteLater();
             co_return;
@@ -280,6 +320,8 @@ QCoro::Task<void> HeyTessel::install() {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const auto error = reply->error();
         reply->deleteLater();
+        if (tooBig) throw InstallFailure{kBrokenMessage};
+        if (watch->stalled) throw InstallFailure{kOfflineMessage};
         if (error != QNetworkReply::NoError && status == 0) throw InstallFailure{kOfflineMessage}; // no connection
         if (status != 200) throw InstallFailure{kOfflineMessage};                                 // an HTTP failure
         if (error != QNetworkReply::NoError) throw InstallFailure{kOfflineMessage};              // cut off midway
@@ -318,6 +360,7 @@ QCoro::Task<void> HeyTessel::install() {
         failure = f.message;
     }
     if (!self) co_return;
+    installing_ = false;
     if (failure) {
         QDir(staging).removeRecursively();
         setState(HeyState::failed);
@@ -551,12 +594,13 @@ void HeyTesselTile::rebuild() {
     ear_->setName(earListening() ? QStringLiteral("hearing") : QStringLiteral("hearing_disabled"));
     ear_->setColor(earListening() ? QColor(0x25, 0x63, 0xEB) : QColor(0x8A, 0x8F, 0x98));
     switch_->setChecked(prefs && prefs->heyTessel());
-    switch_->setEnabled(hey->state() != HeyState::downloading);
+    // Usable during a download too: switching off there leaves it off.
+    switch_->setEnabled(true);
 }
 
 void HeyTesselTile::flip(bool on) {
     HeyTessel* hey = HeyTessel::active();
-    if (!hey || hey->state() == HeyState::downloading) {
+    if (!hey) {
         markNeedsRebuild();
         return;
     }

@@ -41,7 +41,8 @@ struct HeyTesselSeams {
     QString tar = QStringLiteral("bsdtar");
     std::function<std::unique_ptr<AudioRecorder>()> recorders; // Qt Multimedia's when empty
     Clock* clock = nullptr;         // the system clock when null
-    LabSleeper sleeper;             // a timer when empty (the worker's 30-s answer)
+    LabSleeper sleeper;             // a timer when empty (the worker's 30-s answer, the download's stall check)
+    qint64 sizeLimit = 0;           // the most a download may bring (kSizeLimit when 0)
 };
 
 // The wake-phrase listener. Switched on, it installs the speech bundle once
@@ -63,6 +64,11 @@ public:
     static constexpr int kStaleMs = 4'000;      // a microphone silent longer is restarted
     static constexpr int kQuietMs = 1'500;      // a microphone closed this recently still counts
     static constexpr qint64 kExpectedSize = 57'671'680; // without a content length
+    // A download is cut off past twice the bundle's size (or past its
+    // stated length), and when no byte came for 30 s: a stalled or endless
+    // server never leaves it downloading, nor fills the disk.
+    static constexpr qint64 kSizeLimit = 2 * kExpectedSize;
+    static constexpr int kStallMs = 30'000;
     static constexpr int kDownloadMb = 55;
 
     HeyTessel(QString base, HeyTesselSeams seams = {}, QObject* parent = nullptr);
@@ -143,6 +149,7 @@ private:
     double progress_ = 0;
     std::optional<QString> message_;
     bool enabled_ = false;
+    bool installing_ = false; // a download runs, also after a switch-off
     QSet<QString> holds_;
     std::deque<Step> steps_;
     bool draining_ = false;

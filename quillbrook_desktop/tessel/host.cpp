@@ -419,6 +419,16 @@ public:
         auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
         esc->setContext(Qt::WidgetWithChildrenShortcut);
         connect(esc, &QShortcut::activated, this, [this] { close(); });
+        // The layer lives in the window, above the host that owns the
+        // controller: when the host and its session go (a sign-out), the
+        // layer goes with them at once, before anything can type into it.
+        connect(&ui, &QObject::destroyed, this, [this] {
+            closing_ = true;
+            hide();
+            delete panel_;
+            panel_ = nullptr;
+            deleteLater();
+        });
         window->installEventFilter(this);
         setGeometry(window->rect());
         show();
@@ -454,7 +464,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == parentWidget() && event->type() == QEvent::Resize) {
             setGeometry(parentWidget()->rect());
-            panel_->setGeometry(width() - TesselHost::kPanelWidth, 0, TesselHost::kPanelWidth, height());
+            if (panel_) panel_->setGeometry(width() - TesselHost::kPanelWidth, 0, TesselHost::kPanelWidth, height());
         }
         return QWidget::eventFilter(watched, event);
     }

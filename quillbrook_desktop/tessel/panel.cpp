@@ -302,10 +302,16 @@ TesselPanel::TesselPanel(TesselUi& ui, std::optional<TesselTool> tool, std::func
     ui_->onHandsFree = HandsFreeHook{this};
     connect(ui_, &Notifier::changed, this, guard([this] {
                 // Ending the conversation drops a hands-free turn unsent.
-                if (recording_ && handsFreeTurn_ && !ui_->conversation()) spawn(stopTalk(true), "talk");
+                if (ui_ && recording_ && handsFreeTurn_ && !ui_->conversation()) spawn(stopTalk(true), "talk");
             }, "conversation ended"));
     // A panel built closed (the host keeps one ready) leaves the focus where
     // it is: the shell's own controls keep it.
+    // Its session can end under it (a sign-out): from then on it reaches
+    // for nothing.
+    connect(ui_, &QObject::destroyed, this, [this] {
+        setEnabled(false);
+        send_->setEnabled(false);
+    });
     QTimer::singleShot(0, this, [this] {
         if (isVisible()) input_->setFocus();
     });
@@ -341,14 +347,17 @@ void TesselPanel::buildHead(QVBoxLayout* column) {
     row->addWidget(restart_);
     row->addWidget(close_);
     connect(voice_, &QToolButton::clicked, this, guard([this](auto&&...) {
+                if (!ui_) return;
                 const bool on = !ui_->tessel().voiceOn();
                 spawn(ui_->tessel().setVoice(on), "voice");
                 if (!on) ui_->hush();
             }, "voice"));
-    connect(restart_, &QToolButton::clicked, this, guard([this](auto&&...) { ui_->tessel().restart(); }, "restart"));
+    connect(restart_, &QToolButton::clicked, this, guard([this](auto&&...) {
+                if (ui_) ui_->tessel().restart();
+            }, "restart"));
     connect(close_, &QToolButton::clicked, this, guard([this](auto&&...) {
                 if (onClose_) onClose_();
-                else ui_->hide();
+                else if (ui_) ui_->hide();
             }, "close"));
     column->addWidget(head);
     auto* rule = new QFrame(this);
@@ -406,7 +415,9 @@ void TesselPanel::buildBody(QVBoxLayout* column) {
     tryAgain_ = textButton(QStringLiteral("Try again"), QStringLiteral("refresh"), waking);
     w->addWidget(tryAgain_, 0, Qt::AlignHCenter);
     w->addStretch(1);
-    connect(tryAgain_, &QPushButton::clicked, this, guard([this](auto&&...) { runAssistantChain(ui_->tessel().load(), "assistant load"); }, "load"));
+    connect(tryAgain_, &QPushButton::clicked, this, guard([this](auto&&...) {
+                if (ui_) runAssistantChain(ui_->tessel().load(), "assistant load");
+            }, "load"));
     bodyStack_->addWidget(waking);
 
     auto* unavailable = new QWidget(bodyStack_);
@@ -628,7 +639,9 @@ void TesselPanel::syncList() {
         if (retry) {
             auto* again = textButton(QStringLiteral("Try again"), QStringLiteral("refresh"), error_);
             again->setObjectName(QStringLiteral("TesselRetry"));
-            connect(again, &QPushButton::clicked, this, guard([this](auto&&...) { runAssistantChain(ui_->retry(), "assistant retry"); }, "retry"));
+            connect(again, &QPushButton::clicked, this, guard([this](auto&&...) {
+                if (ui_) runAssistantChain(ui_->retry(), "assistant retry");
+            }, "retry"));
             c->addWidget(again, 0, Qt::AlignLeft);
         }
         list_->insertWidget(next, rise(error_, true));
@@ -655,6 +668,7 @@ void TesselPanel::rebuildBody() {
 }
 
 void TesselPanel::follow() {
+    if (!ui_) return;
     const Tessel& t = ui_->tessel();
     const int count = int(t.messages().size()) + (t.thinking() ? 1 : 0) + (t.error() ? 1 : 0);
     if (count == shown_) return;
@@ -710,7 +724,9 @@ void TesselPanel::buildFoot(QVBoxLayout* column) {
     bannerText_ = label(QString(), Qb::small(), banner_);
     b->addWidget(bannerText_, 1);
     auto* end = textButton(QStringLiteral("End"), QString(), banner_);
-    connect(end, &QPushButton::clicked, this, guard([this](auto&&...) { ui_->endConversation(); }, "end"));
+    connect(end, &QPushButton::clicked, this, guard([this](auto&&...) {
+                if (ui_) ui_->endConversation();
+            }, "end"));
     b->addWidget(end);
     c->addWidget(banner_);
 
@@ -800,11 +816,15 @@ void TesselPanel::rebuildFoot() {
 
 void TesselPanel::updateSend() {
     const bool something = !input_->toPlainText().trimmed().isEmpty() || photo_.has_value();
-    send_->setEnabled(something && !ui_->tessel().thinking());
+    send_->setEnabled(ui_ && something && !ui_->tessel().thinking());
 }
 
 void TesselPanel::rebuild() {
-    if (!ui_) return;
+    if (!ui_) {
+        // Its session is gone: nothing here can reach the assistant.
+        setEnabled(false);
+        return;
+    }
     rebuildHead();
     rebuildBody();
     rebuildFoot();
@@ -825,6 +845,7 @@ bool TesselPanel::eventFilter(QObject* watched, QEvent* event) {
 // ---- Sending and photos -------------------------------------------------------------
 
 void TesselPanel::send(std::optional<QString> text, bool spoken) {
+    if (!ui_) return;
     const QString trimmed = text.value_or(input_->toPlainText()).trimmed();
     if ((trimmed.isEmpty() && !photo_) || ui_->tessel().thinking()) return;
     std::optional<QByteArray> photo = std::move(photo_);
@@ -875,6 +896,7 @@ void TesselPanel::holdTalking(bool on) {
 }
 
 void TesselPanel::toggleTalk() {
+    if (!ui_) return;
     if (recording_) spawn(stopTalk(), "talk");
     else startTalk(ui_->conversation());
 }
@@ -882,7 +904,7 @@ void TesselPanel::toggleTalk() {
 void TesselPanel::handsFree() { startTalk(true); }
 
 void TesselPanel::startTalk(bool handsFree) {
-    if (ui_->tessel().thinking() || transcribing_ || recording_) return;
+    if (!ui_ || ui_->tessel().thinking() || transcribing_ || recording_) return;
     handsFreeTurn_ = handsFree;
     heardSpeech_ = false;
     holdTalking(true);
@@ -890,7 +912,7 @@ void TesselPanel::startTalk(bool handsFree) {
     auto refuse = [this, handsFree](const QString& why) {
         holdTalking(false);
         showMessageToast(why, this);
-        if (handsFree) ui_->endConversation();
+        if (handsFree && ui_) ui_->endConversation();
     };
     try {
         if (!recorder_->mayUse()) {
@@ -938,7 +960,7 @@ QCoro::Task<void> TesselPanel::stopTalk(bool discard) {
         const QByteArray bytes = worth && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         file.close();
         QFile::remove(*path); // the recording lives no longer than its reading
-        if (worth && bytes.size() >= kShortestFile) {
+        if (worth && bytes.size() >= kShortestFile && ui_) {
             try {
                 text = co_await ui_->tessel().transcribe(bytes);
             } catch (const std::exception&) {
@@ -950,7 +972,7 @@ QCoro::Task<void> TesselPanel::stopTalk(bool discard) {
     holdTalking(false);
     transcribing_ = false;
     markNeedsRebuild();
-    if (discard) co_return;
+    if (discard || !ui_) co_return;
     const QString heard = text.value_or(QString()).trimmed();
     if (!heard.isEmpty()) {
         const QString typed = input_->toPlainText().trimmed();

@@ -360,6 +360,7 @@ private:
 } // namespace
 
 void MomentCard::setCardRunner(TesselCardRunner runner) { tour_view::cardRunner() = std::move(runner); }
+const TesselCardRunner& MomentCard::cardRunner() { return tour_view::cardRunner(); }
 
 MomentCard::MomentCard(TesselUi& ui, QWidget* parent) : View(parent), ui_(ui) {
     setObjectName(QStringLiteral("MomentCard"));

@@ -106,6 +106,7 @@ public:
 
     // What runs a moment's non-ask actions; set once by the program.
     static void setCardRunner(TesselCardRunner runner);
+    static const TesselCardRunner& cardRunner();
 
     // The id of the moment shown, or none while the card is empty.
     std::optional<qint64> shownId() const { return shownId_; }

@@ -1,9 +1,12 @@
 #include "quillbrook/core/update/updater.h"
 
 #include "quillbrook/config/app_config.h"
+#include "quillbrook/core/durable_file.h"
+#include "quillbrook/core/json.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QProcess>
@@ -43,6 +46,32 @@ Updater::Updater(QByteArray signingKey, ExamServerUrl examServerUrl, QObject* pa
       runInstaller_(&Updater::systemRunInstaller), quit_([] { QCoreApplication::exit(0); }) {}
 
 Updater::~Updater() { dispose(); }
+
+void Updater::setAcceptedFile(QString path) {
+    acceptedFile_ = std::move(path);
+    QFile file(acceptedFile_);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    try {
+        const Json json = parseJson(file.readAll());
+        const auto version = json.find("newest_accepted");
+        if (json.is_object() && version != json.end() && version->is_string()) {
+            const QString text = version->get<QString>();
+            if (!newestAccepted_ || ReleaseNotice::compareVersions(text, *newestAccepted_) > 0) newestAccepted_ = text;
+        }
+    } catch (const JsonError&) {
+        // An unreadable file remembers nothing; the next accepted notice
+        // writes it anew.
+    }
+}
+
+void Updater::accept(const QString& version) {
+    if (newestAccepted_ && ReleaseNotice::compareVersions(version, *newestAccepted_) <= 0) return;
+    newestAccepted_ = version;
+    if (acceptedFile_.isEmpty()) return;
+    const Json json{{"newest_accepted", version}};
+    // A failed write keeps the version for this run.
+    DurableFile::write(acceptedFile_, dumpJson(json));
+}
 
 bool Updater::canInstall() const {
     if (executable_.isEmpty()) return false;
@@ -108,6 +137,11 @@ QCoro::Task<void> Updater::check() {
         if (!self) co_return;
         std::optional<ReleaseNotice> found = ReleaseNotice::newest(answers);
         if (!found) co_return;
+        // A notice carries no signed time, so a genuine but stale one can be
+        // replayed by anyone who kept it; one older than a version already
+        // accepted here changes nothing.
+        if (newestAccepted_ && ReleaseNotice::compareVersions(found->version, *newestAccepted_) < 0) co_return;
+        accept(found->version);
         if (!offer_ || offer_->version != found->version) laterChosen_ = false;
         offer_ = std::move(found);
         notify();

@@ -60,6 +60,11 @@ public:
     void setRunInstaller(RunInstaller run) { runInstaller_ = std::move(run); }
     void setQuit(Quit quit) { quit_ = std::move(quit); }
     void setWaits(ReleaseNotice::Waits waits) { waits_ = std::move(waits); }
+    // The file that remembers the newest version this computer has accepted
+    // from either source; read at once. Without one it is remembered for the
+    // run only.
+    void setAcceptedFile(QString path);
+    const std::optional<QString>& newestAccepted() const { return newestAccepted_; }
 
     // ---- State -------------------------------------------------------------
     const std::optional<ReleaseNotice>& offer() const { return offer_; }
@@ -99,6 +104,7 @@ public:
 private:
     QCoro::Task<std::optional<ReleaseNotice>> ask(QString base, int timeoutMs);
     void notify();
+    void accept(const QString& version);
 
     QByteArray signingKey_;
     ExamServerUrl examServerUrl_;
@@ -112,6 +118,8 @@ private:
     QPointer<QTimer> timer_;
     bool disposed_ = false;
 
+    QString acceptedFile_;
+    std::optional<QString> newestAccepted_;
     std::optional<ReleaseNotice> offer_;
     bool laterChosen_ = false;
     UpdateState state_ = UpdateState::idle;

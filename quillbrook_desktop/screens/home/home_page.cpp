@@ -13,7 +13,6 @@
 #include "quillbrook_desktop/screens/exam/paper_exam_page.h"
 #include "quillbrook_desktop/screens/exam/school/school_start.h"
 #include "quillbrook_desktop/screens/exam/utme/exam_date_prompt.h"
-#include "quillbrook_desktop/screens/home/coming_page.h"
 #include "quillbrook_desktop/screens/home/home_art.h"
 #include "quillbrook_desktop/screens/home/home_parts.h"
 #include "quillbrook_desktop/screens/practice_page.h"

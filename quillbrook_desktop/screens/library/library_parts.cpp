@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/screens/library/library_parts.h"
 
 #include "quillbrook/core/api/api_exceptions.h"
+#include "quillbrook/core/clock.h"
 #include "quillbrook/core/qb_exception.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
@@ -51,6 +52,25 @@ QNetworkAccessManager* ImageLoader::network() {
 void ImageLoader::clear() {
     known_.clear();
     waiting_.clear();
+    keptBytes_ = 0;
+}
+
+void ImageLoader::keep(const QString& key, const QImage& image) {
+    const Clock& clock = clock_ ? *clock_ : Clock::system();
+    if (const auto old = known_.constFind(key); old != known_.cend()) keptBytes_ -= old->image.sizeInBytes();
+    known_.insert(key, Known{image, image.isNull() ? clock.monotonicMs() : 0, ++uses_});
+    keptBytes_ += image.sizeInBytes();
+    // Least recently used first; the picture just kept stays even alone
+    // over the bound, since a caller is about to draw it.
+    while (keptBytes_ > kKeptBytes && known_.size() > 1) {
+        auto oldest = known_.end();
+        for (auto it = known_.begin(); it != known_.end(); ++it)
+            if (it.key() != key && !it->image.isNull() && (oldest == known_.end() || it->used < oldest->used))
+                oldest = it;
+        if (oldest == known_.end()) break;
+        keptBytes_ -= oldest->image.sizeInBytes();
+        known_.erase(oldest);
+    }
 }
 
 void ImageLoader::load(const QString& address, QObject* context, std::function<void(const QImage&)> done) {
@@ -60,9 +80,14 @@ void ImageLoader::load(const QString& address, QObject* context, std::function<v
         return;
     }
     const QString key = url.toString();
-    if (known_.contains(key)) {
-        done(known_.value(key));
-        return;
+    if (auto it = known_.find(key); it != known_.end()) {
+        const Clock& clock = clock_ ? *clock_ : Clock::system();
+        if (!it->image.isNull() || clock.monotonicMs() - it->failedAtMs < kRetryAfterMs) {
+            it->used = ++uses_;
+            done(it->image);
+            return;
+        }
+        known_.erase(it); // a failure long enough ago: ask again
     }
     auto& queue = waiting_[key];
     queue.append({QPointer<QObject>(context), std::move(done)});
@@ -79,7 +104,7 @@ void ImageLoader::load(const QString& address, QObject* context, std::function<v
         reply->deleteLater();
         QImage image;
         if (reply->error() == QNetworkReply::NoError) image.loadFromData(reply->readAll());
-        known_.insert(key, image);
+        keep(key, image);
         const auto callers = waiting_.take(key);
         for (const auto& [ctx, fn] : callers)
             if (ctx) fn(image);

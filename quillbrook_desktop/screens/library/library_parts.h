@@ -28,6 +28,8 @@ class QIcon;
 
 namespace qb {
 
+class Clock;
+
 // Colours the library's views share.
 namespace library {
 inline constexpr QRgb kBlue = 0xFF1668FF;
@@ -51,18 +53,39 @@ public:
     static ImageLoader& shared();
 
     // Calls `done` with the picture (null on failure) once it is known,
-    // unless `context` is gone by then. A known answer is given at once.
+    // unless `context` is gone by then. A known answer is given at once; a
+    // failure is remembered only for a short while, so the next view after
+    // it asks again.
     void load(const QString& address, QObject* context, std::function<void(const QImage&)> done);
 
+    // Decoded pictures kept, by bytes: the least recently used go first.
+    static constexpr qint64 kKeptBytes = 48 * 1024 * 1024;
+    // How long a failed address is answered with no picture before it is
+    // asked again.
+    static constexpr qint64 kRetryAfterMs = 30 * 1000;
+
+    // Bytes of decoded pictures held now.
+    qint64 keptBytes() const { return keptBytes_; }
+    // The clock that times failures (the computer's by default): for tests.
+    void setClock(const Clock* clock) { clock_ = clock; }
     // Forgets every answer: for tests.
     void clear();
 
 private:
     ImageLoader();
     QNetworkAccessManager* network();
+    void keep(const QString& key, const QImage& image);
 
+    struct Known {
+        QImage image;            // null: the load failed
+        qint64 failedAtMs = 0;   // on the clock's monotonic reading
+        quint64 used = 0;        // order of last use, for eviction
+    };
     QNetworkAccessManager* network_ = nullptr;
-    QHash<QString, QImage> known_;
+    const Clock* clock_ = nullptr;
+    QHash<QString, Known> known_;
+    qint64 keptBytes_ = 0;
+    quint64 uses_ = 0;
     QHash<QString, QList<std::pair<QPointer<QObject>, std::function<void(const QImage&)>>>> waiting_;
 };
 

@@ -112,7 +112,16 @@ ReaderFile ReaderFile::of(const SchoolMaterial& m, const std::optional<QString>&
         if (base.isEmpty()) base = QStringLiteral("material");
         out.exportName = base + QLatin1Char('.') + out.extension.toLower();
     }
-    out.openable = openableExtensions().contains(out.extension.toLower());
+    // What is opened is the saved file, so its own name decides: a record
+    // renamed since the file was saved must not turn a saved program into
+    // something the system is asked to run.
+    QString opened = out.extension.toLower();
+    if (savedPath) {
+        const QString fileName = QFileInfo(*savedPath).fileName();
+        const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+        opened = dot < 0 ? QString() : fileName.mid(dot + 1).toLower();
+    }
+    out.openable = openableExtensions().contains(opened);
     return out;
 }
 

@@ -30,6 +30,7 @@ constexpr QRgb kNotHelpedBrown = 0xFFB45309;
 } // namespace
 
 void setVideoPlayer(VideoPlayer player) { currentPlayer() = std::move(player); }
+const VideoPlayer& videoPlayer() { return currentPlayer(); }
 
 QCoro::Task<void> playVideo(QWidget* context, KbVideo video) {
     if (currentPlayer()) {
@@ -91,10 +92,12 @@ QCoro::Task<void> VideoSaveButton::toggle() {
     busy_ = true;
     refresh();
     QPointer<VideoSaveButton> self(this);
-    StudyApp& app = AppScope::read(this);
     bool ok = false;
     bool answer = false;
     try {
+        // Inside the guarded part: a button that finds no session rolls
+        // back and says so, like one whose request failed.
+        StudyApp& app = AppScope::read(this);
         auto saving = app.saveVideo(videoId_, wanted);
         answer = co_await std::move(saving);
         ok = true;
@@ -175,9 +178,9 @@ QCoro::Task<void> VideoVote::vote(bool value) {
     busy_ = true;
     refresh();
     QPointer<VideoVote> self(this);
-    StudyApp& app = AppScope::read(this);
     std::optional<std::pair<std::optional<QString>, std::optional<bool>>> answer;
     try {
+        StudyApp& app = AppScope::read(this);
         auto rating = app.rateVideo(videoId_, send);
         answer = co_await std::move(rating);
     } catch (...) {

@@ -28,6 +28,7 @@ QCoro::Task<void> playVideo(QWidget* context, KbVideo video);
 // watch page in the browser.
 using VideoPlayer = std::function<QCoro::Task<void>(QWidget* context, KbVideo video)>;
 void setVideoPlayer(VideoPlayer player);
+const VideoPlayer& videoPlayer();
 
 // "Video by <channel or a trusted teacher> on YouTube · <duration> · about
 // <data> of data", leaving out the empty parts.

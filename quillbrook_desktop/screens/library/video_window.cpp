@@ -2,14 +2,18 @@
 
 #include "quillbrook/core/desktop/app_window.h"
 #include "quillbrook/core/guard.h"
+#include "quillbrook/app/study_app.h"
 #include "quillbrook_desktop/accounts/account_manager.h"
+#include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/screens/library/library_parts.h"
 #include "quillbrook_desktop/screens/library/video_actions.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/web_links.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QHash>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -51,14 +55,39 @@ std::optional<bool>& cachedAnswer() {
 
 } // namespace
 
-// The player's page: it may not open windows of its own.
+// The player's page: it stays on the player's site and may not open
+// windows of its own.
 class VideoPlayerPage : public QWebEnginePage {
 public:
-    using QWebEnginePage::QWebEnginePage;
+    VideoPlayerPage(QWebEngineProfile* profile, QUrl player, QObject* parent)
+        : QWebEnginePage(profile, parent), player_(std::move(player)) {}
 
 protected:
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        switch (VideoWindow::navigation(player_, url, type == NavigationTypeLinkClicked, isMainFrame)) {
+        case VideoWindow::Navigation::stay: return true;
+        case VideoWindow::Navigation::browser: (void)WebLinks::open(url.toString()); return false;
+        case VideoWindow::Navigation::refuse:
+            qWarning("video window: refused to leave the player for %s", qPrintable(url.host()));
+            return false;
+        }
+        return false;
+    }
+
+private:
+    QUrl player_;
 };
+
+VideoWindow::Navigation VideoWindow::navigation(const QUrl& player, const QUrl& to, bool linkClicked, bool mainFrame) {
+    if (!mainFrame) return Navigation::stay;
+    const bool web = WebLinks::isWebAddress(to);
+    const bool sameSite = web && WebLinks::isWebAddress(player) && to.scheme() == player.scheme() &&
+                          to.host().compare(player.host(), Qt::CaseInsensitive) == 0 &&
+                          to.port(to.scheme() == u"https" ? 443 : 80) == player.port(player.scheme() == u"https" ? 443 : 80);
+    if (sameSite) return Navigation::stay;
+    return web && linkClicked ? Navigation::browser : Navigation::refuse;
+}
 
 // ---- The web view's environment -------------------------------------------------------
 
@@ -80,6 +109,25 @@ QWebEngineProfile* VideoWindow::profile() {
     p->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     p->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     shared = p;
+    return p;
+}
+
+QWebEngineProfile* VideoWindow::profileFor(const QString& accountFolder) {
+    if (accountFolder.isEmpty()) return profile();
+    static QHash<QString, QPointer<QWebEngineProfile>> made;
+    if (QWebEngineProfile* p = made.value(accountFolder)) return p;
+    const QString folder = QDir(accountFolder).filePath(QStringLiteral("webview"));
+    QDir().mkpath(folder);
+    // Named after the folder, so two accounts never share a store on disk.
+    const QString name = QStringLiteral("quillbrook-") +
+        QString::fromLatin1(QCryptographicHash::hash(QDir(accountFolder).absolutePath().toUtf8(),
+                                                     QCryptographicHash::Sha256).toHex().left(24));
+    auto* p = new QWebEngineProfile(name, QCoreApplication::instance());
+    p->setPersistentStoragePath(folder);
+    p->setCachePath(QDir(folder).filePath(QStringLiteral("cache")));
+    p->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    p->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+    made.insert(accountFolder, p);
     return p;
 }
 
@@ -110,7 +158,7 @@ QCoro::Task<void> VideoWindow::play(QWidget* context, KbVideo video) {
         co_return;
     }
     if (!caller || !caller->isVisible()) co_return;
-    QPointer<VideoWindow> shown = new VideoWindow(std::move(video), caller->window());
+    QPointer<VideoWindow> shown = new VideoWindow(std::move(video), caller->window(), AppScope::maybeRead(caller));
     shown->show();
     shown->raise();
     shown->setFocus();
@@ -139,9 +187,16 @@ QSize VideoWindow::playerSize(int dialogWidth, int windowHeight) {
 
 // ---- The window ------------------------------------------------------------------------
 
-VideoWindow::VideoWindow(KbVideo video, QWidget* window) : QWidget(window), video_(std::move(video)) {
+VideoWindow::VideoWindow(KbVideo video, QWidget* window, StudyApp* session)
+    : QWidget(window), video_(std::move(video)) {
     setObjectName(QStringLiteral("videoWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
+    AppScope::provide(this, session);
+    if (session) {
+        accountFolder_ = session->accountFolder();
+        // The window is the session's: signing out closes it.
+        connect(session, &QObject::destroyed, this, [this] { closeWindow(); });
+    }
     setFocusPolicy(Qt::StrongFocus);
     if (window) {
         window->installEventFilter(this);
@@ -227,7 +282,7 @@ QCoro::Task<void> VideoWindow::start() {
         co_return;
     }
     try {
-        auto* page = new VideoPlayerPage(profile(), this);
+        auto* page = new VideoPlayerPage(profileFor(accountFolder_), address, this);
         page->setBackgroundColor(Qt::black);
         connect(page, &QWebEnginePage::fullScreenRequested, this, [this](QWebEngineFullScreenRequest request) {
             request.accept();

@@ -18,6 +18,8 @@ class QWebEngineView;
 
 namespace qb {
 
+class StudyApp;
+
 // A video lesson played inside the program: a layer over the whole window,
 // a black barrier at 87 % with a white card holding the player (the
 // service's player page in the web view) and, under it, the title, the
@@ -26,7 +28,11 @@ namespace qb {
 class VideoWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit VideoWindow(KbVideo video, QWidget* window);
+    // `session`: the student's session the window was opened from, which
+    // its save button and vote use and whose going closes it. The window
+    // stands over the whole window, above the views that hand the session
+    // down, so it is given it rather than looking for it.
+    VideoWindow(KbVideo video, QWidget* window, StudyApp* session = nullptr);
     ~VideoWindow() override;
 
     // Whether the embedded web view can play here: its one persistent profile
@@ -40,8 +46,21 @@ public:
     // Makes play() the program's way to play videos.
     static void install();
 
-    // The profile every embedded page shares (made on first use).
+    // The profile the lesson pages share and the check loads a blank page
+    // in (made on first use).
     static QWebEngineProfile* profile();
+    // The player's profile for the account whose folder this is ("webview"
+    // inside it), so no account sees another's cookies; the shared profile
+    // without an account.
+    static QWebEngineProfile* profileFor(const QString& accountFolder);
+
+    // What a navigation of the player's page does: the window shows the
+    // site of its player address only. A link to another site opens in the
+    // browser instead; any other move of the page to another site is
+    // refused. Frames inside the page (the embedded player) go where they
+    // like.
+    enum class Navigation { stay, browser, refuse };
+    static Navigation navigation(const QUrl& player, const QUrl& to, bool linkClicked, bool mainFrame);
     // Tests: the folder that holds "webview" (the program's data folder
     // otherwise), and the cached answer of available() (none: ask again).
     static void setDataFolder(const QString& folder);
@@ -78,6 +97,7 @@ private:
     void place();
 
     KbVideo video_;
+    QString accountFolder_;
     bool ready_ = false;
     bool fullScreen_ = false;
     std::optional<QString> error_;

@@ -140,6 +140,7 @@ StudyGuidePage::StudyGuidePage(GuideSource source, QWidget* parent) : View(paren
 StudyGuidePage::~StudyGuidePage() { delete prompt_; }
 
 void StudyGuidePage::setExamDatePrompt(PromptFactory factory) { promptFactory() = std::move(factory); }
+const StudyGuidePage::PromptFactory& StudyGuidePage::examDatePrompt() { return promptFactory(); }
 
 void StudyGuidePage::practise(const GuideSubject& subject, const GuideTopic& topic) {
     PracticeChoice choice;

@@ -55,6 +55,7 @@ public:
     ~StudyGuidePage() override;
 
     static void setExamDatePrompt(PromptFactory factory);
+    static const PromptFactory& examDatePrompt();
 
     // Whether the last build asked for the exam-date prompt (the session has
     // a progress snapshot without any countdown).

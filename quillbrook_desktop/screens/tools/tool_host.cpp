@@ -420,6 +420,11 @@ ToolHost::ToolHost(QString id, QString title, QWidget* view, QWidget* parent)
             if (self) self->open(!self->panelOpen_);
         });
     }
+    if (ui_) {
+        // The controller belongs to the shell's assistant host: when that
+        // goes with its session, the side panel beside the tool goes too.
+        connect(ui_, &QObject::destroyed, this, [this] { dropPanel(); });
+    }
     narration_ = new ToolNarration(*controller_, ui_, stack_);
     narration_->hide();
 
@@ -483,6 +488,19 @@ void ToolHost::ensurePanel() {
     }, panelBox_);
     row->addWidget(panel_, 1);
     panelBox_->hide();
+}
+
+void ToolHost::dropPanel() {
+    panelOpen_ = false;
+    if (panelBox_) {
+        panelBox_->hide();
+        delete panelBox_;
+        panelBox_ = nullptr;
+        panel_ = nullptr;
+    }
+    controller_->setOnAsk({});
+    controller_->setTesselOpen(false);
+    layoutParts();
 }
 
 void ToolHost::changed() {

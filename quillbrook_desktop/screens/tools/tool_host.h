@@ -148,6 +148,8 @@ public:
 
     // Shows or hides the assistant's panel (nothing without an assistant).
     void open(bool show);
+    // Takes the side panel away for good: the assistant's controller went.
+    void dropPanel();
     bool panelOpen() const { return panelOpen_; }
     // Whether the panel is on screen now: open, and not hidden on a narrow
     // window while a script plays.

@@ -17,6 +17,8 @@ namespace {
 qint64 wholeAt(const Json& map, std::string_view key, qint64 fallback) {
     const Json& value = at(map, key);
     if (value.is_null()) return fallback;
+    if (value.is_number_unsigned() && value.get<quint64>() > quint64(std::numeric_limits<qint64>::max()))
+        throw ScoreBookError();
     if (value.is_number_integer()) return value.get<qint64>();
     if (value.is_number_float()) {
         if (const auto whole = intFromDouble(value.get<double>(), std::numeric_limits<qint64>::min(),
@@ -58,10 +60,11 @@ NormalPart::NormalPart(QString part, qint64 half, QString weight, QStringList ma
 NormalPart NormalPart::fromJson(const Json& json) {
     return reading([&] {
         mapOf(json);
+        const qint64 columns = wholeAt(json, "columns", 1);
+        if (columns > kMaxColumns) throw ScoreBookError();
         return NormalPart(requiredTextAt(json, "part"), wholeAt(json, "half", 1), textAt(json, "weight"),
                           textsAt(json, "maxima"), textAt(json, "short"), textAt(json, "label"),
-                          records::flag(json, "configured"), records::flag(json, "editable"),
-                          wholeAt(json, "columns", 1));
+                          records::flag(json, "configured"), records::flag(json, "editable"), columns);
     });
 }
 

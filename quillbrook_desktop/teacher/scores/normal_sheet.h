@@ -30,12 +30,17 @@ namespace qb {
 // and the weight are kept as the book's texts ("40", "12.5").
 class NormalPart {
 public:
+    // The most score columns a part may have; a book that gives a part more
+    // cannot be read (a sheet is typed by hand, one box per column).
+    static constexpr qint64 kMaxColumns = 50;
+
     explicit NormalPart(QString part, qint64 half = 1, QString weight = {}, QStringList maxima = {},
                         QString shortTitle = {}, QString label = {}, bool configured = false, bool editable = false,
                         qint64 columns = 1);
     // "part" (required text), "half" and "columns" (numbers cut to whole
-    // ones; 1 when missing), "weight", "maxima", "short", "label",
-    // "configured" and "editable" (true only for true).
+    // ones; 1 when missing; "columns" above kMaxColumns fails), "weight",
+    // "maxima", "short", "label", "configured" and "editable" (true only
+    // for true).
     static NormalPart fromJson(const Json& json);
 
     const QString& part() const { return part_; }

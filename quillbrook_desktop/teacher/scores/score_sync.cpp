@@ -109,6 +109,10 @@ QCoro::Task<void> ScoreSync::sync(ApiClient& client, bool force) {
     if (run->error) std::rethrow_exception(run->error);
 }
 
+QCoro::Task<void> ScoreSync::settled() {
+    while (const std::shared_ptr<Run> run = running_) co_await run->done.future();
+}
+
 QCoro::Task<void> ScoreSync::pass(ApiClient& client, bool force) {
     // A sync reads the drafts afresh: the database is the record.
     kept_.clear();

@@ -53,6 +53,11 @@ public:
     // it (its own force is dropped). Fails with the pass's failure.
     QCoro::Task<void> sync(ApiClient& client, bool force = false);
 
+    // Completes once no pass runs (at once when none does); a pass's
+    // failure is its callers' and is not passed on here.
+    QCoro::Task<void> settled();
+    bool busy() const { return running_ != nullptr; }
+
     // The stored book, or none.
     std::optional<ScoreBook> book();
     // The time of the stored book, or none when absent or unreadable.

@@ -149,6 +149,7 @@ public:
     TeacherSection pageSection() const { return pageSection_; }
     // What Ctrl+J runs: the assistant host's show-or-hide, set by the root.
     void setAssistantToggle(std::function<void()> toggle) { assistantToggle_ = std::move(toggle); }
+    bool hasAssistantToggle() const { return bool(assistantToggle_); }
 
 protected:
     void rebuild() override;

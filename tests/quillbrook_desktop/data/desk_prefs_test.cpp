@@ -63,6 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         LoadCase{"textScaleNull", R"({"text_scale":null,"hey_tessel":true})", true, false, 1.0, true},
         LoadCase{"textScaleInteger", R"({"text_scale":1})", true, false, 1.0, false},
+        // A scale outside what the settings offer is brought into their
+        // range, and reading goes on after it.
+        LoadCase{"textScaleTiny", R"({"text_scale":1e-6,"hey_tessel":true})", true, false, 0.9, true},
+        LoadCase{"textScaleHuge", R"({"text_scale":1e12})", true, false, 1.15, false},
+        LoadCase{"textScaleNegative", R"({"text_scale":-3})", true, false, 0.9, false},
+        LoadCase{"textScaleOverflows", R"({"text_scale":1e400})", true, false, 1.0, false},
         LoadCase{"array", R"([{"animations":false}])", true, false, 1.0, false},
         LoadCase{"notJson", "animations=false", true, false, 1.0, false},
         LoadCase{"empty", "", true, false, 1.0, false}),

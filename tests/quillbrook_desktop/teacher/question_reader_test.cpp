@@ -127,6 +127,17 @@ TEST(QuestionReaderTest, MuchOutputBeforeReadingDoesNotStall) {
     EXPECT_EQ(fake.requests()[0]["request"], request);
 }
 
+TEST(QuestionReaderTest, AnAnswerLongerThanAServerMayGiveStopsTheReader) {
+    FakeReader fake;
+    // Past the limit before it even reads the request, and it would never end.
+    const QuestionReader endless =
+        fake.scenario({{"before", 17 * 1024 * 1024}, {"hang", true}, {"reply", R"({"ok": true})"}});
+    EXPECT_EQ(failureOf(endless), "unavailable: answered with more than 16 MB");
+    // The same length of blanks around a reply that ends is refused too.
+    const QuestionReader padded = fake.scenario({{"before", 17 * 1024 * 1024}, {"reply", R"({"ok": true})"}});
+    EXPECT_EQ(failureOf(padded), "unavailable: answered with more than 16 MB");
+}
+
 TEST(QuestionReaderTest, AHangIsKilledAtTheLimit) {
     FakeReader fake;
     EXPECT_EQ(failureOf(fake.scenario({{"hang", true}, {"stderr", "busy"}}, 300ms)),

@@ -273,6 +273,56 @@ TEST(HeyTesselInstall, SwitchedOffDuringTheDownloadItEndsInstalledButOff) {
     EXPECT_EQ(server.requests().size(), 1);
 }
 
+TEST(HeyTesselInstall, AStalledTransferTimesOutAndALongerBodyIsCutOff) {
+    Bundle bundle;
+    FakeHttpServer server;
+    ASSERT_TRUE(server.listen());
+    const QString offline =
+        "\"Hey Tessel\" needs the internet once to download. Try again when you are online.";
+    const QString broken = "The download did not work. Please try again.";
+
+    // A server that never answers: two stall checks without a byte end it.
+    server.route("GET", "/hey-tessel/hey-tessel-linux-1.zip",
+                 FakeHttpServer::Reply{.held = [](std::function<void()>) {}});
+    HeyTesselSeams seams;
+    seams.site = server.baseUrl().toString();
+    seams.digest = sha256(bundle.zip);
+    {
+        Listener l(seams);
+        spawn(l.hey->enable());
+        ASSERT_EQ(l.hey->state(), HeyState::downloading);
+        ASSERT_TRUE(waitUntil([&] { return !l.waits.waits->empty(); }));
+        l.waits.fireAll(); // the first look: nothing yet, noted
+        ASSERT_TRUE(waitUntil([&] { return !l.waits.waits->empty(); }));
+        EXPECT_EQ(l.hey->state(), HeyState::downloading);
+        l.waits.fireAll(); // the second: still nothing, cut off
+        ASSERT_TRUE(waitUntil([&] { return l.hey->state() == HeyState::failed; }));
+        EXPECT_EQ(l.hey->message(), offline);
+        EXPECT_FALSE(QFile::exists(l.hey->archive()));
+    }
+
+    // Bytes that keep coming keep it alive; past the bound it is cut off,
+    // and what came is not kept. A stated length does not raise the bound.
+    for (const bool stated : {false, true}) {
+        SCOPED_TRACE(stated);
+        FakeHttpServer::Reply endless = FakeHttpServer::Reply::raw(QByteArray(400'000, 'x'));
+        if (!stated) {
+            QByteArray chunked;
+            for (int i = 0; i < 100; ++i) chunked += "1000\r\n" + QByteArray(4096, 'x') + "\r\n";
+            chunked += "0\r\n\r\n";
+            endless = FakeHttpServer::Reply::raw(chunked).withHeader("Transfer-Encoding", "chunked");
+        }
+        server.route("GET", "/hey-tessel/hey-tessel-linux-1.zip", endless);
+        seams.sizeLimit = 64 * 1024;
+        Listener l(seams);
+        runTask(l.hey->enable());
+        EXPECT_EQ(l.hey->state(), HeyState::failed);
+        EXPECT_EQ(l.hey->message(), broken);
+        EXPECT_FALSE(QFile::exists(l.hey->archive()));
+        EXPECT_FALSE(l.hey->installed());
+    }
+}
+
 TEST(HeyTesselInstall, ABuildWithoutTheDigestNeverSwitchesOn) {
     HeyTesselSeams seams;
     seams.digest = QString();

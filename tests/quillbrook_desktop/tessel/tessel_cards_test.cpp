@@ -117,8 +117,9 @@ protected:
                 return new QLabel(QStringLiteral("gas"));
             };
         };
-        pages.teacher = [this](QWidget* context) -> TesselTeacherShell* {
-            return teacherShell->isAncestorOf(context) ? &teacher : nullptr;
+        pages.teacher = [this](QWidget* context) -> std::shared_ptr<TesselTeacherShell> {
+            if (!teacherShell->isAncestorOf(context)) return nullptr;
+            return std::shared_ptr<TesselTeacherShell>(&teacher, [](TesselTeacherShell*) {});
         };
         WebLinks::setLauncher([this](const QUrl& url) {
             log << QStringLiteral("web:") + url.toString();

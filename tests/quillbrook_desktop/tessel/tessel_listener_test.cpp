@@ -264,10 +264,12 @@ TEST_F(TesselListenerTest, TheTileShowsEachStateAndHoldsItsSwitchWhileDownloadin
     ASSERT_TRUE(waitUntil([&] { return hey().state() == HeyState::off; }));
 }
 
-TEST_F(TesselListenerTest, WhileDownloadingTheTileShowsItsRingAndItsSwitchStays) {
+TEST_F(TesselListenerTest, WhileDownloadingTheTileShowsItsRingAndItsSwitchTurnsItOff) {
     FakeHttpServer server;
     ASSERT_TRUE(server.listen());
-    server.route("GET", "/hey-tessel/hey-tessel-linux-1.zip", FakeHttpServer::Reply{.status = 404, .delayMs = 400});
+    std::function<void()> answer;
+    server.route("GET", "/hey-tessel/hey-tessel-linux-1.zip",
+                 FakeHttpServer::Reply{.status = 404, .held = [&](std::function<void()> send) { answer = send; }});
     site = server.baseUrl().toString();
     build(false);
     wake();
@@ -279,13 +281,22 @@ TEST_F(TesselListenerTest, WhileDownloadingTheTileShowsItsRingAndItsSwitchStays)
     LabHarness::settle();
     EXPECT_EQ(tile->subtitle(), "Downloading the listener: 0% of 55 MB");
     EXPECT_TRUE(tile->showsProgress());
-    EXPECT_FALSE(tile->toggle()->isEnabled());
+    // A download that does not move can be switched off.
+    ASSERT_TRUE(tile->toggle()->isEnabled());
     QTest::mouseClick(tile->toggle(), Qt::LeftButton);
-    EXPECT_TRUE(prefs->heyTessel()) << "the switch cannot move while downloading";
-    ASSERT_TRUE(waitUntil([&] { return hey().state() == HeyState::failed; }));
+    EXPECT_FALSE(prefs->heyTessel());
+    ASSERT_TRUE(waitUntil([&] { return hey().state() == HeyState::off; }));
     LabHarness::settle();
-    EXPECT_TRUE(tile->toggle()->isEnabled());
     EXPECT_FALSE(tile->showsProgress());
+    EXPECT_TRUE(tile->toggle()->isEnabled());
+    // When the download ends at last, the listener stays off.
+    ASSERT_TRUE(waitUntil([&] { return bool(answer); }));
+    answer();
+    ASSERT_TRUE(waitUntil([&] { return !QFile::exists(hey().archive()); }));
+    runTask(hey().settled());
+    LabHarness::settle();
+    EXPECT_EQ(hey().state(), HeyState::off);
+    EXPECT_FALSE(hey().enabled());
 }
 
 TEST_F(TesselListenerTest, TheTileIsAbsentWhileTheAssistantIsUnavailable) {

@@ -12,6 +12,8 @@
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/screens/practice_page.h"
 #include "quillbrook_desktop/screens/result_parts.h"
+#include "quillbrook_desktop/tessel/entry_points.h"
+#include "quillbrook_desktop/tessel/tessel_scope.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/panels.h"
@@ -190,11 +192,17 @@ LessonPage::Availability& LessonPage::playerAvailable() {
 
 void LessonPage::setViews(ViewFactory factory) { viewFactory() = std::move(factory); }
 
+const LessonPage::ViewFactory& LessonPage::views() { return viewFactory(); }
+
 void LessonPage::setDataFolder(const QString& folder) { dataFolderOverride() = folder; }
 
 void LessonPage::setTools(QList<Tool> tools) { toolList() = std::move(tools); }
 
 const QList<LessonPage::Tool>& LessonPage::tools() { return toolList(); }
+
+QString LessonPage::askText() {
+    return QStringLiteral("Explain this lesson to me in simple words, one idea at a time.");
+}
 
 QString LessonPage::noPracticeText() {
     return QStringLiteral("There are no questions on this topic to practise yet.");
@@ -264,7 +272,11 @@ LessonPage::LessonPage(LessonInfo lesson, QWidget* parent) : View(parent), info_
     markNeedsRebuild();
 }
 
-LessonPage::~LessonPage() { release(); }
+LessonPage::~LessonPage() {
+    // A question asked after the lesson closed is not about it.
+    if (ui_ && ui_->lessonId == info_.id) ui_->lessonId.reset();
+    release();
+}
 
 void LessonPage::release() {
     QObject::disconnect(subscription_);
@@ -300,6 +312,19 @@ void LessonPage::rebuild() {
         neighbour(around.previous, QStringLiteral("chevron_left"), QStringLiteral("Before"), QStringLiteral("beforeLesson"));
         neighbour(around.next, QStringLiteral("chevron_right"), QStringLiteral("Next"), QStringLiteral("nextLesson"));
     }
+    // The assistant, unless it said it is not there for this user.
+    if (TesselUi* ui = TesselUi::active(); ui && entryShows(ui)) {
+        watch(&ui->tessel());
+        auto* ask = new BoxButton(QStringLiteral("Ask ") + ui->tessel().name() + QStringLiteral(" about this lesson"),
+                                  QStringLiteral("auto_awesome"), Qt::transparent, QColor::fromRgba(palette::primary),
+                                  true, 40);
+        ask->setObjectName(QStringLiteral("askAboutLesson"));
+        QPointer<TesselUi> asked(ui);
+        connect(ask, &QAbstractButton::clicked, this, guard([asked](auto&&...) {
+                    if (asked) asked->show(askText());
+                }, "ask about a lesson"));
+        row->addWidget(ask);
+    }
     bool canPractise = false;
     if (info_.topicId && app.bank()) {
         for (const SubjectInfo& subject : app.subjects()) {
@@ -329,6 +354,9 @@ void LessonPage::showEvent(QShowEvent* event) {
 QCoro::Task<void> LessonPage::start() {
     QPointer<LessonPage> self(this);
     StudyApp& app = AppScope::read(this);
+    // Questions asked while the lesson is open carry its id.
+    ui_ = TesselUi::active();
+    if (ui_) ui_->lessonId = info_.id;
     LessonBank* bank = app.lessons();
     lesson_ = bank ? bank->load(info_.id) : std::nullopt;
     if (!lesson_) {

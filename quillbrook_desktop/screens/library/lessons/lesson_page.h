@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QScrollArea>
 #include <QString>
 #include <QUrl>
@@ -23,6 +24,7 @@ class QStackedLayout;
 namespace qb {
 
 class BoxButton;
+class TesselUi;
 
 // What the lesson page needs of an embedded web view. The program supplies
 // one over Qt WebEngine (qb_lesson_view); this library never links it.
@@ -72,6 +74,7 @@ public:
     // How the page makes its web view (none: the plain lesson is shown).
     using ViewFactory = std::function<std::shared_ptr<LessonView>()>;
     static void setViews(ViewFactory factory);
+    static const ViewFactory& views();
     // The folder the lesson page's files are installed in ("lesson-player"
     // inside it): the program's data folder unless a test sets another.
     static void setDataFolder(const QString& folder);
@@ -105,6 +108,8 @@ public:
     void practise();
 
     static QString noPracticeText();
+    // What "Ask Tessel about this lesson" asks.
+    static QString askText();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -116,6 +121,7 @@ private:
     void release();
 
     LessonInfo info_;
+    QPointer<TesselUi> ui_; // the assistant told of the open lesson
     std::optional<Lesson> lesson_;
     std::optional<bool> mode_;
     std::shared_ptr<LessonView> view_;

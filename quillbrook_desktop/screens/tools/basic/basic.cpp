@@ -12,6 +12,31 @@ namespace qb {
 
 namespace {
 
+// Units of work (about 10 ns each at -O2) of the steps a run takes.
+constexpr std::int64_t kStatementWork = 150;  // a statement recognised, besides its characters
+constexpr std::int64_t kTokenWork = 20;       // a token read and evaluated
+constexpr std::int64_t kElementWork = 3;      // an array element made or dropped
+constexpr std::int64_t kLoopWork = 2;         // an open loop looked at by FOR or NEXT
+constexpr std::int64_t kCopiedPerUnit = 32;   // characters of a text copied or compared in one unit
+constexpr std::int64_t kTextWork = 4;         // a text made, besides its characters
+constexpr std::int64_t kBlanksPerUnit = 8;    // squared length of a run of blanks, in IF and FOR
+
+// IF's and FOR's patterns try every place in a run of blanks for the next
+// keyword, and from each place read the rest of the run: their time grows
+// with the square of the run's length.
+std::int64_t blankRunsWork(const QString& statement) {
+    std::int64_t work = 0, run = 0;
+    for (QChar c : statement) {
+        if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\v' || c == u'\f') {
+            ++run;
+        } else {
+            work += run * run;
+            run = 0;
+        }
+    }
+    return (work + run * run) / kBlanksPerUnit;
+}
+
 const QString kTooLarge = QStringLiteral("The number is too large for a whole number.");
 const QString kNoRoom = QStringLiteral("The program needs more room than the lab gives it.");
 
@@ -96,11 +121,6 @@ int compareNumbers(const BasicValue& a, const BasicValue& b) {
 }
 
 bool isZero(const BasicValue& v) { return isInt(v) ? std::get<std::int64_t>(v) == 0 : realOf(v) == 0; }
-
-BasicValue checkedText(QString text) {
-    if (text.size() > BasicProgram::kMaxText) fail(kNoRoom);
-    return text;
-}
 
 BasicValue add(const BasicValue& a, const BasicValue& b) {
     if (isInt(a) && isInt(b)) {
@@ -203,17 +223,53 @@ namespace basic {
 
 bool isNumber(const BasicValue& value) { return !isText(value); }
 
+namespace {
+
+// The end of the digits from `i`.
+qsizetype digitsFrom(QStringView t, qsizetype i) {
+    while (i < t.size() && isAsciiDigit(t[i])) ++i;
+    return i;
+}
+
+// Whether the text is a number in decimal or exponent form: a sign, digits
+// with a point among or after them or a point and digits, then "e" or "E",
+// a sign and digits. Read in one pass: a pattern would try every split of a
+// long run of digits between its two digit groups.
+bool isRealForm(QStringView t, bool& whole) {
+    qsizetype i = t.startsWith(u'-') || t.startsWith(u'+') ? 1 : 0;
+    const qsizetype start = i;
+    i = digitsFrom(t, i);
+    whole = i > start && i == t.size();
+    if (i > start) {
+        if (i < t.size() && t[i] == u'.') i = digitsFrom(t, i + 1);
+    } else {
+        if (i == t.size() || t[i] != u'.') return false;
+        const qsizetype fraction = i + 1;
+        i = digitsFrom(t, fraction);
+        if (i == fraction) return false;
+    }
+    if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
+        qsizetype e = i + 1;
+        if (e < t.size() && (t[e] == u'-' || t[e] == u'+')) ++e;
+        i = digitsFrom(t, e);
+        if (i == e) return false;
+    }
+    return i == t.size();
+}
+
+} // namespace
+
 std::optional<BasicValue> readNumber(const QString& text) {
-    static const QRegularExpression wholeForm(QStringLiteral("^[-+]?[0-9]+$"));
-    static const QRegularExpression realForm(QStringLiteral("^[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][-+]?[0-9]+)?$"));
     const QString t = text.trimmed();
-    if (wholeForm.match(t).hasMatch()) {
+    bool whole = false;
+    const bool real = isRealForm(t, whole);
+    if (whole) {
         const QStringView digits = QStringView(t).mid(t.front() == u'-' || t.front() == u'+' ? 1 : 0);
         if (const auto value = wholeOf(digits)) return t.front() == u'-' ? -*value : *value;
         // Past the 64-bit range (the smallest whole number included): a real.
         return t.toDouble();
     }
-    if (realForm.match(t).hasMatch()) return t.toDouble();
+    if (real) return t.toDouble();
     return std::nullopt;
 }
 
@@ -238,7 +294,14 @@ QStringList splitTop(const QString& text) {
 }
 
 QString shown(const BasicValue& value) {
-    if (const auto* text = std::get_if<QString>(&value)) return quoted(*text);
+    if (const auto* text = std::get_if<QString>(&value)) {
+        if (text->size() > kShownText) {
+            // Never half of a character made of two code units.
+            const qsizetype kept = text->at(kShownText - 1).isHighSurrogate() ? kShownText - 1 : kShownText;
+            return quoted(text->left(kept) + u'…');
+        }
+        return quoted(*text);
+    }
     return BasicProgram::formatNumber(value);
 }
 
@@ -288,10 +351,7 @@ void BasicProgram::step() {
         return;
     }
     const Line& line = lines_[std::size_t(pc_)];
-    if (++steps_ > maxSteps)
-        throw BasicError(QStringLiteral("The program runs for ever: it went past ") + QString::number(maxSteps) +
-                             QStringLiteral(" steps. Check the loop."),
-                         line.number);
+    if (++steps_ > maxSteps) throw BasicError(runsForEver(), line.number);
     ++pc_;
     try {
         ifDepth_ = 0;
@@ -316,7 +376,34 @@ void BasicProgram::addName(int more) const {
     if (variables_.size() + arrays_.size() + more > kMaxNames) fail(kNoRoom);
 }
 
+QString BasicProgram::runsForEver() const {
+    return QStringLiteral("The program runs for ever: it went past ") + QString::number(maxSteps) +
+           QStringLiteral(" steps. Check the loop.");
+}
+
+void BasicProgram::spend(std::int64_t units) {
+    work_ += units;
+    if (work_ > maxWork) fail(runsForEver());
+}
+
+void BasicProgram::hold(const BasicValue* before, const BasicValue& after) {
+    auto size = [](const BasicValue* v) -> std::int64_t {
+        const auto* text = v ? std::get_if<QString>(v) : nullptr;
+        return text ? text->size() : 0;
+    };
+    const std::int64_t held = texts_ - size(before) + size(&after);
+    if (held > kMaxTexts) fail(kNoRoom);
+    texts_ = held;
+}
+
+BasicValue BasicProgram::made(QString text) {
+    spend(kTextWork + text.size() / kCopiedPerUnit);
+    if (text.size() > kMaxText) fail(kNoRoom);
+    return text;
+}
+
 void BasicProgram::exec(const QString& statement) {
+    spend(kStatementWork + statement.size() / 2);
     const QString upper = statement.toUpper();
     auto rest = [&](int skip) { return statement.mid(skip).trimmed(); };
     if (upper.isEmpty()) return;
@@ -336,8 +423,14 @@ void BasicProgram::exec(const QString& statement) {
     }
     if (upper.startsWith(QLatin1String("DIM"))) return dim(rest(3));
     if (upper.startsWith(QLatin1String("GOTO"))) return gotoLine(rest(4));
-    if (upper.startsWith(QLatin1String("IF"))) return ifThen(statement);
-    if (upper.startsWith(QLatin1String("FOR"))) return forLoop(statement);
+    if (upper.startsWith(QLatin1String("IF"))) {
+        spend(blankRunsWork(statement));
+        return ifThen(statement);
+    }
+    if (upper.startsWith(QLatin1String("FOR"))) {
+        spend(blankRunsWork(statement));
+        return forLoop(statement);
+    }
     if (upper.startsWith(QLatin1String("NEXT"))) return next(rest(4).toUpper());
     static const QRegularExpression assignment(QStringLiteral("^[A-Za-z][A-Za-z0-9]*\\$?\\s*(\\(.*\\))?\\s*="));
     if (assignment.match(statement).hasMatch()) return assign(statement);
@@ -441,6 +534,10 @@ void BasicProgram::dim(const QString& rest) {
         const std::int64_t others = elements_ - (old ? std::int64_t(old->size()) : 0);
         if (size >= kMaxElements - others) fail(kNoRoom);
         if (!old) addName();
+        // The old elements are dropped and the new ones made: both are work.
+        spend(kElementWork * ((old ? std::int64_t(old->size()) : 0) + size + 1));
+        if (old && name.endsWith(u'$'))
+            for (const BasicValue& v : *old) texts_ -= std::get<QString>(v).size();
         const BasicValue empty = name.endsWith(u'$') ? BasicValue(QString()) : BasicValue(std::int64_t(0));
         arrays_.set(name, std::vector<BasicValue>(std::size_t(size + 1), empty));
         elements_ = others + size + 1;
@@ -480,6 +577,7 @@ void BasicProgram::forLoop(const QString& statement) {
     const BasicValue end = num(eval(match.captured(3)));
     const BasicValue step = match.capturedStart(4) >= 0 ? num(eval(match.captured(4))) : BasicValue(std::int64_t(1));
     store(name, start);
+    spend(kLoopWork * std::int64_t(loops_.size()));
     std::erase_if(loops_, [&](const Loop& loop) { return loop.name == name; });
     const bool up = compareNumbers(step, std::int64_t(0)) == 1;
     const int order = compareNumbers(start, end);
@@ -488,13 +586,22 @@ void BasicProgram::forLoop(const QString& statement) {
 }
 
 void BasicProgram::skipToNext() {
+    // Upper-cased one character at a time, as the statement's recognition
+    // does, without a copy of each line.
+    auto begins = [](const QString& text, QLatin1StringView word) {
+        if (text.size() < word.size()) return false;
+        for (qsizetype i = 0; i < word.size(); ++i)
+            if (text[i].toUpper() != QLatin1Char(word[i])) return false;
+        return true;
+    };
     int depth = 0;
     while (pc_ < int(lines_.size())) {
-        const QString upper = lines_[std::size_t(pc_)].text.toUpper();
+        spend(1);
+        const QString& text = lines_[std::size_t(pc_)].text;
         ++pc_;
-        if (upper.startsWith(QLatin1String("FOR"))) {
+        if (begins(text, QLatin1StringView("FOR"))) {
             ++depth;
-        } else if (upper.startsWith(QLatin1String("NEXT"))) {
+        } else if (begins(text, QLatin1StringView("NEXT"))) {
             if (depth == 0) return;
             --depth;
         }
@@ -503,6 +610,7 @@ void BasicProgram::skipToNext() {
 
 void BasicProgram::next(const QString& name) {
     if (loops_.empty()) fail(QStringLiteral("NEXT without FOR."));
+    spend(kLoopWork * std::int64_t(loops_.size()));
     std::size_t at = loops_.size() - 1;
     if (!name.isEmpty()) {
         const auto it = std::find_if(loops_.rbegin(), loops_.rend(), [&](const Loop& l) { return l.name == name; });
@@ -539,7 +647,9 @@ void BasicProgram::store(const QString& target, BasicValue value) {
     if (!textName && isText(value)) fail(name + QStringLiteral(" holds a number, not words."));
     if (isText(value) && std::get<QString>(value).size() > kMaxText) fail(kNoRoom);
     if (!match.hasMatch()) {
-        if (!variables_.contains(name)) addName();
+        const BasicValue* old = variables_.find(name);
+        if (!old) addName();
+        hold(old, value);
         variables_.set(name, std::move(value));
         return;
     }
@@ -547,6 +657,7 @@ void BasicProgram::store(const QString& target, BasicValue value) {
     const std::int64_t index = whole(eval(match.captured(2)));
     std::vector<BasicValue>& array = *arrays_.find(name);
     if (index < 0 || index >= std::int64_t(array.size())) fail(indexError(name, index, array.size()));
+    hold(&array[std::size_t(index)], value);
     array[std::size_t(index)] = std::move(value);
 }
 
@@ -557,6 +668,7 @@ BasicValue BasicProgram::eval(const QString& text) {
     const int savedPos = pos_;
     tokens_ = tokenize(text);
     pos_ = 0;
+    spend(kTokenWork * tokens_.size() + text.size() / 2);
     BasicValue value = parseOr();
     if (pos_ < tokens_.size())
         fail(QStringLiteral("Something is left over in ") + quoted(text.trimmed()) + u'.');
@@ -667,6 +779,7 @@ BasicValue BasicProgram::parseCompare() {
     const BasicValue right = parseAdd();
     int order;
     if (isText(left) && isText(right)) {
+        spend(1 + std::min(std::get<QString>(left).size(), std::get<QString>(right).size()) / kCopiedPerUnit);
         const int c = QString::compare(std::get<QString>(left), std::get<QString>(right), Qt::CaseSensitive);
         order = c < 0 ? -1 : (c > 0 ? 1 : 0);
     } else if (isText(left) || isText(right)) {
@@ -688,7 +801,7 @@ BasicValue BasicProgram::parseAdd() {
         if (take(u"+")) {
             const BasicValue right = parseMul();
             if (isText(value) && isText(right)) {
-                value = checkedText(std::get<QString>(value) + std::get<QString>(right));
+                value = made(std::get<QString>(value) + std::get<QString>(right));
             } else {
                 num(value);
                 value = add(value, num(right));
@@ -843,7 +956,7 @@ BasicValue BasicProgram::call(const QString& name) {
         const QString& s = words(args[0], name);
         const std::int64_t n = count(num(args[1]));
         if (n >= s.size()) return s;
-        return name == u"LEFT$" ? s.left(qsizetype(n)) : s.right(qsizetype(n));
+        return made(name == u"LEFT$" ? s.left(qsizetype(n)) : s.right(qsizetype(n)));
     }
     if (name == u"MID$") {
         needs(2);
@@ -852,17 +965,19 @@ BasicValue BasicProgram::call(const QString& name) {
         if (p < 1) fail(QStringLiteral("MID$ starts at position 1 or later."));
         const std::int64_t n = args.size() >= 3 ? count(num(args[2])) : std::int64_t(s.size());
         if (p > s.size()) return QString();
-        return s.mid(qsizetype(p - 1), qsizetype(std::min<std::int64_t>(n, s.size())));
+        return made(s.mid(qsizetype(p - 1), qsizetype(std::min<std::int64_t>(n, s.size()))));
     }
     if (name == u"STR$") {
         needs(1);
         const BasicValue& x = num(args[0]);
         const bool negative = compareNumbers(x, std::int64_t(0)) == -1;
-        return (negative ? QString() : QStringLiteral(" ")) + formatNumber(x);
+        return made((negative ? QString() : QStringLiteral(" ")) + formatNumber(x));
     }
     if (name == u"VAL") {
         needs(1);
-        const auto number = basic::readNumber(words(args[0], name));
+        const QString& s = words(args[0], name);
+        spend(s.size() / 2);  // read in one pass, a character at a time
+        const auto number = basic::readNumber(s);
         return number ? *number : BasicValue(std::int64_t(0));
     }
     if (name == u"SIN") return real([](double x) { return std::sin(x); });
@@ -882,6 +997,7 @@ BasicValue BasicProgram::element(const QString& name, const std::vector<BasicVal
     if (!arrays_.contains(name)) {
         if (elements_ + 11 > kMaxElements) fail(kNoRoom);
         addName();
+        spend(kElementWork * 11);
         const BasicValue empty = name.endsWith(u'$') ? BasicValue(QString()) : BasicValue(std::int64_t(0));
         arrays_.set(name, std::vector<BasicValue>(11, empty));
         elements_ += 11;

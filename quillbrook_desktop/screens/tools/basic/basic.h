@@ -65,8 +65,14 @@ private:
 
 // A line-numbered BASIC program of the school syllabus, run a line at a time.
 // Every line stays text and is read afresh each time it runs. Whatever the
-// text, a run ends in output or a BasicError: lines executed, nesting,
-// numbers, texts, arrays, names and output are all bounded.
+// text, a run ends in output or a BasicError: lines executed, the work done,
+// nesting, numbers, texts, arrays, names and output are all bounded.
+//
+// The work is counted in units of about 10 ns of this machine's time at -O2
+// (a statement recognised, a token read and evaluated, an array element
+// made, a line scanned for a NEXT, a text's characters copied or compared),
+// so that no program keeps the window waiting much beyond 100 ms: past
+// kMaxWork units it ends as a loop that runs for ever does.
 class BasicProgram {
 public:
     struct Line {
@@ -90,6 +96,8 @@ public:
     static constexpr int kMaxText = 65536;            // characters of one text
     static constexpr int kMaxNames = 10000;           // variables and arrays
     static constexpr int kMaxOutput = 200000;         // characters written
+    static constexpr std::int64_t kMaxTexts = 1000000;  // characters of all texts held
+    static constexpr std::int64_t kMaxWork = 8000000;   // units of work in one run
 
     // Reads the source into numbered lines and gathers the DATA items; throws
     // BasicError (without a line number) for a line without a number, a
@@ -121,10 +129,16 @@ public:
     const std::vector<Loop>& loops() const { return loops_; }
     int pc() const { return pc_; }
     int steps() const { return steps_; }
+    // Units of work done so far, and the characters of the texts the
+    // variables and arrays hold.
+    std::int64_t work() const { return work_; }
+    std::int64_t texts() const { return texts_; }
     bool finished() const { return finished_; }
 
     // The most lines one run may execute (tests may lower it).
     int maxSteps = kMaxSteps;
+    // The most units of work one run may do.
+    std::int64_t maxWork = kMaxWork;
 
 private:
     void exec(const QString& statement);
@@ -141,6 +155,14 @@ private:
     void skipToNext();
     void write(const QString& text);
     void addName(int more = 1) const;
+    // Counts work done; past maxWork the program runs for ever.
+    void spend(std::int64_t units);
+    QString runsForEver() const;
+    // Keeps the count of the characters held as `before` is replaced by
+    // `after`; past kMaxTexts the program needs more room.
+    void hold(const BasicValue* before, const BasicValue& after);
+    // A text the program has just made, its copying counted.
+    BasicValue made(QString text);
 
     // Expressions.
     BasicValue eval(const QString& text);
@@ -167,6 +189,8 @@ private:
     InsertionMap<BasicValue> variables_;
     InsertionMap<std::vector<BasicValue>> arrays_;
     std::int64_t elements_ = 0;
+    std::int64_t texts_ = 0;
+    std::int64_t work_ = 0;
     QString output_;
     qsizetype lastBreak_ = -1;
     std::vector<Loop> loops_;
@@ -189,8 +213,11 @@ std::optional<BasicValue> readNumber(const QString& text);
 // Splits at commas outside quotes and brackets; blank pieces are dropped,
 // the others kept as they stand.
 QStringList splitTop(const QString& text);
-// A value as the variables panel writes it: a text in double quotes, a
-// number as formatNumber writes it.
+// At most this many characters of a text are shown; the rest are summed up
+// as "…" (a long text would fill the panel and every reading of the lab).
+constexpr int kShownText = 60;
+// A value as the variables panel writes it: a text in double quotes (cut
+// after kShownText characters), a number as formatNumber writes it.
 QString shown(const BasicValue& value);
 bool isNumber(const BasicValue& value);
 } // namespace basic

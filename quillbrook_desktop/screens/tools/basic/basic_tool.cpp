@@ -142,13 +142,20 @@ QScrollArea* scrolling(QWidget* content) {
     return area;
 }
 
-// The array's line: its name, "( ): " and its elements, cut after `shown`.
-QString arrayLine(const QString& name, const std::vector<BasicValue>& values, const QString& between, int shown) {
-    QStringList parts;
-    const int n = int(std::min<std::size_t>(values.size(), std::size_t(shown)));
-    for (int i = 0; i < n; ++i) parts << basic::shown(values[std::size_t(i)]);
-    if (int(values.size()) > shown) parts << QStringLiteral("…");
-    return name + between + parts.join(QStringLiteral(", "));
+// The array's line: its name, `between` and its elements joined by ", ",
+// cut with "…" after BasicTool::kShownElements of them or once the line is
+// past BasicTool::kShownLine characters.
+QString arrayLine(const QString& name, const std::vector<BasicValue>& values, const QString& between) {
+    QString line = name + between;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) line += QStringLiteral(", ");
+        if (i == std::size_t(BasicTool::kShownElements) || line.size() > BasicTool::kShownLine) {
+            line += QStringLiteral("…");
+            break;
+        }
+        line += basic::shown(values[i]);
+    }
+    return line;
 }
 
 } // namespace
@@ -394,10 +401,37 @@ std::optional<std::int64_t> BasicTool::dueLine() const {
 std::vector<BasicVariablesView::Row> BasicTool::variableRows() const {
     std::vector<BasicVariablesView::Row> rows;
     if (!program_) return rows;
-    for (const auto& [name, value] : program_->variables().entries()) rows.push_back({name, basic::shown(value)});
-    for (const auto& [name, values] : program_->arrays().entries())
-        rows.push_back({QString(), arrayLine(name, values, QStringLiteral("( ): "), kShownElements)});
+    const std::size_t total = std::size_t(program_->variables().size() + program_->arrays().size());
+    for (const auto& [name, value] : program_->variables().entries()) {
+        if (rows.size() == std::size_t(kShownRows)) break;
+        rows.push_back({name, basic::shown(value)});
+    }
+    for (const auto& [name, values] : program_->arrays().entries()) {
+        if (rows.size() == std::size_t(kShownRows)) break;
+        rows.push_back({QString(), arrayLine(name, values, QStringLiteral("( ): "))});
+    }
+    if (rows.size() < total) rows.push_back({QString(), QStringLiteral("…")});
     return rows;
+}
+
+QString BasicTool::variablesReading() const {
+    if (!program_) return QStringLiteral("shown while stepping");
+    if (program_->variables().empty() && program_->arrays().empty()) return QStringLiteral("none yet");
+    QString reading;
+    auto add = [&reading](const QString& entry) {
+        if (reading.size() > kShownReading) return false;
+        if (!reading.isEmpty()) reading += QStringLiteral("; ");
+        reading += entry;
+        return true;
+    };
+    bool whole = true;
+    for (const auto& [name, value] : program_->variables().entries())
+        if (!(whole = add(name + QStringLiteral(" = ") + basic::shown(value)))) break;
+    if (whole)
+        for (const auto& [name, values] : program_->arrays().entries())
+            if (!(whole = add(arrayLine(name, values, QStringLiteral("() = "))))) break;
+    if (!whole) reading += QStringLiteral("; …");
+    return reading;
 }
 
 // ---------------------------------------------------------------- run mode
@@ -746,19 +780,7 @@ std::vector<LabReading> BasicTool::labReadings() const {
     else if (const auto due = dueLine()) next = QStringLiteral("line %1 runs next").arg(*due);
     else next = QStringLiteral("no line left: one more step ends it");
 
-    QString variables;
-    if (!program_) {
-        variables = QStringLiteral("shown while stepping");
-    } else if (program_->variables().empty() && program_->arrays().empty()) {
-        variables = QStringLiteral("none yet");
-    } else {
-        QStringList entries;
-        for (const auto& [name, value] : program_->variables().entries())
-            entries << name + QStringLiteral(" = ") + basic::shown(value);
-        for (const auto& [name, values] : program_->arrays().entries())
-            entries << arrayLine(name, values, QStringLiteral("() = "), kShownElements);
-        variables = entries.join(QStringLiteral("; "));
-    }
+    const QString variables = variablesReading();
 
     const QString expected = basic::oneLine(expected_);
     QString theirs = QStringLiteral("none yet");

@@ -78,9 +78,17 @@ private:
 class BasicTool : public View, public ToolLab {
     Q_OBJECT
 public:
-    // At most this many elements of an array are written out; the rest are
-    // summed up as "…".
+    // At most this many elements of an array are written out, and an array's
+    // line stops once past kShownLine characters; the rest are summed up as
+    // "…".
     static constexpr int kShownElements = 100;
+    static constexpr int kShownLine = 400;
+    // The variables panel lists at most this many rows, and the "variables"
+    // reading stops once past kShownReading characters, each ending in "…":
+    // a program may hold ten thousand names, and the pointer's ring reads the
+    // readings on every frame.
+    static constexpr int kShownRows = 200;
+    static constexpr int kShownReading = 4000;
 
     explicit BasicTool(std::uint64_t seed = openingSeed(), QWidget* parent = nullptr);
     ~BasicTool() override;
@@ -121,9 +129,10 @@ public:
     const std::optional<bool>& verdict() const { return verdict_; }
     bool shown() const { return shown_; }
 
-    // The variables as the panel lists them (arrays cut after
-    // kShownElements).
+    // The variables as the panel lists them (long texts and arrays cut).
     std::vector<BasicVariablesView::Row> variableRows() const;
+    // The variables as the "variables" reading writes them, while stepping.
+    QString variablesReading() const;
 
     // The parts, for tests (null while their mode is not shown).
     ToolScreen* screen() const { return screen_; }

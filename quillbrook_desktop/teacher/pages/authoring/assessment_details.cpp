@@ -37,10 +37,11 @@ QString settingText(const Json& settings, const char* key, const char* missing) 
     return QString::fromUtf8(missing);
 }
 
-qint64 settingWhole(const Json& settings, const char* key, qint64 missing) {
-    if (settings.is_object() && settings.contains(key) && settings[key].is_number())
-        return settings[key].get<qint64>();
-    return missing;
+// A whole number of the synced settings within [lo, hi]; anything else (a
+// number out of range included) reads as missing.
+qint64 settingWhole(const Json& settings, const char* key, qint64 lo, qint64 hi, qint64 missing) {
+    if (!settings.is_object() || !settings.contains(key) || !settings[key].is_number()) return missing;
+    return intFromDouble(settings[key].get<double>(), lo, hi).value_or(missing);
 }
 
 // Only false is off / only true is on.
@@ -391,7 +392,7 @@ QWidget* assessmentDetails(TeacherApp& app, const TAssessment& a, bool mayChange
         });
         p->addWidget(labelled(QStringLiteral("Students see their results"), results));
     }
-    const qint64 answerAny = settingWhole(a.settings, "answer_any", 0);
+    const qint64 answerAny = settingWhole(a.settings, "answer_any", 0, 50, 0);
     QLineEdit* any = numberBox("answerAnyBox", QString::number(answerAny));
     QObject::connect(any, &QLineEdit::textEdited, any, [edit, any, answerAny](const QString& text) {
         const qint64 value = answerAnyFrom(text);

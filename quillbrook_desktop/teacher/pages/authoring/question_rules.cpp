@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -37,6 +38,10 @@ QuestionForm formOf(const TQuestion& q) {
 QString pictureLineFor(const QString& key, const std::optional<QString>& alt) {
     QString words = alt.value_or(QString());
     words.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    // The line is one line: a break in the alt text would hide it from the
+    // reader of the stem, and each save would add the picture once more.
+    static const QRegularExpression breaks(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]+"));
+    words.replace(breaks, QStringLiteral(" "));
     if (words.trimmed().isEmpty()) words = QStringLiteral("Figure");
     return QStringLiteral("![") + words + QStringLiteral("](asset:") + key + QStringLiteral(")");
 }

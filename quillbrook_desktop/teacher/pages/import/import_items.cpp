@@ -1,8 +1,11 @@
 #include "quillbrook_desktop/teacher/pages/import/import_items.h"
 
+#include "quillbrook_desktop/teacher/question_imports.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace qb {
 
@@ -45,7 +48,7 @@ QString numberText(double n) {
 ImportItem ImportItem::fromJson(const Json& item) {
     ImportItem out;
     if (!item.is_object()) return out;
-    if (const auto it = item.find("row"); it != item.end() && it->is_number()) out.row = qint64(it->get<double>());
+    out.row = importRow(item).value_or(0);
     out.status = textAt(item, "status").value_or(QString());
     out.type = textAt(item, "type").value_or(QString());
     if (const auto it = item.find("number"); it != item.end()) {
@@ -177,10 +180,12 @@ QString importAddText(int kept, const std::optional<QString>& into) {
 
 AddedCounts AddedCounts::fromJson(const Json& reply) {
     AddedCounts out;
+    // A count that is missing, or no count a file could hold, counts as 0.
     const auto number = [&](const char* key) -> qint64 {
         if (!reply.is_object()) return 0;
         const auto it = reply.find(key);
-        return it != reply.end() && it->is_number() ? qint64(it->get<double>()) : 0;
+        if (it == reply.end() || !it->is_number()) return 0;
+        return intFromDouble(it->get<double>(), 0, std::numeric_limits<int>::max()).value_or(0);
     };
     out.added = number("added");
     out.drafts = number("drafts");

@@ -59,6 +59,11 @@ constexpr int kFadeMs = 260;
 const QString kNothingCopied = QStringLiteral(
     "Nothing is copied yet. In Word, select the questions (Ctrl+A) and copy them (Ctrl+C), then press this again.");
 const QString kUnreachable = QStringLiteral("The server that read this file cannot be reached now. Try again when connected.");
+// A paper of questions with its pictures is well below this; a larger file
+// is refused before it is read into memory.
+constexpr qint64 kMaxImportBytes = 20 * 1024 * 1024;
+const QString kImportTooLarge = QStringLiteral(
+    "That file is larger than 20 MB. Save it with smaller pictures, or split it, and choose it again.");
 
 QColor rgb(QRgb c) { return QColor::fromRgba(c); }
 
@@ -752,15 +757,27 @@ QCoro::Task<void> QuestionImportPage::chooseFile() {
     choice.nameFilters = {QStringLiteral("Word or Excel (*.docx *.doc *.xlsx)")};
     const std::optional<QString> path = co_await FileChooser::choose(this, choice);
     if (!self || !path) co_return;
-    QFile f(*path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        self->error_ = QStringLiteral("The file could not be opened: ") + f.errorString();
+    const auto refuse = [&](const QString& why) {
+        self->error_ = why;
         self->shownBody_ = -1;
         self->showBody();
+    };
+    // Judged before reading, and again by what was read (it may have grown).
+    if (QFileInfo(*path).size() > kMaxImportBytes) {
+        refuse(kImportTooLarge);
+        co_return;
+    }
+    QFile f(*path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        refuse(QStringLiteral("The file could not be opened: ") + f.errorString());
         co_return;
     }
     QuestionImportInput input;
-    input.bytes = f.readAll();
+    input.bytes = f.read(kMaxImportBytes + 1);
+    if (input.bytes->size() > kMaxImportBytes) {
+        refuse(kImportTooLarge);
+        co_return;
+    }
     input.fileName = QFileInfo(*path).fileName();
     co_await self->read(std::move(input));
 }

@@ -105,10 +105,9 @@ QWidget* TeacherRemindersPage::build(const Json& reply, std::function<void()> re
         const QString note = textOf(reminder, "body");
         if (!note.isEmpty()) column->addWidget(label(note, Qb::text(), "reminderBody", true));
         row->addLayout(column, 1);
-        // A reminder without an id cannot be named in a DELETE.
-        const QString uuid = reminder.is_object() && reminder.contains("uuid") && reminder["uuid"].is_string()
-                                 ? reminder["uuid"].get<QString>()
-                                 : QString();
+        // The id as text, whatever its kind (42 goes as "42"); a reminder
+        // without one cannot be named in a DELETE.
+        const QString uuid = textOf(reminder, "uuid");
         if (!uuid.isEmpty()) {
             auto* stop = new QPushButton(glyphIcon(QStringLiteral("stop_circle"), QColor::fromRgba(palette::primary), 18),
                                          QStringLiteral("Stop"));

@@ -98,6 +98,14 @@ QByteArray csvBytes(const QList<QStringList>& rows) {
     return out;
 }
 
+QString spreadsheetCell(const QString& text) {
+    if (text.isEmpty()) return text;
+    const QChar first = text.front();
+    const bool formula = first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' ||
+                         first == u'\r';
+    return formula ? QLatin1Char('\'') + text : text;
+}
+
 QList<QStringList> resultsCsvRows(const QList<TResult>& ranked, const Roster& roster, const QTimeZone& zone) {
     QList<QStringList> rows{{QStringLiteral("Student"), QStringLiteral("Admission no."), QStringLiteral("Class"),
                              QStringLiteral("Score %"), QStringLiteral("Right"), QStringLiteral("Questions"),
@@ -110,9 +118,17 @@ QList<QStringList> resultsCsvRows(const QList<TResult>& ranked, const Roster& ro
         QString handedIn;
         if (r.submittedAt)
             handedIn = r.submittedAt->toUtc().toTimeZone(zone).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-        rows.append({student ? student->name : QString(), student ? student->admissionNo.value_or(QString()) : QString(),
-                     className, fixedText(r.score * 100, 0), QString::number(r.correct), QString::number(r.total),
-                     handedIn, r.late ? QStringLiteral("yes") : QString(), ownNotes(r).join(QStringLiteral("; "))});
+        QStringList row{student ? student->name : QString(),
+                        student ? student->admissionNo.value_or(QString()) : QString(),
+                        className,
+                        fixedText(r.score * 100, 0),
+                        QString::number(r.correct),
+                        QString::number(r.total),
+                        handedIn,
+                        r.late ? QStringLiteral("yes") : QString(),
+                        ownNotes(r).join(QStringLiteral("; "))};
+        for (QString& cell : row) cell = spreadsheetCell(cell);
+        rows.append(std::move(row));
     }
     return rows;
 }

@@ -44,11 +44,18 @@ QString marksLine(const TResult& result);
 // The byte-order mark, then every row with every field quoted (quotes
 // doubled), CR LF between rows and none after the last.
 QByteArray csvBytes(const QList<QStringList>& rows);
-// The results file's rows: a header and one row per ranked hand-in. Times
-// are written in `zone` (the computer's own in use).
+// A cell of a file meant to be opened in a spreadsheet: one that begins
+// with "=", "+", "-", "@", a tab or a carriage return would run as a
+// formula there, so it gets a leading apostrophe; any other stands.
+QString spreadsheetCell(const QString& text);
+// The results file's rows: a header and one row per ranked hand-in, every
+// cell a spreadsheetCell (names and notes come from outside). Times are
+// written in `zone` (the computer's own in use).
 QList<QStringList> resultsCsvRows(const QList<TResult>& ranked, const Roster& roster, const QTimeZone& zone);
 // The parents' rows of a reply, as they come: a text as it stands, a number
-// as the reply writes it, null as an empty cell. No "rows" gives none.
+// as the reply writes it, null as an empty cell. No "rows" gives none. The
+// school's text sender reads this file by its own format, so nothing is
+// changed for a spreadsheet.
 QList<QStringList> parentsCsvRows(const Json& reply);
 // The suggested name: the title's ASCII letters, digits, spaces, "_" and
 // "-", trimmed, spaces as "-", then `suffix` ("-results.csv").

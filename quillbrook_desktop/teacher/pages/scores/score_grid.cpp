@@ -113,6 +113,11 @@ void GridTextCell::setValue(const QString& value) {
     restyle();
 }
 
+void GridTextCell::takeTyped(const QString& text) {
+    setText(text);
+    restyle();
+}
+
 void GridTextCell::restyle() {
     const bool ok = right();
     setToolTip(ok ? QString() : column_.refusal());
@@ -187,6 +192,13 @@ ScoreGrid::ScoreGrid(Setup setup, QWidget* parent) : QWidget(parent), setup_(std
     scroll_->setWidgetResizable(false);
     outer->addWidget(scroll_);
 
+    build();
+}
+
+void ScoreGrid::build() {
+    rows_.clear();
+    cells_.clear();
+    bands_ = nullptr;
     content_ = new QWidget;
     content_->setObjectName(QStringLiteral("scoreGridContent"));
     auto* list = new QVBoxLayout(content_);
@@ -299,8 +311,12 @@ QWidget* ScoreGrid::makeRow(int index, const ScoreStudent& student) {
         const QString value = setup_.value ? setup_.value(student.tag, column) : QString();
         QWidget* cell = nullptr;
         const QString tag = student.tag;
-        const auto changed = [this, tag, column](const QString& text) {
-            if (setup_.onChange) setup_.onChange(tag, column, text);
+        const QString columnId = column.id;
+        const auto changed = [this, tag, columnId](const QString& text) {
+            if (!setup_.onChange) return;
+            // The column as last given: its maximum may have changed since.
+            for (const GridColumn& now : setup_.columns)
+                if (now.id == columnId) return setup_.onChange(tag, now, text);
         };
         if (column.computed) {
             auto* label = new StyledLabel(value, Qb::text(QColor::fromRgba(kGridViolet)).withWeight(700));
@@ -362,6 +378,10 @@ void ScoreGrid::placeExtras(int index) {
 }
 
 void ScoreGrid::refresh(Setup setup, const std::optional<QSet<QString>>& rows) {
+    if (setup.columns != setup_.columns) {
+        rebuild(std::move(setup));
+        return;
+    }
     setup_ = std::move(setup);
     for (int i = 0; i < rows_.size() && i < setup_.students.size(); ++i) {
         const QString& tag = setup_.students[i].tag;
@@ -380,6 +400,38 @@ void ScoreGrid::refresh(Setup setup, const std::optional<QSet<QString>>& rows) {
         placeExtras(i);
     }
     fitHeight();
+}
+
+void ScoreGrid::rebuild(Setup setup) {
+    // New columns (other maxima, headings or bands) make every row, the
+    // header and the bands afresh; the cell being typed in keeps the focus,
+    // its text and its caret, and the grid keeps its scroll.
+    std::optional<std::pair<int, QString>> focused;
+    QString typed;
+    int caret = 0;
+    for (auto it = cells_.cbegin(); it != cells_.cend(); ++it) {
+        auto* text = qobject_cast<GridTextCell*>(it.value());
+        if (!text || !text->hasFocus()) continue;
+        const qsizetype bar = it.key().indexOf(QLatin1Char('|'));
+        focused = std::pair{it.key().left(bar).toInt(), it.key().mid(bar + 1)};
+        typed = text->text();
+        caret = text->cursorPosition();
+    }
+    const int scrolled = scroll_->horizontalScrollBar()->value();
+    setup_ = std::move(setup);
+    // Later: the change may come from a keystroke in one of its cells.
+    if (QWidget* old = scroll_->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+    build();
+    scroll_->horizontalScrollBar()->setValue(scrolled);
+    if (!focused) return;
+    if (auto* text = qobject_cast<GridTextCell*>(cell(focused->first, focused->second))) {
+        text->setFocus(Qt::OtherFocusReason);
+        if (text->text() != typed) text->takeTyped(typed);
+        text->setCursorPosition(caret);
+    }
 }
 
 QWidget* ScoreGrid::cell(int row, const QString& columnId) const { return cells_.value(gridKey(row, columnId)); }

@@ -34,6 +34,8 @@ public:
 
     // The grid's value for the cell: taken unless the cell has the focus.
     void setValue(const QString& value);
+    // Shows what was being typed in the cell this one replaces.
+    void takeTyped(const QString& text);
     // The column takes the text.
     bool right() const { return column_.takes(text()); }
     const GridColumn& column() const { return column_; }
@@ -88,10 +90,11 @@ public:
 
     explicit ScoreGrid(Setup setup, QWidget* parent = nullptr);
 
-    // Takes new functions (the same students and columns) and shows every
-    // cell, note and mark afresh; a focused cell keeps what is typed. Given
-    // `rows`, only the rows of those tags are shown afresh (a keystroke
-    // changes its own row alone).
+    // Takes new functions for the same students and shows every cell, note
+    // and mark afresh; a focused cell keeps what is typed. Given `rows`,
+    // only the rows of those tags are shown afresh (a keystroke changes its
+    // own row alone). Columns other than those shown (new maxima, headings,
+    // bands) make the header, the bands and every row afresh.
     void refresh(Setup setup, const std::optional<QSet<QString>>& rows = std::nullopt);
 
     // The cell of a row and column: a GridTextCell, a GridLetterCell or a
@@ -118,6 +121,9 @@ private:
         QWidget* note = nullptr;
         QWidget* mark = nullptr;
     };
+    // Makes the bands, the header and the rows of setup_'s columns.
+    void build();
+    void rebuild(Setup setup);
     QWidget* makeRow(int index, const ScoreStudent& student);
     void placeExtras(int index);
     void fitHeight();

@@ -22,6 +22,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qb {
 
 namespace {
@@ -360,7 +362,7 @@ MaximaDialog::MaximaDialog(const NormalLayout& layout, const QMap<QString, QStri
         line->addWidget(block);
         const QStringList start = maxima.contains(part.part()) ? maxima.value(part.part()) : part.maxima();
         QList<QLineEdit*> boxes;
-        for (qint64 j = 0; j < std::max<qint64>(1, part.columns()); ++j) {
+        for (qint64 j = 0; j < std::clamp<qint64>(part.columns(), 1, NormalPart::kMaxColumns); ++j) {
             auto* box = new QLineEdit(start.value(j));
             box->setObjectName(QStringLiteral("maximaBox"));
             box->setFixedWidth(62);

@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/teacher/pages/teaching_pages/reports_page.h"
 
 #include "quillbrook/core/api/api_client.h"
+#include "quillbrook/core/guard.h"
 #include "quillbrook/core/api/api_exceptions.h"
 #include "quillbrook/ui/dialogs.h"
 #include "quillbrook/ui/icon.h"
@@ -197,7 +198,7 @@ MakeReportDialog::MakeReportDialog(TeacherApp& app, std::shared_ptr<std::optiona
     makeButton_ = new QPushButton(QStringLiteral("Make the report"));
     makeButton_->setObjectName(QStringLiteral("make"));
     setButtonKind(makeButton_, ButtonKind::filled);
-    connect(makeButton_, &QPushButton::clicked, this, [this] { (void)make(); });
+    connect(makeButton_, &QPushButton::clicked, this, [this] { spawn(make(), "making a report"); });
     buttons->addWidget(cancel_);
     buttons->addWidget(makeButton_);
     column->addLayout(buttons);
@@ -411,7 +412,7 @@ QWidget* TeacherReportsPage::build(QWidget*, const Json& reply, std::function<vo
     setButtonKind(make, ButtonKind::filled);
     QPointer<TeacherReportsPage> self(this);
     QObject::connect(make, &QPushButton::clicked, make, [self] {
-        if (self) (void)self->makeReport();
+        if (self) spawn(self->makeReport(), "make a report");
     });
     head->addWidget(make, 0, Qt::AlignVCenter);
     body->addChild(header);

@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/teacher/pages/teaching_pages/teaching_page.h"
 
 #include "quillbrook/core/api/api_client.h"
+#include "quillbrook/core/guard.h"
 #include "quillbrook/core/api/api_exceptions.h"
 #include "quillbrook/core/number_text.h"
 #include "quillbrook/ui/icon.h"
@@ -22,6 +23,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace qb {
 
@@ -56,8 +59,32 @@ QWidget* chipRow(const QList<Chip*>& chips, const char* name) {
     return row;
 }
 
+// An id the service sent: 0 when it is no number; a number that is not
+// whole or does not fit makes the summary unreadable (it would name
+// another class or subject).
 qint64 wholeNumber(const Json& value) {
-    return value.is_number() ? qint64(value.get<double>()) : 0;
+    if (!value.is_number()) return 0;
+    if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<qint64>();
+    const double number = value.get<double>();
+    if (std::trunc(number) == number)
+        if (auto whole = intFromDouble(number, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()))
+            return *whole;
+    throw ApiException::badAnswer(200);
+}
+
+// Reads every id of the summary once, so that an unreadable one fails the
+// load (and shows as its failure) rather than a card later.
+Json readableSummary(Json reply) {
+    if (const Json* classes = reply.is_object() && reply.contains("classes") ? &reply["classes"] : nullptr;
+        classes && classes->is_array())
+        for (const Json& summary : *classes) {
+            if (!summary.is_object()) continue;
+            (void)wholeNumber(summary.value("id", Json()));
+            if (const auto topics = summary.find("topics"); topics != summary.end() && topics->is_array())
+                for (const Json& topic : *topics)
+                    if (topic.is_object()) (void)wholeNumber(topic.value("subject_id", Json()));
+        }
+    return reply;
 }
 
 std::optional<double> fraction(const Json& object, const char* key) {
@@ -145,7 +172,8 @@ TeachingClassCard::TeachingClassCard(Json summary, TeacherApp& app, QWidget* par
         button->setObjectName(QStringLiteral("revisionTest"));
         setButtonKind(button, ButtonKind::tonal);
         const qint64 subjectId = group.subjectId;
-        connect(button, &QPushButton::clicked, this, [this, subjectId] { (void)revision(subjectId); });
+        connect(button, &QPushButton::clicked, this,
+                [this, subjectId] { spawn(revision(subjectId), "revision test"); });
         line->addWidget(button, 0, Qt::AlignTop);
         column->addWidget(row);
     }
@@ -184,7 +212,8 @@ TeachingPage::TeachingPage(QWidget* parent) : View(parent) {
     setObjectName(QStringLiteral("TeachingPage"));
     // The online service only: the exam server keeps no summaries.
     loader_ = fillWithServiceLoader(
-        this, [](ApiClient& client) { return client.teaching(); },
+        this,
+        [](ApiClient& client) -> QCoro::Task<Json> { co_return readableSummary(co_await client.teaching()); },
         [this](QWidget* context, const Json& reply, std::function<void()> reload) {
             return build(context, reply, std::move(reload));
         });

@@ -112,6 +112,38 @@ TEST_F(UpdaterTest, CheckOffersOnlyNewerVersions) {
     EXPECT_EQ(updater_->offer()->version, "0.9.50");
 }
 
+TEST_F(UpdaterTest, AReplayedOlderNoticeChangesNothingEvenAfterARestart) {
+    const QString remembered = dir_.filePath("data/release.json");
+    updater_->setAcceptedFile(remembered);
+    announce("0.9.50");
+    check();
+    ASSERT_EQ(updater_->offer()->version, "0.9.50");
+
+    // A genuine but stale notice, still above the running version.
+    announce("0.9.45");
+    QSignalSpy changed(updater_.get(), &Notifier::changed);
+    check();
+    EXPECT_EQ(updater_->offer()->version, "0.9.50");
+    EXPECT_EQ(changed.count(), 0);
+
+    // The next run remembers what this computer accepted.
+    Updater again(serviceSigningKey().publicKey, [] { return std::optional<QString>(); });
+    again.setServiceBase(service_.baseUrl().toString());
+    again.setAcceptedFile(remembered);
+    EXPECT_EQ(again.newestAccepted(), "0.9.50");
+    runTask(again.check());
+    EXPECT_FALSE(again.offer());
+
+    // The same version again, and a newer one, are offered as before.
+    announce("0.9.50");
+    runTask(again.check());
+    ASSERT_TRUE(again.offer());
+    announce("0.9.51");
+    runTask(again.check());
+    EXPECT_EQ(again.offer()->version, "0.9.51");
+    EXPECT_EQ(again.newestAccepted(), "0.9.51");
+}
+
 TEST_F(UpdaterTest, LaterHidesUntilANewVersionOrOfferAgain) {
     announce("0.9.50");
     check();

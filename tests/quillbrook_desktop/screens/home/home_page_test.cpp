@@ -7,7 +7,6 @@
 #include "quillbrook_desktop/data/platform_motion.h"
 #include "quillbrook_desktop/screens/daily/daily_page.h"
 #include "quillbrook_desktop/screens/exam/paper_exam_page.h"
-#include "quillbrook_desktop/screens/home/coming_page.h"
 #include "quillbrook_desktop/screens/home/home_art.h"
 #include "quillbrook_desktop/screens/practice_page.h"
 #include "quillbrook_desktop/shell/nav.h"

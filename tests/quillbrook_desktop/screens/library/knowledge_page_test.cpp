@@ -356,6 +356,29 @@ TEST_F(SavedFileTest, AProgramIsOnlyEverCopied) {
     EXPECT_TRUE(page->findChild<QPushButton*>(QStringLiteral("saveCopy")));
 }
 
+TEST_F(SavedFileTest, AProgramRenamedByTheSchoolStillNeverOpens) {
+    QList<QUrl> launched;
+    MaterialReader::setFileLauncher([&](const QUrl& url) {
+        launched.append(url);
+        return true;
+    });
+    auto* page = savedReader(QStringLiteral("setup.exe"));
+    // The same bytes (and digest) under a document's name.
+    const SchoolMaterial renamed = schoolFile(QStringLiteral("f1"), QStringLiteral("setup.pdf"), "saved bytes");
+    put({renamed});
+    EXPECT_FALSE(page->findChild<QPushButton*>(QStringLiteral("openFile")));
+    EXPECT_TRUE(launched.isEmpty());
+
+    // Once the school sync brings the renamed record, the saved file is no
+    // longer this material's: it downloads again under its new name.
+    app->materials().replace({renamed});
+    app->notifyListeners();
+    ScreenHost::settle();
+    EXPECT_FALSE(app->materialFile(renamed));
+    EXPECT_TRUE(page->findChild<QPushButton*>(QStringLiteral("download")));
+    EXPECT_TRUE(launched.isEmpty());
+}
+
 TEST_F(SavedFileTest, SaveACopyCopiesWhereTheStudentChose) {
     auto* page = savedReader(QStringLiteral("sheet.pdf"));
     page->findChild<QPushButton*>(QStringLiteral("saveCopy"))->click();
@@ -417,6 +440,8 @@ TEST(ReaderFile, ExtensionExportNameAndWhetherItOpens) {
     SchoolMaterial untitled = note(QStringLiteral("book-2"), QStringLiteral("¿?!"));
     for (const Case& c : {Case{"file", withFile, std::nullopt, "DOCX", "Week 3.DOCX", true},
                           Case{"program", program, std::nullopt, "BAT", "run.bat", false},
+                          Case{"saved program, document record", withFile, QStringLiteral("/m/ab12.exe"), "DOCX",
+                               "Week 3.DOCX", false},
                           Case{"saved path", linked, QStringLiteral("/m/book-1.epub"), "EPUB", "k Algebra  more.epub", true},
                           Case{"nothing known", linked, std::nullopt, "PDF", "k Algebra  more.pdf", true},
                           Case{"no kept letters", untitled, std::nullopt, "PDF", "material.pdf", true}}) {

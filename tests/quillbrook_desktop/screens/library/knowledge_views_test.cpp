@@ -7,6 +7,7 @@
 #include "quillbrook_desktop/widgets/choice_box.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
 #include "library_fixture.h"
+#include "testkit/fake_clock.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -318,13 +319,18 @@ TEST_F(KnowledgeViewsTest, TheChosenThumbAgainTakesTheVoteBack) {
     EXPECT_EQ(toast(), QStringLiteral("Your vote could not be sent. Check your internet and try again."));
 }
 
-TEST_F(KnowledgeViewsTest, CoversLoadOverThePlaceholderOnlyFromTheWeb) {
-    QImage picture(8, 10, QImage::Format_RGB32);
-    picture.fill(Qt::red);
+QByteArray pngOf(int width, int height, QColor colour) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(colour);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
+    return png;
+}
+
+TEST_F(KnowledgeViewsTest, CoversLoadOverThePlaceholderOnlyFromTheWeb) {
+    const QByteArray png = pngOf(8, 10, Qt::red);
     int asked = 0;
     session.service.routeSite("GET", QStringLiteral("/covers/12.png"), [&](const FakeService::Request&) {
         ++asked;
@@ -348,6 +354,77 @@ TEST_F(KnowledgeViewsTest, CoversLoadOverThePlaceholderOnlyFromTheWeb) {
     EXPECT_EQ(asked, 1); // one loader, one request
     EXPECT_FALSE(broken->showsPicture());
     EXPECT_FALSE(local->showsPicture());
+    ImageLoader::shared().clear();
+}
+
+TEST_F(KnowledgeViewsTest, AFailedCoverIsAskedAgainAfterAShortWhile) {
+    FakeClock clock;
+    ImageLoader::shared().clear();
+    ImageLoader::shared().setClock(&clock);
+    int asked = 0;
+    bool up = false;
+    session.service.routeSite("GET", QStringLiteral("/covers/blip.png"), [&](const FakeService::Request&) {
+        ++asked;
+        return up ? Reply::raw(pngOf(8, 10, Qt::red)).withHeader("Content-Type", "image/png") : Reply::raw("busy", 503);
+    });
+    const QString address =
+        session.service.baseUrl().toString(QUrl::StripTrailingSlash) + QStringLiteral("/covers/blip.png");
+    const auto cover = [&] {
+        auto* c = new BookCover(address, 76, 96, Qt::red, Qt::white);
+        host->push(c);
+        return c;
+    };
+    QObject context;
+    std::optional<bool> firstGotPicture;
+    ImageLoader::shared().load(address, &context, [&](const QImage& image) { firstGotPicture = !image.isNull(); });
+    ASSERT_TRUE(waitUntil([&] { return firstGotPicture.has_value(); }));
+    EXPECT_FALSE(*firstGotPicture);
+    EXPECT_EQ(asked, 1);
+
+    // The service is back; a view straight after the failure still shows the
+    // placeholder without asking again.
+    up = true;
+    auto* soon = cover();
+    ScreenHost::settle();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(soon->showsPicture());
+
+    // After a while the next view asks again and shows the picture.
+    clock.advance(ImageLoader::kRetryAfterMs);
+    auto* later = cover();
+    ASSERT_TRUE(waitUntil([&] { return later->showsPicture(); }));
+    EXPECT_EQ(asked, 2);
+    ImageLoader::shared().setClock(nullptr);
+    ImageLoader::shared().clear();
+}
+
+TEST_F(KnowledgeViewsTest, DecodedCoversAreBoundedByBytesLeastRecentlyUsedFirst) {
+    ImageLoader::shared().clear();
+    // Each decodes to 16 MB (2000 x 2000 at four bytes) from a small file.
+    QHash<QString, int> asked;
+    for (const QString name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")})
+        session.service.routeSite("GET", QStringLiteral("/covers/%1.png").arg(name), [&asked, name](const FakeService::Request&) {
+            ++asked[name];
+            return Reply::raw(pngOf(2000, 2000, Qt::blue)).withHeader("Content-Type", "image/png");
+        });
+    const QString site = session.service.baseUrl().toString(QUrl::StripTrailingSlash);
+    const auto view = [&](const QString& name) {
+        auto* c = new BookCover(site + QStringLiteral("/covers/%1.png").arg(name), 76, 96, Qt::red, Qt::white);
+        host->push(c);
+        EXPECT_TRUE(waitUntil([&] { return c->showsPicture(); })) << name.toStdString();
+        host->stack().popUntilFirst();
+    };
+    view(QStringLiteral("a"));
+    view(QStringLiteral("b"));
+    view(QStringLiteral("a")); // a is now used more recently than b
+    view(QStringLiteral("c"));
+    view(QStringLiteral("d"));
+    EXPECT_LE(ImageLoader::shared().keptBytes(), ImageLoader::kKeptBytes);
+    EXPECT_EQ(asked.value(QStringLiteral("a")), 1);
+    // b went first; seeing it again asks again.
+    view(QStringLiteral("b"));
+    EXPECT_EQ(asked.value(QStringLiteral("b")), 2);
+    EXPECT_LE(ImageLoader::shared().keptBytes(), ImageLoader::kKeptBytes);
     ImageLoader::shared().clear();
 }
 

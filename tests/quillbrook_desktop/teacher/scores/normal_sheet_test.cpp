@@ -75,6 +75,18 @@ TEST(NormalSheetTest, EdgeCasesOfTheArithmetic) {
     }
 }
 
+TEST(NormalSheetTest, APartWithMoreColumnsThanASheetCanHoldCannotBeRead) {
+    const std::pair<Json, bool> cases[] = {
+        {1, true}, {50, true}, {50.9, true}, {0, true}, {51, false}, {1e7, false}, {1e300, false},
+        {Json(std::numeric_limits<std::uint64_t>::max()), false},
+    };
+    for (const auto& [columns, readable] : cases) {
+        const Json part{{"part", "CA1"}, {"columns", columns}};
+        if (readable) EXPECT_NO_THROW(NormalPart::fromJson(part)) << dumpJson(columns).toStdString();
+        else EXPECT_THROW(NormalPart::fromJson(part), ScoreBookError) << dumpJson(columns).toStdString();
+    }
+}
+
 TEST(NormalSheetTest, PartsTakeTheirDefaultsAndTruncateNumbers) {
     const NormalPart bare = NormalPart::fromJson(Json{{"part", "CA1"}});
     EXPECT_EQ(bare.half(), 1);

@@ -219,5 +219,35 @@ TEST_F(ScoreSyncTest, WhatWasTypedIsThereAfterACrash) {
     EXPECT_EQ(again.scores()->draft(draft.key()), draft);
 }
 
+TEST_F(ScoreSyncTest, ClosingWaitsForAScorePassOfTheScorePagesAndItsAnswerIsKept) {
+    const ScoreDraft draft = queued("c1");
+    std::function<void()> deliver;
+    session.routes->scoresAnswer = [&](const Json& body, int) -> std::optional<FakeService::Reply> {
+        FakeService::Reply reply = FakeService::Reply::json(test::FakeTeacherRoutes::sentPushes(body));
+        reply.held = [&](std::function<void()> send) { deliver = std::move(send); };
+        return reply;
+    };
+    // The scores page's refresh puts the sheet on its way; the push is held.
+    spawn(app.refreshScores(), "refresh");
+    ASSERT_TRUE(test::waitUntil([&] { return bool(deliver); }));
+
+    bool closed = false;
+    spawn([](TeacherApp& closing, bool& done) -> QCoro::Task<void> {
+        co_await closing.close();
+        done = true;
+    }(app, closed));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(closed); // teacher.db stays open while the push is out
+    deliver();
+    ASSERT_TRUE(test::waitUntil([&] { return closed; }));
+
+    // The answer reached teacher.db before it closed.
+    TeacherApp& again = session.open();
+    const std::optional<ScoreDraft> stored = again.scores()->draft(draft.key());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->status, "sent");
+    EXPECT_FALSE(stored->inflight);
+}
+
 } // namespace
 } // namespace qb

@@ -182,6 +182,17 @@ TEST_F(TeacherExchangeTest, TheReplyIsAppliedWithItsNoticesAndTheKeptSettings) {
               QStringList{"Your changes to \"Decimals\" were saved as a copy, because it was changed elsewhere meanwhile."});
 }
 
+TEST_F(TeacherExchangeTest, ARefusalOfAKindThisComputerDoesNotKeepIsToldAsAQuestions) {
+    session.routes->tweak = [](Json& reply, const Json&) {
+        reply["rejected"] = Json::array({Json{{"kind", "poll"}, {"uuid", "p-1"}, {"reason", "Polls are closed."}},
+                                         Json{{"uuid", "p-2"}, {"reason", "No kind given."}}});
+    };
+    syncNow();
+    EXPECT_EQ(app.notices(), (QStringList{"A question was not saved online: Polls are closed.",
+                                          "A question was not saved online: No kind given."}));
+    EXPECT_TRUE(app.syncErrors().empty());
+}
+
 TEST_F(TeacherExchangeTest, ARosterHashMissingFromTheReplyIsForgotten) {
     session.routes->rosterHash = "h-1";
     syncNow();

@@ -157,6 +157,27 @@ TEST(TeacherSessionTest, TheExamServerSignInIsForgottenAndLiveExamsFallBackToThe
     EXPECT_EQ(runTask(app.liveClient()), &app.api());
 }
 
+TEST(TeacherSessionTest, OnlyAnExamServerReplySayingTrueGivesItsToken) {
+    TeacherSession session;
+    TeacherApp& app = session.open(std::nullopt, session.link());
+    const std::pair<Json, bool> cases[] = {
+        {"yes", false}, {1, false}, {nullptr, false}, {Json::object(), false}, {true, true},
+    };
+    for (const auto& [said, taken] : cases) {
+        runTask(app.forgetExamServerSignIn());
+        EXPECT_NO_THROW(runTask(app.acceptExamServerLogin(Json{{"token", "e-1"}, {"exam_server", said}})))
+            << dumpJson(said).toStdString();
+        EXPECT_EQ(app.examLink()->client().token().has_value(), taken) << dumpJson(said).toStdString();
+    }
+    // The same through a sign-in on the exam server only.
+    runTask(app.forgetExamServerSignIn());
+    Json reply = session.loginReply();
+    reply["exam_server"] = "yes";
+    EXPECT_NO_THROW(runTask(app.acceptServerSignIn(reply)));
+    EXPECT_FALSE(app.examLink()->client().token());
+    session.settle(app);
+}
+
 TEST(TeacherSessionTest, RefreshingScoresExplainsWhatStoppedIt) {
     TeacherSession session;
     TeacherApp& app = session.open();

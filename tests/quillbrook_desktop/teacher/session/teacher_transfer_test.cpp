@@ -228,5 +228,45 @@ TEST_F(TeacherCarryTest, AfterAnExchangeWithTheExamServerOnlyItsSideRunsAndA401F
     EXPECT_EQ(app.api().token(), session.service.token());
 }
 
+TEST_F(TeacherCarryTest, AParcelThatIsNoObjectIsLeftOutToldAndLaterRunsCarryOn) {
+    const qsizetype posts = session.routes->carryPosts().size();
+    school.carryStatus = Json{{"last_pull_at", "2026-03-01T08:00:00Z"}, {"results", Json{{"r", 1}}}};
+    session.routes->carryReply = Json{{"receipt", nullptr}, {"parcel", "not a parcel"}};
+    runTask(app.sync(false));
+    EXPECT_EQ(session.routes->carryPosts().size(), posts + 1);
+    // Never stored, recorded and told to the teacher.
+    ASSERT_TRUE(state());
+    EXPECT_FALSE(state()->contains("parcel"));
+    ASSERT_FALSE(app.syncErrors().empty());
+    EXPECT_EQ(app.syncErrors().back()["step"], "reading a parcel for the exam server from the server");
+    ASSERT_FALSE(app.notices().isEmpty());
+    EXPECT_EQ(app.notices().last(), QStringLiteral("Something from the server (a parcel for the exam server) could "
+                                                   "not be read on this computer and was left out. Quillbrook has been "
+                                                   "told; sync again later."));
+
+    // Nothing is lost: the next runs carry the results up and a good parcel down.
+    session.routes->carryReply = Json{{"receipt", Json{{"got", 1}}}, {"parcel", parcel("2026-03-02T08:00:00Z")}};
+    runTask(app.sync(false));
+    runTask(app.sync(false));
+    EXPECT_EQ(session.routes->carryPosts().size(), posts + 3);
+    EXPECT_EQ(session.routes->carryPosts()[posts + 1]["results"], (Json{{"r", 1}}));
+    ASSERT_FALSE(school.carryGives().isEmpty());
+    EXPECT_EQ(school.carryGives()[0]["parcel"], parcel("2026-03-02T08:00:00Z"));
+}
+
+TEST_F(TeacherCarryTest, AStoredParcelThatIsNoObjectNoLongerStopsCarrying) {
+    // As an earlier version could leave it.
+    app.db()->setJson("carry:101", Json{{"parcel", Json::array({1, 2})}, {"seen", "2026-03-01T08:00:00Z"}});
+    const qsizetype posts = session.routes->carryPosts().size();
+    school.carryStatus = Json{{"last_pull_at", "2026-03-01T08:00:00Z"}, {"results", Json{{"r", 4}}}};
+    session.routes->carryReply = Json{{"receipt", nullptr}, {"parcel", nullptr}};
+    runTask(app.sync(false));
+    EXPECT_EQ(app.syncStatus(), SyncStatus::idle);
+    ASSERT_EQ(session.routes->carryPosts().size(), posts + 1);
+    EXPECT_EQ(session.routes->carryPosts().last()["results"], (Json{{"r", 4}}));
+    EXPECT_FALSE(session.routes->carryPosts().last().contains("have"));
+    EXPECT_EQ(state(), (Json{{"seen", "2026-03-01T08:00:00Z"}, {"results", Json{{"r", 4}}}}));
+}
+
 } // namespace
 } // namespace qb

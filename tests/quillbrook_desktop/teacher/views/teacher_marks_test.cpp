@@ -194,7 +194,7 @@ TEST_F(TeacherViewsTest, AssessmentRowShowsItsLineStatusAndOpensTheStoredCopy) {
     EXPECT_EQ(host.stack->top()->objectName(), "assessmentEditor");
 }
 
-TEST_F(TeacherViewsTest, LongTitleIsCutAndTheComingEditorGoesBack) {
+TEST_F(TeacherViewsTest, ALongTitleIsCut) {
     TAssessment a = test::teacherAssessment("a-long");
     a.title = QString(71, QLatin1Char('W'));
     auto* row = host.put(new AssessmentRow(a, host.page));
@@ -204,17 +204,6 @@ TEST_F(TeacherViewsTest, LongTitleIsCutAndTheComingEditorGoesBack) {
     EXPECT_TRUE(row->title()->shownText().endsWith(QChar(0x2026)));
     EXPECT_LE(row->title()->width(), 420);
     EXPECT_TRUE(row->findChild<PendingMark*>() == nullptr); // never stored: not dirty
-
-    // Without an editor installed the row opens the "coming" page, whose
-    // back button returns.
-    QTest::mouseClick(row->lift(), Qt::LeftButton, {}, QPoint(30, 20));
-    host.settle();
-    ASSERT_EQ(host.stack->depth(), 2);
-    auto* back = host.stack->top()->findChild<QPushButton*>("backButton");
-    ASSERT_NE(back, nullptr);
-    QTest::mouseClick(back, Qt::LeftButton);
-    host.settle();
-    EXPECT_EQ(host.stack->depth(), 1);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "quillbrook_desktop/screens/practice_page.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/panels.h"
+#include "quillbrook_desktop/tessel/tessel_scope.h"
+#include "testkit/fake_tessel_routes.h"
 #include "lessons_fixture.h"
 
 #include <QAbstractButton>
@@ -65,6 +67,43 @@ TEST_F(LessonPageTest, WithoutTheWebViewTheLessonsWordsShowNatively) {
     EXPECT_EQ(words->width(), PlainLesson::kMaxWidth);
     const int left = words->mapTo(plain->widget(), QPoint(0, 0)).x();
     EXPECT_NEAR(left, plain->widget()->width() - left - words->width(), 2);
+}
+
+TEST_F(LessonPageTest, TheAssistantHearsOfTheOpenLessonAndIsAskedAboutIt) {
+    FakeTesselRoutes routes(session.service);
+    routes.answer(FakeTesselRoutes::answerOf(Json{{"id", 1}, {"role", "tessel"}, {"text", "One idea at a time."}}));
+    TesselUi ui(new Tessel(app->api()), false);
+    TesselUi::setActive(&ui);
+
+    QPointer<LessonPage> page = open(info(202));
+    EXPECT_EQ(ui.lessonId, 202) << "a question asked while the lesson is open carries its id";
+    auto* ask = button(page, QStringLiteral("askAboutLesson"));
+    ASSERT_TRUE(ask) << "shown before the assistant has loaded";
+    EXPECT_EQ(ask->text(), QStringLiteral("Ask Tessel about this lesson"));
+    ask->click();
+    EXPECT_TRUE(ui.open());
+    ASSERT_TRUE(waitUntil([&] { return routes.asks().size() == 1; }));
+    const Json body = parseJson(routes.asks()[0].body);
+    EXPECT_EQ(body.value("question", std::string()), "Explain this lesson to me in simple words, one idea at a time.");
+    EXPECT_EQ(body.value("lesson_id", qint64(0)), 202);
+    ASSERT_TRUE(waitUntil([&] { return !ui.tessel().thinking(); }));
+
+    // Closed, the lesson is no longer the assistant's business.
+    host->stack().pop();
+    ScreenHost::settle();
+    EXPECT_TRUE(page.isNull());
+    EXPECT_EQ(ui.lessonId, std::nullopt);
+
+    // An assistant that said it is not there shows no button.
+    routes.setState(FakeTesselRoutes::availableState({{"available", false}}));
+    runTask(ui.tessel().load());
+    ASSERT_TRUE(ui.tessel().loaded());
+    LessonPage* other = open(info(203));
+    EXPECT_FALSE(button(other, QStringLiteral("askAboutLesson")));
+    EXPECT_EQ(ui.lessonId, 203);
+    TesselUi::setActive(nullptr);
+    host->stack().pop();
+    ScreenHost::settle();
 }
 
 TEST_F(LessonPageTest, ALessonNotOnTheComputerSaysSo) {

@@ -342,6 +342,117 @@ TEST(BasicProgram, LimitsEndInTheirErrors) {
     EXPECT_EQ(runOf("10 " + times("IF 1 THEN ", 9) + "PRINT 1").output, " 1 \n");
 }
 
+// Texts read as numbers (VAL, INPUT, READ): whole, real or none.
+TEST(BasicProgram, ReadsNumberFormsInOnePass) {
+    const std::vector<std::pair<const char*, std::optional<BasicValue>>> cases = {
+        {" 42 ", std::int64_t(42)}, {"-7", std::int64_t(-7)}, {"+3", std::int64_t(3)},
+        {"1.", 1.0}, {".5", 0.5}, {"-2.25", -2.25}, {"+.5e-2", 0.005}, {"1E3", 1000.0}, {"7e+1", 70.0},
+        {"99999999999999999999", 1e20}, {"", std::nullopt}, {".", std::nullopt}, {"-", std::nullopt},
+        {"1e", std::nullopt}, {"1e+", std::nullopt}, {"1.2.3", std::nullopt}, {"e5", std::nullopt},
+        {"1 2", std::nullopt}, {"--1", std::nullopt}, {"0x10", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(basic::readNumber(QString::fromUtf8(text)), expected) << text;
+}
+
+// How a program that is stopped ends: its error's text and the lines it ran.
+struct Stopped {
+    QString error;
+    int steps = 0;
+};
+
+Stopped stoppedOf(const QString& source) {
+    BasicProgram p(source, {});
+    try {
+        p.run();
+    } catch (const BasicError& e) {
+        return {e.toString(), p.steps()};
+    }
+    return {QStringLiteral("<ran to its end>"), p.steps()};
+}
+
+// `head`, then `piece` as often as fits in a line of `width` characters.
+QString filled(const QString& head, const QString& piece, int width) {
+    QString line = head;
+    while (line.size() + piece.size() <= width) line += piece;
+    return line;
+}
+
+const QString kDoubled = QStringLiteral("10 A$ = \"X\"\n20 A$ = A$ + A$\n30 IF LEN(A$) < 65536 THEN 20\n");
+
+// Programs that do much work in few lines stop long before the line limit,
+// as a loop that runs for ever does, on the line doing the work.
+TEST(BasicProgram, WorkIsBoundedNotOnlyLines) {
+    const QString forEver = QStringLiteral(": The program runs for ever: it went past 20000 steps. Check the loop.");
+    QString skip = QStringLiteral("1 FOR I = 1 TO 0\n");
+    int number = 2;
+    while (skip.size() < BasicProgram::kMaxSource - 40) skip += QString::number(number++) + u'\n';
+    skip += QString::number(number) + QStringLiteral(" NEXT I\n") + QString::number(number + 1) + QStringLiteral(" GOTO 1");
+    QString loops;
+    for (int i = 0; i < 2000; ++i) loops += QStringLiteral("%1 FOR L%2 = 1 TO 2\n").arg(i + 1).arg(i);
+    loops += QStringLiteral("2001 GOTO 1");
+    const std::vector<std::pair<QString, std::int64_t>> cases = {
+        // A whole array made and dropped on every other line.
+        {"10 DIM A(999990)\n20 GOTO 10", 10},
+        // The longest line dense with tokens.
+        {filled("10 LET A = 1", "+1", 1980) + "\n20 GOTO 10", 10},
+        // A FOR that skips its body reads every line after it for its NEXT.
+        {skip, 1},
+        // Thousands of loops open, each FOR looking through them.
+        {loops, 0},
+        // Copies of a long text, as many as fit in a line.
+        {kDoubled + filled("40 B = 0", " + LEN(MID$(A$, 2))", 1990) + "\n50 GOTO 40", 40},
+        // Comparisons of long texts.
+        {kDoubled + "40 B$ = A$\n" + filled("50 C = 0", " + (A$ = B$)", 1990) + "\n60 GOTO 50", 50},
+        // VAL of the longest text of digits that is not a number.
+        {"10 A$ = \"1\"\n20 A$ = A$ + A$\n30 IF LEN(A$) < 32768 THEN 20\n40 A$ = A$ + LEFT$(A$, 32767) + \"X\"\n" +
+             filled("50 B = 0", " + VAL(A$)", 1990) + "\n60 GOTO 50",
+         50},
+        // IF's pattern tries every place in a long run of blanks.
+        {"10 IF 1" + QString(1900, u' ') + "= 1 THEN A = 1\n20 GOTO 10", 10},
+        {"10 FOR I = 1" + QString(1900, u' ') + "TO 1\n20 GOTO 10", 10},
+    };
+    for (const auto& [source, line] : cases) {
+        const Stopped out = stoppedOf(source);
+        if (line > 0) EXPECT_EQ(out.error, "Line " + QString::number(line) + forEver) << source.left(60).toStdString();
+        else EXPECT_TRUE(out.error.endsWith(forEver)) << source.left(60).toStdString() << "\ngot: " << out.error.toStdString();
+        EXPECT_LT(out.steps, BasicProgram::kMaxSteps / 2) << source.left(60).toStdString();
+    }
+    // Work that is not done is not counted: a FOR whose body runs scans nothing.
+    BasicProgram counted(QStringLiteral("10 FOR I = 1 TO 3\n20 NEXT I"), {});
+    counted.run();
+    EXPECT_LT(counted.work(), BasicProgram::kMaxWork / 1000);
+}
+
+// The texts held by variables and arrays are bounded in total, counted where
+// a text is stored; a text replaced or an array made again gives its room back.
+TEST(BasicProgram, TextsHeldAreBoundedInTotal) {
+    const QString noRoom = QStringLiteral(": The program needs more room than the lab gives it.");
+    // Sixteen copies of 65,535 characters are past the million the lab holds.
+    const QString copies = kDoubled + QStringLiteral(
+                                          "40 DIM B$(20)\n"
+                                          "50 FOR I = 0 TO 20\n"
+                                          "60 B$(I) = LEFT$(A$, 65535 - I)\n"
+                                          "70 NEXT I\n"
+                                          "80 PRINT \"DONE\"");
+    EXPECT_EQ(errorOf(copies), "Line 60" + noRoom);
+    QString names = kDoubled;
+    for (int i = 0; i < 24; ++i) names += QStringLiteral("%1 V%2$ = MID$(A$, %3)\n").arg(40 + i).arg(i).arg(i + 2);
+    EXPECT_EQ(errorOf(names), "Line 54" + noRoom) << "the 15th copy, with A$ itself";
+
+    // Replaced texts and arrays made again do not add up.
+    BasicProgram again(kDoubled + QStringLiteral(
+                                      "40 FOR I = 1 TO 100\n"
+                                      "50 C$ = LEFT$(A$, 65535 - I)\n"
+                                      "60 DIM D$(3)\n"
+                                      "70 D$(1) = C$\n"
+                                      "80 D$(2) = C$\n"
+                                      "90 NEXT I\n"
+                                      "100 PRINT LEN(C$)"),
+                       {});
+    EXPECT_EQ(again.run(), " 65435 \n");
+    EXPECT_EQ(again.texts(), 65536 + 3 * 65435);
+}
+
 // Programs of random tokens: each ends in output or a BasicError, nothing else.
 TEST(BasicProgram, RandomTokenProgramsEndInOutputOrAnError) {
     const QStringList words = {

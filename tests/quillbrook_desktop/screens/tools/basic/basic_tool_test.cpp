@@ -179,6 +179,48 @@ TEST(BasicTool, SteppingMarksTheDueLineAndShowsTheVariables) {
     EXPECT_EQ(s.console(), "Run the program to see what it prints.");
 }
 
+// The lab's code and run reach the same bounds as the learner's Run: a
+// program doing much work in few lines ends at once with the message.
+TEST(BasicTool, RunThroughTheLabEndsAProgramThatWorksForEver) {
+    BasicScene s;
+    s.set("code", "10 DIM A(999990) | 20 GOTO 10");
+    s.press("run");
+    EXPECT_EQ(s.console(), "Line 10: The program runs for ever: it went past 20000 steps. Check the loop.");
+    s.set("code", "10 A$ = \"X\" | 20 A$ = A$ + A$ | 30 IF LEN(A$) < 65536 THEN 20 | 40 DIM B$(99) | "
+                  "50 FOR I = 0 TO 99 | 60 B$(I) = LEFT$(A$, 65535 - I) | 70 NEXT I");
+    s.press("run");
+    EXPECT_EQ(s.reading("output"), "Line 60: The program needs more room than the lab gives it.");
+}
+
+// Long texts and many names are cut in the variables panel and the reading.
+TEST(BasicTool, LongTextsAndManyNamesAreCutWhereShown) {
+    BasicScene s;
+    QString arrays = QStringLiteral("60 X = 0");
+    for (int i = 1; i <= 250; ++i) arrays += QStringLiteral("+A%1(0)").arg(i);
+    s.set("code", "10 A$ = \"X\" | 20 A$ = A$ + A$ | 30 IF LEN(A$) < 4096 THEN 20 | 40 DIM B$(2) | 50 B$(1) = A$ | " +
+                      arrays);
+    s.press("step");
+    BasicTool& t = s.tool();
+    while (t.stepping() && t.dueLine() != 60) t.stepProgram();
+    s.settle();
+    const QString cut = u'"' + QString(basic::kShownText, u'X') + QStringLiteral("…\"");
+    ASSERT_EQ(t.variablesView()->rows().size(), 2u);
+    EXPECT_EQ(t.variablesView()->rows()[0].value, cut);
+    EXPECT_EQ(t.variablesView()->rows()[1].value, "B$( ): \"\", " + cut + ", \"\"");
+    EXPECT_EQ(s.reading("variables"), "A$ = " + cut + "; B$() = \"\", " + cut + ", \"\"");
+
+    s.press("step");
+    const auto& rows = t.variablesView()->rows();
+    ASSERT_EQ(rows.size(), std::size_t(BasicTool::kShownRows) + 1) << "253 names, the rest summed up";
+    EXPECT_EQ(rows[2].value, "B$( ): \"\", " + cut + ", \"\"");
+    EXPECT_EQ(rows[3].value, "A1( ): 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0");
+    EXPECT_EQ(rows.back().value, "…");
+    const QString reading = s.reading("variables");
+    EXPECT_TRUE(reading.startsWith("A$ = " + cut + "; X = 0; B$() = ")) << reading.left(80).toStdString();
+    EXPECT_TRUE(reading.endsWith("; …"));
+    EXPECT_LT(reading.size(), BasicTool::kShownReading + BasicTool::kShownLine + 20);
+}
+
 TEST(BasicTool, ALineWithoutABlankAfterItsNumberIsNeverHighlighted) {
     BasicScene s;
     s.set("code", "10PRINT 1\\n20 PRINT 2");

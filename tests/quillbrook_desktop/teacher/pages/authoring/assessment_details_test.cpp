@@ -86,6 +86,21 @@ TEST_F(DetailsFormTest, TypedNumbersAreStoredAsTheBoxesRead) {
     EXPECT_TRUE(page->changed());
 }
 
+TEST_F(DetailsFormTest, TheTheoryAnswersBoxReadsOnlyACountItCanHold) {
+    const std::pair<Json, const char*> cases[] = {
+        {4, "4"}, {4.0, "4"}, {50, "50"}, {1e300, "0"}, {-1e300, "0"}, {75, "0"}, {-2, "0"},
+        {Json(std::numeric_limits<std::uint64_t>::max()), "0"}, {"4", "0"}, {nullptr, "0"},
+    };
+    for (const auto& [stored, shown] : cases) {
+        TAssessment a = host.app->newAssessment("exam", 3);
+        setSetting(a, "answer_any", stored);
+        AssessmentEditorPage* page = open(a);
+        EXPECT_EQ(find<QLineEdit>(page, "answerAnyBox")->text(), shown) << dumpJson(stored).toStdString();
+        host.stack->pop();
+        host.settle();
+    }
+}
+
 TEST_F(DetailsFormTest, ChangingTheTypeResetsThreeSettings) {
     TAssessment a = host.app->newAssessment("exam", 3);
     setSetting(a, "shuffle_options", false);

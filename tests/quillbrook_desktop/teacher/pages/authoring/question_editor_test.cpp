@@ -121,6 +121,22 @@ TEST_F(QuestionEditorTest, PicturesAreCheckedAndTheStoredOneCanBeRemoved) {
     EXPECT_EQ(host.app->imageOf("q1"), std::nullopt);
 }
 
+TEST_F(QuestionEditorTest, AltTextWithLineBreaksKeepsOnePictureLineOverSaves) {
+    TQuestion q = test::teacherQuestion("q1");
+    q.imageKey = "k1";
+    q.imageAlt = "The river Niger\r\nat Lokoja";
+    q.stem = "Which river?";
+    host.app->db()->takeQuestion(test::serverQuestion(q, test::pngOf()));
+    for (int save = 0; save < 3; ++save) {
+        QuestionEditorPage* page = open(*host.app->question("q1"), false);
+        EXPECT_EQ(page->stemBox()->text(), "Which river?") << save;
+        page->findChild<QPushButton*>("saveButton")->click();
+        host.settle();
+        EXPECT_EQ(host.app->question("q1")->stem, "![The river Niger at Lokoja](asset:k1)\n\nWhich river?") << save;
+    }
+    EXPECT_EQ(host.app->question("q1")->imageAlt, "The river Niger\r\nat Lokoja"); // the alt text itself stays
+}
+
 TEST_F(QuestionEditorTest, RetireAndAnotherTeachersQuestion) {
     TQuestion mine = test::teacherQuestion("mine");
     host.app->saveQuestion(mine);

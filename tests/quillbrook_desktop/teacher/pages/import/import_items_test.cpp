@@ -2,6 +2,7 @@
 // the add button's words and the notice after adding, and the edit
 // dialog's record.
 #include "quillbrook_desktop/teacher/pages/import/import_items.h"
+#include "quillbrook_desktop/teacher/question_imports.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,48 @@ TEST(ImportItemsTest, AFieldOfTheWrongKindReadsAsMissing) {
     EXPECT_EQ(item.problems, QStringList{"One"});
     EXPECT_FALSE(item.group.has_value());
     EXPECT_EQ(ImportItem::fromJson(Json::array()).row, 0);
+}
+
+TEST(ImportItemsTest, ARowIsAWholeNumberOrTheItemCannotBeRead) {
+    struct Case {
+        Json row;
+        std::optional<qint64> read; // none with `fails` false: no row
+        bool fails;
+    };
+    const Case cases[] = {
+        {4, 4, false},
+        {4.0, 4, false},
+        {-3, -3, false},
+        {nullptr, std::nullopt, false},
+        {"4", std::nullopt, false},
+        {1.5, std::nullopt, true}, // 1.5 and 1.7 would both be row 1
+        {1e300, std::nullopt, true},
+        {-1e300, std::nullopt, true},
+        {Json(std::numeric_limits<std::uint64_t>::max()), std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        const Json item{{"row", c.row}};
+        const std::string name = dumpJson(c.row).toStdString();
+        if (c.fails) {
+            EXPECT_THROW(importRow(item), JsonError) << name;
+            continue;
+        }
+        EXPECT_EQ(importRow(item), c.read) << name;
+        EXPECT_EQ(ImportItem::fromJson(item).row, c.read.value_or(0)) << name;
+    }
+}
+
+TEST(ImportItemsTest, ACountThatIsNoCountAFileCouldHoldIsZero) {
+    const std::pair<Json, qint64> cases[] = {
+        {3, 3}, {3.9, 3}, {nullptr, 0}, {"3", 0}, {-2, 0}, {1e300, 0}, {-1e300, 0},
+        {Json(std::numeric_limits<std::uint64_t>::max()), 0},
+    };
+    for (const auto& [value, count] : cases) {
+        const AddedCounts c = AddedCounts::fromJson(Json{{"added", value}, {"drafts", value}, {"not_here", value}});
+        EXPECT_EQ(c.added, count) << dumpJson(value).toStdString();
+        EXPECT_EQ(c.drafts, count) << dumpJson(value).toStdString();
+        EXPECT_EQ(c.notHere, count) << dumpJson(value).toStdString();
+    }
 }
 
 TEST(ImportItemsTest, TitlesNotesAndLabels) {

@@ -232,6 +232,29 @@ TEST_F(ImportPageTest, AChosenFileIsReadByItsNameAndACancelReadsNothing) {
     EXPECT_EQ(readerOps("read").at(0)["name"], "Term 2 paper.docx");
 }
 
+TEST_F(ImportPageTest, AFileOverTwentyMegabytesIsRefusedUnread) {
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("scanned.docx");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(20 * 1024 * 1024 + 1));
+    file.close();
+    FileChooser::setChooser([&](QWidget*, FileChoice) -> QCoro::Task<std::optional<QString>> { co_return path; });
+    open({3, {}, {}, {}, {}});
+    page->findChild<QPushButton*>("chooseButton")->click();
+    ASSERT_TRUE(waitUntil([&] { return page->error().has_value(); }));
+    EXPECT_EQ(page->error(),
+              "That file is larger than 20 MB. Save it with smaller pictures, or split it, and choose it again.");
+    EXPECT_EQ(page->state(), QuestionImportPage::State::start);
+    EXPECT_TRUE(fake.requests().isEmpty());
+
+    // Exactly 20 MB is read.
+    ASSERT_TRUE(file.resize(20 * 1024 * 1024));
+    page->findChild<QPushButton*>("chooseButton")->click();
+    ASSERT_TRUE(waitUntil([&] { return page->state() == QuestionImportPage::State::review; }));
+    EXPECT_EQ(readerOps("read").size(), 1);
+}
+
 TEST_F(ImportPageTest, FailuresShowOnTheStartScreenAndASuccessClearsThem) {
     fake.scenario(Json{{"reply", R"({"ok": false, "message": "No questions in this file."})"}});
     open({3, {}, {}, {}, {}});
@@ -247,6 +270,18 @@ TEST_F(ImportPageTest, FailuresShowOnTheStartScreenAndASuccessClearsThem) {
     runTask(page->paste());
     EXPECT_FALSE(page->error().has_value());
     EXPECT_EQ(page->state(), QuestionImportPage::State::review);
+}
+
+TEST_F(ImportPageTest, AReadingWhoseRowsAreNoWholeNumbersIsRefused) {
+    Json read = paper();
+    read["items"][0]["row"] = 1.5;
+    read["items"][1]["row"] = 1.7;
+    fake.scenario(ok(read));
+    open({3, {}, {}, {}, {}});
+    runTask(page->paste());
+    host.settle();
+    EXPECT_EQ(page->state(), QuestionImportPage::State::start);
+    EXPECT_EQ(page->error(), "The file could not be read.");
 }
 
 TEST_F(ImportPageTest, AReadingThatEndsAfterThePageClosedIsDropped) {

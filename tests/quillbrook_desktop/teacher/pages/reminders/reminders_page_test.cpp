@@ -102,6 +102,16 @@ TEST_F(RemindersPageTest, StopDeletesSyncsAndReloads) {
     EXPECT_EQ(host.root.findChild<ProgressDialog*>(), nullptr);
 }
 
+TEST_F(RemindersPageTest, AReminderWhoseIdIsANumberCanStillBeStopped) {
+    routes.reminders = Json::array({Json{{"uuid", 42}, {"title", "Registers"}, {"when", "Weekdays at 08:00"}}});
+    routes.routeStop("42");
+    TeacherRemindersPage* page = open();
+    ASSERT_EQ(page->findChildren<QPushButton*>("stopReminder").size(), 1);
+    page->findChild<QPushButton*>("stopReminder")->click();
+    ASSERT_TRUE(waitUntil([&] { return routes.listReads() == 2 && page->loader()->state() == OnlineLoader::State::done; }));
+    EXPECT_EQ(routes.stopped(), QStringList{"42"});
+}
+
 TEST_F(RemindersPageTest, AFailedStopShowsTheWordsWithoutReloading) {
     routes.add(Json{{"title", "Registers"}, {"time", "08:00"}, {"starts_on", "2026-03-13"}, {"repeat", "weekdays"}});
     routes.refuseStop = test::FakeReminderRoutes::Refusal{422, "That reminder is not yours."};

@@ -112,6 +112,35 @@ TEST(ResultsCsvTest, RowsCarryRosterTimesInTheZoneAndNotesWithoutTheLateOne) {
     EXPECT_EQ(resultsCsvRows({late}, roster, plusTwo)[1][8], "a; b");
 }
 
+TEST(ResultsCsvTest, CellsThatASpreadsheetWouldRunAsFormulasAreNeutralised) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"http://x\")"},
+        {"+2348031234567", "'+2348031234567"},
+        {"-1+1", "'-1+1"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tTab", "'\tTab"},
+        {"\r=1", "'\r=1"},
+        {"Ada = top", "Ada = top"},
+        {"'quoted", "'quoted"},
+        {"", ""},
+    };
+    for (const auto& [text, written] : cases) EXPECT_EQ(spreadsheetCell(text), written) << text;
+
+    // In the results file: a roster name and a note from the server.
+    Roster roster;
+    roster.students = {{11, "=1+1", QString("@A1"), std::nullopt}};
+    TResult r = handIn(11, 0.5);
+    r.notes = {"-cmd|' /C calc'!A0"};
+    const QList<QStringList> rows = resultsCsvRows({r}, roster, QTimeZone::utc());
+    EXPECT_EQ(rows[1][0], "'=1+1");
+    EXPECT_EQ(rows[1][1], "'@A1");
+    EXPECT_EQ(rows[1][3], "50");
+    EXPECT_EQ(rows[1][8], "'-cmd|' /C calc'!A0");
+    // The parents' file goes to the text sender as the server wrote it.
+    EXPECT_EQ(parentsCsvRows(Json{{"rows", Json::array({Json::array({"=1+1", "+234"})})}})[0],
+              (QStringList{"=1+1", "+234"}));
+}
+
 TEST(ParentsCsvTest, CellsAsTheReplyWritesThem) {
     const Json reply = parseJson(R"({"rows": [["Phone", "Message", "Score"],
                                               ["0803", "Ada: 63%, \"good\"", 63],

@@ -353,6 +353,66 @@ TEST_F(ScoresPageTest, NoticesInPlaceOfAGrid) {
     EXPECT_EQ(chipText(editor()->bar(), "sheetStatus"), "Changes to the sheet, not sent");
 }
 
+// The maxima dialog as the teacher works it: the first box of a part,
+// typed over, then Enter on the dialog's main button.
+TEST_F(ScoresPageTest, NewMaximaWithTheSameColumnsShowInTheHeaderTheCellsAndTheSendBar) {
+    bringBook();
+    openPage();
+    ASSERT_NE(grid(), nullptr);
+    const auto hints = [&] { return labels(grid(), "gridHint"); };
+    const auto newMaximum = [&](const char* text) {
+        editor()->findChild<QPushButton*>("maximaButton")->click();
+        auto* maxima = dialog<MaximaDialog>("maximaDialog");
+        ASSERT_NE(maxima, nullptr);
+        QLineEdit* box = maxima->boxes("CA1")[0];
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        maxima->mainButton()->setFocus();
+        QTest::keyClick(maxima->mainButton(), Qt::Key_Space);
+        settle();
+    };
+    ASSERT_TRUE(hints().contains("of 20"));
+    type(cell(2, "CA1#0"), "18");
+    EXPECT_FALSE(cell(2, "CA1#0")->property("refused").toBool());
+
+    // Lowered below what is typed: red, explained, and sending waits.
+    newMaximum("15");
+    ASSERT_NE(grid(), nullptr);
+    EXPECT_EQ(cell(2, "CA1#0")->column().maximum, 15);
+    EXPECT_EQ(hints().first(), "of 15");
+    EXPECT_TRUE(cell(2, "CA1#0")->property("refused").toBool());
+    EXPECT_EQ(cell(2, "CA1#0")->toolTip(), "Above the maximum of 15");
+    EXPECT_EQ(chipText(editor()->bar(), "sheetBad"), "1 score is above the maximum or not a number");
+    EXPECT_FALSE(editor()->bar()->sendButton()->isEnabled());
+
+    // Raised again: the cell is right and the sheet may go.
+    newMaximum("25");
+    EXPECT_EQ(hints().first(), "of 25");
+    EXPECT_FALSE(cell(2, "CA1#0")->property("refused").toBool());
+    EXPECT_EQ(cell(2, "CA1#0")->toolTip(), "");
+    EXPECT_EQ(chipText(editor()->bar(), "sheetBad"), "<none>");
+    EXPECT_TRUE(editor()->bar()->sendButton()->isEnabled());
+
+    // A score typed after the change is judged by the new maximum.
+    type(cell(3, "CA1#0"), "24");
+    EXPECT_FALSE(cell(3, "CA1#0")->property("refused").toBool());
+    EXPECT_EQ(stored()->rows["d"]["parts"]["CA1"][0], "24");
+}
+
+TEST_F(ScoresPageTest, APartWithTenMillionColumnsIsABookTheSheetCannotRead) {
+    Json book = test::scoreBookJson();
+    book["book"]["classes"][0]["normal"]["template"]["parts"][0]["columns"] = 10'000'000;
+    book["book"]["classes"][0]["normal"]["sheets"][0]["layout"]["parts"][0]["columns"] = 10'000'000;
+    host.session.routes->scoreBook = book;
+    bringBook();
+    openPage();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(labels(editor(), "sheetNotice"),
+              QStringList{"Scoreloft sent something this computer cannot read. Refresh, and tell your admin if it stays."});
+    EXPECT_EQ(editor()->findChild<QPushButton*>("maximaButton"), nullptr);
+}
+
 TEST_F(ScoresPageTest, ABookTheSheetsCannotReadSaysSoInPlaceOfTheClasses) {
     Json book = test::scoreBookJson();
     book["book"]["classes"][0]["class"] = "JSS 1A"; // a name must be a map

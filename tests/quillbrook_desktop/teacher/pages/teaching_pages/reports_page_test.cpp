@@ -1,4 +1,5 @@
 #include "quillbrook_desktop/teacher/pages/teaching_pages/reports_page.h"
+#include "quillbrook/core/guard.h"
 #include "quillbrook_desktop/teacher/views/online_views.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
@@ -130,6 +131,22 @@ TEST_F(ReportsTest, AClassReportSendsItsChoicesThenTheListReloadsAndTheReportOpe
     EXPECT_EQ(launched, QStringList{routes.reportLink(1)});
     ASSERT_TRUE(test::waitUntil([&] { return page->findChildren<HoverLift*>("report").size() == 1; }));
     EXPECT_EQ(routes.reportReads(), 2);
+}
+
+TEST_F(ReportsTest, AFailureAfterTheReportWasMadeIsReportedNotLost) {
+    QStringList reported;
+    setMessageSink([&](const QString& message) { reported << message; });
+    LinkOpener::setOpener([](const QUrl&) -> bool { throw QbException("The browser could not be asked."); });
+    host.storeRoster();
+    TeacherReportsPage* page = show();
+    QTest::mouseClick(in<QPushButton>(page, "makeReport"), Qt::LeftButton);
+    MakeReportDialog* made = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (made = host.root.findChild<MakeReportDialog*>()) != nullptr; }));
+    pick(in<QComboBox>(made, "classBox"), 1);
+    QTest::mouseClick(in<QPushButton>(made, "make"), Qt::LeftButton);
+    EXPECT_TRUE(test::waitUntil([&] { return !reported.isEmpty(); }));
+    EXPECT_EQ(reported, QStringList{"The browser could not be asked."});
+    setMessageSink({});
 }
 
 TEST_F(ReportsTest, TheStudentBoxOffersAtMostTwelveMatchesAndForgetsAChoiceOnceEdited) {

@@ -1,4 +1,6 @@
 #include "quillbrook_desktop/teacher/pages/teaching_pages/teaching_page.h"
+#include "quillbrook/core/api/api_exceptions.h"
+#include "quillbrook/core/guard.h"
 #include "quillbrook_desktop/teacher/views/online_views.h"
 #include "quillbrook_desktop/teacher/views/teacher_editors.h"
 #include "quillbrook_desktop/theme/styled_label.h"
@@ -150,6 +152,52 @@ TEST_F(TeachingPageTest, AFailedRevisionOnlyTellsWhyAndADraftTheSyncDidNotBringO
     EXPECT_EQ(toasts(),
               QStringList{"Revision test drafted for JSS 1A: 10 questions on Fractions, Ratios. Check it, then publish."});
     EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(TeachingPageTest, IdsThatAreNoWholeNumberMakeTheSummaryUnreadable) {
+    struct Case {
+        const char* name;
+        const char* path; // "id" of the first class, or "subject_id" of its first topic
+        Json value;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"a whole id", "id", 7, true},
+        {"a whole id as a float", "id", 7.0, true},
+        {"an id that is no number", "id", "seven", true},
+        {"a huge id", "id", 1e300, false},
+        {"a fractional id", "id", 3.5, false},
+        {"an id past 64 bits", "id", Json(std::numeric_limits<std::uint64_t>::max()), false},
+        {"a huge subject", "subject_id", -1e300, false},
+        {"a fractional subject", "subject_id", 5.25, false},
+    };
+    for (const Case& c : cases) {
+        Json reply = twoClasses();
+        if (std::string_view(c.path) == "id") reply["classes"][0]["id"] = c.value;
+        else reply["classes"][0]["topics"][0]["subject_id"] = c.value;
+        TeachingPage* page = show(reply);
+        if (c.readable) {
+            EXPECT_EQ(page->loader()->state(), OnlineLoader::State::done) << c.name;
+            EXPECT_EQ(page->findChildren<TeachingClassCard*>().size(), 2) << c.name;
+        } else {
+            EXPECT_EQ(page->loader()->state(), OnlineLoader::State::failed) << c.name;
+            EXPECT_EQ(page->loader()->failure(), ApiException::badAnswer(200).message()) << c.name;
+        }
+        delete page;
+    }
+}
+
+TEST_F(TeachingPageTest, AFailureAfterTheRevisionIsReportedNotLost) {
+    QStringList reported;
+    setMessageSink([&](const QString& message) { reported << message; });
+    setAssessmentEditor([](const TAssessment&, bool) -> QWidget* { throw QbException("The editor could not open."); });
+    routes.offerRevisions({3});
+    TeachingPage* page = show(twoClasses());
+    QTest::mouseClick(page->findChildren<TeachingClassCard*>()[0]->findChildren<QPushButton*>("revisionTest")[0],
+                      Qt::LeftButton);
+    EXPECT_TRUE(test::waitUntil([&] { return !reported.isEmpty(); }));
+    EXPECT_EQ(reported, QStringList{"The editor could not open."});
+    setMessageSink({});
 }
 
 TEST_F(TeachingPageTest, AFailedLoadOffersTryAgainAndRefreshFetchesAgain) {
