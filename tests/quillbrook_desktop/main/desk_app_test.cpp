@@ -496,6 +496,24 @@ void goBack(QWidget* page, Back way) {
     }
 }
 
+// Opens a tool's page on `stack` with `open` once for each of `ways` and
+// leaves it that way: each must pop the page it opened, and only that.
+void leaveByEachWay(PageStack* stack, const std::function<void()>& open, std::initializer_list<Back> ways) {
+    const auto settleAll = [] {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    };
+    for (const Back way : ways) {
+        SCOPED_TRACE(int(way));
+        const int depth = stack->depth();
+        open();
+        settleAll();
+        ASSERT_EQ(stack->depth(), depth + 1);
+        goBack(stack->top(), way);
+        settleAll();
+        EXPECT_EQ(stack->depth(), depth);
+    }
+}
+
 TEST_F(DeskAppTest, EveryToolPageHasAWayBackByEachKey) {
     makeInHostWindow(env.make());
     start();
@@ -514,18 +532,13 @@ TEST_F(DeskAppTest, EveryToolPageHasAWayBackByEachKey) {
     PageStack* stack = app->pageStack();
     const int depth = stack->depth();
 
-    for (const Back way : {Back::button, Back::escape, Back::altLeft, Back::mouseButton}) {
-        SCOPED_TRACE(int(way));
+    leaveByEachWay(stack, [&] {
         units->open();
-        settle();
-        ASSERT_EQ(stack->depth(), depth + 1);
+        QCoreApplication::processEvents();
         auto* host = qobject_cast<ToolHost*>(stack->top());
-        ASSERT_NE(host, nullptr);
-        ASSERT_FALSE(host->findChild<ToolFrame*>()->backButton()->isHidden());
-        goBack(host, way);
-        settle();
-        EXPECT_EQ(stack->depth(), depth);
-    }
+        ASSERT_NE(host, nullptr) << "a tile opens its tool in a host";
+        EXPECT_FALSE(host->findChild<ToolFrame*>()->backButton()->isHidden());
+    }, {Back::button, Back::escape, Back::altLeft, Back::mouseButton});
 
     // Esc ends a demonstration first and leaves only when nothing plays.
     units->open();
@@ -545,20 +558,14 @@ TEST_F(DeskAppTest, EveryToolPageHasAWayBackByEachKey) {
     EXPECT_EQ(stack->depth(), depth);
 
     // A tool opened from the search stands on its own page: the same ways.
-    for (const Back way : {Back::escape, Back::mouseButton}) {
-        SCOPED_TRACE(int(way));
+    leaveByEachWay(stack, [&] {
         shell->openSearch();
         settle();
         QTest::keyClicks(shell->searchView()->field(), QStringLiteral("unit converter"));
         settle();
         ASSERT_FALSE(shell->searchView()->rows().isEmpty());
         QTest::mouseClick(shell->searchView()->rowWidget(0), Qt::LeftButton);
-        settle();
-        ASSERT_EQ(stack->depth(), depth + 1);
-        goBack(stack->top(), way);
-        settle();
-        EXPECT_EQ(stack->depth(), depth);
-    }
+    }, {Back::escape, Back::mouseButton});
 }
 
 TEST_F(DeskAppTest, TheTeachersToolsHaveTheirWayBack) {
@@ -570,18 +577,9 @@ TEST_F(DeskAppTest, TheTeachersToolsHaveTheirWayBack) {
     ASSERT_NE(tools, nullptr);
     ASSERT_FALSE(tools->shownTiles().isEmpty());
     ToolTile* tile = tools->shownTiles().first();
-    for (const Back way : {Back::button, Back::escape, Back::altLeft, Back::mouseButton}) {
-        SCOPED_TRACE(int(way));
-        PageStack* stack = PageStack::of(tools);
-        ASSERT_NE(stack, nullptr);
-        const int depth = stack->depth();
-        tile->open();
-        settle();
-        ASSERT_EQ(stack->depth(), depth + 1);
-        goBack(stack->top(), way);
-        settle();
-        EXPECT_EQ(stack->depth(), depth);
-    }
+    PageStack* stack = PageStack::of(tools);
+    ASSERT_NE(stack, nullptr);
+    leaveByEachWay(stack, [&] { tile->open(); }, {Back::button, Back::escape, Back::altLeft, Back::mouseButton});
 }
 
 TEST_F(DeskAppTest, PagesPushedOnTheFrameFadeForwardsOnlyWithMotion) {
