@@ -115,18 +115,24 @@ protected:
         settle();
     }
 
-    // Mrs Bello signed in under the host's window: her shell, or null.
-    TeacherShell* teacherInHostWindow() {
+    // Signs Mrs Bello, a teacher the service knows, in; true once the
+    // teacher's screen shows.
+    bool signInAsTeacher() {
         Json reply = env.routes->loginReply();
         reply["account"] = AccountsEnv::staffAccount();
         reply.erase("student");
         env.service.addAccount(QStringLiteral("bello@greenfield.ng"), QStringLiteral("pw"), reply);
+        test::runTask(manager->signIn(QStringLiteral("bello@greenfield.ng"), QStringLiteral("pw"), false));
+        return manager->state() == AccountState::teacher
+               && test::waitUntil([&] { return app->screenKey() == "teacher"; });
+    }
+
+    // Mrs Bello signed in under the host's window: her shell, or null.
+    TeacherShell* teacherInHostWindow() {
         makeInHostWindow(env.make());
         start();
         endSplash();
-        test::runTask(manager->signIn(QStringLiteral("bello@greenfield.ng"), QStringLiteral("pw"), false));
-        if (!test::waitUntil([&] { return app->screenKey() == "teacher"; })) return nullptr;
-        return app->findChild<TeacherShell*>();
+        return signInAsTeacher() ? app->findChild<TeacherShell*>() : nullptr;
     }
 
     void settle() {
@@ -329,16 +335,10 @@ TEST_F(DeskAppTest, AFailedStartShowsItsSentenceAndCanBeTriedAgain) {
 }
 
 TEST_F(DeskAppTest, ATeacherGetsTheTeacherScreen) {
-    Json reply = env.routes->loginReply();
-    reply["account"] = AccountsEnv::staffAccount();
-    reply.erase("student");
-    env.service.addAccount(QStringLiteral("bello@greenfield.ng"), QStringLiteral("pw"), reply);
     make(env.make());
     start();
     endSplash();
-    test::runTask(manager->signIn(QStringLiteral("bello@greenfield.ng"), QStringLiteral("pw"), false));
-    ASSERT_EQ(manager->state(), AccountState::teacher);
-    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "teacher"; }));
+    ASSERT_TRUE(signInAsTeacher());
     // The teacher window inside the assistant's host.
     EXPECT_EQ(app->screen()->objectName(), "TeacherHost");
     auto* host = qobject_cast<TesselHost*>(app->screen());
