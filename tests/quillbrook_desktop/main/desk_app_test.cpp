@@ -127,6 +127,14 @@ protected:
                && test::waitUntil([&] { return app->screenKey() == "teacher"; });
     }
 
+    // Ada signed in under the host's window: her shell, or null.
+    Shell* adaInHostWindow() {
+        makeInHostWindow(env.make());
+        start();
+        endSplash();
+        return signInAsAda() ? app->findChild<Shell*>() : nullptr;
+    }
+
     // Mrs Bello signed in under the host's window: her shell, or null.
     TeacherShell* teacherInHostWindow() {
         makeInHostWindow(env.make());
@@ -464,11 +472,7 @@ TEST_F(DeskAppTest, TheTeachersSettingsLinkTheExamServerUnderTheHostsWindow) {
 TEST_F(DeskAppTest, SigningInAndVisitingTheSectionsPrintsNoPainterWarnings) {
     // The sections fade in and out; their cards lift with effects of their own.
     test::PainterWarnings warnings;
-    makeInHostWindow(env.make());
-    start();
-    endSplash();
-    ASSERT_TRUE(signInAsAda());
-    auto* shell = app->findChild<Shell*>();
+    Shell* shell = adaInHostWindow();
     ASSERT_NE(shell, nullptr);
     for (const Section section : {Section::tools, Section::home, Section::study, Section::settings, Section::home}) {
         shell->nav().go(section);
@@ -515,11 +519,7 @@ void leaveByEachWay(PageStack* stack, const std::function<void()>& open, std::in
 }
 
 TEST_F(DeskAppTest, EveryToolPageHasAWayBackByEachKey) {
-    makeInHostWindow(env.make());
-    start();
-    endSplash();
-    ASSERT_TRUE(signInAsAda());
-    auto* shell = app->findChild<Shell*>();
+    Shell* shell = adaInHostWindow();
     ASSERT_NE(shell, nullptr);
     shell->nav().go(Section::tools);
     settle();
