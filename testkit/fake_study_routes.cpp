@@ -52,12 +52,34 @@ Json rulesFixture() {
 
 Json progressFixture(const QDateTime& now) {
     const QDateTime utc = now.toUTC();
-    const QString yesterday = utc.addSecs(3600).date().addDays(-1).toString(Qt::ISODate);
+    const QDate today = utc.addSecs(3600).date();
+    const QString yesterday = today.addDays(-1).toString(Qt::ISODate);
+    // Four days in a row up to yesterday, as the streak says; the week
+    // counts those since Monday.
+    Json calendar = Json::array();
+    int weekDays = 0;
+    for (int back = 4; back >= 1; --back) {
+        const QDate day = today.addDays(-back);
+        calendar.push_back(day.toString(Qt::ISODate));
+        if (day >= today.addDays(1 - today.dayOfWeek())) ++weekDays;
+    }
+    Json weeks = Json::array();
+    const double weekAccuracy[] = {0.55, 0.61, 0.58, 0.67};
+    const int weekQuestions[] = {38, 52, 41, 46};
+    for (int i = 0; i < 4; ++i) {
+        const QDate start = today.addDays(1 - today.dayOfWeek() - 7 * (3 - i));
+        weeks.push_back(Json{{"start", start.toString(Qt::ISODate)}, {"accuracy", weekAccuracy[i]},
+                             {"questions", weekQuestions[i]}});
+    }
     return Json{
         {"rules", rulesFixture()},
         {"summary",
-         {{"week", {{"answered", 46}, {"correct", 31}, {"minutes", 95}}},
-          {"subjects", {{{"subject_id", 7}, {"name", "Chemistry"}, {"accuracy", 0.62}, {"answered", 140}}}},
+         {{"calendar", calendar},
+          {"history", Json::array()},
+          {"weeks", weeks},
+          {"week", {{"days", weekDays}, {"questions", 46}}},
+          {"subjects",
+           {{{"id", 7}, {"state", "nearly"}, {"accuracy", 0.62}, {"coverage", 0.4}, {"readiness", 0.55}}}},
           {"achievements", Json::array()},
           {"plan", Json::object()}}},
         {"countdown",

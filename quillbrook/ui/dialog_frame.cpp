@@ -1,5 +1,7 @@
 #include "quillbrook/ui/dialog_frame.h"
 
+#include "quillbrook/ui/scope_links.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -51,6 +53,9 @@ DialogFrame::DialogFrame(QDialog* dialog, QWidget* window)
     // setWidget() fills it with the window colour; the card shows through.
     holder->setAutoFillBackground(false);
 
+    // The dialog leaves the view it was opened from for a frame over the
+    // whole window; its scope lookups still start from that view.
+    setScopeParent(this, dialog->parentWidget());
     // A sub-window: Tab and Shift+Tab cycle among the dialog's own controls.
     dialog->setParent(holder, Qt::SubWindow);
     // The frame places it: QDialog would otherwise centre it on the screen

@@ -34,7 +34,9 @@ void setDialogLook(DialogLook look);
 // card grows with the dialog's content up to the window's size and scrolls
 // beyond it. While it is shown, keyboard focus stays inside the dialog (Tab
 // cycles within it), Esc rejects it and a click on the dimmed page rejects
-// it. The frame goes when the dialog finishes or is deleted.
+// it. The frame goes when the dialog finishes or is deleted. Scope lookups
+// from inside the dialog start at the widget it was opened from (its parent
+// before it moved into the frame), so it sees that view's scopes.
 class DialogFrame : public QWidget {
     Q_OBJECT
 public:

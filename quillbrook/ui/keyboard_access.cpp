@@ -16,6 +16,8 @@ bool isLineBreak(QChar c) {
     return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029) || c == QChar(0x0085);
 }
 
+constexpr const char* kPassEnter = "qbPassEnter";
+
 class KeyboardAccess : public QObject {
 public:
     using QObject::QObject;
@@ -51,6 +53,7 @@ private:
         if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || key->isAutoRepeat()) return false;
         auto* button = qobject_cast<QAbstractButton*>(watched);
         if (!button || !button->hasFocus() || !button->isEnabled() || !button->isVisible()) return false;
+        if (button->property(kPassEnter).toBool()) return false;
         button->click();
         return true;
     }
@@ -72,6 +75,10 @@ QString SingleLineValidator::oneLine(const QString& text) {
     for (QChar c : text)
         if (!isLineBreak(c)) out.append(c);
     return out;
+}
+
+void passEnterOn(QAbstractButton* button) {
+    if (button) button->setProperty(kPassEnter, true);
 }
 
 void installKeyboardAccess(QApplication& app) {

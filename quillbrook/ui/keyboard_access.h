@@ -3,6 +3,7 @@
 #include <QString>
 #include <QValidator>
 
+class QAbstractButton;
 class QApplication;
 
 namespace qb {
@@ -24,5 +25,10 @@ public:
 //     line breaks (SingleLineValidator).
 // Installed once on the application, before any window shows.
 void installKeyboardAccess(QApplication& app);
+
+// Enter on `button` is not a press: it goes on to the page, whose own
+// meaning of Enter (check the answer, go on) holds while the button has the
+// focus. For the option tiles of a question, which Tab can reach.
+void passEnterOn(QAbstractButton* button);
 
 } // namespace qb

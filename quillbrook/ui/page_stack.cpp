@@ -1,5 +1,7 @@
 #include "quillbrook/ui/page_stack.h"
 
+#include "quillbrook/ui/effect_hold.h"
+
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -140,6 +142,7 @@ void PageStack::fadeForwards(QWidget* from, QWidget* to) {
     auto* opacity = new QGraphicsOpacityEffect(to);
     opacity->setOpacity(0.0);
     to->setGraphicsEffect(opacity);
+    holdInnerEffects(to, opacity);
     auto* in = new QPropertyAnimation(opacity, "opacity", group);
     in->setDuration(kFadeForwardsMs);
     in->setStartValue(0.0);

@@ -1,5 +1,6 @@
 #include "quillbrook_desktop/accounts/sign_in_page.h"
 
+#include "quillbrook/core/platform_name.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook/core/qb_exception.h"
 #include "quillbrook/ui/icon.h"
@@ -425,6 +426,10 @@ QString SignInPage::readinessText(int subjects) {
 
 QString SignInPage::webSite() { return WebLinks::site(); }
 
+QString SignInPage::versionLine() {
+    return QStringLiteral("Quillbrook for ") + platformName() + u' ' + QString::fromUtf8(kVersionText);
+}
+
 SignInPage::SignInPage(QWidget* parent) : View(parent) {
     setObjectName(QStringLiteral("SignInPage"));
     setAutoFillBackground(true);
@@ -590,8 +595,8 @@ SignInPage::SignInPage(QWidget* parent) : View(parent) {
     opens->setWordWrap(true);
     column->addWidget(opens);
     column->addSpacing(18);
-    auto* version = new StyledLabel(QStringLiteral("Quillbrook for Windows ") + QString::fromUtf8(kVersionText),
-                                    Qb::small(QColor::fromRgba(palette::muted)), form);
+    auto* version = new StyledLabel(versionLine(), Qb::small(QColor::fromRgba(palette::muted)), form);
+    version->setObjectName(QStringLiteral("versionLine"));
     version->setAlignment(Qt::AlignHCenter);
     column->addWidget(version);
     column->addSpacing(18);

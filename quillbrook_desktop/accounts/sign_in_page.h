@@ -95,6 +95,8 @@ public:
     static QString readinessText(int subjects);
     // The service's web site, for "/login" and "/signup".
     static QString webSite();
+    // "Quillbrook for <the system it runs on> <version>", under the form.
+    static QString versionLine();
 
     // Runs one sign-in from the form.
     QCoro::Task<void> signIn();

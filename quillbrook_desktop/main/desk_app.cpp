@@ -8,6 +8,7 @@
 #include "quillbrook/core/guard.h"
 #include "quillbrook/core/qb_exception.h"
 #include "quillbrook/ui/page_stack.h"
+#include "quillbrook/ui/scope_links.h"
 #include "quillbrook_desktop/accounts/account_manager.h"
 #include "quillbrook_desktop/accounts/sign_in_confirm.h"
 #include "quillbrook_desktop/accounts/sign_in_page.h"
@@ -131,6 +132,9 @@ DeskApp::DeskApp(AccountManager& accounts, DeskPrefs& prefs, int splashMs, std::
     layout_->setContentsMargins(0, 0, 0, 0);
 
     wireScreens(clock_);
+    // The host puts this view inside its own window: whatever is laid over
+    // that window finds the scopes here.
+    markRootView(this);
     PrefsScope::provide(this, &prefs_);
     // The slot exists from the start, so the views below follow the updater
     // handed down later.

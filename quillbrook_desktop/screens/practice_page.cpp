@@ -310,7 +310,9 @@ bool RunnerPage::runnerKeysFocused() const {
     // The window's focus, whether or not the window is active (tests run
     // offscreen).
     QWidget* focused = window()->focusWidget();
-    return focused == this || focused == nullptr;
+    if (focused == this || focused == nullptr) return true;
+    // An option tile reached with Tab leaves the page its letters and Enter.
+    return qobject_cast<LetterTile*>(focused) && isAncestorOf(focused);
 }
 
 void RunnerPage::leaveSitting() { spawn(leave(), "leave"); }

@@ -3,6 +3,7 @@
 #include "quillbrook/core/guard.h"
 #include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook/ui/icon.h"
+#include "quillbrook/ui/keyboard_access.h"
 #include "quillbrook_desktop/widgets/qbm_style.h"
 #include "quillbrook_desktop/theme/palette.h"
 
@@ -70,6 +71,8 @@ LetterTile::LetterTile(const QString& label, const QString& namePrefix, double l
     setAccessibleName(label);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    // Enter keeps the page's meaning (check, go on); a letter or a click picks.
+    passEnterOn(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(14 + int(letterBox) + 14, 12, 16, 12);

@@ -7,6 +7,7 @@
 #include "quillbrook_desktop/screens/question_runner.h"
 #include "quillbrook_desktop/screens/report_dialog.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
+#include "quillbrook_desktop/theme/focus_ring.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
@@ -112,6 +113,7 @@ void OptionTile::paintEvent(QPaintEvent*) {
     p.setBrush(mixRgba(from_.letterFill, to_.letterFill, t));
     p.drawRoundedRect(letterBox.adjusted(0.75, 0.75, -0.75, -0.75), 11, 11);
     paintLetter(p, letterBox, mixRgba(from_.letter, to_.letter, t));
+    paintFocusRingIfFocused(p, this, QRectF(rect()), 16);
 }
 
 // ---- PassageBox ---------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "quillbrook_desktop/shell/sidebar_views.h"
 
+#include "quillbrook/ui/effect_hold.h"
+
 #include "quillbrook/core/guard.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/theme/box_shadow.h"
@@ -321,6 +323,9 @@ void runPageTransition(QWidget* page, bool in, QBoxLayout* layout, int slide, in
     if (!existing) {
         effect->setOpacity(in ? 0 : 1);
         page->setGraphicsEffect(effect);
+        // The page's own cards lift with effects, which cannot be drawn
+        // inside this one.
+        holdInnerEffects(page, effect);
     }
     const double from = in ? 0 : effect->opacity();
     const QPoint home = page->pos();

@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/tessel/tour.h"
 
 #include "quillbrook/core/guard.h"
+#include "quillbrook/ui/effect_hold.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/tessel/face.h"
 #include "quillbrook_desktop/tessel/tessel_buttons.h"
@@ -267,6 +268,7 @@ void TesselTour::buildCard() {
         auto* fade = new QGraphicsOpacityEffect(content_);
         fade->setOpacity(0);
         content_->setGraphicsEffect(fade);
+        holdInnerEffects(content_, fade);
         auto* a = new QPropertyAnimation(fade, "opacity", fade);
         a->setDuration(kFadeMs);
         a->setStartValue(0.0);

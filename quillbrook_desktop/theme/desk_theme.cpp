@@ -194,6 +194,14 @@ QString DeskTheme::styleSheet() const {
                    layered(tonalButton.background, tonalButton.foreground, 0.10), disabledBg, disabledFg);
     s += buttonCss(QStringLiteral("outlined"), outlinedButton, faded(outlinedButton.foreground, 0.08),
                    faded(outlinedButton.foreground, 0.10), Qt::transparent, disabledFg);
+    // A checkable outlined button is a segment of a choice: the chosen one
+    // is tinted and edged in the accent, so the choice shows what is chosen.
+    const QColor accent = rgba(colors.primary);
+    s += QStringLiteral("QPushButton[qbButton=\"outlined\"]:checked { background-color: %1; color: %2; "
+                        "border: %3 solid %2; }\n")
+             .arg(css(faded(accent, 0.12)), css(accent), px(outlinedButton.outlineWidth));
+    s += QStringLiteral("QPushButton[qbButton=\"outlined\"]:checked:hover { background-color: %1; }\n")
+             .arg(css(faded(accent, 0.18)));
     s += buttonCss(QStringLiteral("text"), textButton, faded(textButton.foreground, 0.08),
                    faded(textButton.foreground, 0.10), Qt::transparent, disabledFg);
     const QString fields = QStringLiteral("QLineEdit, QPlainTextEdit, QTextEdit");

@@ -5,6 +5,7 @@
 #include "quillbrook/practice/engine/study_day.h"
 
 #include <QSet>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -45,7 +46,7 @@ void DemoProgress::receive(const Json& sitting) {
     }
 }
 
-Json DemoProgress::progress(const Json& baseline) const {
+Json DemoProgress::progress(const Json& baseline, const QDateTime& now) const {
     auto snapshot = std::make_shared<const ProgressSnapshot>(ProgressSnapshot::fromJson(baseline));
     const Rules& rules = snapshot->rules();
     QList<LocalAnswer> answers;
@@ -94,6 +95,35 @@ Json DemoProgress::progress(const Json& baseline) const {
                       {"last_day", dayText(day)}};
     }
     out["streak"] = streak;
+
+    // The summary's calendar and this week, as the progress page reads them.
+    auto summary = out.find("summary");
+    if (summary != out.end() && summary->is_object()) {
+        const QDate today = studyDayOf(now, rules.streakDayStartHour);
+        const QDate monday = today.addDays(1 - today.dayOfWeek());
+        QSet<QString> calendar;
+        if (const auto kept = summary->find("calendar"); kept != summary->end() && kept->is_array())
+            for (const Json& day : *kept)
+                if (day.is_string()) calendar.insert(day.get<QString>());
+        const Json week = summary->value("week", Json::object());
+        qint64 questions = week.is_object() ? week.value("questions", qint64(0)) : 0;
+        for (const Answer& a : answers_) {
+            const QDate day = studyDayOf(a.at, rules.streakDayStartHour);
+            calendar.insert(day.toString(Qt::ISODate));
+            if (day >= monday && day <= today) ++questions;
+        }
+        QStringList days(calendar.cbegin(), calendar.cend());
+        days.sort();
+        int weekDays = 0;
+        for (const QString& text : days) {
+            const QDate day = QDate::fromString(text, Qt::ISODate);
+            if (day.isValid() && day >= monday && day <= today) ++weekDays;
+        }
+        Json calendarJson = Json::array();
+        for (const QString& text : days) calendarJson.push_back(text);
+        (*summary)["calendar"] = calendarJson;
+        (*summary)["week"] = Json{{"days", weekDays}, {"questions", questions}};
+    }
     return out;
 }
 

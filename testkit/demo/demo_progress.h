@@ -28,8 +28,10 @@ public:
     void receive(const qb::Json& sitting);
 
     // `baseline` (a progress snapshot) with its "mistakes", "seen",
-    // "topics" and "streak" moved on by the received answers.
-    qb::Json progress(const qb::Json& baseline) const;
+    // "topics" and "streak" moved on by the received answers, and its
+    // summary's "calendar" and "week" ({"days", "questions"} since the
+    // Monday of `now`'s study day) by the days and questions answered.
+    qb::Json progress(const qb::Json& baseline, const QDateTime& now) const;
 
     int answerCount() const { return int(answers_.size()); }
 

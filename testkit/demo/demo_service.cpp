@@ -121,15 +121,17 @@ Json DemoService::progress() const {
     Json progress = progressFixture(service_->now());
     Json subjects = Json::array();
     const double accuracy[] = {0.71, 0.58, 0.64, 0.49};
-    const int answered[] = {84, 126, 60, 38};
+    const double coverage[] = {0.46, 0.62, 0.31, 0.18};
+    const char* states[] = {"nearly", "not_yet", "nearly", "not_yet"};
     Json ids = Json::array();
     for (qsizetype i = 0; i < content_.subjects().size(); ++i) {
         const DemoSubject& subject = content_.subjects()[i];
         ids.push_back(subject.id);
-        subjects.push_back(Json{{"subject_id", subject.id},
-                                {"name", subject.name},
+        subjects.push_back(Json{{"id", subject.id},
+                                {"state", states[i % 4]},
                                 {"accuracy", accuracy[i % 4]},
-                                {"answered", answered[i % 4]}});
+                                {"coverage", coverage[i % 4]},
+                                {"readiness", (accuracy[i % 4] + coverage[i % 4]) / 2}});
     }
     progress["summary"]["subjects"] = subjects;
     progress["subject_ids"] = ids;
@@ -393,8 +395,8 @@ void DemoService::updateProgress() {
     // The service's current progress (hidden subjects, exam target) with
     // what the received work changes worked out afresh from the history.
     Json base = service_->progress();
-    for (const char* key : {"mistakes", "seen", "topics", "streak"}) base[key] = history_.value(key, Json());
-    service_->setProgress(learned_->progress(base));
+    for (const char* key : {"mistakes", "seen", "topics", "streak", "summary"}) base[key] = history_.value(key, Json());
+    service_->setProgress(learned_->progress(base, service_->now()));
 }
 
 void DemoService::loadState() {

@@ -11,4 +11,9 @@ endif()
 if(err MATCHES "could not load|did not start|uncaught exception|ERROR: AddressSanitizer|runtime error:")
   message(FATAL_ERROR "quillbrook reported a failure:\n${err}")
 endif()
+# Painting one widget with two painters at once (an effect drawn inside
+# another) is a fault of ours, not noise.
+if(err MATCHES "QPainter::|Painter not active")
+  message(FATAL_ERROR "quillbrook printed painter warnings:\n${err}")
+endif()
 message(STATUS "quillbrook stayed up until stopped")

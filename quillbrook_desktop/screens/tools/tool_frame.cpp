@@ -2,17 +2,23 @@
 
 #include "quillbrook/core/guard.h"
 #include "quillbrook/ui/icon.h"
+#include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/tessel/face.h"
 #include "quillbrook_desktop/tessel/tessel_scope.h"
+#include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/pills.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
@@ -48,6 +54,22 @@ protected:
 };
 
 } // namespace
+
+bool leaveToolPage(QWidget* inside) {
+    PageStack* stack = inside ? PageStack::of(inside) : nullptr;
+    if (!stack || stack->depth() < 2) return false;
+    QWidget* top = stack->top();
+    if (!top || (top != inside && !top->isAncestorOf(inside))) return false;
+    stack->pop();
+    return true;
+}
+
+bool isBackKey(const QKeyEvent& event, bool escape) {
+    const auto mods = event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (event.key() == Qt::Key_Left && mods == Qt::AltModifier) return true;
+    if (event.key() == Qt::Key_Back && mods == Qt::NoModifier) return true;
+    return escape && event.key() == Qt::Key_Escape && mods == Qt::NoModifier;
+}
 
 QWidget* makeToolRule(Qt::Orientation orientation, QWidget* parent) {
     auto* rule = new QWidget(parent);
@@ -138,8 +160,18 @@ ToolFrame::ToolFrame(QString title, QString subtitle, QColor colour, QString ico
     white.setColor(QPalette::Window, Qt::white);
     bar->setPalette(white);
     auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(20, 12, 20, 12);
+    row->setContentsMargins(12, 12, 20, 12);
     row->setSpacing(12);
+    back_ = new QPushButton(glyphIcon(QStringLiteral("arrow_back"), QColor::fromRgba(palette::ink), 22), QString(), bar);
+    back_->setObjectName(QStringLiteral("toolBack"));
+    back_->setToolTip(QStringLiteral("Back (Esc)"));
+    back_->setAccessibleName(QStringLiteral("Back"));
+    setButtonKind(back_, ButtonKind::text);
+    back_->setFixedSize(40, 40);
+    back_->setCursor(Qt::PointingHandCursor);
+    back_->setFocusPolicy(Qt::TabFocus);
+    connect(back_, &QPushButton::clicked, this, [this] { leaveToolPage(this); });
+    row->addWidget(back_, 0, Qt::AlignVCenter);
     tile_ = new IconTile(icon, colour, 40, 12, 22, Qt::white, bar);
     row->addWidget(tile_, 0, Qt::AlignVCenter);
     auto* words = new QVBoxLayout();
@@ -191,7 +223,40 @@ ToolFrame::ToolFrame(QString title, QString subtitle, QColor colour, QString ico
 bool ToolFrame::event(QEvent* event) {
     // The scope above can only be found once the frame is placed under it.
     if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) markNeedsRebuild();
+    // The mouse's back button is watched only while the frame is on screen:
+    // a frame under a newer page is hidden and leaves it to that page.
+    if (event->type() == QEvent::Show) watchBackButton(true);
+    else if (event->type() == QEvent::Hide) watchBackButton(false);
     return View::event(event);
+}
+
+void ToolFrame::keyPressEvent(QKeyEvent* event) {
+    // Inside a tool host, Esc goes on to the host, which first ends a
+    // demonstration or closes the assistant's panel.
+    if (isBackKey(*event, !LabScope::maybeRead(this)) && leaveToolPage(this)) {
+        event->accept();
+        return;
+    }
+    View::keyPressEvent(event);
+}
+
+void ToolFrame::watchBackButton(bool on) {
+    if (on == watchingMouse_) return;
+    watchingMouse_ = on;
+    if (on) qApp->installEventFilter(this);
+    else qApp->removeEventFilter(this);
+}
+
+bool ToolFrame::eventFilter(QObject* watched, QEvent* event) {
+    // The press may land on any widget of the tool's page (its drawing, the
+    // assistant's panel beside it), and most of them would swallow it.
+    if (event->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(event)->button() != Qt::BackButton)
+        return View::eventFilter(watched, event);
+    auto* w = qobject_cast<QWidget*>(watched);
+    PageStack* stack = PageStack::of(this);
+    QWidget* page = stack ? stack->top() : nullptr;
+    if (!w || !page || (w != page && !page->isAncestorOf(w))) return false;
+    return leaveToolPage(this);
 }
 
 void ToolFrame::rebuild() {

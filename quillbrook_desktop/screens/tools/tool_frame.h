@@ -10,7 +10,9 @@
 #include <vector>
 
 class QHBoxLayout;
+class QKeyEvent;
 class QMenu;
+class QPushButton;
 class QToolButton;
 
 namespace qb {
@@ -23,6 +25,15 @@ struct LabDemo;
 // A 1-px line in the card-border colour, across (horizontal) or down
 // (vertical): the rule under the tool's app bar, the panel's divider.
 QWidget* makeToolRule(Qt::Orientation orientation, QWidget* parent);
+
+// Leaves the tool page that holds `inside`: pops the page stack when that
+// page is on top of it (and is not the stack's first page). True when it
+// popped.
+bool leaveToolPage(QWidget* inside);
+
+// Whether `event` asks to go back a page: Alt+Left, or Esc without
+// modifiers when `escape` is true.
+bool isBackKey(const QKeyEvent& event, bool escape);
 
 // The assistant's ask button of a tool page: a small face on a white tile and
 // "Ask <name>". Closed it is filled with the assistant's blue-to-violet
@@ -59,6 +70,11 @@ private:
 // assistant's ask button; the body below. It finds the tool host's
 // LabController through LabScope and rebuilds whenever it notifies: without
 // a host it shows neither action.
+//
+// Like every pushed page, it has a way back: the back arrow at the start of
+// the app bar, Alt+Left, the mouse's back button and, outside a tool host,
+// Esc (inside one the host decides what Esc does: it ends a demonstration
+// or closes the assistant's panel first).
 class ToolFrame : public View {
     Q_OBJECT
 public:
@@ -66,6 +82,7 @@ public:
     ToolFrame(QString title, QString subtitle, QColor colour, QString icon, QWidget* body, QWidget* parent = nullptr);
 
     QWidget* body() const { return body_; }
+    QPushButton* backButton() const { return back_; }
 
     // The parts, for tests.
     StyledLabel* titleLabel() const { return title_; }
@@ -82,10 +99,16 @@ public:
 protected:
     void rebuild() override;
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void watchBackButton(bool on);
+
     QString titleText_;
     QColor colour_;
+    QPushButton* back_;
+    bool watchingMouse_ = false;
     StyledLabel* title_;
     StyledLabel* subtitle_;
     IconTile* tile_;

@@ -630,8 +630,15 @@ void ToolHost::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+        // One step at a time: the demonstration, then the panel, then the
+        // page itself.
         if (controller_->playing()) controller_->stop();
         else if (panelOpen_) open(false);
+        else leaveToolPage(this);
+        event->accept();
+        return;
+    }
+    if (isBackKey(*event, false) && leaveToolPage(this)) {
         event->accept();
         return;
     }

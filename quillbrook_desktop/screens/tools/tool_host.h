@@ -118,8 +118,10 @@ private:
 // when it closes) and offers the assistant's panel, 400 px wide, beside the
 // tool on a window at least 1200 px wide, or over its right edge below that.
 // While a script plays it shows the pulsing ring and the narration bubble;
-// Esc, a press on the tool or the bubble's "Stop" ends the script. Ctrl+J
-// and Esc reach the host only when the focused widget inside leaves them.
+// Esc, a press on the tool or the bubble's "Stop" ends the script. Esc with
+// no script playing closes the panel, and with the panel closed too leaves
+// the page; Alt+Left leaves it at once. Ctrl+J and Esc reach the host only
+// when the focused widget inside leaves them.
 class ToolHost : public QWidget {
     Q_OBJECT
 public:

@@ -2,9 +2,11 @@
 #include "quillbrook/ui/page_stack.h"
 
 #include "testkit/async.h"
+#include "testkit/painter_warnings.h"
 
 #include <QAbstractAnimation>
 #include <QDialog>
+#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPointer>
@@ -164,6 +166,44 @@ TEST(PageStack, WithMotionOnAPushedPageFadesForwardsOverTheFadingPageBelow) {
         EXPECT_EQ(stack.findChild<QLabel*>(QStringLiteral("fadingPage")), nullptr);
         EXPECT_EQ(stack.transition(), nullptr);
     }
+}
+
+TEST(PageStack, TheEffectsOfAFadingPagesWidgetsRestWhileItFades) {
+    // A card that lifts (an effect of its own) on a page that fades in: Qt
+    // cannot draw one effect inside another, so the card's rests until the
+    // page is in, those shown meanwhile too.
+    test::PainterWarnings warnings;
+    PageStack stack;
+    stack.setMotion([] { return true; });
+    stack.resize(400, 300);
+    stack.push(new QLabel(QStringLiteral("first")));
+    stack.show();
+    auto* page = new QWidget;
+    auto* card = new QLabel(QStringLiteral("card"), page);
+    card->setGeometry(20, 20, 200, 80);
+    auto* lift = new QGraphicsDropShadowEffect(card);
+    card->setGraphicsEffect(lift);
+    auto* later = new QLabel(QStringLiteral("later"), page);
+    later->hide();
+    auto* laterLift = new QGraphicsDropShadowEffect(later);
+    later->setGraphicsEffect(laterLift);
+    stack.push(page);
+    QAbstractAnimation* transition = stack.transition();
+    ASSERT_NE(transition, nullptr);
+    EXPECT_FALSE(lift->isEnabled());
+    later->show();
+    EXPECT_FALSE(laterLift->isEnabled()) << "one shown while the page fades rests too";
+    // The last frames draw the page fully opaque, straight through its
+    // effect: there the card's effect would begin a second painter.
+    qobject_cast<QGraphicsOpacityEffect*>(page->graphicsEffect())->setOpacity(1.0);
+    stack.repaint();
+    transition->setCurrentTime(PageStack::kFadeForwardsMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    stack.repaint();
+    EXPECT_TRUE(warnings.list().isEmpty()) << warnings.text();
+    EXPECT_EQ(card->graphicsEffect(), lift) << "the card keeps its own effect";
+    EXPECT_TRUE(lift->isEnabled()) << "and draws it again once the page is in";
+    EXPECT_TRUE(laterLift->isEnabled());
 }
 
 TEST(PageStack, AStackDeletedUnderAwaitingTasksGivesThemNull) {

@@ -2,6 +2,7 @@
 #include "quillbrook/core/notifier.h"
 #include "quillbrook/core/qb_exception.h"
 #include "quillbrook/ui/scope.h"
+#include "quillbrook/ui/scope_links.h"
 #include "quillbrook/ui/view.h"
 
 #include "testkit/async.h"
@@ -91,6 +92,45 @@ TEST(Scope, OfFindsTheNearestProviderFromTheWidgetUp) {
     EXPECT_EQ(&PrefsScope::of(sibling), &outer);
     EXPECT_EQ(&OtherScope::read(leaf), &other) << "scopes with the same type are kept apart by name";
     EXPECT_THROW(OtherScope::read(sibling), ScopeMissing);
+}
+
+TEST(Scope, OverlaysOnTheWindowFindTheScopesOfTheRootViewAndOfTheirOpener) {
+    // The host's window holds the application's root view, which provides
+    // the scopes; a page below the root provides one of its own.
+    Prefs app, page, lab;
+    QWidget window;
+    auto* root = new QWidget(&window);
+    auto* pageWidget = new QWidget(root);
+    auto* opener = new QWidget(pageWidget);
+    PrefsScope::provide(root, &app);
+    OtherScope::provide(pageWidget, &page);
+
+    // A layer laid straight on the window.
+    auto* layer = new QWidget(&window);
+    auto* inLayer = new QLabel(layer);
+    EXPECT_EQ(PrefsScope::maybeRead(inLayer), nullptr) << "the window itself is above the root";
+    markRootView(root);
+    EXPECT_EQ(&PrefsScope::read(inLayer), &app);
+    EXPECT_THROW(OtherScope::read(inLayer), ScopeMissing) << "a page's own scope is not the whole window's";
+
+    // A frame over the window that was opened from a view of the page sees
+    // what that view sees, the page's scope included.
+    auto* frame = new QWidget(&window);
+    auto* inFrame = new QLabel(frame);
+    setScopeParent(frame, opener);
+    EXPECT_EQ(&OtherScope::read(inFrame), &page);
+    EXPECT_EQ(&PrefsScope::read(inFrame), &app);
+    // A nearer provider inside the frame still wins.
+    PrefsScope::provide(frame, &lab);
+    EXPECT_EQ(&PrefsScope::read(inFrame), &lab);
+
+    // When the opener is gone, the frame falls back to the window's root.
+    delete pageWidget;
+    EXPECT_THROW(OtherScope::read(inFrame), ScopeMissing);
+    PrefsScope::provide(frame, nullptr);
+    EXPECT_EQ(PrefsScope::maybeRead(inFrame), nullptr) << "a provider of nothing still ends the lookup";
+    delete frame;
+    EXPECT_EQ(&PrefsScope::read(inLayer), &app);
 }
 
 TEST(Scope, OfMakesTheViewRebuildAndReadDoesNot) {

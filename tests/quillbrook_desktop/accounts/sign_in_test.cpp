@@ -46,6 +46,10 @@ TEST_F(SignInTest, AFirstComputerHasNoChipsKeepsSignedInAndShowsTheBluePanel) {
     EXPECT_EQ(page->findChild<QLabel*>("readinessText")->text(),
               "After your first sign-in, your subjects download once and then work without internet.");
     EXPECT_TRUE(child("error")->isHidden());
+#if defined(Q_OS_LINUX)
+    // The system it runs on, not the one the product was first made for.
+    EXPECT_EQ(page->findChild<QLabel*>("versionLine")->text(), "Quillbrook for Linux 0.9.43");
+#endif
 }
 
 TEST_F(SignInTest, OneSubjectReadyHasNoSingular) {

@@ -3,6 +3,7 @@
 #include "accounts_env.h"
 #include "sign_in_host.h"
 #include "shell_host.h"
+#include "keyboard_fixture.h"
 
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook/ui/keyboard_access.h"
@@ -35,15 +36,15 @@ namespace qb {
 namespace {
 
 using test::AccountsEnv;
+using test::KeyboardTest;
+using test::tabTo;
 using test::nameOf;
 using test::namesOf;
 using test::press;
 using test::typeText;
 using test::waitUntil;
 
-void settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
+void settle() { test::settleKeys(); }
 
 // The splash ends when the test says so.
 class InstantSplash : public SplashTimer {
@@ -54,34 +55,12 @@ public:
 };
 std::function<void()> InstantSplash::fire_;
 
-// Presses Tab until `wanted` has the focus; false when it never comes.
-bool tabTo(const QWidget* wanted, int limit = 60) {
-    for (int i = 0; i < limit && QApplication::focusWidget() != wanted; ++i) press(Qt::Key_Tab);
-    return QApplication::focusWidget() == wanted;
-}
-
 // The walk rotated to start at `first`, for comparing a cycle with a list.
 QStringList fromFirst(QStringList walk, const QString& first) {
     const qsizetype at = walk.indexOf(first);
     if (at > 0) walk = walk.mid(at) + walk.first(at);
     return walk;
 }
-
-class KeyboardTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(loadFonts(fontsDirBesideProgram()));
-        installDeskTheme(*qApp);
-        installKeyboardAccess(*qApp);
-    }
-
-    static void activate(QWidget* window) {
-        window->show();
-        window->activateWindow();
-        QApplication::setActiveWindow(window);
-        settle();
-    }
-};
 
 // ---- The whole way ---------------------------------------------------------------
 

@@ -1,4 +1,15 @@
 #include "../accounts/accounts_env.h"
+#include "../../host/fake_window_platform.h"
+
+#include "host/host_window.h"
+#include "quillbrook_desktop/exam_server/exam_server_dialog.h"
+#include "quillbrook_desktop/exam_server/exam_server_line.h"
+#include "quillbrook_desktop/screens/settings/settings_page.h"
+#include "quillbrook_desktop/screens/tools/tool_frame.h"
+#include "quillbrook_desktop/screens/tools_page.h"
+#include "quillbrook_desktop/teacher/pages/settings/teacher_settings_page.h"
+#include "testkit/fake_exam_server.h"
+#include "testkit/painter_warnings.h"
 
 #include "quillbrook/core/api/api_client.h"
 #include "quillbrook/core/api/trusted_roots.h"
@@ -57,6 +68,7 @@ namespace qb {
 namespace {
 
 using test::AccountsEnv;
+using test::FakeExamServer;
 
 // Ends the splash when the test says so.
 class FakeSplashTimer : public SplashTimer {
@@ -82,9 +94,24 @@ protected:
     static void SetUpTestSuite() { ASSERT_TRUE(loadFonts(fontsDirBesideProgram())); }
 
     void TearDown() override {
-        delete app;
+        if (window) window.reset();  // takes the root view with it
+        else delete app;
         app = nullptr;
         ReminderClock::setLibrary(nullptr);
+    }
+
+    // As the program runs it: the root view inside the host's own window,
+    // which sits above it.
+    void makeInHostWindow(AccountManager& accounts) {
+        manager = &accounts;
+        prefs = DeskPrefs::load(env.tmp.filePath(QStringLiteral("prefs")));
+        window = std::make_unique<host::HostWindow>(platform);
+        app = new DeskApp(accounts, *prefs, DeskApp::kSplashMs, std::make_unique<FakeSplashTimer>(splash), env.clock);
+        window->setContent(app);
+        window->resize(1280, 800);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        settle();
     }
 
     void make(AccountManager& accounts) {
@@ -94,6 +121,34 @@ protected:
         app->resize(1280, 800);
         app->show();
         settle();
+    }
+
+    // Signs Mrs Bello, a teacher the service knows, in; true once the
+    // teacher's screen shows.
+    bool signInAsTeacher() {
+        Json reply = env.routes->loginReply();
+        reply["account"] = AccountsEnv::staffAccount();
+        reply.erase("student");
+        env.service.addAccount(QStringLiteral("bello@greenfield.ng"), QStringLiteral("pw"), reply);
+        test::runTask(manager->signIn(QStringLiteral("bello@greenfield.ng"), QStringLiteral("pw"), false));
+        return manager->state() == AccountState::teacher
+               && test::waitUntil([&] { return app->screenKey() == "teacher"; });
+    }
+
+    // Ada signed in under the host's window: her shell, or null.
+    Shell* adaInHostWindow() {
+        makeInHostWindow(env.make());
+        start();
+        endSplash();
+        return signInAsAda() ? app->findChild<Shell*>() : nullptr;
+    }
+
+    // Mrs Bello signed in under the host's window: her shell, or null.
+    TeacherShell* teacherInHostWindow() {
+        makeInHostWindow(env.make());
+        start();
+        endSplash();
+        return signInAsTeacher() ? app->findChild<TeacherShell*>() : nullptr;
     }
 
     void settle() {
@@ -118,6 +173,8 @@ protected:
         return test::waitUntil([&] { return app->screenKey() == "student"; }, 60000);
     }
 
+    host::test::FakeWindowPlatform platform;
+    std::unique_ptr<host::HostWindow> window;
     AccountsEnv env;
     AccountManager* manager = nullptr;
     std::unique_ptr<DeskPrefs> prefs;
@@ -341,16 +398,10 @@ TEST_F(DeskAppTest, ADeviceKeyGoneFromTheKeyringOpensTheSignInPageSayingTheSignI
 }
 
 TEST_F(DeskAppTest, ATeacherGetsTheTeacherScreen) {
-    Json reply = env.routes->loginReply();
-    reply["account"] = AccountsEnv::staffAccount();
-    reply.erase("student");
-    env.service.addAccount(QStringLiteral("bello@greenfield.ng"), QStringLiteral("pw"), reply);
     make(env.make());
     start();
     endSplash();
-    test::runTask(manager->signIn(QStringLiteral("bello@greenfield.ng"), QStringLiteral("pw"), false));
-    ASSERT_EQ(manager->state(), AccountState::teacher);
-    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "teacher"; }));
+    ASSERT_TRUE(signInAsTeacher());
     // The teacher window inside the assistant's host.
     EXPECT_EQ(app->screen()->objectName(), "TeacherHost");
     auto* host = qobject_cast<TesselHost*>(app->screen());
@@ -426,6 +477,202 @@ TEST_F(DeskAppTest, TheUpdateCardIsNotOfferedWhileAnExamPageHoldsTheLock) {
     EXPECT_FALSE(AppWindow::isFullScreen().value());
     app->provideUpdater(nullptr);
     settle();
+}
+
+// ---- Under the host's window ------------------------------------------------------
+
+// The visible dialog named `name` anywhere in the program's window.
+QDialog* shownDialog(QWidget* window, const QString& name) {
+    for (QDialog* d : window->findChildren<QDialog*>(name))
+        if (d->isVisible()) return d;
+    return nullptr;
+}
+
+// Links the fake exam server through the dialog an exam-server line opens:
+// its main action, a typed address checked and its "Link".
+void linkThroughTheLine(QWidget* window, ExamServerLine* line, const FakeExamServer& exam) {
+    ASSERT_NE(line, nullptr);
+    QTest::mouseClick(line->button(), Qt::LeftButton);
+    ExamServerDialog* dialog = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        dialog = qobject_cast<ExamServerDialog*>(shownDialog(window, QStringLiteral("examServerDialog")));
+        return dialog != nullptr;
+    }));
+    EXPECT_EQ(dialog->window(), window) << "the dialog's frame lies over the host's window";
+    dialog->addressField()->setText(exam.url());
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("checkServer")), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return !dialog->checking(); }));
+    ASSERT_FALSE(dialog->error()) << dialog->error()->toStdString();
+    ExamServerTile* tile = nullptr;
+    for (ExamServerTile* t : dialog->findChildren<ExamServerTile*>(QStringLiteral("foundServer")))
+        if (t->server().url() == exam.url()) tile = t;
+    ASSERT_NE(tile, nullptr) << "the check found the server";
+    QTest::mouseClick(qobject_cast<QPushButton*>(tile->trailing()), Qt::LeftButton);
+}
+
+TEST_F(DeskAppTest, EveryDialogReachesItsSessionUnderTheHostsWindow) {
+    FakeExamServer exam;
+    exam.setIdentity(101, 7, QStringLiteral("Greenfield College"));
+    ASSERT_TRUE(exam.listen());
+    makeInHostWindow(env.make());
+    start();
+    endSplash();
+    ASSERT_EQ(app->window(), window.get());
+
+    // The sign-in page's line: a lab computer links before anyone signs in.
+    auto* signIn = qobject_cast<SignInPage*>(app->screen());
+    ASSERT_NE(signIn, nullptr);
+    linkThroughTheLine(window.get(), signIn->findChild<ExamServerLine*>(), exam);
+    ASSERT_TRUE(test::waitUntil([&] { return manager->examServer().has_value(); }));
+    EXPECT_EQ(manager->examServer()->url(), exam.url());
+    test::runTask(manager->unlinkExamServer());
+    ASSERT_FALSE(manager->examServer());
+
+    // Settings: the exam server's line, then signing out.
+    ASSERT_TRUE(signInAsAda());
+    auto* shell = app->findChild<Shell*>();
+    ASSERT_NE(shell, nullptr);
+    shell->nav().go(Section::settings);
+    settle();
+    auto* settings = shell->findChild<SettingsPage*>();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return settings->isVisible(); }));
+    linkThroughTheLine(window.get(), settings->findChild<ExamServerLine*>(), exam);
+    ASSERT_TRUE(test::waitUntil([&] { return manager->examServer().has_value(); }));
+
+    QTest::mouseClick(settings->findChild<QPushButton*>(QStringLiteral("settingsSignOut")), Qt::LeftButton);
+    QDialog* confirm = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (confirm = shownDialog(window.get(), QStringLiteral("signOutDialog"))); }));
+    QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("confirmSignOut")), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "signed-out"; }));
+}
+
+TEST_F(DeskAppTest, TheTeachersSettingsLinkTheExamServerUnderTheHostsWindow) {
+    FakeExamServer exam;
+    exam.setIdentity(101, 7, QStringLiteral("Greenfield College"));
+    ASSERT_TRUE(exam.listen());
+    TeacherShell* shell = teacherInHostWindow();
+    ASSERT_NE(shell, nullptr);
+    shell->nav().go(TeacherSection::settings);
+    settle();
+    auto* settings = shell->findChild<TeacherSettingsPage*>();
+    ASSERT_NE(settings, nullptr);
+    linkThroughTheLine(window.get(), settings->findChild<ExamServerLine*>(), exam);
+    ASSERT_TRUE(test::waitUntil([&] { return manager->examServer().has_value(); }));
+    EXPECT_EQ(manager->examServer()->url(), exam.url());
+}
+
+TEST_F(DeskAppTest, SigningInAndVisitingTheSectionsPrintsNoPainterWarnings) {
+    // The sections fade in and out; their cards lift with effects of their own.
+    test::PainterWarnings warnings;
+    Shell* shell = adaInHostWindow();
+    ASSERT_NE(shell, nullptr);
+    for (const Section section : {Section::tools, Section::home, Section::study, Section::settings, Section::home}) {
+        shell->nav().go(section);
+        // Paint the window through the fade, not only at its end.
+        for (int i = 0; i < 6; ++i) {
+            window->repaint();
+            QCoreApplication::processEvents();
+        }
+        settle();
+    }
+    EXPECT_TRUE(warnings.list().isEmpty()) << warnings.text();
+}
+
+// The ways back from a tool's page, each of which must pop it.
+enum class Back { button, escape, altLeft, mouseButton };
+
+void goBack(QWidget* page, Back way) {
+    auto* frame = page->findChild<ToolFrame*>();
+    ASSERT_NE(frame, nullptr);
+    switch (way) {
+    case Back::button: QTest::mouseClick(frame->backButton(), Qt::LeftButton); break;
+    case Back::escape: QTest::keyClick(frame->body(), Qt::Key_Escape); break;
+    case Back::altLeft: QTest::keyClick(frame->body(), Qt::Key_Left, Qt::AltModifier); break;
+    case Back::mouseButton: QTest::mousePress(frame->body(), Qt::BackButton); break;
+    }
+}
+
+// Opens a tool's page on `stack` with `open` once for each of `ways` and
+// leaves it that way: each must pop the page it opened, and only that.
+void leaveByEachWay(PageStack* stack, const std::function<void()>& open, std::initializer_list<Back> ways) {
+    const auto settleAll = [] {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    };
+    for (const Back way : ways) {
+        SCOPED_TRACE(int(way));
+        const int depth = stack->depth();
+        open();
+        settleAll();
+        ASSERT_EQ(stack->depth(), depth + 1);
+        goBack(stack->top(), way);
+        settleAll();
+        EXPECT_EQ(stack->depth(), depth);
+    }
+}
+
+TEST_F(DeskAppTest, EveryToolPageHasAWayBackByEachKey) {
+    Shell* shell = adaInHostWindow();
+    ASSERT_NE(shell, nullptr);
+    shell->nav().go(Section::tools);
+    settle();
+    auto* tools = shell->findChild<ToolsPage*>();
+    ASSERT_NE(tools, nullptr);
+    ToolTile* units = nullptr;
+    for (ToolTile* tile : tools->shownTiles())
+        if (tile->info().id == QLatin1String("units")) units = tile;
+    ASSERT_NE(units, nullptr);
+    PageStack* stack = app->pageStack();
+    const int depth = stack->depth();
+
+    leaveByEachWay(stack, [&] {
+        units->open();
+        QCoreApplication::processEvents();
+        auto* host = qobject_cast<ToolHost*>(stack->top());
+        ASSERT_NE(host, nullptr) << "a tile opens its tool in a host";
+        EXPECT_FALSE(host->findChild<ToolFrame*>()->backButton()->isHidden());
+    }, {Back::button, Back::escape, Back::altLeft, Back::mouseButton});
+
+    // Esc ends a demonstration first and leaves only when nothing plays.
+    units->open();
+    settle();
+    auto* host = qobject_cast<ToolHost*>(stack->top());
+    ASSERT_NE(host, nullptr);
+    auto* frame = host->findChild<ToolFrame*>();
+    frame->playDemo(0);
+    settle();
+    ASSERT_TRUE(host->controller()->playing());
+    QTest::keyClick(frame->body(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(host->controller()->playing());
+    EXPECT_EQ(stack->depth(), depth + 1) << "the first Esc only stopped the demonstration";
+    QTest::keyClick(frame->body(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(stack->depth(), depth);
+
+    // A tool opened from the search stands on its own page: the same ways.
+    leaveByEachWay(stack, [&] {
+        shell->openSearch();
+        settle();
+        QTest::keyClicks(shell->searchView()->field(), QStringLiteral("unit converter"));
+        settle();
+        ASSERT_FALSE(shell->searchView()->rows().isEmpty());
+        QTest::mouseClick(shell->searchView()->rowWidget(0), Qt::LeftButton);
+    }, {Back::escape, Back::mouseButton});
+}
+
+TEST_F(DeskAppTest, TheTeachersToolsHaveTheirWayBack) {
+    TeacherShell* shell = teacherInHostWindow();
+    ASSERT_NE(shell, nullptr);
+    shell->nav().go(TeacherSection::tools);
+    settle();
+    auto* tools = shell->findChild<ToolsPage*>();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_FALSE(tools->shownTiles().isEmpty());
+    ToolTile* tile = tools->shownTiles().first();
+    PageStack* stack = PageStack::of(tools);
+    ASSERT_NE(stack, nullptr);
+    leaveByEachWay(stack, [&] { tile->open(); }, {Back::button, Back::escape, Back::altLeft, Back::mouseButton});
 }
 
 TEST_F(DeskAppTest, PagesPushedOnTheFrameFadeForwardsOnlyWithMotion) {

@@ -278,6 +278,28 @@ TEST(DeskTheme, installedThemeStylesButtonsByKind) {
     setMessageToastLook({});
 }
 
+TEST(DeskTheme, aCheckedSegmentOfAnOutlinedChoiceShowsThatItIsChosen) {
+    // The text size's Small / Normal / Large are checkable outlined buttons.
+    ASSERT_TRUE(loadFonts(fontsDirBesideProgram()));
+    installDeskTheme(*qApp);
+    QPushButton chosen(QStringLiteral("Large")), other(QStringLiteral("Normal"));
+    for (QPushButton* b : {&chosen, &other}) {
+        setButtonKind(b, ButtonKind::outlined);
+        b->setCheckable(true);
+        b->resize(120, 46);
+    }
+    chosen.setChecked(true);
+    const QImage on = chosen.grab().toImage();
+    const QImage off = other.grab().toImage();
+    const QPoint inside(8, 23);
+    EXPECT_NE(on.pixelColor(inside).rgb(), off.pixelColor(inside).rgb()) << "the chosen one is tinted";
+    // Edged in the accent: a pixel of its border is far bluer than the grey outline.
+    const QColor edge = on.pixelColor(60, 1), plain = off.pixelColor(60, 1);
+    EXPECT_GT(edge.blue() - edge.red(), plain.blue() - plain.red() + 40);
+    qApp->setStyleSheet({});
+    setMessageToastLook({});
+}
+
 TEST(DeskTheme, installedThemeDrawsChecksAndPasswordDots) {
     ASSERT_TRUE(loadFonts(fontsDirBesideProgram()));
     installDeskTheme(*qApp);

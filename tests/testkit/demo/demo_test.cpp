@@ -10,7 +10,9 @@
 #include "quillbrook/core/qbm/qbm_parser.h"
 #include "quillbrook/lessons/lesson_bank.h"
 #include "quillbrook/practice/engine/progress_snapshot.h"
+#include "quillbrook/practice/engine/study_day.h"
 #include "quillbrook/practice/question_bank.h"
+#include "quillbrook_desktop/data/summary.h"
 #include "testkit/async.h"
 #include "testkit/demo/demo_live.h"
 #include "testkit/fake_exam_server.h"
@@ -537,6 +539,30 @@ TEST(DemoLearning, ProgressFollowsTheSyncedAnswersAndSurvivesARestart) {
     EXPECT_FALSE(after.mistakes().contains(ids[2]));
     for (qint64 topic : keys[ids[0]].topicIds)
         EXPECT_GT(after.topicResults(topic).size(), before.topicResults(topic).size()) << "topic " << topic;
+
+    // The summary as the progress page reads it: this week's questions grow
+    // by the three answers when they fall in this week, their day is in the
+    // calendar, and every subject is found by its id.
+    const std::optional<Summary> was = Summary::ofRaw(before.raw());
+    const std::optional<Summary> is = Summary::ofRaw(after.raw());
+    ASSERT_TRUE(was && is);
+    EXPECT_GT(was->weekQuestions(), 0);
+    EXPECT_EQ(was->weeks().size(), 4);
+    const int dayStart = after.rules().streakDayStartHour;
+    const QDate today = studyDayOf(QDateTime::currentDateTimeUtc(), dayStart);
+    const QDate answered = studyDayOf(submitted, dayStart);
+    const bool thisWeek = answered >= today.addDays(1 - today.dayOfWeek());
+    EXPECT_EQ(is->weekQuestions(), was->weekQuestions() + (thisWeek ? 3 : 0));
+    EXPECT_TRUE(is->calendar().contains(answered.toString(Qt::ISODate)));
+    if (thisWeek) EXPECT_GE(is->weekDays(), 1);
+    const auto subjects = is->subjects();
+    ASSERT_FALSE(demo->content().subjects().isEmpty());
+    for (const DemoSubject& subject : demo->content().subjects()) {
+        SCOPED_TRACE(subject.id);
+        ASSERT_EQ(subjects.count(subject.id), 1u);
+        EXPECT_GT(subjects.at(subject.id).coverage, 0.0);
+        EXPECT_TRUE(subjects.at(subject.id).state.has_value());
+    }
 
     // Restarted on the same data folder: the same token still syncs, the
     // mistakes are still there, and the exam server is the same machine.

@@ -1,5 +1,6 @@
 #include "quillbrook_desktop/screens/exam/hall/utme_setup_page.h"
 
+#include "quillbrook/core/platform_name.h"
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook/exam/utme_choice_exception.h"
@@ -171,6 +172,11 @@ QString UtmeSetupPage::minutesSquareText(int minutes) {
     return minutes < 60 ? QString::number(minutes) + u'm' : QString::number(minutes / 60) + u'h';
 }
 
+QString UtmeSetupPage::lockNote() {
+    return QStringLiteral("The exam then fills the screen and locks until you submit: Alt+Tab, ") + systemKeyName() +
+           QStringLiteral(" and closing the window do nothing. The timer starts at the first question.");
+}
+
 UtmeFormat UtmeSetupPage::currentFormat(const UtmeRules& rules) const {
     if (formatKey_)
         if (const auto format = rules.format(*formatKey_)) return *format;
@@ -304,10 +310,7 @@ void UtmeSetupPage::rebuild() {
     go->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     go->setEnabled(count == 3);
     connect(go, &QAbstractButton::clicked, this, guard([this](auto&&...) { continueToReady(); }, "UTME continue"));
-    auto* lock = namedText(QStringLiteral("The exam then fills the screen and locks until you submit: Alt+Tab, the "
-                                          "Windows key and closing the window do nothing. The timer starts at the "
-                                          "first question."),
-                           Qb::small(), {}, true);
+    auto* lock = namedText(UtmeSetupPage::lockNote(), Qb::small(), QStringLiteral("lockNote"), true);
     auto* right = columnOf({paper, keysPanel(rules.keys), go, lock}, 14);
     static_cast<QVBoxLayout*>(right->layout())->addStretch(1);
     right->setFixedWidth(360);

@@ -25,6 +25,9 @@ public:
 
     // "30m" under an hour, else the whole hours and "h" ("2h", "1h").
     static QString minutesSquareText(int minutes);
+    // The note under "Continue": what the lock holds, named for the system
+    // the program runs on.
+    static QString lockNote();
 
     const QList<qint64>& chosen() const { return chosen_; }
     const std::optional<QString>& formatKey() const { return formatKey_; }

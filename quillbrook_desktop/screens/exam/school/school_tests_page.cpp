@@ -245,7 +245,7 @@ QString contentKey(StudyApp& app, const SchoolLists& lists, const QString& tab, 
             key << lists.running->id << lists.running->title << runningLine(*lists.running, minutes);
         }
         for (const SchoolTest& test : lists.open)
-            key << test.uuid << rowKey(testRow(test, true, now)) << openPill(test) << testMeta(test)
+            key << test.uuid << rowKey(testRow(test, true, now)) << openPill(test, now) << testMeta(test)
                 << test.subject.value_or(QString());
         for (int i = 0; i < lists.coming.size() && i < 3; ++i)
             key << lists.coming[i].uuid << rowKey(testRow(lists.coming[i], false, now));
@@ -536,7 +536,7 @@ void SchoolTestsPage::fillContent(StudyApp& app, const SchoolLists& lists) {
             pillRow->setContentsMargins(0, 0, 0, 0);
             pillRow->setSpacing(8);
             pillRow->addWidget(new Dot, 0, Qt::AlignVCenter);
-            pillRow->addWidget(schoolText(openPill(test), Qb::label(Qt::white), QStringLiteral("heroPill")), 0,
+            pillRow->addWidget(schoolText(openPill(test, now), Qb::label(Qt::white), QStringLiteral("heroPill")), 0,
                                Qt::AlignVCenter);
             texts->addWidget(new Panel(pill, QMargins(10, 4, 12, 4), QColor(255, 255, 255, 36),
                                        QColor(255, 255, 255, 36), 12),

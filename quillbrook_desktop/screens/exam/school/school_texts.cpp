@@ -136,9 +136,12 @@ QString runningLine(const Sitting& sitting, std::optional<qint64> minutesLeft) {
     return line;
 }
 
-QString openPill(const SchoolTest& test) {
+QString openPill(const SchoolTest& test, const QDateTime& now) {
     QString pill = test.kindLabel().toUpper() + QStringLiteral(" · OPEN NOW");
-    if (test.closesAt) pill += QStringLiteral(" · CLOSES ") + clockTime(*test.closesAt);
+    if (!test.closesAt) return pill;
+    // A closing time alone reads as today's: another day is named.
+    const bool today = lagos(*test.closesAt).date() == lagos(now).date();
+    pill += QStringLiteral(" · CLOSES ") + (today ? clockTime(*test.closesAt) : whenText(*test.closesAt).toUpper());
     return pill;
 }
 

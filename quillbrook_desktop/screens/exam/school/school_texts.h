@@ -63,8 +63,9 @@ int storedCount(StudyApp& app);
 
 // The running card's line: "Answered A of N", with the minutes left when timed.
 QString runningLine(const Sitting& sitting, std::optional<qint64> minutesLeft);
-// The open-test card's pill: "EXAMINATION · OPEN NOW", with the closing time.
-QString openPill(const SchoolTest& test);
+// The open-test card's pill: "EXAMINATION · OPEN NOW", with the closing
+// time ("· CLOSES 16:05" today, "· CLOSES SAT 26 DEC, 16:05" on another day).
+QString openPill(const SchoolTest& test, const QDateTime& now);
 // The open-test card's button: "Start practising" or "Start the <kind>".
 QString openButton(const SchoolTest& test);
 

@@ -3,6 +3,7 @@
 #include "quillbrook/core/api/api_exceptions.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook/core/qbm/qbm_view.h"
+#include "quillbrook/ui/effect_hold.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/message_toast.h"
 #include "quillbrook/ui/page_stack.h"
@@ -116,6 +117,7 @@ void fadeIn(QWidget* widget) {
     auto* effect = new QGraphicsOpacityEffect(widget);
     effect->setOpacity(0);
     widget->setGraphicsEffect(effect);
+    holdInnerEffects(widget, effect);
     auto* anim = new QPropertyAnimation(effect, "opacity", widget);
     anim->setDuration(kFadeMs);
     anim->setStartValue(0.0);

@@ -54,6 +54,10 @@ TEST_F(UtmeSetupTest, nothingChosenShowsEnglishOnly) {
     EXPECT_EQ(find<QWidget>("subjectTile:1"), nullptr);
     EXPECT_EQ(find<QWidget>("subjectTile:9"), nullptr) << "no questions for a senior student";
     EXPECT_EQ(find<StepTitle>(QString())->title(), "How long");
+#if defined(Q_OS_LINUX)
+    EXPECT_EQ(text("lockNote"), "The exam then fills the screen and locks until you submit: Alt+Tab, the Super key "
+                                "and closing the window do nothing. The timer starts at the first question.");
+#endif
 }
 
 TEST_F(UtmeSetupTest, theFormatSetsThePaper) {

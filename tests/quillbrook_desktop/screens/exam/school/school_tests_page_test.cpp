@@ -4,6 +4,8 @@
 
 #include "school_fixture.h"
 
+#include "quillbrook/core/time_text.h"
+
 #include "quillbrook_desktop/screens/exam/school/school_parts.h"
 #include "quillbrook_desktop/screens/exam/school/school_results.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
@@ -86,6 +88,18 @@ TEST_F(SchoolTestsPageTest, ListsTheTabsInOrderWithTheirCounts) {
               "What you hand in appears here, with your result once your teacher releases it.");
 }
 
+TEST_F(SchoolTestsPageTest, AHeroThatClosesOnAnotherDaySaysItsDate) {
+    school.addTest(meta("a", "Biology mock", "exam", -3600, 7 * 86400), schoolPaper(3), false);
+    sync();
+    open();
+    auto* hero = page->findChild<QWidget*>("openHero");
+    ASSERT_NE(hero, nullptr);
+    // "CLOSES MON 9 MAR, 11:00": the day, the date and the time, in Lagos.
+    const QDateTime closes = now().addSecs(7 * 86400);
+    EXPECT_EQ(textOf(hero, "heroPill"), "EXAMINATION · OPEN NOW · CLOSES " + whenText(closes).toUpper());
+    EXPECT_TRUE(textOf(hero, "heroPill").contains(QString::number(lagos(closes).date().day())));
+}
+
 TEST_F(SchoolTestsPageTest, WithoutARunningSittingTheFirstOpenTestIsTheHero) {
     school.addTest(meta("a", "Biology mock", "exam", -3600, 2 * 3600), schoolPaper(3), false);
     school.addTest(meta("b", "Quiz", "test", -3600, 4 * 3600), schoolPaper(3), false);
@@ -94,7 +108,7 @@ TEST_F(SchoolTestsPageTest, WithoutARunningSittingTheFirstOpenTestIsTheHero) {
     auto* hero = page->findChild<QWidget*>("openHero");
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ(textOf(hero, "heroTitle"), "Biology mock");
-    EXPECT_EQ(textOf(hero, "heroPill"), "EXAMINATION · OPEN NOW · CLOSES 12:00");
+    EXPECT_EQ(textOf(hero, "heroPill"), "EXAMINATION · OPEN NOW · CLOSES 12:00") << "today's close needs no day";
     EXPECT_EQ(textOf(hero, "heroMeta"), "Biology · Mrs Okafor · 3 questions · 30 minutes · one attempt");
     EXPECT_EQ(hero->findChild<QAbstractButton*>("heroStart")->text(), "Start the examination");
     EXPECT_EQ(rows(), QStringList{"Quiz | Open now"});
