@@ -1,0 +1,131 @@
+// The demo service as the teacher's session object meets it: what a teacher
+// sends is kept and comes back, on this computer and on her next one.
+#include "testkit/demo/demo_school_records.h"
+#include "testkit/demo/demo_service.h"
+
+#include "quillbrook/config/app_config.h"
+#include "quillbrook/core/api/api_client.h"
+#include "quillbrook/core/crypto/device_identity.h"
+#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "testkit/async.h"
+#include "testkit/memory_secrets.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qb::test {
+namespace {
+
+// One of the demo teacher's computers, signed in and synced once.
+struct TeacherComputer {
+    QTemporaryDir dir;
+    MemorySecrets keystore;
+    MemorySecrets secrets;
+    std::unique_ptr<TeacherApp> app;
+
+    explicit TeacherComputer(DemoService& demo) {
+        const DeviceIdentity device = runTask(DeviceIdentity::load(keystore));
+        ApiClient client(demo.serviceUrl().toString());
+        const Json reply = runTask(client.login(device.fingerprint, DemoService::teacherLogin(),
+                                                demo.options().teacherPassword, device.publicKey));
+        TeacherAppOptions options;
+        options.serviceUrl = demo.serviceUrl().toString();
+        app = std::make_unique<TeacherApp>(
+            dir.filePath(QStringLiteral("account")), keystore, []() -> QCoro::Task<void> { co_return; },
+            dir.filePath(QStringLiteral("packs")), secrets, AppConfig::signingPublicKey(), options);
+        runTask(app->start());
+        runTask(app->acceptLogin(reply));
+        sync();
+    }
+    ~TeacherComputer() { runTask(app->close()); }
+
+    void sync() {
+        waitUntil([&] { return !app->syncRunning(); }, 60000);
+        runTask(app->sync(false), 60000);
+        EXPECT_FALSE(app->syncProblem()) << app->syncProblem().value_or(QString()).toStdString();
+    }
+    // The answer of the week 4 test's hand-ins with that id.
+    std::optional<TAnswer> answer(const QString& answerId) {
+        for (const TResult& r : app->results(QStringLiteral("demo-ta-1")))
+            for (const TAnswer& a : r.answers)
+                if (a.answerId == answerId) return a;
+        return std::nullopt;
+    }
+};
+
+TEST(DemoTeacherTest, APublishedTestAndAMarkStayAndReachTheNextComputer) {
+    DemoService demo(DemoOptions::onFreePorts());
+    demo.start();
+    TeacherComputer first(demo);
+    TeacherApp& app = *first.app;
+    ASSERT_TRUE(app.assessment(QStringLiteral("demo-ta-2")));
+    EXPECT_EQ(app.assessment(QStringLiteral("demo-ta-2"))->statusAt(QDateTime::currentDateTimeUtc()), "draft");
+
+    TAssessment practice = *app.assessment(QStringLiteral("demo-ta-2"));
+    practice.publish = true;
+    app.saveAssessment(practice);
+    app.markAnswer(QStringLiteral("demo-h-1-a1"), QStringLiteral("Avogadro's number, well used"), 3.5);
+    first.sync();
+    first.sync(); // a later sync brings nothing older back
+
+    const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(60);
+    EXPECT_NE(app.assessment(QStringLiteral("demo-ta-2"))->statusAt(later), "draft");
+    EXPECT_TRUE(demo.schoolRecords().assessment(QStringLiteral("demo-ta-2")).value("published_at", Json()).is_string());
+    auto marked = first.answer(QStringLiteral("demo-h-1-a1"));
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(marked->marks, 3.5);
+    EXPECT_EQ(marked->feedback, "Avogadro's number, well used");
+
+    // Her other computer reads the school from the beginning.
+    TeacherComputer second(demo);
+    EXPECT_NE(second.app->assessment(QStringLiteral("demo-ta-2"))->statusAt(later), "draft");
+    marked = second.answer(QStringLiteral("demo-h-1-a1"));
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(marked->marks, 3.5);
+    EXPECT_EQ(marked->feedback, "Avogadro's number, well used");
+
+    // The paper of the published test prints from the service's site.
+    const Json link = runTask(app.api().printPaperLink(QStringLiteral("demo-ta-2")));
+    ASSERT_TRUE(link.value("url", Json()).is_string());
+    const QByteArray paper = demo.schoolRecords().paper(QStringLiteral("demo-ta-2"));
+    EXPECT_TRUE(paper.contains("<h1>SS2 English comprehension</h1>")) << paper.toStdString();
+    EXPECT_TRUE(paper.contains("<li>When does the harmattan blow?</li>")) << paper.toStdString();
+}
+
+TEST(DemoTeacherTest, SentScoresAreInTheBookFetchedNext) {
+    DemoService demo(DemoOptions::onFreePorts());
+    demo.start();
+    TeacherComputer computer(demo);
+    ApiClient& api = computer.app->api();
+    const Json sheet = {{"uuid", "push-1"},
+                        {"kind", "normal"},
+                        {"class", "SS2 Gold"},
+                        {"subject", "Chemistry"},
+                        {"term", "Second term"},
+                        {"session", "2025/2026"},
+                        {"k", {{"class", "ss2g"}, {"subject", "CHM"}, {"term", "t2"}, {"session", "s2526"}}},
+                        {"which", "all"},
+                        {"rows", Json::array({Json{{"tag", "st-14"}, {"stamp", "sl-st-14-1"}, {"exam", "52"}}})}};
+    const Json sent = runTask(api.json("POST", QStringLiteral("/school/scores"), Json{{"sheets", Json::array({sheet})}}));
+    ASSERT_EQ(sent["pushes"].size(), 1u);
+    EXPECT_EQ(sent["pushes"][0]["status"], "sent");
+    const std::string stamp = sent["pushes"][0]["result"]["rows"][0]["stamp"].get<std::string>();
+    EXPECT_NE(stamp, "sl-st-14-1");
+
+    const Json book = runTask(api.json("GET", QStringLiteral("/school/scores")));
+    Json row;
+    for (const Json& klass : book["book"]["classes"])
+        if (klass["class"]["k"] == "ss2g")
+            for (const Json& s : klass["normal"]["sheets"])
+                for (const Json& r : s["rows"])
+                    if (r["tag"] == "st-14") row = r;
+    EXPECT_EQ(row.value("exam", Json()), "52");
+    EXPECT_EQ(row.value("stamp", Json()), stamp);
+    EXPECT_EQ(row["parts"]["CA1"], Json::array({"15", "12"})); // what was not sent stays
+}
+
+} // namespace
+} // namespace qb::test
