@@ -364,7 +364,7 @@ QWidget* ScoresPage::classList(TeacherApp& app, const ScoreBook& book, const QLi
             top->addWidget(pageChip(QString::number(pending), 0xFFB54708, 0xFFFFF1E0, {}, QStringLiteral("classPending")));
         lines->addLayout(top);
         lines->addWidget(new StyledLabel(
-            kindLabel(klass.kind()) + QStringLiteral(" · ") + QString::number(klass.students().size()) + QStringLiteral(" students"),
+            kindLabel(klass.kind()) + QStringLiteral(" · ") + studentCount(klass.students().size()),
             Qb::small()));
         const QString key = klass.name().k;
         auto* box = new ChoiceBox(shown && shown->name().k == key, guard([self, key] {

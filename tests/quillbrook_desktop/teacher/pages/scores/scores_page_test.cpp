@@ -834,3 +834,15 @@ TEST(RubricItemsDialogTest, APlainRubricHasOneUnnamedArea) {
 
 } // namespace
 } // namespace qb
+
+namespace qb {
+namespace {
+
+TEST(StudentCount, OneStudentIsNotStudents) {
+    EXPECT_EQ(studentCount(0), "0 students");
+    EXPECT_EQ(studentCount(1), "1 student");
+    EXPECT_EQ(studentCount(2), "2 students");
+}
+
+} // namespace
+} // namespace qb
