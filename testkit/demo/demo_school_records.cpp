@@ -84,6 +84,13 @@ void DemoSchoolRecords::takeUploads(const Json& reply, const Json& body) {
             stored["uuid"] = kept;
             stored["version"] = *version;
             if (&table == &assessments_) carryOut(stored, kept);
+            // An upload without "image" (or "pictures") leaves the pictures
+            // the service holds as they were; null removes the main one.
+            if (&table == &questions_ && table.contains(kept))
+                for (const char* pictures : {"image", "pictures"}) {
+                    const Json& before = table.value(kept).record;
+                    if (!record.contains(pictures) && before.contains(pictures)) stored[pictures] = before[pictures];
+                }
             // A picture that went up without a key is known by one from now on.
             if (stored.contains("image") && stored["image"].is_object() && !stored["image"].contains("key"))
                 stored["image"]["key"] = (QStringLiteral("picture-") + kept.left(8)).toStdString();

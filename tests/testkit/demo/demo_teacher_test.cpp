@@ -95,6 +95,28 @@ TEST(DemoTeacherTest, APublishedTestAndAMarkStayAndReachTheNextComputer) {
     EXPECT_TRUE(paper.contains("<li>When does the harmattan blow?</li>")) << paper.toStdString();
 }
 
+// The sample question's picture stays with it when the teacher changes only
+// its words, here and on her next computer.
+TEST(DemoTeacherTest, AQuestionChangedInWordsKeepsItsPicture) {
+    DemoService demo(DemoOptions::onFreePorts());
+    demo.start();
+    TeacherComputer first(demo);
+    std::optional<TQuestion> pictured;
+    for (const TQuestion& q : first.app->questions())
+        if (first.app->imageOf(q.uuid)) pictured = q;
+    ASSERT_TRUE(pictured) << "the sample has a question with a picture";
+    TQuestion changed = *pictured;
+    changed.stem += QStringLiteral(" (in cm)");
+    first.app->saveQuestion(changed);
+    first.sync();
+    first.sync();
+    EXPECT_TRUE(first.app->imageOf(pictured->uuid));
+    EXPECT_TRUE(demo.schoolRecords().question(pictured->uuid).value("image", Json()).is_object());
+    TeacherComputer second(demo);
+    EXPECT_TRUE(second.app->imageOf(pictured->uuid));
+    EXPECT_TRUE(second.app->question(pictured->uuid)->stem.endsWith(" (in cm)"));
+}
+
 TEST(DemoTeacherTest, SentScoresAreInTheBookFetchedNext) {
     DemoService demo(DemoOptions::onFreePorts());
     demo.start();
