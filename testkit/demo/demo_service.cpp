@@ -15,6 +15,7 @@
 #include "testkit/fake_study_routes.h"
 #include "testkit/fake_teacher_routes.h"
 #include "testkit/demo/demo_school_records.h"
+#include "testkit/demo/demo_templates.h"
 #include "testkit/fake_teaching_routes.h"
 #include "testkit/demo/demo_imports.h"
 #include "testkit/token_builder.h"
@@ -375,6 +376,8 @@ void DemoService::installTeacherSchool() {
     records_ = std::make_unique<DemoSchoolRecords>(sample, *service_);
     records_->serve(*teacher_);
     records_->serve(*examTeacher_);
+    // The import page's sample paper and spreadsheet template.
+    serveQuestionTemplates(*service_);
     teacher_->school = sample["school"];
     teacher_->school["id"] = kSchoolId;
     teacher_->school["name"] = school()["name"];

@@ -2,6 +2,7 @@
 // sends is kept and comes back, on this computer and on her next one.
 #include "testkit/demo/demo_school_records.h"
 #include "testkit/demo/demo_service.h"
+#include "testkit/demo/demo_templates.h"
 
 #include "quillbrook/config/app_config.h"
 #include "quillbrook/core/api/api_client.h"
@@ -10,6 +11,8 @@
 #include "testkit/async.h"
 #include "testkit/memory_secrets.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -147,6 +150,35 @@ TEST(DemoTeacherTest, SentScoresAreInTheBookFetchedNext) {
     EXPECT_EQ(row.value("exam", Json()), "52");
     EXPECT_EQ(row.value("stamp", Json()), stamp);
     EXPECT_EQ(row["parts"]["CA1"], Json::array({"15", "12"})); // what was not sent stays
+}
+
+} // namespace
+} // namespace qb::test
+
+namespace qb::test {
+namespace {
+
+// The import page's sample files come from the service's site, as Word and
+// Excel files (ZIP packages with their parts).
+TEST(DemoTeacherTest, TheSampleFilesAreServed) {
+    DemoService demo(DemoOptions::onFreePorts());
+    demo.start();
+    QNetworkAccessManager http;
+    const std::pair<const char*, const char*> files[] = {
+        {"/templates/Quillbrook-Questions-Sample.docx", "word/document.xml"},
+        {"/templates/Quillbrook-Questions-Template.xlsx", "xl/worksheets/sheet1.xml"},
+    };
+    for (const auto& [path, part] : files) {
+        QNetworkReply* reply = http.get(QNetworkRequest(QUrl(demo.serviceUrl().toString() + QString::fromLatin1(path))));
+        ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }, 30000)) << path;
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200) << path;
+        const QByteArray body = reply->readAll();
+        EXPECT_TRUE(body.startsWith("PK\x03\x04")) << path;
+        EXPECT_TRUE(body.contains("PK\x05\x06")) << path; // the archive's directory
+        EXPECT_TRUE(body.contains(part)) << path;
+        reply->deleteLater();
+    }
+    EXPECT_TRUE(sampleQuestionsDocx().contains("Ans: C"));
 }
 
 } // namespace
