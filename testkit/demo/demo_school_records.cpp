@@ -88,15 +88,21 @@ void DemoSchoolRecords::takeUploads(const Json& reply, const Json& body) {
             // the service holds as they were; null removes the main one.
             if (&table == &questions_ && table.contains(kept))
                 for (const char* pictures : {"image", "pictures"}) {
-                    const Json& before = table.value(kept).record;
+                    const Json before = table.value(kept).record;
                     if (!record.contains(pictures) && before.contains(pictures)) stored[pictures] = before[pictures];
                 }
             // A picture that went up without a key is known by one from now on.
             if (stored.contains("image") && stored["image"].is_object() && !stored["image"].contains("key"))
                 stored["image"]["key"] = (QStringLiteral("picture-") + kept.left(8)).toStdString();
             const bool newOne = !table.contains(kept);
+            const bool published = &table == &assessments_ && stored.value("published_at", Json()).is_string()
+                                   && !stored.value("deleted", false);
             keep(table, kept, std::move(stored));
             if (newOne && &table == &assessments_) offerPaper(kept);
+            if (published && onPublished) {
+                const Json form = studentForm(kept, subjects);
+                onPublished(form["meta"], form["questions"]);
+            }
         }
     }
 }
@@ -162,6 +168,43 @@ void DemoSchoolRecords::offerPaper(const QString& uuid) {
     service_.routeSite("GET", page, [this, uuid](const FakeHttpServer::Request&) {
         return FakeHttpServer::Reply::raw(paper(uuid)).withHeader("Content-Type", "text/html; charset=utf-8");
     });
+}
+
+Json DemoSchoolRecords::studentForm(const QString& uuid, const Json& schoolSubjects) const {
+    const Json a = assessment(uuid);
+    Json subject = Json::object();
+    for (const Json& s : schoolSubjects)
+        if (s.value("id", Json()) == a.value("subject_id", Json())) subject = s;
+    Json questions = Json::array();
+    for (const Json& ref : a.value("questions", Json::array())) {
+        const Json q = question(textOf(ref, "uuid"));
+        if (!q.is_object()) continue;
+        Json options = Json::array();
+        const Json given = q.value("options", Json::object());
+        for (const auto& [letter, body] : given.items())
+            options.push_back(Json{{"label", letter}, {"body", body}, {"right", q.value("correct", Json()) == Json(letter)}});
+        Json form{{"uuid", q.value("uuid", Json())},
+                  {"stem", q.value("stem", Json(""))},
+                  {"type", q.value("type", Json("single_choice"))},
+                  {"marks", q.value("marks", Json(1))},
+                  {"options", options},
+                  {"explanation", q.value("explanation", Json())}};
+        questions.push_back(std::move(form));
+    }
+    Json meta{{"uuid", uuid},
+              {"version", a.value("version", Json(1))},
+              {"title", a.value("title", Json(""))},
+              {"kind", a.value("kind", Json("test"))},
+              {"subject", subject.value("name", Json("Subject"))},
+              {"subject_code", subject.value("code", Json(""))},
+              {"teacher", "Mrs Grace Eze"},
+              {"question_count", questions.size()},
+              {"duration_minutes", a.value("duration_minutes", Json(30))},
+              {"instructions", a.value("instructions", Json(""))},
+              {"settings", a.value("settings", Json::object())},
+              {"opens_at", a.value("opens_at", Json())},
+              {"closes_at", a.value("closes_at", Json())}};
+    return Json{{"meta", meta}, {"questions", questions}};
 }
 
 QByteArray DemoSchoolRecords::paper(const QString& uuid) const {

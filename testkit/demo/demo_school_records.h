@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
+
 namespace qb::test {
 
 class FakeService;
@@ -33,6 +35,15 @@ public:
     Json question(const QString& uuid) const;
     Json assessment(const QString& uuid) const;
     Json result(const QString& id) const;
+
+    // Runs for an assessment the teacher published (and after each later
+    // change to it while published), with the student's form of it: its
+    // fields and its questions, for the school's student routes.
+    std::function<void(const Json& meta, const Json& questions)> onPublished;
+    // The student's form of a kept assessment: {"meta", "questions"} (the
+    // school's own questions; past questions from the bank are left out).
+    Json studentForm(const QString& uuid, const Json& subjects) const;
+    Json subjects = Json::array(); // the school's subjects: {"id", "code", "name"}
 
     // What the printed paper of an assessment reads (an HTML page).
     QByteArray paper(const QString& uuid) const;

@@ -376,6 +376,7 @@ void DemoService::installTeacherSchool() {
     records_ = std::make_unique<DemoSchoolRecords>(sample, *service_);
     records_->serve(*teacher_);
     records_->serve(*examTeacher_);
+    handPublishedTestsToStudents(sample["subjects"]);
     // The import page's sample paper and spreadsheet template.
     serveQuestionTemplates(*service_);
     teacher_->school = sample["school"];
@@ -387,6 +388,15 @@ void DemoService::installTeacherSchool() {
     teacher_->scoresAnswer = [this](const Json& body, int) {
         const Json reply = sendScores(body, teacher_->scoreBook, isoUtc(QDateTime::currentDateTimeUtc()));
         return std::optional(FakeTeacherRoutes::Reply::json(reply));
+    };
+}
+
+void DemoService::handPublishedTestsToStudents(const Json& subjects) {
+    // A test the teacher publishes reaches the demo student's school sync on
+    // both peers; a later change to it goes out as its new version.
+    records_->subjects = subjects;
+    records_->onPublished = [this](const Json& meta, const Json& questions) {
+        for (FakeSchoolRoutes* routes : {school_.get(), examSchool_.get()}) routes->addTest(meta, questions, false);
     };
 }
 

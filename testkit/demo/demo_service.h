@@ -156,6 +156,7 @@ private:
     // over the demo's starting history.
     void updateProgress();
     void installTeacherSchool();
+    void handPublishedTestsToStudents(const Json& subjects);
     void loadState();
     void saveState() const;
 

@@ -3,6 +3,7 @@
 #include "testkit/demo/demo_school_records.h"
 #include "testkit/demo/demo_service.h"
 #include "testkit/demo/demo_templates.h"
+#include "testkit/fake_school_routes.h"
 
 #include "quillbrook/config/app_config.h"
 #include "quillbrook/core/api/api_client.h"
@@ -81,6 +82,12 @@ TEST(DemoTeacherTest, APublishedTestAndAMarkStayAndReachTheNextComputer) {
     ASSERT_TRUE(marked);
     EXPECT_EQ(marked->marks, 3.5);
     EXPECT_EQ(marked->feedback, "Avogadro's number, well used");
+
+    // The demo student's school sync hands out the published test.
+    const Json form = demo.schoolRecords().studentForm(QStringLiteral("demo-ta-2"), Json::array());
+    EXPECT_EQ(form["questions"].size(), 2u);
+    EXPECT_TRUE(demo.schoolRoutes().testMeta(QStringLiteral("demo-ta-2")).contains("title"));
+    EXPECT_TRUE(demo.examServerSchoolRoutes().testMeta(QStringLiteral("demo-ta-2")).contains("title"));
 
     // Her other computer reads the school from the beginning.
     TeacherComputer second(demo);
