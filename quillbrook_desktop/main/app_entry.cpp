@@ -4,6 +4,7 @@
 #include "quillbrook/core/method_channel.h"
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook/ui/keyboard_access.h"
+#include "quillbrook/ui/wheel_guard.h"
 #include "quillbrook_desktop/accounts/account_manager.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/main/desk_app.h"
@@ -34,6 +35,7 @@ extern "C" Q_DECL_EXPORT QWidget* qb_app_start(int argc, char** argv, qb::Channe
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         qb::installDeskTheme(*app);
         qb::installKeyboardAccess(*app);
+        qb::installWheelGuard(*app);
     }
     // The account manager, the preferences and the credential store live as
     // long as the process and are never disposed: destroying them after the

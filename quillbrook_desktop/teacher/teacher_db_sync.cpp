@@ -3,6 +3,8 @@
 #include "quillbrook_desktop/teacher/teacher_db.h"
 
 #include "quillbrook/core/api/sync_errors.h"
+#include "quillbrook/core/clock.h"
+#include "quillbrook_desktop/teacher/assessment_records.h"
 #include "quillbrook_desktop/teacher/record_json.h"
 #include "quillbrook_desktop/teacher/teacher_db_tables.h"
 
@@ -283,6 +285,19 @@ void answered(Json& json, const QString& table, qint64 version) {
     }
 }
 
+// What the server has now done with an assessment's one-time requests, as
+// this computer can tell it: published, back to a draft, closed, released.
+// Until the server's own copy arrives the row shows the state it went up
+// with, not the state from before.
+Json carriedOut(const Json& json, const QDateTime& now) {
+    TAssessment a = TAssessment::fromJson(json);
+    if (a.publish == true && !a.publishedAt) a.publishedAt = now;
+    if (a.publish == false) a.publishedAt.reset();
+    if (a.release && !a.releasedAt) a.releasedAt = now;
+    if (a.close && (!a.closesAt || *a.closesAt > now)) a.closesAt = now;
+    return a.toJson();
+}
+
 } // namespace
 
 void TeacherDb::uploaded(const QString& tableName, const QString& uuid, qint64 version, qint64 sentEdits,
@@ -292,6 +307,7 @@ void TeacherDb::uploaded(const QString& tableName, const QString& uuid, qint64 v
         auto row = rowForAnswer(table, uuid);
         if (!row) return;
         auto& [json, edits] = *row;
+        if (table.name == QLatin1String("assessments")) json = carriedOut(json, clock_.nowUtc());
         answered(json, table.name, version);
         if (table.name == QLatin1String("materials") && published) json["published"] = *published;
         const bool clean = edits == sentEdits;

@@ -14,6 +14,8 @@
 #include "testkit/fake_service.h"
 #include "testkit/fake_study_routes.h"
 #include "testkit/fake_teacher_routes.h"
+#include "testkit/demo/demo_school_records.h"
+#include "testkit/demo/demo_templates.h"
 #include "testkit/fake_teaching_routes.h"
 #include "testkit/demo/demo_imports.h"
 #include "testkit/token_builder.h"
@@ -336,12 +338,6 @@ void DemoService::installTeacherSchool() {
         routes->seasons = sample["seasons"];
         routes->now = sample["now"];
         routes->reminders = sample["reminders"];
-        // A teacher's computer that reads from the beginning is given the
-        // school's records; later syncs bring only what changed.
-        routes->tweak = [sample](Json& reply, const Json& body) {
-            if (body.value("cursor", qint64(-1)) != 0) return;
-            for (const char* list : {"questions", "assessments", "results"}) reply[list] = sample[list];
-        };
     }
     // The teacher's own reminders live on the service; the rules a sync
     // hands down are the timetable's and those reminders', kept in step.
@@ -371,23 +367,38 @@ void DemoService::installTeacherSchool() {
             if (item.value("kind", QString()) == QLatin1String("material"))
                 item["published"] = publish.value(item.value("uuid", QString()));
         if (body.value("cursor", qint64(-1)) != 0) return;
-        for (const char* list : {"questions", "assessments", "results"}) reply[list] = sample[list];
         reply["materials"] = materials;
     };
     for (FakeTeacherRoutes* routes : {teacher_.get(), examTeacher_.get()}) {
         installDemoImports(*routes, kTeacherId, [this] { return service_->now(); });
         approveTeachersQuestions(*routes, kTeacherId);
     }
+    // The school's questions, assessments and hand-ins, kept as the teacher
+    // changes them and read back by every computer from either peer.
+    records_ = std::make_unique<DemoSchoolRecords>(sample, *service_);
+    records_->serve(*teacher_);
+    records_->serve(*examTeacher_);
+    handPublishedTestsToStudents(sample["subjects"]);
+    // The import page's sample paper and spreadsheet template.
+    serveQuestionTemplates(*service_);
     teacher_->school = sample["school"];
     teacher_->school["id"] = kSchoolId;
     teacher_->school["name"] = school()["name"];
     teacher_->scoreBook = sample["score_book"];
     // Scoreloft takes the demo teacher's sheets at the present time, so a
     // sent sheet reads "Sent to Scoreloft just now".
-    teacher_->scoresAnswer = [](const Json& body, int) {
-        Json reply = FakeTeacherRoutes::sentPushes(body);
-        for (Json& push : reply["pushes"]) push["sent_at"] = isoUtc(QDateTime::currentDateTimeUtc());
+    teacher_->scoresAnswer = [this](const Json& body, int) {
+        const Json reply = sendScores(body, teacher_->scoreBook, isoUtc(QDateTime::currentDateTimeUtc()));
         return std::optional(FakeTeacherRoutes::Reply::json(reply));
+    };
+}
+
+void DemoService::handPublishedTestsToStudents(const Json& subjects) {
+    // A test the teacher publishes reaches the demo student's school sync on
+    // both peers; a later change to it goes out as its new version.
+    records_->subjects = subjects;
+    records_->onPublished = [this](const Json& meta, const Json& questions) {
+        for (FakeSchoolRoutes* routes : {school_.get(), examSchool_.get()}) routes->addTest(meta, questions, false);
     };
 }
 

@@ -25,6 +25,7 @@ class FakeReminderRoutes;
 class FakeTeacherRoutes;
 class FakeTeachingRoutes;
 class DemoLive;
+class DemoSchoolRecords;
 struct DemoResults;
 
 // The demo service could not start; the message says why (a port in use, a
@@ -124,6 +125,8 @@ public:
     FakeReminderRoutes& reminderRoutes() { return *reminders_; }
     // The sample exam under way, on both.
     DemoLive& live() { return *live_; }
+    // The school's questions, assessments and hand-ins as they stand now.
+    const DemoSchoolRecords& schoolRecords() const { return *records_; }
 
     // Sign-ins so far, by login (for the console and for tests).
     QStringList signIns() const { return signIns_; }
@@ -153,6 +156,7 @@ private:
     // over the demo's starting history.
     void updateProgress();
     void installTeacherSchool();
+    void handPublishedTestsToStudents(const Json& subjects);
     void loadState();
     void saveState() const;
 
@@ -169,6 +173,7 @@ private:
     std::unique_ptr<FakeReminderRoutes> reminders_;
     std::unique_ptr<FakeTeachingRoutes> teaching_; // reports, teaching, revision tests
     std::unique_ptr<DemoLive> live_;
+    std::unique_ptr<DemoSchoolRecords> records_; // the school's records as the teacher changes them
     std::unique_ptr<DemoResults> results_; // the sample test's result actions
     QHash<QString, Session> sessions_; // by token
     std::unique_ptr<DemoProgress> learned_;

@@ -160,6 +160,7 @@ TEST_F(TeacherDbTest, AssessmentsMaterialsAndResultsFollowTheServer) {
 
     // Accepted: the one-time requests are carried out.
     a.publish = true;
+    a.publishedAt.reset(); // a draft until now
     a.close = true;
     db->editAssessment(a);
     db->uploaded("assessments", "a-1", 2, 1);
@@ -168,11 +169,31 @@ TEST_F(TeacherDbTest, AssessmentsMaterialsAndResultsFollowTheServer) {
     EXPECT_EQ(stored["close"], false);
     EXPECT_EQ(stored["release"], false);
 
+    // ... and the row shows the state it went up with until the server's
+    // copy arrives: published and closed, not back to a draft.
+    const QDateTime now = clock.nowUtc();
+    const TAssessment shown = *db->assessment("a-1");
+    EXPECT_EQ(shown.publishedAt, now);
+    EXPECT_EQ(shown.closesAt, now);
+    EXPECT_NE(shown.statusAt(now.addSecs(60)), "draft");
+    EXPECT_EQ(shown.statusAt(now.addSecs(60)), "closed");
+    TAssessment released = shown;
+    released.release = true;
+    db->editAssessment(released);
+    db->uploaded("assessments", "a-1", 3, 2);
+    EXPECT_EQ(db->assessment("a-1")->releasedAt, now);
+    EXPECT_TRUE(db->assessment("a-1")->released());
+    TAssessment unpublished = *db->assessment("a-1");
+    unpublished.publish = false;
+    db->editAssessment(unpublished);
+    db->uploaded("assessments", "a-1", 4, 3);
+    EXPECT_EQ(db->assessment("a-1")->statusAt(now), "draft");
+
     db->editAssessment(a);
     db->forgetAssessment("a-1"); // changed here: kept with its results
     EXPECT_TRUE(db->assessment("a-1"));
     EXPECT_EQ(db->results("a-1").size(), 1);
-    db->uploaded("assessments", "a-1", 3, 2);
+    db->uploaded("assessments", "a-1", 5, 4);
 
     Json deleted = test::serverAssessment(a);
     deleted["deleted"] = true;

@@ -185,7 +185,8 @@ QCoro::Task<void> TimeField::pick() {
 QCoro::Task<void> chooseClasses(QWidget* context, Roster roster, TAssessment a, EditStep edit) {
     QList<PickItem> items;
     for (const RosterClass& c : roster.classes)
-        items << PickItem{c.name, QStringLiteral("%1 students").arg(roster.inClass(c.id).size()), c.classLevel, c.id};
+        items << PickItem{c.name, roster.inClass(c.id).size() == 1 ? QStringLiteral("1 student")
+                                                         : QStringLiteral("%1 students").arg(roster.inClass(c.id).size()), c.classLevel, c.id};
     auto* picker = new MultiPicker(QStringLiteral("Classes"), items, a.classIds, QStringLiteral("Find a class"),
                                    QStringLiteral("Nothing to choose yet."), context);
     const std::optional<QList<qint64>> picked = co_await picker->ask();

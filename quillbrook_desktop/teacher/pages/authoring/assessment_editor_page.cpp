@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <utility>
 
@@ -142,11 +143,24 @@ AssessmentEditorPage::AssessmentEditorPage(const TAssessment& assessment, bool i
     auto* questionsLayout = new QVBoxLayout(questions_);
     questionsLayout->setContentsMargins(12, 18, 24, 18);
 
-    body_ = new QBoxLayout(QBoxLayout::TopToBottom);
+    // Wide, the details and the questions scroll side by side; narrower, they
+    // make one scrolling column, the questions 14 below the details.
+    detailsColumn_ = detailsColumn;
+    oneColumn_ = new QWidget;
+    oneColumn_->setObjectName(QStringLiteral("oneColumn"));
+    auto* oneLayout = new QVBoxLayout(oneColumn_);
+    oneLayout->setContentsMargins(0, 0, 0, 0);
+    oneLayout->setSpacing(14);
+    body_ = new QBoxLayout(QBoxLayout::LeftToRight);
     body_->setSpacing(14);
-    body_->addWidget(scrolling(detailsColumn), 5);
-    body_->addWidget(scrolling(questions_), 6);
+    detailsScroll_ = scrolling(new QWidget);
+    detailsScroll_->setObjectName(QStringLiteral("detailsScroll"));
+    questionsScroll_ = scrolling(new QWidget);
+    questionsScroll_->setObjectName(QStringLiteral("questionsScroll"));
+    body_->addWidget(detailsScroll_, 5);
+    body_->addWidget(questionsScroll_, 6);
     column->addLayout(body_, 1);
+    arrange(false);
 
     // Actions bar.
     auto* actions = new QWidget(this);
@@ -302,7 +316,65 @@ void AssessmentEditorPage::toast(const QString& message) { showMessageToast(mess
 
 void AssessmentEditorPage::resizeEvent(QResizeEvent* event) {
     View::resizeEvent(event);
-    body_->setDirection(width() > kWideBody ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    arrange(width() > kWideBody);
+}
+
+void AssessmentEditorPage::arrange(bool wide) {
+    if (arranged_ && wide == wide_) return;
+    arranged_ = true;
+    wide_ = wide;
+    const int top = detailsScroll_->verticalScrollBar()->value();
+    // The columns move between the scroll areas; only the empty holders the
+    // areas start with go.
+    if (QWidget* was = detailsScroll_->takeWidget(); was != oneColumn_ && was != detailsColumn_) delete was;
+    if (QWidget* was = questionsScroll_->takeWidget(); was != questions_) delete was;
+    auto* details = static_cast<QVBoxLayout*>(detailsColumn_->layout());
+    auto* questions = static_cast<QVBoxLayout*>(questions_->layout());
+    if (wide) {
+        details->setContentsMargins(24, 18, 12, 18);
+        questions->setContentsMargins(12, 18, 24, 18);
+        detailsScroll_->setWidget(detailsColumn_);
+        questionsScroll_->setWidget(questions_);
+        questionsScroll_->show();
+        oneColumn_->setParent(this);
+        oneColumn_->hide();
+    } else {
+        details->setContentsMargins(24, 18, 24, 0);
+        questions->setContentsMargins(24, 0, 24, 18);
+        oneColumn_->layout()->addWidget(detailsColumn_);
+        oneColumn_->layout()->addWidget(questions_);
+        detailsScroll_->setWidget(oneColumn_);
+        questionsScroll_->hide();
+    }
+    detailsColumn_->show();
+    questions_->show();
+    detailsScroll_->verticalScrollBar()->setValue(top);
+}
+
+AssessmentEditorPage::Place AssessmentEditorPage::place() const {
+    Place out;
+    out.details = detailsScroll_->verticalScrollBar()->value();
+    out.questions = questionsScroll_->verticalScrollBar()->value();
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) {
+        out.focusName = focused->objectName();
+        // A control's own field (a drop-down's or spin box's) names nothing:
+        // the control it belongs to does.
+        for (QWidget* w = focused; out.focusName.isEmpty() && w && w != this; w = w->parentWidget())
+            out.focusName = w->objectName();
+    }
+    return out;
+}
+
+void AssessmentEditorPage::restore(const Place& where) {
+    // The new form's size is known once its layouts have run.
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    detailsScroll_->verticalScrollBar()->setValue(where.details);
+    questionsScroll_->verticalScrollBar()->setValue(where.questions);
+    if (where.focusName.isEmpty()) return;
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && isAncestorOf(focused) && focused->objectName() == where.focusName) return;
+    if (auto* again = findChild<QWidget*>(where.focusName); again && again->isVisible())
+        again->setFocus(Qt::OtherFocusReason);
 }
 
 void AssessmentEditorPage::rebuild() {
@@ -327,7 +399,9 @@ void AssessmentEditorPage::rebuild() {
     if (a_.dirty) marks_->addWidget(new PendingMark(a_.refused, teacher.heldBy(a_)));
     marks_->addWidget(new TeacherStatusPill(s.status));
 
-    // The form is built afresh, except after typing in one of its boxes.
+    // The form is built afresh, except after typing in one of its boxes; the
+    // teacher's place (both scrolls, the focused box) stays where it was.
+    const Place where = place();
     if (!std::exchange(keepForm_, false) || !details_->layout()->count()) {
         while (QLayoutItem* item = details_->layout()->takeAt(0)) {
             delete item->widget();
@@ -359,6 +433,7 @@ void AssessmentEditorPage::rebuild() {
     status_->setText(statusLine(a_, s));
     status_->setTextStyle(Qb::small(QColor::fromRgba(statusLineWarns(s) ? kAmber : kGrey)));
     buildActions(s);
+    restore(where);
 }
 
 QPushButton* AssessmentEditorPage::actionButton(const QString& name) {

@@ -17,6 +17,7 @@ class QHBoxLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace qb {
@@ -49,6 +50,10 @@ public:
     QWidget* questionSection() const { return questions_; }
     // The details form's holder below the title and instructions.
     QWidget* detailsSection() const { return details_; }
+    // The scrolling body: the details' column, which at narrow widths also
+    // holds the question section; wide, the questions scroll beside it.
+    QScrollArea* detailsScroll() const { return detailsScroll_; }
+    QScrollArea* questionsScroll() const { return questionsScroll_; }
 
     // The edit step: runs the change on the working copy, puts the question
     // list back in paper order unless the assessment is locked, and marks
@@ -98,6 +103,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct Place {
+        int details = 0;
+        int questions = 0;
+        QString focusName;
+    };
+    Place place() const;
+    void restore(const Place& where);
+    void arrange(bool wide);
     TeacherApp& app();
     void setFlag(const std::function<void(TAssessment&)>& flag, const QString& message);
     void toast(const QString& message);
@@ -122,6 +135,12 @@ private:
     QPlainTextEdit* instructions_ = nullptr;
     QWidget* details_ = nullptr;
     QWidget* questions_ = nullptr;
+    QWidget* detailsColumn_ = nullptr;
+    QWidget* oneColumn_ = nullptr;
+    QScrollArea* detailsScroll_ = nullptr;
+    QScrollArea* questionsScroll_ = nullptr;
+    bool wide_ = false;
+    bool arranged_ = false;
     StyledLabel* status_ = nullptr;
     QHBoxLayout* buttons_ = nullptr;
 };

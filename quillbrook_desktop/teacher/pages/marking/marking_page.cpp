@@ -22,11 +22,14 @@
 #include <QDoubleValidator>
 #include <QFrame>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
+
+#include <cmath>
 
 namespace qb {
 
@@ -105,11 +108,19 @@ MarkRow::MarkRow(TheoryAnswer answer, qint64 max, std::function<void()> onSaved,
     comment_->setObjectName(QStringLiteral("commentBox"));
     comment_->setTabChangesFocus(true);
     comment_->setPlainText(answer_.feedback.value_or(QString()));
-    // One line, growing to two.
+    // One line, growing to two: the box is as tall as the lines it shows,
+    // with the document's margins and the box's own frame and padding, so no
+    // letter is cut. Enter saves as in the marks box; Shift+Enter starts a
+    // new line.
+    comment_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    comment_->installEventFilter(this);
     auto fit = [this] {
         const int line = comment_->fontMetrics().lineSpacing();
         const int lines = qBound(1, int(comment_->document()->documentLayout()->documentSize().height()), 2);
-        comment_->setFixedHeight(lines * line + 16);
+        const QMargins around = comment_->contentsMargins();
+        const int chrome = 2 * comment_->frameWidth() + around.top() + around.bottom() +
+                           int(std::ceil(2 * comment_->document()->documentMargin()));
+        comment_->setFixedHeight(lines * line + chrome + 2);
     };
     connect(comment_->document(), &QTextDocument::contentsChanged, comment_, fit);
     fit();
@@ -117,6 +128,13 @@ MarkRow::MarkRow(TheoryAnswer answer, qint64 max, std::function<void()> onSaved,
     rightColumn->addWidget(comment_);
 
     connect(marks_, &QLineEdit::returnPressed, this, [this] { guarded([this] { save(); }, "saving a mark"); });
+    // The error goes as soon as the box holds a mark it takes.
+    connect(marks_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!error_->isHidden() && readMark(text, double(max_))) {
+            error_->clear();
+            error_->hide();
+        }
+    });
     connect(saveButton, &QPushButton::clicked, this, [this] { guarded([this] { save(); }, "saving a mark"); });
 
     draw();
@@ -162,6 +180,23 @@ void MarkRow::save() {
     error_->clear();
     error_->hide();
     if (onSaved_) onSaved_();
+}
+
+bool MarkRow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == comment_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && !(key->modifiers() & Qt::ShiftModifier)) {
+            guarded([this] { save(); }, "saving a mark");
+            return true;
+        }
+        if (enter) {
+            comment_->insertPlainText(QStringLiteral("\n"));
+            comment_->ensureCursorVisible();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MarkRow::resizeEvent(QResizeEvent* event) {

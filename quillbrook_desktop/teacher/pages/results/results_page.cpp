@@ -256,7 +256,10 @@ ResultsView::ResultsView(TeacherApp& app, TAssessment assessment, QWidget* paren
     const QList<RosterStudent> targets = targetsOf(assessment_, roster);
     const QColor accent = QColor::fromRgba(palette::primary);
     tiles_ = {new StatTile(QStringLiteral("groups"), accent, QString::number(ranked_.size()),
-                           QStringLiteral("sat, of %1").arg(targets.size())),
+                           // Students outside the set ones may have sat too:
+                           // then "of" would count fewer than sat.
+                           targets.size() >= ranked_.size() ? QStringLiteral("sat, of %1").arg(targets.size())
+                                                            : QStringLiteral("sat")),
               new StatTile(QStringLiteral("functions"), accent, scores.isEmpty() ? none : scorePercent(sum / scores.size()),
                            QStringLiteral("Average")),
               new StatTile(QStringLiteral("trending_up"), accent, scores.isEmpty() ? none : scorePercent(scores.first()),

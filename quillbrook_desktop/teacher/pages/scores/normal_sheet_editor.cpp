@@ -46,7 +46,7 @@ void NormalSheetEditor::setSheet(const SheetRef& sheet) {
 
 QString NormalSheetEditor::subtitle(int shown, int hidden) const {
     QString text = sheet_->term.t + QStringLiteral(" · ") + sheet_->book.session().t + QStringLiteral(" session · ") +
-                   QString::number(shown) + QStringLiteral(" students");
+                   studentCount(shown);
     if (hidden > 0)
         text += QStringLiteral(" (%1 do not offer %2)").arg(hidden).arg(sheet_->subject ? sheet_->subject->t : QString());
     return text;

@@ -45,27 +45,6 @@ std::pair<QString, int> scoreCharacters(const QString& input, int pos) {
 }
 
 // A row's background: tinted under a note, else alternating, over a hairline.
-class GridRowFrame : public QWidget {
-public:
-    GridRowFrame(int index, QWidget* parent) : QWidget(parent), index_(index) {}
-    bool noted = false;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        QColor fill = QColor::fromRgba(index_ % 2 == 0 ? palette::white : kGridAltRow);
-        if (noted) {
-            fill = QColor::fromRgba(kGridNoteTint);
-            fill.setAlphaF(0.45);
-        }
-        painter.fillRect(rect(), fill);
-        painter.fillRect(QRectF(0, height() - 1, width(), 1), QColor::fromRgba(palette::cardBorder));
-    }
-
-private:
-    int index_;
-};
-
 StyledLabel* gridLabel(const QString& text, const TextStyle& style, Qt::Alignment align, int width) {
     auto* label = new StyledLabel(text, style);
     label->setAlignment(align);
@@ -74,6 +53,65 @@ StyledLabel* gridLabel(const QString& text, const TextStyle& style, Qt::Alignmen
 }
 
 } // namespace
+
+// A line of the grid (the header, or a student's row) whose number and name
+// stay at the left edge of the view while the score columns scroll under
+// them: its pinned part is moved by the sideways scroll after every layout.
+class GridRowFrame : public QWidget {
+public:
+    // A header line (index −1) paints nothing of its own.
+    GridRowFrame(int index, QWidget* parent) : QWidget(parent), index_(index) {}
+    bool noted = false;
+    QWidget* pin = nullptr;
+
+    void setPinOffset(int offset) {
+        offset_ = offset;
+        placePin();
+    }
+    // The fill of the row, opaque, which the pinned part shows too.
+    QColor fill() const {
+        if (index_ < 0) return QColor::fromRgba(palette::white);
+        const QColor base = QColor::fromRgba(index_ % 2 == 0 ? palette::white : kGridAltRow);
+        if (!noted) return base;
+        const QColor tint = QColor::fromRgba(kGridNoteTint);
+        constexpr double a = 0.45;
+        return QColor::fromRgbF(float(tint.redF() * a + base.redF() * (1 - a)),
+                                float(tint.greenF() * a + base.greenF() * (1 - a)),
+                                float(tint.blueF() * a + base.blueF() * (1 - a)));
+    }
+    void restylePin() {
+        if (!pin) return;
+        QPalette colours = pin->palette();
+        colours.setColor(QPalette::Window, fill());
+        pin->setPalette(colours);
+        pin->setAutoFillBackground(true);
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        const bool done = QWidget::event(event);
+        // The layout has placed the pinned part at the left of the content.
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) placePin();
+        return done;
+    }
+    void paintEvent(QPaintEvent*) override {
+        if (index_ < 0) return;
+        QPainter painter(this);
+        painter.fillRect(rect(), fill());
+        painter.fillRect(QRectF(0, height() - 1, width(), 1), QColor::fromRgba(palette::cardBorder));
+    }
+
+private:
+    void placePin() {
+        if (!pin) return;
+        pin->move(offset_, pin->y());
+        pin->raise();
+    }
+
+    int index_;
+    int offset_ = 0;
+};
+
 
 // ---- GridTextCell ------------------------------------------------------------
 
@@ -191,6 +229,7 @@ ScoreGrid::ScoreGrid(Setup setup, QWidget* parent) : QWidget(parent), setup_(std
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setWidgetResizable(false);
     outer->addWidget(scroll_);
+    connect(scroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &ScoreGrid::pinTo);
 
     build();
 }
@@ -226,13 +265,21 @@ void ScoreGrid::build() {
         list->addWidget(bands_);
     }
 
-    auto* header = new QWidget(content_);
+    auto* header = new GridRowFrame(-1, content_);
     header->setObjectName(QStringLiteral("gridHeader"));
     auto* head = new QHBoxLayout(header);
     head->setContentsMargins(0, 4, 0, 6);
     head->setSpacing(0);
-    head->addWidget(gridLabel(QStringLiteral("#"), Qb::label(), Qt::AlignCenter, kNumberWidth));
-    head->addWidget(gridLabel(QStringLiteral("STUDENT"), Qb::label(), Qt::AlignLeft | Qt::AlignVCenter, kNameWidth));
+    header->pin = new QWidget(header);
+    header->pin->setObjectName(QStringLiteral("gridPinned"));
+    auto* headPin = new QHBoxLayout(header->pin);
+    headPin->setContentsMargins(0, 0, 0, 0);
+    headPin->setSpacing(0);
+    headPin->addWidget(gridLabel(QStringLiteral("#"), Qb::label(), Qt::AlignCenter, kNumberWidth));
+    headPin->addWidget(gridLabel(QStringLiteral("STUDENT"), Qb::label(), Qt::AlignLeft | Qt::AlignVCenter, kNameWidth));
+    header->restylePin();
+    head->addWidget(header->pin);
+    lines_ = {header};
     for (const GridColumn& column : setup_.columns) {
         const QColor ink = QColor::fromRgba(column.computed ? palette::muted : palette::ink);
         const Qt::Alignment align = column.freeText ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
@@ -263,6 +310,25 @@ void ScoreGrid::build() {
     content_->setFixedWidth(contentWidth());
     scroll_->setWidget(content_);
     fitHeight();
+    pinTo(scroll_->horizontalScrollBar()->value());
+}
+
+void ScoreGrid::pinTo(int offset) {
+    for (GridRowFrame* line : lines_) line->setPinOffset(offset);
+}
+
+bool ScoreGrid::eventFilter(QObject* watched, QEvent* event) {
+    // A cell that takes the focus is scrolled clear of the pinned columns.
+    if (event->type() == QEvent::FocusIn)
+        if (auto* cell = qobject_cast<QWidget*>(watched); cell && content_->isAncestorOf(cell)) {
+            const int left = cell->mapTo(content_, QPoint(0, 0)).x();
+            QScrollBar* bar = scroll_->horizontalScrollBar();
+            const int pinned = kNumberWidth + kNameWidth;
+            if (left - pinned < bar->value()) bar->setValue(left - pinned);
+            else if (left + cell->width() > bar->value() + scroll_->viewport()->width())
+                bar->setValue(left + cell->width() - scroll_->viewport()->width());
+        }
+    return QWidget::eventFilter(watched, event);
 }
 
 int ScoreGrid::contentWidth() const {
@@ -294,9 +360,14 @@ QWidget* ScoreGrid::makeRow(int index, const ScoreStudent& student) {
     lines->setSpacing(4);
     auto* top = new QHBoxLayout;
     top->setSpacing(0);
-    top->addWidget(gridLabel(QString::number(index + 1), Qb::small(), Qt::AlignCenter, kNumberWidth));
+    frame->pin = new QWidget(frame);
+    frame->pin->setObjectName(QStringLiteral("gridPinned"));
+    auto* pinned = new QHBoxLayout(frame->pin);
+    pinned->setContentsMargins(0, 0, 0, 0);
+    pinned->setSpacing(0);
+    pinned->addWidget(gridLabel(QString::number(index + 1), Qb::small(), Qt::AlignCenter, kNumberWidth));
 
-    auto* nameBox = new QWidget(frame);
+    auto* nameBox = new QWidget(frame->pin);
     nameBox->setFixedWidth(kNameWidth);
     auto* nameLine = new QHBoxLayout(nameBox);
     nameLine->setContentsMargins(0, 0, 8, 0);
@@ -305,7 +376,10 @@ QWidget* ScoreGrid::makeRow(int index, const ScoreStudent& student) {
     name->setObjectName(QStringLiteral("gridName"));
     name->setElide(Qt::ElideRight);
     nameLine->addWidget(name, 1);
-    top->addWidget(nameBox);
+    pinned->addWidget(nameBox);
+    frame->restylePin();
+    top->addWidget(frame->pin);
+    lines_.append(frame);
 
     for (const GridColumn& column : setup_.columns) {
         const QString value = setup_.value ? setup_.value(student.tag, column) : QString();
@@ -333,6 +407,7 @@ QWidget* ScoreGrid::makeRow(int index, const ScoreStudent& student) {
             cell = new GridTextCell(value, column, changed, [this, index, id](int by) { move(index, id, by); });
         }
         cells_.insert(gridKey(index, column.id), cell);
+        if (cell->focusPolicy() != Qt::NoFocus) cell->installEventFilter(this);
         auto* slot = new QWidget(frame);
         slot->setFixedWidth(int(column.width) + kGap);
         auto* slotLine = new QHBoxLayout(slot);
@@ -374,6 +449,7 @@ void ScoreGrid::placeExtras(int index) {
         holder->show();
     }
     static_cast<GridRowFrame*>(row.frame)->noted = row.note != nullptr;
+    static_cast<GridRowFrame*>(row.frame)->restylePin();
     row.frame->update();
 }
 

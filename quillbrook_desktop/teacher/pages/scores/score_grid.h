@@ -23,6 +23,7 @@ class QVBoxLayout;
 namespace qb {
 
 class ScoreGrid;
+class GridRowFrame;
 
 // The editing cell of a number or free-text column. It keeps what is being
 // typed while it has the focus; a number cell lets only 0-9 and "." in.
@@ -113,7 +114,13 @@ public:
     // The grid's whole width: each column's width plus the gap, and 298.
     int contentWidth() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Keeps the number and name of the header and every row at the view's
+    // left edge, `offset` being the sideways scroll.
+    void pinTo(int offset);
     struct Row {
         QWidget* frame = nullptr;
         QHBoxLayout* nameLine = nullptr;
@@ -134,6 +141,7 @@ private:
     QWidget* bands_ = nullptr;
     QList<Row> rows_;
     QHash<QString, QWidget*> cells_; // "row|column id"
+    QList<GridRowFrame*> lines_; // the header and the rows, pinned
 };
 
 // Shows a sheet's grid: `grid` refreshed in place while it was made for the

@@ -364,7 +364,7 @@ QWidget* ScoresPage::classList(TeacherApp& app, const ScoreBook& book, const QLi
             top->addWidget(pageChip(QString::number(pending), 0xFFB54708, 0xFFFFF1E0, {}, QStringLiteral("classPending")));
         lines->addLayout(top);
         lines->addWidget(new StyledLabel(
-            kindLabel(klass.kind()) + QStringLiteral(" · ") + QString::number(klass.students().size()) + QStringLiteral(" students"),
+            kindLabel(klass.kind()) + QStringLiteral(" · ") + studentCount(klass.students().size()),
             Qb::small()));
         const QString key = klass.name().k;
         auto* box = new ChoiceBox(shown && shown->name().k == key, guard([self, key] {
@@ -460,6 +460,18 @@ void ScoresPage::sheetViews(TeacherApp& app, const ScoreBook& book, const ScoreC
             subject = s;
             break;
         }
+    // A pathway opens on a subject it has: the book's first subject may not
+    // be one of its own.
+    if (const auto special = klass.special(); kind == QLatin1String("special") && special && !subject_) {
+        QSet<QString> own;
+        for (const SpecialSubject& s : special->subjects()) own.insert(s.subject.k);
+        if (!own.contains(subject.k))
+            for (const FName& s : subjects)
+                if (own.contains(s.k)) {
+                    subject = s;
+                    break;
+                }
+    }
     auto* chips = new QWidget;
     chips->setObjectName(QStringLiteral("scoresSubjects"));
     auto* wrap = new WrapLayout(8, 8, chips);

@@ -26,6 +26,10 @@
 
 namespace qb {
 
+QString studentCount(qsizetype n) {
+    return n == 1 ? QStringLiteral("1 student") : QString::number(n) + QStringLiteral(" students");
+}
+
 namespace {
 
 constexpr QRgb kBarViolet = 0xFF6941C6;

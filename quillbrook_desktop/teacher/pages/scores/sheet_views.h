@@ -31,6 +31,9 @@ class QPushButton;
 
 namespace qb {
 
+// "1 student", "2 students".
+QString studentCount(qsizetype n);
+
 class Chip;
 class StyledLabel;
 

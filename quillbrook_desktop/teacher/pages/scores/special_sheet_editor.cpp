@@ -38,8 +38,7 @@ void SpecialSheetEditor::setSheet(const SheetRef& sheet) {
 
 QString SpecialSheetEditor::subtitle() const {
     return sheet_->term.t + QStringLiteral(" · ") + sheet_->book.session().t +
-           QStringLiteral(" session · special mark sheet · ") + QString::number(sheet_->klass.students().size()) +
-           QStringLiteral(" students");
+           QStringLiteral(" session · special mark sheet · ") + studentCount(sheet_->klass.students().size());
 }
 
 QList<QWidget*> SpecialSheetEditor::extras(const SpecialSheetModel& model) {

@@ -15,6 +15,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -211,6 +214,58 @@ TEST_F(DetailsFormTest, AnotherTeachersFormTakesNoInput) {
     EXPECT_FALSE(find<QComboBox>(page, "termBox")->isEnabled());
     EXPECT_FALSE(find<QCheckBox>(page, "shuffleQuestions")->isEnabled());
     EXPECT_FALSE(find<QPushButton>(page, "studentsButton")->isEnabled());
+}
+
+} // namespace
+} // namespace qb
+
+namespace qb {
+namespace {
+
+// A choice in the details rebuilds the form, but the teacher's place stays:
+// both columns' scroll and the focused box.
+TEST_F(DetailsFormTest, AChoiceKeepsTheScrollAndTheFocus) {
+    AssessmentEditorPage* page = open(host.app->newAssessment("exam", 3));
+    QScrollBar* details = page->detailsScroll()->verticalScrollBar();
+    ASSERT_GT(details->maximum(), 0);
+    details->setValue(details->maximum());
+    const int scrolled = details->value();
+    auto* results = find<QComboBox>(page, "resultsBox");
+    ASSERT_TRUE(results);
+    results->setFocus();
+    host.settle();
+    results->setCurrentIndex(1);
+    emit results->activated(1);
+    host.settle();
+    EXPECT_EQ(setting(page, "results_release"), "immediate");
+    auto* again = find<QComboBox>(page, "resultsBox");
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, results) << "the form was built afresh";
+    EXPECT_EQ(details->value(), scrolled);
+    EXPECT_EQ(QApplication::focusWidget(), again);
+}
+
+// At 1024 wide the details and the questions make one scrolling column.
+TEST_F(DetailsFormTest, NarrowTheBodyIsOneScrollingColumn) {
+    host.root.resize(1024, 700);
+    host.stack->resize(1024, 700);
+    AssessmentEditorPage* page = open(host.app->newAssessment("exam", 3));
+    host.settle();
+    EXPECT_TRUE(page->questionsScroll()->isHidden());
+    QWidget* column = page->detailsScroll()->widget();
+    EXPECT_TRUE(column->isAncestorOf(page->detailsSection()));
+    EXPECT_TRUE(column->isAncestorOf(page->questionSection()));
+    EXPECT_GT(page->questionSection()->mapTo(column, QPoint(0, 0)).y(),
+              page->detailsSection()->mapTo(column, QPoint(0, page->detailsSection()->height())).y())
+        << "the questions come below the details";
+    EXPECT_GT(page->detailsScroll()->height(), 500) << "one pane takes the body's height";
+
+    host.root.resize(1280, 800);
+    host.stack->resize(1280, 800);
+    host.settle();
+    EXPECT_FALSE(page->questionsScroll()->isHidden());
+    EXPECT_TRUE(page->questionsScroll()->widget()->isAncestorOf(page->questionSection()) ||
+                page->questionsScroll()->widget() == page->questionSection());
 }
 
 } // namespace

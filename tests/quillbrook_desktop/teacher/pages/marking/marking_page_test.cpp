@@ -142,6 +142,40 @@ TEST_F(MarkingPageTest, SavingChecksTheMarkAndStoresItToTheNearestHalf) {
     EXPECT_EQ(row("h2-t1")->error(), "");
 }
 
+// The comment box: Enter saves the mark as the marks box does, Shift+Enter
+// starts a new line, and the box is tall enough for the lines it shows.
+TEST_F(MarkingPageTest, EnterInTheCommentSavesAndShiftEnterStartsALine) {
+    open();
+    MarkRow* marking = row("h2-t1");
+    QPlainTextEdit* comment = marking->commentBox();
+    const int line = comment->fontMetrics().lineSpacing();
+    EXPECT_GE(comment->viewport()->height(), line + 2 * int(comment->document()->documentMargin()));
+
+    // A wrong mark shows its error, which goes once the mark is mended.
+    marking->marksBox()->setFocus();
+    QTest::keyClicks(marking->marksBox(), "9");
+    QTest::keyClick(marking->marksBox(), Qt::Key_Return);
+    EXPECT_EQ(marking->error(), "Between 0 and 5");
+    QTest::keyClick(marking->marksBox(), Qt::Key_Backspace);
+    QTest::keyClicks(marking->marksBox(), "3.5");
+    EXPECT_EQ(marking->error(), "");
+
+    comment->setFocus();
+    QTest::keyClicks(comment, "Avogadro");
+    QTest::keyClick(comment, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(comment, "well used");
+    host.settle();
+    EXPECT_EQ(comment->toPlainText(), "Avogadro\nwell used");
+    EXPECT_GE(comment->viewport()->height(), 2 * line) << "both lines show";
+    EXPECT_FALSE(host.app->markOf(QString("h2-t1"), std::nullopt, std::nullopt).local);
+    QTest::keyClick(comment, Qt::Key_Return);
+    host.settle();
+    const AnswerMark stored = host.app->markOf(QString("h2-t1"), std::nullopt, std::nullopt);
+    EXPECT_TRUE(stored.local);
+    EXPECT_EQ(stored.marks, 3.5);
+    EXPECT_EQ(stored.feedback, "Avogadro\nwell used");
+}
+
 TEST_F(MarkingPageTest, ARowKeepsWhatWasTypedAcrossRedraws) {
     open();
     MarkRow* before = row("h3-t1");

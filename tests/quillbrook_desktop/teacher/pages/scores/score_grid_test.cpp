@@ -4,6 +4,8 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -162,6 +164,43 @@ TEST_F(ScoreGridTest, BandsNotesAndWidth) {
     columns = {gridColumn("x", 5)};
     make();
     EXPECT_EQ(grid->bandRow(), nullptr); // no group: no band row
+}
+
+} // namespace
+} // namespace qb
+
+namespace qb {
+namespace {
+
+// Scrolled sideways, the number and the student stay at the left edge, and a
+// cell that takes the focus comes out from under them.
+TEST_F(ScoreGridTest, NumberAndNameStayPutWhileTheScoresScroll) {
+    grid->resize(480, 400);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = grid->scroller()->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    QWidget* viewport = grid->scroller()->viewport();
+    const auto names = grid->findChildren<StyledLabel*>("gridName");
+    ASSERT_EQ(names.size(), 3);
+    const int nameX = names[0]->mapTo(viewport, QPoint(0, 0)).x();
+    const QWidget* header = grid->findChild<QWidget*>("gridHeader");
+    const int headerX = header->findChild<QWidget*>("gridPinned")->mapTo(viewport, QPoint(0, 0)).x();
+
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    for (StyledLabel* name : names) EXPECT_EQ(name->mapTo(viewport, QPoint(0, 0)).x(), nameX) << name->text().toStdString();
+    EXPECT_EQ(header->findChild<QWidget*>("gridPinned")->mapTo(viewport, QPoint(0, 0)).x(), headerX);
+
+    // A refresh lays the rows out again; they stay pinned.
+    grid->refresh(setup());
+    QCoreApplication::processEvents();
+    for (StyledLabel* name : grid->findChildren<StyledLabel*>("gridName"))
+        EXPECT_EQ(name->mapTo(viewport, QPoint(0, 0)).x(), nameX);
+
+    // The first score cell takes the focus: it is scrolled clear of the names.
+    text(0, "t1")->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_GE(text(0, "t1")->mapTo(viewport, QPoint(0, 0)).x(), ScoreGrid::kNumberWidth + ScoreGrid::kNameWidth);
 }
 
 } // namespace

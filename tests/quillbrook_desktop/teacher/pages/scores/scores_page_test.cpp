@@ -230,6 +230,30 @@ TEST_F(ScoresPageTest, EachSheetHasItsOwnEditorAndOtherKindsWait) {
     EXPECT_EQ(special->sheet().key(), "special|s1|MTH|t1|end");
 }
 
+// Chosen after a normal class, a pathway opens on a subject of its own.
+TEST_F(ScoresPageTest, APathwayOpensOnASubjectItHas) {
+    for (Json& klass : host.session.routes->scoreBook["book"]["classes"]) {
+        if (klass.value("kind", std::string()) != "special") continue;
+        Json kept = Json::array();
+        for (const Json& s : klass["special"]["subjects"])
+            if (s["subject"]["k"] != "MTH") kept.push_back(s);
+        klass["special"]["subjects"] = kept;
+    }
+    bringBook();
+    openPage();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->sheet().key(), "normal|c1|MTH|t1|end");
+    page->chooseClass("s1");
+    settle();
+    auto* special = qobject_cast<SpecialSheetEditor*>(page->editor());
+    ASSERT_NE(special, nullptr);
+    EXPECT_EQ(special->sheet().key(), "special|s1|ENG|t1|end");
+    // The teacher's own choice still holds.
+    page->chooseSubject("MTH");
+    settle();
+    EXPECT_EQ(qobject_cast<SpecialSheetEditor*>(page->editor())->sheet().key(), "special|s1|MTH|t1|end");
+}
+
 TEST_F(ScoresPageTest, TypingDownAColumnWorksOutTotalsAndSends) {
     bringBook();
     openPage();
@@ -806,6 +830,18 @@ TEST(RubricItemsDialogTest, APlainRubricHasOneUnnamedArea) {
     ASSERT_EQ(box.result().size(), 1);
     EXPECT_TRUE(box.result()[0].area.k.isEmpty());
     EXPECT_EQ(box.result()[0].item.k, "i1");
+}
+
+} // namespace
+} // namespace qb
+
+namespace qb {
+namespace {
+
+TEST(StudentCount, OneStudentIsNotStudents) {
+    EXPECT_EQ(studentCount(0), "0 students");
+    EXPECT_EQ(studentCount(1), "1 student");
+    EXPECT_EQ(studentCount(2), "2 students");
 }
 
 } // namespace

@@ -1,0 +1,192 @@
+// The demo service as the teacher's session object meets it: what a teacher
+// sends is kept and comes back, on this computer and on her next one.
+#include "testkit/demo/demo_school_records.h"
+#include "testkit/demo/demo_service.h"
+#include "testkit/demo/demo_templates.h"
+#include "testkit/fake_school_routes.h"
+
+#include "quillbrook/config/app_config.h"
+#include "quillbrook/core/api/api_client.h"
+#include "quillbrook/core/crypto/device_identity.h"
+#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "testkit/async.h"
+#include "testkit/memory_secrets.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qb::test {
+namespace {
+
+// One of the demo teacher's computers, signed in and synced once.
+struct TeacherComputer {
+    QTemporaryDir dir;
+    MemorySecrets keystore;
+    MemorySecrets secrets;
+    std::unique_ptr<TeacherApp> app;
+
+    explicit TeacherComputer(DemoService& demo) {
+        const DeviceIdentity device = runTask(DeviceIdentity::load(keystore));
+        ApiClient client(demo.serviceUrl().toString());
+        const Json reply = runTask(client.login(device.fingerprint, DemoService::teacherLogin(),
+                                                demo.options().teacherPassword, device.publicKey));
+        TeacherAppOptions options;
+        options.serviceUrl = demo.serviceUrl().toString();
+        app = std::make_unique<TeacherApp>(
+            dir.filePath(QStringLiteral("account")), keystore, []() -> QCoro::Task<void> { co_return; },
+            dir.filePath(QStringLiteral("packs")), secrets, AppConfig::signingPublicKey(), options);
+        runTask(app->start());
+        runTask(app->acceptLogin(reply));
+        sync();
+    }
+    ~TeacherComputer() { runTask(app->close()); }
+
+    void sync() {
+        waitUntil([&] { return !app->syncRunning(); }, 60000);
+        runTask(app->sync(false), 60000);
+        EXPECT_FALSE(app->syncProblem()) << app->syncProblem().value_or(QString()).toStdString();
+    }
+    // The answer of the week 4 test's hand-ins with that id.
+    std::optional<TAnswer> answer(const QString& answerId) {
+        for (const TResult& r : app->results(QStringLiteral("demo-ta-1")))
+            for (const TAnswer& a : r.answers)
+                if (a.answerId == answerId) return a;
+        return std::nullopt;
+    }
+};
+
+TEST(DemoTeacherTest, APublishedTestAndAMarkStayAndReachTheNextComputer) {
+    DemoService demo(DemoOptions::onFreePorts());
+    demo.start();
+    TeacherComputer first(demo);
+    TeacherApp& app = *first.app;
+    ASSERT_TRUE(app.assessment(QStringLiteral("demo-ta-2")));
+    EXPECT_EQ(app.assessment(QStringLiteral("demo-ta-2"))->statusAt(QDateTime::currentDateTimeUtc()), "draft");
+
+    TAssessment practice = *app.assessment(QStringLiteral("demo-ta-2"));
+    practice.publish = true;
+    app.saveAssessment(practice);
+    app.markAnswer(QStringLiteral("demo-h-1-a1"), QStringLiteral("Avogadro's number, well used"), 3.5);
+    first.sync();
+    first.sync(); // a later sync brings nothing older back
+
+    const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(60);
+    EXPECT_NE(app.assessment(QStringLiteral("demo-ta-2"))->statusAt(later), "draft");
+    EXPECT_TRUE(demo.schoolRecords().assessment(QStringLiteral("demo-ta-2")).value("published_at", Json()).is_string());
+    auto marked = first.answer(QStringLiteral("demo-h-1-a1"));
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(marked->marks, 3.5);
+    EXPECT_EQ(marked->feedback, "Avogadro's number, well used");
+
+    // The demo student's school sync hands out the published test.
+    const Json form = demo.schoolRecords().studentForm(QStringLiteral("demo-ta-2"), Json::array());
+    EXPECT_EQ(form["questions"].size(), 2u);
+    EXPECT_TRUE(demo.schoolRoutes().testMeta(QStringLiteral("demo-ta-2")).contains("title"));
+    EXPECT_TRUE(demo.examServerSchoolRoutes().testMeta(QStringLiteral("demo-ta-2")).contains("title"));
+
+    // Her other computer reads the school from the beginning.
+    TeacherComputer second(demo);
+    EXPECT_NE(second.app->assessment(QStringLiteral("demo-ta-2"))->statusAt(later), "draft");
+    marked = second.answer(QStringLiteral("demo-h-1-a1"));
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(marked->marks, 3.5);
+    EXPECT_EQ(marked->feedback, "Avogadro's number, well used");
+
+    // The paper of the published test prints from the service's site.
+    const Json link = runTask(app.api().printPaperLink(QStringLiteral("demo-ta-2")));
+    ASSERT_TRUE(link.value("url", Json()).is_string());
+    const QByteArray paper = demo.schoolRecords().paper(QStringLiteral("demo-ta-2"));
+    EXPECT_TRUE(paper.contains("<h1>SS2 English comprehension</h1>")) << paper.toStdString();
+    EXPECT_TRUE(paper.contains("<li>When does the harmattan blow?</li>")) << paper.toStdString();
+}
+
+// The sample question's picture stays with it when the teacher changes only
+// its words, here and on her next computer.
+TEST(DemoTeacherTest, AQuestionChangedInWordsKeepsItsPicture) {
+    DemoService demo(DemoOptions::onFreePorts());
+    demo.start();
+    TeacherComputer first(demo);
+    std::optional<TQuestion> pictured;
+    for (const TQuestion& q : first.app->questions())
+        if (first.app->imageOf(q.uuid)) pictured = q;
+    ASSERT_TRUE(pictured) << "the sample has a question with a picture";
+    TQuestion changed = *pictured;
+    changed.stem += QStringLiteral(" (in cm)");
+    first.app->saveQuestion(changed);
+    first.sync();
+    first.sync();
+    EXPECT_TRUE(first.app->imageOf(pictured->uuid));
+    EXPECT_TRUE(demo.schoolRecords().question(pictured->uuid).value("image", Json()).is_object());
+    TeacherComputer second(demo);
+    EXPECT_TRUE(second.app->imageOf(pictured->uuid));
+    EXPECT_TRUE(second.app->question(pictured->uuid)->stem.endsWith(" (in cm)"));
+}
+
+TEST(DemoTeacherTest, SentScoresAreInTheBookFetchedNext) {
+    DemoService demo(DemoOptions::onFreePorts());
+    demo.start();
+    TeacherComputer computer(demo);
+    ApiClient& api = computer.app->api();
+    const Json sheet = {{"uuid", "push-1"},
+                        {"kind", "normal"},
+                        {"class", "SS2 Gold"},
+                        {"subject", "Chemistry"},
+                        {"term", "Second term"},
+                        {"session", "2025/2026"},
+                        {"k", {{"class", "ss2g"}, {"subject", "CHM"}, {"term", "t2"}, {"session", "s2526"}}},
+                        {"which", "all"},
+                        {"rows", Json::array({Json{{"tag", "st-14"}, {"stamp", "sl-st-14-1"}, {"exam", "52"}}})}};
+    const Json sent = runTask(api.json("POST", QStringLiteral("/school/scores"), Json{{"sheets", Json::array({sheet})}}));
+    ASSERT_EQ(sent["pushes"].size(), 1u);
+    EXPECT_EQ(sent["pushes"][0]["status"], "sent");
+    const std::string stamp = sent["pushes"][0]["result"]["rows"][0]["stamp"].get<std::string>();
+    EXPECT_NE(stamp, "sl-st-14-1");
+
+    const Json book = runTask(api.json("GET", QStringLiteral("/school/scores")));
+    Json row;
+    for (const Json& klass : book["book"]["classes"])
+        if (klass["class"]["k"] == "ss2g")
+            for (const Json& s : klass["normal"]["sheets"])
+                for (const Json& r : s["rows"])
+                    if (r["tag"] == "st-14") row = r;
+    EXPECT_EQ(row.value("exam", Json()), "52");
+    EXPECT_EQ(row.value("stamp", Json()), stamp);
+    EXPECT_EQ(row["parts"]["CA1"], Json::array({"15", "12"})); // what was not sent stays
+}
+
+} // namespace
+} // namespace qb::test
+
+namespace qb::test {
+namespace {
+
+// The import page's sample files come from the service's site, as Word and
+// Excel files (ZIP packages with their parts).
+TEST(DemoTeacherTest, TheSampleFilesAreServed) {
+    DemoService demo(DemoOptions::onFreePorts());
+    demo.start();
+    QNetworkAccessManager http;
+    const std::pair<const char*, const char*> files[] = {
+        {"/templates/Quillbrook-Questions-Sample.docx", "word/document.xml"},
+        {"/templates/Quillbrook-Questions-Template.xlsx", "xl/worksheets/sheet1.xml"},
+    };
+    for (const auto& [path, part] : files) {
+        QNetworkReply* reply = http.get(QNetworkRequest(QUrl(demo.serviceUrl().toString() + QString::fromLatin1(path))));
+        ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }, 30000)) << path;
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200) << path;
+        const QByteArray body = reply->readAll();
+        EXPECT_TRUE(body.startsWith("PK\x03\x04")) << path;
+        EXPECT_TRUE(body.contains("PK\x05\x06")) << path; // the archive's directory
+        EXPECT_TRUE(body.contains(part)) << path;
+        reply->deleteLater();
+    }
+    EXPECT_TRUE(sampleQuestionsDocx().contains("Ans: C"));
+}
+
+} // namespace
+} // namespace qb::test
