@@ -224,7 +224,10 @@ QWidget* reviewCard(const ReviewItem& item) {
 
     // The explanation and why the wrong options are wrong.
     const bool hasSummary = q.summaryQbm && !q.summaryQbm->isEmpty();
-    const bool hasDetailed = q.detailedQbm && !q.detailedQbm->isEmpty();
+    // A school question often carries its teacher's one explanation as both
+    // the summary and the detail: it is shown once.
+    const bool hasDetailed = q.detailedQbm && !q.detailedQbm->isEmpty() &&
+                             !(hasSummary && q.detailedQbm->trimmed() == q.summaryQbm->trimmed());
     if (hasSummary || hasDetailed) {
         auto* line = new QFrame;
         line->setFixedHeight(1);

@@ -301,7 +301,9 @@ TEST_F(ReviewPageTest, EachCardButTheoryCanAskTheAssistant) {
 
 TEST_F(ReviewPageTest, TakesAGivenTitleAndShowsTeacherWords) {
     Question theory = typedQuestion(-7, QStringLiteral("theory"), 10);
+    // A school question carries its one explanation as summary and detail.
     theory.detailedQbm = QStringLiteral("The model answer.");
+    theory.summaryQbm = QStringLiteral("The model answer.");
     Question gap = typedQuestion(-8, QStringLiteral("gap"));
     app->bank()->hold({theory, gap});
     Sitting school;
@@ -325,6 +327,10 @@ TEST_F(ReviewPageTest, TakesAGivenTitleAndShowsTeacherWords) {
     auto* feedback = first->findChild<QLabel*>(QStringLiteral("teacherFeedback"));
     ASSERT_TRUE(feedback);
     EXPECT_EQ(feedback->text(), QStringLiteral("Your teacher: Name the gas."));
+    // The explanation is said once, under its heading.
+    QWidget* explanation = first->findChild<QWidget*>(QStringLiteral("explanation"));
+    ASSERT_TRUE(explanation);
+    EXPECT_EQ(explanation->layout()->count(), 2);
 
     QWidget* second = page->findChild<QWidget*>(QStringLiteral("reviewCard:2"));
     ASSERT_TRUE(second);
