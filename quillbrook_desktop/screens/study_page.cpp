@@ -422,16 +422,8 @@ void SessionBuilderView::rebuild() {
         QBoxLayout* rowLayout = row->columns();
         rowLayout->addWidget(stepsLeft(app), 1, Qt::AlignTop);
         QWidget* right = stepsRight();
-        right->setFixedWidth(kBuilderRightWidth);
         rowLayout->addWidget(right, 0, Qt::AlignTop);
-        row->onStacked([right](bool stacked) {
-            if (stacked) {
-                right->setMinimumWidth(0);
-                right->setMaximumWidth(QWIDGETSIZE_MAX);
-            } else {
-                right->setFixedWidth(kBuilderRightWidth);
-            }
-        });
+        row->fixWidthBeside(right, kBuilderRightWidth);
         auto* body = new PageBody({row}, 14, this);
         body->list()->setContentsMargins(0, 4, 0, 24);
         // The bar's room is always kept (it shows only when there is more

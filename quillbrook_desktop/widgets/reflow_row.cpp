@@ -10,6 +10,19 @@ ReflowRow::ReflowRow(int sideBySideFrom, int spacing, QWidget* parent)
     layout_->setSpacing(spacing);
 }
 
+void ReflowRow::fixWidthBeside(QWidget* column, int width) {
+    const auto apply = [column, width](bool stacked) {
+        if (stacked) {
+            column->setMinimumWidth(0);
+            column->setMaximumWidth(QWIDGETSIZE_MAX);
+        } else {
+            column->setFixedWidth(width);
+        }
+    };
+    apply(stacked());
+    onStacked(apply);
+}
+
 void ReflowRow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const auto direction = width() >= sideBySideFrom_ ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;

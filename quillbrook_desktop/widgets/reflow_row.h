@@ -19,6 +19,9 @@ public:
     QBoxLayout* columns() const { return layout_; }
     bool stacked() const { return layout_->direction() == QBoxLayout::TopToBottom; }
     void onStacked(std::function<void(bool)> changed) { changed_ = std::move(changed); }
+    // A column `width` wide beside the others and as wide as the row when
+    // stacked (the one onStacked action the row has).
+    void fixWidthBeside(QWidget* column, int width);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -397,19 +397,11 @@ void ProgressPage::rebuild() {
                      QStringLiteral("subjectsFooter"), true));
     auto* subjectsPanel = new Panel(box(true, rows, 8), QMargins(20, 18, 20, 18));
     subjectsPanel->setObjectName(QStringLiteral("subjectsPanel"));
-    subjectsPanel->setFixedWidth(kSubjectsWidth);
     // The subjects go under the chart, at full width, in a small window.
     auto* middle = new ReflowRow(kSubjectsWidth + 16 + kChartNarrowest, 16);
     middle->columns()->addWidget(chartPanel, 1, Qt::AlignTop);
     middle->columns()->addWidget(subjectsPanel, 0, Qt::AlignTop);
-    middle->onStacked([subjectsPanel](bool stacked) {
-        if (stacked) {
-            subjectsPanel->setMinimumWidth(0);
-            subjectsPanel->setMaximumWidth(QWIDGETSIZE_MAX);
-        } else {
-            subjectsPanel->setFixedWidth(kSubjectsWidth);
-        }
-    });
+    middle->fixWidthBeside(subjectsPanel, kSubjectsWidth);
 
     QList<QWidget*> parts{figuresRow, middle};
     if (chosen) {

@@ -38,18 +38,6 @@
 namespace qb {
 namespace {
 
-class HeldSplash : public SplashTimer {
-public:
-    void start(int, std::function<void()> fire) override { fire_ = std::move(fire); }
-    void cancel() override {}
-    void fire() {
-        if (fire_) std::exchange(fire_, nullptr)();
-    }
-
-private:
-    std::function<void()> fire_;
-};
-
 bool isControl(const QWidget* w) {
     return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
            qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w);
@@ -199,13 +187,12 @@ protected:
         accounts = std::make_unique<AccountManager>(QDir(data.path()).filePath(QStringLiteral("Quillbrook")), keystore,
                                                     demo->service().signingKey().publicKey, accountOptions);
         prefs = DeskPrefs::load(data.path());
-        auto timer = std::make_unique<HeldSplash>();
-        splash = timer.get();
-        app = new DeskApp(*accounts, *prefs, DeskApp::kSplashMs, std::move(timer));
+        // The splash ends at once: its timer runs out on the next turn of
+        // the event loop.
+        app = new DeskApp(*accounts, *prefs, 0);
         app->resize(1024, 700);
         app->show();
         test::runTask(app->startAccounts());
-        splash->fire();
         ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "signed-out"; }, 30000));
     }
 
@@ -246,7 +233,6 @@ protected:
     test::MemorySecrets keystore;
     std::unique_ptr<AccountManager> accounts;
     std::unique_ptr<DeskPrefs> prefs;
-    HeldSplash* splash = nullptr;
     DeskApp* app = nullptr;
 };
 
