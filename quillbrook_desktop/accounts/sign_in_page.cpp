@@ -564,8 +564,13 @@ SignInPage::SignInPage(QWidget* parent) : View(parent) {
     forgot_ = forgot;
     connect(forgot, &QPushButton::clicked, this, [] { openOnWebSite(QStringLiteral("/login")); });
     forgotRow->addWidget(forgot);
-    forgotRow->addStretch(1);
-    forgotRow->addWidget(new StyledLabel(QStringLiteral("School login? Your school resets it."), Qb::small(), form));
+    // The note keeps to the row's far end and wraps there when the form side
+    // is narrow (a small window), rather than running out of it.
+    auto* schoolNote = new StyledLabel(QStringLiteral("School login? Your school resets it."), Qb::small(), form);
+    schoolNote->setObjectName(QStringLiteral("schoolLoginNote"));
+    schoolNote->setWordWrap(true);
+    schoolNote->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    forgotRow->addWidget(schoolNote, 1);
     column->addLayout(forgotRow);
     column->addSpacing(14);
 

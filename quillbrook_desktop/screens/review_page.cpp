@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qb {
@@ -218,13 +219,23 @@ QWidget* reviewCard(const ReviewItem& item) {
         badge->setObjectName(QStringLiteral("badge"));
         badge->setProperty("fill", QVariant::fromValue<quint32>(fill));
         rowLayout->addWidget(badge, 0, Qt::AlignTop);
-        rowLayout->addWidget(reviewMarkup(option.bodyQbm, Qb::text(), assets), 1);
+        // The option's first line stands on the badge's middle line.
+        auto* text = new QWidget;
+        text->setObjectName(QStringLiteral("optionText"));
+        auto* textColumn = new QVBoxLayout(text);
+        const int lift = std::max(0, int(std::round((badge->height() - Qb::text().lineHeight()) / 2)));
+        textColumn->setContentsMargins(0, lift, 0, 0);
+        textColumn->addWidget(reviewMarkup(option.bodyQbm, Qb::text(), assets));
+        rowLayout->addWidget(text, 1);
         column->addWidget(row);
     }
 
     // The explanation and why the wrong options are wrong.
     const bool hasSummary = q.summaryQbm && !q.summaryQbm->isEmpty();
-    const bool hasDetailed = q.detailedQbm && !q.detailedQbm->isEmpty();
+    // A school question often carries its teacher's one explanation as both
+    // the summary and the detail: it is shown once.
+    const bool hasDetailed = q.detailedQbm && !q.detailedQbm->isEmpty() &&
+                             !(hasSummary && q.detailedQbm->trimmed() == q.summaryQbm->trimmed());
     if (hasSummary || hasDetailed) {
         auto* line = new QFrame;
         line->setFixedHeight(1);

@@ -20,6 +20,7 @@
 #include "quillbrook_desktop/widgets/choice_box.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"
+#include "quillbrook_desktop/widgets/reflow_row.h"
 #include "quillbrook_desktop/widgets/step_title.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
 
@@ -35,6 +36,11 @@
 namespace qb {
 
 namespace {
+
+// The right column's width, and the row's width below which it goes under
+// the left column (whose topic tiles and cards need about 520 px).
+constexpr int kBuilderRightWidth = 330;
+constexpr int kBuilderSideBySideFrom = kBuilderRightWidth + 14 + 520;
 
 const QString kOwnQuestions = QStringLiteral("Quillbrook");
 
@@ -146,6 +152,7 @@ public:
         row->setContentsMargins(42, 6, 10, 6);
         row->setSpacing(8);
         auto* name = new StyledLabelForTile(topic.name);
+        name->setObjectName(QStringLiteral("topicName"));
         row->addWidget(name, 1);
         auto* pill = new AcePill(state, accuracy, fresh ? std::optional<QString>(QStringLiteral("New")) : std::nullopt);
         pill->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -227,6 +234,7 @@ public:
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
         setToolTip(text_);
+        setAccessibleName(title_);
     }
     bool selected() const { return selected_; }
 
@@ -408,14 +416,14 @@ void SessionBuilderView::rebuild() {
         auto* panel = new Panel(text, QMargins(20, 18, 20, 18));
         content_ = new PageBody({panel}, 14, this);
     } else {
-        auto* row = new QWidget;
-        auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->setSpacing(14);
+        // In a small window the right column goes under the left one at full
+        // width, so topic names, the cards' titles and the pills keep their room.
+        auto* row = new ReflowRow(kBuilderSideBySideFrom, 14);
+        QBoxLayout* rowLayout = row->columns();
         rowLayout->addWidget(stepsLeft(app), 1, Qt::AlignTop);
         QWidget* right = stepsRight();
-        right->setFixedWidth(330);
         rowLayout->addWidget(right, 0, Qt::AlignTop);
+        row->fixWidthBeside(right, kBuilderRightWidth);
         auto* body = new PageBody({row}, 14, this);
         body->list()->setContentsMargins(0, 4, 0, 24);
         // The bar's room is always kept (it shows only when there is more

@@ -107,10 +107,16 @@ ComingPanel::ComingPanel(QString icon, QColor color, QString title, QString body
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new Chip(QStringLiteral("Coming in the next update"), QColor::fromRgba(0xFFF4F3FF),
-                               QColor::fromRgba(0xFF6941C6)),
-                      0, Qt::AlignLeft);
-    column->addSpacing(10);
+    // The chip with the 10 below it, as one piece that an empty state
+    // (EmptyPanel) leaves out.
+    auto* chipRow = new QWidget;
+    chipRow->setObjectName(QStringLiteral("comingChip"));
+    auto* chipLayout = new QVBoxLayout(chipRow);
+    chipLayout->setContentsMargins(0, 0, 0, 10);
+    chipLayout->addWidget(new Chip(QStringLiteral("Coming in the next update"), QColor::fromRgba(0xFFF4F3FF),
+                                   QColor::fromRgba(0xFF6941C6)),
+                          0, Qt::AlignLeft);
+    column->addWidget(chipRow);
     auto* titleLabel = new StyledLabel(title, Qb::h2());
     titleLabel->setObjectName(QStringLiteral("comingTitle"));
     titleLabel->setWordWrap(true);

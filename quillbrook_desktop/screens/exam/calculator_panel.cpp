@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -179,6 +180,44 @@ void CalculatorPanel::update(QSizeF area, std::optional<QPointF> position) {
 QString CalculatorPanel::displayText() const { return display_->text(); }
 
 QString CalculatorPanel::memoText() const { return memo_->text(); }
+
+QString CalculatorPanel::keyFor(const QKeyEvent& event) {
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return {};
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QStringLiteral("=");
+    case Qt::Key_Backspace:
+        return QStringLiteral("⌫");
+    case Qt::Key_Delete:
+        return QStringLiteral("C");
+    default:
+        break;
+    }
+    const QString text = event.text();
+    if (text.size() != 1) return {};
+    const QChar c = text.front();
+    if (c >= u'0' && c <= u'9') return text;
+    switch (c.unicode()) {
+    case '.':
+    case ',':
+        return QStringLiteral(".");
+    case '+':
+        return QStringLiteral("+");
+    case '-':
+        return QStringLiteral("−");
+    case '*':
+        return QStringLiteral("×");
+    case '/':
+        return QStringLiteral("÷");
+    case '%':
+        return QStringLiteral("%");
+    case '=':
+        return QStringLiteral("=");
+    default:
+        return {};
+    }
+}
 
 void CalculatorPanel::press(const QString& key) {
     if (!fields_.calculator) return;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QKeyEvent;
 class QLabel;
 
 namespace qb {
@@ -40,6 +41,13 @@ public:
     // Where the panel stands: the position (or the bottom right, 10 px in)
     // held inside the area.
     static QPointF place(QSizeF area, std::optional<QPointF> position);
+
+    // The key of the panel a keyboard key stands for: the digits, ".", "+",
+    // "-", "*", "/", "%", Enter and "=" for "=", Backspace for "⌫",
+    // Delete for "C"; empty for any other key (Esc is the owner's: it closes).
+    static QString keyFor(const QKeyEvent& event);
+    // Presses one of the panel's keys, as a click on it does.
+    void pressKey(const QString& key) { press(key); }
 
     // Takes a new area and position from the owner and moves there.
     void update(QSizeF area, std::optional<QPointF> position);

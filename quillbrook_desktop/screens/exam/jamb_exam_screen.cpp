@@ -613,6 +613,19 @@ bool JambExamScreen::onKey(const QKeyEvent& event) {
     if (n() == 0) return false;
     const Qt::KeyboardModifiers mods = event.modifiers();
     if (mods & (Qt::AltModifier | Qt::MetaModifier)) return false;
+    // While the calculator is open it takes the keys it has, and Esc closes
+    // it; the letters keep choosing, moving and handing in.
+    if (calculatorPanel_) {
+        if (event.key() == Qt::Key_Escape) {
+            calculatorOpen_ = false;
+            markNeedsRebuild();
+            return true;
+        }
+        if (const QString key = CalculatorPanel::keyFor(event); !key.isEmpty()) {
+            calculatorPanel_->pressKey(key);
+            return true;
+        }
+    }
     if (examMoveKey(event.key(), [this](int step) { show(index_ + step); }, [this] { leave(); })) return true;
     const QString label = runnerKeyLabel(event);
     if (label.size() != 1) return false;

@@ -401,8 +401,11 @@ QWidget* subjectsGrid(QWidget* page, StudyApp& app, const QList<SubjectInfo>& so
             const QSet<QString> found = bodies.value(subject.subjectId);
             QStringList sortedBodies(found.begin(), found.end());
             sortedBodies.sort();
-            grid->addWidget(subjectTile(page, subject, standings.value(subject.subjectId), sortedBodies),
-                            i / columns, i % columns);
+            // Every tile takes its column's share whatever its pill and name
+            // would ask for, so the columns stay equal.
+            QWidget* tile = subjectTile(page, subject, standings.value(subject.subjectId), sortedBodies);
+            tile->setSizePolicy(QSizePolicy::Ignored, tile->sizePolicy().verticalPolicy());
+            grid->addWidget(tile, i / columns, i % columns);
         }
     } else {
         const bool downloading = app.packStatus() == PackStatus::downloading;

@@ -15,6 +15,7 @@
 #include "quillbrook_desktop/widgets/hover_lift.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"
+#include "quillbrook_desktop/widgets/reflow_row.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
 
 #include <QAbstractButton>
@@ -96,6 +97,12 @@ void WeeksChartView::paintEvent(QPaintEvent*) {
 }
 
 namespace {
+
+// The subjects panel's width beside the chart, the narrowest the chart is
+// kept beside it, and the width from which the four figures share one row.
+constexpr int kSubjectsWidth = 440;
+constexpr int kChartNarrowest = 380;
+constexpr int kFiguresInOneRowFrom = 840;
 
 QWidget* box(bool vertical, const QList<QWidget*>& children, int gap, QMargins margins = {}) {
     auto* w = new QWidget;
@@ -318,8 +325,14 @@ void ProgressPage::rebuild() {
                                         QStringLiteral("statMistakes")),
                                    [this] { NavScope::read(this).go(Section::study, QStringLiteral("mistakes")); });
     mistakes->setObjectName(QStringLiteral("mistakesCard"));
-    auto* figuresRow = box(false, {week, daysCard, streakCard, mistakes}, 14);
-    for (int i = 0; i < 4; ++i) static_cast<QHBoxLayout*>(figuresRow->layout())->setStretch(i, 1);
+    // Four figures in a row, or two rows of two in a small window.
+    auto* figuresRow = new ReflowRow(kFiguresInOneRowFrom, 14);
+    for (const auto& pair : {std::pair<QWidget*, QWidget*>{week, daysCard}, {streakCard, mistakes}}) {
+        auto* two = box(false, {pair.first, pair.second}, 14);
+        static_cast<QHBoxLayout*>(two->layout())->setStretch(0, 1);
+        static_cast<QHBoxLayout*>(two->layout())->setStretch(1, 1);
+        figuresRow->columns()->addWidget(two, 1);
+    }
 
     // Chart panel.
     WeeksChart chart;
@@ -384,11 +397,11 @@ void ProgressPage::rebuild() {
                      QStringLiteral("subjectsFooter"), true));
     auto* subjectsPanel = new Panel(box(true, rows, 8), QMargins(20, 18, 20, 18));
     subjectsPanel->setObjectName(QStringLiteral("subjectsPanel"));
-    subjectsPanel->setFixedWidth(440);
-    auto* middle = box(false, {chartPanel, subjectsPanel}, 16);
-    static_cast<QHBoxLayout*>(middle->layout())->setStretch(0, 1);
-    static_cast<QHBoxLayout*>(middle->layout())->setAlignment(chartPanel, Qt::AlignTop);
-    static_cast<QHBoxLayout*>(middle->layout())->setAlignment(subjectsPanel, Qt::AlignTop);
+    // The subjects go under the chart, at full width, in a small window.
+    auto* middle = new ReflowRow(kSubjectsWidth + 16 + kChartNarrowest, 16);
+    middle->columns()->addWidget(chartPanel, 1, Qt::AlignTop);
+    middle->columns()->addWidget(subjectsPanel, 0, Qt::AlignTop);
+    middle->fixWidthBeside(subjectsPanel, kSubjectsWidth);
 
     QList<QWidget*> parts{figuresRow, middle};
     if (chosen) {

@@ -14,6 +14,7 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/choice_box.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
+#include "quillbrook_desktop/widgets/empty_panel.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
@@ -53,15 +54,15 @@ QWidget* emptyShelf(const QString& shelf) {
     ComingPanel* panel = nullptr;
     const QColor blue = QColor::fromRgba(library::kBlue);
     if (shelf == QLatin1String("saved")) {
-        panel = new ComingPanel(QStringLiteral("offline_pin"), blue, QStringLiteral("Nothing saved yet"),
+        panel = new EmptyPanel(QStringLiteral("offline_pin"), blue, QStringLiteral("Nothing saved yet"),
                                 QStringLiteral("Download a note or a book from Browse: it is kept here, on this "
                                                "computer, so you can read it with no internet."));
     } else if (shelf == QLatin1String("favourites")) {
-        panel = new ComingPanel(QStringLiteral("star"), blue, QStringLiteral("No favourites yet"),
+        panel = new EmptyPanel(QStringLiteral("star"), blue, QStringLiteral("No favourites yet"),
                                 QStringLiteral("Star a note or a book to keep it here for quick reach. Favourites open "
                                                "while you are online; download one to read it offline."));
     } else {
-        panel = new ComingPanel(
+        panel = new EmptyPanel(
             QStringLiteral("library_books"), blue, QStringLiteral("Nothing from your teachers yet"),
             QStringLiteral("When a teacher shares a note or a book with your class, it appears here the next time the "
                            "app syncs."),

@@ -10,6 +10,7 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/choice_box.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
+#include "quillbrook_desktop/widgets/empty_panel.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
@@ -158,7 +159,7 @@ void KnowledgeVideos::showResult() {
             title = QStringLiteral("Nothing saved yet");
             body = saveText;
         }
-        shown = new ComingPanel(QStringLiteral("play_circle"), QColor::fromRgba(library::kBlue), title, body);
+        shown = new EmptyPanel(QStringLiteral("play_circle"), QColor::fromRgba(library::kBlue), title, body);
         shown->setObjectName(QStringLiteral("noVideos"));
     } else {
         shown = new QWidget;

@@ -25,6 +25,7 @@
 #include "quillbrook_desktop/update/check_for_updates_button.h"
 #include "quillbrook_desktop/widgets/about_panel.h"
 #include "quillbrook_desktop/widgets/panels.h"
+#include "quillbrook_desktop/widgets/reflow_row.h"
 #include "quillbrook_desktop/widgets/web_links.h"
 
 #include <QButtonGroup>
@@ -83,6 +84,10 @@ QWidget* fact(const QString& value, const QString& caption, const QString& name)
     panel->setObjectName(name);
     return panel;
 }
+
+// Below this width the two columns stand one above the other, so the right
+// column's buttons stay inside a small laptop's window.
+constexpr int kColumnsSideBySideFrom = 820;
 
 } // namespace
 
@@ -285,10 +290,8 @@ void SettingsPage::rebuild() {
             }, "sign out"));
 
     // ---- Two columns in the page frame --------------------------------------
-    auto* columns = new QWidget;
-    auto* both = new QHBoxLayout(columns);
-    both->setContentsMargins(0, 0, 0, 0);
-    both->setSpacing(18);
+    auto* columns = new ReflowRow(kColumnsSideBySideFrom, 18);
+    QBoxLayout* both = columns->columns();
     both->addWidget(settingsColumn({studentPanel, syncPanel}, 18), 1, Qt::AlignTop);
     both->addWidget(settingsColumn({packPanel, computerPanel, looksPanel, about, signOut}, 18), 1, Qt::AlignTop);
 

@@ -14,6 +14,7 @@
 #include "quillbrook_desktop/screens/result_parts.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
+#include "quillbrook_desktop/widgets/empty_panel.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
@@ -336,7 +337,7 @@ void StudyGuidePage::rebuild() {
         parts.append(others);
     }
     if (guide.subjects.isEmpty()) {
-        auto* none = new ComingPanel(QStringLiteral("route"), QColor::fromRgba(palette::primary),
+        auto* none = new EmptyPanel(QStringLiteral("route"), QColor::fromRgba(palette::primary),
                                      QStringLiteral("No subjects on this computer yet"),
                                      QStringLiteral("Sync, and your guide appears here."));
         none->setObjectName(QStringLiteral("noSubjects"));

@@ -104,15 +104,26 @@ QString show(double x) {
     return showMinus(fixedText(x, places));
 }
 
+namespace {
+
+double kelvinOf(const Unit& from, double x) {
+    if (from.symbol == QString::fromUtf8("°C")) return x + 273.15;
+    if (from.symbol == QString::fromUtf8("°F")) return (x - 32) * 5 / 9 + 273.15;
+    return x;
+}
+
+} // namespace
+
+bool belowAbsoluteZero(const Quantity& quantity, const Unit& from, double x) {
+    // A hair of rounding below zero (−273.15 °C typed in) is zero itself.
+    return quantity.name == kTemperatureName && kelvinOf(from, x) < -1e-9;
+}
+
 double convert(const Quantity& quantity, const Unit& from, const Unit& to, double x) {
     if (quantity.name != kTemperatureName) return x * from.factor / to.factor;
     const QString celsius = QString::fromUtf8("°C");
     const QString fahrenheit = QString::fromUtf8("°F");
-    double k = x;
-    if (from.symbol == celsius)
-        k = x + 273.15;
-    else if (from.symbol == fahrenheit)
-        k = (x - 32) * 5 / 9 + 273.15;
+    const double k = kelvinOf(from, x);
     if (to.symbol == celsius) return k - 273.15;
     if (to.symbol == fahrenheit) return (k - 273.15) * 9 / 5 + 32;
     return k;

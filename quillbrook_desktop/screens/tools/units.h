@@ -39,6 +39,9 @@ QString show(double x);
 // x in `from` written in `to`: by the factors, except for Temperature,
 // which goes through kelvin by its own rule (units told apart by symbol).
 double convert(const Quantity& quantity, const Unit& from, const Unit& to, double x);
+// Whether x in `from` is a temperature colder than absolute zero, which no
+// unit can write.
+bool belowAbsoluteZero(const Quantity& quantity, const Unit& from, double x);
 
 // The unit a person or a script names: an exact symbol first, then the
 // aliases (l, ml, c, f ...), then the symbol and then the name compared in

@@ -28,6 +28,16 @@ constexpr QRgb kUnitsColour = 0xFFB45309;
 const char* const kSwapIcon = "swap_horiz";
 constexpr int kEveryLimit = 190;
 
+// What a temperature below absolute zero shows in place of its readings.
+QString belowAbsoluteZeroText() {
+    return QString::fromUtf8("Below absolute zero: nothing is colder than 0 K (−273.15 °C, −459.67 °F)");
+}
+
+// x in `to`, or "—" for a temperature no unit can write.
+QString reading(const Quantity& q, const Unit& from, const Unit& to, double x) {
+    return belowAbsoluteZero(q, from, x) ? QString::fromUtf8("—") : qb::show(convert(q, from, to, x));
+}
+
 QString unitsTemperatureRule() {
     return QString::fromUtf8("K = °C + 273.15   ·   °F = °C × 9 ⁄ 5 + 32");
 }
@@ -233,6 +243,7 @@ void UnitsTool::swap() { std::swap(from_, to_); }
 
 QString UnitsTool::ruleText() const {
     const Quantity& q = quantity();
+    if (belowAbsoluteZero(q, from(), value())) return belowAbsoluteZeroText();
     if (isTemperature(q)) return unitsTemperatureRule();
     return QStringLiteral("1 ") + from().symbol + QStringLiteral(" = ") + qb::show(from().factor / to().factor) +
            QLatin1Char(' ') + to().symbol + QStringLiteral("   ·   SI unit of ") + q.name.toLower() +
@@ -244,7 +255,7 @@ QString UnitsTool::everyReading() const {
     QStringList texts;
     int total = 0;
     for (const Unit& unit : quantity().units) {
-        const QString text = qb::show(convert(quantity(), from(), unit, v)) + QLatin1Char(' ') + unit.symbol;
+        const QString text = reading(quantity(), from(), unit, v) + QLatin1Char(' ') + unit.symbol;
         total += int(text.size()) + 2;
         if (total > kEveryLimit) break;
         texts << text;
@@ -267,7 +278,7 @@ void UnitsTool::rebuild() {
     list_->setCurrentRow(quantity_);
     fromMenu_->setUnits(q.units, from());
     toMenu_->setUnits(q.units, to());
-    answer_->setText(qb::show(convert(q, from(), to(), v)));
+    answer_->setText(reading(q, from(), to(), v));
     rule_->setText(ruleText());
     heading_->setText(qb::show(v) + QLatin1Char(' ') + from().symbol + QStringLiteral(" in every unit"));
 
@@ -287,7 +298,7 @@ void UnitsTool::rebuild() {
     }
     for (size_t i = 0; i < q.units.size(); ++i) {
         const Unit& unit = q.units[i];
-        rows_[i]->setTexts(unit.name, qb::show(convert(q, from(), unit, v)) + QLatin1Char(' ') + unit.symbol);
+        rows_[i]->setTexts(unit.name, reading(q, from(), unit, v) + QLatin1Char(' ') + unit.symbol);
         rows_[i]->setChecked(int(i) == to_);
     }
     building_ = false;
@@ -350,7 +361,7 @@ std::vector<LabReading> UnitsTool::labReadings() const {
         {.id = QStringLiteral("units"), .label = QStringLiteral("This quantity's units"),
          .value = symbols.join(QStringLiteral(", "))},
         {.id = QStringLiteral("result"), .label = QStringLiteral("The answer"),
-         .value = qb::show(v) + QLatin1Char(' ') + from().symbol + QStringLiteral(" = ") + qb::show(convert(q, from(), to(), v)) +
+         .value = qb::show(v) + QLatin1Char(' ') + from().symbol + QStringLiteral(" = ") + reading(q, from(), to(), v) +
                   QLatin1Char(' ') + to().symbol,
          .anchor = answerBox_},
         {.id = QStringLiteral("one"), .label = QStringLiteral("The rule"), .value = one, .anchor = rule_},

@@ -4,6 +4,7 @@
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook_desktop/tessel/entry_points.h"
 #include "quillbrook_desktop/theme/palette.h"
+#include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook/core/api/api_client.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"
@@ -231,6 +232,16 @@ TEST_F(ReviewPageTest, FiltersWithCountsAndHoldsProtection) {
     EXPECT_EQ(segment(page, QStringLiteral("wrong"))->text(), QStringLiteral("Not right 1"));
     EXPECT_EQ(segment(page, QStringLiteral("skipped"))->text(), QStringLiteral("Skipped 1"));
     EXPECT_EQ(cards(page).size(), 3);
+    // An option's first line of text stands on its letter badge's middle.
+    QWidget* option = cards(page)[0]->findChild<QWidget*>(QStringLiteral("option:A"));
+    ASSERT_TRUE(option);
+    QWidget* badge = option->findChild<QWidget*>(QStringLiteral("badge"));
+    QWidget* text = option->findChild<QWidget*>(QStringLiteral("optionText"));
+    ASSERT_TRUE(badge && text && !text->children().isEmpty());
+    auto* markup = text->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).value(0);
+    ASSERT_TRUE(markup);
+    const double firstLineMiddle = text->y() + markup->y() + Qb::text().lineHeight() / 2;
+    EXPECT_NEAR(firstLineMiddle, badge->geometry().center().y() + 0.5, 1.5);
 
     QTest::mouseClick(segment(page, QStringLiteral("wrong")), Qt::LeftButton);
     test::ScreenHost::settle();
@@ -301,7 +312,9 @@ TEST_F(ReviewPageTest, EachCardButTheoryCanAskTheAssistant) {
 
 TEST_F(ReviewPageTest, TakesAGivenTitleAndShowsTeacherWords) {
     Question theory = typedQuestion(-7, QStringLiteral("theory"), 10);
+    // A school question carries its one explanation as summary and detail.
     theory.detailedQbm = QStringLiteral("The model answer.");
+    theory.summaryQbm = QStringLiteral("The model answer.");
     Question gap = typedQuestion(-8, QStringLiteral("gap"));
     app->bank()->hold({theory, gap});
     Sitting school;
@@ -325,6 +338,10 @@ TEST_F(ReviewPageTest, TakesAGivenTitleAndShowsTeacherWords) {
     auto* feedback = first->findChild<QLabel*>(QStringLiteral("teacherFeedback"));
     ASSERT_TRUE(feedback);
     EXPECT_EQ(feedback->text(), QStringLiteral("Your teacher: Name the gas."));
+    // The explanation is said once, under its heading.
+    QWidget* explanation = first->findChild<QWidget*>(QStringLiteral("explanation"));
+    ASSERT_TRUE(explanation);
+    EXPECT_EQ(explanation->layout()->count(), 2);
 
     QWidget* second = page->findChild<QWidget*>(QStringLiteral("reviewCard:2"));
     ASSERT_TRUE(second);

@@ -5,6 +5,7 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/choice_box.h"
 #include "quillbrook_desktop/widgets/choice_chip.h"
+#include "quillbrook_desktop/widgets/empty_panel.h"
 #include "quillbrook_desktop/widgets/flame.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
 #include "quillbrook_desktop/widgets/made_by_talvero.h"
@@ -223,6 +224,12 @@ TEST_F(CommonViews, comingPanelShowsItsPointsOnlyWhenGiven) {
     const QList<StyledLabel*> points = listed.findChildren<StyledLabel*>(QStringLiteral("comingPoint"));
     ASSERT_EQ(points.size(), 2);
     EXPECT_EQ(points[1]->text(), "Two");
+
+    // An empty state promises nothing: the same panel without the chip.
+    EmptyPanel empty(QStringLiteral("search_off"), Qt::gray, QStringLiteral("No lesson matches that"),
+                     QStringLiteral("Try the topic in one or two words."));
+    EXPECT_TRUE(empty.findChildren<Chip*>().isEmpty());
+    EXPECT_EQ(empty.findChild<StyledLabel*>(QStringLiteral("comingTitle"))->text(), "No lesson matches that");
 }
 
 TEST_F(CommonViews, choiceChipsWidenForTheirCheckMarkOnlyWhenTheyShowIt) {

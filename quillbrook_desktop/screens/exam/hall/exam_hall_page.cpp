@@ -24,6 +24,7 @@
 #include "quillbrook_desktop/widgets/hover_lift.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"
+#include "quillbrook_desktop/widgets/reflow_row.h"
 #include "quillbrook_desktop/widgets/subject_menu.h"
 #include "quillbrook_desktop/widgets/web_links.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
@@ -149,6 +150,11 @@ void paintCbtPicture(QPainter& p, const QRectF& box) {
 
 namespace {
 
+// Below this width of the UTME card's content its picture is left out.
+constexpr int kUtmePictureFrom = 640;
+// The width a papers card needs beside the others.
+constexpr int kPapersCardWidth = 300;
+
 class CbtPicture : public QWidget {
 public:
     CbtPicture() {
@@ -227,15 +233,16 @@ QWidget* utmeCard(QWidget* page, StudyApp& app) {
     auto* formats = new QWidget;
     auto* wrap = new WrapLayout(12, 12, formats);
     wrap->setContentsMargins(0, 0, 0, 0);
+    // The formats only inform: plain lines beside a clock, nothing framed
+    // like a button to press.
     for (const UtmeFormat& format : app.rules().utme.formats) {
-        QColor fill(Qt::white);
-        fill.setAlphaF(0.08);
-        QColor edge(Qt::white);
-        edge.setAlphaF(0.16);
-        auto* box = new Panel(columnOf({namedText(format.label, Qb::title(white), QStringLiteral("formatLabel")),
-                                          namedText(format.hint, Qb::small(soft), QStringLiteral("formatHint"))},
-                                         2),
-                              QMargins(14, 10, 14, 10), fill, edge, 14);
+        auto* box = rowOf({new Icon(QStringLiteral("schedule"), 22, QColor::fromRgba(0xFF9DBBFF)),
+                           columnOf({namedText(format.label, Qb::title(white), QStringLiteral("formatLabel")),
+                                     namedText(format.hint, Qb::small(soft), QStringLiteral("formatHint"))},
+                                    2)},
+                          10);
+        static_cast<QHBoxLayout*>(box->layout())->setAlignment(Qt::AlignTop);
+        box->setObjectName(QStringLiteral("utmeFormat"));
         box->setFixedWidth(220);
         wrap->addWidget(box);
     }
@@ -249,7 +256,7 @@ QWidget* utmeCard(QWidget* page, StudyApp& app) {
         const QDateTime when = mock->submittedAt ? *mock->submittedAt : mock->startedAt.value_or(QDateTime());
         last = namedText(QStringLiteral("Last time: ") + examScoreText(app, *mock) + QStringLiteral(" (") +
                              (when.isValid() ? shortDate(when) : QString()) + u')',
-                         Qb::small(soft), QStringLiteral("lastTime"));
+                         Qb::small(soft), QStringLiteral("lastTime"), true);
     }
     auto* action = rowOf({setUp, last, nullptr}, 14);
     auto* left = columnOf({namedText(QStringLiteral("JAMB-STYLE PRACTICE"), Qb::label(QColor::fromRgba(0xFF9DBBFF))),
@@ -259,8 +266,13 @@ QWidget* utmeCard(QWidget* page, StudyApp& app) {
                                        Qb::text(soft), {}, true),
                              formats, action},
                             12);
-    auto* content = rowOf({left, new CbtPicture}, 24);
-    static_cast<QHBoxLayout*>(content->layout())->setStretch(0, 1);
+    // In a small window the text keeps the card's width and the picture,
+    // which only illustrates, steps aside.
+    auto* content = new ReflowRow(kUtmePictureFrom, 24);
+    auto* picture = new CbtPicture;
+    content->columns()->addWidget(left, 1);
+    content->columns()->addWidget(picture);
+    content->onStacked([picture](bool stacked) { picture->setVisible(!stacked); });
     auto* panel = new NightPanel(content, QMargins(28, 26, 28, 26), QColor::fromRgba(0xFF1668FF));
     panel->setObjectName(QStringLiteral("utmeCard"));
     return panel;
@@ -632,8 +644,10 @@ void ExamHallPage::rebuild() {
     QList<QWidget*> sections{rulesRow()};
     if (const auto running = app.activeExam()) sections.append(runningCard(this, app, *running));
     if (!junior) sections.append(utmeCard(this, app));
-    auto* cardRow = rowOf(cardWidgets, 16);
-    for (int i = 0; i < cardWidgets.size(); ++i) static_cast<QHBoxLayout*>(cardRow->layout())->setStretch(i, 1);
+    // The papers cards stand side by side where each has room for its
+    // subject menu and papers, else one above the other.
+    auto* cardRow = new ReflowRow(int(cardWidgets.size()) * kPapersCardWidth, 16);
+    for (QWidget* card : cardWidgets) cardRow->columns()->addWidget(card, 1);
     cardRow->setObjectName(QStringLiteral("paperCards"));
     sections.append(cardRow);
     auto* lower = rowOf({schoolTestsCard(this), recentPanel(this, app)}, 16);

@@ -16,6 +16,7 @@
 #include "quillbrook_desktop/tessel/tessel_scope.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook_desktop/widgets/empty_panel.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/web_links.h"
 
@@ -126,7 +127,7 @@ PlainLesson::PlainLesson(const std::optional<Lesson>& lesson, const QString& tit
     setWidget(page);
 
     if (!lesson) {
-        auto* missing = new ComingPanel(QStringLiteral("lightbulb"), QColor::fromRgba(palette::primary),
+        auto* missing = new EmptyPanel(QStringLiteral("lightbulb"), QColor::fromRgba(palette::primary),
                                         QStringLiteral("This lesson is not on this computer"),
                                         QStringLiteral("Sync while the internet is on, and it comes down with its subject."));
         missing->setObjectName(QStringLiteral("missingLesson"));

@@ -13,6 +13,7 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/choice_box.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
+#include "quillbrook_desktop/widgets/empty_panel.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
@@ -329,7 +330,7 @@ void LessonsPage::rebuild() {
     }
     QList<QWidget*> panels;
     if (subjects.isEmpty()) {
-        auto* none = new ComingPanel(
+        auto* none = new EmptyPanel(
             QStringLiteral("lightbulb"), QColor::fromRgba(palette::primary),
             QStringLiteral("No lessons on this computer yet"),
             QStringLiteral("Lessons come down with your subjects. Sync while the internet is on, or at school through "
@@ -345,9 +346,9 @@ void LessonsPage::rebuild() {
         if (list.isEmpty()) {
             const QColor muted = QColor::fromRgba(palette::muted);
             auto* empty = q.isEmpty()
-                              ? new ComingPanel(QStringLiteral("search_off"), muted, QStringLiteral("No lessons here yet"),
+                              ? new EmptyPanel(QStringLiteral("search_off"), muted, QStringLiteral("No lessons here yet"),
                                                 QStringLiteral("Choose another class, or every class."))
-                              : new ComingPanel(QStringLiteral("search_off"), muted,
+                              : new EmptyPanel(QStringLiteral("search_off"), muted,
                                                 QStringLiteral("No lesson matches that"),
                                                 QStringLiteral("Try the topic in one or two words."));
             empty->setObjectName(QStringLiteral("noMatch"));

@@ -13,6 +13,8 @@ QString num2(double x) {
     return placesText(x, 2);
 }
 
+QString priceTerm(double k) { return num2(k) == QLatin1String("1") ? QStringLiteral("P") : num2(k) + "P"; }
+
 QString priceText(double x) {
     QString digits = x == std::round(x) ? fixedText(x, 0) : placesText(x, 2);
     digits.replace(QChar(0x2212), u'-');
@@ -22,13 +24,13 @@ QString priceText(double x) {
 QStringList Market::working() const {
     const double p = price();
     return {QStringLiteral("At equilibrium, quantity demanded = quantity supplied:"),
-            num2(a) + " − " + num2(b) + "P = " + num2(c) + " + " + num2(d) + "P",
-            num2(a - c) + " = " + num2(d + b) + "P, so P = " + num2(p),
+            num2(a) + " − " + priceTerm(b) + " = " + num2(c) + " + " + priceTerm(d),
+            num2(a - c) + " = " + priceTerm(d + b) + ", so P = " + num2(p),
             "Q = " + num2(a) + " − " + num2(b) + " × " + num2(p) + " = " + num2(quantity())};
 }
 
 QString Market::curvesText() const {
-    return "Qd = " + num2(a) + " − " + num2(b) + "P, Qs = " + num2(c) + " + " + num2(d) + "P";
+    return "Qd = " + num2(a) + " − " + priceTerm(b) + ", Qs = " + num2(c) + " + " + priceTerm(d);
 }
 
 const QList<Shock>& shocks() {

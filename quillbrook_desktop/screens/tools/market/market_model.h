@@ -14,6 +14,9 @@ namespace qb::market {
 // whole, else two decimals; the plain "-" and no separators (₦2000).
 QString num2(double x);
 QString priceText(double x);
+// k times the price as a term of a line of working: "2P", and "P" alone
+// for a k of 1 (no "1P").
+QString priceTerm(double k);
 
 // One straight-line market: quantity demanded a − b·P, quantity supplied
 // c + d·P, P the price in naira.

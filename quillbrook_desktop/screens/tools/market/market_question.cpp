@@ -17,7 +17,7 @@ Market randomMarket(SeededRandom& rng) {
 }
 
 QString equationsText(const Market& m) {
-    return "Qd = " + num2(m.a) + " − " + num2(m.b) + "P and Qs = " + num2(m.c) + " + " + num2(m.d) + "P";
+    return "Qd = " + num2(m.a) + " − " + priceTerm(m.b) + " and Qs = " + num2(m.c) + " + " + priceTerm(m.d);
 }
 
 const QStringList& shiftChoices() {

@@ -274,6 +274,16 @@ void MolarTool::rebuild() {
                              : QString::fromUtf8("m = n × M = ") + amountText + QString::fromUtf8(" × ") + molar);
     outs_[2]->set(qb::show(a.particles), QString::fromUtf8("n × 6.02 × 10²³"));
     outs_[3]->set(qb::show(a.volume) + QString::fromUtf8(" dm³"), QString::fromUtf8("n × 22.4 dm³"));
+    if (w.error) {
+        // Nothing is worked out from a formula the reader refused: no
+        // "0 mol" beside a division by a molar mass of 0. The typed amount
+        // still stands as given.
+        const QString none = QString::fromUtf8("—");
+        const QString waiting = QStringLiteral("needs a formula it can read");
+        for (int i = 0; i < int(outs_.size()); ++i) outs_[i]->set(none, waiting);
+        const QString typed = amountText + (massGiven_ ? QStringLiteral(" g") : QStringLiteral(" mol"));
+        outs_[massGiven_ ? 1 : 0]->set(typed, QStringLiteral("given"));
+    }
 }
 
 std::vector<LabControl> MolarTool::labControls() const {

@@ -160,10 +160,16 @@ std::vector<std::pair<QString, QString>> Quadratic::working() const {
                                                      QStringLiteral(") ÷ ") + num(2 * a));
     const double hh = h();
     const double g = a * hh * hh + b * hh + c;
-    lines.emplace_back(QStringLiteral("Completing the square"),
-                       QStringLiteral("y = ") + num(a) + QStringLiteral("(x ") + (hh >= 0 ? kMinus : QStringLiteral("+")) +
-                           QLatin1Char(' ') + num(std::abs(hh)) + QStringLiteral(")² ") +
-                           (g >= 0 ? QStringLiteral("+") : kMinus) + QLatin1Char(' ') + num(std::abs(g)));
+    // Written as on paper: no leading 1, no "(x − 0)", no "+ 0".
+    const QString lead = num(a) == QLatin1String("1") ? QString() : num(a) == kMinus + QLatin1Char('1') ? kMinus : num(a);
+    const QString square = num(std::abs(hh)) == QLatin1String("0")
+                               ? QStringLiteral("x²")
+                               : QStringLiteral("(x ") + (hh >= 0 ? kMinus : QStringLiteral("+")) + QLatin1Char(' ') +
+                                     num(std::abs(hh)) + QStringLiteral(")²");
+    const QString rest = num(std::abs(g)) == QLatin1String("0")
+                             ? QString()
+                             : QLatin1Char(' ') + (g >= 0 ? QStringLiteral("+") : kMinus) + QLatin1Char(' ') + num(std::abs(g));
+    lines.emplace_back(QStringLiteral("Completing the square"), QStringLiteral("y = ") + lead + square + rest);
     if (const auto f = factorised()) lines.emplace_back(QStringLiteral("Factorised"), QStringLiteral("y = ") + *f);
     return lines;
 }

@@ -473,5 +473,48 @@ TEST(ExamRoom, TheCalculatorKeepsItsEngineAndPlaceAcrossClosing) {
     EXPECT_FALSE(room->calculatorOpen());
 }
 
+TEST(ExamRoom, TheOpenCalculatorTakesTheKeyboardAndEscClosesIt) {
+    RoomFixture f;
+    JambExamScreen* room = f.open(f.fullMock());
+    click(room, QStringLiteral("calculatorButton"));
+    ASSERT_NE(room->calculatorPanel(), nullptr);
+    const auto type = [](int key, const QString& text) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target) target = QApplication::activeWindow();
+        ASSERT_TRUE(target);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+        ScreenHost::settle();
+    };
+    // 12 × 3 = 36, a typo taken back with Backspace; "." and "/" too.
+    type(Qt::Key_1, QStringLiteral("1"));
+    type(Qt::Key_2, QStringLiteral("2"));
+    type(Qt::Key_7, QStringLiteral("7"));
+    type(Qt::Key_Backspace, {});
+    type(Qt::Key_Asterisk, QStringLiteral("*"));
+    type(Qt::Key_3, QStringLiteral("3"));
+    type(Qt::Key_Return, {});
+    EXPECT_EQ(room->calculatorPanel()->displayText(), "36");
+    type(Qt::Key_Slash, QStringLiteral("/"));
+    type(Qt::Key_8, QStringLiteral("8"));
+    type(Qt::Key_Equal, QStringLiteral("="));
+    EXPECT_EQ(room->calculatorPanel()->displayText(), "4.5");
+    type(Qt::Key_Delete, {});
+    EXPECT_EQ(room->calculatorPanel()->displayText(), "0");
+    // The room's letters keep their meaning: C chooses, N moves on.
+    f.key(Qt::Key_C);
+    EXPECT_EQ(storedChoice(f, 0), "C");
+    f.key(Qt::Key_N);
+    EXPECT_EQ(room->index(), 1);
+    // Esc closes the calculator, not the exam; the next Esc asks to leave.
+    f.key(Qt::Key_Escape);
+    EXPECT_EQ(room->calculatorPanel(), nullptr);
+    EXPECT_EQ(f.host->dialog(), nullptr);
+    type(Qt::Key_5, QStringLiteral("5"));
+    EXPECT_EQ(room->index(), 1);
+    f.key(Qt::Key_Escape);
+    EXPECT_NE(f.host->dialog(QStringLiteral("leaveDialog")), nullptr);
+}
+
 } // namespace
 } // namespace qb

@@ -156,6 +156,8 @@ TEST_F(HomePageTest, SideBySideFrom1000AndOneListBelow) {
         ASSERT_NE(tiles, nullptr);
         EXPECT_EQ(static_cast<QGridLayout*>(tiles->layout())->columnCount(), wide ? 3 : 2);
         if (wide) EXPECT_EQ(find("sideColumn")->width(), 340);
+        // The tiles share the row equally whatever their pills ask for.
+        EXPECT_NEAR(find("subjectTile:7")->width(), find("subjectTile:8")->width(), 1);
     }
 }
 

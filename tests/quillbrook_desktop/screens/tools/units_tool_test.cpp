@@ -67,9 +67,10 @@ TEST_F(UnitsToolTest, TheEdgeListAsTheAssistantDrivesIt) {
         {{{"from", "K"}, {"to", "°C"}, {"value", "0"}}, false, "0 K = -273.15 °C"},
         {{{"from", "°F"}, {"value", "212"}}, false, "212 °F = 100 °C"},
         // The value control takes the typographic minus and spaces, and
-        // keeps the field when the text is no number.
-        {{{"value", "−1 000"}}, false, "-1000 °F = -573.33 °C"},
-        {{{"value", "lots"}}, false, "-1000 °F = -573.33 °C"},
+        // keeps the field when the text is no number; -1000 °F is colder
+        // than absolute zero, which no unit writes.
+        {{{"value", "−1 000"}}, false, "-1000 °F = — °C"},
+        {{{"value", "lots"}}, false, "-1000 °F = — °C"},
     };
     for (const auto& row : rows) {
         for (const auto& [id, value] : row.sets) EXPECT_TRUE(set(id, value)) << id;
@@ -80,6 +81,26 @@ TEST_F(UnitsToolTest, TheEdgeListAsTheAssistantDrivesIt) {
         EXPECT_EQ(reading("result"), QString::fromUtf8(row.result));
     }
     EXPECT_EQ(tool.input()->text(), "-1000");
+}
+
+TEST_F(UnitsToolTest, ATemperatureBelowAbsoluteZeroIsSaidSo) {
+    ASSERT_TRUE(set("from", "°C"));
+    ASSERT_TRUE(set("to", "K"));
+    ASSERT_TRUE(set("value", "-273.15"));
+    EXPECT_EQ(tool.answer()->text(), "0"); // absolute zero itself is a temperature
+    EXPECT_EQ(tool.rule()->text(), QString::fromUtf8("K = °C + 273.15   ·   °F = °C × 9 ⁄ 5 + 32"));
+
+    ASSERT_TRUE(set("value", "-300"));
+    EXPECT_EQ(tool.answer()->text(), QString::fromUtf8("—"));
+    EXPECT_EQ(tool.rule()->text(),
+              QString::fromUtf8("Below absolute zero: nothing is colder than 0 K (−273.15 °C, −459.67 °F)"));
+    EXPECT_EQ(reading("result"), QString::fromUtf8("-300 °C = — K"));
+    for (const SplitRow* row : tool.everyRows()) EXPECT_TRUE(row->rightText().startsWith(QString::fromUtf8("—")));
+
+    // Other quantities take negative numbers as they are.
+    ASSERT_TRUE(set("from", "km"));
+    ASSERT_TRUE(set("to", "m"));
+    EXPECT_EQ(reading("result"), "-300 km = -300000 m");
 }
 
 TEST_F(UnitsToolTest, AUnitOfAnotherQuantitySwitchesAndAnUnknownOneChangesNothing) {

@@ -338,7 +338,13 @@
       page.appendChild(el('section', 'key-points', [el('h2', null, ['Key points']), list]));
     }
 
-    var ids = Object.keys(tools);
+    // The tools this lesson links (its tool blocks), each once, in the
+    // lesson's order; "tools" names every tool the program has.
+    var ids = [];
+    (Array.isArray(lesson.blocks) ? lesson.blocks : []).forEach(function (item) {
+      var id = item && typeof item === 'object' && item.type === 'tool' ? textOf(item.tool) : '';
+      if (id && Object.prototype.hasOwnProperty.call(tools, id) && ids.indexOf(id) < 0) ids.push(id);
+    });
     if (ids.length) {
       var row = el('div', 'tool-row');
       ids.forEach(function (id) { row.appendChild(toolButton(id, textOf(tools[id]) || id)); });

@@ -106,7 +106,19 @@ TEST_F(LessonViewTest, MessagesFromThePageOpenOnlyWebLinksAndKnownTools) {
                                return tool;
                            }}});
     LessonPage* page = play(202);
-    ASSERT_TRUE(waitUntil([&] { return read(page, QStringLiteral("document.querySelectorAll('button.tool').length")).toInt() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return read(page, QStringLiteral("document.body.getAttribute('data-shown')")).toInt() >= 1; }));
+    // The lesson links no tool: "Try it yourself" does not list the program's.
+    EXPECT_EQ(read(page, QStringLiteral("document.querySelectorAll('button.tool').length")).toInt(), 0);
+    // A lesson that links the graph plotter twice and a tool the program
+    // does not have lists the plotter once, after its own block.
+    read(page, QStringLiteral(
+                   "window.QBLesson.show({title: 'Graphs', openTools: true,"
+                   " tools: {graph: 'Graph plotter', units: 'Unit converter'},"
+                   " blocks: [{type: 'tool', tool: 'graph'}, {type: 'tool', tool: 'graph'},"
+                   " {type: 'tool', tool: 'no-such-tool'}]}); true"));
+    ASSERT_TRUE(waitUntil([&] { return read(page, QStringLiteral("document.querySelectorAll('.tools button.tool').length")).toInt() == 1; }));
+    EXPECT_EQ(read(page, QStringLiteral("document.querySelector('.tools button.tool').getAttribute('data-tool')")).toString(),
+              QStringLiteral("graph"));
 
     postFromPage(page, QStringLiteral("JSON.stringify({do: 'link', url: 'file:///etc/passwd'})"));
     postFromPage(page, QStringLiteral("'not JSON at all'"));

@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/choice_box.h"
 #include "quillbrook_desktop/widgets/panels.h"
+#include "quillbrook_desktop/widgets/pills.h"
 #include "lessons_fixture.h"
 #include "testkit/manual_animations.h"
 
@@ -110,6 +111,7 @@ TEST_F(LessonsPageTest, ASubjectListsItsLevelsOwnClassFirstWithChips) {
     auto* empty = page->findChild<ComingPanel*>(QStringLiteral("noMatch"));
     ASSERT_TRUE(empty);
     EXPECT_TRUE(panels().isEmpty());
+    EXPECT_TRUE(empty->findChildren<Chip*>().isEmpty()); // nothing "Coming in the next update"
     bool saysHere = false;
     for (auto* label : empty->findChildren<StyledLabel*>())
         saysHere |= label->text() == QStringLiteral("No lessons here yet");

@@ -61,7 +61,7 @@ TEST_F(MolarToolTest, OpensOnCopperSulphateWithEveryStep) {
         hosted.window->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/molar-opening.png"));
 }
 
-TEST_F(MolarToolTest, ARefusedFormulaShowsItsSentenceAndZeroMoles) {
+TEST_F(MolarToolTest, ARefusedFormulaShowsItsSentenceAndWorksNothingOut) {
     ASSERT_TRUE(set("formula", "Ca(OH"));
     EXPECT_EQ(reading("steps"), "A bracket is not closed");
     EXPECT_EQ(reading("molar"), "none: the formula cannot be read");
@@ -69,11 +69,17 @@ TEST_F(MolarToolTest, ARefusedFormulaShowsItsSentenceAndZeroMoles) {
     EXPECT_EQ(tool.errorLine()->text(), "A bracket is not closed");
     EXPECT_FALSE(tool.molarRow()->isVisibleTo(&tool));
     EXPECT_FALSE(tool.steps()->isVisibleTo(&tool));
-    EXPECT_EQ(reading("moles"), "0 mol");
+    // Nothing is worked out from it; the typed amount stands as given.
     EXPECT_EQ(reading("mass"), "25 g");
-    EXPECT_EQ(tool.outs()[0]->note(), QString::fromUtf8("n = m ÷ M = 25 ÷ 0"));
+    EXPECT_EQ(tool.outs()[1]->note(), "given");
+    for (const int i : {0, 2, 3}) {
+        EXPECT_EQ(tool.outs()[i]->value(), QString::fromUtf8("—")) << i;
+        EXPECT_EQ(tool.outs()[i]->note(), "needs a formula it can read") << i;
+    }
     ASSERT_TRUE(set("given", "moles"));
-    EXPECT_EQ(reading("mass"), "0 g");
+    EXPECT_EQ(tool.outs()[0]->value(), "25 mol");
+    EXPECT_EQ(tool.outs()[0]->note(), "given");
+    EXPECT_EQ(tool.outs()[1]->value(), QString::fromUtf8("—"));
     EXPECT_EQ(tool.unitLabel()->text(), "mol");
 
     // Digits alone read, as nothing.

@@ -23,9 +23,9 @@ TEST(MarketModel, OpeningEquilibriumAndWorking) {
     EXPECT_DOUBLE_EQ(kStartMarket.price(), 30);
     EXPECT_DOUBLE_EQ(kStartMarket.quantity(), 40);
     EXPECT_EQ(kStartMarket.working(),
-              QStringList({"At equilibrium, quantity demanded = quantity supplied:", "100 − 2P = 10 + 1P",
+              QStringList({"At equilibrium, quantity demanded = quantity supplied:", "100 − 2P = 10 + P",
                            "90 = 3P, so P = 30", "Q = 100 − 2 × 30 = 40"}));
-    EXPECT_EQ(kStartMarket.curvesText(), QStringLiteral("Qd = 100 − 2P, Qs = 10 + 1P"));
+    EXPECT_EQ(kStartMarket.curvesText(), QStringLiteral("Qd = 100 − 2P, Qs = 10 + P"));
 }
 
 TEST(MarketModel, EventsMoveOneCurveToTheirEquilibria) {

@@ -75,7 +75,8 @@ TEST(MarketQuestion, ShortageUnderACeilingBelowTheEquilibrium) {
 
 TEST(MarketQuestion, TheCeilingRunsFromTheLowestPriceWithSupplyUpToOneBelowTheEquilibrium) {
     // The market and the ceiling as the question writes them.
-    const QRegularExpression form(QStringLiteral("^With Qd = (\\d+) − (\\d+)P and Qs = (−?\\d+) \\+ (\\d+)P, the "
+    // A slope of 1 is written "P", as on paper.
+    const QRegularExpression form(QStringLiteral("^With Qd = (\\d+) − (\\d*)P and Qs = (−?\\d+) \\+ (\\d*)P, the "
                                                  "government fixes a maximum price of ₦(\\d+)\\. What is the shortage\\?$"));
     bool lowest = false, highest = false;
     for (std::uint64_t seed = 0; seed < 400; ++seed) {
@@ -83,7 +84,10 @@ TEST(MarketQuestion, TheCeilingRunsFromTheLowestPriceWithSupplyUpToOneBelowTheEq
         const auto q = MarketQuestion::make(2, rng);
         const auto m = form.match(q.text);
         ASSERT_TRUE(m.hasMatch()) << q.text.toStdString();
-        auto number = [&](int i) { return m.captured(i).replace(QChar(0x2212), u'-').toDouble(); };
+        auto number = [&](int i) {
+            const QString digits = m.captured(i);
+            return digits.isEmpty() ? 1.0 : QString(digits).replace(QChar(0x2212), u'-').toDouble();
+        };
         const Market market{number(1), number(2), number(3), number(4)};
         const double x = number(5);
         const double lo = std::max(std::ceil(-market.c / market.d) + 1, 1.0);

@@ -72,14 +72,14 @@ TEST(MarketTool, OpensOnTheStartingMarket) {
     MarketScene s;
     EXPECT_EQ(s.text("price"), QStringLiteral("₦30 (it starts at ₦30)"));
     EXPECT_EQ(s.text("quantity"), QStringLiteral("40 (it starts at 40)"));
-    EXPECT_EQ(s.text("curves"), QStringLiteral("Qd = 100 − 2P, Qs = 10 + 1P"));
+    EXPECT_EQ(s.text("curves"), QStringLiteral("Qd = 100 − 2P, Qs = 10 + P"));
     EXPECT_EQ(s.text("why"), QStringLiteral("no event chosen"));
     ASSERT_NE(s.tile("Equilibrium price"), nullptr);
     EXPECT_EQ(s.tile("Equilibrium price")->value(), QStringLiteral("₦30"));
     EXPECT_FALSE(s.tile("Equilibrium price")->note());
     EXPECT_EQ(s.tile("Equilibrium quantity")->value(), QStringLiteral("40"));
     EXPECT_FALSE(s.tile("Equilibrium quantity")->note());
-    for (const char* line : {"At equilibrium, quantity demanded = quantity supplied:", "100 − 2P = 10 + 1P",
+    for (const char* line : {"At equilibrium, quantity demanded = quantity supplied:", "100 − 2P = 10 + P",
                              "90 = 3P, so P = 30", "Q = 100 − 2 × 30 = 40"})
         EXPECT_TRUE(s.says(QString::fromUtf8(line))) << line;
     EXPECT_EQ(s.button(QStringLiteral("Back to the start"))->isVisibleTo(s.harness.view()), false);

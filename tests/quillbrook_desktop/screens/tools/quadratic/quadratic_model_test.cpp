@@ -87,19 +87,19 @@ TEST(QuadraticTexts, WorkingLines) {
               (Lines{{u("Formula"), formula},
                      {u("b² − 4ac"), u("(−5)² − 4(1)(6) = 1")},
                      {u("So"), u("x = (5 ± √1) ÷ 2")},
-                     {u("Completing the square"), u("y = 1(x − 2.5)² − 0.25")},
+                     {u("Completing the square"), u("y = (x − 2.5)² − 0.25")},
                      {u("Factorised"), u("y = (x − 2)(x − 3)")}}));
     EXPECT_EQ(Quadratic({1, 2, 5}).working(), (Lines{{u("Formula"), formula},
                                                     {u("b² − 4ac"), u("(2)² − 4(1)(5) = −16")},
-                                                    {u("Completing the square"), u("y = 1(x + 1)² + 4")}}));
+                                                    {u("Completing the square"), u("y = (x + 1)² + 4")}}));
     const Lines repeated = Quadratic({1, -4, 4}).working();
     EXPECT_EQ(repeated[2].second, u("x = (4 ± √0) ÷ 2"));
-    EXPECT_EQ(repeated[3].second, u("y = 1(x − 2)² + 0"));
+    EXPECT_EQ(repeated[3].second, u("y = (x − 2)²"));
     const Lines down = Quadratic({-1, 4, -1}).working();
     EXPECT_EQ(down[2].second, u("x = (−4 ± √12) ÷ −2"));
-    EXPECT_EQ(down[3].second, u("y = −1(x − 2)² + 3"));
+    EXPECT_EQ(down[3].second, u("y = −(x − 2)² + 3"));
     EXPECT_EQ(Quadratic({3, -2, -8}).working()[3].second, u("y = 3(x − 0.333)² − 8.333"));
-    EXPECT_EQ(Quadratic({1, 0, -3}).working()[3].second, u("y = 1(x − 0)² − 3"));
+    EXPECT_EQ(Quadratic({1, 0, -3}).working()[3].second, u("y = x² − 3"));
     EXPECT_EQ(Quadratic({0, 2, -3}).working(), (Lines{{u("Straight line"), u("x = −c ÷ b = 1.5")}}));
     EXPECT_EQ(Quadratic({0, 0, 4}).working(), (Lines{{u("Straight line"), u("y = 4")}}));
 }

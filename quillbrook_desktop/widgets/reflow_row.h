@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QBoxLayout>
+#include <QWidget>
+
+#include <functional>
+
+namespace qb {
+
+// Columns side by side that stand one above the other when the row is
+// narrower than `sideBySideFrom` (a small laptop's window), so nothing in
+// them is squeezed or cut at the window's edge. `onStacked` runs whenever
+// the arrangement changes (with true when stacked), for columns whose sizes
+// differ between the two.
+class ReflowRow : public QWidget {
+public:
+    explicit ReflowRow(int sideBySideFrom, int spacing, QWidget* parent = nullptr);
+
+    QBoxLayout* columns() const { return layout_; }
+    bool stacked() const { return layout_->direction() == QBoxLayout::TopToBottom; }
+    void onStacked(std::function<void(bool)> changed) { changed_ = std::move(changed); }
+    // A column `width` wide beside the others and as wide as the row when
+    // stacked (the one onStacked action the row has).
+    void fixWidthBeside(QWidget* column, int width);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int sideBySideFrom_;
+    QBoxLayout* layout_;
+    std::function<void(bool)> changed_;
+};
+
+} // namespace qb

@@ -1,0 +1,268 @@
+// The student's pages in the smallest window a laptop gives them: the real
+// root view, signed in to the demo service, laid out at 1024×700 offscreen.
+// Nothing a student needs may end outside the window (or outside a scroll
+// area that cannot scroll that way), and no label may be cut short.
+#include "quillbrook/app/study_app.h"
+#include "quillbrook/core/guard.h"
+#include "quillbrook/ui/fonts.h"
+#include "quillbrook/ui/page_stack.h"
+#include "quillbrook_desktop/accounts/account_manager.h"
+#include "quillbrook_desktop/data/desk_prefs.h"
+#include "quillbrook_desktop/data/platform_motion.h"
+#include "quillbrook_desktop/main/desk_app.h"
+#include "quillbrook_desktop/main/startup.h"
+#include "quillbrook_desktop/screens/exam/hall/exam_hall_page.h"
+#include "quillbrook_desktop/screens/exam/hall/utme_setup_page.h"
+#include "quillbrook_desktop/shell/nav.h"
+#include "quillbrook_desktop/shell/shell.h"
+#include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook_desktop/theme/text_style.h"
+#include "testkit/async.h"
+#include "testkit/demo/demo_service.h"
+#include "testkit/fake_service.h"
+#include "testkit/memory_secrets.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+namespace qb {
+namespace {
+
+bool isControl(const QWidget* w) {
+    return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+           qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w);
+}
+
+// Plain text of a label as it draws it.
+QString shownText(const QLabel* label) {
+    if (label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text())) return label->text();
+    QTextDocument doc;
+    doc.setHtml(label->text());
+    return doc.toPlainText();
+}
+
+QString describe(const QWidget* w) {
+    QString text;
+    if (auto* l = qobject_cast<const QLabel*>(w)) text = shownText(l);
+    else if (auto* b = qobject_cast<const QAbstractButton*>(w)) text = b->text();
+    QString where;
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (!p->objectName().isEmpty() && !p->objectName().startsWith(QLatin1String("qt_"))) {
+            where = p->objectName();
+            break;
+        }
+    return QStringLiteral("%1 \"%2\" in %3").arg(QString::fromLatin1(w->metaObject()->className()), text.left(40),
+                                                  where);
+}
+
+// What of the controls on screen is out of reach or cut: a control that ends
+// outside a parent which clips it (a scroll area's viewport clips only the
+// ways it cannot scroll), and a single-line label narrower than its text.
+QStringList cuts(QWidget* window) {
+    QStringList out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || !isControl(w) || w->width() <= 0 || w->height() <= 0) continue;
+        // Controls under a parent that is itself out of sight (a panel slid
+        // away past the window's edge, a collapsed one) are not on screen.
+        bool hidden = false;
+        for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            if (p->width() <= 0 || p->height() <= 0 ||
+                (p->parentWidget() && !p->geometry().intersects(p->parentWidget()->rect())))
+                hidden = true;
+        if (hidden) continue;
+        // The top bar's title and the search box's hint are one line cut
+        // with an ellipsis by design.
+        if (w->objectName() == QLatin1String("barTitle") || w->objectName() == QLatin1String("searchHint")) continue;
+        QRect r = w->rect();
+        QWidget* child = w;
+        for (QWidget* p = w->parentWidget(); p; child = p, p = p->parentWidget()) {
+            r.translate(child->pos());
+            const QRect inside = p->rect();
+            auto* area = p->parentWidget() ? qobject_cast<QAbstractScrollArea*>(p->parentWidget()) : nullptr;
+            const bool viewport = area && area->viewport() == p;
+            // A way it scrolls is one with a bar the student can see.
+            const auto scrolls = [&](Qt::Orientation way) {
+                if (!viewport) return false;
+                QScrollBar* bar = way == Qt::Horizontal ? area->horizontalScrollBar() : area->verticalScrollBar();
+                return bar->maximum() > 0 && bar->isVisibleTo(area);
+            };
+            const bool scrollsX = scrolls(Qt::Horizontal);
+            const bool scrollsY = scrolls(Qt::Vertical);
+            const bool outX = r.left() < inside.left() - 1 || r.right() > inside.right() + 1;
+            const bool outY = r.top() < inside.top() - 1 || r.bottom() > inside.bottom() + 1;
+            if ((outX && !scrollsX) || (outY && !scrollsY && !viewport)) {
+                out << describe(w) + QStringLiteral(" ends outside ") +
+                           QString::fromLatin1(p->metaObject()->className());
+                break;
+            }
+            if (viewport || p == window) break;
+        }
+        // A wrapping label narrower than one of its words is squeezed into
+        // a column that breaks words apart.
+        if (auto* label = qobject_cast<QLabel*>(w); label && label->wordWrap() && label->pixmap().isNull()) {
+            const QFontMetrics metrics = qobject_cast<StyledLabel*>(w)
+                                             ? QFontMetrics(static_cast<StyledLabel*>(w)->textStyle().font())
+                                             : label->fontMetrics();
+            for (const QString& word : shownText(label).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                if (metrics.horizontalAdvance(word) > label->contentsRect().width() + 2) {
+                    out << describe(w) + QStringLiteral(" is squeezed to %1 px").arg(label->width());
+                    break;
+                }
+            continue;
+        }
+        if (auto* styled = qobject_cast<StyledLabel*>(w); styled && !styled->wordWrap()) {
+            if (styled->shownText() != styled->text()) out << describe(w) + QStringLiteral(" is elided");
+            else if (styled->sizeHint().width() > styled->width() + 2) out << describe(w) + QStringLiteral(" is cut");
+            continue;
+        }
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap() && label->pixmap().isNull()) {
+            const QString text = shownText(label);
+            if (text.isEmpty() || text.contains(u'\n')) continue;
+            const int need = label->fontMetrics().horizontalAdvance(text);
+            if (need > label->contentsRect().width() + 2) out << describe(w) + QStringLiteral(" is cut");
+        }
+    }
+    return out;
+}
+
+// The builder's painted texts: a topic's name in at most two lines and a
+// "What to practise" card's title on one, each cut with "…" only when the
+// tile is too narrow for it.
+QStringList paintedCuts(QWidget* window) {
+    QStringList out;
+    const QFontMetricsF name(Qb::small().withWeight(500).withSize(13).font());
+    for (QWidget* w : window->findChildren<QWidget*>(QStringLiteral("topicName"))) {
+        if (!w->isVisibleTo(window)) continue;
+        const QStringList words = w->toolTip().split(u' ', Qt::SkipEmptyParts);
+        QString first;
+        qsizetype used = 0;
+        for (; used < words.size(); ++used) {
+            const QString next = first.isEmpty() ? words[used] : first + u' ' + words[used];
+            if (name.horizontalAdvance(next) > w->width() && !first.isEmpty()) break;
+            first = next;
+        }
+        const QString rest = QStringList(words.mid(used)).join(u' ');
+        if (name.horizontalAdvance(first) > w->width() || name.horizontalAdvance(rest) > w->width())
+            out << QStringLiteral("the topic \"%1\" is cut to %2 px").arg(w->toolTip()).arg(w->width());
+    }
+    const QFontMetricsF title(Qb::text().withWeight(600).font());
+    for (QAbstractButton* card : window->findChildren<QAbstractButton*>()) {
+        if (!card->objectName().startsWith(QLatin1String("source:")) || !card->isVisibleTo(window)) continue;
+        if (title.horizontalAdvance(card->accessibleName()) > card->width() - 32)
+            out << QStringLiteral("the card \"%1\" is cut to %2 px").arg(card->accessibleName()).arg(card->width());
+    }
+    return out;
+}
+
+class NarrowWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // Pages stand still, so what is measured is where they end up.
+        PlatformMotion::instance().setDisableAnimations(true);
+        ASSERT_TRUE(loadFonts(fontsDirBesideProgram()));
+        const StartupSteps steps = StartupSteps::program();
+        steps.trustRoots();
+        steps.setClientTag();
+        steps.sealChannel();
+        steps.ensureSqlite();
+    }
+
+    void SetUp() override {
+        options.studentPassword = QStringLiteral("narrow-student");
+        options.teacherPassword = QStringLiteral("narrow-teacher");
+        demo = std::make_unique<test::DemoService>(options);
+        demo->start();
+        AccountManager::Options accountOptions;
+        accountOptions.serviceUrl = demo->serviceUrl().toString();
+        accounts = std::make_unique<AccountManager>(QDir(data.path()).filePath(QStringLiteral("Quillbrook")), keystore,
+                                                    demo->service().signingKey().publicKey, accountOptions);
+        prefs = DeskPrefs::load(data.path());
+        // The splash ends at once: its timer runs out on the next turn of
+        // the event loop.
+        app = new DeskApp(*accounts, *prefs, 0);
+        app->resize(1024, 700);
+        app->show();
+        test::runTask(app->startAccounts());
+        ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "signed-out"; }, 30000));
+    }
+
+    void TearDown() override {
+        if (accounts->studyApp()) test::runTask(accounts->signOut());
+        delete app;
+        QCoreApplication::processEvents();
+    }
+
+    void settle() {
+        ASSERT_TRUE(test::waitUntil([&] { return !app->crossFading(); }, 30000));
+        layOut();
+    }
+
+    static void layOut() {
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    void expectFits(const QString& page) {
+        settle();
+        for (const QSize size : {QSize(1024, 700), QSize(1000, 620)}) {
+            app->resize(size);
+            layOut();
+            const QStringList found = cuts(app) + paintedCuts(app);
+            EXPECT_TRUE(found.isEmpty()) << qPrintable(page) << " at " << size.width() << "×" << size.height()
+                                         << ":\n  " << qPrintable(found.join(QStringLiteral("\n  ")));
+        }
+        app->resize(1024, 700);
+        layOut();
+    }
+
+    test::DemoOptions options = test::DemoOptions::onFreePorts();
+    std::unique_ptr<test::DemoService> demo;
+    QTemporaryDir data;
+    test::MemorySecrets keystore;
+    std::unique_ptr<AccountManager> accounts;
+    std::unique_ptr<DeskPrefs> prefs;
+    DeskApp* app = nullptr;
+};
+
+TEST_F(NarrowWindowTest, EveryStudentPageFitsTheSmallestWindow) {
+    expectFits(QStringLiteral("sign-in"));
+
+    test::runTask(accounts->signIn(test::DemoService::studentLogin(), options.studentPassword, false));
+    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "student"; }, 60000));
+    StudyApp* study = accounts->studyApp();
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return study->lastSyncedAt().has_value() && study->syncStatus() != SyncStatus::syncing; }, 60000));
+    // The past questions come down after the first sync; the pages change
+    // with them.
+    ASSERT_TRUE(test::waitUntil([&] { return study->packStatus() == PackStatus::done; }, 120000));
+    auto* shell = app->findChild<Shell*>();
+    ASSERT_TRUE(shell);
+
+    for (const Section section : kAllSections) {
+        shell->nav().go(section);
+        expectFits(sectionLabel(section));
+    }
+
+    shell->nav().go(Section::exam);
+    settle();
+    auto* setUp = app->findChild<QAbstractButton*>(QStringLiteral("setUpUtme"));
+    ASSERT_TRUE(setUp);
+    QTest::mouseClick(setUp, Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return app->findChild<UtmeSetupPage*>() != nullptr; }, 30000));
+    expectFits(QStringLiteral("UTME set-up"));
+}
+
+} // namespace
+} // namespace qb
