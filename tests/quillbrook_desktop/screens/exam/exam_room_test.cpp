@@ -147,11 +147,33 @@ TEST(ExamRoom, EveryKeyOfTheTableReachesTheRoomWhateverControlHasTheFocus) {
             room->show(5);
             ScreenHost::settle();
             room->choose(QStringLiteral("C"));
+            // While the calculator is open Esc is its own (it closes it), so
+            // Esc is tried on the room's controls with the calculator shut,
+            // and on a calculator key with it open.
+            const bool onCalculator = control == QLatin1String("key 7");
+            const bool escape = row.key == Qt::Key_Escape;
+            if (escape && !onCalculator && room->calculatorPanel()) {
+                f.key(Qt::Key_Escape);
+                ASSERT_EQ(room->calculatorPanel(), nullptr);
+            }
             QWidget* focus = control.isEmpty() ? room : room->findChild<QWidget*>(control);
             ASSERT_NE(focus, nullptr);
             focus->setFocus(Qt::TabFocusReason);
             ASSERT_EQ(f.host->focusWidget(), focus);
             f.key(row.key, row.mods);
+            if (escape && onCalculator) {
+                EXPECT_EQ(room->calculatorPanel(), nullptr);
+                EXPECT_EQ(f.host->dialog(), nullptr);
+                EXPECT_EQ(room->index(), 5);
+            }
+            const auto reopenCalculator = [&] {
+                if (!room->calculatorPanel()) click(room, QStringLiteral("calculatorButton"));
+                ASSERT_NE(room->calculatorPanel(), nullptr);
+            };
+            if (escape && onCalculator) {
+                reopenCalculator();
+                continue;
+            }
             switch (row.effect) {
             case Effect::next: EXPECT_EQ(room->index(), 6); break;
             case Effect::previous: EXPECT_EQ(room->index(), 4); break;
@@ -171,6 +193,7 @@ TEST(ExamRoom, EveryKeyOfTheTableReachesTheRoomWhateverControlHasTheFocus) {
             }
             }
             if (row.effect != Effect::chooseA) EXPECT_EQ(storedChoice(f, 5), "C");
+            if (escape) reopenCalculator();
         }
     }
 
