@@ -14,21 +14,33 @@
 
 namespace qb {
 
-QString signOutText(int unsent) {
-    if (unsent <= 0) return QStringLiteral("Your work is saved on your account. Sign in again any time.");
-    return QStringLiteral("You have ") + QString::number(unsent) + QLatin1Char(' ') +
-           (unsent == 1 ? QStringLiteral("piece") : QStringLiteral("pieces")) +
-           QStringLiteral(" of work not yet sent. It stays safe on this computer and goes up the next time you "
+QString signOutText(int unsent, int scoreSheets) {
+    // "Saved on your account" only while nothing waits to go up; otherwise say what waits.
+    if (unsent <= 0 && scoreSheets <= 0)
+        return QStringLiteral("Your work is saved on your account. Sign in again any time.");
+    QStringList waiting;
+    if (unsent > 0)
+        waiting << QString::number(unsent) + QLatin1Char(' ') +
+                       (unsent == 1 ? QStringLiteral("piece") : QStringLiteral("pieces")) + QStringLiteral(" of work");
+    if (scoreSheets > 0)
+        waiting << QString::number(scoreSheets) + QLatin1Char(' ') +
+                       (scoreSheets == 1 ? QStringLiteral("score sheet") : QStringLiteral("score sheets")) +
+                       QStringLiteral(" for Scoreloft");
+    return QStringLiteral("You have ") + waiting.join(QStringLiteral(" and ")) +
+           QStringLiteral(" not yet sent. It stays safe on this computer and goes up the next time you "
                           "sign in here with the internet.");
 }
 
 QCoro::Task<void> confirmSignOut(QWidget* context) {
     AccountManager& accounts = AccountScope::read(context);
     int unsent = 0;
-    if (StudyApp* app = accounts.studyApp())
+    int scoreSheets = 0;
+    if (StudyApp* app = accounts.studyApp()) {
         unsent = app->pendingCount();
-    else if (TeacherApp* teacher = accounts.teacherApp())
+    } else if (TeacherApp* teacher = accounts.teacherApp()) {
         unsent = teacher->pendingCount();
+        scoreSheets = teacher->scoreSheetsWaiting();
+    }
 
     auto* dialog = new QDialog(context->window());
     dialog->setObjectName(QStringLiteral("signOutDialog"));
@@ -37,7 +49,7 @@ QCoro::Task<void> confirmSignOut(QWidget* context) {
     column->setContentsMargins(24, 24, 24, 18);
     column->setSpacing(16);
     column->addWidget(new StyledLabel(QStringLiteral("Sign out?"), Qb::title(), dialog));
-    auto* text = new StyledLabel(signOutText(unsent), Qb::text(), dialog);
+    auto* text = new StyledLabel(signOutText(unsent, scoreSheets), Qb::text(), dialog);
     text->setObjectName(QStringLiteral("signOutText"));
     text->setWordWrap(true);
     text->setFixedWidth(420);

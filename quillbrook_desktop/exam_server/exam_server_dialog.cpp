@@ -149,7 +149,12 @@ void ExamServerTile::paintEvent(QPaintEvent*) {
 
 // ---- ExamServerDialog -------------------------------------------------------
 
-QString ExamServerDialog::introText() {
+QString ExamServerDialog::introText(bool teacher) {
+    if (teacher)
+        return QStringLiteral(
+            "Linked to the exam server, your school tests reach the students' computers with no internet, you watch "
+            "them live and their hand-ins come back to you through it. Your other work still syncs with Quillbrook "
+            "online.");
     return QStringLiteral(
         "Linked to the exam server, a student can sign in on this computer for the first time with no internet, "
         "and school tests come down, are watched by the invigilator and are handed in through it. Practice still "
@@ -317,6 +322,7 @@ void ExamServerDialog::rebuildTiles(AccountManager& accounts, const std::optiona
 
 void ExamServerDialog::refresh() {
     AccountManager& accounts = AccountScope::of(body_);
+    intro_->setText(introText(accounts.teacherApp() != nullptr));
     const std::optional<ExamServer>& linked = accounts.examServer();
     // The controls in the order they are seen.
     QList<QWidget*> tabOrder;

@@ -66,7 +66,8 @@ public:
     ~ExamServerDialog() override;
 
     static QString titleText() { return QStringLiteral("Your school's exam server"); }
-    static QString introText();
+    // What linking gives; `teacher` when a teacher is signed in here.
+    static QString introText(bool teacher = false);
     static QString nothingFoundText();
     // The snack bar after linking a server of this school.
     static QString linkedText(const QString& schoolName);

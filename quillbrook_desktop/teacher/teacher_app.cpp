@@ -288,6 +288,14 @@ bool TeacherApp::scoresShown() {
     return false;
 }
 
+int TeacherApp::scoreSheetsWaiting() {
+    if (!db_ || !db_->isOpen()) return 0;
+    int n = 0;
+    for (const ScoreDraft& draft : db_->scoreDrafts())
+        if (draft.hasWork() || draft.inflight) ++n;
+    return n;
+}
+
 QCoro::Task<void> TeacherApp::refreshScores() {
     requireOpen();
     if (closed_) co_return;

@@ -194,6 +194,9 @@ public:
     // The score sheets are shown: onTalvero, and the school shows them or a
     // draft has work, a push on its way or conflicts.
     bool scoresShown();
+    // Score sheets whose typed scores or changes have not yet reached
+    // Scoreloft (work waiting, or a push on its way); 0 while closed.
+    int scoreSheetsWaiting();
     // Fetches the score book now; the expected failures become the score
     // sync's message. Notifies.
     QCoro::Task<void> refreshScores();

@@ -267,7 +267,8 @@ void AskTesselAboutButton::press() {
 
 // ---- TesselSwitchTile --------------------------------------------------------------------
 
-TesselSwitchTile::TesselSwitchTile(Tessel* tessel, QWidget* parent) : View(parent), tessel_(tessel) {
+TesselSwitchTile::TesselSwitchTile(Tessel* tessel, bool teacher, QWidget* parent)
+    : View(parent), tessel_(tessel), teacher_(teacher) {
     setObjectName(QStringLiteral("TesselSwitchTile"));
     if (!tessel_) {
         hide();
@@ -292,11 +293,12 @@ TesselSwitchTile::TesselSwitchTile(Tessel* tessel, QWidget* parent) : View(paren
     markNeedsRebuild();
 }
 
-QString TesselSwitchTile::subtitleFor(const Tessel& t) {
+QString TesselSwitchTile::subtitleFor(const Tessel& t, bool teacher) {
     const QString& name = t.name();
     if (t.lockedBy() == QStringLiteral("parent")) return QStringLiteral("Your parent has switched ") + name + QStringLiteral(" off for you.");
     if (t.lockedBy() == QStringLiteral("school")) return QStringLiteral("Your school has switched ") + name + QStringLiteral(" off.");
     if (t.offline()) return name + QStringLiteral(" needs the internet.");
+    if (teacher) return QStringLiteral("Your teaching assistant: it helps you plan, set and mark your classes' work.");
     return QStringLiteral("Your study companion: it explains, plans and cheers you on.");
 }
 
@@ -306,7 +308,7 @@ void TesselSwitchTile::rebuild() {
     if (!tessel_ || !switch_) return;
     const Tessel& t = *tessel_;
     title_->setText(t.name());
-    subtitle_->setText(subtitleFor(t));
+    subtitle_->setText(subtitleFor(t, teacher_));
     switch_->setAccessibleName(t.name());
     switch_->setChecked(t.selfOn() && !t.lockedBy());
     switch_->setEnabled(!t.lockedBy() && !t.offline() && t.loaded());

@@ -133,10 +133,11 @@ private:
 class TesselSwitchTile : public View {
     Q_OBJECT
 public:
-    explicit TesselSwitchTile(Tessel* tessel, QWidget* parent = nullptr);
+    // `teacher`: the tile is on a teacher's settings page and speaks to a teacher.
+    explicit TesselSwitchTile(Tessel* tessel, bool teacher = false, QWidget* parent = nullptr);
 
     // The subtitle for a state.
-    static QString subtitleFor(const Tessel& tessel);
+    static QString subtitleFor(const Tessel& tessel, bool teacher = false);
     QCheckBox* toggle() const { return switch_; }
     QString subtitle() const;
 
@@ -147,6 +148,7 @@ private:
     QCoro::Task<void> change(bool on);
 
     QPointer<Tessel> tessel_;
+    bool teacher_ = false;
     StyledLabel* title_ = nullptr;
     StyledLabel* subtitle_ = nullptr;
     QCheckBox* switch_ = nullptr;

@@ -205,6 +205,12 @@ TEST(SignOutTextTest, PieceOrPieces) {
     EXPECT_TRUE(signOutText(3).startsWith("You have 3 pieces of work not yet sent."));
 }
 
+TEST(SignOutTextTest, ScoreSheetsStillToGoToScoreloftAreNamed) {
+    EXPECT_EQ(signOutText(0, 1), "You have 1 score sheet for Scoreloft not yet sent. It stays safe on this computer "
+                                 "and goes up the next time you sign in here with the internet.");
+    EXPECT_TRUE(signOutText(2, 3).startsWith("You have 2 pieces of work and 3 score sheets for Scoreloft not yet sent."));
+}
+
 class SignOutTest : public SignInTest {
 protected:
     // Signs Ada in and answers the confirmation with the named button.

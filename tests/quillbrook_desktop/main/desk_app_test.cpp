@@ -25,6 +25,7 @@
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/data/platform_motion.h"
+#include "quillbrook_desktop/exam_server/exam_server_dialog.h"
 #include "quillbrook_desktop/main/desk_app.h"
 #include "quillbrook_desktop/main/startup.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
@@ -428,17 +429,34 @@ TEST_F(DeskAppTest, ATeacherGetsTheTeacherScreen) {
     db->editQuestion(question);
     db->setMark(QStringLiteral("h-1-a1"), 2, std::nullopt, QDateTime::currentDateTimeUtc());
     EXPECT_EQ(manager->teacherApp()->pendingCount(), 2);
+    // ...and the score sheet still to go to Scoreloft.
+    ScoreDraft draft = test::scoreDraft();
+    draft.setRow("t1", "s1", test::normalRow("40"));
+    db->saveScoreDraft(draft);
     spawn(confirmSignOut(app->screen()), "sign-out");
     QDialog* dialog = nullptr;
     ASSERT_TRUE(test::waitUntil([&] {
         dialog = app->findChild<QDialog*>(QStringLiteral("signOutDialog"));
         return dialog && dialog->isVisible();
     }));
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("signOutText"))->text(), signOutText(2));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("signOutText"))->text(), signOutText(2, 1));
     QPointer<QDialog> shown = dialog;
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("staySignedIn")), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return !shown || !shown->isVisible(); }));
     EXPECT_EQ(manager->state(), AccountState::teacher);
+
+    // The exam-server dialog tells a teacher what linking gives her.
+    spawn(showExamServerDialog(app->screen()), "exam server");
+    ExamServerDialog* server = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        server = app->findChild<ExamServerDialog*>();
+        return server && server->isVisible();
+    }));
+    QStringList said;
+    for (auto* label : server->findChildren<QLabel*>()) said << label->text();
+    EXPECT_TRUE(said.contains(ExamServerDialog::introText(true))) << said.join(" | ").toStdString();
+    EXPECT_FALSE(said.contains(ExamServerDialog::introText(false)));
+    QTest::mouseClick(server->findChild<QPushButton*>(QStringLiteral("closeExamServerDialog")), Qt::LeftButton);
 }
 
 TEST_F(DeskAppTest, TheUpdateCardIsNotOfferedWhileAnExamPageHoldsTheLock) {

@@ -182,6 +182,10 @@ TEST_F(TesselEntryPointsTest, SwitchTileFollowsLocksAndConnection) {
         EXPECT_EQ(tile->toggle()->isChecked(), c.checked) << c.name;
         EXPECT_EQ(tile->toggle()->isEnabled(), c.enabled) << c.name;
     }
+    // On the teacher's settings page it speaks to a teacher.
+    auto* teachers = place(new TesselSwitchTile(&ui->tessel(), true));
+    loadState(FakeTesselRoutes::availableState({{"switch", {{"self_on", true}, {"locked_by", nullptr}}}}));
+    EXPECT_EQ(teachers->subtitle(), "Your teaching assistant: it helps you plan, set and mark your classes' work.");
 
     // Offline: the connection's subtitle, and no switching.
     loadState(FakeTesselRoutes::availableState());

@@ -395,14 +395,16 @@ QWidget* assessmentDetails(TeacherApp& app, const TAssessment& a, bool mayChange
     }
     const qint64 answerAny = settingWhole(a.settings, "answer_any", 0, 50, 0);
     QLineEdit* any = numberBox("answerAnyBox", QString::number(answerAny));
-    QObject::connect(any, &QLineEdit::textEdited, any, [edit, any, answerAny](const QString& text) {
+    StyledLabel* anyHint = line(answerAnyHint(answerAny), Qb::small(), "answerAnyHint");
+    QObject::connect(any, &QLineEdit::textEdited, any, [edit, any, anyHint, answerAny](const QString& text) {
         const qint64 value = answerAnyFrom(text);
+        anyHint->setText(answerAnyHint(value));
         edit([value](TAssessment& w) { setSetting(w, "answer_any", value); }, true);
         // The box shows what was stored: a typed 75 reads 50.
         if (value != answerAny || QString::number(value) != text.trimmed()) any->setText(QString::number(value));
     });
     p->addWidget(labelled(QStringLiteral("Theory questions to answer (0 = all)"), any));
-    p->addWidget(line(QStringLiteral("\"Answer any four\": the best 4 count, out of 4 questions' marks"), Qb::small()));
+    p->addWidget(anyHint);
     const auto toggle = [&](const char* name, const QString& text, const char* key, bool onUnlessFalse) {
         auto* box = new QCheckBox(text);
         box->setObjectName(QString::fromUtf8(name));

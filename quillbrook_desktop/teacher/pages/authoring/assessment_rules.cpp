@@ -129,6 +129,16 @@ qint64 attemptsFrom(const QString& text, const QString& kind) {
 
 qint64 answerAnyFrom(const QString& text) { return std::clamp(wholeNumber(text).value_or(0), qint64(0), qint64(50)); }
 
+QString answerAnyHint(qint64 count) {
+    if (count <= 0) return QStringLiteral("Every theory question counts.");
+    static const char* const words[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten"};
+    const QString n = QString::number(count);
+    const QString word = count <= 10 ? QString::fromLatin1(words[count - 1]) : n;
+    if (count == 1) return QStringLiteral("\"Answer any one\": the best 1 counts, out of 1 question's marks");
+    return QStringLiteral("\"Answer any ") + word + QStringLiteral("\": the best ") + n + QStringLiteral(" count, out of ") + n +
+           QStringLiteral(" questions' marks");
+}
+
 void setSetting(TAssessment& a, const char* key, Json value) {
     Json settings = a.settings.is_object() ? a.settings : Json::object();
     settings[key] = std::move(value);

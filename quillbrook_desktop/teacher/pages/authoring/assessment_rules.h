@@ -61,6 +61,9 @@ qint64 minutesFrom(const QString& text, qint64 stored);
 qint64 attemptsFrom(const QString& text, const QString& kind);
 // The theory questions to answer (0 when not a whole number), within 0-50.
 qint64 answerAnyFrom(const QString& text);
+// The line under the theory-answers box for the stored count: what "Answer
+// any N" does with N as set, or that every theory question counts at 0.
+QString answerAnyHint(qint64 count);
 // Sets the type; attempts, results release and the lock go to the type's
 // defaults, every other setting stays.
 void changeKind(TAssessment& assessment, const QString& kind);

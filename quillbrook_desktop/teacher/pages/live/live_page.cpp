@@ -441,6 +441,11 @@ QCoro::Task<void> LivePage::stopWatch(std::optional<QString> because) {
 QCoro::Task<void> LivePage::keep() {
     if (!watch_) co_return;
     const Watch held = *watch_;
+    // Before the first picture there is nothing on screen to keep; saying "Kept." would be untrue.
+    if (held.screen.isNull() && held.cameraFrame.isNull()) {
+        say(QStringLiteral("No picture has come yet, so nothing is kept."));
+        co_return;
+    }
     QPointer<LivePage> self(this);
     const Json body = liveKeepBody(held.studentId);
     const std::optional<Json> reply = co_await post(

@@ -184,7 +184,7 @@ void TeacherSettingsPage::rebuild() {
         settingsLabel(QStringLiteral("Text size"), Qb::label()),
         segments,
         animations,
-        new TesselSwitchTile(tessel),
+        new TesselSwitchTile(tessel, /*teacher=*/true),
         new HeyTesselTile(tessel),
     }));
 

@@ -220,5 +220,21 @@ TEST(TeacherSessionTest, ScoresAreShownOnlyForAScoreloftSchool) {
     EXPECT_TRUE(app.scoresShown());
 }
 
+TEST(TeacherSessionTest, ScoreSheetsWaitWhileTheyHoldUnsentScoresOrAPush) {
+    TeacherSession session;
+    TeacherApp& app = session.open();
+    EXPECT_EQ(app.scoreSheetsWaiting(), 0);
+    ScoreDraft draft = test::scoreDraft();
+    app.db()->saveScoreDraft(draft); // an empty sheet waits for nothing
+    EXPECT_EQ(app.scoreSheetsWaiting(), 0);
+    draft.setRow("t1", "s1", test::normalRow("40"));
+    app.db()->saveScoreDraft(draft);
+    EXPECT_EQ(app.scoreSheetsWaiting(), 1);
+    draft.rows = Json::object();
+    draft.inflight = Json::object();
+    app.db()->saveScoreDraft(draft);
+    EXPECT_EQ(app.scoreSheetsWaiting(), 1);
+}
+
 } // namespace
 } // namespace qb

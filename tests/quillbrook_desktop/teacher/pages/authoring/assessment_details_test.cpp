@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -87,6 +88,30 @@ TEST_F(DetailsFormTest, TypedNumbersAreStoredAsTheBoxesRead) {
     EXPECT_EQ(setting(page, "answer_any"), 50);
     EXPECT_EQ(find<QLineEdit>(page, "answerAnyBox")->text(), "50");
     EXPECT_TRUE(page->changed());
+}
+
+TEST_F(DetailsFormTest, TheLineUnderTheTheoryAnswersBoxFollowsTheCount) {
+    AssessmentEditorPage* page = open(host.app->newAssessment("exam", 3));
+    const auto hint = [&] { return find<QLabel>(page, "answerAnyHint")->text(); };
+    EXPECT_EQ(hint(), "Every theory question counts."); // 0 = all
+    const std::pair<const char*, const char*> cases[] = {
+        {"4", "\"Answer any four\": the best 4 count, out of 4 questions' marks"},
+        {"1", "\"Answer any one\": the best 1 counts, out of 1 question's marks"},
+        {"12", "\"Answer any 12\": the best 12 count, out of 12 questions' marks"},
+        {"75", "\"Answer any 50\": the best 50 count, out of 50 questions' marks"},
+        {"0", "Every theory question counts."},
+    };
+    for (const auto& [typed, shown] : cases) {
+        type(page, "answerAnyBox", typed);
+        EXPECT_EQ(hint(), shown) << typed;
+    }
+    // Opened again, it reads the stored count.
+    TAssessment a = host.app->newAssessment("exam", 3);
+    setSetting(a, "answer_any", 2);
+    host.stack->pop();
+    host.settle();
+    page = open(a);
+    EXPECT_EQ(find<QLabel>(page, "answerAnyHint")->text(), "\"Answer any two\": the best 2 count, out of 2 questions' marks");
 }
 
 TEST_F(DetailsFormTest, TheTheoryAnswersBoxReadsOnlyACountItCanHold) {

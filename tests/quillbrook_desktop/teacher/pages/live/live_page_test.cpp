@@ -472,9 +472,22 @@ TEST_F(LiveWatchTest, ARefusedPictureEndsTheWatch) {
     ASSERT_TRUE(waitUntil([&] { return toasts() == QStringList{"Stopped watching."}; }));
 }
 
-TEST_F(LiveWatchTest, KeepingAPictureAndStoppingOfflineWithoutAWord) {
+TEST_F(LiveWatchTest, KeepingBeforeAnyPictureSaysNothingIsKept) {
     open();
     startWatching(11);
+    panel()->keepButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !toasts().isEmpty(); }));
+    EXPECT_EQ(toasts(), QStringList{"No picture has come yet, so nothing is kept."});
+    EXPECT_TRUE(live->postedTo("keep").isEmpty());
+    EXPECT_TRUE(page->watch()); // the watch goes on
+}
+
+TEST_F(LiveWatchTest, KeepingAPictureAndStoppingOfflineWithoutAWord) {
+    open();
+    live->setFrame("B", 11, "screen", FakeLiveRoutes::jpeg(0xFF3366CC));
+    startWatching(11);
+    frames();
+    ASSERT_TRUE(waitUntil([&] { return !page->watch()->screen.isNull(); }));
     panel()->keepButton()->click();
     ASSERT_TRUE(waitUntil([&] { return live->postedTo("keep").size() == 1; }));
     EXPECT_EQ(live->postedTo("keep")[0].body, (Json{{"student_id", 11}}));
