@@ -287,6 +287,9 @@ SearchView::SearchView(SearchController& controller, QWidget* parent)
     field_->setMinimumHeight(42);
     field_->setFont(Qb::text().font());
     field_->installEventFilter(this);
+    // The card's shadow is painted by this view, outside the card: when the
+    // card shrinks or moves, the old shadow must be painted over too.
+    card_->installEventFilter(this);
     column->addWidget(field_);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
@@ -406,6 +409,7 @@ void SearchView::mousePressEvent(QMouseEvent* event) {
 }
 
 bool SearchView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == card_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) update();
     if (watched != field_ || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     switch (static_cast<QKeyEvent*>(event)->key()) {
     case Qt::Key_Escape: emit closeRequested(); return true;

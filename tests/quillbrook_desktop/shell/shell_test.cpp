@@ -23,6 +23,8 @@
 #include "testkit/study_session.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -477,6 +479,36 @@ TEST_F(ShellTest, CtrlKSearchesAndATopicHandsTheStudyPageItsPresetEvenWhenShown)
     // The query stays between openings.
     shell->openSearch();
     EXPECT_EQ(shell->searchView()->field()->text(), "mole");
+}
+
+// What the window shows over an area of the root: its backing store, as
+// painted, not the window painted anew.
+QImage onScreen(QWidget* window, const QRect& at) {
+    return QGuiApplication::primaryScreen()->grabWindow(window->winId(), at.x(), at.y(), at.width(), at.height()).toImage();
+}
+
+TEST_F(ShellTest, TheSearchCardLeavesNoShadowBehindWhenItShrinks) {
+    QList<SearchTool> tools;
+    for (int i = 0; i < 8; ++i)
+        tools << SearchTool{QStringLiteral("Balancer %1").arg(i), QStringLiteral("Chemistry"), QColor(Qt::darkGreen),
+                            QStringLiteral("flask"), [](const QString& q) { return q == QStringLiteral("bal"); }, nullptr};
+    shell->setTools(tools);
+    shell->openSearch();
+    QTest::keyClicks(shell->searchView()->field(), QStringLiteral("bal"));
+    settle();
+    QWidget* card = shell->searchView()->field()->parentWidget();
+    const QRect tall = QRect(card->mapTo(&root, QPoint(0, 0)), card->size());
+    ASSERT_EQ(shell->searchView()->rows().size(), 8);
+    ASSERT_TRUE(test::waitUntil([&] { return onScreen(&root, tall) == root.grab(tall).toImage(); }));
+
+    QTest::keyClick(shell->searchView()->field(), Qt::Key_Backspace);  // "ba": the hint row alone
+    settle();
+    const QRect small = QRect(card->mapTo(&root, QPoint(0, 0)), card->size());
+    ASSERT_LT(small.height() + 60, tall.height());
+    // Below the shrunk card's edge, where the tall one and its shadow were.
+    const QRect band(tall.left() - 20, small.bottom() + 3, tall.width() + 40, tall.bottom() + 50 - small.bottom());
+    EXPECT_TRUE(test::waitUntil([&] { return onScreen(&root, band) == root.grab(band).toImage(); }))
+        << "the screen still shows the tall card's shadow";
 }
 
 TEST_F(ShellTest, TheToolsSectionShowsTheToolsPageAfreshOnEachVisit) {
