@@ -412,6 +412,24 @@ TEST_F(ShellWithAssistantTest, SidebarCardTopBarButtonAndTourTargets) {
     EXPECT_TRUE(ui.open());
 }
 
+// At 1280 the longest date stands whole beside the greeting: the search box
+// gives up the room it needs.
+TEST_F(ShellWithAssistantTest, TheDateBesideTheGreetingIsNotCutAt1280) {
+    TopBar* bar = shell->topBar();
+    auto* subtitle = bar->findChild<StyledLabel*>(QStringLiteral("barSubtitle"));
+    ASSERT_TRUE(subtitle);
+    ASSERT_TRUE(bar->askTessel()->isVisible());
+    bar->setTitle(QStringLiteral("Good morning, Ada"), QStringLiteral("Wednesday 30 September"));
+    settle();
+    EXPECT_EQ(bar->subtitleShown(), "Wednesday 30 September");
+    EXPECT_GE(subtitle->width(), subtitle->sizeHint().width()) << "the date is cut";
+    EXPECT_EQ(bar->searchBox()->width(), 250);
+    // A short title leaves the search box its full width.
+    bar->setTitle(QStringLiteral("Tools"), std::nullopt);
+    settle();
+    EXPECT_EQ(bar->searchBox()->width(), 320);
+}
+
 TEST_F(ShellTest, OneLineTextsOfTheTopBarEndInAnEllipsis) {
     TopBar* bar = shell->topBar();
     const QString longTitle = QStringLiteral("Good afternoon, Oluwaseyifunmi-Adebayo-Oluwatobiloba");
