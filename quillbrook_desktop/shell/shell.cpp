@@ -287,6 +287,9 @@ SearchView::SearchView(SearchController& controller, QWidget* parent)
     field_->setMinimumHeight(42);
     field_->setFont(Qb::text().font());
     field_->installEventFilter(this);
+    // The card's shadow is painted by this view, outside the card: when the
+    // card shrinks or moves, the old shadow must be painted over too.
+    card_->installEventFilter(this);
     column->addWidget(field_);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
@@ -406,6 +409,7 @@ void SearchView::mousePressEvent(QMouseEvent* event) {
 }
 
 bool SearchView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == card_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) update();
     if (watched != field_ || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     switch (static_cast<QKeyEvent*>(event)->key()) {
     case Qt::Key_Escape: emit closeRequested(); return true;
@@ -563,8 +567,13 @@ void TopBar::layOut() {
     subtitle_->setContentsMargins(0, 0, 0, 0);
     const int lower = int(std::lround(title_->firstBaseline() - subtitle_->firstBaseline()));
     subtitle_->setContentsMargins(0, std::max(0, lower), 0, 0);
-    searchBox_->setFixedWidth(isNarrow ? 250 : 320);
     askTessel_->setCompact(width() < kCompactAskBelow);
+    // The search box also takes its narrow width when the titles would
+    // otherwise be cut (a long date beside the greeting at 1280).
+    const int titles = title_->sizeHint().width() + (subtitle_->isVisibleTo(this) ? 12 + subtitle_->sizeHint().width() : 0);
+    const int others = titleRow_->width() > 0 ? width() - titleRow_->width() - searchBox_->width() : 0;
+    const bool roomy = titleRow_->width() <= 0 || width() - others - 320 >= titles;
+    searchBox_->setFixedWidth(isNarrow || !roomy ? 250 : 320);
 }
 
 void TopBar::resizeEvent(QResizeEvent* event) {

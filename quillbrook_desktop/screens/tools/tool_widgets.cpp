@@ -493,44 +493,66 @@ void RowSlider::setColour(const QColor& colour) {
     update();
 }
 
+double RowSlider::knobX(int position) const {
+    const double span = std::max(0.0, width() - 2.0 * kKnobReach);
+    const int range = maximum() - minimum();
+    const double fraction = range > 0 ? double(std::clamp(position, minimum(), maximum()) - minimum()) / range : 0;
+    return kKnobReach + fraction * span;
+}
+
+int RowSlider::positionAt(double x) const {
+    const double span = width() - 2.0 * kKnobReach;
+    const double fraction = span > 0 ? std::clamp((x - kKnobReach) / span, 0.0, 1.0) : 0;
+    return minimum() + int(std::lround(fraction * (maximum() - minimum())));
+}
+
 void RowSlider::mousePressEvent(QMouseEvent* event) {
-    // A press on the track moves the thumb there and holds it for a drag.
-    QStyleOptionSlider option;
-    initStyleOption(&option);
-    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
-    if (event->button() == Qt::LeftButton && !handle.contains(event->position().toPoint())) {
-        const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
-        const int span = groove.width() - handle.width();
-        const int at = int(event->position().x()) - groove.x() - handle.width() / 2;
-        setSliderPosition(QStyle::sliderValueFromPosition(minimum(), maximum(), at, std::max(1, span)));
-    }
-    QSlider::mousePressEvent(event);
+    // A press on the track moves the thumb there and holds it for a drag;
+    // the thumb is placed as it is painted, its ends a full knob inside the
+    // slider.
+    if (event->button() != Qt::LeftButton) return QSlider::mousePressEvent(event);
+    const double x = event->position().x();
+    const double r = isSliderDown() ? 11 : 10;
+    grabOffset_ = std::abs(x - knobX(sliderPosition())) <= r ? x - knobX(sliderPosition()) : 0;
+    setSliderDown(true);
+    setSliderPosition(positionAt(x - grabOffset_));
+    event->accept();
+}
+
+void RowSlider::mouseMoveEvent(QMouseEvent* event) {
+    if (!isSliderDown()) return QSlider::mouseMoveEvent(event);
+    setSliderPosition(positionAt(event->position().x() - grabOffset_));
+    event->accept();
+}
+
+void RowSlider::mouseReleaseEvent(QMouseEvent* event) {
+    if (!isSliderDown() || event->button() != Qt::LeftButton) return QSlider::mouseReleaseEvent(event);
+    setSliderDown(false);
+    event->accept();
 }
 
 void RowSlider::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QStyleOptionSlider option;
-    initStyleOption(&option);
-    const QRectF handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
-    const QRectF groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
     const double cy = height() / 2.0;
-    const double cx = handle.center().x();
+    const double cx = knobX(sliderPosition());
+    const double left = kKnobReach, right = std::max(left, width() - kKnobReach);
     QColor rest = colour_;
     rest.setAlphaF(0.24f);
     p.setPen(Qt::NoPen);
     p.setBrush(rest);
-    p.drawRoundedRect(QRectF(groove.left(), cy - 2, groove.width(), 4), 2, 2);
+    p.drawRoundedRect(QRectF(left, cy - 2, right - left, 4), 2, 2);
     QColor active = colour_;
     if (!isEnabled()) active.setAlphaF(0.4f);
     p.setBrush(active);
-    p.drawRoundedRect(QRectF(groove.left(), cy - 2, std::max(0.0, cx - groove.left()), 4), 2, 2);
+    p.drawRoundedRect(QRectF(left, cy - 2, std::max(0.0, cx - left), 4), 2, 2);
     const double r = isSliderDown() ? 11 : 10;
     if (hasFocus()) {
         QColor halo = colour_;
         halo.setAlphaF(0.16f);
         p.setBrush(halo);
-        p.drawEllipse(QPointF(cx, cy), r + 5, r + 5);
+        const double haloR = std::min(r + 5, cy);
+        p.drawEllipse(QPointF(cx, cy), haloR, haloR);
         p.setBrush(active);
     }
     p.drawEllipse(QPointF(cx, cy), r, r);

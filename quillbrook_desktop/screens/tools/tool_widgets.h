@@ -189,13 +189,22 @@ class RowSlider : public QSlider {
 public:
     explicit RowSlider(QWidget* parent = nullptr);
     void setColour(const QColor& colour);
+    // How far the thumb's centre stays from either end: the pressed thumb
+    // and its focus halo are never cut at the slider's edges.
+    static constexpr double kKnobReach = 16;
+    // The thumb's centre for a slider position, and the position under x.
+    double knobX(int position) const;
+    int positionAt(double x) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QColor colour_;
+    double grabOffset_ = 0;
 };
 
 // A labelled slider whose value is shown as text at the right; a tap on the

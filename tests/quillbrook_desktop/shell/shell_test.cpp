@@ -23,6 +23,8 @@
 #include "testkit/study_session.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -410,6 +412,24 @@ TEST_F(ShellWithAssistantTest, SidebarCardTopBarButtonAndTourTargets) {
     EXPECT_TRUE(ui.open());
 }
 
+// At 1280 the longest date stands whole beside the greeting: the search box
+// gives up the room it needs.
+TEST_F(ShellWithAssistantTest, TheDateBesideTheGreetingIsNotCutAt1280) {
+    TopBar* bar = shell->topBar();
+    auto* subtitle = bar->findChild<StyledLabel*>(QStringLiteral("barSubtitle"));
+    ASSERT_TRUE(subtitle);
+    ASSERT_TRUE(bar->askTessel()->isVisible());
+    bar->setTitle(QStringLiteral("Good morning, Ada"), QStringLiteral("Wednesday 30 September"));
+    settle();
+    EXPECT_EQ(bar->subtitleShown(), "Wednesday 30 September");
+    EXPECT_GE(subtitle->width(), subtitle->sizeHint().width()) << "the date is cut";
+    EXPECT_EQ(bar->searchBox()->width(), 250);
+    // A short title leaves the search box its full width.
+    bar->setTitle(QStringLiteral("Tools"), std::nullopt);
+    settle();
+    EXPECT_EQ(bar->searchBox()->width(), 320);
+}
+
 TEST_F(ShellTest, OneLineTextsOfTheTopBarEndInAnEllipsis) {
     TopBar* bar = shell->topBar();
     const QString longTitle = QStringLiteral("Good afternoon, Oluwaseyifunmi-Adebayo-Oluwatobiloba");
@@ -477,6 +497,36 @@ TEST_F(ShellTest, CtrlKSearchesAndATopicHandsTheStudyPageItsPresetEvenWhenShown)
     // The query stays between openings.
     shell->openSearch();
     EXPECT_EQ(shell->searchView()->field()->text(), "mole");
+}
+
+// What the window shows over an area of the root: its backing store, as
+// painted, not the window painted anew.
+QImage onScreen(QWidget* window, const QRect& at) {
+    return QGuiApplication::primaryScreen()->grabWindow(window->winId(), at.x(), at.y(), at.width(), at.height()).toImage();
+}
+
+TEST_F(ShellTest, TheSearchCardLeavesNoShadowBehindWhenItShrinks) {
+    QList<SearchTool> tools;
+    for (int i = 0; i < 8; ++i)
+        tools << SearchTool{QStringLiteral("Balancer %1").arg(i), QStringLiteral("Chemistry"), QColor(Qt::darkGreen),
+                            QStringLiteral("flask"), [](const QString& q) { return q == QStringLiteral("bal"); }, nullptr};
+    shell->setTools(tools);
+    shell->openSearch();
+    QTest::keyClicks(shell->searchView()->field(), QStringLiteral("bal"));
+    settle();
+    QWidget* card = shell->searchView()->field()->parentWidget();
+    const QRect tall = QRect(card->mapTo(&root, QPoint(0, 0)), card->size());
+    ASSERT_EQ(shell->searchView()->rows().size(), 8);
+    ASSERT_TRUE(test::waitUntil([&] { return onScreen(&root, tall) == root.grab(tall).toImage(); }));
+
+    QTest::keyClick(shell->searchView()->field(), Qt::Key_Backspace);  // "ba": the hint row alone
+    settle();
+    const QRect small = QRect(card->mapTo(&root, QPoint(0, 0)), card->size());
+    ASSERT_LT(small.height() + 60, tall.height());
+    // Below the shrunk card's edge, where the tall one and its shadow were.
+    const QRect band(tall.left() - 20, small.bottom() + 3, tall.width() + 40, tall.bottom() + 50 - small.bottom());
+    EXPECT_TRUE(test::waitUntil([&] { return onScreen(&root, band) == root.grab(band).toImage(); }))
+        << "the screen still shows the tall card's shadow";
 }
 
 TEST_F(ShellTest, TheToolsSectionShowsTheToolsPageAfreshOnEachVisit) {

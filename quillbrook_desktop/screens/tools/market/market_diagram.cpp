@@ -43,7 +43,9 @@ MarketDiagram marketDiagram(double width, double height, const Market& now, cons
     d.plot = QRectF(QPointF(kLeft, kTop), QPointF(right, bottom));
 
     using Align = DiagramLabel::Align;
-    d.labels.append({QStringLiteral("Price (₦)"), {66, 16}, kGuideGrey, 1, 12.5, Align::Start});
+    // The axis title stands left of the price axis, above its figures, where
+    // no curve (all at quantities of 0 and more) or curve label can reach.
+    d.labels.append({QStringLiteral("Price (₦)"), {kLeft - 4, kTop - 10}, kGuideGrey, 1, 12.5, Align::End});
     d.labels.append({QStringLiteral("Quantity"), {right, bottom + 26}, kGuideGrey, 1, 12.5, Align::End});
     for (int p = 10; p <= 50; p += 10)
         d.labels.append({QString::number(p), {50, d.yOf(p)}, kGuideGrey, 1, 11, Align::End});

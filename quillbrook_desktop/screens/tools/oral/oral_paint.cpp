@@ -63,6 +63,19 @@ QPointF VowelChart::point(QPointF place) const {
     return {l + place.x() * (right() - l), 56 + place.y() * height()};
 }
 
+TextStyle symbolStyle(bool chosen) { return chosen ? ipa(argb(kRed), 22, 800) : ipa(argb(kInk), 17, 600); }
+
+QRectF VowelChart::symbolBox(QPointF place, const QString& symbol, bool chosen) const {
+    const QPointF at = point(place);
+    const QSizeF size = symbolStyle(chosen).measure(symbol);
+    // Above and to the right of the dot; below it at the top edge and to
+    // its left at the back edge, so that no outline runs through a symbol.
+    QRectF box(at + QPointF(10, -26), size);
+    if (box.top() < 56 + kSymbolGap) box.moveTop(at.y() + (chosen ? 9 : 5) + 1);
+    if (box.right() > right() - kSymbolGap) box.moveRight(at.x() - 10);
+    return box;
+}
+
 QString chartCaption(const Phoneme& selected) {
     return selected.kind == SoundKind::diphthong
                ? QStringLiteral("The diphthong ") + selected.slashed() + QStringLiteral(" glides along the arrow")
@@ -113,8 +126,7 @@ void paintVowelChart(QPainter& p, const QSizeF& size, const Phoneme& selected) {
         p.setBrush(argb(chosen ? kRed : 0xFF475569));
         const double r = chosen ? 9 : 5;
         p.drawEllipse(at, r, r);
-        const TextStyle symbol = chosen ? ipa(argb(kRed), 22, 800) : ipa(argb(kInk), 17, 600);
-        drawText(p, symbol, at + QPointF(10, -26), v->symbol);
+        drawText(p, symbolStyle(chosen), chart.symbolBox({place.x, place.y}, v->symbol, chosen).topLeft(), v->symbol);
     }
 
     if (const auto glide = chartPlace(selected.key); glide && glide->glideTo) {

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QStringList>
 
@@ -50,7 +51,13 @@ struct VowelChart {
     double left(double y) const { return 70 + 0.4 * width() * y; }
     double right() const { return 70 + width(); }
     QPointF point(QPointF place) const;
+    // Where a vowel's symbol is drawn beside its dot, clear of the outline.
+    QRectF symbolBox(QPointF place, const QString& symbol, bool chosen) const;
 };
+// How far a symbol keeps from the chart's outline.
+inline constexpr double kSymbolGap = 3;
+// The style of a vowel's symbol on the chart, the selected one larger.
+TextStyle symbolStyle(bool chosen);
 
 QString chartCaption(const Phoneme& selected);
 

@@ -74,8 +74,10 @@ void paintBars(QPainter& p, const QSizeF& size, Experiment experiment, const QLi
         p.drawLine(QPointF(left - 4, y), QPointF(left + width + 4, y));
         text(p, names.value(i), {left + width / 2, y0 + 16}, 0, colours::ink, n <= 8 ? 12.5 : 11);
     }
-    text(p, QStringLiteral("bars: relative frequency     line: probability"), {48 + w / 2, H - 6}, 0, colours::grey,
-         11.5);
+    // The key stands on the canvas's bottom edge, its descenders inside it.
+    const LabelPainter key =
+        labelPainter(QStringLiteral("bars: relative frequency     line: probability"), paintColour(colours::grey), 11.5);
+    key.paint(p, {48 + w / 2 - key.width() / 2, H - 1 - key.height()});
     p.restore();
 }
 

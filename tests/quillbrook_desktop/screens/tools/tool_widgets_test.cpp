@@ -374,6 +374,52 @@ TEST(SliderRow, TheSliderMovesOnItsGridAndTheLabFindsTheRow) {
     EXPECT_EQ(findLabWidget(&host, LabLabelled::Number, "Loads"), nullptr);
 }
 
+// The thumb at either end, pressed and with its focus halo, is drawn whole:
+// the slider's outer columns show only its background; a press at an end
+// reaches that end and a drag of the thumb follows the pointer.
+TEST(RowSlider, TheThumbIsWholeAtBothEndsAndFollowsThePointer) {
+    QWidget window;
+    auto* slider = new RowSlider(&window);
+    slider->setRange(0, 4);
+    slider->setColour(QColor(Qt::red));
+    slider->setGeometry(0, 0, 240, 28);
+    window.resize(240, 28);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    slider->setFocus();
+    const auto edgesClear = [&] {
+        const QImage image = slider->grab().toImage();
+        const QRgb background = image.pixel(0, 0);
+        for (int y = 0; y < image.height(); ++y)
+            for (const int x : {0, 1, image.width() - 2, image.width() - 1})
+                if (image.pixel(x, y) != background) return false;
+        return true;
+    };
+    const int cy = slider->height() / 2;
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(1, cy));
+    EXPECT_EQ(slider->value(), 0);
+    EXPECT_TRUE(slider->isSliderDown());
+    EXPECT_TRUE(edgesClear()) << "pressed at the start";
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(1, cy));
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(238, cy));
+    EXPECT_EQ(slider->value(), 4);
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(238, cy));
+    EXPECT_TRUE(edgesClear()) << "pressed at the end";
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(238, cy));
+    EXPECT_FALSE(slider->isSliderDown());
+
+    // A drag that takes the thumb by its side keeps that grip.
+    const int knob = int(slider->knobX(4));
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(knob - 6, cy));
+    EXPECT_EQ(slider->value(), 4) << "a press on the thumb does not move it";
+    QMouseEvent move(QEvent::MouseMove, QPointF(int(slider->knobX(2)) - 6, cy), slider->mapToGlobal(QPointF(0, cy)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(slider, &move);
+    EXPECT_EQ(slider->value(), 2);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(int(slider->knobX(2)) - 6, cy));
+    EXPECT_EQ(slider->value(), 2);
+}
+
 TEST(SliderRow, ATypeableValueInvitesTyping) {
     RowHost typeable(quarters());
     EXPECT_EQ(typeable.row->valueView()->toolTip(), "Type a value");

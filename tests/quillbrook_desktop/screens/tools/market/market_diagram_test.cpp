@@ -55,6 +55,32 @@ TEST(MarketDiagram, ShiftedDemandOverTheFadedEarlierOne) {
     EXPECT_EQ(d.marks[1].colour, kEquilibriumPurple);
 }
 
+// The price axis's title is clear of every curve and curve label, whatever
+// the event or shift, at the sizes the tool's canvas takes.
+TEST(MarketDiagram, NoCurveOrLabelCrossesThePriceTitle) {
+    QList<std::pair<double, double>> shifts{{30, 0}, {-30, 0}, {0, 30}, {0, -30}, {30, -30}, {-30, 30}};
+    for (const Shock& shock : shocks()) shifts.append({shock.demandShift, shock.supplyShift});
+    for (const QSizeF canvas : {QSizeF(560, 580), QSizeF(820, 680)}) {
+        for (const auto& [demand, supply] : shifts) {
+            const Market now = kStartMarket.shifted(demand, supply);
+            const auto d = marketDiagram(canvas.width(), canvas.height(), now, kStartMarket, std::nullopt);
+            const DiagramLabel* title = labelWith(d, QStringLiteral("Price (₦)"));
+            ASSERT_TRUE(title);
+            // The title's box, at most 70 px wide and 16 high, with room for a
+            // curve's 3 px stroke.
+            const double left = title->align == DiagramLabel::Align::End ? title->at.x() - 70 : title->at.x();
+            const QRectF box = QRectF(left, title->at.y() - 8, 70, 16).adjusted(-2, -2, 2, 2);
+            const std::string what = std::to_string(int(canvas.width())) + " " + std::to_string(int(demand)) + "/" +
+                                     std::to_string(int(supply));
+            for (const DiagramCurve& curve : d.curves)
+                for (const QPointF& p : curve.points) EXPECT_FALSE(box.contains(p)) << what;
+            for (const DiagramLabel& l : d.labels)
+                if (l.text.startsWith(u'D') || l.text.startsWith(u'S'))
+                    EXPECT_FALSE(box.intersects(QRectF(l.at - QPointF(14, 10), QSizeF(28, 20)))) << what;
+        }
+    }
+}
+
 TEST(MarketDiagram, ABindingControlHasItsBarAndDots) {
     const auto ceiling = marketDiagram(1280, 800, kStartMarket, std::nullopt, PriceControl{true, 22});
     ASSERT_TRUE(ceiling.bar);

@@ -358,6 +358,32 @@ TEST(OralPainters, TinyAreasDrawNothingAndLargeOnesDraw) {
     EXPECT_EQ(redPixels(sound("ai")), QColor::fromRgba(0xFF475569).rgb());
 }
 
+// No outline of the chart runs through a vowel's symbol, the selected one's
+// larger symbol included: "iː" at the top and "uː" at the back corner too.
+TEST(OralPainters, EverySymbolStandsInsideTheChart) {
+    for (const QSizeF canvas : {QSizeF(824, 680), QSizeF(568, 580)}) {
+        const VowelChart chart{canvas};
+        for (const Phoneme& v : vowels()) {
+            const auto place = chartPlace(v.key);
+            ASSERT_TRUE(place);
+            if (place->glideTo) continue;
+            for (const bool chosen : {false, true}) {
+                const QRectF box = chart.symbolBox(place->at, v.symbol, chosen);
+                const QPointF dot = chart.point(place->at);
+                const double r = chosen ? 9 : 5;
+                const std::string what = v.key.toStdString() + (chosen ? " chosen" : "") + " at " +
+                                         std::to_string(int(canvas.width()));
+                EXPECT_GE(box.top(), 56 + kSymbolGap) << what;
+                EXPECT_LE(box.bottom(), 56 + chart.height() - kSymbolGap) << what;
+                EXPECT_LE(box.right(), chart.right() - kSymbolGap) << what;
+                const double yTop = (box.top() - 56) / chart.height(), yBottom = (box.bottom() - 56) / chart.height();
+                EXPECT_GE(box.left(), std::max(chart.left(yTop), chart.left(yBottom)) + kSymbolGap) << what;
+                EXPECT_FALSE(box.intersects(QRectF(dot - QPointF(r, r), QSizeF(2 * r, 2 * r)))) << what;
+            }
+        }
+    }
+}
+
 TEST(OralTile, IsRegisteredWithTheCatalogue) {
     const QImage banner = test::expectToolAndTile<OralTool>(QStringLiteral("oral"), &drawOralTile);
     // The middle (stressed) bar is gold.

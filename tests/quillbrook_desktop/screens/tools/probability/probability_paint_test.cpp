@@ -89,6 +89,21 @@ TEST(ProbabilityBars, ElevenOutcomesWriteSmallerThanEightOrFewer) {
     dice.fontOf(QStringLiteral("bars: relative frequency     line: probability"));
 }
 
+// The key's descenders ("q", "y", "p") stay on the canvas: painted on a
+// taller image, nothing falls below the canvas's height.
+TEST(ProbabilityBars, TheKeyEndsAboveTheCanvasBottom) {
+    for (const QSizeF size : {QSizeF(600, 400), QSizeF(480, 330)}) {
+        QImage image(size.toSize() + QSize(0, 30), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            paintBars(p, size, Experiment::Die, QList<std::int64_t>(6, 0));
+        }
+        const QImage below = image.copy(0, int(size.height()), image.width(), 30);
+        EXPECT_EQ(pixelsOf(below, QColor(Qt::white).rgb()), below.width() * below.height()) << size.height();
+    }
+}
+
 TEST(ProbabilityTree, MarksTheEventsPathsAndFirstBranches) {
     const QSizeF size(800, 400);
     const Bag bag{{3, 5}, false};
