@@ -134,6 +134,13 @@ public:
         return page;
     }
 
+    // A school test of one typed question, open on it; its answer box.
+    TypedAnswerBox* openOnATypedQuestion() {
+        open(schoolTest(false, 30, paperJson(1, 1)));
+        key(Qt::Key_N);
+        return page->typedBox();
+    }
+
     void key(int k) {
         QWidget* target = QApplication::focusWidget();
         if (!target) target = host->focusWidget();
@@ -509,9 +516,7 @@ TEST(PaperExamPage, TheInvigilatorsEndClosesDialogAndPageAndStopAndHandInHandsTh
 
 TEST(PaperExamPage, TypingUnderAPauseIsNeitherTakenNorShown) {
     PaperFixture f;
-    f.open(f.schoolTest(false, 30, paperJson(1, 1)));
-    f.key(Qt::Key_N);
-    TypedAnswerBox* box = f.page->typedBox();
+    TypedAnswerBox* box = f.openOnATypedQuestion();
     ASSERT_NE(box, nullptr);
     const qint64 id = f.page->session()->current()->id;
     // The candidate types wherever the keyboard is.
@@ -669,9 +674,7 @@ TEST(PaperExamPage, WithoutQuestionsTheStudentCanStillLeave) {
 
 TEST(PaperExamPage, ATypedAnswerKeepsItsBoxThroughRefreshesAndIsSaved) {
     PaperFixture f;
-    f.open(f.schoolTest(false, 30, paperJson(1, 1)));
-    f.key(Qt::Key_N);
-    TypedAnswerBox* box = f.page->typedBox();
+    TypedAnswerBox* box = f.openOnATypedQuestion();
     ASSERT_NE(box, nullptr);
     const qint64 id = f.page->session()->current()->id;
     const int builds = f.page->cardBuilds();
