@@ -35,6 +35,8 @@ namespace qb {
 namespace {
 // Covers and thumbnails are small; anything larger is no picture of ours.
 constexpr qint64 kLargestPicture = 8 * 1024 * 1024;
+
+const Clock& clockOr(const Clock* clock) { return clock ? *clock : Clock::system(); }
 } // namespace
 
 ImageLoader::ImageLoader() = default;
@@ -56,9 +58,8 @@ void ImageLoader::clear() {
 }
 
 void ImageLoader::keep(const QString& key, const QImage& image) {
-    const Clock& clock = clock_ ? *clock_ : Clock::system();
     if (const auto old = known_.constFind(key); old != known_.cend()) keptBytes_ -= old->image.sizeInBytes();
-    known_.insert(key, Known{image, image.isNull() ? clock.monotonicMs() : 0, ++uses_});
+    known_.insert(key, Known{image, image.isNull() ? clockOr(clock_).monotonicMs() : 0, ++uses_});
     keptBytes_ += image.sizeInBytes();
     // Least recently used first; the picture just kept stays even alone
     // over the bound, since a caller is about to draw it.
@@ -81,8 +82,7 @@ void ImageLoader::load(const QString& address, QObject* context, std::function<v
     }
     const QString key = url.toString();
     if (auto it = known_.find(key); it != known_.end()) {
-        const Clock& clock = clock_ ? *clock_ : Clock::system();
-        if (!it->image.isNull() || clock.monotonicMs() - it->failedAtMs < kRetryAfterMs) {
+        if (!it->image.isNull() || clockOr(clock_).monotonicMs() - it->failedAtMs < kRetryAfterMs) {
             it->used = ++uses_;
             done(it->image);
             return;
