@@ -2,13 +2,17 @@
 
 #include "quillbrook/core/guard.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QColor>
 #include <QDebug>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
 
 namespace qb {
 
@@ -45,6 +49,93 @@ QWidget* toastWindow(const QWidget*& keepClear) {
     return window;
 }
 
+// Where a toast of `size` goes in `window`: at the foot, in the middle,
+// unless that covers the view the message is about or a button that stays
+// put (a bar's actions); then above them, but never up over the bars at the
+// top that hold the page's title. When no such place is free it goes below
+// the view, or at the foot.
+QRect toastPlace(QWidget* window, QSize size, const QWidget* keepClear) {
+    const QRect start(QPoint((window->width() - size.width()) / 2, window->height() - size.height() - 32), size);
+    const auto inWindow = [window](const QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
+    const auto scrolled = [window](const QWidget* w) {
+        for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            if (qobject_cast<const QAbstractScrollArea*>(p)) return true;
+        return false;
+    };
+    int highest = 8;
+    QList<QRect> obstacles;
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->objectName() == QLatin1String("qbMessageToast")) continue;
+        const QString name = w->objectName();
+        if (name.endsWith(QLatin1String("TopBar")) || name == QLatin1String("topBar") ||
+            name == QLatin1String("titleBar"))
+            highest = std::max(highest, inWindow(w).bottom() + 9);
+        else if (qobject_cast<const QAbstractButton*>(w) && !scrolled(w))
+            obstacles << inWindow(w);
+    }
+    // A view that fills most of the window cannot be kept clear of; its
+    // fixed buttons are.
+    const bool clearOfView = keepClear && keepClear->height() <= window->height() / 2;
+    if (clearOfView) obstacles << inWindow(keepClear);
+    QRect place = start;
+    for (int tries = 0; tries < 16; ++tries) {
+        int top = INT_MAX;
+        for (const QRect& r : obstacles)
+            if (r.intersects(place)) top = std::min(top, r.top());
+        if (top == INT_MAX) return place;
+        place.moveBottom(top - 13);
+        if (place.top() < highest) break;
+    }
+    if (clearOfView) {
+        const QRect view = inWindow(keepClear);
+        QRect below = start;
+        below.moveTop(view.bottom() + 13);
+        if (below.bottom() <= window->height() - 8) return below;
+    }
+    return start;
+}
+
+// Keeps a toast in its place while it shows: the window may change size,
+// and the view it keeps clear of may go (its page closed under the toast),
+// leaving other buttons where the toast sits.
+class ToastKeeper : public QObject {
+public:
+    ToastKeeper(QLabel* toast, QWidget* window, const QWidget* keepClear)
+        : QObject(toast), toast_(toast), window_(window), keepClear_(keepClear) {
+        window->installEventFilter(this);
+        if (keepClear) {
+            const_cast<QWidget*>(keepClear)->installEventFilter(this);
+            connect(keepClear, &QObject::destroyed, this, [this] { placeSoon(); });
+        }
+        place();
+    }
+    ~ToastKeeper() override {
+        if (window_) window_->removeEventFilter(this);
+        if (keepClear_) const_cast<QWidget*>(keepClear_.data())->removeEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Resize) placeSoon();
+        else if (watched == keepClear_ && event->type() == QEvent::Hide) placeSoon();
+        return false;
+    }
+
+private:
+    void place() {
+        if (!window_) return;
+        const QWidget* clear = keepClear_ && keepClear_->isVisible() ? keepClear_.data() : nullptr;
+        toast_->move(toastPlace(window_, toast_->size(), clear).topLeft());
+    }
+    // Once the page that comes in its stead is laid out.
+    void placeSoon() {
+        QMetaObject::invokeMethod(this, [this] { place(); }, Qt::QueuedConnection);
+    }
+
+    QLabel* toast_;
+    QPointer<QWidget> window_;
+    QPointer<const QWidget> keepClear_;
+};
+
 void showToast(const QString& message, const QWidget* keepClear, int ms, bool error, bool replace) {
     QWidget* window = toastWindow(keepClear);
     qInfo().noquote() << "message:" << message;
@@ -72,16 +163,7 @@ void showToast(const QString& message, const QWidget* keepClear, int ms, bool er
     const int width = qMin(look.width, window->width() - 40);
     toast->setFixedWidth(qMax(200, width));
     toast->adjustSize();
-    QRect place(QPoint((window->width() - toast->width()) / 2, window->height() - toast->height() - 32), toast->size());
-    if (keepClear) {
-        const QRect clear(keepClear->mapTo(window, QPoint(0, 0)), keepClear->size());
-        if (place.intersects(clear)) {
-            // Above the widget when there is room, else below it.
-            const int above = clear.top() - 12 - place.height();
-            place.moveTop(above >= 8 ? above : std::min(clear.bottom() + 13, window->height() - place.height() - 8));
-        }
-    }
-    toast->move(place.topLeft());
+    new ToastKeeper(toast, window, keepClear);
     toast->show();
     toast->raise();
     // The toast's own timer, so that it goes with the toast (and a test can

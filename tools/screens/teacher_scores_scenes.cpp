@@ -82,7 +82,7 @@ void scoresScenes(ScreensContext& c) {
     QTest::keyClicks(cell, QStringLiteral("12"));
     QTest::keyClick(cell, Qt::Key_Return);
     c.pause(500);
-    c.save(QStringLiteral("teacher-scores-sheet"));
+    c.saveBothSizes(QStringLiteral("teacher-scores-sheet"));
 
     // The maximum scores.
     sheetEditor(c)->findChild<QPushButton*>(QStringLiteral("maximaButton"))->click();

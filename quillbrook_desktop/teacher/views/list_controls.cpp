@@ -7,22 +7,59 @@
 #include "quillbrook_desktop/widgets/choice_chip.h"
 #include "quillbrook_desktop/widgets/panels.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QResizeEvent>
 
 namespace qb {
 
+namespace {
+
+// The search box beside the page's buttons while both have room; narrower,
+// the buttons go under the box, so the box never shrinks to a letter or two.
+class SearchRowBox : public QWidget {
+public:
+    SearchRowBox(QLineEdit* search, QWidget* buttons)
+        : search_(search), buttons_(buttons), layout_(new QBoxLayout(QBoxLayout::LeftToRight, this)) {
+        layout_->setContentsMargins(0, 0, 0, 0);
+        layout_->setSpacing(10);
+        layout_->addWidget(search_, 1);
+        layout_->addWidget(buttons_, 0, Qt::AlignLeft);
+    }
+
+    QSize minimumSizeHint() const override {
+        return QSize(kSearchNarrowest, QWidget::minimumSizeHint().height());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        const bool beside = width() >= kSearchNarrowest + layout_->spacing() + buttons_->sizeHint().width();
+        const auto direction = beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (layout_->direction() != direction) layout_->setDirection(direction);
+    }
+
+private:
+    static constexpr int kSearchNarrowest = 300;
+    QLineEdit* search_;
+    QWidget* buttons_;
+    QBoxLayout* layout_;
+};
+
+} // namespace
+
 SearchRow makeSearchRow(const QString& placeholder) {
-    auto* top = new QWidget;
-    auto* row = new QHBoxLayout(top);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
     auto* search = new QLineEdit;
     search->setObjectName(QStringLiteral("searchBox"));
     search->setPlaceholderText(placeholder);
     search->addAction(glyphIcon(QStringLiteral("search"), QColor::fromRgba(palette::muted), 18), QLineEdit::LeadingPosition);
-    row->addWidget(search, 1);
-    return {top, row, search};
+    auto* buttons = new QWidget;
+    buttons->setObjectName(QStringLiteral("searchRowButtons"));
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    return {new SearchRowBox(search, buttons), row, search};
 }
 
 void addStatusChips(QLayout* into, QWidget* parent, const StatusChoices& statuses, const QString& current,

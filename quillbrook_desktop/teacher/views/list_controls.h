@@ -19,7 +19,8 @@ namespace qb {
 // books) build their tops from, so that they look and behave alike.
 
 // The page's top row: a search box with its magnifier that takes the spare
-// width; the page adds its buttons after it.
+// width; the page adds its buttons after it, into `row`. When the row is too
+// narrow for both, the buttons stand under the box.
 struct SearchRow {
     QWidget* widget;
     QHBoxLayout* row;

@@ -15,6 +15,16 @@
 #include "quillbrook_desktop/screens/exam/hall/utme_setup_page.h"
 #include "quillbrook_desktop/shell/nav.h"
 #include "quillbrook_desktop/shell/shell.h"
+#include "quillbrook_desktop/teacher/pages/scores/normal_sheet_editor.h"
+#include "quillbrook_desktop/teacher/pages/scores/score_grid.h"
+#include "quillbrook_desktop/teacher/pages/scores/scores_page.h"
+#include "quillbrook_desktop/teacher/scores/score_sync.h"
+#include "quillbrook_desktop/teacher/shell/teacher_nav.h"
+#include "quillbrook_desktop/teacher/shell/teacher_shell.h"
+#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook_desktop/theme/desk_theme.h"
+#include "quillbrook_desktop/widgets/choice_box.h"
+#include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/theme/text_style.h"
 #include "testkit/async.h"
@@ -23,17 +33,21 @@
 #include "testkit/memory_secrets.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace qb {
 namespace {
@@ -68,7 +82,8 @@ QString describe(const QWidget* w) {
 // What of the controls on screen is out of reach or cut: a control that ends
 // outside a parent which clips it (a scroll area's viewport clips only the
 // ways it cannot scroll), and a single-line label narrower than its text.
-QStringList cuts(QWidget* window) {
+// `cutByDesign` names the labels a page cuts with "…" on purpose.
+QStringList cuts(QWidget* window, const std::function<bool(const QWidget*)>& cutByDesign = {}) {
     QStringList out;
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(window) || !isControl(w) || w->width() <= 0 || w->height() <= 0) continue;
@@ -121,7 +136,9 @@ QStringList cuts(QWidget* window) {
             continue;
         }
         if (auto* styled = qobject_cast<StyledLabel*>(w); styled && !styled->wordWrap()) {
-            if (styled->shownText() != styled->text()) out << describe(w) + QStringLiteral(" is elided");
+            if (styled->shownText() != styled->text()) {
+                if (!cutByDesign || !cutByDesign(w)) out << describe(w) + QStringLiteral(" is elided");
+            }
             else if (styled->sizeHint().width() > styled->width() + 2) out << describe(w) + QStringLiteral(" is cut");
             continue;
         }
@@ -214,12 +231,13 @@ protected:
         }
     }
 
-    void expectFits(const QString& page) {
+    void expectFits(const QString& page, QList<QSize> sizes = {QSize(1024, 700), QSize(1000, 620)},
+                    const std::function<bool(const QWidget*)>& cutByDesign = {}) {
         settle();
-        for (const QSize size : {QSize(1024, 700), QSize(1000, 620)}) {
+        for (const QSize size : sizes) {
             app->resize(size);
             layOut();
-            const QStringList found = cuts(app) + paintedCuts(app);
+            const QStringList found = cuts(app, cutByDesign) + paintedCuts(app);
             EXPECT_TRUE(found.isEmpty()) << qPrintable(page) << " at " << size.width() << "×" << size.height()
                                          << ":\n  " << qPrintable(found.join(QStringLiteral("\n  ")));
         }
@@ -262,6 +280,131 @@ TEST_F(NarrowWindowTest, EveryStudentPageFitsTheSmallestWindow) {
     QTest::mouseClick(setUp, Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return app->findChild<UtmeSetupPage*>() != nullptr; }, 30000));
     expectFits(QStringLiteral("UTME set-up"));
+}
+
+// Whatever Qt warns of while the window paints (a widget painted by two
+// painters at once among them).
+class PaintWarnings {
+public:
+    PaintWarnings() {
+        caught().clear();
+        previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg && text.contains(QLatin1String("QPainter"))) caught() << text;
+        });
+    }
+    ~PaintWarnings() { qInstallMessageHandler(previous_); }
+    static QStringList& caught() {
+        static QStringList list;
+        return list;
+    }
+
+private:
+    QtMessageHandler previous_;
+};
+
+// The score columns of the sheet's first row that show whole beside the
+// pinned number and name.
+int scoreColumnsInSight(ScoreGrid* grid) {
+    QWidget* viewport = grid->scroller()->viewport();
+    const int pinned = ScoreGrid::kNumberWidth + ScoreGrid::kNameWidth;
+    int seen = 0;
+    for (const GridColumn& column : grid->setup().columns) {
+        QWidget* cell = grid->cell(0, column.id);
+        if (!cell || !cell->isVisibleTo(viewport)) continue;
+        const QRect r(cell->mapTo(viewport, QPoint(0, 0)), cell->size());
+        if (r.left() >= pinned && r.right() <= viewport->width()) ++seen;
+    }
+    return seen;
+}
+
+// The focused grid cell as the window shows it: its 2-px edge in the
+// theme's blue, which an unfocused cell (a 1-px grey edge) does not have.
+bool showsFocus(QWidget* window, QWidget* cell) {
+    if (!qobject_cast<GridTextCell*>(cell)) return false;
+    const QImage shot = window->grab().toImage();
+    const QPoint at = cell->mapTo(window, QPoint(1, cell->height() / 2));
+    const QColor seen = shot.pixelColor(at);
+    const QColor blue = QColor::fromRgba(palette::primary);
+    return std::abs(seen.red() - blue.red()) + std::abs(seen.green() - blue.green()) +
+               std::abs(seen.blue() - blue.blue()) < 60;
+}
+
+TEST_F(NarrowWindowTest, EveryTeacherPageFitsTheSmallestWindow) {
+    // The program's own look: its buttons and boxes have the theme's sizes.
+    installDeskTheme(*qApp);
+    test::runTask(accounts->signIn(test::DemoService::teacherLogin(), options.teacherPassword, false));
+    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "teacher"; }, 60000));
+    TeacherApp* teacher = accounts->teacherApp();
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return teacher->lastSyncedAt().has_value() && teacher->syncStatus() != SyncStatus::syncing; }, 60000));
+    auto* shell = app->findChild<TeacherShell*>();
+    ASSERT_TRUE(shell);
+
+    // The titles of a side list's boxes are one line each, cut with "…".
+    const auto cutInAList = [](const QWidget* w) {
+        if (w->objectName() == QLatin1String("listTitle") || w->objectName() == QLatin1String("listLine")) return true;
+        for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (qobject_cast<const ChoiceBox*>(p)) return true;
+        return false;
+    };
+    const PaintWarnings warnings;
+    for (const TeacherSection section : allTeacherSections()) {
+        shell->nav().go(section);
+        expectFits(teacherSectionLabel(section), {QSize(1024, 700)}, cutInAList);
+        // A search box keeps room for what is typed into it.
+        for (QLineEdit* search : app->findChildren<QLineEdit*>(QStringLiteral("searchBox")))
+            if (search->isVisibleTo(app))
+                EXPECT_GE(search->width(), 280) << qPrintable(teacherSectionLabel(section));
+        (void)app->grab();
+    }
+    EXPECT_TRUE(PaintWarnings::caught().isEmpty()) << qPrintable(PaintWarnings::caught().join(u'\n'));
+
+    // The mark sheet, once the book is in: several score columns in sight
+    // beside the names, not two under the sheet's buttons.
+    shell->nav().go(TeacherSection::scores);
+    const auto grid = [&]() -> ScoreGrid* {
+        auto* page = app->findChild<ScoresPage*>();
+        auto* editor = page ? qobject_cast<NormalSheetEditor*>(page->editor()) : nullptr;
+        return editor ? editor->grid() : nullptr;
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return grid() != nullptr; }, 60000));
+    settle();
+    EXPECT_GE(scoreColumnsInSight(grid()), 4);
+    const QRect sheet(grid()->mapTo(app, QPoint(0, 0)), grid()->size());
+    EXPECT_LT(sheet.top(), 520) << "the grid starts below the window's fold";
+
+    // Every kind of sheet fits: the mark sheets, the special one, the rubric.
+    ScoresPage* page = app->findChild<ScoresPage*>();
+    for (const ScoreClass& klass : teacher->scores()->book()->classes()) {
+        page->chooseClass(klass.name().k);
+        layOut();
+        expectFits(QStringLiteral("Scores: ") + klass.name().t, {QSize(1024, 700)}, cutInAList);
+    }
+    page->chooseClass(teacher->scores()->book()->classes().first().name().k);
+    ASSERT_TRUE(test::waitUntil([&] { return grid() != nullptr; }, 60000));
+    settle();
+
+    // The cell being typed in shows the focus: clicked, after Enter, after
+    // Tab, and after the sheet is built again over a sync's new book.
+    QList<GridTextCell*> cells;
+    for (const GridColumn& column : grid()->setup().columns)
+        if (auto* cell = qobject_cast<GridTextCell*>(grid()->cell(0, column.id))) cells << cell;
+    ASSERT_GE(cells.size(), 2);
+    QTest::mouseClick(cells[0], Qt::LeftButton);
+    layOut();
+    EXPECT_TRUE(showsFocus(app, QApplication::focusWidget())) << "clicked";
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    layOut();
+    EXPECT_EQ(QApplication::focusWidget(), grid()->cell(1, cells[0]->column().id));
+    EXPECT_TRUE(showsFocus(app, QApplication::focusWidget())) << "after Enter";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    layOut();
+    EXPECT_EQ(QApplication::focusWidget(), grid()->cell(1, cells[1]->column().id));
+    EXPECT_TRUE(showsFocus(app, QApplication::focusWidget())) << "after Tab";
+    teacher->saveScores(*qobject_cast<NormalSheetEditor*>(app->findChild<ScoresPage*>()->editor())->sheet().draft());
+    layOut();
+    EXPECT_TRUE(showsFocus(app, QApplication::focusWidget())) << "after the sheet is built again";
 }
 
 } // namespace

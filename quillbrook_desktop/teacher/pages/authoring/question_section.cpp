@@ -16,6 +16,9 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace qb {
 
 namespace {
@@ -47,6 +50,24 @@ protected:
 private:
     int index_;
     QuestionLines* list_;
+};
+
+// A question's text in its line, cut off below kStemHeight, but never
+// through a formula that starts above the cut: a display fraction keeps its
+// denominator.
+class StemView : public QbmView {
+public:
+    static constexpr int kStemHeight = 48;
+    using QbmView::QbmView;
+
+    int heightForWidth(int width) const override {
+        const int full = QbmView::heightForWidth(width);
+        if (full <= kStemHeight) return full;
+        qreal cut = kStemHeight;
+        for (const QbmFragment& f : layoutAt(std::max(width, 1)).fragments)
+            if (f.kind == QbmFragment::Kind::Math && f.rect.top() < kStemHeight) cut = std::max(cut, f.rect.bottom());
+        return std::min(full, int(std::ceil(cut)));
+    }
 };
 
 QWidget* chip(const QString& text, const QString& icon, QRgb ink, const char* name) {
@@ -219,9 +240,8 @@ QWidget* questionSection(TeacherApp& app, const TAssessment& a, bool mayChange, 
             body->addWidget(missing);
         } else {
             const QString text = withoutPictureLines(data.text.value_or(QString()));
-            auto* view = new QbmView(text.isEmpty() ? QStringLiteral("*No question text yet*") : text);
+            auto* view = new StemView(text.isEmpty() ? QStringLiteral("*No question text yet*") : text);
             view->setObjectName(QStringLiteral("questionText"));
-            view->setMaximumHeight(48);
             body->addWidget(view);
         }
         auto* under = new QHBoxLayout;

@@ -509,7 +509,7 @@ void LivePage::rebuild() {
         titles->setSpacing(2);
         title_ = new StyledLabel(QString(), Qb::h2());
         title_->setObjectName(QStringLiteral("examTitle"));
-        title_->setElide(Qt::ElideRight);
+        title_->setWordWrap(true);
         subtitle_ = new StyledLabel(QString(), Qb::small());
         subtitle_->setObjectName(QStringLiteral("examSubtitle"));
         titles->addWidget(title_);
@@ -767,13 +767,15 @@ void LivePage::drawRows() {
         if (row.live()) {
             auto* progress = new StyledLabel(progressLine(row), Qb::small());
             progress->setObjectName(QStringLiteral("progressLine"));
-            progress->setElide(Qt::ElideRight);
+            // A small laptop leaves the details little room: they wrap
+            // rather than lose their ends.
+            progress->setWordWrap(true);
             details->addWidget(progress);
             const ContactLine contact = contactLine(row, watched);
             auto* touch = new StyledLabel(
                 contact.text, Qb::small(QColor::fromRgba(contact.connected ? palette::hint : 0xFFB54708)));
             touch->setObjectName(QStringLiteral("contactLine"));
-            touch->setElide(Qt::ElideRight);
+            touch->setWordWrap(true);
             details->addWidget(touch);
         } else if (const std::optional<QString> score = scoreLine(row)) {
             auto* s = new StyledLabel(*score, Qb::small());

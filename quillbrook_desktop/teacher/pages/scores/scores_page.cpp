@@ -247,7 +247,7 @@ void ScoresPage::place(QWidget* view) {
 
 void ScoresPage::resizeEvent(QResizeEvent* event) {
     View::resizeEvent(event);
-    if ((width() > kWideAbove) != laidWide_) markNeedsRebuild();
+    if ((width() > kWideAbove) != laidWide_ || (width() < kClassesBesideFrom) != laidAbove_) markNeedsRebuild();
 }
 
 void ScoresPage::rebuild() {
@@ -309,9 +309,18 @@ void ScoresPage::showBook(TeacherApp& app, const ScoreBook& book) {
     const QList<ScoreDraft> drafts = app.scores()->drafts();
 
     laidWide_ = width() > kWideAbove;
-    left_ = classList(app, book, classes, shown, drafts);
-    left_->setFixedWidth(laidWide_ ? 290 : 240);
-    mainLine_->insertWidget(0, left_, 0);
+    laidAbove_ = width() < kClassesBesideFrom;
+    if (laidAbove_) {
+        // A small laptop's window: the term and the class are chosen above
+        // the sheet, so the sheet has the page's whole width for its score
+        // columns and its rows start high on the page.
+        left_ = classRow(book, classes, shown, drafts);
+        rightList_->insertWidget(0, left_);
+    } else {
+        left_ = classList(app, book, classes, shown, drafts);
+        left_->setFixedWidth(laidWide_ ? 290 : 240);
+        mainLine_->insertWidget(0, left_, 0);
+    }
 
     place(statusStrip(app, book, drafts));
     if (shown) {
@@ -321,14 +330,7 @@ void ScoresPage::showBook(TeacherApp& app, const ScoreBook& book) {
     }
 }
 
-QWidget* ScoresPage::classList(TeacherApp& app, const ScoreBook& book, const QList<ScoreClass>& classes,
-                               const std::optional<ScoreClass>& shown, const QList<ScoreDraft>& drafts) {
-    Q_UNUSED(app);
-    auto [scroll, list] = pageScroll(QStringLiteral("scoresClasses"));
-    list->setContentsMargins(0, 0, 4, 24);
-    list->setSpacing(8);
-
-    list->addWidget(new StyledLabel(QStringLiteral("Term"), Qb::label()));
+QComboBox* ScoresPage::termChoice(const ScoreBook& book) {
     auto* terms = new QComboBox;
     terms->setObjectName(QStringLiteral("scoresTerm"));
     const std::optional<FName> current = book.currentTerm();
@@ -339,7 +341,68 @@ QWidget* ScoresPage::classList(TeacherApp& app, const ScoreBook& book, const QLi
     connect(terms, &QComboBox::activated, this, guard([self, terms](int index) {
                 if (self) self->chooseTerm(terms->itemData(index).toString());
             }, "choose term"));
-    list->addWidget(terms);
+    return terms;
+}
+
+QWidget* ScoresPage::classRow(const ScoreBook& book, const QList<ScoreClass>& classes,
+                              const std::optional<ScoreClass>& shown, const QList<ScoreDraft>& drafts) {
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("scoresClasses"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(14);
+    const auto labelled = [line](const QString& label, QWidget* control) {
+        auto* column = new QVBoxLayout;
+        column->setSpacing(6);
+        column->addWidget(new StyledLabel(label, Qb::label()));
+        column->addWidget(control);
+        line->addLayout(column);
+    };
+    QComboBox* terms = termChoice(book);
+    terms->setFixedWidth(200);
+    labelled(QStringLiteral("Term"), terms);
+    if (classes.isEmpty()) {
+        auto* none = new StyledLabel(
+            QStringLiteral("Scoreloft gives you no classes yet. Ask your admin to assign your classes and subjects there."),
+            Qb::small());
+        none->setWordWrap(true);
+        line->addWidget(none, 1, Qt::AlignBottom);
+    } else {
+        // Each class as its box says it: name, kind, students, and how many
+        // of its sheets wait to be sent.
+        auto* choice = new QComboBox;
+        choice->setObjectName(QStringLiteral("scoresClassChoice"));
+        for (const ScoreClass& klass : classes) {
+            QString text = klass.name().t + QStringLiteral(" · ") + kindLabel(klass.kind()) + QStringLiteral(" · ") +
+                           studentCount(klass.students().size());
+            if (const int pending = pendingOf(drafts, klass.name(), shownTerm_); pending > 0)
+                text += QStringLiteral(" · %1 to send").arg(pending);
+            choice->addItem(text, klass.name().k);
+        }
+        if (shown) choice->setCurrentIndex(choice->findData(shown->name().k));
+        choice->setMinimumWidth(280);
+        QPointer<ScoresPage> self(this);
+        connect(choice, &QComboBox::activated, this, guard([self, choice](int index) {
+                    if (self) self->chooseClass(choice->itemData(index).toString());
+                }, "choose class"));
+        labelled(QStringLiteral("Your class on Scoreloft"), choice);
+    }
+    auto* session = new StyledLabel(book.session().t + QStringLiteral(" session"), Qb::small());
+    line->addWidget(session, 0, Qt::AlignBottom);
+    line->addStretch(1);
+    return row;
+}
+
+QWidget* ScoresPage::classList(TeacherApp& app, const ScoreBook& book, const QList<ScoreClass>& classes,
+                               const std::optional<ScoreClass>& shown, const QList<ScoreDraft>& drafts) {
+    Q_UNUSED(app);
+    auto [scroll, list] = pageScroll(QStringLiteral("scoresClasses"));
+    list->setContentsMargins(0, 0, 4, 24);
+    list->setSpacing(8);
+
+    list->addWidget(new StyledLabel(QStringLiteral("Term"), Qb::label()));
+    list->addWidget(termChoice(book));
+    QPointer<ScoresPage> self(this);
     list->addSpacing(6);
     list->addWidget(new StyledLabel(book.session().t + QStringLiteral(" session"), Qb::small()));
     list->addWidget(new StyledLabel(QStringLiteral("YOUR CLASSES ON SCORELOFT"), Qb::label()));

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class QComboBox;
 class QHBoxLayout;
 class QPushButton;
 class QScrollArea;
@@ -35,6 +36,9 @@ public:
     static constexpr qint64 kFreshSecs = 600;
     // Above this width the class list is 290 wide, else 240.
     static constexpr int kWideAbove = 1100;
+    // Narrower than this the term and the class are chosen above the
+    // sheet, whose grid would otherwise show no more than two score columns.
+    static constexpr int kClassesBesideFrom = 900;
 
     explicit ScoresPage(QWidget* parent = nullptr);
 
@@ -76,6 +80,10 @@ private:
     void showBook(TeacherApp& app, const ScoreBook& book);
     QWidget* classList(TeacherApp& app, const ScoreBook& book, const QList<ScoreClass>& classes,
                        const std::optional<ScoreClass>& shown, const QList<ScoreDraft>& drafts);
+    // The same choices in one row of drop-downs above the sheet.
+    QWidget* classRow(const ScoreBook& book, const QList<ScoreClass>& classes, const std::optional<ScoreClass>& shown,
+                      const QList<ScoreDraft>& drafts);
+    QComboBox* termChoice(const ScoreBook& book);
     QWidget* statusStrip(TeacherApp& app, const ScoreBook& book, const QList<ScoreDraft>& drafts);
     void sheetViews(TeacherApp& app, const ScoreBook& book, const ScoreClass& klass, const QList<ScoreDraft>& drafts);
     QPushButton* refreshButton(const QString& text, const QString& name, bool filled);
@@ -104,6 +112,7 @@ private:
     QString editorKey_;
     FName shownTerm_;
     bool laidWide_ = false;
+    bool laidAbove_ = false;
 };
 
 } // namespace qb

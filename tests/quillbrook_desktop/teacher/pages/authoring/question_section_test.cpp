@@ -107,6 +107,29 @@ TEST_F(QuestionSectionTest, EachLineSaysWhatItIs) {
     EXPECT_EQ(shown.last(), "*No question text yet*");
 }
 
+// A line's text is cut off below two lines, but a display formula that
+// starts above the cut shows whole, denominator and all; long words are
+// still cut.
+TEST_F(QuestionSectionTest, ADisplayFormulaIsNotCutThrough) {
+    TQuestion maths = test::teacherQuestion("maths");
+    maths.stem = "Evaluate $$\\left(\\frac{1}{2}\\right)^{-3}$$";
+    host.app->saveQuestion(maths);
+    TQuestion wordy = test::teacherQuestion("wordy");
+    wordy.stem = QString("Read the passage again and answer. ").repeated(12);
+    host.app->saveQuestion(wordy);
+    a.questions = {QuestionRef::ofUuid("maths"), QuestionRef::ofUuid("wordy")};
+    AssessmentEditorPage* page = open(a);
+    const QList<QbmView*> views = page->questionSection()->findChildren<QbmView*>("questionText");
+    ASSERT_EQ(views.size(), 2);
+    const QbmLayout& formula = views[0]->layoutAt(views[0]->width());
+    qreal bottom = 0;
+    for (const QbmFragment& f : formula.fragments)
+        if (f.kind == QbmFragment::Kind::Math) bottom = std::max(bottom, f.rect.bottom());
+    ASSERT_GT(bottom, 48);
+    EXPECT_GE(views[0]->height(), int(bottom));
+    EXPECT_EQ(views[1]->height(), 48);
+}
+
 TEST_F(QuestionSectionTest, ATheoryQuestionDraggedFirstGoesBackLast) {
     a.questions = {QuestionRef::ofUuid("obj"), QuestionRef::ofId(7), QuestionRef::ofUuid("th")};
     AssessmentEditorPage* page = open(a);
