@@ -140,13 +140,13 @@ void showToast(const QString& message, const QWidget* keepClear, int ms, bool er
     QWidget* window = toastWindow(keepClear);
     qInfo().noquote() << "message:" << message;
     if (!window) return;
-    if (replace) {
-        const auto showing = window->findChildren<QLabel*>(QStringLiteral("qbMessageToast"), Qt::FindDirectChildrenOnly);
-        for (QLabel* old : showing) {
+    // The same words again (a second save) show once, where the new one goes.
+    const auto showing = window->findChildren<QLabel*>(QStringLiteral("qbMessageToast"), Qt::FindDirectChildrenOnly);
+    for (QLabel* old : showing)
+        if (replace || old->text() == message) {
             old->hide();
             old->deleteLater();
         }
-    }
 
     auto* toast = new QLabel(window);
     toast->setObjectName(QStringLiteral("qbMessageToast"));

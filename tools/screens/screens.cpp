@@ -172,6 +172,9 @@ int runScenes(const QString& outDir) {
     auto* app = new DeskApp(accounts, *prefs, DeskApp::kSplashMs, std::make_unique<SceneSplashTimer>(&fireSplash));
     app->resize(ScreensContext::kWide);
     app->show();
+    // The window the user works in, as on a desktop: the box being typed in
+    // shows its focus (a virtual screen has no window manager to give it).
+    app->activateWindow();
     spawn(app->startAccounts(), "start");
 
     ScreensContext context(demo, accounts, *app, outDir, [&fireSplash] {

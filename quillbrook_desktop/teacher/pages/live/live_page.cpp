@@ -758,10 +758,11 @@ void LivePage::drawRows() {
         who->addWidget(ids);
         auto* whoBox = new QWidget;
         whoBox->setLayout(who);
-        whoBox->setFixedWidth(200);
+        // On a small laptop the names give the details room to stay short.
+        whoBox->setFixedWidth(width() > 1000 ? 200 : 150);
         who->setContentsMargins(0, 0, 0, 0);
         h->addWidget(whoBox);
-        h->addWidget(pill(liveStatusLook(row.status())));
+        h->addWidget(pill(liveStatusLook(row.status())), 0, Qt::AlignVCenter);
         auto* details = new QVBoxLayout;
         details->setSpacing(2);
         if (row.live()) {

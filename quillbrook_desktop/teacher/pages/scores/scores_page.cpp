@@ -380,6 +380,7 @@ QWidget* ScoresPage::classRow(const ScoreBook& book, const QList<ScoreClass>& cl
             choice->addItem(text, klass.name().k);
         }
         if (shown) choice->setCurrentIndex(choice->findData(shown->name().k));
+        choice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         choice->setMinimumWidth(280);
         QPointer<ScoresPage> self(this);
         connect(choice, &QComboBox::activated, this, guard([self, choice](int index) {
