@@ -77,6 +77,10 @@ void scoresScenes(ScreensContext& c) {
     app->saveScores(draft);
     c.pause(300);
     qb::GridTextCell* cell = scoreCell(c, 0, QStringLiteral("CA2#0"));
+    // Typed in as a teacher types: the window has the keyboard, so the cell
+    // being typed in shows its focus.
+    c.app().activateWindow();
+    c.pause(100);
     cell->setFocus();
     cell->selectAll();
     QTest::keyClicks(cell, QStringLiteral("12"));
