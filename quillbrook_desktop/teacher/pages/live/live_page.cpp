@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -465,6 +466,8 @@ const LiveExam* LivePage::shownExam() const {
 void LivePage::resizeEvent(QResizeEvent* event) {
     View::resizeEvent(event);
     if (left_) left_->setFixedWidth(width() > 1000 ? 290 : 220);
+    // The candidates' lines are laid for one side of that width or the other.
+    if ((width() > 1000) != (event->oldSize().width() > 1000)) markNeedsRebuild();
 }
 
 void LivePage::rebuild() {
