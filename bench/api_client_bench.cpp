@@ -1,17 +1,22 @@
 // Small JSON calls through ApiClient against the fake service on loopback,
 // next to the same calls made with a bare QNetworkAccessManager: the bare
 // calls are the limit, and the client's own work (headers, time-out, reply
-// decoding, failure mapping) should stay within 10% of it.
+// decoding, failure mapping) should stay within 5% of it, in time and in
+// CPU (BM_ApiClientOverBare).
+#include "bench/cpu_time.h"
 #include "bench/qt_bench_main.h"
 #include "quillbrook/core/api/api_client.h"
 #include "testkit/fake_service.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
@@ -28,54 +33,121 @@ QCoro::Task<void> callOnce(qb::ApiClient& client, QEventLoop& loop, qb::Json& ou
     loop.quit();
 }
 
-void BM_ApiClientSmallJson(benchmark::State& state) {
-    FakeService service;
-    if (!service.listen()) {
-        state.SkipWithError("the fake service could not listen");
-        return;
+class ClientCalls {
+public:
+    ClientCalls() {
+        if (!service_.listen()) return;
+        listening_ = true;
+        serve(service_);
+        qb::ApiClient::setAppTag(QStringLiteral("windows 0.9.43"));
+        client_ = std::make_unique<qb::ApiClient>(service_.baseUrl().toString());
+        client_->setToken(service_.token());
     }
-    serve(service);
-    qb::ApiClient::setAppTag(QStringLiteral("windows 0.9.43"));
-    qb::ApiClient client(service.baseUrl().toString());
-    client.setToken(service.token());
-
-    qb::Json answer;
-    for (auto _ : state) {
+    ~ClientCalls() { qb::ApiClient::setAppTag(std::nullopt); }
+    bool listening() const { return listening_; }
+    void call() {
         QEventLoop loop;
-        auto call = callOnce(client, loop, answer);
+        auto call = callOnce(*client_, loop, answer_);
         loop.exec();
-        benchmark::DoNotOptimize(answer);
+        benchmark::DoNotOptimize(answer_);
     }
-    state.SetItemsProcessed(state.iterations());
-    qb::ApiClient::setAppTag(std::nullopt);
-}
-BENCHMARK(BM_ApiClientSmallJson)->UseRealTime();
 
-void BM_BareNetworkAccessManager(benchmark::State& state) {
-    FakeService service;
-    if (!service.listen()) {
-        state.SkipWithError("the fake service could not listen");
-        return;
+private:
+    FakeService service_;
+    bool listening_ = false;
+    std::unique_ptr<qb::ApiClient> client_;
+    qb::Json answer_;
+};
+
+class BareCalls {
+public:
+    BareCalls() {
+        if (!service_.listen()) return;
+        listening_ = true;
+        serve(service_);
+        request_ = QNetworkRequest(QUrl(service_.baseUrl().toString() + "/api/app/v1/ping"));
+        request_.setRawHeader("X-Quillbrook-App", "windows 0.9.43");
+        request_.setRawHeader("Authorization", "Bearer " + service_.token().toUtf8());
+        request_.setRawHeader("Accept", "application/json");
     }
-    serve(service);
-    QNetworkAccessManager http;
-    QNetworkRequest request(QUrl(service.baseUrl().toString() + "/api/app/v1/ping"));
-    request.setRawHeader("X-Quillbrook-App", "windows 0.9.43");
-    request.setRawHeader("Authorization", "Bearer " + service.token().toUtf8());
-    request.setRawHeader("Accept", "application/json");
-
-    for (auto _ : state) {
+    bool listening() const { return listening_; }
+    void call() {
         QEventLoop loop;
-        QNetworkReply* reply = http.get(request);
+        QNetworkReply* reply = http_.get(request_);
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
         QByteArray body = reply->readAll();
         benchmark::DoNotOptimize(body);
         reply->deleteLater();
     }
+
+private:
+    FakeService service_;
+    bool listening_ = false;
+    QNetworkAccessManager http_;
+    QNetworkRequest request_;
+};
+
+void BM_ApiClientSmallJson(benchmark::State& state) {
+    ClientCalls calls;
+    if (!calls.listening()) {
+        state.SkipWithError("the fake service could not listen");
+        return;
+    }
+    for (auto _ : state) calls.call();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ApiClientSmallJson)->UseRealTime();
+
+void BM_BareNetworkAccessManager(benchmark::State& state) {
+    BareCalls calls;
+    if (!calls.listening()) {
+        state.SkipWithError("the fake service could not listen");
+        return;
+    }
+    for (auto _ : state) calls.call();
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BareNetworkAccessManager)->UseRealTime();
+
+// The goal as one figure: a batch of client calls over a batch of bare ones,
+// taken in turns so a busy machine slows both alike; "ratio" (wall time) and
+// "cpu_ratio" (this process's CPU, which holds the fake service's too) stand
+// beside their "limit".
+void BM_ApiClientOverBare(benchmark::State& state) {
+    constexpr int kBatch = 50;
+    ClientCalls client;
+    BareCalls bare;
+    if (!client.listening() || !bare.listening()) {
+        state.SkipWithError("the fake service could not listen");
+        return;
+    }
+    for (int i = 0; i < kBatch; ++i) {
+        client.call();
+        bare.call();
+    }
+    double clientWall = 0, bareWall = 0, clientCpu = 0, bareCpu = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        double cpu = qb::bench::processCpuSeconds();
+        for (int i = 0; i < kBatch; ++i) client.call();
+        clientWall += double(timer.nsecsElapsed());
+        clientCpu += qb::bench::processCpuSeconds() - cpu;
+        timer.restart();
+        cpu = qb::bench::processCpuSeconds();
+        for (int i = 0; i < kBatch; ++i) bare.call();
+        bareWall += double(timer.nsecsElapsed());
+        bareCpu += qb::bench::processCpuSeconds() - cpu;
+    }
+    const double calls = double(state.iterations()) * kBatch;
+    state.counters["client_us"] = clientWall / calls / 1e3;
+    state.counters["bare_us"] = bareWall / calls / 1e3;
+    state.counters["ratio"] = clientWall / bareWall;
+    state.counters["cpu_ratio"] = clientCpu / bareCpu;
+    state.counters["limit"] = 1.05;
+}
+BENCHMARK(BM_ApiClientOverBare)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,8 @@
 // Installing a content pack of 20,000 questions, beside the raw limit of the
 // same work: libsodium decrypting the same bytes plus a plain SQLite backup
-// of the same image to a file. The goal: the whole install within 3 times
-// that limit.
+// of the same image to a file. The goal: the whole install within 1.5 times
+// that limit (BM_InstallOverRawLimit's "ratio" beside its "limit").
+#include "bench/cpu_time.h"
 #include "bench/qt_bench_main.h"
 #include "quillbrook/core/crypto/qb_crypto.h"
 #include "quillbrook/core/packs/pack_file.h"
@@ -149,25 +150,34 @@ void BM_RawLimit(benchmark::State& state) {
 BENCHMARK(BM_RawLimit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Both, one after the other in each iteration, so a busy disk or CPU
-// slows both alike: "ratio" is the install's time over the raw limit's.
+// slows both alike: "ratio" is the install's time over the raw limit's,
+// "cpu_ratio" the same in CPU time.
 void BM_InstallOverRawLimit(benchmark::State& state) {
     Installer installer;
     RawLimit raw;
-    double installMs = 0, rawMs = 0;
+    double installMs = 0, rawMs = 0, installCpu = 0, rawCpu = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         installer.prepare();
         timer.start();
+        double cpu = qb::bench::processCpuSeconds();
         installer.run();
         installMs += double(timer.nsecsElapsed()) / 1e6;
+        installCpu += qb::bench::processCpuSeconds() - cpu;
         timer.restart();
+        cpu = qb::bench::processCpuSeconds();
         if (!raw.run()) state.SkipWithError("decryption or backup failed");
         rawMs += double(timer.nsecsElapsed()) / 1e6;
+        rawCpu += qb::bench::processCpuSeconds() - cpu;
     }
     const double n = double(state.iterations());
     state.counters["install_ms"] = installMs / n;
     state.counters["raw_ms"] = rawMs / n;
     state.counters["ratio"] = installMs / rawMs;
+    state.counters["install_cpu_ms"] = installCpu / n * 1e3;
+    state.counters["raw_cpu_ms"] = rawCpu / n * 1e3;
+    state.counters["cpu_ratio"] = installCpu / rawCpu;
+    state.counters["limit"] = 1.5;
     state.counters["install_MB_per_s"] = double(fixture().file.size()) / 1e3 / (installMs / n);
     state.counters["raw_MB_per_s"] = double(fixture().file.size()) / 1e3 / (rawMs / n);
 }

@@ -1,8 +1,10 @@
 // The question bank on the 20,000-question pack beside the same queries run
-// as bare SQL on the same database. The goal: within 1.5 times the bare
-// query. And the draw of a practice of 40 from those 20,000 questions (what
-// "Start practising" does on the UI thread) beside a bare shuffle of their
-// ids; the goal: within 2 times the shuffle.
+// as bare SQL on the same database. The goal for the metas: within 1.05
+// times the bare queries (BM_MetasOverBareSql); for the rest, 1.5 times.
+// And the draw of a practice of 40 from those 20,000 questions (what "Start
+// practising" does on the UI thread) beside a bare shuffle of their ids;
+// the goal: within 2 times the shuffle.
+#include "bench/cpu_time.h"
 #include "bench/qt_bench_main.h"
 #include "quillbrook/core/crypto/qb_crypto.h"
 #include "quillbrook/core/packs/pack_store.h"
@@ -14,6 +16,7 @@
 #include "testkit/pack_builder.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -63,24 +66,56 @@ BENCHMARK(BM_MetasBank)->Unit(benchmark::kMillisecond);
 
 // The bank's two queries, stepping through every row and reading every
 // column, and nothing else.
+void bareMetas(qb::Db& db) {
+    qint64 sum = 0;
+    qb::Stmt rows = db.query(
+        "SELECT q.id, q.class_level, q.paper_id, p.year, p.exam_body FROM questions q "
+        "LEFT JOIN papers p ON p.id = q.paper_id WHERE q.deleted = 0 ORDER BY q.id");
+    while (rows.next()) {
+        sum += rows.int64(0) + rows.int64(2) + rows.int64(3);
+        benchmark::DoNotOptimize(rows.optText(1));
+        benchmark::DoNotOptimize(rows.optText(4));
+    }
+    qb::Stmt topics = db.query("SELECT question_id, topic_id FROM question_topics ORDER BY question_id, topic_id");
+    while (topics.next()) sum += topics.int64(0) + topics.int64(1);
+    benchmark::DoNotOptimize(sum);
+}
+
 void BM_MetasBareSql(benchmark::State& state) {
     qb::Db& db = fixture().db();
-    for (auto _ : state) {
-        qint64 sum = 0;
-        qb::Stmt rows = db.query(
-            "SELECT q.id, q.class_level, q.paper_id, p.year, p.exam_body FROM questions q "
-            "LEFT JOIN papers p ON p.id = q.paper_id WHERE q.deleted = 0 ORDER BY q.id");
-        while (rows.next()) {
-            sum += rows.int64(0) + rows.int64(2) + rows.int64(3);
-            benchmark::DoNotOptimize(rows.optText(1));
-            benchmark::DoNotOptimize(rows.optText(4));
-        }
-        qb::Stmt topics = db.query("SELECT question_id, topic_id FROM question_topics ORDER BY question_id, topic_id");
-        while (topics.next()) sum += topics.int64(0) + topics.int64(1);
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state) bareMetas(db);
 }
 BENCHMARK(BM_MetasBareSql)->Unit(benchmark::kMillisecond);
+
+// The goal as one figure: the bank's cold metas over the bare queries, each
+// run right after the other in every iteration so a busy machine slows both
+// alike. "ratio" (wall time) and "cpu_ratio" stand beside their "limit".
+void BM_MetasOverBareSql(benchmark::State& state) {
+    qb::QuestionBank bank(fixture().store);
+    double bankNs = 0, bareNs = 0, bankCpu = 0, bareCpu = 0;
+    for (auto _ : state) {
+        bank.forgetCache();
+        bank.subjects();
+        QElapsedTimer timer;
+        timer.start();
+        double cpu = qb::bench::processCpuSeconds();
+        benchmark::DoNotOptimize(bank.metas());
+        bankNs += double(timer.nsecsElapsed());
+        bankCpu += qb::bench::processCpuSeconds() - cpu;
+        timer.restart();
+        cpu = qb::bench::processCpuSeconds();
+        bareMetas(fixture().db());
+        bareNs += double(timer.nsecsElapsed());
+        bareCpu += qb::bench::processCpuSeconds() - cpu;
+    }
+    const double n = double(state.iterations());
+    state.counters["bank_ms"] = bankNs / n / 1e6;
+    state.counters["bare_ms"] = bareNs / n / 1e6;
+    state.counters["ratio"] = bankNs / bareNs;
+    state.counters["cpu_ratio"] = bankCpu / bareCpu;
+    state.counters["limit"] = 1.05;
+}
+BENCHMARK(BM_MetasOverBareSql)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // Warm: from the cache, as every later call of a session.
 void BM_MetasBankCached(benchmark::State& state) {

@@ -1,7 +1,7 @@
 // Finishing practice sittings and syncing them to the fake service on
 // loopback, next to the fake's own rate for "/sync" bodies of the same size
 // (200 sittings a request): that rate is the limit, and the session's sync
-// should stay within two times of it. The memory counters show that the sync
+// should stay within 1.5 times of it (BM_SyncOverFakeRate). The memory counters show that the sync
 // reads the outbox a batch at a time, so it stays flat as the outbox grows.
 #include "bench/event_loop_task.h"
 #include "bench/qt_bench_main.h"
@@ -88,92 +88,109 @@ qb::Sitting sittingFor(const qb::Clock& clock, int n) {
     return s;
 }
 
-// The second argument is the account database's durability: 1 the
-// program's (a rollback journal, synchronous=EXTRA), 0 SQLite's default
-// (synchronous=FULL, which a power cut can undo), 2 the other power-safe
-// form (WAL with synchronous=FULL), to show what each costs.
-void BM_FinishAndSync(benchmark::State& state) {
-    const int count = int(state.range(0));
-    qb::SqliteSetup::setPowerSafeCommits(state.range(1) == 1);
+// One run: a signed-in session with `count` finished sittings in its
+// outbox, synced to the fake service. `durability` is the account
+// database's: 1 the program's (a rollback journal, synchronous=EXTRA), 0
+// SQLite's default (synchronous=FULL, which a power cut can undo), 2 the
+// other power-safe form (WAL with synchronous=FULL).
+struct SyncRun {
+    std::optional<QString> failure;
+    double finishSeconds = 0;
+    double syncSeconds = 0;
+    double rssQueuedMb = 0;
+    double rssSyncGrowthMb = 0;
+};
+
+SyncRun finishAndSync(int count, int durability) {
+    SyncRun run;
+    qb::SqliteSetup::setPowerSafeCommits(durability == 1);
     struct Restore {
         ~Restore() { qb::SqliteSetup::setPowerSafeCommits(true); }
     } restore;
+    QTemporaryDir dir;
+    qb::test::FakeClock clock;
+    FakeService service;
+    if (!service.listen()) {
+        run.failure = QStringLiteral("the fake service could not listen");
+        return run;
+    }
+    qb::test::FakeStudyRoutes routes(service);
+    qb::test::MemorySecrets keystore, secrets;
+    NoFrames frames;
+    {
+        const QByteArray key = qb::test::runTask(qb::SecretValues::bytesOnce(keystore, "db_key", 32));
+        qb::PackStore store(dir.filePath("packs"), key);
+        qb::test::PackBuilder pack(7);
+        pack.subject("Chemistry", "chemistry").topic(1, "Equations");
+        for (int q = 0; q < kQuestions; ++q) pack.simpleQuestion(1000 + q, QStringLiteral("Q%1").arg(q), {1});
+        qb::test::installPack(store, pack);
+        store.close();
+    }
+    qb::StudyAppOptions options;
+    options.serviceUrl = service.baseUrl().toString();
+    options.clock = &clock;
+    qb::StudyApp app(dir.filePath("account"), keystore, frames, []() -> QCoro::Task<void> { co_return; },
+                     dir.filePath("packs"), secrets, qb::test::serviceSigningKey().publicKey, options);
+    qb::test::runTask(app.start());
+    if (durability == 2) {
+        app.db()->db().prepare("PRAGMA journal_mode=WAL").run();
+        app.db()->db().prepare("PRAGMA synchronous=FULL").run();
+    }
+    qb::test::runTask(app.acceptLogin(routes.loginReply()));
+    qb::test::runTask(app.sync());
+    int arrived = 0;
+    serveSync(service, service.progress(), &arrived);
+    QList<qb::Sitting> sittings;
+    for (int n = 0; n < count; ++n) sittings.append(sittingFor(clock, n));
+    const double rssStart = residentMb();
+
+    // Finished without a token, so no sync starts while the loop below
+    // holds the event loop (a player finishes one sitting at a time).
+    const std::optional<QString> token = app.api().token();
+    app.api().setToken(std::nullopt);
+    QElapsedTimer finishing;
+    finishing.start();
+    for (const qb::Sitting& s : sittings) app.finish(s);
+    run.finishSeconds = finishing.nsecsElapsed() / 1e9;
+    app.api().setToken(token);
+
+    sittings.clear();
+    const double rssQueued = residentMb();
+    double rssPeak = rssQueued;
+    QObject::connect(&app, &qb::StudyApp::changed, &app, [&] { rssPeak = std::max(rssPeak, residentMb()); });
+
+    QElapsedTimer syncing;
+    syncing.start();
+    qb::bench::runInEventLoop(app.sync());
+    run.syncSeconds = syncing.nsecsElapsed() / 1e9;
+
+    if (app.pendingCount() != 0 || arrived != count) {
+        qWarning("%d left in the outbox, %d arrived; sync status %d, %s, %s", app.pendingCount(), arrived,
+                 int(app.syncStatus()), qPrintable(app.syncProblem().value_or("")),
+                 qPrintable(app.syncProblemDetail().value_or("")));
+        run.failure = QStringLiteral("not every sitting went up");
+    }
+    run.rssQueuedMb = rssQueued - rssStart;
+    run.rssSyncGrowthMb = rssPeak - rssQueued;
+    qb::test::runTask(app.close());
+    return run;
+}
+
+// The second argument is the account database's durability (see
+// finishAndSync), to show what each costs.
+void BM_FinishAndSync(benchmark::State& state) {
+    const int count = int(state.range(0));
     for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        qb::test::FakeClock clock;
-        FakeService service;
-        if (!service.listen()) {
-            state.SkipWithError("the fake service could not listen");
+        const SyncRun run = finishAndSync(count, int(state.range(1)));
+        if (run.failure) {
+            state.SkipWithError(qPrintable(*run.failure));
             return;
         }
-        qb::test::FakeStudyRoutes routes(service);
-        qb::test::MemorySecrets keystore, secrets;
-        NoFrames frames;
-        {
-            const QByteArray key = qb::test::runTask(qb::SecretValues::bytesOnce(keystore, "db_key", 32));
-            qb::PackStore store(dir.filePath("packs"), key);
-            qb::test::PackBuilder pack(7);
-            pack.subject("Chemistry", "chemistry").topic(1, "Equations");
-            for (int q = 0; q < kQuestions; ++q) pack.simpleQuestion(1000 + q, QStringLiteral("Q%1").arg(q), {1});
-            qb::test::installPack(store, pack);
-            store.close();
-        }
-        qb::StudyAppOptions options;
-        options.serviceUrl = service.baseUrl().toString();
-        options.clock = &clock;
-        qb::StudyApp app(dir.filePath("account"), keystore, frames, []() -> QCoro::Task<void> { co_return; },
-                         dir.filePath("packs"), secrets, qb::test::serviceSigningKey().publicKey, options);
-        qb::test::runTask(app.start());
-        if (state.range(1) == 2) {
-            app.db()->db().prepare("PRAGMA journal_mode=WAL").run();
-            app.db()->db().prepare("PRAGMA synchronous=FULL").run();
-        }
-        qb::test::runTask(app.acceptLogin(routes.loginReply()));
-        qb::test::runTask(app.sync());
-        int arrived = 0;
-        serveSync(service, service.progress(), &arrived);
-        QList<qb::Sitting> sittings;
-        for (int n = 0; n < count; ++n) sittings.append(sittingFor(clock, n));
-        const double rssStart = residentMb();
-        state.ResumeTiming();
-
-        // Finished without a token, so no sync starts while the loop below
-        // holds the event loop (a player finishes one sitting at a time).
-        const std::optional<QString> token = app.api().token();
-        app.api().setToken(std::nullopt);
-        QElapsedTimer finishing;
-        finishing.start();
-        for (const qb::Sitting& s : sittings) app.finish(s);
-        const double finishSeconds = finishing.nsecsElapsed() / 1e9;
-        app.api().setToken(token);
-
-        state.PauseTiming();
-        sittings.clear();
-        const double rssQueued = residentMb();
-        double rssPeak = rssQueued;
-        QObject::connect(&app, &qb::StudyApp::changed, &app, [&] { rssPeak = std::max(rssPeak, residentMb()); });
-        state.ResumeTiming();
-
-        QElapsedTimer syncing;
-        syncing.start();
-        qb::bench::runInEventLoop(app.sync());
-        const double syncSeconds = syncing.nsecsElapsed() / 1e9;
-
-        state.PauseTiming();
-        if (app.pendingCount() != 0 || arrived != count) {
-            qWarning("%d left in the outbox, %d arrived; sync status %d, %s, %s", app.pendingCount(), arrived, int(app.syncStatus()), qPrintable(app.syncProblem().value_or("")),
-                     qPrintable(app.syncProblemDetail().value_or("")));
-            state.SkipWithError("not every sitting went up");
-            qb::test::runTask(app.close());
-            return;
-        }
-        state.counters["finished_per_s"] = count / finishSeconds;
-        state.counters["synced_per_s"] = count / syncSeconds;
-        state.counters["rss_queued_mb"] = rssQueued - rssStart;
-        state.counters["rss_sync_growth_mb"] = rssPeak - rssQueued;
-        qb::test::runTask(app.close());
-        state.ResumeTiming();
+        state.SetIterationTime(run.finishSeconds + run.syncSeconds);
+        state.counters["finished_per_s"] = count / run.finishSeconds;
+        state.counters["synced_per_s"] = count / run.syncSeconds;
+        state.counters["rss_queued_mb"] = run.rssQueuedMb;
+        state.counters["rss_sync_growth_mb"] = run.rssSyncGrowthMb;
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
@@ -184,39 +201,95 @@ BENCHMARK(BM_FinishAndSync)
     ->Args({10000, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
 
 // The limit: "/sync" requests carrying 200 such sittings, posted with a bare
 // QNetworkAccessManager to a route that answers at once.
-void BM_FakeServiceSyncLimit(benchmark::State& state) {
-    FakeService service;
-    if (!service.listen()) {
-        state.SkipWithError("the fake service could not listen");
-        return;
+class FakeLimit {
+public:
+    FakeLimit() {
+        if (!service_.listen()) return;
+        listening_ = true;
+        qb::test::FakeClock clock;
+        Json body = {{"sittings", Json::array()}, {"reports", Json::array()}, {"app_errors", Json::array()}};
+        for (int n = 0; n < qb::StudyApp::kBatch; ++n) body["sittings"].push_back(sittingFor(clock, n).toJson());
+        serveSync(service_, qb::test::progressFixture(clock.nowUtc()));
+        bytes_ = qb::dumpJson(body);
+        request_ = QNetworkRequest(QUrl(service_.baseUrl().toString() + "/api/app/v1/sync"));
+        request_.setRawHeader("Authorization", "Bearer " + service_.token().toUtf8());
+        request_.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
     }
-    qb::test::FakeClock clock;
-    Json body = {{"sittings", Json::array()}, {"reports", Json::array()}, {"app_errors", Json::array()}};
-    for (int n = 0; n < qb::StudyApp::kBatch; ++n) body["sittings"].push_back(sittingFor(clock, n).toJson());
-    serveSync(service, qb::test::progressFixture(clock.nowUtc()));
-    const QByteArray bytes = qb::dumpJson(body);
-    QNetworkAccessManager http;
-    QNetworkRequest request(QUrl(service.baseUrl().toString() + "/api/app/v1/sync"));
-    request.setRawHeader("Authorization", "Bearer " + service.token().toUtf8());
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-    for (auto _ : state) {
+    bool listening() const { return listening_; }
+    qsizetype bodyBytes() const { return bytes_.size(); }
+
+    void post() {
         QEventLoop loop;
-        QNetworkReply* reply = http.post(request, bytes);
+        QNetworkReply* reply = http_.post(request_, bytes_);
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
         QByteArray answer = reply->readAll();
         benchmark::DoNotOptimize(answer);
         reply->deleteLater();
     }
+    // Seconds for the requests that carry `sittings` sittings.
+    double secondsFor(int sittings) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int sent = 0; sent < sittings; sent += qb::StudyApp::kBatch) post();
+        return timer.nsecsElapsed() / 1e9;
+    }
+
+private:
+    FakeService service_;
+    bool listening_ = false;
+    QByteArray bytes_;
+    QNetworkAccessManager http_;
+    QNetworkRequest request_;
+};
+
+void BM_FakeServiceSyncLimit(benchmark::State& state) {
+    FakeLimit limit;
+    if (!limit.listening()) {
+        state.SkipWithError("the fake service could not listen");
+        return;
+    }
+    for (auto _ : state) limit.post();
     state.counters["sittings_per_s"] =
         benchmark::Counter(double(state.iterations()) * qb::StudyApp::kBatch, benchmark::Counter::kIsRate);
-    state.counters["body_kb"] = bytes.size() / 1024.0;
+    state.counters["body_kb"] = limit.bodyBytes() / 1024.0;
 }
 BENCHMARK(BM_FakeServiceSyncLimit)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The goal as one figure: the session's sync of 10,000 sittings over the
+// fake's own time for the same sittings, each measured right after the
+// other in every iteration so a busy machine slows both alike. "ratio"
+// stands beside its "limit".
+void BM_SyncOverFakeRate(benchmark::State& state) {
+    constexpr int kSittings = 10000;
+    constexpr double kLimit = 1.5;
+    FakeLimit limit;
+    if (!limit.listening()) {
+        state.SkipWithError("the fake service could not listen");
+        return;
+    }
+    double syncSeconds = 0, limitSeconds = 0;
+    for (auto _ : state) {
+        const SyncRun run = finishAndSync(kSittings, 1);
+        if (run.failure) {
+            state.SkipWithError(qPrintable(*run.failure));
+            return;
+        }
+        syncSeconds += run.syncSeconds;
+        limitSeconds += limit.secondsFor(kSittings);
+        state.SetIterationTime(run.syncSeconds);
+    }
+    const double n = double(state.iterations());
+    state.counters["sync_ms"] = syncSeconds / n * 1e3;
+    state.counters["fake_ms"] = limitSeconds / n * 1e3;
+    state.counters["ratio"] = syncSeconds / limitSeconds;
+    state.counters["limit"] = kLimit;
+}
+BENCHMARK(BM_SyncOverFakeRate)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 

@@ -3,7 +3,9 @@
 #include "quillbrook/core/packs/pack_store.h"
 #include "quillbrook/core/storage/db.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -205,35 +207,49 @@ const QList<QuestionMeta>& QuestionBank::metasOf(const Pack& pack) {
     if (auto it = metas_.constFind(key); it != metas_.constEnd()) return *it;
     QList<QuestionMeta> list;
     const auto read = [&](Db& db) {
-        Stmt rows = db.query(
-            "SELECT q.id, q.class_level, q.paper_id, p.year, p.exam_body FROM questions q "
-            "LEFT JOIN papers p ON p.id = q.paper_id WHERE q.deleted = 0 ORDER BY q.id");
-        // A paper's year and exam body are read once and shared by its
-        // questions.
+        // A paper's year and exam body, read once and shared by its
+        // questions: a pack has a few hundred papers, and a join would look
+        // one up for every one of its thousands of questions.
         QHash<qint64, std::pair<std::optional<int>, std::optional<QString>>> papers;
+        Stmt paperRows = db.query("SELECT id, year, exam_body FROM papers");
+        while (paperRows.next()) papers.insert(paperRows.int64(0), {optInt32(paperRows, 1), paperRows.optText(2)});
+        paperRows = Stmt();
+        list.reserve(qsizetype(db.scalar("SELECT count(*) FROM questions WHERE deleted = 0").value_or(0)));
+        Stmt rows = db.query("SELECT id, class_level, paper_id FROM questions WHERE deleted = 0 ORDER BY id");
         while (rows.next()) {
-            QuestionMeta meta;
+            QuestionMeta& meta = list.emplace_back();
             meta.id = rows.int64(0);
             meta.subjectId = pack.subjectId;
-            if (!rows.isNull(1)) meta.classLevel = rows.text(1);
+            meta.classLevel = rows.optText(1);
             meta.paperId = rows.optInt64(2);
             if (meta.paperId) {
-                auto paper = papers.find(*meta.paperId);
-                if (paper == papers.end()) paper = papers.insert(*meta.paperId, {optInt32(rows, 3), rows.optText(4)});
-                meta.year = paper->first;
-                meta.examBody = paper->second;
+                if (auto paper = papers.constFind(*meta.paperId); paper != papers.constEnd()) {
+                    meta.year = paper->first;
+                    meta.examBody = paper->second;
+                }
             }
-            list.append(std::move(meta));
         }
+        rows = Stmt();
         // Topics in one pass in the same order of question ids; rows of
-        // withdrawn questions find no meta and are passed over.
+        // withdrawn questions find no meta and are passed over. A question's
+        // topics are gathered first so its list is allocated once.
         Stmt topics = db.query("SELECT question_id, topic_id FROM question_topics ORDER BY question_id, topic_id");
         qsizetype at = 0;
+        QVarLengthArray<qint64, 16> run;
+        const auto flush = [&] {
+            if (run.isEmpty()) return;
+            list[at].topicIds = QList<qint64>(run.cbegin(), run.cend());
+            run.clear();
+        };
         while (topics.next()) {
             const qint64 questionId = topics.int64(0);
-            while (at < list.size() && list[at].id < questionId) ++at;
-            if (at < list.size() && list[at].id == questionId) list[at].topicIds.append(topics.int64(1));
+            if (at < list.size() && list[at].id < questionId) {
+                flush();
+                while (at < list.size() && list[at].id < questionId) ++at;
+            }
+            if (at < list.size() && list[at].id == questionId) run.append(topics.int64(1));
         }
+        flush();
     };
     if (Db* db = packs_.db(pack.subjectId, pack.kind))
         if (!reading(pack, [&] { read(*db); })) list.clear();

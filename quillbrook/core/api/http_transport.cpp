@@ -181,7 +181,7 @@ HttpOutcome outcomeOf(QNetworkReply& reply, Intake& in) {
 
 namespace {
 
-QCoro::Task<HttpOutcome> oneExchange(std::shared_ptr<QNetworkAccessManager> http, const HttpCall& call) {
+QCoro::Task<HttpOutcome> oneExchange(std::shared_ptr<QNetworkAccessManager> http, HttpCall call) {
     QNetworkRequest request(call.url);
     for (const auto& [name, value] : call.headers) request.setRawHeader(name, value);
     const bool once = call.sendOnce && call.hasBody;
@@ -250,15 +250,9 @@ QCoro::Task<HttpOutcome> oneExchange(std::shared_ptr<QNetworkAccessManager> http
     co_return outcome;
 }
 
-} // namespace
-
-QCoro::Task<HttpOutcome> performHttp(std::shared_ptr<QNetworkAccessManager> http, HttpCall call) {
-    if (!call.sendOnce || !call.hasBody) {
-        auto plain = oneExchange(http, call);
-        co_return co_await std::move(plain);
-    }
-    // A redirect that keeps the body (307, 308) on the same origin is a new
-    // sending that the server asked for; any other comes back as the answer.
+// A redirect that keeps the body (307, 308) on the same origin is a new
+// sending that the server asked for; any other comes back as the answer.
+QCoro::Task<HttpOutcome> sendOnceFollowing(std::shared_ptr<QNetworkAccessManager> http, HttpCall call) {
     for (int hops = 0;; ++hops) {
         auto sending = oneExchange(http, call);
         HttpOutcome outcome = co_await std::move(sending);
@@ -269,6 +263,15 @@ QCoro::Task<HttpOutcome> performHttp(std::shared_ptr<QNetworkAccessManager> http
         if (!next.isValid() || !sameOrigin(next, call.url)) co_return outcome;
         call.url = next;
     }
+}
+
+} // namespace
+
+// Not a coroutine itself: the plain exchange's task is handed back as it
+// is, one coroutine frame and one resumption fewer for every call.
+QCoro::Task<HttpOutcome> performHttp(std::shared_ptr<QNetworkAccessManager> http, HttpCall call) {
+    if (!call.sendOnce || !call.hasBody) return oneExchange(std::move(http), std::move(call));
+    return sendOnceFollowing(std::move(http), std::move(call));
 }
 
 } // namespace qb

@@ -47,15 +47,17 @@ void checkHeader(const PackHeader& header, const PackEntry& entry) {
 
 // The kind and version the store reads are the signed manifest's, whatever
 // the image says.
-constexpr const char* kMetaMain = "INSERT OR REPLACE INTO main.meta (key, value) VALUES ('kind', ?1), ('version', ?2)";
 constexpr const char* kMetaTarget =
     "INSERT OR REPLACE INTO target.meta (key, value) VALUES ('kind', ?1), ('version', ?2)";
 
 void buildFull(const Job& job, QByteArrayView image) {
-    SqliteSetup::exportImage(image, job.stagedPath, job.dbKey);
-    Db db = SqliteSetup::openDb(job.stagedPath, job.dbKey);
-    if (!PackSchema::fits(db, true)) throw PackDamagedException(QStringLiteral("the pack's tables are not a pack's"));
-    db.execute(kMetaMain, job.entry.kind, QString::number(job.entry.version));
+    // Checked and stamped in the same pass as the export, so the encrypted
+    // file is written once and never opened again to be changed.
+    SqliteSetup::exportImage(image, job.stagedPath, job.dbKey, [&](Db& db) {
+        if (!PackSchema::fits(db, true))
+            throw PackDamagedException(QStringLiteral("the pack's tables are not a pack's"));
+        db.execute(kMetaTarget, job.entry.kind, QString::number(job.entry.version));
+    });
 }
 
 void buildDelta(const Job& job, QByteArrayView image) {

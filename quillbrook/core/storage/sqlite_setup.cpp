@@ -1,6 +1,7 @@
 #include "quillbrook/core/storage/sqlite_setup.h"
 
 #include "quillbrook/core/durable_file.h"
+#include "quillbrook/core/storage/sqlcipher_crypto.h"
 
 #include <QFile>
 
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cstring>
 #include <optional>
+#include <string>
 
 namespace qb::SqliteSetup {
 namespace {
@@ -60,6 +62,10 @@ Db openHandle(const QByteArray& name, int flags) {
 
 std::optional<QString> checkLibrary() {
     if (sqlite3_initialize() != SQLITE_OK) return QStringLiteral("sqlite3_initialize failed");
+    // Before any database is keyed. Should it fail, SQLCipher's own page
+    // functions stay, slower but the same.
+    if (const std::optional<QString> failure = SqlcipherCrypto::install())
+        qWarning("SQLCipher's page crypto stays the library's own: %s", qPrintable(*failure));
     // SQLite's own in-memory file system ("memdb") holds plain images while
     // they are encrypted; it is registered by sqlite3_initialize.
     if (!sqlite3_vfs_find("memdb")) return QStringLiteral("the in-memory file system is missing");
@@ -124,7 +130,8 @@ Db openMemory() {
     return openHandle(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
-void exportImage(QByteArrayView image, const QString& path, QByteArrayView key) {
+void exportImage(QByteArrayView image, const QString& path, QByteArrayView key,
+                 const std::function<void(Db&)>& finish) {
     ensure();
     requireKey(key);
     // An empty buffer would read as an empty database; only a real image,
@@ -137,14 +144,11 @@ void exportImage(QByteArrayView image, const QString& path, QByteArrayView key) 
     removeFile(part + QStringLiteral("-journal"));
     try {
         Db memory = openMemory();
-        // The image goes into SQLite's in-memory file system as the main
-        // database, read-only; SQLite frees its copy when the connection
-        // closes.
-        auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(image.size())));
-        if (!buffer) memory.fail(SQLITE_NOMEM, "image");
-        std::memcpy(buffer, image.data(), size_t(image.size()));
-        if (int rc = sqlite3_deserialize(memory.handle(), "main", buffer, image.size(), image.size(),
-                                         SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+        // The image is read where it lies, through SQLite's in-memory file
+        // system, as the main database: read-only, and never copied.
+        auto* bytes = reinterpret_cast<unsigned char*>(const_cast<char*>(image.data()));
+        if (int rc = sqlite3_deserialize(memory.handle(), "main", bytes, image.size(), image.size(),
+                                         SQLITE_DESERIALIZE_READONLY);
             rc != SQLITE_OK)
             memory.fail(rc, "image");
         memory.prepare("SELECT count(*) FROM main.sqlite_master").run();
@@ -155,7 +159,16 @@ void exportImage(QByteArrayView image, const QString& path, QByteArrayView key) 
             // target with the main database's key, which here is no key.
             memory.query("ATTACH DATABASE ?1 AS target KEY ?2", part, raw.text()).run();
         }
+        // The ".part" file is nobody's until it is synced and renamed below,
+        // and a failure removes it: it needs no journal and no sync of each
+        // of the export's statements; and with a page cache the size of the
+        // image no page is written out early, to be encrypted and written
+        // again when it changes.
+        memory.prepare("PRAGMA target.journal_mode=OFF").run();
+        memory.prepare("PRAGMA target.synchronous=OFF").run();
+        memory.prepare("PRAGMA target.cache_size=-" + std::to_string(image.size() / 1024 + 1024)).run();
         memory.prepare("SELECT sqlcipher_export('target')").run();
+        if (finish) finish(memory);
         memory.prepare("DETACH DATABASE target").run();
         memory.close();
 

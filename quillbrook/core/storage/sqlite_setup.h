@@ -6,6 +6,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
+
 namespace qb {
 
 // SQLite with SQLCipher. Every database file the program writes is
@@ -35,7 +37,12 @@ Db openMemory();
 // SQLite's in-memory file system, so its plain bytes never touch the disk. An
 // existing file at `path` is replaced only after the export succeeds; on
 // failure nothing is left at `path` that was not there before.
-void exportImage(QByteArrayView image, const QString& path, QByteArrayView key);
+// `finish`, when given, runs once the export is written and before the
+// file is synced, on the connection that holds the image as "main"
+// (read-only) and the new file as "target"; whatever it throws ends the
+// export as a failure.
+void exportImage(QByteArrayView image, const QString& path, QByteArrayView key,
+                 const std::function<void(Db&)>& finish = {});
 
 // Tests only: with false, openDb leaves SQLite's default durability level, so
 // a test can show the commits a power cut takes back without EXTRA.
