@@ -1,7 +1,8 @@
 // The circuit lab's moving current: one frame of the circuit mode, the dots
 // advanced by 16 ms and the whole tool rendered at 1280 × 800 into an image,
 // in each layout. Reported against the 16 ms frame budget of a 60 Hz screen
-// ("budget" is the share of it one frame takes). Goal: under 8 ms a frame.
+// ("budget" is the share of it one frame takes) and to the goal of 4 ms a
+// frame ("of_4ms", at most 1).
 
 #include "bench/widgets_bench_main.h"
 #include "quillbrook/ui/fonts.h"
@@ -54,6 +55,7 @@ void BM_CircuitFrame(benchmark::State& state) {
     const double frameMs = 1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC / double(state.iterations());
     state.counters["frame_ms"] = frameMs;
     state.counters["budget"] = frameMs / CircuitTool::kFrameMs;
+    state.counters["of_4ms"] = frameMs / 4;
     state.SetLabel(layoutName(Layout(state.range(0))).toStdString());
 }
 BENCHMARK(BM_CircuitFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,9 @@
 // Rebuilding the home page after a notification, with 20 subjects of 2,000
 // questions each, beside the reads that build makes of the session (each
 // subject's Catalogue::standing, the subjects, today's plan, the running
-// sittings, the mistakes due, the school lists): the limit. The goal: the
-// rebuild within 2 times those reads.
+// sittings, the mistakes due, the school lists), at 1280 × 800. The goal:
+// the rebuild within a 16 ms frame.
+#include "bench/share_of_budget.h"
 #include "bench/widgets_bench_main.h"
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/practice/question_bank.h"
@@ -71,12 +72,13 @@ void BM_HomeReads(benchmark::State& state) {
 }
 BENCHMARK(BM_HomeReads)->Unit(benchmark::kMillisecond);
 
-// A notification: the page builds again and lays itself out.
+// A notification: the page builds again, lays itself out and repaints.
+// "of_frame" is its share of a 16 ms frame (goal: at most 1).
 void BM_HomeRebuild(benchmark::State& state) {
-    for (auto _ : state) {
+    qb::bench::shareOfBudget(state, "of_frame", 0.016, [] {
         fixture->page->markNeedsRebuild();
         qb::test::ScreenHost::settle();
-    }
+    });
 }
 BENCHMARK(BM_HomeRebuild)->Unit(benchmark::kMillisecond);
 

@@ -4,8 +4,10 @@
 // 1280 × 800 with warm caches, the point moved one slider step (0.1 km) at
 // each iteration as a drag of the easting slider does. Also the whole tool
 // rendered at 1280 × 800 after such a step. The paints carry their share of
-// the 16 ms frame ("of_frame"). Goal: under 8 ms (half the frame).
+// the 16 ms frame ("of_frame"); the whole tool's frame also its share of the
+// 4 ms goal ("of_4ms", at most 1).
 
+#include "bench/share_of_budget.h"
 #include "bench/widgets_bench_main.h"
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
@@ -74,11 +76,11 @@ BENCHMARK(BM_MapGridPaint)->Unit(benchmark::kMillisecond);
 
 void BM_MapGridToolFrame(benchmark::State& state) {
     long i = 0;
-    for (auto _ : state) {
+    bench::shareOfBudget(state, "of_4ms", 0.004, [&] {
         fixture->tool->labSet(QStringLiteral("east"), eastingAt(i++));
         QCoreApplication::processEvents();
         fixture->tool->render(&fixture->image);
-    }
+    });
     frameShare(state);
 }
 BENCHMARK(BM_MapGridToolFrame)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,10 @@
 //   Qbm/Cached         the steady state of a list scrolling past: the parse
 //                      and formula caches warm, each text laid out and painted
 //   QTextDocument/Html setHtml, layout and drawContents per text
+//   Qbm/FirstSightOverTextDocument
+//                      both of the first and the last, timed alike in one
+//                      run: "over_text_document" is qbm's processor time
+//                      over Qt's (goal: at most 0.5)
 #include "quillbrook/core/qbm/font_cache.h"
 #include "quillbrook/core/qbm/math_layout.h"
 #include "quillbrook/core/qbm/qbm_layout.h"
@@ -21,6 +25,8 @@
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
+
+#include <ctime>
 
 namespace {
 
@@ -98,20 +104,43 @@ qb::QbmLayoutOptions options() {
     return o;
 }
 
+// Every text parsed, laid out and painted with qbm's caches emptied first.
+void firstSight(const QStringList& texts, const qb::QbmLayoutOptions& o, Canvas& canvas) {
+    qb::clearMathLayoutCache();
+    qb::clearFontCache();
+    QPainter p(&canvas.image);
+    for (const QString& t : texts) {
+        const auto doc = qb::parseQbm(t);
+        const qb::QbmLayout layout = qb::layoutQbm(*doc, o, kWidth);
+        qb::paint(p, QRectF(0, 0, kWidth, layout.height), layout);
+    }
+}
+
+// Every text as HTML set, laid out and drawn by its own QTextDocument.
+void textDocuments(const QStringList& html, const QFont& font, Canvas& canvas) {
+    QPainter p(&canvas.image);
+    for (const QString& h : html) {
+        QTextDocument doc;
+        doc.setDefaultFont(font);
+        doc.setDocumentMargin(0);
+        doc.setHtml(h);
+        doc.setTextWidth(kWidth);
+        benchmark::DoNotOptimize(doc.size().height());
+        doc.drawContents(&p);
+    }
+}
+
+QStringList htmlTexts() {
+    QStringList html;
+    for (const QString& t : questionTexts()) html << asHtml(t);
+    return html;
+}
+
 void QbmFirstSight(benchmark::State& state) {
     const QStringList texts = questionTexts();
     const qb::QbmLayoutOptions o = options();
     Canvas canvas;
-    for (auto _ : state) {
-        qb::clearMathLayoutCache();
-        qb::clearFontCache();
-        QPainter p(&canvas.image);
-        for (const QString& t : texts) {
-            const auto doc = qb::parseQbm(t);
-            const qb::QbmLayout layout = qb::layoutQbm(*doc, o, kWidth);
-            qb::paint(p, QRectF(0, 0, kWidth, layout.height), layout);
-        }
-    }
+    for (auto _ : state) firstSight(texts, o, canvas);
     state.SetItemsProcessed(state.iterations() * texts.size());
 }
 BENCHMARK(QbmFirstSight)->Name("Qbm/FirstSight")->Unit(benchmark::kMillisecond);
@@ -169,25 +198,39 @@ void QbmParseOnly(benchmark::State& state) {
 BENCHMARK(QbmParseOnly)->Name("Qbm/ParseOnly")->Unit(benchmark::kMillisecond);
 
 void TextDocumentHtml(benchmark::State& state) {
-    QStringList html;
-    for (const QString& t : questionTexts()) html << asHtml(t);
+    const QStringList html = htmlTexts();
     const QFont font = bodyFont();
     Canvas canvas;
-    for (auto _ : state) {
-        QPainter p(&canvas.image);
-        for (const QString& h : html) {
-            QTextDocument doc;
-            doc.setDefaultFont(font);
-            doc.setDocumentMargin(0);
-            doc.setHtml(h);
-            doc.setTextWidth(kWidth);
-            benchmark::DoNotOptimize(doc.size().height());
-            doc.drawContents(&p);
-        }
-    }
+    for (auto _ : state) textDocuments(html, font, canvas);
     state.SetItemsProcessed(state.iterations() * html.size());
 }
 BENCHMARK(TextDocumentHtml)->Name("QTextDocument/Html")->Unit(benchmark::kMillisecond);
+
+void QbmOverTextDocument(benchmark::State& state) {
+    const QStringList texts = questionTexts();
+    const QStringList html = htmlTexts();
+    const qb::QbmLayoutOptions o = options();
+    const QFont font = bodyFont();
+    Canvas canvas;
+    // Processor time of this thread: a loaded machine stretches the wall
+    // clock of either side unevenly, not the work each does.
+    const auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+    double qbm = 0, qt = 0;
+    for (auto _ : state) {
+        double start = cpu();
+        firstSight(texts, o, canvas);
+        qbm += cpu() - start;
+        start = cpu();
+        textDocuments(html, font, canvas);
+        qt += cpu() - start;
+    }
+    state.counters["over_text_document"] = qt > 0 ? qbm / qt : 0;
+}
+BENCHMARK(QbmOverTextDocument)->Name("Qbm/FirstSightOverTextDocument")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

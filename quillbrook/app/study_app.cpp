@@ -697,9 +697,14 @@ QList<QuestionMeta> StudyApp::visibleMetas() {
 }
 
 int StudyApp::dueCount() {
-    QSet<qint64> present;
-    for (const QuestionMeta& meta : visibleMetas()) present.insert(meta.id);
     const QList<qint64> due = progress().dueMistakes(clock().nowUtc());
+    if (due.isEmpty()) return 0;
+    // The few mistakes due are looked for among the questions, rather than
+    // every question put in a set.
+    const QSet<qint64> wanted(due.cbegin(), due.cend());
+    QSet<qint64> present;
+    for (const QuestionMeta& meta : visibleMetas())
+        if (wanted.contains(meta.id)) present.insert(meta.id);
     return int(std::count_if(due.cbegin(), due.cend(), [&](qint64 id) { return present.contains(id); }));
 }
 

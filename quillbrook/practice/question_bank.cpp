@@ -72,6 +72,7 @@ void QuestionBank::forgetCache() {
     packGeneration_.reset();
     packList_.clear();
     metas_.clear();
+    lastMetas_.reset();
     loaded_.clear();
 }
 
@@ -257,8 +258,13 @@ const QList<QuestionMeta>& QuestionBank::metasOf(const Pack& pack) {
 }
 
 QList<QuestionMeta> QuestionBank::metas(const std::optional<QSet<qint64>>& subjectIds) {
+    // The last answer is kept while the packs stay: a screen asks for the
+    // same subjects' questions several times over in one build, and tens of
+    // thousands of them are not copied again each time.
+    const QList<Pack>& packs = packList();
+    if (lastMetas_ && lastMetas_->subjectIds == subjectIds) return lastMetas_->metas;
     QList<QuestionMeta> result;
-    for (const Pack& pack : packList()) {
+    for (const Pack& pack : packs) {
         if (!pack.read || (subjectIds && !subjectIds->contains(pack.subjectId))) continue;
         const QList<QuestionMeta>& list = metasOf(pack);
         if (!stage_) {
@@ -270,6 +276,7 @@ QList<QuestionMeta> QuestionBank::metas(const std::optional<QSet<qint64>>& subje
         for (const QuestionMeta& meta : list)
             if (!meta.paperId || suitsStage(meta.examBody, stage_)) result.append(meta);
     }
+    lastMetas_ = LastMetas{subjectIds, result};
     return result;
 }
 

@@ -35,7 +35,10 @@ public:
 
     PackStore& packs() { return packs_; }
     const std::optional<QString>& ownerStage() const { return stage_; }
-    void setOwnerStage(std::optional<QString> stage) { stage_ = std::move(stage); }
+    void setOwnerStage(std::optional<QString> stage) {
+        stage_ = std::move(stage);
+        lastMetas_.reset();
+    }
 
     void forgetCache();
 
@@ -103,6 +106,12 @@ private:
     QList<Pack> packList_;
     std::optional<quint64> packGeneration_;
     QHash<QString, QList<QuestionMeta>> metas_;
+    // metas()'s last answer and the subjects it was for.
+    struct LastMetas {
+        std::optional<QSet<qint64>> subjectIds;
+        QList<QuestionMeta> metas;
+    };
+    std::optional<LastMetas> lastMetas_;
     QHash<qint64, Question> loaded_;
     QHash<qint64, Question> held_;
 };

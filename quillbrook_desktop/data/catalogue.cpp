@@ -2,6 +2,8 @@
 
 #include "quillbrook/practice/question_bank.h"
 
+#include <QSet>
+
 namespace qb {
 
 Catalogue& Catalogue::shared() {
@@ -33,8 +35,23 @@ QList<PaperInfo> Catalogue::papers(CatalogueSource& source, const SubjectInfo& s
     return list;
 }
 
+QStringList Catalogue::examBodies(CatalogueSource& source, const SubjectInfo& subject) {
+    const QString k = papersKey(subject, examStage(source.classLevel()));
+    if (const auto it = examBodies_.constFind(k); it != examBodies_.constEnd()) return *it;
+    QSet<QString> found;
+    for (const QuestionMeta& meta : source.bank().metas(QSet<qint64>{subject.subjectId}))
+        if (meta.examBody && !meta.examBody->isEmpty()) found.insert(*meta.examBody);
+    QStringList list(found.begin(), found.end());
+    list.sort();
+    if (!list.isEmpty()) examBodies_.insert(k, list);
+    return list;
+}
+
 Standing Catalogue::standing(CatalogueSource& source, const SubjectInfo& subject) {
-    const ProgressView progress = source.progress();
+    return standing(source, subject, source.progress());
+}
+
+Standing Catalogue::standing(CatalogueSource& source, const SubjectInfo& subject, const ProgressView& progress) {
     const QList<TopicInfo> list = topics(source, subject);
     Standing s;
     s.topicsTotal = int(list.size());

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -55,9 +56,15 @@ public:
     // The subject's dated past papers, cached per subject key and the
     // student's exam stage (the bank leaves out papers of other stages).
     QList<PaperInfo> papers(CatalogueSource& source, const SubjectInfo& subject);
+    // The exam bodies of the subject's questions, sorted, cached as its
+    // papers are (the bank leaves out questions of other stages).
+    QStringList examBodies(CatalogueSource& source, const SubjectInfo& subject);
     // Computed afresh on every call: the answers of the subject's topics
     // pooled, each topic giving at most its window of recent results.
     Standing standing(CatalogueSource& source, const SubjectInfo& subject);
+    // The same from a progress view already read, for a caller that stands
+    // several subjects at once.
+    Standing standing(CatalogueSource& source, const SubjectInfo& subject, const ProgressView& progress);
 
     // "<subject id>:<pack version>:<pack kind>".
     static QString key(const SubjectInfo& subject);
@@ -67,6 +74,7 @@ public:
 private:
     QHash<QString, QList<TopicInfo>> topics_;
     QHash<QString, QList<PaperInfo>> papers_;
+    QHash<QString, QStringList> examBodies_;
 };
 
 } // namespace qb

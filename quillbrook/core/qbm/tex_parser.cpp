@@ -578,7 +578,10 @@ private:
 class ChemParser {
 public:
     MathList parse(const QString& src) {
-        const QStringList tokens = src.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+        // Made once: compiling the pattern cost more than the rest of a
+        // formula's parse.
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        const QStringList tokens = src.split(blanks, Qt::SkipEmptyParts);
         MathList out;
         bool lastWasSpecies = false;
         for (const QString& t : tokens) {

@@ -385,11 +385,9 @@ QWidget* subjectsGrid(QWidget* page, StudyApp& app, const QList<SubjectInfo>& so
 
     QWidget* body = nullptr;
     if (!sorted.isEmpty()) {
-        // One pass over the questions for every subject's exam bodies.
-        QHash<qint64, QSet<QString>> bodies;
-        if (app.bank())
-            for (const QuestionMeta& meta : app.bank()->metas())
-                if (meta.examBody && !meta.examBody->isEmpty()) bodies[meta.subjectId].insert(*meta.examBody);
+        // Each subject's exam bodies, kept by the catalogue from the first
+        // build on.
+        AppCatalogueSource source(app);
         body = new QWidget;
         body->setObjectName(QStringLiteral("subjectTiles"));
         auto* grid = new QGridLayout(body);
@@ -398,9 +396,8 @@ QWidget* subjectsGrid(QWidget* page, StudyApp& app, const QList<SubjectInfo>& so
         for (int c = 0; c < columns; ++c) grid->setColumnStretch(c, 1);
         for (int i = 0; i < sorted.size(); ++i) {
             const SubjectInfo& subject = sorted[i];
-            const QSet<QString> found = bodies.value(subject.subjectId);
-            QStringList sortedBodies(found.begin(), found.end());
-            sortedBodies.sort();
+            const QStringList sortedBodies =
+                app.bank() ? Catalogue::shared().examBodies(source, subject) : QStringList();
             // Every tile takes its column's share whatever its pill and name
             // would ask for, so the columns stay equal.
             QWidget* tile = subjectTile(page, subject, standings.value(subject.subjectId), sortedBodies);
@@ -693,7 +690,9 @@ void HomePage::rebuild() {
     AppCatalogueSource source(app);
     const QList<SubjectInfo> subjects = app.subjects();
     QHash<qint64, Standing> standings;
-    for (const SubjectInfo& subject : subjects) standings.insert(subject.subjectId, Catalogue::shared().standing(source, subject));
+    const ProgressView progress = source.progress();
+    for (const SubjectInfo& subject : subjects)
+        standings.insert(subject.subjectId, Catalogue::shared().standing(source, subject, progress));
     const QList<SubjectInfo> sorted = sortSubjects(subjects, standings);
 
     // The date prompt outlives the rebuild while it is still wanted.

@@ -133,6 +133,25 @@ TEST(Catalogue, papersAreCachedPerExamStage) {
     EXPECT_EQ(catalogue.papers(app, physics(1)).size(), 2);
 }
 
+TEST(Catalogue, examBodiesAreKeptPerExamStageAndANewVersionGetsFreshOnes) {
+    Session app;
+    test::installPack(app.store, physicsPack(1, {"Motion", "Waves"}));  // a WAEC and a BECE question
+    Catalogue catalogue;
+    app.setLevel(std::nullopt);
+    EXPECT_EQ(catalogue.examBodies(app, physics(1)), (QStringList{"BECE", "WAEC"}));
+    app.setLevel(QStringLiteral("SS2"));
+    EXPECT_EQ(catalogue.examBodies(app, physics(1)), QStringList{"WAEC"});
+    app.setLevel(QStringLiteral("JSS2"));
+    EXPECT_EQ(catalogue.examBodies(app, physics(1)), QStringList{"BECE"});
+
+    // Version 2 holds only the WAEC question: read afresh, not the kept list.
+    test::installPack(app.store, physicsPack(2, {"Motion"}));
+    app.questions.forgetCache();
+    app.setLevel(std::nullopt);
+    EXPECT_EQ(catalogue.examBodies(app, physics(2)), QStringList{"WAEC"});
+    EXPECT_EQ(catalogue.examBodies(app, physics(1)), (QStringList{"BECE", "WAEC"}));
+}
+
 struct StandingCase {
     const char* name;
     QStringList results;  // per topic, newest first

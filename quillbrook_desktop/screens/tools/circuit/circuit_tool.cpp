@@ -115,13 +115,20 @@ void CircuitTable::paintEvent(QPaintEvent*) {
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath outline;
     outline.addRoundedRect(frame, 10, 10);
-    p.setClipPath(outline);
+    // No clip to the rounded outline: an antialiased clip path makes every
+    // glyph and line of the table go through a mask, most of a frame of the
+    // moving current. Only a shaded row's fill can reach the corners; it is
+    // cut to the outline itself, and the texts and rules stand clear of them.
     const int columns = rows_.empty() ? 1 : int(rows_.front().cells.size());
     const double unit = frame.width() / (firstWeight_ + std::max(0, columns - 1));
     const double h = rowHeight();
     double y = frame.top();
     for (const Row& row : rows_) {
-        if (row.head) p.fillRect(QRectF(frame.left(), y, frame.width(), h), colourOf(kHeadTint));
+        if (row.head) {
+            QPainterPath band;
+            band.addRect(QRectF(frame.left(), y, frame.width(), h));
+            p.fillPath(outline.intersected(band), colourOf(kHeadTint));
+        }
         TextStyle style = Qb::text(colourOf(row.head ? palette::muted : kToolInk)).withSize(13);
         style = style.withWeight(row.head || row.strong ? 700 : 500);
         p.setFont(style.font());
@@ -139,7 +146,6 @@ void CircuitTable::paintEvent(QPaintEvent*) {
             p.drawLine(QPointF(frame.left(), y), QPointF(frame.right(), y));
         }
     }
-    p.setClipping(false);
     p.setPen(QPen(colourOf(kTableBorder), 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(outline);

@@ -83,8 +83,10 @@ void layOut(QTextLayout& layout, double& width, double& height, double size, std
 }
 
 // The kept layouts. A drawing shows a few dozen labels, some with numbers
-// that change as it moves; past the limit the lot is dropped and kept anew.
-constexpr int kKeptLayouts = 1024;
+// that change as it moves, and a chart of a long data set one per value (the
+// statistics tool's bar chart of 2,000 numbers); past the limit the lot is
+// dropped and kept anew.
+constexpr int kKeptLayouts = 4096;
 
 } // namespace
 

@@ -17,7 +17,9 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -34,6 +36,9 @@ namespace {
 constexpr QRgb kTool = 0xFF0E9384;
 constexpr QRgb kInk = 0xFF0E1233;
 constexpr QRgb kErrorInk = 0xFFB42318;
+// The working table's hairline between rows, and the room around a cell's text.
+constexpr QRgb kRowLine = 0xFFE4E7EC;
+const QMargins kCellMargins(8, 7, 8, 7);
 
 const QString kList = QStringLiteral("list");
 const QString kTable = QStringLiteral("table");
@@ -73,7 +78,7 @@ public:
             TextStyle style = Qb::text(QColor::fromRgba(kInk)).withSize(13);
             if (bold_) style = style.withWeight(700);
             auto* cell = new StyledLabel(cells[i], style, this);
-            cell->setContentsMargins(8, 7, 8, 7);
+            cell->setContentsMargins(kCellMargins);
             cell->setWordWrap(true);
             row->addWidget(cell, 1);
             cells_.append(cell);
@@ -84,7 +89,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         if (qAlpha(fill_) > 0) p.fillRect(rect(), QColor::fromRgba(fill_));
-        if (line_) p.fillRect(QRectF(0, height() - 1, width(), 1), QColor::fromRgba(0xFFE4E7EC));
+        if (line_) p.fillRect(QRectF(0, height() - 1, width(), 1), QColor::fromRgba(kRowLine));
     }
 
 private:
@@ -126,15 +131,151 @@ void ChartCard::setOpacity(double opacity) {
     chart_->update();
 }
 
+TableBody::TableBody(QWidget* parent)
+    : QWidget(parent), style_(Qb::text(QColor::fromRgba(kInk)).withSize(13)), metrics_(style_.font()) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void TableBody::setRows(const std::vector<QStringList>& rows) {
+    if (rows == rows_) return;
+    // Only the rows that changed are measured again.
+    widest_.resize(rows.size());
+    bounds_.resize(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i < rows_.size() && rows_[i] == rows[i]) continue;
+        bounds_[i].clear();
+        widest_[i] = 0;
+        for (const QString& cell : rows[i]) {
+            bounds_[i].push_back(advanceBound(cell));
+            widest_[i] = std::max(widest_[i], bounds_[i].back());
+        }
+    }
+    rows_ = rows;
+    tops_.clear();
+    updateGeometry();
+    update();
+}
+
+double TableBody::cellWidth(int width, qsizetype cells) const {
+    return cells > 0 ? double(width) / double(cells) : double(width);
+}
+
+double TableBody::advanceBound(const QString& text) {
+    // The sum of the characters' own advances: shaping the thousands of
+    // cells a keystroke changes would cost more than the rest of the frame,
+    // and a figure's width is its digits'.
+    double sum = 0;
+    for (QChar c : text) {
+        auto found = charAdvance_.constFind(c.unicode());
+        if (found == charAdvance_.constEnd()) found = charAdvance_.insert(c.unicode(), metrics_.horizontalAdvance(c));
+        sum += *found;
+    }
+    return sum;
+}
+
+QStringList TableBody::linesOf(const QString& text, double bound, double width) const {
+    // One line wherever the text fits with a pixel to spare; else broken as
+    // a wrapping label breaks it.
+    if (text.isEmpty() || bound + 1 <= width) return {text};
+    QTextLayout layout(text, style_.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1.0, width));
+        lines << text.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines.isEmpty() ? QStringList{text} : lines;
+}
+
+const std::vector<int>& TableBody::tops(int width) const {
+    if (auto found = tops_.constFind(width); found != tops_.constEnd()) return *found;
+    // A layout asks at a few widths in turn; more than that is a resize.
+    if (tops_.size() >= 8) tops_.clear();
+    std::vector<int> t;
+    t.reserve(rows_.size() + 1);
+    const double lh = style_.lineHeight();
+    const int pad = kCellMargins.top() + kCellMargins.bottom();
+    const int oneLine = int(std::ceil(lh)) + pad;
+    int y = 0;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        t.push_back(y);
+        const QStringList& row = rows_[i];
+        const double inner = cellWidth(width, row.size()) - kCellMargins.left() - kCellMargins.right();
+        if (widest_[i] + 1 <= inner) {
+            y += oneLine;
+            continue;
+        }
+        qsizetype lines = 1;
+        for (qsizetype c = 0; c < row.size(); ++c)
+            lines = std::max(lines, linesOf(row[c], bounds_[i][std::size_t(c)], inner).size());
+        y += int(std::ceil(double(lines) * lh)) + pad;
+    }
+    t.push_back(y);
+    return *tops_.insert(width, std::move(t));
+}
+
+QRect TableBody::rowRect(std::size_t row) const {
+    const std::vector<int>& t = tops(width());
+    if (row + 1 >= t.size()) return {};
+    return QRect(0, t[row], width(), t[row + 1] - t[row]);
+}
+
+int TableBody::heightForWidth(int width) const { return tops(width).back(); }
+
+QSize TableBody::sizeHint() const { return QSize(200, heightForWidth(std::max(width(), 200))); }
+
+QSize TableBody::minimumSizeHint() const { return QSize(0, 0); }
+
+void TableBody::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    update();
+}
+
+void TableBody::paintEvent(QPaintEvent* event) {
+    const std::vector<int>& t = tops(width());
+    if (rows_.empty()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QRect area = event->rect();
+    // The first row that reaches into the exposed area.
+    auto first = std::upper_bound(t.begin(), t.end() - 1, area.top());
+    std::size_t i = first == t.begin() ? 0 : std::size_t(first - t.begin()) - 1;
+    const double lh = style_.lineHeight();
+    for (; i < rows_.size() && t[i] <= area.bottom(); ++i) {
+        const QStringList& row = rows_[i];
+        const double cell = cellWidth(width(), row.size());
+        const double inner = cell - kCellMargins.left() - kCellMargins.right();
+        const double tall = t[i + 1] - t[i] - kCellMargins.top() - kCellMargins.bottom();
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            // Centred down the row, as a label in a taller row is.
+            const QStringList lines = linesOf(row[c], bounds_[i][std::size_t(c)], inner);
+            double y = t[i] + kCellMargins.top() + std::max(0.0, (tall - double(lines.size()) * lh) / 2);
+            for (const QString& line : lines) {
+                style_.draw(p, QPointF(double(c) * cell + kCellMargins.left(), y), line);
+                y += lh;
+            }
+        }
+        p.fillRect(QRectF(0, t[i + 1] - 1, width(), 1), QColor::fromRgba(kRowLine));
+    }
+}
+
 WorkingTable::WorkingTable(const WorkingTexts& texts, QWidget* parent) : QWidget(parent) {
     auto* table = new QWidget;
-    rows_ = new QVBoxLayout(table);
-    rows_->setContentsMargins(0, 0, 0, 0);
-    rows_->setSpacing(0);
+    auto* rows = new QVBoxLayout(table);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
     header_ = new TableRow(texts.header, true, 0xFFF4F5FA, true);
-    rows_->addWidget(header_);
+    rows->addWidget(header_);
+    body_ = new TableBody;
+    rows->addWidget(body_);
     total_ = new TableRow(texts.total, true, 0xFFECFDF3, false);
-    rows_->addWidget(new LabMark(QStringLiteral("How many (Σf)"), total_));
+    rows->addWidget(new LabMark(QStringLiteral("How many (Σf)"), total_));
 
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
@@ -161,22 +302,7 @@ void WorkingTable::setTexts(const WorkingTexts& texts, bool first) {
         if (texts.medianLine != texts_.medianLine) median_->setText(texts.medianLine);
     }
     median_->setVisible(!texts.medianLine.isEmpty());
-    // The value rows stand between the header and the total: a row that
-    // stays keeps its widgets, and only rows that came or went are made or
-    // removed, so a keystroke in a long list costs the rows it changed.
-    for (std::size_t i = 0; i < texts.rows.size(); ++i) {
-        if (i < body_.size()) {
-            if (i >= texts_.rows.size() || texts_.rows[i] != texts.rows[i]) static_cast<TableRow*>(body_[i])->setCells(texts.rows[i]);
-            continue;
-        }
-        auto* row = new TableRow(texts.rows[i], false, 0, true);
-        rows_->insertWidget(int(i) + 1, row);
-        body_.push_back(row);
-    }
-    while (body_.size() > texts.rows.size()) {
-        delete body_.back();
-        body_.pop_back();
-    }
+    body_->setRows(texts.rows);
     texts_ = texts;
 }
 

@@ -10,6 +10,8 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/panels.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -51,6 +53,50 @@ private:
     QWidget* chart_;
 };
 
+// The value rows of the working table, painted by one widget: a list of
+// 2,000 numbers gives as many rows, and a widget per cell would cost every
+// keystroke a layout of them all. Each row's cells share the width equally,
+// wrap where a text does not fit, and have a hairline under them; only the
+// rows in the exposed area are drawn.
+class TableBody : public QWidget {
+    Q_OBJECT
+public:
+    explicit TableBody(QWidget* parent = nullptr);
+    // Shows these rows; repaints and lays out again only when they changed.
+    void setRows(const std::vector<QStringList>& rows);
+    const std::vector<QStringList>& rows() const { return rows_; }
+    // Where row `row` is drawn at the current width (for tests).
+    QRect rowRect(std::size_t row) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The lines of `text` in a cell of inner width `width`, `bound` its
+    // advanceBound.
+    QStringList linesOf(const QString& text, double bound, double width) const;
+    // The tops of every row and the bottom of the last at `width`, kept
+    // for the last few widths until the rows change.
+    const std::vector<int>& tops(int width) const;
+    double cellWidth(int width, qsizetype cells) const;
+    double advanceBound(const QString& text);
+
+    std::vector<QStringList> rows_;
+    // Each row's widest advanceBound of its cells, and each cell's.
+    std::vector<double> widest_;
+    std::vector<std::vector<double>> bounds_;
+    TextStyle style_;
+    QFontMetricsF metrics_;
+    QHash<char16_t, double> charAdvance_;
+    mutable QHash<int, std::vector<int>> tops_;
+};
+
 // The working table: "THE WORKING", the table of the data's sums (header,
 // one row per data row, the total row) and the working lines under it.
 class WorkingTable : public QWidget {
@@ -58,21 +104,19 @@ class WorkingTable : public QWidget {
 public:
     explicit WorkingTable(const WorkingTexts& texts, QWidget* parent = nullptr);
     const WorkingTexts& texts() const { return texts_; }
-    // Shows new texts in place: the widgets of rows and lines that stay are
-    // kept, only changed texts are set, and rows are added or removed at the
-    // end as their number changes.
+    // Shows new texts in place: the widgets stay, and only changed texts
+    // are set.
     void setTexts(const WorkingTexts& texts) { setTexts(texts, false); }
-    // The widgets of the value rows, top to bottom (for tests).
-    const std::vector<QWidget*>& valueRows() const { return body_; }
+    // The value rows (for tests).
+    TableBody* body() const { return body_; }
 
 private:
     void setTexts(const WorkingTexts& texts, bool first);
 
     WorkingTexts texts_;
-    QVBoxLayout* rows_ = nullptr;
     QWidget* header_ = nullptr;
     QWidget* total_ = nullptr;
-    std::vector<QWidget*> body_;
+    TableBody* body_ = nullptr;
     WorkingLine* mean_ = nullptr;
     WorkingLine* sd_ = nullptr;
     WorkingLine* median_ = nullptr;

@@ -15,6 +15,7 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
 #include "quillbrook_desktop/widgets/pills.h"
+#include "testkit/async.h"
 #include "testkit/screen_host.h"
 
 #include <QAbstractButton>
@@ -305,6 +306,27 @@ TEST_F(HomePageTest, NextUpOrderAndItsTwentyQuestionSitting) {
     tap(find<HoverLift>("nextMistakes"));
     EXPECT_EQ(nav.current(), Section::study);
     EXPECT_EQ(nav.take<QString>(), "mistakes");
+}
+
+TEST_F(HomePageTest, ASyncThatChangesTheFiguresShowsThemOnTheSamePage) {
+    open([](Json& json) {
+        json["mistakes"] = {{{"question_id", 203}, {"due_at", "2026-03-01T09:00:00Z"}, {"streak", 0}, {"step", 0}}};
+    });
+    EXPECT_EQ(label("nextTitle", find("nextMistakes")), "1 mistake comes back today");
+    EXPECT_EQ(label("tileStarted", find("subjectTile:8")), "0% started");
+    const int builds = page->rebuildCount();
+
+    // The service now has Biology started and the mistake answered: the
+    // notification after the sync shows both, with no other nudge.
+    Json progress = session.service.progress();
+    progress["mistakes"] = Json::array();
+    progress["topics"]["11"] = "1111111111";
+    session.service.setProgress(progress);
+    test::runTask(app->sync());
+    ScreenHost::settle();
+    EXPECT_GT(page->rebuildCount(), builds);
+    EXPECT_EQ(find("nextMistakes"), nullptr);
+    EXPECT_EQ(label("tileStarted", find("subjectTile:8")), "25% started");
 }
 
 TEST_F(HomePageTest, HeroStandsStillWithoutMotion) {

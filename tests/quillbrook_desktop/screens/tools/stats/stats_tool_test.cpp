@@ -7,6 +7,7 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
 #include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -173,33 +174,61 @@ TEST(StatsTool, RowsAreAddedTypedAndRemoved) {
     EXPECT_EQ(s.tool().rowFields(0)[0], fields[0]);
 }
 
+// The pixels of a widget's rectangle `r` as it paints now.
+QImage shot(QWidget* w, const QRect& r) {
+    QImage image(r.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    w->render(&image, QPoint(), QRegion(r));
+    return image;
+}
+
 TEST(StatsTool, AKeystrokeUpdatesTheWorkingTableInPlace) {
     StatsScene s;
     s.typeList(QStringLiteral("1, 2, 2, 3, 5"));
     WorkingTable* table = s.tool().workingTable();
     ASSERT_NE(table, nullptr);
-    const std::vector<QWidget*> rows = table->valueRows();
-    ASSERT_EQ(rows.size(), 4u);
+    TableBody* body = table->body();
+    ASSERT_EQ(body->rows().size(), 4u);
+    const QRect lastRow = body->rowRect(3);
+    ASSERT_FALSE(lastRow.isEmpty());
+    const QImage before = shot(body, lastRow);
     QPlainTextEdit* field = s.tool().listField();
     field->moveCursor(QTextCursor::End);
     QTest::keyClicks(field, QStringLiteral("5"));  // 5 becomes 55: the last row changes
     s.settle();
     EXPECT_EQ(s.tool().workingTable(), table) << "the same table, its texts changed";
-    ASSERT_EQ(table->valueRows().size(), 4u);
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(table->valueRows()[i], rows[i]) << "row " << i << " kept";
+    EXPECT_EQ(table->body(), body);
+    ASSERT_EQ(body->rows().size(), 4u);
     EXPECT_EQ(table->texts().rows.back().value(0), QStringLiteral("55"));
-    const QList<StyledLabel*> last = table->valueRows().back()->findChildren<StyledLabel*>();
-    ASSERT_FALSE(last.isEmpty());
-    EXPECT_EQ(last.front()->text(), QStringLiteral("55"));
-    // A new value adds its row; taking numbers away removes rows.
+    EXPECT_EQ(body->rows().back().value(0), QStringLiteral("55"));
+    // What the row shows changed with it.
+    EXPECT_NE(shot(body, body->rowRect(3)), before);
+    // A new value adds its row, and the table grows by it; taking numbers
+    // away removes rows.
+    const int fourRows = body->height();
     QTest::keyClicks(field, QStringLiteral(", 7"));
     s.settle();
     EXPECT_EQ(s.tool().workingTable(), table);
-    EXPECT_EQ(table->valueRows().size(), 5u);
+    EXPECT_EQ(body->rows().size(), 5u);
+    EXPECT_GT(body->height(), fourRows);
     s.typeList(QStringLiteral("4, 4"));
     EXPECT_EQ(s.tool().workingTable(), table);
-    ASSERT_EQ(table->valueRows().size(), 1u);
-    EXPECT_EQ(table->valueRows().front()->findChildren<StyledLabel*>().front()->text(), QStringLiteral("4"));
+    ASSERT_EQ(body->rows().size(), 1u);
+    EXPECT_EQ(body->rows().front().value(0), QStringLiteral("4"));
+    EXPECT_LT(body->height(), fourRows);
+}
+
+TEST(StatsTool, WorkingRowsWrapATextWiderThanItsCell) {
+    TableBody body;
+    body.setRows({{QStringLiteral("1"), QStringLiteral("2")}});
+    body.resize(400, body.heightForWidth(400));
+    const int oneLine = body.heightForWidth(400);
+    const QString wide = QStringLiteral("123456789 ").repeated(6);
+    body.setRows({{QStringLiteral("1"), wide}});
+    EXPECT_GT(body.heightForWidth(400), oneLine) << "the long cell wraps";
+    EXPECT_EQ(body.heightForWidth(4000), oneLine) << "and fits on one line where there is room";
+    body.setRows({{QStringLiteral("1"), QStringLiteral("2")}, {QStringLiteral("3"), QStringLiteral("4")}});
+    EXPECT_EQ(body.heightForWidth(400), 2 * oneLine);
 }
 
 TEST(StatsTool, CardsFadeInOverTheirTimeWithMotion) {
