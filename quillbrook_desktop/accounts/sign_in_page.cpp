@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -273,6 +274,9 @@ SignInShowcase::SignInShowcase(QWidget* parent) : View(parent), controller_(new 
     column->addWidget(lead);
     column->addStretch(1);
     auto* facts = new QWidget(this);
+    facts->setObjectName(QStringLiteral("facts"));
+    lead_ = lead;
+    facts_ = facts;
     auto* factRow = new WrapLayout(28, 8, facts);
     factRow->setCompactHint(true);
     const std::pair<const char*, const char*> factTexts[] = {
@@ -300,6 +304,58 @@ QList<SignInShowcase::Dash> SignInShowcase::ringDashes() {
 }
 
 double SignInShowcase::bob(double t, double phase) { return 9 * std::sin(2 * std::numbers::pi * t + phase); }
+
+namespace {
+
+// Half the width and height of a bubble's box of side `size` turned by `tilt`.
+double turnedHalf(double size, double tilt) { return size / 2 * (std::abs(std::cos(tilt)) + std::abs(std::sin(tilt))); }
+
+QRectF sweepOf(QPointF centre, const Bubble& bubble) {
+    const double half = turnedHalf(bubble.size, bubble.tilt);
+    return QRectF(centre.x() - half, centre.y() - half - 9, 2 * half, 2 * half + 18);
+}
+
+} // namespace
+
+QRectF SignInShowcase::factsText() const {
+    QRectF text;
+    if (!facts_) return text;
+    for (const QWidget* fact : facts_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        text |= QRectF(fact->geometry()).translated(facts_->pos());
+    return text;
+}
+
+QList<std::optional<QPointF>> SignInShowcase::bubbleCentres() const {
+    const double W = width();
+    const double H = height();
+    constexpr double gap = 12;
+    const QRectF facts = factsText().adjusted(-gap, -gap, gap, gap);
+    const double highest = lead_ ? lead_->geometry().bottom() + gap : 0;
+    QList<std::optional<QPointF>> centres;
+    for (const Bubble& bubble : kBubbles) {
+        QPointF centre(bubble.x * W, bubble.y * H);
+        if (sweepOf(centre, bubble).intersects(facts)) {
+            // Up until it clears the facts, though not over the lead text;
+            // where there is no such room it is left out.
+            const double half = turnedHalf(bubble.size, bubble.tilt) + 9;
+            centre.setY(facts.top() - half);
+            if (centre.y() - half < highest) {
+                centres.append(std::nullopt);
+                continue;
+            }
+        }
+        centres.append(centre);
+    }
+    return centres;
+}
+
+QList<QRectF> SignInShowcase::bubbleSweeps() const {
+    QList<QRectF> sweeps;
+    const QList<std::optional<QPointF>> centres = bubbleCentres();
+    for (qsizetype i = 0; i < centres.size(); ++i)
+        if (centres[i]) sweeps.append(sweepOf(*centres[i], kBubbles[i]));
+    return sweeps;
+}
 
 void SignInShowcase::rebuild() {
     const bool motion = PrefsScope::motion(this);
@@ -341,10 +397,13 @@ void SignInShowcase::paintEvent(QPaintEvent*) {
         p.drawArc(QRectF(-r, -r, 2 * r, 2 * r), static_cast<int>(d.startDeg * 16), static_cast<int>(d.spanDeg * 16));
     p.restore();
 
-    for (const Bubble& bubble : kBubbles) {
+    const QList<std::optional<QPointF>> centres = bubbleCentres();
+    for (qsizetype i = 0; i < centres.size(); ++i) {
+        if (!centres[i]) continue;
+        const Bubble& bubble = kBubbles[i];
         const QString subject = QString::fromUtf8(bubble.subject);
         const double s = bubble.size;
-        const QPointF centre(bubble.x * W, bubble.y * H + bob(t_, bubble.phase));
+        const QPointF centre = *centres[i] + QPointF(0, bob(t_, bubble.phase));
         p.save();
         p.translate(centre);
         p.rotate(bubble.tilt * 180 / std::numbers::pi);

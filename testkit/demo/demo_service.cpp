@@ -31,6 +31,8 @@
 
 #include <sodium.h>
 
+#include <cmath>
+
 namespace qb::test {
 namespace {
 
@@ -67,8 +69,9 @@ using Request = FakeService::Request;
 constexpr qint64 kSchoolId = 12;
 constexpr qint64 kStudentId = 5001;
 constexpr qint64 kTeacherId = 801;
-// "Chemical equations and the mole" in content/chemistry.json.
+// "Chemical equations and the mole concept" in content/chemistry.json.
 constexpr qint64 kChemistryEquationsTopic = 42;
+constexpr const char* kChemistryEquationsTopicName = "Chemical equations and the mole concept";
 
 QString demoSessionToken() {
     QByteArray bytes(32, Qt::Uninitialized);
@@ -138,6 +141,30 @@ Json DemoService::progress() const {
     progress["summary"]["subjects"] = subjects;
     progress["subject_ids"] = ids;
     const QDateTime now = service_->now().toUTC();
+    // The school and class the settings page names, and what the service
+    // had already seen: the longest streak of nine days earned the 7-day
+    // medal, and the last days of practice each left a row in the history.
+    progress["summary"]["plan"] = Json{{"school", school()["name"]}, {"class", student()["class_level"]}};
+    progress["summary"]["achievements"] =
+        Json::array({Json{{"type", "streak_7"},
+                          {"title", "7-day streak"},
+                          {"detail", "Seven days of practice in a row"},
+                          {"earned_at", qb::isoUtc(now.addDays(-24))}}});
+    Json history = Json::array();
+    const Json& calendar = progress["summary"]["calendar"];
+    for (qsizetype i = 0; i < content_.subjects().size() && i < qsizetype(calendar.size()); ++i) {
+        const DemoSubject& subject = content_.subjects()[i];
+        // A practised day of the calendar, newest first, at 18:00 Lagos time.
+        const QDate day = QDate::fromString(calendar[calendar.size() - 1 - size_t(i)].get<QString>(), Qt::ISODate);
+        const int questions = 10;
+        history.push_back(Json{{"id", QStringLiteral("demo-history-%1").arg(i + 1)},
+                               {"mode", "practice"},
+                               {"title", subject.name + QStringLiteral(" practice")},
+                               {"questions", questions},
+                               {"correct", int(std::lround(questions * accuracy[i % 4]))},
+                               {"submitted_at", qb::isoUtc(QDateTime(day, QTime(17, 0), Qt::UTC))}});
+    }
+    progress["summary"]["history"] = history;
     progress["mistakes"] = Json{
         {{"question_id", 2009}, {"due_at", qb::isoUtc(now.addDays(-1))}, {"streak", 0}, {"step", 0}},
         {{"question_id", 3021}, {"due_at", qb::isoUtc(now.addDays(-1))}, {"streak", 0}, {"step", 0}},
@@ -207,7 +234,10 @@ void DemoService::start() {
         for (Json& book : study_->books)
             if (book.contains("subject_id")) book["subject_id"] = subject.id;
         for (Json& video : study_->videos)
-            for (Json& topic : video["topics"]) topic["id"] = kChemistryEquationsTopic;
+            for (Json& topic : video["topics"]) {
+                topic["id"] = kChemistryEquationsTopic;
+                topic["name"] = kChemistryEquationsTopicName;
+            }
     }
 
     service_->route("POST", QStringLiteral("/login"), [this](const Request& request) {
@@ -238,6 +268,33 @@ void DemoService::start() {
         signIns_.append(login);
         emit signedIn(login);
         return Reply::json(isStudent ? studentReply(token) : teacherReply(token));
+    });
+
+    // The exam the student names is the one the service counts down to.
+    service_->route("POST", QStringLiteral("/exam-target"), [this](const Request& request) {
+        Json body;
+        try {
+            body = qb::parseJson(request.body);
+        } catch (const std::exception&) {
+            return demoRefusal(400, "bad_request", "The exam date could not be read.");
+        }
+        const QString examBody = body.is_object() ? body.value("exam_body", QString()) : QString();
+        const QDate date = QDate::fromString(body.is_object() ? body.value("exam_date", QString()) : QString(), Qt::ISODate);
+        const QDate today = service_->now().toUTC().addSecs(3600).date();
+        if (examBody.isEmpty() || !date.isValid()) return demoRefusal(422, "invalid", "Choose an exam and its date.");
+        if (date <= today) return demoRefusal(422, "invalid", "That date has passed.");
+        const QString label = examBody == u"JAMB"   ? QStringLiteral("UTME")
+                              : examBody == u"WAEC" ? QStringLiteral("WASSCE")
+                              : examBody == u"NECO" ? QStringLiteral("NECO SSCE")
+                                                    : examBody;
+        Json progress = service_->progress();
+        progress["countdown"] = Json::array({Json{{"label", label},
+                                                  {"days", today.daysTo(date)},
+                                                  {"date", date.toString(Qt::ISODate)},
+                                                  {"exam_body", examBody}}});
+        service_->setProgress(progress);
+        progress["server_time"] = qb::isoUtc(service_->now());
+        return Reply::json(Json{{"progress", progress}, {"server_time", qb::isoUtc(service_->now())}});
     });
 
     packs_ = std::make_unique<FakePacks>(*service_, newX25519().publicKey);

@@ -7,6 +7,7 @@
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/accounts/account_manager.h"
+#include "quillbrook_desktop/accounts/sign_in_page.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/data/platform_motion.h"
 #include "quillbrook_desktop/main/desk_app.h"
@@ -80,9 +81,11 @@ QStringList cuts(QWidget* window) {
                 (p->parentWidget() && !p->geometry().intersects(p->parentWidget()->rect())))
                 hidden = true;
         if (hidden) continue;
-        // The top bar's title and the search box's hint are one line cut
-        // with an ellipsis by design.
-        if (w->objectName() == QLatin1String("barTitle") || w->objectName() == QLatin1String("searchHint")) continue;
+        // The top bar's title, the search box's hint and a video card's
+        // channel and topic are one line cut with an ellipsis by design.
+        if (w->objectName() == QLatin1String("barTitle") || w->objectName() == QLatin1String("searchHint") ||
+            w->objectName() == QLatin1String("videoFacts"))
+            continue;
         QRect r = w->rect();
         QWidget* child = w;
         for (QWidget* p = w->parentWidget(); p; child = p, p = p->parentWidget()) {
@@ -164,6 +167,44 @@ QStringList paintedCuts(QWidget* window) {
     return out;
 }
 
+// Whether all of `w` shows in `window` as it stands: inside every scroll
+// area's viewport above it, so no scrolling is needed to reach it.
+bool inSightWithoutScrolling(const QWidget* w, const QWidget* window) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        const QRect r(w->mapTo(p, QPoint(0, 0)), w->size());
+        auto* area = p->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(p->parentWidget()) : nullptr;
+        if ((area && area->viewport() == p) || p == window)
+            if (!p->rect().contains(r)) return false;
+        if (p == window) return true;
+    }
+    return false;
+}
+
+// What a page needs in sight beyond what cuts() checks: the builder's start
+// and, on the sign-in page, the facts line clear of the subject bubbles.
+QStringList outOfSight(QWidget* window, const QString& page) {
+    QStringList out;
+    auto* builder = window->findChild<QWidget*>(QStringLiteral("studyBody:build"));
+    if (page == sectionLabel(Section::study) && !(builder && builder->isVisibleTo(window)))
+        out << QStringLiteral("the session builder is not shown");
+    if (builder && builder->isVisibleTo(window)) {
+        bool shown = false;
+        for (QAbstractButton* b : builder->findChildren<QAbstractButton*>())
+            if ((b->objectName() == QLatin1String("startButton") || b->objectName() == QLatin1String("startBarButton")) &&
+                b->isVisibleTo(window) && inSightWithoutScrolling(b, window))
+                shown = true;
+        if (!shown) out << QStringLiteral("the builder's \"Start practising\" is out of sight without scrolling");
+    }
+    if (auto* showcase = window->findChild<SignInShowcase*>(); showcase && showcase->isVisibleTo(window)) {
+        const QRectF facts = showcase->factsText();
+        if (facts.isEmpty()) out << QStringLiteral("the sign-in page shows no facts line");
+        for (const QRectF& bubble : showcase->bubbleSweeps())
+            if (bubble.intersects(facts))
+                out << QStringLiteral("a subject bubble at (%1, %2) covers the facts line").arg(bubble.x()).arg(bubble.y());
+    }
+    return out;
+}
+
 class NarrowWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -219,7 +260,7 @@ protected:
         for (const QSize size : {QSize(1024, 700), QSize(1000, 620)}) {
             app->resize(size);
             layOut();
-            const QStringList found = cuts(app) + paintedCuts(app);
+            const QStringList found = cuts(app) + paintedCuts(app) + outOfSight(app, page);
             EXPECT_TRUE(found.isEmpty()) << qPrintable(page) << " at " << size.width() << "×" << size.height()
                                          << ":\n  " << qPrintable(found.join(QStringLiteral("\n  ")));
         }
