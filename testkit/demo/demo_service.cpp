@@ -151,18 +151,18 @@ Json DemoService::progress() const {
                           {"detail", "Seven days of practice in a row"},
                           {"earned_at", qb::isoUtc(now.addDays(-24))}}});
     Json history = Json::array();
-    const Json& calendar = progress["summary"]["calendar"];
-    for (qsizetype i = 0; i < content_.subjects().size() && i < qsizetype(calendar.size()); ++i) {
-        const DemoSubject& subject = content_.subjects()[i];
-        // A practised day of the calendar, newest first, at 18:00 Lagos time.
-        const QDate day = QDate::fromString(calendar[calendar.size() - 1 - size_t(i)].get<QString>(), Qt::ISODate);
-        const int questions = 10;
-        history.push_back(Json{{"id", QStringLiteral("demo-history-%1").arg(i + 1)},
-                               {"mode", "practice"},
-                               {"title", subject.name + QStringLiteral(" practice")},
-                               {"questions", questions},
-                               {"correct", int(std::lround(questions * accuracy[i % 4]))},
-                               {"submitted_at", qb::isoUtc(QDateTime(day, QTime(17, 0), Qt::UTC))}});
+    const QHash<qint64, DemoAnswerKey> keys = content_.answerKeys();
+    for (const Json& sitting : startingSittings(progress["summary"]["calendar"])) {
+        int correct = 0;
+        for (const auto& [id, answer] : sitting["answers"].items())
+            if (answer["chosen_label"].get<QString>() == keys.value(answer["question_id"].get<qint64>()).answer)
+                ++correct;
+        history.push_back(Json{{"id", sitting["id"]},
+                               {"mode", sitting["mode"]},
+                               {"title", sitting["title"]},
+                               {"questions", sitting["question_ids"].size()},
+                               {"correct", correct},
+                               {"submitted_at", sitting["submitted_at"]}});
     }
     progress["summary"]["history"] = history;
     progress["mistakes"] = Json{
@@ -177,6 +177,44 @@ Json DemoService::progress() const {
             if (reminder.contains("action") && reminder["action"].contains("params"))
                 reminder["action"]["params"]["subject_id"] = 2;
     return progress;
+}
+
+Json DemoService::startingSittings(const Json& calendar) const {
+    // One practice set of ten a practised day, newest first, each from one
+    // subject, at 18:00 Lagos time: the service still has them, so their
+    // reviews open on any computer.
+    const double accuracy[] = {0.7, 0.6, 0.6, 0.5};
+    Json sittings = Json::array();
+    if (!calendar.is_array()) return sittings;
+    for (qsizetype i = 0; i < content_.subjects().size() && i < qsizetype(calendar.size()); ++i) {
+        const DemoSubject& subject = content_.subjects()[i];
+        const QDate day = QDate::fromString(calendar[calendar.size() - 1 - size_t(i)].get<QString>(), Qt::ISODate);
+        const QDateTime submitted(day, QTime(17, 0), Qt::UTC);
+        QList<qint64> ids = subject.keys.keys();
+        std::sort(ids.begin(), ids.end());
+        ids = ids.mid(0, 10);
+        const int right = int(std::lround(ids.size() * accuracy[i % 4]));
+        Json answers = Json::object();
+        for (qsizetype k = 0; k < ids.size(); ++k) {
+            const QString answer = subject.keys.value(ids[k]).answer;
+            const QString chosen = k < right ? answer : (answer == u"A" ? QStringLiteral("B") : QStringLiteral("A"));
+            answers[std::to_string(ids[k])] = Json{{"id", QStringLiteral("demo-answer-%1-%2").arg(i + 1).arg(k + 1)},
+                                                   {"question_id", ids[k]},
+                                                   {"chosen_label", chosen},
+                                                   {"checked", true},
+                                                   {"tip_used", false}};
+        }
+        Json questionIds = Json::array();
+        for (qint64 id : ids) questionIds.push_back(id);
+        sittings.push_back(Json{{"id", QStringLiteral("demo-history-%1").arg(i + 1)},
+                                {"mode", "practice"},
+                                {"title", subject.name + QStringLiteral(" practice")},
+                                {"started_at", qb::isoUtc(submitted.addSecs(-900))},
+                                {"submitted_at", qb::isoUtc(submitted)},
+                                {"question_ids", questionIds},
+                                {"answers", answers}});
+    }
+    return sittings;
 }
 
 Json DemoService::studentReply(const QString& token) const {
@@ -220,6 +258,7 @@ void DemoService::start() {
     study_ = std::make_unique<FakeStudyRoutes>(*service_);
     history_ = progress();
     service_->setProgress(history_);
+    for (const Json& sitting : startingSittings(history_["summary"]["calendar"])) study_->holdSitting(sitting);
     learned_ = std::make_unique<DemoProgress>(content_.answerKeys());
     study_->onAccepted = [this](const Json& sitting) {
         learned_->receive(sitting);

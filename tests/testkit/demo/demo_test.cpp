@@ -616,6 +616,9 @@ TEST(DemoLearning, TheRepliesTheStudentsPagesReadHoldWhatTheDemoKnows) {
         EXPECT_GT(row.questions, 0);
         EXPECT_LE(row.correct, row.questions);
         EXPECT_TRUE(summary->calendar().contains(row.submittedAt.addSecs(3600).date().toString(Qt::ISODate)));
+        // Its review opens: the service still has the sitting.
+        const Json held = runTask(device.client.sitting(row.id));
+        EXPECT_EQ(int(held.at("question_ids").size()), row.questions);
     }
 
     // A synced sitting heads the history with its marks.
