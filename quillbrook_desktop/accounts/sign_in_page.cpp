@@ -325,25 +325,43 @@ QRectF SignInShowcase::factsText() const {
     return text;
 }
 
+QRectF SignInShowcase::leadText() const { return lead_ ? QRectF(lead_->geometry()) : QRectF(); }
+
 QList<std::optional<QPointF>> SignInShowcase::bubbleCentres() const {
     const double W = width();
     const double H = height();
     constexpr double gap = 12;
+    const QRectF lead = leadText().adjusted(-gap, -gap, gap, gap);
     const QRectF facts = factsText().adjusted(-gap, -gap, gap, gap);
-    const double highest = lead_ ? lead_->geometry().bottom() + gap : 0;
     QList<std::optional<QPointF>> centres;
+    QList<QRectF> placed;
     for (const Bubble& bubble : kBubbles) {
         QPointF centre(bubble.x * W, bubble.y * H);
-        if (sweepOf(centre, bubble).intersects(facts)) {
-            // Up until it clears the facts, though not over the lead text;
-            // where there is no such room it is left out.
+        const QRectF sweep = sweepOf(centre, bubble);
+        const bool overLead = sweep.intersects(lead);
+        const bool overFacts = sweep.intersects(facts);
+        if (overLead || overFacts) {
+            // Into the room between the lead text and the facts line, of
+            // those texts it stands over; where a short window leaves no
+            // such room, or no room beside the others, it is left out.
             const double half = turnedHalf(bubble.size, bubble.tilt) + 9;
-            centre.setY(facts.top() - half);
-            if (centre.y() - half < highest) {
+            const bool besideLead = sweep.left() < lead.right() && sweep.right() > lead.left();
+            const bool besideFacts = sweep.left() < facts.right() && sweep.right() > facts.left();
+            const double lowest = besideFacts ? facts.top() - half : H;
+            const double highest = besideLead ? lead.bottom() + half : 0;
+            if (highest > lowest) {
+                centres.append(std::nullopt);
+                continue;
+            }
+            centre.setY(std::clamp(centre.y(), highest, lowest));
+            // Nor does a moved one pile onto another.
+            const QRectF moved = sweepOf(centre, bubble);
+            if (std::any_of(placed.cbegin(), placed.cend(), [&](const QRectF& other) { return other.intersects(moved); })) {
                 centres.append(std::nullopt);
                 continue;
             }
         }
+        placed.append(sweepOf(centre, bubble));
         centres.append(centre);
     }
     return centres;

@@ -44,11 +44,12 @@ public:
     // The vertical offset of a bubble of `phase` at t: 9 px up and down.
     static double bob(double t, double phase);
     // The box each subject bubble shown covers over its whole bob, turned:
-    // at its place in the panel, raised where it would cover the facts
-    // line, and left out where a short window leaves it no room between the
-    // lead text and the facts.
+    // at its place in the panel, moved between the lead text and the facts
+    // line where it would cover either, and left out where a short window
+    // leaves it no room there.
     QList<QRectF> bubbleSweeps() const;
-    // Where the facts' texts stand in the panel.
+    // Where the lead text and the facts' texts stand in the panel.
+    QRectF leadText() const;
     QRectF factsText() const;
 
 protected:

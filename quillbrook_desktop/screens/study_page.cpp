@@ -459,9 +459,7 @@ QWidget* SessionBuilderView::startBar() {
     button->setEnabled(builder_.canStart());
     connect(button, &QAbstractButton::clicked, this, [this] { start(); });
     row->addWidget(button, 0, Qt::AlignVCenter);
-    const BuilderState& state = builder_.state();
-    auto* panel = new NightPanel(inner, QMargins(20, 10, 12, 10),
-                                 QColor::fromRgba(SubjectLook::of(state.subject ? state.subject->code : QString()).color));
+    auto* panel = new NightPanel(inner, QMargins(20, 10, 12, 10));
     auto* holder = new QWidget;
     holder->setObjectName(QStringLiteral("startBar"));
     auto* column = new QVBoxLayout(holder);

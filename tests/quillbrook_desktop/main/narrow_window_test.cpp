@@ -181,7 +181,8 @@ bool inSightWithoutScrolling(const QWidget* w, const QWidget* window) {
 }
 
 // What a page needs in sight beyond what cuts() checks: the builder's start
-// and, on the sign-in page, the facts line clear of the subject bubbles.
+// and, on the sign-in page, the lead text and the facts line clear of the
+// subject bubbles.
 QStringList outOfSight(QWidget* window, const QString& page) {
     QStringList out;
     auto* builder = window->findChild<QWidget*>(QStringLiteral("studyBody:build"));
@@ -198,9 +199,12 @@ QStringList outOfSight(QWidget* window, const QString& page) {
     if (auto* showcase = window->findChild<SignInShowcase*>(); showcase && showcase->isVisibleTo(window)) {
         const QRectF facts = showcase->factsText();
         if (facts.isEmpty()) out << QStringLiteral("the sign-in page shows no facts line");
-        for (const QRectF& bubble : showcase->bubbleSweeps())
+        for (const QRectF& bubble : showcase->bubbleSweeps()) {
             if (bubble.intersects(facts))
                 out << QStringLiteral("a subject bubble at (%1, %2) covers the facts line").arg(bubble.x()).arg(bubble.y());
+            if (bubble.intersects(showcase->leadText()))
+                out << QStringLiteral("a subject bubble at (%1, %2) covers the lead text").arg(bubble.x()).arg(bubble.y());
+        }
     }
     return out;
 }
