@@ -18,6 +18,8 @@
 #include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"
 #include "quillbrook_desktop/screens/exam/paper_exam_page.h"
 #include "quillbrook_desktop/screens/exam/school/school_results.h"
+#include "quillbrook_desktop/screens/library/knowledge_books.h"
+#include "quillbrook_desktop/screens/library/material_reader.h"
 #include "quillbrook_desktop/screens/practice_page.h"
 #include "quillbrook_desktop/screens/result_page.h"
 #include "quillbrook_desktop/shell/nav.h"
@@ -197,6 +199,7 @@ TEST_F(RootDialogsTest, EveryStudentDialogsMainActionReachesItsSession) {
     ASSERT_NE(shell, nullptr);
     ASSERT_EQ(app->window(), window.get());
     int reportsBefore = 0;
+    QString bookUuid;
 
     // Each case: opens its dialog from its page, names it and its main
     // action, and says whether the action reached the session.
@@ -285,6 +288,26 @@ TEST_F(RootDialogsTest, EveryStudentDialogsMainActionReachesItsSession) {
          },
          QStringLiteral("endDialog"), pressing(QStringLiteral("dialogYes")),
          [&] { return qobject_cast<ResultPage*>(top()) && !study->activeSitting(); }},
+        {"downloading a free book",
+         [&] {
+             backToShell();
+             shell->nav().go(Section::knowledge);
+             settle();
+             if (!press(shell, QStringLiteral("tab:books"))) return false;
+             BookCard* card = nullptr;
+             test::waitUntil([&] { return (card = shell->findChild<BookCard*>()) != nullptr; });
+             if (!card) return false;
+             bookUuid = card->book().uuid();
+             card->open();
+             test::waitUntil([&] { return qobject_cast<MaterialReader*>(top()) != nullptr; });
+             settle();
+             return press(top(), QStringLiteral("download"));
+         },
+         QStringLiteral("downloadBookDialog"), pressing(QStringLiteral("confirmDownload")),
+         [&] {
+             const std::optional<SchoolMaterial> book = study->materials().byUuid(bookUuid);
+             return book && study->isSaved(*book);
+         }},
         {"the exam date",
          [&] {
              backToShell();
