@@ -6,6 +6,8 @@
 #include "quillbrook/core/guard.h"
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook/ui/page_stack.h"
+#include "demo_desk.h"
+
 #include "quillbrook_desktop/accounts/account_manager.h"
 #include "quillbrook_desktop/accounts/sign_in_page.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
@@ -211,30 +213,14 @@ QStringList outOfSight(QWidget* window, const QString& page) {
 
 class NarrowWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        // Pages stand still, so what is measured is where they end up.
-        PlatformMotion::instance().setDisableAnimations(true);
-        ASSERT_TRUE(loadFonts(fontsDirBesideProgram()));
-        const StartupSteps steps = StartupSteps::program();
-        steps.trustRoots();
-        steps.setClientTag();
-        steps.sealChannel();
-        steps.ensureSqlite();
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(test::DemoDesk::prepareProcess()); }
 
     void SetUp() override {
-        options.studentPassword = QStringLiteral("narrow-student");
-        options.teacherPassword = QStringLiteral("narrow-teacher");
-        demo = std::make_unique<test::DemoService>(options);
-        demo->start();
-        AccountManager::Options accountOptions;
-        accountOptions.serviceUrl = demo->serviceUrl().toString();
-        accounts = std::make_unique<AccountManager>(QDir(data.path()).filePath(QStringLiteral("Quillbrook")), keystore,
-                                                    demo->service().signingKey().publicKey, accountOptions);
-        prefs = DeskPrefs::load(data.path());
+        desk = std::make_unique<test::DemoDesk>(QStringLiteral("narrow"));
+        accounts = desk->accounts.get();
         // The splash ends at once: its timer runs out on the next turn of
         // the event loop.
-        app = new DeskApp(*accounts, *prefs, 0);
+        app = new DeskApp(*accounts, *desk->prefs, 0);
         app->resize(1024, 700);
         app->show();
         test::runTask(app->startAccounts());
@@ -272,26 +258,15 @@ protected:
         layOut();
     }
 
-    test::DemoOptions options = test::DemoOptions::onFreePorts();
-    std::unique_ptr<test::DemoService> demo;
-    QTemporaryDir data;
-    test::MemorySecrets keystore;
-    std::unique_ptr<AccountManager> accounts;
-    std::unique_ptr<DeskPrefs> prefs;
+    std::unique_ptr<test::DemoDesk> desk;
+    AccountManager* accounts = nullptr;
     DeskApp* app = nullptr;
 };
 
 TEST_F(NarrowWindowTest, EveryStudentPageFitsTheSmallestWindow) {
     expectFits(QStringLiteral("sign-in"));
 
-    test::runTask(accounts->signIn(test::DemoService::studentLogin(), options.studentPassword, false));
-    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "student"; }, 60000));
-    StudyApp* study = accounts->studyApp();
-    ASSERT_TRUE(test::waitUntil(
-        [&] { return study->lastSyncedAt().has_value() && study->syncStatus() != SyncStatus::syncing; }, 60000));
-    // The past questions come down after the first sync; the pages change
-    // with them.
-    ASSERT_TRUE(test::waitUntil([&] { return study->packStatus() == PackStatus::done; }, 120000));
+    ASSERT_TRUE(desk->signInStudent([&] { return app->screenKey() == "student"; }));
     auto* shell = app->findChild<Shell*>();
     ASSERT_TRUE(shell);
 

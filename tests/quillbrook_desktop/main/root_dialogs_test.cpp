@@ -5,6 +5,7 @@
 // the host's window, above the root view that holds the scopes.
 #include "../../host/fake_window_platform.h"
 
+#include "demo_desk.h"
 #include "host/host_window.h"
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/ui/fonts.h"
@@ -46,29 +47,14 @@ namespace {
 
 class RootDialogsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        PlatformMotion::instance().setDisableAnimations(true);
-        ASSERT_TRUE(loadFonts(fontsDirBesideProgram()));
-        const StartupSteps steps = StartupSteps::program();
-        steps.trustRoots();
-        steps.setClientTag();
-        steps.sealChannel();
-        steps.ensureSqlite();
-        steps.examResultScreen();
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(test::DemoDesk::prepareProcess()); }
 
     void SetUp() override {
-        options.studentPassword = QStringLiteral("dialogs-student");
-        options.teacherPassword = QStringLiteral("dialogs-teacher");
-        demo = std::make_unique<test::DemoService>(options);
-        demo->start();
-        AccountManager::Options accountOptions;
-        accountOptions.serviceUrl = demo->serviceUrl().toString();
-        accounts = std::make_unique<AccountManager>(QDir(data.path()).filePath(QStringLiteral("Quillbrook")), keystore,
-                                                    demo->service().signingKey().publicKey, accountOptions);
-        prefs = DeskPrefs::load(data.path());
+        desk = std::make_unique<test::DemoDesk>(QStringLiteral("dialogs"));
+        demo = desk->demo.get();
+        accounts = desk->accounts.get();
         window = std::make_unique<host::HostWindow>(platform);
-        app = new DeskApp(*accounts, *prefs, 0);
+        app = new DeskApp(*accounts, *desk->prefs, 0);
         window->setContent(app);
         window->resize(1280, 800);
         window->show();
@@ -92,13 +78,8 @@ protected:
 
     // Tolu signed in with the past questions down: her shell.
     Shell* signIn() {
-        test::runTask(accounts->signIn(test::DemoService::studentLogin(), options.studentPassword, false));
-        if (!test::waitUntil([&] { return app->screenKey() == "student"; }, 60000)) return nullptr;
-        study = accounts->studyApp();
-        if (!test::waitUntil([&] { return study->lastSyncedAt().has_value() && study->syncStatus() != SyncStatus::syncing; },
-                             60000))
-            return nullptr;
-        if (!test::waitUntil([&] { return study->packStatus() == PackStatus::done; }, 120000)) return nullptr;
+        study = desk->signInStudent([&] { return app->screenKey() == "student"; });
+        if (!study) return nullptr;
         settle();
         return app->findChild<Shell*>();
     }
@@ -179,12 +160,9 @@ protected:
     }
 
     host::test::FakeWindowPlatform platform;
-    test::DemoOptions options = test::DemoOptions::onFreePorts();
-    std::unique_ptr<test::DemoService> demo;
-    QTemporaryDir data;
-    test::MemorySecrets keystore;
-    std::unique_ptr<AccountManager> accounts;
-    std::unique_ptr<DeskPrefs> prefs;
+    std::unique_ptr<test::DemoDesk> desk;
+    test::DemoService* demo = nullptr;
+    AccountManager* accounts = nullptr;
     std::unique_ptr<host::HostWindow> window;
     DeskApp* app = nullptr;
     StudyApp* study = nullptr;
