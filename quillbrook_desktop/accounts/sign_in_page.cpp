@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -273,6 +274,9 @@ SignInShowcase::SignInShowcase(QWidget* parent) : View(parent), controller_(new 
     column->addWidget(lead);
     column->addStretch(1);
     auto* facts = new QWidget(this);
+    facts->setObjectName(QStringLiteral("facts"));
+    lead_ = lead;
+    facts_ = facts;
     auto* factRow = new WrapLayout(28, 8, facts);
     factRow->setCompactHint(true);
     const std::pair<const char*, const char*> factTexts[] = {
@@ -300,6 +304,76 @@ QList<SignInShowcase::Dash> SignInShowcase::ringDashes() {
 }
 
 double SignInShowcase::bob(double t, double phase) { return 9 * std::sin(2 * std::numbers::pi * t + phase); }
+
+namespace {
+
+// Half the width and height of a bubble's box of side `size` turned by `tilt`.
+double turnedHalf(double size, double tilt) { return size / 2 * (std::abs(std::cos(tilt)) + std::abs(std::sin(tilt))); }
+
+QRectF sweepOf(QPointF centre, const Bubble& bubble) {
+    const double half = turnedHalf(bubble.size, bubble.tilt);
+    return QRectF(centre.x() - half, centre.y() - half - 9, 2 * half, 2 * half + 18);
+}
+
+} // namespace
+
+QRectF SignInShowcase::factsText() const {
+    QRectF text;
+    if (!facts_) return text;
+    for (const QWidget* fact : facts_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        text |= QRectF(fact->geometry()).translated(facts_->pos());
+    return text;
+}
+
+QRectF SignInShowcase::leadText() const { return lead_ ? QRectF(lead_->geometry()) : QRectF(); }
+
+QList<std::optional<QPointF>> SignInShowcase::bubbleCentres() const {
+    const double W = width();
+    const double H = height();
+    constexpr double gap = 12;
+    const QRectF lead = leadText().adjusted(-gap, -gap, gap, gap);
+    const QRectF facts = factsText().adjusted(-gap, -gap, gap, gap);
+    QList<std::optional<QPointF>> centres;
+    QList<QRectF> placed;
+    for (const Bubble& bubble : kBubbles) {
+        QPointF centre(bubble.x * W, bubble.y * H);
+        const QRectF sweep = sweepOf(centre, bubble);
+        const bool overLead = sweep.intersects(lead);
+        const bool overFacts = sweep.intersects(facts);
+        if (overLead || overFacts) {
+            // Into the room between the lead text and the facts line, of
+            // those texts it stands over; where a short window leaves no
+            // such room, or no room beside the others, it is left out.
+            const double half = turnedHalf(bubble.size, bubble.tilt) + 9;
+            const bool besideLead = sweep.left() < lead.right() && sweep.right() > lead.left();
+            const bool besideFacts = sweep.left() < facts.right() && sweep.right() > facts.left();
+            const double lowest = besideFacts ? facts.top() - half : H;
+            const double highest = besideLead ? lead.bottom() + half : 0;
+            if (highest > lowest) {
+                centres.append(std::nullopt);
+                continue;
+            }
+            centre.setY(std::clamp(centre.y(), highest, lowest));
+            // Nor does a moved one pile onto another.
+            const QRectF moved = sweepOf(centre, bubble);
+            if (std::any_of(placed.cbegin(), placed.cend(), [&](const QRectF& other) { return other.intersects(moved); })) {
+                centres.append(std::nullopt);
+                continue;
+            }
+        }
+        placed.append(sweepOf(centre, bubble));
+        centres.append(centre);
+    }
+    return centres;
+}
+
+QList<QRectF> SignInShowcase::bubbleSweeps() const {
+    QList<QRectF> sweeps;
+    const QList<std::optional<QPointF>> centres = bubbleCentres();
+    for (qsizetype i = 0; i < centres.size(); ++i)
+        if (centres[i]) sweeps.append(sweepOf(*centres[i], kBubbles[i]));
+    return sweeps;
+}
 
 void SignInShowcase::rebuild() {
     const bool motion = PrefsScope::motion(this);
@@ -341,10 +415,13 @@ void SignInShowcase::paintEvent(QPaintEvent*) {
         p.drawArc(QRectF(-r, -r, 2 * r, 2 * r), static_cast<int>(d.startDeg * 16), static_cast<int>(d.spanDeg * 16));
     p.restore();
 
-    for (const Bubble& bubble : kBubbles) {
+    const QList<std::optional<QPointF>> centres = bubbleCentres();
+    for (qsizetype i = 0; i < centres.size(); ++i) {
+        if (!centres[i]) continue;
+        const Bubble& bubble = kBubbles[i];
         const QString subject = QString::fromUtf8(bubble.subject);
         const double s = bubble.size;
-        const QPointF centre(bubble.x * W, bubble.y * H + bob(t_, bubble.phase));
+        const QPointF centre = *centres[i] + QPointF(0, bob(t_, bubble.phase));
         p.save();
         p.translate(centre);
         p.rotate(bubble.tilt * 180 / std::numbers::pi);

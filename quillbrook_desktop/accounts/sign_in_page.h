@@ -43,13 +43,27 @@ public:
     static QList<Dash> ringDashes();
     // The vertical offset of a bubble of `phase` at t: 9 px up and down.
     static double bob(double t, double phase);
+    // The box each subject bubble shown covers over its whole bob, turned:
+    // at its place in the panel, moved between the lead text and the facts
+    // line where it would cover either, and left out where a short window
+    // leaves it no room there.
+    QList<QRectF> bubbleSweeps() const;
+    // Where the lead text and the facts' texts stand in the panel.
+    QRectF leadText() const;
+    QRectF factsText() const;
 
 protected:
     void rebuild() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The bubbles' centres before the bob, in the table's order (none for
+    // one left out).
+    QList<std::optional<QPointF>> bubbleCentres() const;
+
     QVariantAnimation* controller_;
+    QWidget* lead_ = nullptr;
+    QWidget* facts_ = nullptr;
     double t_ = 0;
 };
 

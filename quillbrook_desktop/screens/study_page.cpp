@@ -409,6 +409,8 @@ void SessionBuilderView::rebuild() {
 
     delete content_;
     content_ = nullptr;
+    delete startBar_;
+    startBar_ = nullptr;
     if (!builder_.state().subject) {
         auto* text = styledText(QStringLiteral("Your subjects are not on this computer yet. Sync to download them."),
                                 Qb::text(), true);
@@ -430,9 +432,40 @@ void SessionBuilderView::rebuild() {
         // to see), so the columns do not jump sideways when it appears.
         body->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         content_ = body;
+        // Stacked, the summary ends far below the fold: its count and its
+        // start stay pinned under the steps.
+        startBar_ = startBar();
+        const auto pin = [bar = startBar_](bool stacked) { bar->setVisible(stacked); };
+        pin(row->stacked());
+        row->onStacked(pin);
     }
     content_->setObjectName(QStringLiteral("builderScroll"));
     static_cast<QVBoxLayout*>(layout())->addWidget(content_);
+    if (startBar_) static_cast<QVBoxLayout*>(layout())->addWidget(startBar_);
+}
+
+QWidget* SessionBuilderView::startBar() {
+    QColor soft(Qt::white);
+    soft.setAlphaF(0.75);
+    auto* inner = new QWidget;
+    auto* row = new QHBoxLayout(inner);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(14);
+    row->addWidget(styledText(QString::number(builder_.sessionCount()), Qb::big(28, Qt::white)), 0, Qt::AlignVCenter);
+    row->addWidget(styledText(builder_.caption(), Qb::small(soft), true), 1, Qt::AlignVCenter);
+    auto* button = new BoxButton(QStringLiteral("Start practising"), QStringLiteral("play_arrow"),
+                                 QColor::fromRgba(palette::primary), Qt::white, false, 44);
+    button->setObjectName(QStringLiteral("startBarButton"));
+    button->setEnabled(builder_.canStart());
+    connect(button, &QAbstractButton::clicked, this, [this] { start(); });
+    row->addWidget(button, 0, Qt::AlignVCenter);
+    auto* panel = new NightPanel(inner, QMargins(20, 10, 12, 10));
+    auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("startBar"));
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 8, 0, 14);
+    column->addWidget(panel);
+    return holder;
 }
 
 QWidget* SessionBuilderView::stepsLeft(StudyApp& app) {

@@ -41,6 +41,7 @@ private:
     QWidget* stepsLeft(StudyApp& app);
     QWidget* stepsRight();
     QWidget* summary();
+    QWidget* startBar();
 
     std::optional<qint64> subjectId_;
     std::optional<qint64> topicId_;
@@ -48,6 +49,7 @@ private:
     bool started_ = false;
     SessionBuilder builder_;
     QWidget* content_ = nullptr;
+    QWidget* startBar_ = nullptr;
 };
 
 // The student shell's "Study Mode" page: the tabs "Build a session",

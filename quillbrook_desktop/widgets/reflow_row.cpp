@@ -28,7 +28,7 @@ void ReflowRow::resizeEvent(QResizeEvent* event) {
     const auto direction = width() >= sideBySideFrom_ ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (layout_->direction() == direction) return;
     layout_->setDirection(direction);
-    if (changed_) changed_(stacked());
+    for (const auto& changed : changed_) changed(stacked());
 }
 
 } // namespace qb

@@ -4,23 +4,24 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 namespace qb {
 
 // Columns side by side that stand one above the other when the row is
 // narrower than `sideBySideFrom` (a small laptop's window), so nothing in
-// them is squeezed or cut at the window's edge. `onStacked` runs whenever
-// the arrangement changes (with true when stacked), for columns whose sizes
-// differ between the two.
+// them is squeezed or cut at the window's edge. The actions given to
+// `onStacked` run whenever the arrangement changes (with true when stacked),
+// for columns whose sizes differ between the two.
 class ReflowRow : public QWidget {
 public:
     explicit ReflowRow(int sideBySideFrom, int spacing, QWidget* parent = nullptr);
 
     QBoxLayout* columns() const { return layout_; }
     bool stacked() const { return layout_->direction() == QBoxLayout::TopToBottom; }
-    void onStacked(std::function<void(bool)> changed) { changed_ = std::move(changed); }
+    void onStacked(std::function<void(bool)> changed) { changed_.push_back(std::move(changed)); }
     // A column `width` wide beside the others and as wide as the row when
-    // stacked (the one onStacked action the row has).
+    // stacked.
     void fixWidthBeside(QWidget* column, int width);
 
 protected:
@@ -29,7 +30,7 @@ protected:
 private:
     int sideBySideFrom_;
     QBoxLayout* layout_;
-    std::function<void(bool)> changed_;
+    std::vector<std::function<void(bool)>> changed_;
 };
 
 } // namespace qb

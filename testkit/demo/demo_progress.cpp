@@ -26,8 +26,14 @@ void DemoProgress::receive(const Json& sitting) {
     const QDateTime at = timeOf("submitted_at").value_or(timeOf("started_at").value_or(QDateTime()));
     if (!at.isValid()) return;
     if (sitting.value("mode", QString()) == QLatin1String("daily")) dailyFinishedAt_.append(at);
+    Attempt attempt{id, sitting.value("mode", QStringLiteral("practice")), sitting.value("title", QString()), 0, 0, at};
+    if (const auto ids = sitting.find("question_ids"); ids != sitting.end() && ids->is_array())
+        attempt.questions = int(ids->size());
     const auto drafts = sitting.find("answers");
-    if (drafts == sitting.end() || !drafts->is_object()) return;
+    if (drafts == sitting.end() || !drafts->is_object()) {
+        attempts_.append(attempt);
+        return;
+    }
     for (const auto& [key, draft] : drafts->items()) {
         if (!draft.is_object() || !draft.contains("question_id") || !draft["question_id"].is_number_integer()) continue;
         const qint64 questionId = draft["question_id"].get<qint64>();
@@ -43,7 +49,9 @@ void DemoProgress::receive(const Json& sitting) {
         answer.tipUsed = draft.value("tip_used", false);
         answer.at = at;
         answers_.append(answer);
+        if (answer.correct) ++attempt.correct;
     }
+    attempts_.append(attempt);
 }
 
 Json DemoProgress::progress(const Json& baseline, const QDateTime& now) const {
@@ -123,6 +131,20 @@ Json DemoProgress::progress(const Json& baseline, const QDateTime& now) const {
         for (const QString& text : days) calendarJson.push_back(text);
         (*summary)["calendar"] = calendarJson;
         (*summary)["week"] = Json{{"days", weekDays}, {"questions", questions}};
+
+        QList<Attempt> newest = attempts_;
+        std::stable_sort(newest.begin(), newest.end(), [](const Attempt& a, const Attempt& b) { return a.at > b.at; });
+        Json history = Json::array();
+        for (const Attempt& a : newest)
+            history.push_back(Json{{"id", a.id},
+                                   {"mode", a.mode},
+                                   {"title", a.title},
+                                   {"questions", a.questions},
+                                   {"correct", a.correct},
+                                   {"submitted_at", qb::isoUtc(a.at)}});
+        if (const auto kept = summary->find("history"); kept != summary->end() && kept->is_array())
+            for (const Json& row : *kept) history.push_back(row);
+        (*summary)["history"] = history;
     }
     return out;
 }

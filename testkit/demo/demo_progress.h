@@ -28,9 +28,11 @@ public:
     void receive(const qb::Json& sitting);
 
     // `baseline` (a progress snapshot) with its "mistakes", "seen",
-    // "topics" and "streak" moved on by the received answers, and its
+    // "topics" and "streak" moved on by the received answers, its
     // summary's "calendar" and "week" ({"days", "questions"} since the
-    // Monday of `now`'s study day) by the days and questions answered.
+    // Monday of `now`'s study day) by the days and questions answered, and
+    // a "history" row for each received sitting, newest first, above the
+    // baseline's rows.
     qb::Json progress(const qb::Json& baseline, const QDateTime& now) const;
 
     int answerCount() const { return int(answers_.size()); }
@@ -44,8 +46,19 @@ private:
         QDateTime at;
     };
 
+    // One received sitting as the history lists it.
+    struct Attempt {
+        QString id;
+        QString mode;
+        QString title;
+        int questions = 0;
+        int correct = 0;
+        QDateTime at;
+    };
+
     QHash<qint64, DemoAnswerKey> keys_;
     QStringList sittingIds_;
+    QList<Attempt> attempts_;
     QList<Answer> answers_;
     QList<QDateTime> dailyFinishedAt_;
 };

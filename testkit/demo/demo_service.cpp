@@ -31,6 +31,8 @@
 
 #include <sodium.h>
 
+#include <cmath>
+
 namespace qb::test {
 namespace {
 
@@ -67,8 +69,9 @@ using Request = FakeService::Request;
 constexpr qint64 kSchoolId = 12;
 constexpr qint64 kStudentId = 5001;
 constexpr qint64 kTeacherId = 801;
-// "Chemical equations and the mole" in content/chemistry.json.
+// "Chemical equations and the mole concept" in content/chemistry.json.
 constexpr qint64 kChemistryEquationsTopic = 42;
+constexpr const char* kChemistryEquationsTopicName = "Chemical equations and the mole concept";
 
 QString demoSessionToken() {
     QByteArray bytes(32, Qt::Uninitialized);
@@ -138,6 +141,30 @@ Json DemoService::progress() const {
     progress["summary"]["subjects"] = subjects;
     progress["subject_ids"] = ids;
     const QDateTime now = service_->now().toUTC();
+    // The school and class the settings page names, and what the service
+    // had already seen: the longest streak of nine days earned the 7-day
+    // medal, and the last days of practice each left a row in the history.
+    progress["summary"]["plan"] = Json{{"school", school()["name"]}, {"class", student()["class_level"]}};
+    progress["summary"]["achievements"] =
+        Json::array({Json{{"type", "streak_7"},
+                          {"title", "7-day streak"},
+                          {"detail", "Seven days of practice in a row"},
+                          {"earned_at", qb::isoUtc(now.addDays(-24))}}});
+    Json history = Json::array();
+    const QHash<qint64, DemoAnswerKey> keys = content_.answerKeys();
+    for (const Json& sitting : startingSittings(progress["summary"]["calendar"])) {
+        int correct = 0;
+        for (const auto& [id, answer] : sitting["answers"].items())
+            if (answer["chosen_label"].get<QString>() == keys.value(answer["question_id"].get<qint64>()).answer)
+                ++correct;
+        history.push_back(Json{{"id", sitting["id"]},
+                               {"mode", sitting["mode"]},
+                               {"title", sitting["title"]},
+                               {"questions", sitting["question_ids"].size()},
+                               {"correct", correct},
+                               {"submitted_at", sitting["submitted_at"]}});
+    }
+    progress["summary"]["history"] = history;
     progress["mistakes"] = Json{
         {{"question_id", 2009}, {"due_at", qb::isoUtc(now.addDays(-1))}, {"streak", 0}, {"step", 0}},
         {{"question_id", 3021}, {"due_at", qb::isoUtc(now.addDays(-1))}, {"streak", 0}, {"step", 0}},
@@ -150,6 +177,44 @@ Json DemoService::progress() const {
             if (reminder.contains("action") && reminder["action"].contains("params"))
                 reminder["action"]["params"]["subject_id"] = 2;
     return progress;
+}
+
+Json DemoService::startingSittings(const Json& calendar) const {
+    // One practice set of ten a practised day, newest first, each from one
+    // subject, at 18:00 Lagos time: the service still has them, so their
+    // reviews open on any computer.
+    const double accuracy[] = {0.7, 0.6, 0.6, 0.5};
+    Json sittings = Json::array();
+    if (!calendar.is_array()) return sittings;
+    for (qsizetype i = 0; i < content_.subjects().size() && i < qsizetype(calendar.size()); ++i) {
+        const DemoSubject& subject = content_.subjects()[i];
+        const QDate day = QDate::fromString(calendar[calendar.size() - 1 - size_t(i)].get<QString>(), Qt::ISODate);
+        const QDateTime submitted(day, QTime(17, 0), Qt::UTC);
+        QList<qint64> ids = subject.keys.keys();
+        std::sort(ids.begin(), ids.end());
+        ids = ids.mid(0, 10);
+        const int right = int(std::lround(ids.size() * accuracy[i % 4]));
+        Json answers = Json::object();
+        for (qsizetype k = 0; k < ids.size(); ++k) {
+            const QString answer = subject.keys.value(ids[k]).answer;
+            const QString chosen = k < right ? answer : (answer == u"A" ? QStringLiteral("B") : QStringLiteral("A"));
+            answers[std::to_string(ids[k])] = Json{{"id", QStringLiteral("demo-answer-%1-%2").arg(i + 1).arg(k + 1)},
+                                                   {"question_id", ids[k]},
+                                                   {"chosen_label", chosen},
+                                                   {"checked", true},
+                                                   {"tip_used", false}};
+        }
+        Json questionIds = Json::array();
+        for (qint64 id : ids) questionIds.push_back(id);
+        sittings.push_back(Json{{"id", QStringLiteral("demo-history-%1").arg(i + 1)},
+                                {"mode", "practice"},
+                                {"title", subject.name + QStringLiteral(" practice")},
+                                {"started_at", qb::isoUtc(submitted.addSecs(-900))},
+                                {"submitted_at", qb::isoUtc(submitted)},
+                                {"question_ids", questionIds},
+                                {"answers", answers}});
+    }
+    return sittings;
 }
 
 Json DemoService::studentReply(const QString& token) const {
@@ -193,6 +258,7 @@ void DemoService::start() {
     study_ = std::make_unique<FakeStudyRoutes>(*service_);
     history_ = progress();
     service_->setProgress(history_);
+    for (const Json& sitting : startingSittings(history_["summary"]["calendar"])) study_->holdSitting(sitting);
     learned_ = std::make_unique<DemoProgress>(content_.answerKeys());
     study_->onAccepted = [this](const Json& sitting) {
         learned_->receive(sitting);
@@ -207,7 +273,10 @@ void DemoService::start() {
         for (Json& book : study_->books)
             if (book.contains("subject_id")) book["subject_id"] = subject.id;
         for (Json& video : study_->videos)
-            for (Json& topic : video["topics"]) topic["id"] = kChemistryEquationsTopic;
+            for (Json& topic : video["topics"]) {
+                topic["id"] = kChemistryEquationsTopic;
+                topic["name"] = kChemistryEquationsTopicName;
+            }
     }
 
     service_->route("POST", QStringLiteral("/login"), [this](const Request& request) {
@@ -238,6 +307,33 @@ void DemoService::start() {
         signIns_.append(login);
         emit signedIn(login);
         return Reply::json(isStudent ? studentReply(token) : teacherReply(token));
+    });
+
+    // The exam the student names is the one the service counts down to.
+    service_->route("POST", QStringLiteral("/exam-target"), [this](const Request& request) {
+        Json body;
+        try {
+            body = qb::parseJson(request.body);
+        } catch (const std::exception&) {
+            return demoRefusal(400, "bad_request", "The exam date could not be read.");
+        }
+        const QString examBody = body.is_object() ? body.value("exam_body", QString()) : QString();
+        const QDate date = QDate::fromString(body.is_object() ? body.value("exam_date", QString()) : QString(), Qt::ISODate);
+        const QDate today = service_->now().toUTC().addSecs(3600).date();
+        if (examBody.isEmpty() || !date.isValid()) return demoRefusal(422, "invalid", "Choose an exam and its date.");
+        if (date <= today) return demoRefusal(422, "invalid", "That date has passed.");
+        const QString label = examBody == u"JAMB"   ? QStringLiteral("UTME")
+                              : examBody == u"WAEC" ? QStringLiteral("WASSCE")
+                              : examBody == u"NECO" ? QStringLiteral("NECO SSCE")
+                                                    : examBody;
+        Json progress = service_->progress();
+        progress["countdown"] = Json::array({Json{{"label", label},
+                                                  {"days", today.daysTo(date)},
+                                                  {"date", date.toString(Qt::ISODate)},
+                                                  {"exam_body", examBody}}});
+        service_->setProgress(progress);
+        progress["server_time"] = qb::isoUtc(service_->now());
+        return Reply::json(Json{{"progress", progress}, {"server_time", qb::isoUtc(service_->now())}});
     });
 
     packs_ = std::make_unique<FakePacks>(*service_, newX25519().publicKey);

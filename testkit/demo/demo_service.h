@@ -151,6 +151,9 @@ private:
     qb::Json studentReply(const QString& token) const;
     qb::Json teacherReply(const QString& token) const;
     qb::Json progress() const;
+    // The practice sets the service already had when the demo starts, on
+    // the practised days of `calendar`.
+    qb::Json startingSittings(const qb::Json& calendar) const;
     QByteArray deviceKeyOf(const QByteArray& authorization) const;
     // The student's progress now: the service's with the received work laid
     // over the demo's starting history.

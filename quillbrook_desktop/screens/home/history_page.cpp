@@ -215,19 +215,55 @@ KindLook kindLook(const QString& mode) {
 }
 
 // A row of the table with the fixed column widths.
-QWidget* tableRow(const QList<QWidget*>& cells, QMargins margins) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(margins);
-    layout->setSpacing(12);
-    const int widths[] = {150, -1, 110, 200, 100};
-    for (int i = 0; i < 5; ++i) {
-        QWidget* cell = cells.value(i) ? cells[i] : new QWidget;
-        if (widths[i] > 0) cell->setFixedWidth(widths[i]);
-        layout->addWidget(cell, widths[i] > 0 ? 0 : 1);
+// The table's rows. Where the page is wide the columns keep their widths;
+// in a small window the fixed columns narrow and the question count, which
+// the result repeats, steps aside, so the title and the action keep room.
+class HistoryTable : public QWidget {
+public:
+    static constexpr int kNarrowBelow = 820;
+
+    // A row of the five cells (WHEN, WHAT, QUESTIONS, RESULT, the action;
+    // a missing one left empty).
+    QWidget* row(const QList<QWidget*>& cells, QMargins margins) {
+        auto* row = new QWidget;
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(margins);
+        layout->setSpacing(12);
+        QList<QWidget*> kept;
+        for (int i = 0; i < 5; ++i) {
+            QWidget* cell = cells.value(i) ? cells[i] : new QWidget;
+            layout->addWidget(cell, i == 1 ? 1 : 0);
+            kept.append(cell);
+        }
+        rows_.append(kept);
+        apply(kept);
+        return row;
     }
-    return row;
-}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        const bool narrow = width() < kNarrowBelow;
+        if (narrow == narrow_) return;
+        narrow_ = narrow;
+        for (const QList<QWidget*>& cells : std::as_const(rows_)) apply(cells);
+    }
+
+private:
+    void apply(const QList<QWidget*>& cells) const {
+        static constexpr int wide[] = {150, -1, 110, 200, 100};
+        static constexpr int small[] = {110, -1, 0, 160, 90};
+        for (int i = 0; i < 5; ++i) {
+            const int width = narrow_ ? small[i] : wide[i];
+            if (width < 0) continue;
+            cells[i]->setVisible(width > 0);
+            if (width > 0) cells[i]->setFixedWidth(width);
+        }
+    }
+
+    bool narrow_ = false;
+    QList<QList<QWidget*>> rows_;
+};
 
 class HeaderFill : public QWidget {
 protected:
@@ -322,13 +358,13 @@ void HistoryPage::rebuild() {
     }
 
     // Table.
-    auto* table = new QWidget;
+    auto* table = new HistoryTable;
     auto* lines = new QVBoxLayout(table);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(0);
     QList<QWidget*> heads;
     for (const char* head : {"WHEN", "WHAT", "QUESTIONS", "RESULT", ""}) heads.append(namedText(QString::fromLatin1(head), Qb::label()));
-    auto* header = tableRow(heads, QMargins(20, 12, 20, 12));
+    auto* header = table->row(heads, QMargins(20, 12, 20, 12));
     auto* headerFill = new HeaderFill;
     auto* headerBox = new QVBoxLayout(headerFill);
     headerBox->setContentsMargins(0, 0, 0, 0);
@@ -391,7 +427,7 @@ void HistoryPage::rebuild() {
             actionRow->addStretch(1);
             actionRow->addWidget(button);
         }
-        auto* line = tableRow({namedText(historyWhen(row.submittedAt, now), body, QStringLiteral("rowWhen")), what,
+        auto* line = table->row({namedText(historyWhen(row.submittedAt, now), body, QStringLiteral("rowWhen")), what,
                                namedText(QString::number(row.questions), body, QStringLiteral("rowQuestions")), result,
                                action},
                               QMargins(20, 12, 20, 12));

@@ -233,6 +233,7 @@ VideoCard::VideoCard(KbVideo video, std::function<void(bool)> onChanged, QWidget
     if (video_.channel && !video_.channel->isEmpty()) facts.append(*video_.channel);
     if (!video_.topics.isEmpty()) facts.append(video_.topics.first());
     auto* line = new StyledLabel(facts.join(QStringLiteral(" · ")), Qb::small());
+    line->setObjectName(QStringLiteral("videoFacts"));
     line->setElide(Qt::ElideRight);
     column->addWidget(line);
     auto* actions = new QHBoxLayout;

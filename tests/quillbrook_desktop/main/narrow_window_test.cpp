@@ -6,7 +6,10 @@
 #include "quillbrook/core/guard.h"
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook/ui/page_stack.h"
+#include "demo_desk.h"
+
 #include "quillbrook_desktop/accounts/account_manager.h"
+#include "quillbrook_desktop/accounts/sign_in_page.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/data/platform_motion.h"
 #include "quillbrook_desktop/main/desk_app.h"
@@ -95,9 +98,11 @@ QStringList cuts(QWidget* window, const std::function<bool(const QWidget*)>& cut
                 (p->parentWidget() && !p->geometry().intersects(p->parentWidget()->rect())))
                 hidden = true;
         if (hidden) continue;
-        // The top bar's title and the search box's hint are one line cut
-        // with an ellipsis by design.
-        if (w->objectName() == QLatin1String("barTitle") || w->objectName() == QLatin1String("searchHint")) continue;
+        // The top bar's title, the search box's hint and a video card's
+        // channel and topic are one line cut with an ellipsis by design.
+        if (w->objectName() == QLatin1String("barTitle") || w->objectName() == QLatin1String("searchHint") ||
+            w->objectName() == QLatin1String("videoFacts"))
+            continue;
         QRect r = w->rect();
         QWidget* child = w;
         for (QWidget* p = w->parentWidget(); p; child = p, p = p->parentWidget()) {
@@ -181,32 +186,58 @@ QStringList paintedCuts(QWidget* window) {
     return out;
 }
 
+// Whether all of `w` shows in `window` as it stands: inside every scroll
+// area's viewport above it, so no scrolling is needed to reach it.
+bool inSightWithoutScrolling(const QWidget* w, const QWidget* window) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        const QRect r(w->mapTo(p, QPoint(0, 0)), w->size());
+        auto* area = p->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(p->parentWidget()) : nullptr;
+        if ((area && area->viewport() == p) || p == window)
+            if (!p->rect().contains(r)) return false;
+        if (p == window) return true;
+    }
+    return false;
+}
+
+// What a page needs in sight beyond what cuts() checks: the builder's start
+// and, on the sign-in page, the lead text and the facts line clear of the
+// subject bubbles.
+QStringList outOfSight(QWidget* window, const QString& page) {
+    QStringList out;
+    auto* builder = window->findChild<QWidget*>(QStringLiteral("studyBody:build"));
+    if (page == sectionLabel(Section::study) && !(builder && builder->isVisibleTo(window)))
+        out << QStringLiteral("the session builder is not shown");
+    if (builder && builder->isVisibleTo(window)) {
+        bool shown = false;
+        for (QAbstractButton* b : builder->findChildren<QAbstractButton*>())
+            if ((b->objectName() == QLatin1String("startButton") || b->objectName() == QLatin1String("startBarButton")) &&
+                b->isVisibleTo(window) && inSightWithoutScrolling(b, window))
+                shown = true;
+        if (!shown) out << QStringLiteral("the builder's \"Start practising\" is out of sight without scrolling");
+    }
+    if (auto* showcase = window->findChild<SignInShowcase*>(); showcase && showcase->isVisibleTo(window)) {
+        const QRectF facts = showcase->factsText();
+        if (facts.isEmpty()) out << QStringLiteral("the sign-in page shows no facts line");
+        for (const QRectF& bubble : showcase->bubbleSweeps()) {
+            if (bubble.intersects(facts))
+                out << QStringLiteral("a subject bubble at (%1, %2) covers the facts line").arg(bubble.x()).arg(bubble.y());
+            if (bubble.intersects(showcase->leadText()))
+                out << QStringLiteral("a subject bubble at (%1, %2) covers the lead text").arg(bubble.x()).arg(bubble.y());
+        }
+    }
+    return out;
+}
+
 class NarrowWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        // Pages stand still, so what is measured is where they end up.
-        PlatformMotion::instance().setDisableAnimations(true);
-        ASSERT_TRUE(loadFonts(fontsDirBesideProgram()));
-        const StartupSteps steps = StartupSteps::program();
-        steps.trustRoots();
-        steps.setClientTag();
-        steps.sealChannel();
-        steps.ensureSqlite();
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(test::DemoDesk::prepareProcess()); }
 
     void SetUp() override {
-        options.studentPassword = QStringLiteral("narrow-student");
-        options.teacherPassword = QStringLiteral("narrow-teacher");
-        demo = std::make_unique<test::DemoService>(options);
-        demo->start();
-        AccountManager::Options accountOptions;
-        accountOptions.serviceUrl = demo->serviceUrl().toString();
-        accounts = std::make_unique<AccountManager>(QDir(data.path()).filePath(QStringLiteral("Quillbrook")), keystore,
-                                                    demo->service().signingKey().publicKey, accountOptions);
-        prefs = DeskPrefs::load(data.path());
+        desk = std::make_unique<test::DemoDesk>(QStringLiteral("narrow"));
+        accounts = desk->accounts.get();
         // The splash ends at once: its timer runs out on the next turn of
         // the event loop.
-        app = new DeskApp(*accounts, *prefs, 0);
+        app = new DeskApp(*accounts, *desk->prefs, 0);
         app->resize(1024, 700);
         app->show();
         test::runTask(app->startAccounts());
@@ -237,7 +268,7 @@ protected:
         for (const QSize size : sizes) {
             app->resize(size);
             layOut();
-            const QStringList found = cuts(app, cutByDesign) + paintedCuts(app);
+            const QStringList found = cuts(app, cutByDesign) + paintedCuts(app) + outOfSight(app, page);
             EXPECT_TRUE(found.isEmpty()) << qPrintable(page) << " at " << size.width() << "×" << size.height()
                                          << ":\n  " << qPrintable(found.join(QStringLiteral("\n  ")));
         }
@@ -245,26 +276,15 @@ protected:
         layOut();
     }
 
-    test::DemoOptions options = test::DemoOptions::onFreePorts();
-    std::unique_ptr<test::DemoService> demo;
-    QTemporaryDir data;
-    test::MemorySecrets keystore;
-    std::unique_ptr<AccountManager> accounts;
-    std::unique_ptr<DeskPrefs> prefs;
+    std::unique_ptr<test::DemoDesk> desk;
+    AccountManager* accounts = nullptr;
     DeskApp* app = nullptr;
 };
 
 TEST_F(NarrowWindowTest, EveryStudentPageFitsTheSmallestWindow) {
     expectFits(QStringLiteral("sign-in"));
 
-    test::runTask(accounts->signIn(test::DemoService::studentLogin(), options.studentPassword, false));
-    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "student"; }, 60000));
-    StudyApp* study = accounts->studyApp();
-    ASSERT_TRUE(test::waitUntil(
-        [&] { return study->lastSyncedAt().has_value() && study->syncStatus() != SyncStatus::syncing; }, 60000));
-    // The past questions come down after the first sync; the pages change
-    // with them.
-    ASSERT_TRUE(test::waitUntil([&] { return study->packStatus() == PackStatus::done; }, 120000));
+    ASSERT_TRUE(desk->signInStudent([&] { return app->screenKey() == "student"; }));
     auto* shell = app->findChild<Shell*>();
     ASSERT_TRUE(shell);
 

@@ -8,6 +8,7 @@
 #include "quillbrook/core/packs/pack_store.h"
 #include "quillbrook/core/packs/update_packs.h"
 #include "quillbrook/core/qbm/qbm_parser.h"
+#include "quillbrook/knowledge/knowledge_records.h"
 #include "quillbrook/lessons/lesson_bank.h"
 #include "quillbrook/practice/engine/progress_snapshot.h"
 #include "quillbrook/practice/engine/study_day.h"
@@ -580,6 +581,92 @@ TEST(DemoLearning, ProgressFollowsTheSyncedAnswersAndSurvivesARestart) {
     EXPECT_TRUE(kept.mistakes().contains(ids[1]));
     EXPECT_TRUE(demo->signIns().isEmpty()) << "no second sign-in was needed";
     EXPECT_EQ(demo->examServer().key().publicKey, serverKey);
+}
+
+TEST(DemoLearning, TheRepliesTheStudentsPagesReadHoldWhatTheDemoKnows) {
+    const DemoOptions options = DemoOptions::onFreePorts();
+    DemoService demo(options);
+    demo.start();
+    Device device(demo.serviceUrl());
+    const Json signedIn = device.signIn(DemoService::studentLogin(), options.studentPassword);
+    const ProgressSnapshot snapshot = ProgressSnapshot::fromJson(signedIn.at("progress"));
+    const std::optional<Summary> summary = Summary::ofRaw(snapshot.raw());
+    ASSERT_TRUE(summary);
+
+    // Settings names the school and class; the study guide counts down.
+    EXPECT_EQ(summary->school(), DemoService::school().at("name").get<QString>());
+    EXPECT_EQ(summary->className(), DemoService::student().at("class_level").get<QString>());
+    EXPECT_FALSE(snapshot.countdowns().isEmpty());
+
+    // The achievements page: what the streak so far has earned.
+    const QList<SummaryAchievement> earned = summary->achievements();
+    ASSERT_FALSE(earned.isEmpty());
+    for (const SummaryAchievement& a : earned) {
+        EXPECT_FALSE(a.type.isEmpty());
+        EXPECT_FALSE(a.title.isEmpty());
+        EXPECT_TRUE(a.earnedAt.isValid());
+        if (a.type == u"streak_7") EXPECT_GE(snapshot.streak().longest, 7);
+    }
+
+    // The history page: a row on practised days, every one readable.
+    const QList<HistoryRow> before = summary->history();
+    ASSERT_FALSE(before.isEmpty());
+    for (const HistoryRow& row : before) {
+        SCOPED_TRACE(row.id.toStdString());
+        EXPECT_GT(row.questions, 0);
+        EXPECT_LE(row.correct, row.questions);
+        EXPECT_TRUE(summary->calendar().contains(row.submittedAt.addSecs(3600).date().toString(Qt::ISODate)));
+        // Its review opens: the service still has the sitting.
+        const Json held = runTask(device.client.sitting(row.id));
+        EXPECT_EQ(int(held.at("question_ids").size()), row.questions);
+    }
+
+    // A synced sitting heads the history with its marks.
+    const QHash<qint64, DemoAnswerKey> keys = demo.content().answerKeys();
+    QList<qint64> ids = keys.keys();
+    std::sort(ids.begin(), ids.end());
+    const QDateTime submitted = QDateTime::currentDateTimeUtc().addSecs(-60);
+    Json answers = Json::object();
+    answers[std::to_string(ids[0])] = Json{{"question_id", ids[0]}, {"chosen_label", keys[ids[0]].answer}};
+    const Json sitting = {{"id", "demo-history-sitting"}, {"mode", "practice"}, {"title", "Mixed practice"},
+                          {"started_at", qb::isoUtc(submitted.addSecs(-300))}, {"submitted_at", qb::isoUtc(submitted)},
+                          {"question_ids", {ids[0], ids[1]}}, {"answers", answers}};
+    const Json synced = runTask(device.client.sync(Json{{"sittings", {sitting}}}));
+    const QList<HistoryRow> after = Summary::ofRaw(synced.at("progress"))->history();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(after[0].id, QStringLiteral("demo-history-sitting"));
+    EXPECT_EQ(after[0].title, QStringLiteral("Mixed practice"));
+    EXPECT_EQ(after[0].questions, 2);
+    EXPECT_EQ(after[0].correct, 1);
+
+    // A saved exam date is the countdown from then on.
+    const QDate examDay = QDateTime::currentDateTimeUtc().addSecs(3600).date().addDays(40);
+    const Json target = runTask(device.client.setExamTarget(QStringLiteral("JAMB"), examDay.toString(Qt::ISODate)));
+    const QList<Countdown> countdowns = ProgressSnapshot::fromJson(target.at("progress")).countdowns();
+    ASSERT_EQ(countdowns.size(), 1);
+    EXPECT_EQ(countdowns[0].examBody, QStringLiteral("JAMB"));
+    EXPECT_EQ(countdowns[0].days, 40);
+    const Json later = runTask(device.client.sync(Json{{"sittings", Json::array()}}));
+    EXPECT_EQ(ProgressSnapshot::fromJson(later.at("progress")).countdowns().size(), 1) << "the service keeps it";
+
+    // The knowledge page: books of a demo subject, videos on a named demo topic.
+    QSet<qint64> subjects, topics;
+    for (const DemoSubject& s : demo.content().subjects()) subjects.insert(s.id);
+    for (const DemoAnswerKey& key : keys) for (qint64 t : key.topicIds) topics.insert(t);
+    const Json books = runTask(device.client.knowledgeBooks(QString()));
+    for (const Json& json : books.at("books")) {
+        const KbBook book = KbBook::fromJson(json);
+        if (book.subjectId) EXPECT_TRUE(subjects.contains(*book.subjectId)) << book.title.toStdString();
+    }
+    const Json videos = runTask(device.client.knowledgeVideos(QString(), false, std::nullopt));
+    const VideoResults results = VideoResults::fromJson(videos);
+    ASSERT_FALSE(results.videos.isEmpty());
+    for (qsizetype i = 0; i < results.videos.size(); ++i) {
+        SCOPED_TRACE(results.videos[i].title.toStdString());
+        for (const QString& name : results.videos[i].topics) EXPECT_FALSE(name.isEmpty());
+        for (const Json& topic : videos.at("videos").at(size_t(i)).value("topics", Json::array()))
+            EXPECT_TRUE(topics.contains(topic.at("id").get<qint64>()));
+    }
 }
 
 TEST_F(DemoServiceTest, ExamServerIsGenuineAndFoundOnLoopback) {

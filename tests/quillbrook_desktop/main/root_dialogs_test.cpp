@@ -1,0 +1,342 @@
+// Every dialog of the student's program opened from its real page, under the
+// real root view inside the host's own window, signed in to the demo
+// service: each main action must reach the session (a stored change, a page
+// it opens, a request the service sees). The dialogs open in a frame over
+// the host's window, above the root view that holds the scopes.
+#include "../../host/fake_window_platform.h"
+
+#include "demo_desk.h"
+#include "host/host_window.h"
+#include "quillbrook/app/study_app.h"
+#include "quillbrook/ui/fonts.h"
+#include "quillbrook/ui/page_stack.h"
+#include "quillbrook_desktop/accounts/account_manager.h"
+#include "quillbrook_desktop/data/desk_prefs.h"
+#include "quillbrook_desktop/data/platform_motion.h"
+#include "quillbrook_desktop/main/desk_app.h"
+#include "quillbrook_desktop/main/startup.h"
+#include "quillbrook_desktop/screens/exam/exam_result_page.h"
+#include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"
+#include "quillbrook_desktop/screens/exam/paper_exam_page.h"
+#include "quillbrook_desktop/screens/exam/school/school_results.h"
+#include "quillbrook_desktop/screens/library/knowledge_books.h"
+#include "quillbrook_desktop/screens/library/material_reader.h"
+#include "quillbrook_desktop/screens/practice_page.h"
+#include "quillbrook_desktop/screens/result_page.h"
+#include "quillbrook_desktop/shell/nav.h"
+#include "quillbrook_desktop/shell/shell_search.h"
+#include "quillbrook_desktop/shell/shell.h"
+#include "testkit/async.h"
+#include "testkit/demo/demo_service.h"
+#include "testkit/fake_service.h"
+#include "testkit/memory_secrets.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace qb {
+namespace {
+
+class RootDialogsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(test::DemoDesk::prepareProcess()); }
+
+    void SetUp() override {
+        desk = std::make_unique<test::DemoDesk>(QStringLiteral("dialogs"));
+        demo = desk->demo.get();
+        accounts = desk->accounts.get();
+        window = std::make_unique<host::HostWindow>(platform);
+        app = new DeskApp(*accounts, *desk->prefs, 0);
+        window->setContent(app);
+        window->resize(1280, 800);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        test::runTask(app->startAccounts());
+        ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "signed-out"; }, 30000));
+    }
+
+    void TearDown() override {
+        if (accounts->studyApp()) test::runTask(accounts->signOut());
+        window.reset();  // takes the root view with it
+        QCoreApplication::processEvents();
+    }
+
+    static void settle() {
+        for (int i = 0; i < 10; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // Tolu signed in with the past questions down: her shell.
+    Shell* signIn() {
+        study = desk->signInStudent([&] { return app->screenKey() == "student"; });
+        if (!study) return nullptr;
+        settle();
+        return app->findChild<Shell*>();
+    }
+
+    // The visible dialog of that name over the host's window, once it shows.
+    QDialog* dialogNamed(const QString& name) {
+        QDialog* found = nullptr;
+        test::waitUntil([&] {
+            for (QDialog* d : window->findChildren<QDialog*>(name))
+                if (d->isVisible()) found = d;
+            return found != nullptr;
+        }, 30000);
+        return found;
+    }
+
+    // Presses the button of that name inside `where`; false when there is none.
+    static bool press(QWidget* where, const QString& name) {
+        auto* button = where ? where->findChild<QAbstractButton*>(name) : nullptr;
+        if (!button || !button->isEnabled()) return false;
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        return true;
+    }
+
+    QWidget* top() const { return app->pageStack()->top(); }
+
+    // Back to the shell: every page pushed above it taken off.
+    void backToShell() {
+        app->pageStack()->popUntilFirst();
+        settle();
+    }
+
+    // Sits a past paper of `body` from the exam hall's card, through its
+    // confirmation; the exam's page, or null.
+    QWidget* sitPaper(Shell* shell, const QString& body) {
+        shell->nav().go(Section::exam);
+        settle();
+        auto* card = shell->findChild<QWidget*>(QStringLiteral("papers:") + body);
+        if (!press(card, QStringLiteral("sitPaper"))) return nullptr;
+        QDialog* confirm = dialogNamed(QStringLiteral("paperDialog"));
+        if (!confirm || !press(confirm, QStringLiteral("startExam"))) return nullptr;
+        test::waitUntil([&] { return qobject_cast<PaperExamPage*>(top()) || qobject_cast<JambExamScreen*>(top()); });
+        settle();
+        return top();
+    }
+
+    // Starts a practice set from the session builder; its page, or null.
+    PracticePage* startPractice(Shell* shell) {
+        shell->nav().go(Section::study);
+        settle();
+        // A mix of every topic: nothing more to choose.
+        if (auto* mix = shell->findChild<QAbstractButton*>(QStringLiteral("source:mix"))) {
+            QTest::mouseClick(mix, Qt::LeftButton);
+            settle();
+        }
+        if (!press(shell, QStringLiteral("startButton"))) return nullptr;
+        test::waitUntil([&] { return qobject_cast<PracticePage*>(top()) != nullptr; });
+        settle();
+        return qobject_cast<PracticePage*>(top());
+    }
+
+    int requestsTo(const QString& path) const {
+        int n = 0;
+        for (const auto& request : demo->service().requests())
+            if (request.path == test::FakeService::apiPath(path)) ++n;
+        return n;
+    }
+
+    // The reports the service received with the student's syncs.
+    int reportsSeen() const {
+        int n = 0;
+        for (const auto& request : demo->service().requests()) {
+            if (request.path != test::FakeService::apiPath(QStringLiteral("/sync"))) continue;
+            const Json body = qb::parseJson(request.body);
+            if (const auto it = body.find("reports"); it != body.end() && it->is_array()) n += int(it->size());
+        }
+        return n;
+    }
+
+    host::test::FakeWindowPlatform platform;
+    std::unique_ptr<test::DemoDesk> desk;
+    test::DemoService* demo = nullptr;
+    AccountManager* accounts = nullptr;
+    std::unique_ptr<host::HostWindow> window;
+    DeskApp* app = nullptr;
+    StudyApp* study = nullptr;
+};
+
+TEST_F(RootDialogsTest, EveryStudentDialogsMainActionReachesItsSession) {
+    // No exam date yet, so the study guide asks for one.
+    Json progress = demo->service().progress();
+    progress.erase("countdown");
+    demo->service().setProgress(progress);
+    Shell* shell = signIn();
+    ASSERT_NE(shell, nullptr);
+    ASSERT_EQ(app->window(), window.get());
+    int reportsBefore = 0;
+    QString bookUuid;
+
+    // Each case: opens its dialog from its page, names it and its main
+    // action, and says whether the action reached the session.
+    using Act = std::function<bool(QDialog*)>;
+    const auto pressing = [](const QString& name) -> Act { return [name](QDialog* d) { return press(d, name); }; };
+    struct Case {
+        const char* what;
+        std::function<bool()> open;
+        QString dialog;
+        Act act;
+        std::function<bool()> reached;
+    };
+    const QList<Case> cases = {
+        {"a past paper's confirmation and the paper page's hand-in",
+         [&] { return qobject_cast<PaperExamPage*>(sitPaper(shell, QStringLiteral("WAEC"))) && study->activeExam() &&
+                      press(top(), QStringLiteral("handInButton")); },
+         QStringLiteral("handInDialog"), pressing(QStringLiteral("dialogYes")),
+         [&] { return qobject_cast<ExamResultPage*>(top()) && !study->activeExam(); }},
+        {"the paper page's leave",
+         [&] { return qobject_cast<PaperExamPage*>(sitPaper(shell, QStringLiteral("NECO"))) &&
+                      press(top(), QStringLiteral("leaveButton")); },
+         QStringLiteral("leaveDialog"), pressing(QStringLiteral("dialogYes")),
+         [&] { return !qobject_cast<PaperExamPage*>(top()) && study->activeExam().has_value(); }},
+        {"the exam room's leave",
+         [&] {
+             // The paper left running above is handed in first.
+             backToShell();
+             if (std::optional<Sitting> running = study->activeExam()) study->submitExam(*running);
+             auto* room = qobject_cast<JambExamScreen*>(sitPaper(shell, QStringLiteral("JAMB")));
+             if (!room) return false;
+             // The room has no leave button: Esc asks.
+             room->setFocus();
+             QTest::keyClick(room, Qt::Key_Escape);
+             return true;
+         },
+         QStringLiteral("leaveDialog"), pressing(QStringLiteral("yesButton")),
+         [&] { return !qobject_cast<JambExamScreen*>(top()) && study->activeExam().has_value(); }},
+        {"the exam room's submit",
+         [&] {
+             shell->nav().go(Section::exam);
+             settle();
+             if (!press(shell, QStringLiteral("carryOn"))) return false;
+             test::waitUntil([&] { return qobject_cast<JambExamScreen*>(top()) != nullptr; });
+             return press(top(), QStringLiteral("submitButton"));
+         },
+         QStringLiteral("submitDialog"), pressing(QStringLiteral("yesButton")),
+         [&] { return qobject_cast<ExamResultPage*>(top()) && !study->activeExam(); }},
+        {"a school test's start",
+         [&] {
+             backToShell();
+             shell->nav().go(Section::school);
+             settle();
+             return press(shell, QStringLiteral("heroStart"));
+         },
+         QStringLiteral("startDialog"), pressing(QStringLiteral("startYes")),
+         [&] { return qobject_cast<PaperExamPage*>(top()) && study->activeSchool().has_value(); }},
+        {"a school test's hand-in",
+         [&] { return press(top(), QStringLiteral("handInButton")); },
+         QStringLiteral("handInDialog"), pressing(QStringLiteral("dialogYes")),
+         [&] { return qobject_cast<SchoolHandedInPage*>(top()) && !study->activeSchool(); }},
+        {"reporting a question",
+         [&] {
+             backToShell();
+             PracticePage* page = startPractice(shell);
+             reportsBefore = reportsSeen();
+             return page && press(page, QStringLiteral("reportButton"));
+         },
+         QStringLiteral("reportDialog"),
+         [](QDialog* d) {
+             // A reason first: "Send the report" waits for one.
+             auto* reason = d->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^reason_"))).value(0);
+             if (!reason) return false;
+             QTest::mouseClick(reason, Qt::LeftButton);
+             return press(d, QStringLiteral("reportSend"));
+         },
+         // The session syncs a report on its own.
+         [&] { return reportsSeen() == reportsBefore + 1; }},
+        {"leaving a practice set",
+         [&] { return qobject_cast<PracticePage*>(top()) && press(top(), QStringLiteral("backButton")); },
+         QStringLiteral("leaveDialog"), pressing(QStringLiteral("dialogYes")),
+         [&] { return !qobject_cast<PracticePage*>(top()) && study->activeSitting().has_value(); }},
+        {"ending a practice set",
+         [&] {
+             PracticePage* page = startPractice(shell);
+             return page && press(page, QStringLiteral("endSession"));
+         },
+         QStringLiteral("endDialog"), pressing(QStringLiteral("dialogYes")),
+         [&] { return qobject_cast<ResultPage*>(top()) && !study->activeSitting(); }},
+        {"downloading a free book",
+         [&] {
+             backToShell();
+             shell->nav().go(Section::knowledge);
+             settle();
+             if (!press(shell, QStringLiteral("tab:books"))) return false;
+             BookCard* card = nullptr;
+             test::waitUntil([&] { return (card = shell->findChild<BookCard*>()) != nullptr; });
+             if (!card) return false;
+             bookUuid = card->book().uuid();
+             card->open();
+             test::waitUntil([&] { return qobject_cast<MaterialReader*>(top()) != nullptr; });
+             settle();
+             return press(top(), QStringLiteral("download"));
+         },
+         QStringLiteral("downloadBookDialog"), pressing(QStringLiteral("confirmDownload")),
+         [&] {
+             const std::optional<SchoolMaterial> book = study->materials().byUuid(bookUuid);
+             return book && study->isSaved(*book);
+         }},
+        {"the exam date",
+         [&] {
+             backToShell();
+             shell->nav().go(Section::guide);
+             settle();
+             return press(shell, QStringLiteral("setExamDate"));
+         },
+         QStringLiteral("examDateDialog"),
+         [&](QDialog* d) {
+             // The date from the calendar's own dialog, then "Save".
+             if (!press(d, QStringLiteral("dateButton"))) return false;
+             QDialog* picker = dialogNamed(QStringLiteral("examDatePicker"));
+             return picker && press(picker, QStringLiteral("pickerOk")) && press(d, QStringLiteral("saveDate"));
+         },
+         [&] { return !study->needsExamDate() && requestsTo(QStringLiteral("/exam-target")) == 1; }},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.open()) << "the page did not offer its dialog";
+        QDialog* dialog = dialogNamed(c.dialog);
+        ASSERT_NE(dialog, nullptr) << c.dialog.toStdString() << " did not show";
+        EXPECT_EQ(dialog->window(), window.get()) << "the dialog's frame lies over the host's window";
+        ASSERT_TRUE(c.act(dialog)) << "the main action could not be pressed";
+        EXPECT_TRUE(test::waitUntil(c.reached, 30000));
+        settle();
+    }
+    backToShell();
+
+    // And signing out, the last of them.
+    shell->nav().go(Section::settings);
+    settle();
+    ASSERT_TRUE(press(shell, QStringLiteral("settingsSignOut")));
+    QDialog* confirm = dialogNamed(QStringLiteral("signOutDialog"));
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_TRUE(press(confirm, QStringLiteral("confirmSignOut")));
+    EXPECT_TRUE(test::waitUntil([&] { return app->screenKey() == "signed-out"; }, 30000));
+}
+
+TEST_F(RootDialogsTest, TheSearchHintsOwnExampleFindsItsChemistryTopic) {
+    Shell* shell = signIn();
+    ASSERT_NE(shell, nullptr);
+    shell->openSearch();
+    settle();
+    QTest::keyClicks(shell->searchView()->field(), QStringLiteral("mole concept"));
+    settle();
+    bool found = false;
+    for (const SearchRow& row : shell->searchView()->rows())
+        if (row.kind == SearchRow::Kind::topic && row.subtitle == QLatin1String("Chemistry")) found = true;
+    EXPECT_TRUE(found) << "the hint's example finds no chemistry topic";
+}
+
+} // namespace
+} // namespace qb
