@@ -3,7 +3,8 @@
 // painted, as the first frame shows it) within 100 ms, and one keystroke
 // in its search box (the list narrowed and the dialog laid out and painted
 // again) within a 16 ms frame. The counter "limit" is the time over the
-// limit, measured in the same run.
+// limit, "cpu_limit" the thread's processor time over it (what the wall
+// time is on an idle machine), both measured in the same run.
 #include "bench/share_of_budget.h"
 #include "bench/widgets_bench_main.h"
 #include "quillbrook_desktop/data/desk_prefs.h"

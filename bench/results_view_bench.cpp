@@ -7,8 +7,8 @@
 // And the whole results page on a teacher.db of 100 assessments with 300
 // hand-ins each: built (laid out and painted) within 50 ms, and redrawn on
 // a notification of the session (as every sync step brings) within 8 ms.
-// Their counter "limit" is the time over the limit, measured in the same
-// run.
+// Their counter "limit" is the time over the limit, "cpu_limit" the
+// thread's processor time over it, both measured in the same run.
 #include "bench/share_of_budget.h"
 #include "bench/widgets_bench_main.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
@@ -17,6 +17,7 @@
 #include "quillbrook_desktop/teacher/pages/results/results_page.h"
 #include "quillbrook_desktop/teacher/pages/results/student_rows.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook_desktop/teacher/teacher_db.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "testkit/teacher_records.h"
 #include "testkit/teacher_session.h"
@@ -34,6 +35,39 @@ constexpr int kHandIns = 400;
 constexpr int kQuestions = 60;
 const QString kUuid = QStringLiteral("big-test");
 
+// A roster of one class, "SS1" (id 1), with `count` students from id 1000.
+void storeRoster(qb::TeacherDb& db, int count) {
+    qb::Json students = qb::Json::array();
+    for (int s = 0; s < count; ++s)
+        students.push_back(qb::Json{{"id", 1000 + s}, {"name", "Student " + std::to_string(s)}, {"class_id", 1}});
+    db.setJson(QStringLiteral("roster"),
+               qb::Json{{"classes", qb::Json::array({qb::Json{{"id", 1}, {"name", "SS1"}}})}, {"students", students}});
+}
+
+// A hand-in by the student `student` on the assessment with one answer
+// per question "<prefix><n>", a quarter of them right.
+qb::Json handInWithAnswers(const QString& uuid, int n, qint64 student, const QString& prefix, int questions) {
+    qb::Json r = qb::test::handIn(uuid + QStringLiteral("-h%1").arg(n), uuid, student, (n % 50) / 50.0);
+    qb::Json answers = qb::Json::array();
+    for (int q = 0; q < questions; ++q)
+        answers.push_back(qb::Json{{"uuid", prefix + QString::number(q)},
+                                   {"chosen", std::string(1, char('A' + (n + q) % 4))},
+                                   {"correct", (n + q) % 4 == 0}});
+    r["answers"] = answers;
+    return r;
+}
+
+// An offscreen window at 1280 × 800 with the scopes the results page reads.
+std::unique_ptr<QWidget> resultsHost(qb::TeacherApp* app, qb::DeskPrefs* prefs) {
+    auto host = std::make_unique<QWidget>();
+    qb::PrefsScope::provide(host.get(), prefs);
+    qb::TeacherScope::provide(host.get(), app);
+    new QVBoxLayout(host.get());
+    host->resize(1280, 800);
+    host->show();
+    return host;
+}
+
 // 100 assessments of 300 hand-ins of 20 answers each, the newest first;
 // half of them still count nobody as sat.
 struct PageFixture {
@@ -50,11 +84,7 @@ struct PageFixture {
         qb::PlatformMotion::instance().setDisableAnimations(true);
         app = &session.signedIn();
         qb::TeacherDb& db = *app->db();
-        qb::Json students = qb::Json::array();
-        for (int s = 0; s < kEach; ++s)
-            students.push_back(qb::Json{{"id", 1000 + s}, {"name", "Student " + std::to_string(s)}, {"class_id", 1}});
-        db.setJson(QStringLiteral("roster"),
-                   qb::Json{{"classes", qb::Json::array({qb::Json{{"id", 1}, {"name", "SS1"}}})}, {"students", students}});
+        storeRoster(db, kEach);
         QList<qb::QuestionRef> questions;
         for (int q = 0; q < kAnswers; ++q) {
             qb::TQuestion question = qb::test::teacherQuestion(QStringLiteral("pq-%1").arg(q));
@@ -74,25 +104,12 @@ struct PageFixture {
                 assessment.questions = questions;
                 assessment.opensAt = QDateTime(QDate(2026, 1, 5), QTime(8, 0), Qt::UTC).addDays(a);
                 db.takeAssessment(qb::test::serverAssessment(assessment));
-                for (int h = 0; h < kEach; ++h) {
-                    qb::Json r = qb::test::handIn(uuid + QStringLiteral("-h%1").arg(h), uuid, 1000 + h, (h % 50) / 50.0);
-                    qb::Json answers = qb::Json::array();
-                    for (int q = 0; q < kAnswers; ++q)
-                        answers.push_back(qb::Json{{"uuid", QStringLiteral("pq-%1").arg(q)},
-                                                   {"chosen", std::string(1, char('A' + (h + q) % 4))},
-                                                   {"correct", (h + q) % 4 == 0}});
-                    r["answers"] = answers;
-                    db.takeResult(r);
-                }
+                for (int h = 0; h < kEach; ++h)
+                    db.takeResult(handInWithAnswers(uuid, h, 1000 + h, QStringLiteral("pq-"), kAnswers));
             }
         });
         prefs = qb::DeskPrefs::load(session.path(QStringLiteral("data")));
-        host = std::make_unique<QWidget>();
-        qb::PrefsScope::provide(host.get(), prefs.get());
-        qb::TeacherScope::provide(host.get(), app);
-        new QVBoxLayout(host.get());
-        host->resize(1280, 800);
-        host->show();
+        host = resultsHost(app, prefs.get());
         settle();
     }
     qb::ResultsPage* open() {
@@ -118,11 +135,7 @@ struct Fixture {
     Fixture() {
         app = &session.signedIn();
         qb::TeacherDb& db = *app->db();
-        qb::Json students = qb::Json::array();
-        for (int s = 0; s < kHandIns; ++s)
-            students.push_back(qb::Json{{"id", 1000 + s}, {"name", "Student " + std::to_string(s)}, {"class_id", 1}});
-        db.setJson(QStringLiteral("roster"),
-                   qb::Json{{"classes", qb::Json::array({qb::Json{{"id", 1}, {"name", "SS1"}}})}, {"students", students}});
+        storeRoster(db, kHandIns);
         assessment = qb::test::teacherAssessment(kUuid);
         assessment.authorId = 900;
         assessment.classIds = {1};
@@ -136,24 +149,11 @@ struct Fixture {
         }
         db.transact([&] {
             db.takeAssessment(qb::test::serverAssessment(assessment));
-            for (int h = 0; h < kHandIns; ++h) {
-                qb::Json r = qb::test::handIn(kUuid + QStringLiteral("-h%1").arg(h), kUuid, 1000 + h, (h % 50) / 50.0);
-                qb::Json answers = qb::Json::array();
-                for (int q = 0; q < kQuestions; ++q)
-                    answers.push_back(qb::Json{{"uuid", QStringLiteral("q-%1").arg(q)},
-                                               {"chosen", std::string(1, char('A' + (h + q) % 4))},
-                                               {"correct", (h + q) % 4 == 0}});
-                r["answers"] = answers;
-                db.takeResult(r);
-            }
+            for (int h = 0; h < kHandIns; ++h)
+                db.takeResult(handInWithAnswers(kUuid, h, 1000 + h, QStringLiteral("q-"), kQuestions));
         });
         prefs = qb::DeskPrefs::load(session.path(QStringLiteral("data")));
-        host = std::make_unique<QWidget>();
-        qb::PrefsScope::provide(host.get(), prefs.get());
-        qb::TeacherScope::provide(host.get(), app);
-        new QVBoxLayout(host.get());
-        host->resize(1280, 800);
-        host->show();
+        host = resultsHost(app, prefs.get());
     }
 };
 

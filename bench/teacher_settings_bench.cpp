@@ -2,7 +2,8 @@
 // (as every sync step brings), on a teacher.db holding 300 questions
 // changed here, each with a 300 KB picture waiting to go up. The goal: the
 // rebuild, laid out and painted, within 8 ms; the counter "limit" is its
-// time over that, measured in the same run.
+// time over that, "cpu_limit" the thread's processor time over it, both
+// measured in the same run.
 #include "bench/share_of_budget.h"
 #include "bench/widgets_bench_main.h"
 #include "quillbrook_desktop/accounts/account_manager.h"

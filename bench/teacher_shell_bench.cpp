@@ -3,8 +3,8 @@
 // beside the database reads those builds make (the assessments for the
 // results badge, the score drafts for the scores badge and whether scores
 // show, the waiting count for the pill). The goal: the rebuild within a
-// 16 ms frame; its counter "limit" is its time over that, measured in the
-// same run.
+// 16 ms frame; its counter "limit" is its time over that, "cpu_limit" the
+// thread's processor time over it, both measured in the same run.
 #include "bench/share_of_budget.h"
 #include "bench/widgets_bench_main.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
