@@ -2,8 +2,10 @@
 // notification, on a teacher.db of 2,000 assessments and 300 score drafts,
 // beside the database reads those builds make (the assessments for the
 // results badge, the score drafts for the scores badge and whether scores
-// show, the waiting count for the pill): the limit. The goal: the rebuild
-// within 2 times those reads.
+// show, the waiting count for the pill). The goal: the rebuild within a
+// 16 ms frame; its counter "limit" is its time over that, "cpu_limit" the
+// thread's processor time over it, both measured in the same run.
+#include "bench/share_of_budget.h"
 #include "bench/widgets_bench_main.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/shell/sidebar_views.h"
@@ -93,13 +95,13 @@ void BM_TeacherShellRebuild(benchmark::State& state) {
     qb::TeacherApp& app = *fixture->app;
     qb::TeacherSidebar& sidebar = *fixture->sidebar;
     qb::TeacherSyncPill& pill = *fixture->pill;
-    for (auto _ : state) {
+    qb::bench::shareOfBudget(state, "limit", "cpu_limit", 0.016, [&] {
         const int sidebarBefore = sidebar.rebuildCount();
         const int pillBefore = pill.rebuildCount();
         app.notifyListeners();
         while (sidebar.rebuildCount() == sidebarBefore || pill.rebuildCount() == pillBefore)
             QCoreApplication::processEvents();
-    }
+    });
     if (!sidebar.item(qb::TeacherSection::scores) || sidebar.item(qb::TeacherSection::results)->badge() == 0)
         state.SkipWithError("the badges are not shown");
 }

@@ -197,14 +197,24 @@ QString TQuestion::answerLine() const {
 }
 
 bool TQuestion::matches(const QString& query) const {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    const QStringList words = query.trimmed().toLower().split(blanks, Qt::SkipEmptyParts);
-    if (words.isEmpty()) return true;
+    const QStringList words = searchWords(query);
+    return words.isEmpty() || hasWords(searchText(), words);
+}
+
+QString TQuestion::searchText() const {
     QStringList parts{stem};
     for (const auto& entry : options) parts << entry.second;
     parts << answers << topic.value_or(QString()) << explanation.value_or(QString());
-    const QString haystack = parts.join(QLatin1Char(' ')).toLower();
-    return std::all_of(words.begin(), words.end(), [&](const QString& w) { return haystack.contains(w); });
+    return parts.join(QLatin1Char(' ')).toLower();
+}
+
+QStringList TQuestion::searchWords(const QString& query) {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return query.trimmed().toLower().split(blanks, Qt::SkipEmptyParts);
+}
+
+bool TQuestion::hasWords(const QString& searchText, const QStringList& words) {
+    return std::all_of(words.begin(), words.end(), [&](const QString& w) { return searchText.contains(w); });
 }
 
 // ---- Pictures in markup ------------------------------------------------------------

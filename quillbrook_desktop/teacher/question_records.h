@@ -94,6 +94,13 @@ struct TQuestion {
     // The bank's search: every word of the query, in any case, occurs in the
     // question's texts.
     bool matches(const QString& query) const;
+    // The same in two steps, for a list searched at every keystroke: the
+    // lower-cased texts a search looks through (stem, option bodies,
+    // accepted answers, topic and explanation joined with spaces), made
+    // once, and the query's words, found once per query.
+    QString searchText() const;
+    static QStringList searchWords(const QString& query);
+    static bool hasWords(const QString& searchText, const QStringList& words);
 };
 
 // The pattern of the picture line of `key` (at the start of a line, with

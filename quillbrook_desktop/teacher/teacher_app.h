@@ -257,6 +257,7 @@ public:
     // How many of its questions wait with a refusal.
     qint64 heldBy(const TAssessment& assessment);
     QList<TResult> results(const QString& assessmentUuid);
+    bool hasResults(const QString& assessmentUuid);
     AnswerMark markOf(const std::optional<QString>& answerId, const std::optional<QString>& feedback,
                       std::optional<double> marks);
     // Stores the teacher's mark, to the nearest half, to go up.
@@ -294,6 +295,13 @@ public:
     void discardScores(const ScoreDraft& draft);
     // Changed assessments, then changed questions.
     QList<WaitingItem> waiting();
+    // The first `shown` entries of waiting() and how many it has in all,
+    // read without the questions beyond them or any picture.
+    struct WaitingHead {
+        QList<WaitingItem> first;
+        int total = 0;
+    };
+    WaitingHead waitingHead(int shown);
 
     // Runs the request on the service when it holds a token. A schoolServer
     // request goes to the genuine, signed-in exam server instead when the

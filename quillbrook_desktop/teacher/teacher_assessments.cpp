@@ -113,6 +113,11 @@ QList<TResult> TeacherApp::results(const QString& assessmentUuid) {
     return db_->results(assessmentUuid);
 }
 
+bool TeacherApp::hasResults(const QString& assessmentUuid) {
+    requireOpen();
+    return db_->hasResults(assessmentUuid);
+}
+
 AnswerMark TeacherApp::markOf(const std::optional<QString>& answerId, const std::optional<QString>& feedback,
                               std::optional<double> marks) {
     requireOpen();

@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <sqlite3.h>
+
 namespace qb {
 
 namespace {
@@ -37,7 +39,8 @@ template <class Record>
 QList<Record> decodeAll(Stmt stmt) {
     QList<Record> out;
     while (stmt.next()) {
-        Record record = Record::fromJson(teacherdb::objectOf(stmt.text(0)));
+        // Parsed from the UTF-8 SQLite holds, never made a QString first.
+        Record record = Record::fromJson(teacherdb::objectAt(stmt, 0));
         record.dirty = stmt.int64(1) == 1;
         out.append(std::move(record));
     }
@@ -127,6 +130,11 @@ void TeacherDb::close() {
     // Kept statements go first, so that the connection really closes here.
     for (std::optional<Stmt>* kept : {&questionRow_, &answerQuestion_, &picturesSent_, &pendingPictures_}) kept->reset();
     db_.close();
+}
+
+std::int64_t TeacherDb::changeCount() const {
+    // Rolled-back work counts too: at worst a view draws again for nothing.
+    return db_.isOpen() ? sqlite3_total_changes64(db_.handle()) : 0;
 }
 
 Stmt& TeacherDb::kept(std::optional<Stmt>& slot, std::string_view sql) {
@@ -279,6 +287,10 @@ QList<TResult> TeacherDb::results(const QString& assessmentUuid) {
     for (Stmt stmt = db_.query("SELECT json FROM results WHERE assessment_uuid = ?", assessmentUuid); stmt.next();)
         out.append(TResult::fromJson(objectOf(stmt.text(0))));
     return out;
+}
+
+bool TeacherDb::hasResults(const QString& assessmentUuid) {
+    return db_.scalar("SELECT EXISTS (SELECT 1 FROM results WHERE assessment_uuid = ?)", assessmentUuid).value_or(0) != 0;
 }
 
 std::optional<WaitingMark> TeacherDb::mark(const QString& answerId) {

@@ -92,6 +92,10 @@ public:
         return db_.transact(std::forward<F>(fn));
     }
     bool isOpen() const { return db_.isOpen(); }
+    // Rows written through this connection since it opened: unchanged
+    // between two reads means nothing stored changed in between, so a view
+    // may keep what it showed.
+    std::int64_t changeCount() const;
 
     // ---- Key-value --------------------------------------------------------------
     std::optional<QString> get(const QString& key);
@@ -126,6 +130,8 @@ public:
 
     // ---- Results and marks ------------------------------------------------------
     QList<TResult> results(const QString& assessmentUuid);
+    // Whether any hand-in of the assessment is stored, none of them read.
+    bool hasResults(const QString& assessmentUuid);
     std::optional<WaitingMark> mark(const QString& answerId);
     void setMark(const QString& answerId, double marks, const std::optional<QString>& feedback,
                  const QDateTime& at);
@@ -152,6 +158,10 @@ public:
     void resetCursors();
 
     QList<DirtyQuestion> dirtyQuestions();
+    // The first `limit` of them as records alone (pictures unread), in the
+    // same order, and how many there are.
+    QList<TQuestion> dirtyQuestionRecords(int limit);
+    int dirtyQuestionCount();
     // The changed questions in the same order, read one at a time: those
     // whose uuid is in `skip` are passed over unread, and the walk stops when
     // `take` returns false. A sync round reads only what it sends.

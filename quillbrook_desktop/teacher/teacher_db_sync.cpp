@@ -66,6 +66,21 @@ QList<DirtyQuestion> TeacherDb::dirtyQuestions() {
     return out;
 }
 
+QList<TQuestion> TeacherDb::dirtyQuestionRecords(int limit) {
+    QList<TQuestion> out;
+    // The same rows in the same order as eachDirtyQuestion, without the
+    // picture bytes, which may be megabytes each.
+    for (Stmt stmt = db_.query("SELECT uuid, json FROM questions WHERE dirty = 1 LIMIT ?", qint64(limit)); stmt.next();) {
+        out.append(TQuestion::fromJson(objectAt(stmt, 1)));
+        out.last().dirty = true;
+    }
+    return out;
+}
+
+int TeacherDb::dirtyQuestionCount() {
+    return int(db_.scalar("SELECT count(*) FROM questions WHERE dirty = 1").value_or(0));
+}
+
 void TeacherDb::eachDirtyQuestion(const QSet<QString>& skip, const std::function<bool(DirtyQuestion&)>& take) {
     for (Stmt stmt = db_.query("SELECT uuid, json, edits, image, image_change FROM questions WHERE dirty = 1");
          stmt.next();) {

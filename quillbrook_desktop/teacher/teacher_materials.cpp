@@ -103,22 +103,54 @@ void TeacherApp::discardScores(const ScoreDraft& draft) {
 
 // ---- Waiting records -------------------------------------------------------------
 
-QList<WaitingItem> TeacherApp::waiting() {
-    requireOpen();
+namespace {
+
+// A changed question's entry: its stem without pictures, its white space
+// made single.
+WaitingItem waitingQuestion(const TQuestion& q) {
     static const QRegularExpression picture(QStringLiteral(R"(!\[[^\]]*\]\([^)]*\))"));
     static const QRegularExpression blanks(QStringLiteral(R"(\s+)"));
+    QString title = q.stem;
+    title.remove(picture);
+    title.replace(blanks, QStringLiteral(" "));
+    return WaitingItem{0, QStringLiteral("Question"), q.refused, title.trimmed()};
+}
+
+// The changed assessments' entries, each with its questions the server
+// refused counted.
+QList<WaitingItem> waitingAssessments(TeacherDb& db) {
     QList<WaitingItem> out;
-    for (const DirtyAssessment& row : db_->dirtyAssessments()) {
+    const QList<DirtyAssessment> rows = db.dirtyAssessments();
+    const QSet<QString> refused = rows.isEmpty() ? QSet<QString>() : db.refusedQuestionUuids();
+    for (const DirtyAssessment& row : rows) {
+        const qint64 held = std::count_if(row.a.questions.begin(), row.a.questions.end(), [&](const QuestionRef& ref) {
+            return ref.uuid && refused.contains(*ref.uuid);
+        });
         const QString title = row.a.title.trimmed().isEmpty() ? QStringLiteral("Untitled") : row.a.title;
-        out.append(WaitingItem{heldBy(row.a), QStringLiteral("Assessment"), row.a.refused, title});
-    }
-    for (const DirtyQuestion& row : db_->dirtyQuestions()) {
-        QString title = row.q.stem;
-        title.remove(picture);
-        title.replace(blanks, QStringLiteral(" "));
-        out.append(WaitingItem{0, QStringLiteral("Question"), row.q.refused, title.trimmed()});
+        out.append(WaitingItem{held, QStringLiteral("Assessment"), row.a.refused, title});
     }
     return out;
+}
+
+} // namespace
+
+QList<WaitingItem> TeacherApp::waiting() {
+    requireOpen();
+    QList<WaitingItem> out = waitingAssessments(*db_);
+    for (const DirtyQuestion& row : db_->dirtyQuestions()) out.append(waitingQuestion(row.q));
+    return out;
+}
+
+TeacherApp::WaitingHead TeacherApp::waitingHead(int shown) {
+    requireOpen();
+    WaitingHead head;
+    head.first = waitingAssessments(*db_);
+    head.total = int(head.first.size()) + db_->dirtyQuestionCount();
+    if (head.first.size() > shown) head.first.resize(shown);
+    else
+        for (const TQuestion& q : db_->dirtyQuestionRecords(shown - int(head.first.size())))
+            head.first.append(waitingQuestion(q));
+    return head;
 }
 
 // ---- Requests to a server --------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "quillbrook_desktop/teacher/pages/teaching_pages/reports_page.h"
 #include "quillbrook_desktop/teacher/pages/teaching_pages/teaching_page.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell_texts.h"
+#include "quillbrook_desktop/teacher/teacher_db.h"
 #include "quillbrook_desktop/tessel/entry_points.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
@@ -145,10 +146,20 @@ QList<SidebarItem*> TeacherSidebar::itemsOf(const QString& group) const { return
 void TeacherSidebar::rebuild() {
     TeacherApp& app = TeacherScope::of(this);
     const TeacherNav& nav = TeacherNavScope::of(this);
-    const bool scoresShown = app.scoresShown();
-    // Worked out afresh at every build: nothing is cached.
-    const int results = app.db() ? resultsBadge(app.assessments()) : 0;
-    const int scores = scoresShown && app.db() ? scoresBadge(app.db()->scoreDrafts()) : 0;
+    // Worked out from the database, again whenever it was written since the
+    // last count: a notification without a change (a sync's steps) reads
+    // no assessment and no draft.
+    const std::int64_t changes = app.db() ? app.db()->changeCount() : 0;
+    if (!badges_ || badges_->db != app.db() || badges_->changes != changes) {
+        Badges b{app.db(), changes};
+        b.scoresShown = app.scoresShown();
+        b.results = app.db() ? resultsBadge(app.assessments()) : 0;
+        b.scores = b.scoresShown && app.db() ? scoresBadge(app.db()->scoreDrafts()) : 0;
+        badges_ = b;
+    }
+    const bool scoresShown = badges_->scoresShown;
+    const int results = badges_->results;
+    const int scores = badges_->scores;
     const QString key = QStringLiteral("%1/%2/%3").arg(scoresShown).arg(results).arg(scores);
     if (key != layoutKey_) {
         // The items are made anew only when what they show changes, so a

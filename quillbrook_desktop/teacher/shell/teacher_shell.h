@@ -8,7 +8,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QVBoxLayout;
@@ -92,6 +94,16 @@ private:
     TesselMenuCard* card_;
     QString personKey_;
     QString layoutKey_;
+    // The badges' counts and the database state they were counted at: they
+    // are counted again only after something was written.
+    struct Badges {
+        const void* db = nullptr;
+        std::int64_t changes = 0;
+        bool scoresShown = false;
+        int results = 0;
+        int scores = 0;
+    };
+    std::optional<Badges> badges_;
 };
 
 // The teacher's top bar: title, subtitle, school chip, the assistant's

@@ -6,6 +6,7 @@
 #include "quillbrook/ui/dialogs.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook_desktop/teacher/teacher_db.h"
 #include "quillbrook_desktop/teacher/views/teacher_question_card.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -87,11 +89,9 @@ QCoro::Task<std::optional<QList<QuestionRef>>> openPicker(Dialog* dialog) {
 
 // ---- The school's bank ------------------------------------------------------------
 
-QList<TQuestion> bankCandidates(const QList<TQuestion>& questions, const QSet<QuestionRef>& inAssessment) {
-    QList<TQuestion> out;
-    for (const TQuestion& q : questions)
-        if (q.ready() && !inAssessment.contains(QuestionRef::ofUuid(q.uuid))) out.append(q);
-    return out;
+QList<TQuestion> bankCandidates(QList<TQuestion> questions, const QSet<QuestionRef>& inAssessment) {
+    questions.removeIf([&](const TQuestion& q) { return !q.ready() || inAssessment.contains(QuestionRef::ofUuid(q.uuid)); });
+    return questions;
 }
 
 QStringList bankTopics(const QList<TQuestion>& candidates) {
@@ -100,14 +100,6 @@ QStringList bankTopics(const QList<TQuestion>& candidates) {
         if (q.topic && !topics.contains(*q.topic)) topics.append(*q.topic);
     std::sort(topics.begin(), topics.end()); // by character codes
     return topics;
-}
-
-QList<TQuestion> bankShown(const QList<TQuestion>& candidates, const std::optional<QString>& topic, const QString& search) {
-    const QString query = search.trimmed().toLower();
-    QList<TQuestion> out;
-    for (const TQuestion& q : candidates)
-        if ((!topic || q.topic == topic) && q.matches(query)) out.append(q);
-    return out;
 }
 
 BankPicker::BankPicker(TeacherApp& app, qint64 subjectId, QSet<QuestionRef> inAssessment, QWidget* parent)
@@ -136,6 +128,23 @@ BankPicker::BankPicker(TeacherApp& app, qint64 subjectId, QSet<QuestionRef> inAs
     column->addLayout(row);
 
     scroll_ = listScroll(this);
+    list_ = new QWidget;
+    list_->setObjectName(QStringLiteral("pickerCards"));
+    column_ = new QVBoxLayout(list_);
+    column_->setContentsMargins(0, 0, 8, 0);
+    column_->setSpacing(10);
+    column_->addStretch(1);
+    scroll_->setWidget(list_); // parented before the cards need their scope
+    // Until the cards fill the list, and again once it is scrolled to
+    // (nearly) the end of what is made, the next cards are made.
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    const auto nearEnd = [this] {
+        if (growing_ || cards_.size() >= shown_.size()) return;
+        growing_ = true;
+        QMetaObject::invokeMethod(this, [this] { growCards(); }, Qt::QueuedConnection);
+    };
+    connect(bar, &QScrollBar::valueChanged, this, nearEnd);
+    connect(bar, &QScrollBar::rangeChanged, this, nearEnd);
     column->addWidget(scroll_, 1);
 
     auto* actions = new QHBoxLayout;
@@ -169,14 +178,13 @@ QList<QuestionRef> BankPicker::result() const {
 }
 
 QCheckBox* BankPicker::checkOf(const QString& uuid) const {
-    for (const auto& [id, box] : checks_)
-        if (id == uuid) return box;
+    for (const Card& card : cards_)
+        if (card.uuid == uuid) return card.check;
     return nullptr;
 }
 
 void BankPicker::tapCard(const QString& uuid) {
-    for (const auto& [id, card] : cards_)
-        if (id == uuid) toggle(uuid);
+    if (checkOf(uuid)) toggle(uuid);
 }
 
 void BankPicker::toggle(const QString& uuid) {
@@ -185,53 +193,108 @@ void BankPicker::toggle(const QString& uuid) {
 }
 
 void BankPicker::showTicks() {
-    for (const auto& [uuid, box] : checks_) {
-        const QSignalBlocker quiet(box);
-        box->setChecked(picked_.contains(uuid));
+    for (const Card& card : cards_) {
+        const QSignalBlocker quiet(card.check);
+        card.check->setChecked(picked_.contains(card.uuid));
     }
     tickAll_->setText(QStringLiteral("Tick all ") + QString::number(shown_.size()));
     add_->setText(QStringLiteral("Add ") + QString::number(picked_.size()));
 }
 
-void BankPicker::redraw() {
-    // Read afresh each time: the dialog does not follow the teacher's state.
+void BankPicker::readQuestions() {
     candidates_ = bankCandidates(app_.questions(subjectId_), in_);
-    shown_ = bankShown(candidates_, topic_, search_->text());
+    searchTexts_.clear();
+    searchTexts_.reserve(candidates_.size());
+    for (const TQuestion& q : candidates_) searchTexts_.append(q.searchText());
+    // The cards show the records of the last read.
+    for (const Card& card : std::as_const(cards_)) delete card.card;
+    cards_.clear();
 
     const QStringList topics = bankTopics(candidates_);
-    topicBox_->clear();
-    topicBox_->addItem(QStringLiteral("Every topic"));
-    for (const QString& t : topics) topicBox_->addItem(t, t);
-    topicBox_->setCurrentIndex(topic_ ? topicBox_->findData(*topic_) : 0);
-
-    checks_.clear();
-    cards_.clear();
-    empty_ = nullptr;
-    list_ = new QWidget;
-    list_->setObjectName(QStringLiteral("pickerCards"));
-    auto* column = new QVBoxLayout(list_);
-    column->setContentsMargins(0, 0, 8, 0);
-    column->setSpacing(10);
-    scroll_->setWidget(list_); // deletes the former list; parented before the cards need their scope
-    for (const TQuestion& q : shown_) {
-        auto* box = new QCheckBox;
-        box->setObjectName(QStringLiteral("tick"));
-        box->setAccessibleName(QStringLiteral("Pick this question"));
-        const QString uuid = q.uuid;
-        connect(box, &QCheckBox::clicked, this, [this, uuid] { toggle(uuid); });
-        auto* card = new TeacherQuestionCard(q, app_, box, [this, uuid] { toggle(uuid); }, list_);
-        checks_.append({uuid, box});
-        cards_.append({uuid, card->lift()});
-        column->addWidget(card);
+    if (topics != topics_ || topicBox_->count() == 0) {
+        topics_ = topics;
+        topicBox_->clear();
+        topicBox_->addItem(QStringLiteral("Every topic"));
+        for (const QString& t : topics_) topicBox_->addItem(t, t);
     }
+    topicBox_->setCurrentIndex(topic_ ? topicBox_->findData(*topic_) : 0);
+}
+
+void BankPicker::redraw() {
+    // The dialog does not follow the teacher's state; it reads the stored
+    // questions again whenever anything was written since it last did.
+    const std::optional<std::int64_t> at = app_.db() ? std::optional(app_.db()->changeCount()) : std::nullopt;
+    if (!readAt_ || !at || *at != *readAt_) {
+        readQuestions();
+        readAt_ = at;
+    }
+    const QStringList words = TQuestion::searchWords(search_->text());
+    shown_.clear();
+    for (qsizetype i = 0; i < candidates_.size(); ++i) {
+        const TQuestion& q = candidates_[i];
+        if ((!topic_ || q.topic == topic_) && TQuestion::hasWords(searchTexts_[i], words)) shown_.append(q);
+    }
+    placeCards();
+    showTicks();
+}
+
+BankPicker::Card BankPicker::makeCard(const TQuestion& question, int index) {
+    auto* box = new QCheckBox;
+    box->setObjectName(QStringLiteral("tick"));
+    box->setAccessibleName(QStringLiteral("Pick this question"));
+    const QString uuid = question.uuid;
+    connect(box, &QCheckBox::clicked, this, [this, uuid] { toggle(uuid); });
+    auto* card = new TeacherQuestionCard(question, app_, box, [this, uuid] { toggle(uuid); }, list_);
+    column_->insertWidget(index, card);
+    card->show();
+    return {uuid, card, box};
+}
+
+void BankPicker::placeCards() {
+    // The cards of questions still among the first shown stay, in the new
+    // order; the rest go.
+    QHash<QString, Card> kept;
+    for (const Card& card : std::as_const(cards_)) {
+        column_->removeWidget(card.card);
+        kept.insert(card.uuid, card);
+    }
+    cards_.clear();
+    if (empty_) {
+        delete empty_;
+        empty_ = nullptr;
+    }
+    const int first = int(std::min<qsizetype>(kCardBatch, shown_.size()));
+    for (int i = 0; i < first; ++i) {
+        const TQuestion& q = shown_[i];
+        if (const auto it = kept.constFind(q.uuid); it != kept.cend()) {
+            column_->insertWidget(i, it->card);
+            cards_.append(*it);
+            kept.erase(it);
+        } else {
+            cards_.append(makeCard(q, i));
+        }
+    }
+    for (const Card& card : std::as_const(kept)) delete card.card;
     if (shown_.isEmpty()) {
         empty_ = centredLine(candidates_.isEmpty() ? QStringLiteral("No ready questions in this subject yet.")
                                                    : QStringLiteral("Nothing matches."),
                              list_);
-        column->addWidget(empty_, 1);
+        column_->insertWidget(0, empty_, 1);
     }
-    column->addStretch(shown_.isEmpty() ? 0 : 1);
-    showTicks();
+    column_->setStretch(column_->count() - 1, shown_.isEmpty() ? 0 : 1);
+    // A new list starts at its top.
+    scroll_->verticalScrollBar()->setValue(0);
+}
+
+void BankPicker::growCards() {
+    growing_ = false;
+    const QScrollBar* bar = scroll_->verticalScrollBar();
+    if (cards_.size() >= shown_.size() || bar->maximum() - bar->value() > kGrowWithin) return;
+    const int end = int(std::min<qsizetype>(shown_.size(), cards_.size() + kCardBatch));
+    for (int i = int(cards_.size()); i < end; ++i) {
+        cards_.append(makeCard(shown_[i], i));
+        cards_.last().check->setChecked(picked_.contains(cards_.last().uuid));
+    }
 }
 
 // ---- One past question ---------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -37,18 +38,25 @@ void toggleTick(QList<T>& picked, const T& value) {
 
 // The school's ready questions of the subject that the assessment does not
 // hold yet, in the bank's order.
-QList<TQuestion> bankCandidates(const QList<TQuestion>& questions, const QSet<QuestionRef>& inAssessment);
+QList<TQuestion> bankCandidates(QList<TQuestion> questions, const QSet<QuestionRef>& inAssessment);
 // Their distinct topics by character codes (capitals first).
 QStringList bankTopics(const QList<TQuestion>& candidates);
-// Those of the exact topic (every one for none) that match the search.
-QList<TQuestion> bankShown(const QList<TQuestion>& candidates, const std::optional<QString>& topic, const QString& search);
 
 // The dialog that adds the school's own ready questions to an assessment:
 // searched by words, narrowed to a topic, ticked in any number. Ticks are
-// kept in the order made and survive a search that hides them.
+// kept in the order made and survive a search that hides them. Cards are
+// made for the first shown questions only, and for the next ones as the
+// list scrolls near its end; a card still among the first shown after a
+// search is kept. The questions are read again only when something was
+// written to the teacher's database since the last read.
 class BankPicker : public QDialog {
     Q_OBJECT
 public:
+    // Cards made at a time: about what the list shows at once.
+    static constexpr int kCardBatch = 5;
+    // Pixels from the end of the made cards at which the next are made.
+    static constexpr int kGrowWithin = 24;
+
     BankPicker(TeacherApp& app, qint64 subjectId, QSet<QuestionRef> inAssessment, QWidget* parent = nullptr);
 
     // The dialog frame sizes its card by the hint.
@@ -64,17 +72,29 @@ public:
     QPushButton* tickAllButton() const { return tickAll_; }
     QPushButton* addButton() const { return add_; }
     QPushButton* cancelButton() const { return cancel_; }
+    QScrollArea* listArea() const { return scroll_; }
     const QList<QString>& picked() const { return picked_; }
     const QList<TQuestion>& shown() const { return shown_; }
-    // The check box of a shown question; null when not shown.
+    // How many of the shown questions have their card made.
+    int cardsMade() const { return int(cards_.size()); }
+    // The check box of a shown question whose card is made; null otherwise.
     QCheckBox* checkOf(const QString& uuid) const;
-    // Taps a shown question's card.
+    // Taps a shown question's card (one that is made).
     void tapCard(const QString& uuid);
     StyledLabel* emptyLine() const { return empty_; }
     QList<QuestionRef> result() const;
 
 private:
+    struct Card {
+        QString uuid;
+        QWidget* card;
+        QCheckBox* check;
+    };
     void redraw();
+    void readQuestions();
+    void placeCards();
+    Card makeCard(const TQuestion& question, int index);
+    void growCards();
     void toggle(const QString& uuid);
     void showTicks();
 
@@ -84,15 +104,19 @@ private:
     QList<QString> picked_;
     std::optional<QString> topic_;
     QList<TQuestion> candidates_;
+    QStringList searchTexts_;           // the candidates', in their order
+    std::optional<std::int64_t> readAt_; // the database's change count at the last read
+    QStringList topics_;
     QList<TQuestion> shown_;
 
     QLineEdit* search_ = nullptr;
     QComboBox* topicBox_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QWidget* list_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
     StyledLabel* empty_ = nullptr;
-    QList<std::pair<QString, QCheckBox*>> checks_;
-    QList<std::pair<QString, HoverLift*>> cards_;
+    QList<Card> cards_; // the first shown questions', in shown order
+    bool growing_ = false;
     QPushButton* tickAll_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* add_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "quillbrook/core/api/api_client.h"
 #include "quillbrook/core/guard.h"
+#include "quillbrook/core/packs/pack_store.h"
 #include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook/ui/dialogs.h"
@@ -16,6 +17,7 @@
 #include "quillbrook_desktop/teacher/question_records.h"
 #include "quillbrook_desktop/teacher/shell/teacher_nav.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook_desktop/teacher/teacher_db.h"
 #include "quillbrook_desktop/teacher/theory_answers.h"
 #include "quillbrook_desktop/teacher/views/assessment_row.h"
 #include "quillbrook_desktop/teacher/views/online_views.h"
@@ -705,14 +707,28 @@ void ResultsPage::resizeEvent(QResizeEvent* event) {
     if (left_) left_->setFixedWidth(width() > 1000 ? 300 : 230);
 }
 
+ResultsPage::Sources ResultsPage::sourcesNow(TeacherApp& app, std::int64_t changes) const {
+    Sources s{app.db(), changes, app.packs() ? app.packs()->generation() : 0, uuid_, {}, false};
+    if (view_) {
+        s.status = view_->assessment().statusAt(app.trustedNow());
+        s.canMark = app.canMark(view_->assessment());
+    }
+    return s;
+}
+
 void ResultsPage::rebuild() {
     TeacherApp& app = TeacherScope::of(this);
     if (!uuid_)
         if (TeacherNav* nav = TeacherNavScope::maybeRead(this)) uuid_ = nav->take<QString>();
+    // A notification often changes nothing shown here (a sync's steps):
+    // then the page stays as it is, its hand-ins unread.
+    const std::int64_t changes = app.db() ? app.db()->changeCount() : 0;
+    if (builtFrom_ && *builtFrom_ == sourcesNow(app, changes)) return;
 
     listed_.clear();
     for (const TAssessment& a : app.assessments())
-        if (a.sat > 0 || !app.results(a.uuid).isEmpty()) listed_.append(a);
+        if (a.sat > 0 || app.hasResults(a.uuid)) listed_.append(a);
+    builtFrom_.reset();
 
     while (QLayoutItem* item = row_->takeAt(0)) {
         delete item->widget();
@@ -735,6 +751,7 @@ void ResultsPage::rebuild() {
         auto* body = new PageBody({new Panel(content, QMargins(18, 18, 18, 18))});
         row_->addWidget(body);
         right_ = body;
+        builtFrom_ = sourcesNow(app, changes);
         return;
     }
 
@@ -800,6 +817,7 @@ void ResultsPage::rebuild() {
     body->setObjectName(QStringLiteral("resultsBody"));
     row_->addWidget(body, 1);
     right_ = body;
+    builtFrom_ = sourcesNow(app, changes);
 }
 
 } // namespace qb

@@ -113,7 +113,10 @@ private:
 
 // The results section: on the left the assessments that have hand-ins,
 // on the right the chosen one's results. An assessment handed over with
-// the section (its uuid) is taken while none is remembered.
+// the section (its uuid) is taken while none is remembered. A redraw that
+// finds nothing written to the teacher's database, no pack changed and the
+// shown assessment's status and marking right as they were keeps what it
+// shows: everything on it comes from those.
 class ResultsPage : public View {
     Q_OBJECT
 public:
@@ -131,7 +134,20 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // What the page was last built from.
+    struct Sources {
+        const void* db = nullptr;
+        std::int64_t changes = 0;
+        quint64 packs = 0;
+        std::optional<QString> uuid;
+        QString status;
+        bool canMark = false;
+        friend bool operator==(const Sources&, const Sources&) = default;
+    };
+    Sources sourcesNow(TeacherApp& app, std::int64_t changes) const;
+
     std::optional<QString> uuid_;
+    std::optional<Sources> builtFrom_;
     QList<TAssessment> listed_;
     QHBoxLayout* row_ = nullptr;
     QWidget* left_ = nullptr;

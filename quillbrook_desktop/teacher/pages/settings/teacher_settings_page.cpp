@@ -102,6 +102,37 @@ void TeacherSettingsPage::rebuild() {
     QPointer<TeacherSettingsPage> self(this);
     const std::optional<StaffInfo>& staff = app.account();
     const QDateTime now = app.now();
+    // Only the waiting lines shown are read; the rest are counted.
+    const TeacherApp::WaitingHead waiting = app.waitingHead(kWaitingShown);
+    QSet<qint64> installed;
+    if (QuestionBank* bank = app.bank())
+        for (const auto& subject : bank->subjects()) installed.insert(subject.subjectId);
+    const QSet<qint64> wanted = app.downloadSubjects();
+    const QList<SchoolSubject> subjects = app.subjects();
+
+    // A notification that changes nothing shown (most steps of a sync) keeps
+    // the page, its texts laid out once.
+    QStringList shown{avatarLetter(staff),
+                      staff ? staff->name : QString(),
+                      staff ? staff->roleLabel() + staff->schoolName : QString(),
+                      syncLine(app.lastSyncedAt(), app.syncedOnServer(), app.pendingCount(), now),
+                      QString::number(int(app.syncStatus())),
+                      percent(app.syncFraction()) + app.syncStep(),
+                      app.syncProblem().value_or(QStringLiteral("-")),
+                      app.syncProblemDetail().value_or(QStringLiteral("-")),
+                      QString::number(waiting.total),
+                      QString::number(prefs.textScale()) + QString::number(prefs.animations()),
+                      QString::number(quintptr(TesselUi::active()))};
+    for (const WaitingItem& item : waiting.first) shown << waitingLine(item) + QString::number(waitingRefused(item));
+    for (const SchoolSubject& subject : subjects)
+        shown << QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(subject.id)
+                     .arg(subject.name)
+                     .arg(wanted.contains(subject.id))
+                     .arg(installed.contains(subject.id))
+                     .arg(app.packProgress().value(subject.id, -1));
+    if (body_ && shown == shown_) return;
+    shown_ = shown;
 
     // ---- Account ------------------------------------------------------------
     auto* who = new QWidget;
@@ -143,18 +174,16 @@ void TeacherSettingsPage::rebuild() {
         detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
         sync << detail;
     }
-    const QList<WaitingItem> waiting = app.waiting();
-    if (!waiting.isEmpty()) {
+    if (waiting.total > 0) {
         QList<QWidget*> lines{settingsLabel(QStringLiteral("Waiting to go up"), Qb::text(QColor::fromRgba(palette::ink)).withWeight(700))};
-        for (qsizetype i = 0; i < std::min<qsizetype>(kWaitingShown, waiting.size()); ++i) {
-            const WaitingItem& item = waiting[i];
+        for (const WaitingItem& item : waiting.first) {
             const bool refused = waitingRefused(item);
             auto* line = settingsLabel(waitingLine(item), Qb::small(refused ? QColor::fromRgba(kRed) : QColor::fromRgba(palette::body)));
             line->setProperty("refused", refused);
             lines << line;
         }
-        if (waiting.size() > kWaitingShown)
-            lines << settingsLabel(QStringLiteral("and ") + QString::number(waiting.size() - kWaitingShown) + QStringLiteral(" more"),
+        if (waiting.total > kWaitingShown)
+            lines << settingsLabel(QStringLiteral("and ") + QString::number(waiting.total - kWaitingShown) + QStringLiteral(" more"),
                            Qb::small());
         QWidget* list = settingsColumn(lines, 4);
         list->setObjectName(QStringLiteral("teacherWaiting"));
@@ -201,11 +230,6 @@ void TeacherSettingsPage::rebuild() {
             }, "sign out"));
 
     // ---- Subjects on this computer ------------------------------------------
-    QSet<qint64> installed;
-    if (QuestionBank* bank = app.bank())
-        for (const auto& subject : bank->subjects()) installed.insert(subject.subjectId);
-    const QSet<qint64> wanted = app.downloadSubjects();
-    const QList<SchoolSubject> subjects = app.subjects();
     QList<QWidget*> subjectRows = {
         settingsLabel(QStringLiteral("Quillbrook past questions on this computer"), Qb::title()),
         settingsLabel(QStringLiteral("Tick the subjects you set work in. Their past questions download at the next sync and "

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -57,6 +58,9 @@ private:
     void place();
 
     QPointer<QWidget> body_;
+    // Everything the last build showed, as texts: a rebuild that would show
+    // the same keeps the page as it is.
+    QStringList shown_;
     QBoxLayout* columns_ = nullptr;
     bool sideBySide_ = false;
 };

@@ -206,6 +206,42 @@ TEST(TeacherMaterialsTest, WaitingListsChangedAssessmentsThenQuestions) {
     EXPECT_TRUE(app.notices().isEmpty());
 }
 
+// The head of the list, as the settings page reads it: the same first
+// entries, the whole count, nothing beyond them read.
+TEST(TeacherMaterialsTest, WaitingHeadIsTheListsStartAndItsCount) {
+    TeacherSession session;
+    TeacherApp& app = session.open();
+    EXPECT_EQ(app.waitingHead(12).total, 0);
+    EXPECT_TRUE(app.waitingHead(12).first.isEmpty());
+    // Saved in an order other than their uuids'.
+    for (const char* uuid : {"q-m", "q-c", "q-x", "q-a", "q-k"}) {
+        TQuestion q = test::teacherQuestion(uuid);
+        q.stem = QStringLiteral("![graph](asset:g.png)\nStem of ") + uuid;
+        app.saveQuestion(q, QuestionImage{QByteArray(2048, 'p')});
+    }
+    for (const char* uuid : {"a-2", "a-1"}) {
+        TAssessment a = test::teacherAssessment(uuid);
+        a.questions = {QuestionRef::ofUuid("q-c")};
+        app.saveAssessment(a);
+    }
+    app.db()->refused("questions", "q-c", "No right option.");
+
+    const QList<WaitingItem> all = app.waiting();
+    ASSERT_EQ(all.size(), 7);
+    const auto same = [](const WaitingItem& a, const WaitingItem& b) {
+        return a.held == b.held && a.kind == b.kind && a.refused == b.refused && a.title == b.title;
+    };
+    for (const int shown : {0, 1, 2, 4, 7, 12}) {
+        SCOPED_TRACE(shown);
+        const TeacherApp::WaitingHead head = app.waitingHead(shown);
+        EXPECT_EQ(head.total, 7);
+        ASSERT_EQ(head.first.size(), std::min(shown, 7));
+        for (int i = 0; i < head.first.size(); ++i) EXPECT_TRUE(same(head.first[i], all[i])) << i;
+    }
+    EXPECT_EQ(all[0].held, 1);
+    EXPECT_EQ(app.waitingHead(3).first[2].title, all[2].title);
+}
+
 // Runs GET "/school/carry" through onServer and tells which client ran it.
 struct Probe {
     int runs = 0;

@@ -19,6 +19,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -169,6 +171,64 @@ TEST_F(BankPickerTest, TheEditorAppendsThePickedAndAddZeroChangesNothing) {
     ASSERT_TRUE(test::waitUntil([&] { return page->working().questions.size() == 3; }));
     EXPECT_EQ(page->working().questions,
               QList<QuestionRef>({QuestionRef::ofUuid("r2"), QuestionRef::ofUuid("r4"), QuestionRef::ofUuid("r1")}));
+}
+
+// A long bank: cards are made for the first questions only and for more as
+// the list scrolls, and a search still finds a question far down.
+TEST_F(BankPickerTest, ALongListMakesCardsAsItScrollsAndTheSearchFindsTheFar) {
+    host.app->db()->transact([&] {
+        for (int n = 0; n < 60; ++n) {
+            TQuestion q = test::teacherQuestion(QStringLiteral("long-%1").arg(n, 2, 10, QLatin1Char('0')));
+            q.status = "approved";
+            q.stem = n == 57 ? QStringLiteral("Where does the river Niger rise?") : QStringLiteral("Long question %1").arg(n);
+            q.updatedAt = RecordTime::utc(QDateTime(QDate(2026, 2, 1), QTime(8, 0), Qt::UTC).addSecs(-60 * n));
+            host.app->db()->takeQuestion(test::serverQuestion(q));
+        }
+    });
+    BankPicker* d = open();
+    ASSERT_EQ(d->shown().size(), 64);
+    const int first = d->cardsMade();
+    EXPECT_GE(first, 1);
+    EXPECT_LT(first, 64);
+    EXPECT_EQ(d->checkOf("long-57"), nullptr); // not made yet
+    EXPECT_EQ(d->tickAllButton()->text(), "Tick all 64");
+
+    // Scrolled to its end, again and again: the far question's card comes.
+    QScrollBar* bar = d->listArea()->verticalScrollBar();
+    for (int i = 0; i < 40 && !d->checkOf("long-57"); ++i) {
+        bar->setValue(bar->maximum());
+        host.settle();
+    }
+    ASSERT_NE(d->checkOf("long-57"), nullptr);
+    EXPECT_GT(d->cardsMade(), first);
+    d->checkOf("long-57")->click();
+    EXPECT_EQ(d->picked(), QList<QString>({"long-57"}));
+
+    // The search shows it at the top, still ticked, the list back at its start.
+    type(d, "niger");
+    ASSERT_EQ(shownUuids(d->shown()), QStringList({"long-57"}));
+    EXPECT_EQ(d->cardsMade(), 1);
+    EXPECT_TRUE(d->checkOf("long-57")->isChecked());
+    EXPECT_EQ(bar->value(), 0);
+    type(d, "");
+    EXPECT_EQ(d->cardsMade(), first);
+    EXPECT_EQ(d->checkOf("long-57"), nullptr);
+    EXPECT_EQ(d->addButton()->text(), "Add 1");
+}
+
+// A question stored while the dialog is open (a sync) shows at its next
+// redraw.
+TEST_F(BankPickerTest, AQuestionStoredWhileOpenShowsAtTheNextRedraw) {
+    BankPicker* d = open();
+    EXPECT_EQ(shownUuids(d->shown()), QStringList({"r1", "r2", "r3", "r4"}));
+    TQuestion late = test::teacherQuestion("r5");
+    late.status = "approved";
+    late.stem = QStringLiteral("Count the moles again");
+    late.updatedAt = RecordTime::utc(QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC));
+    host.app->db()->takeQuestion(test::serverQuestion(late));
+    type(d, "moles");
+    EXPECT_EQ(shownUuids(d->shown()), QStringList({"r5", "r1", "r3", "r4"}));
+    ASSERT_NE(d->checkOf("r5"), nullptr);
 }
 
 // Subject 3's pack: 26 WAEC 2019 questions (601-626, "Algebra", A right),

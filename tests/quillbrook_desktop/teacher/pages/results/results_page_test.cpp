@@ -183,6 +183,37 @@ TEST_F(ResultsPageTest, ListsAssessmentsWithHandInsAndShowsTheFirst) {
     EXPECT_DOUBLE_EQ(bands->shownHeight(0), 4);
 }
 
+// A notification that changes nothing stored keeps the page as it is; one
+// after a sync stored a hand-in shows it.
+TEST_F(ResultsPageTest, ARedrawKeepsTheViewUntilSomethingStoredChanges) {
+    open();
+    page->choose("a1");
+    host.settle();
+    QPointer<ResultsView> shown = view();
+    const int builds = page->rebuildCount();
+    host.app->notifyListeners();
+    host.settle();
+    EXPECT_GT(page->rebuildCount(), builds);
+    EXPECT_EQ(view(), shown.data());
+    EXPECT_EQ(find<StatTile>("satTile")->value(), "2");
+
+    result("h4", 13, 0.75, {}, Json::array({answer("q1", true)}));
+    host.app->notifyListeners();
+    host.settle();
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(view()->assessment().uuid, "a1");
+    EXPECT_EQ(find<StatTile>("satTile")->value(), "3");
+    EXPECT_EQ(studentRows()->rows().first().name, "Chidi Eze");
+
+    // An assessment whose "sat" count is still 0 is listed once a hand-in is stored.
+    result("h5", 11, 0.5, {}, Json::array({answer("q1", true)}), "a2");
+    host.app->notifyListeners();
+    host.settle();
+    QStringList listed;
+    for (const TAssessment& a : page->listed()) listed << a.uuid;
+    EXPECT_TRUE(listed.contains("a2")) << listed.join(',').toStdString();
+}
+
 TEST_F(ResultsPageTest, AStudentRowOpensTheirAnswersByPointerOrKeyboard) {
     open();
     page->choose("a1");

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimeZone>
@@ -157,6 +158,41 @@ TEST_F(TeacherSettingsPageTest, ThirteenWaitingRecordsShowTwelveLinesAndTheRest)
         EXPECT_EQ(lines[i].indexOf(QStringLiteral("…")), QStringLiteral("Assessment: ").size() + 70);
     }
     EXPECT_EQ(text("teacherSyncLine"), "Last synced just now. 13 changes wait to go up.");
+}
+
+// A notification that changes nothing shown keeps the page's widgets; one
+// after a change shows it. Questions past the twelfth are counted, and their
+// pictures never read.
+TEST_F(TeacherSettingsPageTest, ANotificationRedrawsOnlyWhatChanged) {
+    for (int i = 0; i < 14; ++i) {
+        TQuestion q = test::teacherQuestion(QStringLiteral("p-%1").arg(i, 2, 10, QLatin1Char('0')));
+        q.stem = QStringLiteral("![figure](asset:main)\nPictured question %1").arg(i);
+        app->saveQuestion(q, QuestionImage{QByteArray(64 * 1024, char(i))});
+    }
+    app->notifyListeners();
+    settle();
+    QPointer<QWidget> body = page->findChild<QWidget*>(QStringLiteral("teacherSettingsBody"));
+    ASSERT_TRUE(body);
+    QStringList lines = waitingLines();
+    ASSERT_EQ(lines.size(), 1 + 12 + 1);
+    EXPECT_TRUE(lines[1].startsWith("Question: Pictured question ")) << lines[1].toStdString();
+    EXPECT_EQ(lines.last(), "and 2 more");
+
+    const int builds = page->rebuildCount();
+    app->notifyListeners();
+    settle();
+    EXPECT_GT(page->rebuildCount(), builds);
+    EXPECT_TRUE(body); // kept
+
+    TAssessment a = test::teacherAssessment(QStringLiteral("w-new"));
+    a.title = QStringLiteral("Mock examination");
+    app->saveAssessment(a);
+    settle();
+    lines = waitingLines();
+    ASSERT_EQ(lines.size(), 1 + 12 + 1);
+    EXPECT_EQ(lines[1], "Assessment: Mock examination — goes up at the next sync");
+    EXPECT_EQ(lines.last(), "and 3 more");
+    EXPECT_EQ(text("teacherSyncLine"), "Last synced just now. 15 changes wait to go up.");
 }
 
 TEST_F(TeacherSettingsPageTest, AnAssessmentHeldByTwoRefusedQuestionsIsRed) {
