@@ -157,6 +157,7 @@ private:
     void updateProgress();
     void installTeacherSchool();
     void handPublishedTestsToStudents(const Json& subjects);
+    void followStudentSittings();
     void loadState();
     void saveState() const;
 
