@@ -1,4 +1,5 @@
 #include "quillbrook_desktop/teacher/pages/teaching_pages/reports_page.h"
+#include "quillbrook_desktop/data/date_texts.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook_desktop/teacher/views/online_views.h"
 #include "quillbrook_desktop/theme/styled_label.h"
@@ -73,9 +74,9 @@ protected:
 TEST(ReportMade, ReadsTheDayInLocalTimeOrNothing) {
     const QDateTime noon(QDate(2025, 3, 5), QTime(12, 0), Qt::UTC);
     EXPECT_EQ(TeacherReportsPage::made(noon.toString(Qt::ISODate)),
-              QStringLiteral("made %1").arg(noon.toLocalTime().toString("d/M/yyyy")));
+              QStringLiteral("made ") + longDate(noon.toLocalTime().date()));
     EXPECT_EQ(TeacherReportsPage::made(QDateTime(QDate(2025, 3, 5), QTime(12, 0)).toString(Qt::ISODate)),
-              "made 5/3/2025");
+              "made 5 March 2025");
     for (const char* unreadable : {"garbage", "", "2025-13-40T00:00:00Z"})
         EXPECT_EQ(TeacherReportsPage::made(QString::fromLatin1(unreadable)), "") << unreadable;
     EXPECT_EQ(TeacherReportsPage::made(std::nullopt), "");
@@ -99,7 +100,7 @@ TEST_F(ReportsTest, CardsShowTheirLinesAndOpenOnlyWebLinks) {
     const QList<HoverLift*> cards = page->findChildren<HoverLift*>("report");
     ASSERT_EQ(cards.size(), 2);
     EXPECT_EQ(in<StyledLabel>(cards[0], "title")->text(), "JSS 1A this month");
-    EXPECT_EQ(in<StyledLabel>(cards[0], "subtitle")->text(), "Class report · made 5/3/2025");
+    EXPECT_EQ(in<StyledLabel>(cards[0], "subtitle")->text(), "Class report · made 5 March 2025");
     EXPECT_EQ(in<StyledLabel>(cards[1], "title")->text(), "42");
     EXPECT_EQ(in<StyledLabel>(cards[1], "subtitle")->text(), "");
     EXPECT_EQ(page->findChild<QWidget*>("noReports"), nullptr);
