@@ -3,6 +3,7 @@
 #include "quillbrook/core/guard.h"
 #include "quillbrook_desktop/teacher/views/online_views.h"
 #include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook_desktop/widgets/file_chooser.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
 #include "quillbrook_desktop/widgets/link_opener.h"
 #include "testkit/async.h"
@@ -12,9 +13,12 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -34,7 +38,10 @@ protected:
             return true;
         });
     }
-    void TearDown() override { LinkOpener::setOpener({}); }
+    void TearDown() override {
+        LinkOpener::setOpener({});
+        FileChooser::setChooser({});
+    }
 
     TeacherReportsPage* show() {
         auto* page = host.put(new TeacherReportsPage(host.page));
@@ -111,6 +118,41 @@ TEST_F(ReportsTest, CardsShowTheirLinesAndOpenOnlyWebLinks) {
     QTest::mouseClick(cards[1], Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_EQ(launched.size(), 1);
     EXPECT_EQ(toasts(), QStringList{"The report could not be opened in the browser."});
+}
+
+// No browser opens a good address: the teacher is told so and offered the
+// report as a file, named by its title.
+TEST_F(ReportsTest, WhenNoBrowserOpensTheReportIsOfferedAsAFile) {
+    const QByteArray report("<!doctype html><h1>JSS 1A this month</h1>");
+    host.session.service.routeSite("GET", "/reports/1", [report](const test::FakeHttpServer::Request&) {
+        return Reply::raw(report).withHeader("Content-Type", "text/html; charset=utf-8");
+    });
+    const QString address = host.session.service.baseUrl().toString() + "/reports/1";
+    routes.reports = Json{{"reports", Json::array({Json{{"title", "JSS 1A this month"}, {"link", address}}})}};
+    LinkOpener::setOpener([this](const QUrl& url) {
+        launched << url.toString();
+        return false;
+    });
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.html");
+    QList<FileChoice> asked;
+    FileChooser::setChooser([&](QWidget*, FileChoice choice) -> QCoro::Task<std::optional<QString>> {
+        asked << choice;
+        co_return path;
+    });
+    TeacherReportsPage* page = show();
+    QTest::mouseClick(in<HoverLift>(page, "report"), Qt::LeftButton, {}, QPoint(20, 20));
+    QDialog* offer = host.shownDialog("askDialog");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(in<StyledLabel>(offer, "askTitle")->text(), "The report could not be opened in the browser.");
+    in<QPushButton>(offer, "answerYes")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return toasts().contains("Saved to report.html."); }));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].suggestedName, "JSS-1A-this-month-report.html");
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), report);
+    EXPECT_EQ(launched, QStringList{address});
 }
 
 TEST_F(ReportsTest, AClassReportSendsItsChoicesThenTheListReloadsAndTheReportOpens) {
