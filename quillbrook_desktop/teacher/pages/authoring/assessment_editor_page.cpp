@@ -26,7 +26,6 @@
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/theme/text_style.h"
-#include "quillbrook_desktop/widgets/link_opener.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -28,7 +28,6 @@
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/file_chooser.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
-#include "quillbrook_desktop/widgets/link_opener.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
