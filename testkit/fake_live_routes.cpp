@@ -126,6 +126,12 @@ void FakeLiveRoutes::removeExam(const QString& uuid) {
     list_ = std::move(kept);
 }
 
+bool FakeLiveRoutes::lists(const QString& uuid) const {
+    for (const Json& listed : list_)
+        if (listed.value("uuid", QString()) == uuid) return true;
+    return false;
+}
+
 Json& FakeLiveRoutes::exam(const QString& uuid) {
     for (Json& listed : list_)
         if (listed.value("uuid", QString()) == uuid) return listed;

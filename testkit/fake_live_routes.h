@@ -52,6 +52,7 @@ public:
     void removeExam(const QString& uuid);
     // The exam's JSON as listed, to change between refreshes.
     Json& exam(const QString& uuid);
+    bool lists(const QString& uuid) const;
     // The exam's candidates ("rows"), proctoring settings and notices.
     Json& rows(const QString& uuid) { return exams_[uuid].rows; }
     Json& proctor(const QString& uuid) { return exams_[uuid].proctor; }

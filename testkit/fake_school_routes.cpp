@@ -134,6 +134,7 @@ FakeSchoolRoutes::Reply FakeSchoolRoutes::sync(const Request& request) {
                     Json& meta = tests_[uuid].meta;
                     meta["attempts_used"] = meta.value("attempts_used", 0) + 1;
                 }
+                if (onHandIn) onHandIn(handIn);
             }
         }
 
@@ -184,7 +185,7 @@ FakeSchoolRoutes::Reply FakeSchoolRoutes::checkIn(const QString& uuid, const Req
     checkIns_.append(body);
     const QString key = textField(body, "exit_key");
     if (!key.isEmpty()) exitKeys_.insert(textField(body, "sitting_id"), key);
-    Json reply = checkInReply;
+    Json reply = checkInAnswer ? checkInAnswer(uuid, body) : checkInReply;
     reply["server_time"] = isoUtc(now_());
     return Reply::json(reply);
 }
@@ -202,6 +203,7 @@ FakeSchoolRoutes::Reply FakeSchoolRoutes::frame(const QString& uuid, const Reque
     }
     if (frame.image.isEmpty() || frame.sittingId.isEmpty()) return badRequest();
     frames_.append(frame);
+    if (onFrame) onFrame(frame);
     return Reply::json({{"ok", true}});
 }
 

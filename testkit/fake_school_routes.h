@@ -92,6 +92,9 @@ public:
     Json checkInReply = Json{{"state", "writing"}, {"watch", nullptr}, {"notice", nullptr}};
     // The bodies of the check-ins, in arrival order.
     const QList<Json>& checkIns() const { return checkIns_; }
+    // Answers a check-in of the test (with its body) in place of
+    // checkInReply when set: a server that follows each sitting.
+    std::function<Json(const QString& uuid, const Json& body)> checkInAnswer;
 
     // ---- Frames ----------------------------------------------------------------
     struct Frame {
@@ -101,6 +104,8 @@ public:
         QByteArray image;
     };
     const QList<Frame>& frames() const { return frames_; }
+    // Runs for every frame kept.
+    std::function<void(const Frame& frame)> onFrame;
 
     // ---- Exit codes --------------------------------------------------------------
     // The n-th exit code of the sitting, from the exit key its check-ins
@@ -112,6 +117,8 @@ public:
     const QList<Json>& handInsReceived() const { return handIns_; }
     // The hand-ins the server holds, by id.
     const QMap<QString, Json>& handInsKept() const { return kept_; }
+    // Runs for each hand-in when the server first keeps it.
+    std::function<void(const Json& handIn)> onHandIn;
     const QList<Json>& syncBodies() const { return syncBodies_; }
     int opens() const { return opens_; }
 

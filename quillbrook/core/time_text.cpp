@@ -18,11 +18,12 @@ QDateTime lagos(const QDateTime& time) {
     return time.toUTC().addSecs(3600);
 }
 
-QString clockTime(const QDateTime& time) {
-    const QTime t = lagos(time).time();
+QString timeOfDay(const QTime& t) {
     if (!t.isValid()) return {};
     return QStringLiteral("%1:%2").arg(t.hour()).arg(t.minute(), 2, 10, QLatin1Char('0'));
 }
+
+QString clockTime(const QDateTime& time) { return timeOfDay(lagos(time).time()); }
 
 QString whenText(const QDateTime& time) {
     const QDate d = lagos(time).date();
@@ -32,21 +33,6 @@ QString whenText(const QDateTime& time) {
         .arg(d.day())
         .arg(QLatin1String(kMonths[size_t(d.month() - 1)]))
         .arg(clockTime(time));
-}
-
-QString lagosDateTime(const QDateTime& time) {
-    const QDateTime local = lagos(time);
-    const QDate d = local.date();
-    const QTime t = local.time();
-    if (!d.isValid() || !t.isValid()) return {};
-    const int hour = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
-    return QStringLiteral("%1 %2 %3, %4:%5%6")
-        .arg(QLatin1String(kWeekdays[size_t(d.dayOfWeek() - 1)]))
-        .arg(d.day())
-        .arg(QLatin1String(kMonths[size_t(d.month() - 1)]))
-        .arg(hour)
-        .arg(t.minute(), 2, 10, QLatin1Char('0'))
-        .arg(t.hour() < 12 ? QLatin1String("am") : QLatin1String("pm"));
 }
 
 QString windowText(const std::optional<QDateTime>& opens, const std::optional<QDateTime>& closes) {

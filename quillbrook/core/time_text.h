@@ -15,15 +15,15 @@ namespace qb {
 // its date() and time() read as the Lagos calendar and clock.
 QDateTime lagos(const QDateTime& time);
 
-// The Lagos hour, ":" and the minutes in two digits: "9:05".
+// The program's time of day, on the 24-hour clock: the hour, ":" and the
+// minutes in two digits ("9:05", "16:00"). Every time shown goes through it.
+QString timeOfDay(const QTime& time);
+
+// The Lagos time of day: "9:05".
 QString clockTime(const QDateTime& time);
 
 // The Lagos weekday and month in three letters: "Mon 5 Jan, 9:05".
 QString whenText(const QDateTime& time);
-
-// The Lagos date and time on the 12-hour clock: "Mon 5 Jan, 3:07pm"
-// (midnight and noon both as 12).
-QString lagosDateTime(const QDateTime& time);
 
 // An opening window: "Mon 5 Jan, 9:05–11:00" when both ends fall on the same
 // Lagos day; otherwise "Mon 5 Jan, 9:05, closes Tue 6 Jan, 9:00" with either

@@ -1,5 +1,7 @@
 #include "quillbrook_desktop/data/date_texts.h"
 
+#include "quillbrook/core/time_text.h"
+
 #include <array>
 
 namespace qb {
@@ -22,10 +24,21 @@ QString shortDate(const QDateTime& time) {
     return QStringLiteral("%1 %2 %3").arg(weekday(d).left(3)).arg(d.day()).arg(month(d).left(3));
 }
 
-QString longDate(const QDateTime& time) {
-    const QDate d = time.date();
+QString longDate(const QDateTime& time) { return longDate(time.date()); }
+
+QString longDate(const QDate& d) {
     if (!d.isValid()) return {};
     return QStringLiteral("%1 %2 %3").arg(d.day()).arg(month(d)).arg(d.year());
+}
+
+QString dayAndMonth(const QDate& d) {
+    if (!d.isValid()) return {};
+    return QStringLiteral("%1 %2 %3").arg(weekday(d)).arg(d.day()).arg(month(d));
+}
+
+QString dateAndTime(const QDateTime& time) {
+    if (!time.date().isValid() || !time.time().isValid()) return {};
+    return shortDate(time) + QStringLiteral(", ") + timeOfDay(time.time());
 }
 
 QString ago(const QDateTime& when, const QDateTime& now) {

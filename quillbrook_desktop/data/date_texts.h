@@ -15,6 +15,13 @@ QString shortDate(const QDateTime& time);
 
 // "5 March 2025".
 QString longDate(const QDateTime& time);
+QString longDate(const QDate& day);
+
+// "Wednesday 5 March": the day at the top of a page.
+QString dayAndMonth(const QDate& day);
+
+// "Wed 5 Mar, 16:00": shortDate and the time of day on the 24-hour clock.
+QString dateAndTime(const QDateTime& time);
 
 // How long before `now` `when` was: "just now", "12 min ago", "3 h ago",
 // "yesterday", "5 days ago". A `when` in the future is "just now".

@@ -3,7 +3,6 @@
 #include "quillbrook/core/time_text.h"
 #include "quillbrook_desktop/data/date_texts.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -23,13 +22,7 @@ BarTitle barTitle(Section section, const QDateTime& nowUtc, const std::optional<
     if (section == Section::home) {
         QString title = greetingAt(nowUtc);
         if (student) title += QStringLiteral(", ") + student->firstName();
-        // English names whatever the system locale.
-        const QLocale english(QLocale::English, QLocale::UnitedStates);
-        const QDate day = lagos(nowUtc).date();
-        const QString subtitle = english.dayName(day.dayOfWeek(), QLocale::LongFormat) + QLatin1Char(' ') +
-                                 QString::number(day.day()) + QLatin1Char(' ') +
-                                 english.monthName(day.month(), QLocale::LongFormat);
-        return {title, subtitle};
+        return {title, dayAndMonth(lagos(nowUtc).date())};
     }
     if (section == Section::school && schoolName)
         return {sectionLabel(section), QStringLiteral("Set by your teachers at ") + *schoolName};

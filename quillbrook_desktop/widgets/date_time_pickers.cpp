@@ -64,7 +64,7 @@ QCoro::Task<std::optional<QDate>> dateDialog(QWidget* parent, DateChoice choice)
 QCoro::Task<std::optional<QTime>> timeDialog(QWidget* parent, QTime initial) {
     auto* edit = new QTimeEdit(initial.isValid() ? initial : QTime(9, 0));
     edit->setObjectName(QStringLiteral("pickerTime"));
-    edit->setDisplayFormat(QStringLiteral("HH:mm"));
+    edit->setDisplayFormat(QStringLiteral("H:mm")); // as timeOfDay writes it
     QDialog* dialog = pickerDialog(parent, QStringLiteral("Choose a time"), edit);
     auto chosen = std::make_shared<QTime>();
     QObject::connect(dialog, &QDialog::accepted, edit, [edit, chosen] { *chosen = edit->time(); });

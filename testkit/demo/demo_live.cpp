@@ -83,7 +83,8 @@ Json candidate(qint64 id, const char* name, const char* admission, const char* s
 
 } // namespace
 
-DemoLive::DemoLive(FakeService& service, FakeExamServer& examServer, QObject* parent) : QObject(parent) {
+DemoLive::DemoLive(FakeService& service, FakeExamServer& examServer, QObject* parent)
+    : QObject(parent), service_(service) {
     routes_[0] = std::make_unique<FakeLiveRoutes>(service);
     routes_[1] = std::make_unique<FakeLiveRoutes>(examServer);
     for (auto& routes : routes_) {
@@ -122,6 +123,7 @@ void DemoLive::startOver() {
 
 void DemoLive::step() {
     ++steps_;
+    ageSitters();
     for (auto& routes : routes_) {
         for (Json& r : routes->rows(examUuid())) {
             const qint64 id = r["student_id"].get<qint64>();
@@ -150,21 +152,172 @@ void DemoLive::step() {
 
 void DemoLive::publish() {
     for (auto& routes : routes_) {
-        qint64 writing = 0;
-        qint64 handedIn = 0;
-        for (const Json& r : routes->rows(examUuid())) {
-            const QString status = r["status"].get<QString>();
-            if (status == QLatin1String("writing") || status == QLatin1String("paused")) ++writing;
-            if (status == QLatin1String("submitted")) ++handedIn;
-            const qint64 id = r["student_id"].get<qint64>();
-            if (status == QLatin1String("writing")) {
-                routes->setFrame(examUuid(), id, QStringLiteral("screen"),
-                                 screenPicture(id, r["answered"].get<qint64>(), steps_));
-                routes->setFrame(examUuid(), id, QStringLiteral("camera"), cameraPicture(id, steps_));
+        QStringList listed{examUuid()};
+        for (auto it = sitters_.cbegin(); it != sitters_.cend(); ++it) listed << it.key();
+        for (const QString& uuid : listed) {
+            qint64 writing = 0;
+            qint64 handedIn = 0;
+            for (const Json& r : routes->rows(uuid)) {
+                const QString status = r["status"].get<QString>();
+                if (status == QLatin1String("writing") || status == QLatin1String("paused")) ++writing;
+                if (status == QLatin1String("submitted")) ++handedIn;
+                const qint64 id = r["student_id"].get<qint64>();
+                // The sample's candidates are drawn; a real student's computer sends its own.
+                if (uuid == examUuid() && status == QLatin1String("writing")) {
+                    routes->setFrame(uuid, id, QStringLiteral("screen"),
+                                     screenPicture(id, r["answered"].get<qint64>(), steps_));
+                    routes->setFrame(uuid, id, QStringLiteral("camera"), cameraPicture(id, steps_));
+                }
             }
+            if (!routes->lists(uuid)) continue; // closed
+            routes->exam(uuid)["writing"] = writing;
+            routes->exam(uuid)["handed_in"] = handedIn;
         }
-        routes->exam(examUuid())["writing"] = writing;
-        routes->exam(examUuid())["handed_in"] = handedIn;
+    }
+}
+
+namespace {
+
+QString jsonText(const Json& obj, const char* key) {
+    const auto found = obj.find(key);
+    return found != obj.end() && found->is_string() ? found->get<QString>() : QString();
+}
+
+qint64 jsonCount(const Json& obj, const char* key, qint64 otherwise = 0) {
+    const auto found = obj.find(key);
+    return found != obj.end() && found->is_number_integer() ? found->get<qint64>() : otherwise;
+}
+
+} // namespace
+
+void DemoLive::showPublished(const Json& meta, const Json& student) {
+    const QString uuid = jsonText(meta, "uuid");
+    if (uuid.isEmpty()) return;
+    const bool over = meta.value("closes_at", Json()).is_string() &&
+                      QDateTime::fromString(jsonText(meta, "closes_at"), Qt::ISODateWithMs) <= service_.now();
+    for (auto& routes : routes_) {
+        if (over) {
+            routes->removeExam(uuid);
+            continue;
+        }
+        routes->addExam(Json{{"uuid", uuid},
+                             {"title", meta.value("title", Json(""))},
+                             {"subject", meta.value("subject", Json(""))},
+                             {"for", student.value("class_level", Json(""))},
+                             {"writing", 0},
+                             {"handed_in", 0},
+                             {"status", "open"}});
+        if (routes->rows(uuid).empty())
+            routes->rows(uuid) = Json::array({Json{
+                {"student_id", student.value("id", Json())},
+                {"name", student.value("name", Json(""))},
+                {"admission_no", QStringLiteral("HHC/%1").arg(jsonCount(student, "id"))},
+                {"class", student.value("class_level", Json(""))},
+                {"status", "not_started"},
+                {"answered", 0},
+                {"total", meta.value("question_count", Json(0))},
+                {"seconds_left", 60 * jsonCount(meta, "duration_minutes", 30)},
+                {"connected", false},
+                {"in_app", false},
+                {"left_screen", 0},
+                {"locked", false},
+            }});
+        if (routes->proctor(uuid).is_null()) routes->proctor(uuid) = Json{{"watch", "screen"}, {"pictures", true}};
+    }
+    Sitter& sitter = sitters_[uuid];
+    sitter.studentId = jsonCount(student, "id");
+    publish();
+}
+
+Json DemoLive::checkIn(const QString& uuid, const Json& body) {
+    Json reply{{"state", "writing"}, {"watch", nullptr}, {"notice", nullptr}};
+    if (!sitters_.contains(uuid)) return reply;
+    Sitter& sitter = sitters_[uuid];
+    const QDateTime now = service_.now();
+    const QString sittingId = jsonText(body, "sitting_id");
+    Json& row = routes_[0]->row(uuid, sitter.studentId);
+    const QString status = jsonText(row, "status");
+    const bool sameSitting = !sitter.sittingId.isEmpty() && sitter.sittingId == sittingId;
+    QString state = status;
+    if (status == QLatin1String("not_started") && sameSitting) {
+        // The teacher started them again: this sitting ends, a new one begins.
+        state = QStringLiteral("restarted");
+        sitter.sittingId.clear();
+    } else if (status == QLatin1String("blocked")) {
+        state = QStringLiteral("removed");
+    } else if (status == QLatin1String("not_started") || (status == QLatin1String("submitted") && !sameSitting)) {
+        state = QStringLiteral("writing");
+        sitter.sittingId = sittingId;
+        sitter.deadline = now.addSecs(jsonCount(row, "seconds_left", 1800));
+        sitter.secondsLeft = jsonCount(row, "seconds_left", 1800);
+    }
+    // Minutes the teacher added since the last check-in move the end.
+    if (state == QLatin1String("writing") || state == QLatin1String("paused")) {
+        sitter.deadline = sitter.deadline.addSecs(jsonCount(row, "seconds_left") - sitter.secondsLeft);
+        sitter.secondsLeft = std::max<qint64>(0, now.secsTo(sitter.deadline));
+        reply["deadline_at"] = isoUtc(sitter.deadline);
+    }
+    sitter.seenAt = now;
+    for (auto& routes : routes_) {
+        Json& r = routes->row(uuid, sitter.studentId);
+        if (state == QLatin1String("writing") || state == QLatin1String("paused")) r["status"] = state;
+        if (state == QLatin1String("restarted")) r["status"] = "not_started";
+        r["answered"] = body.value("answered", Json(0));
+        r["total"] = body.value("total", r.value("total", Json(0)));
+        r["left_screen"] = body.value("left_screen", Json(0));
+        if (body.contains("computer")) r["computer"] = body["computer"];
+        r["connected"] = true;
+        r["last_seen"] = 0;
+        r["in_app"] = true;
+        r["locked"] = body.contains("exit_key");
+        r["exit_ready"] = body.contains("exit_key");
+        r["seconds_left"] = sitter.secondsLeft;
+        if (r.contains("watching")) {
+            bool camera = false;
+            for (const FakeLiveRoutes::Posted& order : routes->postedTo(QStringLiteral("watch")))
+                if (order.uuid == uuid && jsonCount(order.body, "student_id", -1) == sitter.studentId)
+                    camera = order.body.value("camera", false);
+            reply["watch"] = Json{{"screen", true}, {"camera", camera}, {"every", 5}};
+        }
+    }
+    reply["state"] = state;
+    if (state == QLatin1String("paused")) reply["message"] = "Your teacher has paused this test.";
+    publish();
+    return reply;
+}
+
+void DemoLive::handedIn(const Json& handIn) {
+    const QString uuid = jsonText(handIn, "assessment_uuid");
+    if (!sitters_.contains(uuid)) return;
+    const Sitter& sitter = sitters_.value(uuid);
+    const Json split = handIn.value("marked_here", Json());
+    for (auto& routes : routes_) {
+        Json& r = routes->row(uuid, sitter.studentId);
+        r["status"] = "submitted";
+        r["seconds_left"] = 0;
+        r.erase("exit_ready");
+        if (split.is_object())
+            r["score"] = QStringLiteral("%1/%2").arg(jsonCount(split, "right")).arg(jsonCount(split, "objectives"));
+    }
+    publish();
+}
+
+void DemoLive::framed(const QString& uuid, const QString& sittingId, const QString& kind, const QByteArray& image) {
+    if (!sitters_.contains(uuid) || sitters_.value(uuid).sittingId != sittingId) return;
+    for (auto& routes : routes_) routes->setFrame(uuid, sitters_.value(uuid).studentId, kind, image);
+}
+
+void DemoLive::ageSitters() {
+    // A computer that stopped checking in drops out of touch.
+    const QDateTime now = service_.now();
+    for (auto it = sitters_.cbegin(); it != sitters_.cend(); ++it) {
+        if (!it->seenAt.isValid()) continue;
+        const qint64 seen = it->seenAt.secsTo(now);
+        for (auto& routes : routes_) {
+            Json& r = routes->row(it.key(), it->studentId);
+            r["last_seen"] = seen;
+            r["connected"] = seen < 45;
+        }
     }
 }
 

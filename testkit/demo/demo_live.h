@@ -2,6 +2,8 @@
 
 #include "testkit/fake_live_routes.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QTimer>
 
@@ -28,14 +30,43 @@ public:
     // Puts every candidate back where the exam started: a long session
     // (the screenshot tool's) would otherwise find them all handed in.
     void startOver();
+
+    // ---- The school's own tests, sat by real students -------------------
+    // A test the teacher published is under way on both peers: listed in the
+    // live view with a row for `student` ({"id", "name", "class_level"}),
+    // "not_started" until that student's computer checks in. A later change
+    // renames it; a closed test leaves the list.
+    void showPublished(const Json& meta, const Json& student);
+    // A check-in of a student's sitting of a listed test: the row takes its
+    // counts and the student is seen now; the answer carries what the
+    // teacher set (paused, handed in, removed, started again, time added, a
+    // watch). Tests not listed answer "writing".
+    Json checkIn(const QString& uuid, const Json& body);
+    // A hand-in the school kept: the row shows it handed in, with its score
+    // where the computer marked it.
+    void handedIn(const Json& handIn);
+    // A picture a student's computer sent: the teacher's watch shows it.
+    void framed(const QString& uuid, const QString& sittingId, const QString& kind, const QByteArray& image);
+
     FakeLiveRoutes& serviceRoutes() { return *routes_[0]; }
     FakeLiveRoutes& examServerRoutes() { return *routes_[1]; }
 
     static constexpr int kStepMs = 4000;
 
 private:
-    void publish();
+    struct Sitter {
+        qint64 studentId = 0;
+        QString sittingId;  // the sitting that checked in last
+        QDateTime seenAt;   // its last check-in
+        QDateTime deadline; // its end, as the teacher's added time moves it
+        qint64 secondsLeft = 0; // as the rows last said
+    };
 
+    void publish();
+    void ageSitters();
+
+    FakeService& service_;
+    QHash<QString, Sitter> sitters_; // by test uuid (one student sits each)
     std::unique_ptr<FakeLiveRoutes> routes_[2];
     QTimer timer_;
     int steps_ = 0;

@@ -382,6 +382,7 @@ void DemoService::start() {
     installDemoTessel(*service_);
     teaching_ = installDemoTeaching(*service_, *teacher_, kTeacherId);
     live_ = std::make_unique<DemoLive>(*service_, *examServer_);
+    followStudentSittings();
     results_ = installDemoResults(*service_, *examServer_, *teacher_, *examTeacher_);
     // A demo build's search broadcasts on loopback only.
     loopbackBroadcast_ = examServer_->answerLoopbackBroadcast();
@@ -495,7 +496,21 @@ void DemoService::handPublishedTestsToStudents(const Json& subjects) {
     records_->subjects = subjects;
     records_->onPublished = [this](const Json& meta, const Json& questions) {
         for (FakeSchoolRoutes* routes : {school_.get(), examSchool_.get()}) routes->addTest(meta, questions, false);
+        if (live_) live_->showPublished(meta, student());
     };
+}
+
+void DemoService::followStudentSittings() {
+    // The teacher's live view shows the demo student's sittings of the
+    // published tests as they go: the check-ins, pictures and hand-ins that
+    // reach either peer, and the teacher's actions in the check-ins' answers.
+    for (FakeSchoolRoutes* routes : {school_.get(), examSchool_.get()}) {
+        routes->checkInAnswer = [this](const QString& uuid, const Json& body) { return live_->checkIn(uuid, body); };
+        routes->onHandIn = [this](const Json& handIn) { live_->handedIn(handIn); };
+        routes->onFrame = [this](const FakeSchoolRoutes::Frame& frame) {
+            live_->framed(frame.testUuid, frame.sittingId, frame.kind, frame.image);
+        };
+    }
 }
 
 void DemoService::updateProgress() {

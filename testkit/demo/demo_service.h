@@ -160,6 +160,7 @@ private:
     void updateProgress();
     void installTeacherSchool();
     void handPublishedTestsToStudents(const Json& subjects);
+    void followStudentSittings();
     void loadState();
     void saveState() const;
 

@@ -38,7 +38,7 @@ QString lagosDay(const QDateTime& time) { return lagos(time).date().toString(QSt
 
 QString historyWhen(const QDateTime& time, const QDateTime& now) {
     const QDateTime shifted = lagos(time);
-    if (lagosDay(time) == lagosDay(now)) return QStringLiteral("Today, ") + shifted.toString(QStringLiteral("HH:mm"));
+    if (lagosDay(time) == lagosDay(now)) return QStringLiteral("Today, ") + clockTime(time);
     return shortDate(shifted);
 }
 

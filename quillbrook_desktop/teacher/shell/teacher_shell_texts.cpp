@@ -3,7 +3,6 @@
 #include "quillbrook/core/time_text.h"
 #include "quillbrook_desktop/data/date_texts.h"
 
-#include <QLocale>
 
 #include <cmath>
 
@@ -18,12 +17,7 @@ TeacherBarTitle teacherBarTitle(TeacherSection section, const QDateTime& nowUtc,
                              : hour < 17 ? QStringLiteral("Good afternoon")
                                          : QStringLiteral("Good evening");
     const QString name = staff ? staff->firstName() : QStringLiteral("teacher");
-    // English names whatever the system locale.
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    const QDate day = local.date();
-    return {greeting + QStringLiteral(", ") + name,
-            english.dayName(day.dayOfWeek(), QLocale::LongFormat) + QLatin1Char(' ') + QString::number(day.day()) +
-                QLatin1Char(' ') + english.monthName(day.month(), QLocale::LongFormat)};
+    return {greeting + QStringLiteral(", ") + name, dayAndMonth(local.date())};
 }
 
 QString teacherRoleLine(const std::optional<StaffInfo>& staff) {

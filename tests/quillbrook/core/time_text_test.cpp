@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QTimeZone>
 
 namespace qb {
@@ -30,21 +31,24 @@ TEST(TimeText, ClockAndWhen) {
     EXPECT_EQ(whenText(utc(2026, 6, 14, 12, 0)), QStringLiteral("Sun 14 Jun, 13:00"));
 }
 
-TEST(TimeText, LagosDateTimeOnTheTwelveHourClock) {
+// Every time shown is on the 24-hour clock, whatever the computer's locale
+// says (the program sets United States English, whose short format is
+// "4:00 PM").
+TEST(TimeText, TimesOfDayAreOnTheTwentyFourHourClock) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     struct Case {
-        QDateTime utc;
+        QTime time;
         const char* shown;
     };
     const Case cases[] = {
-        {utc(2026, 1, 5, 23, 30), "Tue 6 Jan, 12:30am"}, // past midnight in Lagos: the next day
-        {utc(2026, 1, 5, 11, 0), "Mon 5 Jan, 12:00pm"},
-        {utc(2026, 1, 5, 14, 7), "Mon 5 Jan, 3:07pm"},
-        {utc(2026, 1, 5, 9, 59), "Mon 5 Jan, 10:59am"},
-        {utc(2026, 12, 31, 22, 0), "Thu 31 Dec, 11:00pm"},
+        {QTime(0, 0), "0:00"},   {QTime(0, 30), "0:30"},   {QTime(9, 5), "9:05"},
+        {QTime(12, 0), "12:00"}, {QTime(16, 0), "16:00"},  {QTime(23, 59, 59), "23:59"},
     };
-    for (const Case& c : cases) EXPECT_EQ(lagosDateTime(c.utc), QString::fromUtf8(c.shown)) << c.shown;
-    // A time given in another zone is read as the same moment.
-    EXPECT_EQ(lagosDateTime(utc(2026, 1, 5, 11, 0).toOffsetFromUtc(-5 * 3600)), QStringLiteral("Mon 5 Jan, 12:00pm"));
+    for (const Case& c : cases) EXPECT_EQ(timeOfDay(c.time), QString::fromUtf8(c.shown)) << c.shown;
+    EXPECT_EQ(timeOfDay(QTime()), QString());
+    // The student's times (Lagos) take the same clock, also past midnight.
+    EXPECT_EQ(whenText(utc(2026, 1, 5, 23, 30)), QStringLiteral("Tue 6 Jan, 0:30"));
+    EXPECT_EQ(whenText(utc(2026, 1, 5, 15, 0).toOffsetFromUtc(-5 * 3600)), QStringLiteral("Mon 5 Jan, 16:00"));
 }
 
 TEST(TimeText, Window) {

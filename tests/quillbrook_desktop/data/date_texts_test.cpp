@@ -44,6 +44,34 @@ TEST(DateTexts, shortAndLongDates) {
     EXPECT_EQ(longDate(newYear), QStringLiteral("1 January 2026"));
 }
 
+// The program's date and time texts, one table: day-month order, English
+// names, the 24-hour clock, never the locale's "3/5/25, 4:00 PM".
+TEST(DateTexts, oneStyleForEveryDateAndTime) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    struct Case {
+        QDateTime time;
+        const char* dateAndTime;
+        const char* dayAndMonth;
+        const char* longDate;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(2025, 3, 5), QTime(16, 0), Qt::UTC), "Wed 5 Mar, 16:00", "Wednesday 5 March", "5 March 2025"},
+        {QDateTime(QDate(2026, 12, 19), QTime(9, 5), Qt::UTC), "Sat 19 Dec, 9:05", "Saturday 19 December",
+         "19 December 2026"},
+        {QDateTime(QDate(2026, 2, 3), QTime(0, 0), Qt::UTC), "Tue 3 Feb, 0:00", "Tuesday 3 February", "3 February 2026"},
+        {QDateTime(QDate(2026, 1, 1), QTime(12, 30), Qt::OffsetFromUTC, 3600), "Thu 1 Jan, 12:30", "Thursday 1 January",
+         "1 January 2026"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dateAndTime(c.time), QString::fromUtf8(c.dateAndTime));
+        EXPECT_EQ(dayAndMonth(c.time.date()), QString::fromUtf8(c.dayAndMonth));
+        EXPECT_EQ(longDate(c.time.date()), QString::fromUtf8(c.longDate));
+        EXPECT_EQ(longDate(c.time), QString::fromUtf8(c.longDate));
+    }
+    EXPECT_EQ(dateAndTime(QDateTime()), QString());
+    EXPECT_EQ(dayAndMonth(QDate()), QString());
+}
+
 TEST(DateTexts, readTheFieldsAsTheyAreAndShowLagosDaysWhenGivenLagosTimes) {
     // 23:30 UTC on Tuesday is already Wednesday in Lagos.
     const QDateTime lateTuesday(QDate(2025, 3, 4), QTime(23, 30), Qt::UTC);

@@ -289,7 +289,7 @@ QWidget* ExamModeScreen::recentCard() {
         if (sections != s.criteria.end())
             for (const ExamSection& section : ExamSection::listFrom(*sections)) names.append(section.name);
         const std::optional<QDateTime> when = s.submittedAt ? s.submittedAt : s.startedAt;
-        const QString below = (when ? lagosDateTime(*when) : QString()) + QStringLiteral(" · ") + names.join(QStringLiteral(", "));
+        const QString below = (when ? whenText(*when) : QString()) + QStringLiteral(" · ") + names.join(QStringLiteral(", "));
         auto* texts = columnOf({namedText(title, modeBold(Qb::text(QColor::fromRgba(palette::ink))), QStringLiteral("recentTitle")),
                                 namedText(below, Qb::small(), QStringLiteral("recentWhen"), true)},
                                2);

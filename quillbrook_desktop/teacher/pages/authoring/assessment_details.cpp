@@ -20,7 +20,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -142,8 +141,7 @@ TimeField::TimeField(const QString& label, std::optional<QDateTime> value, QStri
     row->setSpacing(4);
     QString text = emptyText;
     if (stored_) {
-        const QDateTime local = stored_->toLocalTime();
-        text = shortDate(local) + QStringLiteral(", ") + QLocale::system().toString(local.time(), QLocale::ShortFormat);
+        text = dateAndTime(stored_->toLocalTime());
     }
     value_ = new QPushButton(text, this);
     value_->setObjectName(QStringLiteral("timeValue"));

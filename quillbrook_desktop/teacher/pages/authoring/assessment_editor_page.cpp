@@ -18,6 +18,7 @@
 #include "quillbrook_desktop/widgets/wrap_layout.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/theory_answers.h"
+#include "quillbrook_desktop/teacher/views/browser_link.h"
 #include "quillbrook_desktop/teacher/views/online_views.h"
 #include "quillbrook_desktop/teacher/views/teacher_editors.h"
 #include "quillbrook_desktop/teacher/views/teacher_marks.h"
@@ -25,7 +26,6 @@
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/theme/text_style.h"
-#include "quillbrook_desktop/widgets/link_opener.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -290,7 +290,9 @@ QCoro::Task<void> AssessmentEditorPage::printPaper() {
         address = QString::fromStdString((*reply)["url"].get<std::string>());
     // Only a web address may be opened: a reply is not trusted to start a
     // program or open a local file.
-    if (!LinkOpener::open(address)) toast(QStringLiteral("The paper could not be opened in the browser."));
+    co_await openInBrowser(this, *teacher,
+                           {address, a_.title, QStringLiteral("paper"),
+                            QStringLiteral("The paper could not be opened in the browser.")});
 }
 
 QCoro::Task<void> AssessmentEditorPage::leave() {

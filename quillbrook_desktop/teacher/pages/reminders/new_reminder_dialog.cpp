@@ -11,12 +11,13 @@
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/choice_chip.h"
 #include "quillbrook_desktop/widgets/date_time_pickers.h"
+#include "quillbrook_desktop/data/date_texts.h"
+#include "quillbrook/core/time_text.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -230,10 +231,10 @@ void NewReminderDialog::refresh() {
         it.value()->setChecked(form_.days.contains(it.key()));
         it.value()->setShowsCheck(true);
     }
-    date_->setText((once ? QStringLiteral("On ") : QStringLiteral("From ")) + reminderDate(form_.start));
-    time_->setText(QStringLiteral("At ") + QLocale().toString(form_.time, QLocale::ShortFormat));
+    date_->setText((once ? QStringLiteral("On ") : QStringLiteral("From ")) + longDate(form_.start));
+    time_->setText(QStringLiteral("At ") + timeOfDay(form_.time));
     end_->setVisible(!once);
-    end_->setText(form_.end ? QStringLiteral("Until ") + reminderDate(*form_.end) : QStringLiteral("No end date"));
+    end_->setText(form_.end ? QStringLiteral("Until ") + longDate(*form_.end) : QStringLiteral("No end date"));
     const int page = opens_->findData(form_.opens.value_or(QString()));
     opens_->setCurrentIndex(page < 0 ? 0 : page);
     errorLine_->setText(error_.value_or(QString()));

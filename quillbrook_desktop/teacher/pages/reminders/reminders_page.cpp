@@ -2,6 +2,7 @@
 
 #include "quillbrook/core/api/api_exceptions.h"
 #include "quillbrook/core/guard.h"
+#include "quillbrook/core/time_text.h"
 #include "quillbrook/ui/dialogs.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
@@ -156,8 +157,11 @@ QWidget* TeacherRemindersPage::offlineRules() {
     column->addWidget(label(QStringLiteral("Ringing on this computer"), Qb::title(), "offlineRulesTitle"));
     for (const ReminderRule& rule : rules) {
         if (rule.timetable) continue;
-        column->addWidget(label(QStringLiteral("\u2022 ") + rule.title + QStringLiteral(" \u00B7 ") + rule.time, Qb::text(),
-                                "offlineRule"));
+        // The rule keeps "07:30"; it is shown as every time is.
+        const QTime at = QTime::fromString(rule.time, QStringLiteral("HH:mm"));
+        column->addWidget(label(QStringLiteral("\u2022 ") + rule.title + QStringLiteral(" \u00B7 ") +
+                                    (at.isValid() ? timeOfDay(at) : rule.time),
+                                Qb::text(), "offlineRule"));
     }
     auto* panel = new Panel(content, QMargins(18, 16, 18, 16));
     panel->setObjectName(QStringLiteral("offlineRules"));

@@ -20,6 +20,7 @@
 #include "quillbrook_desktop/teacher/teacher_db.h"
 #include "quillbrook_desktop/teacher/theory_answers.h"
 #include "quillbrook_desktop/teacher/views/assessment_row.h"
+#include "quillbrook_desktop/teacher/views/browser_link.h"
 #include "quillbrook_desktop/teacher/views/online_views.h"
 #include "quillbrook_desktop/teacher/views/teacher_marks.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
@@ -29,7 +30,6 @@
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/file_chooser.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
-#include "quillbrook_desktop/widgets/link_opener.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
@@ -671,6 +671,7 @@ QCoro::Task<void> ResultsView::openLink(const QString& busy, const QString& fail
     TeacherApp& app = app_;
     const QString uuid = assessment_.uuid;
     const QString failure = failed;
+    const QString title = assessment_.title;
     QPointer<QWidget> host(noticeHost(this));
     const std::optional<Json> reply =
         co_await withProgress<Json>(host, busy, [&app, uuid, slips] {
@@ -678,13 +679,13 @@ QCoro::Task<void> ResultsView::openLink(const QString& busy, const QString& fail
                 [uuid, slips](ApiClient& api) { return slips ? api.resultSlipsLink(uuid) : api.printPaperLink(uuid); },
                 true);
         });
-    if (!reply) co_return;
-    const QString address = jsonWord(*reply, "url");
+    if (!reply || !host) co_return;
+    const bool given = reply->is_object() && reply->contains("url") && (*reply)["url"].is_string();
     // Only web addresses are opened: a reply may not start a program or open
     // a file here.
-    const bool opened = reply->is_object() && reply->contains("url") && (*reply)["url"].is_string() &&
-                        LinkOpener::open(address);
-    if (!opened && host) showMessageToast(failure, host, kMessageToastMs);
+    co_await openInBrowser(host, app,
+                           {given ? jsonWord(*reply, "url") : QString(), title,
+                            slips ? QStringLiteral("slips") : QStringLiteral("paper"), failure});
 }
 
 // ---- ResultsPage --------------------------------------------------------------------------

@@ -9,7 +9,9 @@
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/teaching_pages/page_texts.h"
 #include "quillbrook_desktop/teacher/record_time.h"
+#include "quillbrook_desktop/data/date_texts.h"
 #include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook_desktop/teacher/views/browser_link.h"
 #include "quillbrook_desktop/teacher/views/online_views.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
@@ -376,12 +378,15 @@ QString TeacherReportsPage::made(const std::optional<QString>& time) {
     if (!read) return {};
     const QDate day = read->toUtc().toLocalTime().date();
     if (!day.isValid()) return {};
-    return QStringLiteral("made %1/%2/%3").arg(day.day()).arg(day.month()).arg(day.year());
+    return QStringLiteral("made ") + longDate(day);
 }
 
-void TeacherReportsPage::open(const QString& link) {
+void TeacherReportsPage::open(const QString& link, const QString& title) {
     if (LinkOpener::open(link) || !isVisible()) return;
-    showMessageToast(QStringLiteral("The report could not be opened in the browser."), this, 4000);
+    spawn(offerSaveInstead(this, TeacherScope::read(this),
+                           {link, title, QStringLiteral("report"),
+                            QStringLiteral("The report could not be opened in the browser.")}),
+          "save a report");
 }
 
 QCoro::Task<void> TeacherReportsPage::makeReport() {
@@ -420,8 +425,9 @@ QWidget* TeacherReportsPage::build(QWidget*, const Json& reply, std::function<vo
     const Json reports = listField(reply, "reports");
     for (const Json& report : reports) {
         const QString link = shownField(report, "link");
-        auto* card = new HoverLift(reportCard(report), [self, link] {
-            if (self) self->open(link);
+        const QString title = shownField(report, "title");
+        auto* card = new HoverLift(reportCard(report), [self, link, title] {
+            if (self) self->open(link, title);
         });
         card->setObjectName(QStringLiteral("report"));
         body->addChild(card);

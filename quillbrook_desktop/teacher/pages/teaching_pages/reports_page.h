@@ -110,13 +110,14 @@ class TeacherReportsPage : public View {
 public:
     explicit TeacherReportsPage(QWidget* parent = nullptr);
 
-    // "made 5/3/2025" for a time on 5 March 2025 here; empty for a missing
-    // or unreadable time.
+    // "made 5 March 2025" for a time on 5 March 2025 here; empty for a
+    // missing or unreadable time.
     static QString made(const std::optional<QString>& time);
 
-    // Opens the link in the browser; a refusal or failure shows a notice
-    // while the page is shown.
-    void open(const QString& link);
+    // Opens the link in the browser; while the page is shown, a refused
+    // address shows a notice and a browser that does not open offers to
+    // save the report (named by its title) to a file.
+    void open(const QString& link, const QString& title = {});
     // Asks for a report in the dialog, then reloads the list and opens it.
     QCoro::Task<void> makeReport();
 

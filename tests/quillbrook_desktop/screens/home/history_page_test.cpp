@@ -54,7 +54,7 @@ using HistoryTexts = NewYork;
 
 TEST_F(HistoryTexts, LagosDaysAndWhen) {
     const QDateTime now = utc(3, 2, 9); // Monday 2 March, 10:00 in Lagos
-    EXPECT_EQ(historyWhen(utc(3, 1, 23, 30), now), "Today, 00:30");
+    EXPECT_EQ(historyWhen(utc(3, 1, 23, 30), now), "Today, 0:30");
     EXPECT_EQ(lagosDay(utc(3, 1, 23, 30)), "2026-03-02");
     EXPECT_EQ(historyWhen(utc(3, 1, 22, 59), now), "Sun 1 Mar");
     // Days within the last 112 days, each day read as Lagos midnight.
@@ -185,7 +185,7 @@ TEST_F(HistoryPageTest, MergesFiltersAndShowsTheButtons) {
     for (const HistoryRow& r : page->shownRows()) ids.append(r.id);
     EXPECT_EQ(ids, (QStringList{done.id, "svc-exam", "svc-school"}));
     auto* exam = find("historyRow:svc-exam");
-    EXPECT_EQ(label("rowWhen", exam), "Today, 00:30");
+    EXPECT_EQ(label("rowWhen", exam), "Today, 0:30");
     EXPECT_EQ(exam->findChild<QAbstractButton*>("rowAction")->text(), "Result");
     EXPECT_EQ(exam->findChild<AcePill*>("rowPill")->text(), "Nearly 65%");
     auto* school = find("historyRow:svc-school");

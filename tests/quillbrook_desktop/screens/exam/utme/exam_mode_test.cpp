@@ -140,7 +140,7 @@ TEST_F(ExamModeTest, recentPracticeRowsOpenTheirResult) {
     EXPECT_EQ(text("recentTitle", find<QWidget>("recent:" + done.id)), "5/45");
     EXPECT_EQ(text("recentTitle", find<QWidget>("recent:" + lost.id)), "UTME practice");
     EXPECT_EQ(text("recentWhen", find<QWidget>("recent:" + done.id)),
-              lagosDateTime(*done.submittedAt) + " · Use of English, Mathematics, Physics, Chemistry");
+              whenText(*done.submittedAt) + " · Use of English, Mathematics, Physics, Chemistry");
     tap(find<QWidget>("recent:" + done.id));
     auto* result = qobject_cast<ExamResultScreen*>(host->top());
     ASSERT_NE(result, nullptr);

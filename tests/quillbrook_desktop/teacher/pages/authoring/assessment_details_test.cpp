@@ -223,6 +223,7 @@ TEST_F(DetailsFormTest, TheTimeFieldGoesThroughBothPickers) {
     EXPECT_EQ(page->working().opensAt->time().second(), 0);
 
     opens = find<TimeField>(page, "opensField");
+    EXPECT_EQ(opens->shownText(), "Thu 2 Apr, 14:30");
     ASSERT_NE(opens->clearButton(), nullptr);
     opens->clearButton()->click();
     host.settle();

@@ -163,7 +163,9 @@ TEST_F(RemindersPageTest, AWeeklyReminderIsSetInTickingOrderAndTheListReloads) {
     });
     TeacherRemindersPage* page = open();
     NewReminderDialog* dialog = openDialog(page);
-    EXPECT_EQ(dialog->dateButton()->text(), "On 2026-03-10");
+    EXPECT_EQ(dialog->dateButton()->text(), "On 10 March 2026");
+    // The program's own clock, not the locale's "4:00 PM".
+    EXPECT_EQ(dialog->timeButton()->text(), "At 16:00");
     EXPECT_FALSE(dialog->endButton()->isVisibleTo(dialog));
     EXPECT_FALSE(dialog->dayChips()->isVisibleTo(dialog));
     EXPECT_EQ(dialog->saveButton()->text(), "Set it");
@@ -184,10 +186,11 @@ TEST_F(RemindersPageTest, AWeeklyReminderIsSetInTickingOrderAndTheListReloads) {
     EXPECT_EQ(asked[0].initial, QDate(2026, 3, 10));
     EXPECT_EQ(asked[0].first, QDate(2026, 3, 10)); // an hour before 09:00
     EXPECT_EQ(asked[0].last, QDate(2027, 3, 10));
-    EXPECT_EQ(dialog->dateButton()->text(), "From 2026-03-13");
+    EXPECT_EQ(dialog->dateButton()->text(), "From 13 March 2026");
     test::runTask(dialog->pickTime());
     EXPECT_EQ(askedTime, QTime(16, 0));
     EXPECT_EQ(dialog->form().time, QTime(9, 5));
+    EXPECT_EQ(dialog->timeButton()->text(), "At 9:05");
     EXPECT_EQ(dialog->endButton()->text(), "No end date");
 
     dialog->saveButton()->click();
@@ -218,7 +221,7 @@ TEST_F(RemindersPageTest, TheEndPickerStartsThirtyDaysOnHeldAtItsLimitAndCancell
     EXPECT_EQ(asked.back().initial, QDate(2026, 4, 9));
     EXPECT_EQ(asked.back().first, QDate(2026, 3, 10));
     EXPECT_EQ(asked.back().last, QDate(2027, 3, 11));
-    EXPECT_EQ(dialog->endButton()->text(), "Until 2026-04-30");
+    EXPECT_EQ(dialog->endButton()->text(), "Until 30 April 2026");
     answer.reset();
     test::runTask(dialog->pickEnd());
     EXPECT_EQ(asked.back().initial, QDate(2026, 4, 30)); // opens at the end date

@@ -1,6 +1,7 @@
 // The results page: listing, figures, rows, buttons, actions and analyses.
 #include "quillbrook_desktop/teacher/pages/results/results_page.h"
 #include "quillbrook_desktop/teacher/pages/results/student_rows.h"
+#include "quillbrook/core/guard.h"
 #include "quillbrook_desktop/teacher/views/teacher_marks.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/file_chooser.h"
@@ -11,6 +12,7 @@
 #include "tests/quillbrook_desktop/teacher/views/teacher_view_host.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -430,6 +432,56 @@ TEST_F(ResultsPageTest, SlipsAndPaperOpenOnlyWebAddresses) {
     test::runTask(view()->openPaper());
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(toastShown("The paper could not be opened in the browser."));
+}
+
+// A browser that does not open: the teacher is told so and offered the file
+// instead, which holds exactly what the browser would have been given.
+TEST_F(ResultsPageTest, WhenNoBrowserOpensTheSlipsAreSavedToAFile) {
+    open();
+    page->choose("a1");
+    host.settle();
+    const QByteArray slips = QByteArray("%PDF-1.4\n") + QByteArray(1, '\0') + "\x01\xFF slips of Maths\r\n%%EOF\n";
+    host.session.service.routeSite("GET", "/files/slips-a1", [slips](const test::FakeHttpServer::Request&) {
+        return Reply::raw(slips).withHeader("Content-Type", "application/pdf");
+    });
+    LinkOpener::setOpener([this](const QUrl& url) {
+        opened << url.toString();
+        return false; // no browser on this computer
+    });
+    const QString address = host.session.service.baseUrl().toString() + "/files/slips-a1";
+    routes->slipsReply = Reply::json(Json{{"url", address}});
+    const QString path = dir.filePath("saved-slips.pdf");
+    chooseFile(path);
+
+    bool done = false;
+    const auto run = [](ResultsView* view, bool paper, bool* done) -> QCoro::Task<void> {
+        co_await (paper ? view->openPaper() : view->openSlips());
+        *done = true;
+    };
+    spawn(run(view(), false, &done), "slips");
+    QDialog* asked = host.shownDialog("askDialog");
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(opened, QStringList{address});
+    EXPECT_EQ(asked->findChild<StyledLabel*>("askTitle")->text(), "The slips could not be opened in the browser.");
+    asked->findChild<QPushButton*>("answerYes")->click();
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    ASSERT_EQ(choices.size(), 1);
+    EXPECT_EQ(choices[0].mode, FileChoice::Mode::save);
+    EXPECT_EQ(choices[0].suggestedName, "Maths-Test-a1-slips.pdf");
+    EXPECT_EQ(choices[0].folder, QDir::homePath());
+    EXPECT_EQ(read(path), slips);
+    EXPECT_TRUE(toastShown("Saved to saved-slips.pdf."));
+
+    // "Not now" leaves it at the telling: nothing is fetched or saved.
+    done = false;
+    host.session.routes->answerPrint("a1", Reply::json(Json{{"url", address}}));
+    spawn(run(view(), true, &done), "paper");
+    asked = host.shownDialog("askDialog");
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->findChild<StyledLabel*>("askTitle")->text(), "The paper could not be opened in the browser.");
+    asked->findChild<QPushButton*>("answerNo")->click();
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_EQ(choices.size(), 1);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "quillbrook_desktop/teacher/pages/teaching_pages/reports_page.h"
+#include "quillbrook_desktop/data/date_texts.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook_desktop/teacher/views/online_views.h"
 #include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook_desktop/widgets/file_chooser.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
 #include "quillbrook_desktop/widgets/link_opener.h"
 #include "testkit/async.h"
@@ -11,9 +13,12 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -33,7 +38,10 @@ protected:
             return true;
         });
     }
-    void TearDown() override { LinkOpener::setOpener({}); }
+    void TearDown() override {
+        LinkOpener::setOpener({});
+        FileChooser::setChooser({});
+    }
 
     TeacherReportsPage* show() {
         auto* page = host.put(new TeacherReportsPage(host.page));
@@ -73,9 +81,9 @@ protected:
 TEST(ReportMade, ReadsTheDayInLocalTimeOrNothing) {
     const QDateTime noon(QDate(2025, 3, 5), QTime(12, 0), Qt::UTC);
     EXPECT_EQ(TeacherReportsPage::made(noon.toString(Qt::ISODate)),
-              QStringLiteral("made %1").arg(noon.toLocalTime().toString("d/M/yyyy")));
+              QStringLiteral("made ") + longDate(noon.toLocalTime().date()));
     EXPECT_EQ(TeacherReportsPage::made(QDateTime(QDate(2025, 3, 5), QTime(12, 0)).toString(Qt::ISODate)),
-              "made 5/3/2025");
+              "made 5 March 2025");
     for (const char* unreadable : {"garbage", "", "2025-13-40T00:00:00Z"})
         EXPECT_EQ(TeacherReportsPage::made(QString::fromLatin1(unreadable)), "") << unreadable;
     EXPECT_EQ(TeacherReportsPage::made(std::nullopt), "");
@@ -99,7 +107,7 @@ TEST_F(ReportsTest, CardsShowTheirLinesAndOpenOnlyWebLinks) {
     const QList<HoverLift*> cards = page->findChildren<HoverLift*>("report");
     ASSERT_EQ(cards.size(), 2);
     EXPECT_EQ(in<StyledLabel>(cards[0], "title")->text(), "JSS 1A this month");
-    EXPECT_EQ(in<StyledLabel>(cards[0], "subtitle")->text(), "Class report · made 5/3/2025");
+    EXPECT_EQ(in<StyledLabel>(cards[0], "subtitle")->text(), "Class report · made 5 March 2025");
     EXPECT_EQ(in<StyledLabel>(cards[1], "title")->text(), "42");
     EXPECT_EQ(in<StyledLabel>(cards[1], "subtitle")->text(), "");
     EXPECT_EQ(page->findChild<QWidget*>("noReports"), nullptr);
@@ -110,6 +118,41 @@ TEST_F(ReportsTest, CardsShowTheirLinesAndOpenOnlyWebLinks) {
     QTest::mouseClick(cards[1], Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_EQ(launched.size(), 1);
     EXPECT_EQ(toasts(), QStringList{"The report could not be opened in the browser."});
+}
+
+// No browser opens a good address: the teacher is told so and offered the
+// report as a file, named by its title.
+TEST_F(ReportsTest, WhenNoBrowserOpensTheReportIsOfferedAsAFile) {
+    const QByteArray report("<!doctype html><h1>JSS 1A this month</h1>");
+    host.session.service.routeSite("GET", "/reports/1", [report](const test::FakeHttpServer::Request&) {
+        return Reply::raw(report).withHeader("Content-Type", "text/html; charset=utf-8");
+    });
+    const QString address = host.session.service.baseUrl().toString() + "/reports/1";
+    routes.reports = Json{{"reports", Json::array({Json{{"title", "JSS 1A this month"}, {"link", address}}})}};
+    LinkOpener::setOpener([this](const QUrl& url) {
+        launched << url.toString();
+        return false;
+    });
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.html");
+    QList<FileChoice> asked;
+    FileChooser::setChooser([&](QWidget*, FileChoice choice) -> QCoro::Task<std::optional<QString>> {
+        asked << choice;
+        co_return path;
+    });
+    TeacherReportsPage* page = show();
+    QTest::mouseClick(in<HoverLift>(page, "report"), Qt::LeftButton, {}, QPoint(20, 20));
+    QDialog* offer = host.shownDialog("askDialog");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(in<StyledLabel>(offer, "askTitle")->text(), "The report could not be opened in the browser.");
+    in<QPushButton>(offer, "answerYes")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return toasts().contains("Saved to report.html."); }));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].suggestedName, "JSS-1A-this-month-report.html");
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), report);
+    EXPECT_EQ(launched, QStringList{address});
 }
 
 TEST_F(ReportsTest, AClassReportSendsItsChoicesThenTheListReloadsAndTheReportOpens) {
