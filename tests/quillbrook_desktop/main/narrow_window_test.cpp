@@ -352,7 +352,7 @@ bool showsFocus(QWidget* window, QWidget* cell) {
 TEST_F(NarrowWindowTest, EveryTeacherPageFitsTheSmallestWindow) {
     // The program's own look: its buttons and boxes have the theme's sizes.
     installDeskTheme(*qApp);
-    test::runTask(accounts->signIn(test::DemoService::teacherLogin(), options.teacherPassword, false));
+    test::runTask(accounts->signIn(test::DemoService::teacherLogin(), desk->options.teacherPassword, false));
     ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "teacher"; }, 60000));
     TeacherApp* teacher = accounts->teacherApp();
     ASSERT_TRUE(test::waitUntil(
