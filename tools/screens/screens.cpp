@@ -145,7 +145,6 @@ int runScenes(const QString& outDir) {
     steps.setClientTag();
     steps.sealChannel();
     steps.ensureSqlite();
-    steps.examResultScreen();
 
     test::DemoOptions options = test::DemoOptions::onFreePorts();
     options.studentPassword = QStringLiteral("screens-student");

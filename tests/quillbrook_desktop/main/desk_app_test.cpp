@@ -735,7 +735,6 @@ TEST(StartupTest, StepsRunInOrderWithTheRootsBeforeTheFirstRequest) {
     steps.ensureSqlite = [&] { log << "sqlite"; program.ensureSqlite(); };
     steps.fontLicences = [&] { log << "licences"; };
     JambExamScreen::resultScreen() = nullptr;
-    steps.examResultScreen = [&] { log << "result page"; program.examResultScreen(); };
     steps.dataFolder = [&] { log << "folder"; return env.base; };
     steps.keystore = [&]() -> std::unique_ptr<Secrets> {
         log << "keystore";
@@ -765,7 +764,7 @@ TEST(StartupTest, StepsRunInOrderWithTheRootsBeforeTheFirstRequest) {
         return DeskPrefs::load(folder);
     };
     StartedApp started = startApplication(steps, 0);
-    EXPECT_EQ(log, (QStringList{"roots", "tag", "channel", "sqlite", "licences", "result page", "folder", "keystore", "accounts", "updater", "prefs"}));
+    EXPECT_EQ(log, (QStringList{"roots", "tag", "channel", "sqlite", "licences", "folder", "keystore", "accounts", "updater", "prefs"}));
     ASSERT_NE(started.updater, nullptr);
     EXPECT_TRUE(started.updater->timerRunning()) << "started at once";
     EXPECT_EQ(UpdateScope::maybeRead(started.view), started.updater.get());

@@ -150,7 +150,6 @@ protected:
 TEST_F(RootWiringTest, EveryHookTheScreensUseIsFilledForAStudentAndForATeacher) {
     // What the program does before its root view exists.
     wireProgram();
-    StartupSteps::program().examResultScreen();
     make();
     EXPECT_EQ(unfilled(), QStringList());
 
