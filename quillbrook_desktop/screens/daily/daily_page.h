@@ -30,10 +30,6 @@ namespace qb {
 class Clock;
 class QbmView;
 
-// The night sky of the daily pages: the vertical gradient and the warm glow
-// rising from below the lower edge.
-void paintNightSky(QPainter& painter, const QRectF& rect);
-
 // How a daily option looks: the first state that fits decides. There is no
 // separate wrong state: a wrong choice stays orange beside the green one.
 enum class DailyOptionState { right, chosen, plain };
