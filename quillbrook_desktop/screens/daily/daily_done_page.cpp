@@ -7,7 +7,7 @@
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/screens/daily/daily_parts.h"
-#include "quillbrook_desktop/screens/review_page.h"
+#include "quillbrook_desktop/screens/practice/review_page.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/flame.h"

@@ -4,9 +4,9 @@
 #include "quillbrook/practice/question.h"
 #include "quillbrook/practice/sitting.h"
 #include "quillbrook/ui/view.h"
-#include "quillbrook_desktop/screens/practice_page.h"
-#include "quillbrook_desktop/screens/practice_parts.h"
-#include "quillbrook_desktop/screens/question_runner.h"
+#include "quillbrook_desktop/screens/practice/practice_page.h"
+#include "quillbrook_desktop/screens/practice/practice_parts.h"
+#include "quillbrook_desktop/screens/practice/question_runner.h"
 
 #include <QAbstractButton>
 #include <QColor>

@@ -10,7 +10,7 @@
 #include "quillbrook_desktop/screens/exam/exam_keys.h"
 #include "quillbrook_desktop/screens/exam/jb_skin.h"
 #include "quillbrook_desktop/screens/exam/utme/exam_result_screen.h"
-#include "quillbrook_desktop/screens/question_runner.h"
+#include "quillbrook_desktop/screens/practice/question_runner.h"
 #include "quillbrook_desktop/theme/focus_ring.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/theme/text_style.h"

@@ -6,7 +6,7 @@
 #include "quillbrook_desktop/exam_server/exam_server_line.h"
 #include "quillbrook_desktop/screens/settings/settings_page.h"
 #include "quillbrook_desktop/screens/tools/tool_frame.h"
-#include "quillbrook_desktop/screens/tools_page.h"
+#include "quillbrook_desktop/screens/tools/tools_page.h"
 #include "quillbrook_desktop/teacher/pages/settings/teacher_settings_page.h"
 #include "testkit/fake_exam_server.h"
 #include "testkit/painter_warnings.h"

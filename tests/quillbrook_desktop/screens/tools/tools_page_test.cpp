@@ -1,4 +1,4 @@
-#include "quillbrook_desktop/screens/tools_page.h"
+#include "quillbrook_desktop/screens/tools/tools_page.h"
 
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook/ui/page_stack.h"

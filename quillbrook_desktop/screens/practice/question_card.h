@@ -3,7 +3,7 @@
 #include "quillbrook/core/qbm/qbm_document.h"
 #include "quillbrook/practice/question.h"
 #include "quillbrook/practice/sitting.h"
-#include "quillbrook_desktop/screens/practice_parts.h"
+#include "quillbrook_desktop/screens/practice/practice_parts.h"
 #include "quillbrook_desktop/widgets/typed_answer_box.h"
 
 #include <QAbstractButton>

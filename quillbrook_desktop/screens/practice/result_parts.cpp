@@ -1,4 +1,4 @@
-#include "quillbrook_desktop/screens/result_parts.h"
+#include "quillbrook_desktop/screens/practice/result_parts.h"
 
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/page_stack.h"

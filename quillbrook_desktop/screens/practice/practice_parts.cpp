@@ -1,4 +1,4 @@
-#include "quillbrook_desktop/screens/practice_parts.h"
+#include "quillbrook_desktop/screens/practice/practice_parts.h"
 
 #include "quillbrook/core/guard.h"
 #include "quillbrook/core/qbm/qbm_view.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quillbrook_desktop/screens/study_builder.h"
+#include "quillbrook_desktop/screens/practice/study_builder.h"
 #include "quillbrook/ui/view.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "quillbrook_desktop/screens/result_ring.h"
+#include "quillbrook_desktop/screens/practice/result_ring.h"
 
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/data/platform_motion.h"

@@ -4,7 +4,7 @@
 #include "quillbrook/practice/sitting.h"
 #include "quillbrook/school/ticker.h"
 #include "quillbrook/ui/view.h"
-#include "quillbrook_desktop/screens/question_runner.h"
+#include "quillbrook_desktop/screens/practice/question_runner.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,10 +1,10 @@
-#include "quillbrook_desktop/screens/question_runner.h"
+#include "quillbrook_desktop/screens/practice/question_runner.h"
 
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/core/clock.h"
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook_desktop/data/catalogue.h"
-#include "quillbrook_desktop/screens/result_parts.h"
+#include "quillbrook_desktop/screens/practice/result_parts.h"
 
 #include <QHash>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "quillbrook_desktop/screens/result_ring.h"
+#include "quillbrook_desktop/screens/practice/result_ring.h"
 
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/text_style.h"

@@ -1,8 +1,8 @@
-#include "quillbrook_desktop/screens/result_page.h"
+#include "quillbrook_desktop/screens/practice/result_page.h"
 
-#include "quillbrook_desktop/screens/practice_page.h"
-#include "quillbrook_desktop/screens/result_ring.h"
-#include "quillbrook_desktop/screens/review_page.h"
+#include "quillbrook_desktop/screens/practice/practice_page.h"
+#include "quillbrook_desktop/screens/practice/result_ring.h"
+#include "quillbrook_desktop/screens/practice/review_page.h"
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"

@@ -1,4 +1,4 @@
-#include "quillbrook_desktop/screens/study_builder.h"
+#include "quillbrook_desktop/screens/practice/study_builder.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "quillbrook_desktop/screens/practice_page.h"
+#include "quillbrook_desktop/screens/practice/practice_page.h"
 #include "quillbrook_desktop/screens/exam/school/school_results.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 
@@ -6,9 +6,9 @@
 #include "quillbrook/core/desktop/app_window.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook/core/storage/app_db.h"
-#include "quillbrook_desktop/screens/question_card.h"
-#include "quillbrook_desktop/screens/result_page.h"
-#include "quillbrook_desktop/screens/working_panel.h"
+#include "quillbrook_desktop/screens/practice/question_card.h"
+#include "quillbrook_desktop/screens/practice/result_page.h"
+#include "quillbrook_desktop/screens/practice/working_panel.h"
 #include "quillbrook_desktop/widgets/bounded_text_edit.h"
 #include "quillbrook_desktop/widgets/pills.h"
 #include "testkit/screen_host.h"

@@ -1,4 +1,4 @@
-#include "quillbrook_desktop/screens/review_page.h"
+#include "quillbrook_desktop/screens/practice/review_page.h"
 
 #include "quillbrook/core/desktop/app_window.h"
 #include "quillbrook/practice/question_bank.h"

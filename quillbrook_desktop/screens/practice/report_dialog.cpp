@@ -1,10 +1,10 @@
-#include "quillbrook_desktop/screens/report_dialog.h"
+#include "quillbrook_desktop/screens/practice/report_dialog.h"
 
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/ui/dialogs.h"
 #include "quillbrook/ui/message_toast.h"
 #include "quillbrook_desktop/data/app_scope.h"
-#include "quillbrook_desktop/screens/practice_parts.h"
+#include "quillbrook_desktop/screens/practice/practice_parts.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/bounded_text_edit.h"

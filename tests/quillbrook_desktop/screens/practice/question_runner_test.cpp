@@ -1,4 +1,4 @@
-#include "quillbrook_desktop/screens/question_runner.h"
+#include "quillbrook_desktop/screens/practice/question_runner.h"
 
 #include "practice_fixture.h"
 

@@ -1,7 +1,7 @@
-#include "quillbrook_desktop/screens/working_panel.h"
+#include "quillbrook_desktop/screens/practice/working_panel.h"
 
 #include "practice_fixture.h"
-#include "quillbrook_desktop/screens/question_card.h"
+#include "quillbrook_desktop/screens/practice/question_card.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "testkit/desktop_motion.h"
 

@@ -1,4 +1,4 @@
-#include "quillbrook_desktop/screens/tools_page.h"
+#include "quillbrook_desktop/screens/tools/tools_page.h"
 
 #include "quillbrook/core/guard.h"
 #include "quillbrook/ui/icon.h"

@@ -1,4 +1,4 @@
-#include "quillbrook_desktop/screens/study_page.h"
+#include "quillbrook_desktop/screens/practice/study_page.h"
 
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/practice/question_bank.h"
@@ -7,8 +7,8 @@
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/data/catalogue.h"
-#include "quillbrook_desktop/screens/practice_page.h"
-#include "quillbrook_desktop/screens/result_parts.h"
+#include "quillbrook_desktop/screens/practice/practice_page.h"
+#include "quillbrook_desktop/screens/practice/result_parts.h"
 #include "quillbrook_desktop/screens/study/mistakes_view.h"
 #include "quillbrook_desktop/screens/study/topic_map.h"
 #include "quillbrook_desktop/shell/nav.h"

@@ -1,4 +1,4 @@
-#include "quillbrook_desktop/screens/review_page.h"
+#include "quillbrook_desktop/screens/practice/review_page.h"
 
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/core/desktop/app_window.h"
@@ -8,7 +8,7 @@
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/data/app_scope.h"
-#include "quillbrook_desktop/screens/result_parts.h"
+#include "quillbrook_desktop/screens/practice/result_parts.h"
 #include "quillbrook_desktop/tessel/entry_points.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/widgets/panels.h"

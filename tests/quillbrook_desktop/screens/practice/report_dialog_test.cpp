@@ -1,9 +1,9 @@
-#include "quillbrook_desktop/screens/report_dialog.h"
+#include "quillbrook_desktop/screens/practice/report_dialog.h"
 
 #include "practice_fixture.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook/ui/dialog_frame.h"
-#include "quillbrook_desktop/screens/practice_parts.h"
+#include "quillbrook_desktop/screens/practice/practice_parts.h"
 #include "quillbrook_desktop/widgets/bounded_text_edit.h"
 #include "testkit/async.h"
 #include "testkit/fake_study_routes.h"

@@ -1,4 +1,4 @@
-#include "quillbrook_desktop/screens/working_panel.h"
+#include "quillbrook_desktop/screens/practice/working_panel.h"
 
 #include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook/practice/answer_judge.h"
