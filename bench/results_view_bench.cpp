@@ -8,7 +8,7 @@
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/results/results_page.h"
 #include "quillbrook_desktop/teacher/pages/results/student_rows.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "testkit/teacher_records.h"
 #include "testkit/teacher_session.h"

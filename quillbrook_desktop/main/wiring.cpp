@@ -19,7 +19,7 @@
 #include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
 #include "quillbrook_desktop/teacher/pages/marking/marking_page.h"
 #include "quillbrook_desktop/teacher/shell/teacher_nav.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/views/teacher_editors.h"
 #include "quillbrook_desktop/tessel/cards.h"
 #include "quillbrook_desktop/tessel/tour.h"

@@ -40,7 +40,7 @@
 #include "quillbrook_desktop/shell/shell.h"
 #include "quillbrook_desktop/tessel/host.h"
 #include "quillbrook_desktop/tessel/reminder_clock.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/update/update_card.h"
 #include "quillbrook_desktop/update/update_scope.h"
 #include "quillbrook_desktop/widgets/splash_screen.h"

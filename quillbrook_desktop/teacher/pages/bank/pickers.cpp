@@ -5,7 +5,7 @@
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook/ui/dialogs.h"
 #include "quillbrook/ui/icon.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/views/teacher_question_card.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
