@@ -7,7 +7,7 @@
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/teaching_pages/classes_page.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "testkit/teacher_records.h"
 #include "testkit/teacher_session.h"

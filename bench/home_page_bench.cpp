@@ -10,7 +10,7 @@
 #include "quillbrook/school/school_lists.h"
 #include "quillbrook_desktop/data/catalogue.h"
 #include "quillbrook_desktop/screens/home/home_page.h"
-#include "quillbrook_desktop/screens/result_parts.h"
+#include "quillbrook_desktop/screens/practice/result_parts.h"
 #include "quillbrook_desktop/shell/nav.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "testkit/desktop_motion.h"

@@ -10,7 +10,7 @@
 #include "quillbrook_desktop/data/platform_motion.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/import/question_import_page.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "testkit/async.h"
 #include "testkit/fake_reader.h"

@@ -11,7 +11,7 @@
 #include "quillbrook_desktop/data/platform_motion.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/bank/pickers.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "testkit/pack_builder.h"
 #include "testkit/teacher_session.h"

@@ -9,7 +9,7 @@
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
 #include "quillbrook_desktop/teacher/pages/authoring/question_preview.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/widgets/qbm_input.h"
 #include "quillbrook_desktop/widgets/qbm_style.h"
 #include "testkit/teacher_records.h"

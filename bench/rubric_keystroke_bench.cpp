@@ -6,9 +6,9 @@
 // (a save that writes); the goal is to stay within three times of it.
 #include "bench/widgets_bench_main.h"
 #include "quillbrook_desktop/teacher/pages/scores/rubric_sheet_editor.h"
-#include "quillbrook_desktop/teacher/scores/rubric_sheet_model.h"
-#include "quillbrook_desktop/teacher/scores/score_sync.h"
-#include "quillbrook_desktop/teacher/teacher_db.h"
+#include "quillbrook/teacher/scores/rubric_sheet_model.h"
+#include "quillbrook/teacher/scores/score_sync.h"
+#include "quillbrook/teacher/teacher_db.h"
 #include "testkit/fake_clock.h"
 
 #include <QTemporaryDir>

@@ -6,9 +6,9 @@
 // The limit is saving the same draft once (a save that writes); the goal is
 // to stay within three times of it. Reading the draft back from teacher.db,
 // which a keystroke no longer does, is measured beside them.
-#include "quillbrook_desktop/teacher/scores/normal_sheet_model.h"
-#include "quillbrook_desktop/teacher/scores/score_sync.h"
-#include "quillbrook_desktop/teacher/teacher_db.h"
+#include "quillbrook/teacher/scores/normal_sheet_model.h"
+#include "quillbrook/teacher/scores/score_sync.h"
+#include "quillbrook/teacher/teacher_db.h"
 #include "testkit/fake_clock.h"
 
 #include <QTemporaryDir>

@@ -4,8 +4,8 @@
 // book's JSON through the sheet models. Next to it, the same sums over
 // numbers parsed in advance: that is the limit, and the sheet should stay
 // within ten times of it.
-#include "quillbrook_desktop/teacher/scores/normal_sheet.h"
-#include "quillbrook_desktop/teacher/scores/score_book.h"
+#include "quillbrook/teacher/scores/normal_sheet.h"
+#include "quillbrook/teacher/scores/score_book.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // row. The limit is selecting and parsing the same json column with the bare
 // connection; the goal is to stay within 1.5 times of it.
 #include "quillbrook/core/storage/sqlite_setup.h"
-#include "quillbrook_desktop/teacher/teacher_db.h"
+#include "quillbrook/teacher/teacher_db.h"
 #include "testkit/fake_clock.h"
 #include "testkit/teacher_records.h"
 

@@ -12,7 +12,7 @@
 #include "quillbrook_desktop/main/account_scope.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/settings/teacher_settings_page.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "testkit/fake_http_server.h"
 #include "testkit/teacher_records.h"

@@ -12,7 +12,7 @@
 #include "quillbrook_desktop/teacher/shell/teacher_nav.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell_texts.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "testkit/teacher_records.h"
 #include "testkit/teacher_session.h"
 

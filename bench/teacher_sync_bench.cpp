@@ -6,7 +6,7 @@
 // so it stays flat however many rounds there are.
 #include "bench/event_loop_task.h"
 #include "bench/qt_bench_main.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "testkit/async.h"
 #include "testkit/teacher_records.h"
 #include "testkit/teacher_session.h"

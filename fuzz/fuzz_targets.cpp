@@ -22,7 +22,7 @@
 #include "quillbrook/school/proctor.h"
 #include "quillbrook/school/school_paper.h"
 #include "quillbrook/school/school_test.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 
 #include <sodium.h>
 

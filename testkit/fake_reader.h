@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quillbrook/core/json.h"
-#include "quillbrook_desktop/teacher/question_reader.h"
+#include "quillbrook/teacher/question_reader.h"
 
 #include <QList>
 #include <QString>

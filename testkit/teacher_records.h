@@ -5,11 +5,11 @@
 // the school sync receives).
 
 #include "quillbrook/core/json.h"
-#include "quillbrook_desktop/teacher/assessment_records.h"
-#include "quillbrook_desktop/teacher/material_records.h"
-#include "quillbrook_desktop/teacher/question_records.h"
-#include "quillbrook_desktop/teacher/scores/score_drafts.h"
-#include "quillbrook_desktop/teacher/teacher_db.h"
+#include "quillbrook/teacher/assessment_records.h"
+#include "quillbrook/teacher/material_records.h"
+#include "quillbrook/teacher/question_records.h"
+#include "quillbrook/teacher/scores/score_drafts.h"
+#include "quillbrook/teacher/teacher_db.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "testkit/fake_clock.h"
 #include "testkit/fake_exam_server.h"
 #include "testkit/fake_packs.h"

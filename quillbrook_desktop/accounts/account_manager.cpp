@@ -13,7 +13,7 @@
 #include "quillbrook/core/storage/app_db.h"
 #include "quillbrook/core/storage/sqlite_setup.h"
 #include "quillbrook/school/frame_source.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 
 #include <QDate>
 #include <QDir>

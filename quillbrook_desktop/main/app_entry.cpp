@@ -10,7 +10,6 @@
 #include "quillbrook_desktop/main/desk_app.h"
 #include "quillbrook_desktop/main/startup.h"
 #include "quillbrook_desktop/main/program_wiring.h"
-#include "quillbrook_desktop/theme/desk_theme.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -33,7 +32,7 @@ extern "C" Q_DECL_EXPORT QWidget* qb_app_start(int argc, char** argv, qb::Channe
     qb::loadFonts(qb::fontsDirBesideProgram());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        qb::installDeskTheme(*app);
+        qb::wireApplication(*app);
         qb::installKeyboardAccess(*app);
         qb::installWheelGuard(*app);
     }

@@ -24,7 +24,7 @@
 #include "quillbrook_desktop/screens/library/lessons/lesson_page.h"
 #include "quillbrook_desktop/screens/library/lessons/lessons_page.h"
 #include "quillbrook_desktop/screens/library/video_actions.h"
-#include "quillbrook_desktop/screens/practice_page.h"
+#include "quillbrook_desktop/screens/practice/practice_page.h"
 #include "quillbrook_desktop/screens/subjects/study_guide_page.h"
 #include "quillbrook_desktop/screens/tools/catalogue.h"
 #include "quillbrook_desktop/shell/shell.h"

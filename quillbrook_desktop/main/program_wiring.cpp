@@ -6,15 +6,26 @@
 #include "quillbrook_desktop/screens/library/lessons/lesson_web_view.h"
 #include "quillbrook_desktop/screens/library/video_actions.h"
 #include "quillbrook_desktop/screens/library/video_window.h"
+#include "quillbrook_desktop/theme/desk_theme.h"
 
 namespace qb {
 
 void wireProgram() {
+    // The guard is in the core, which has no widgets: it shows a failure's
+    // sentence through a sink, and the toasts of the view idioms take it.
     installToastMessageSink();
-    // Video lessons play in the program's own window where the web view runs.
+    // The library's video action is below the video window, which brings in
+    // Qt WebEngine: video lessons play in the program's own window.
     VideoWindow::install();
-    // Lessons play in the same web view, and read natively where it cannot run.
+    // The lesson page is below its web view (Qt WebEngine again); lessons play
+    // there, and read natively where it cannot run.
     LessonWebView::install();
+}
+
+void wireApplication(QApplication& app) {
+    // The view idioms (dialog frames, toasts) are below the theme that styles
+    // them: the theme hands them its looks.
+    installDeskTheme(app);
 }
 
 QList<WiredHook> programHooks() {

@@ -2,6 +2,8 @@
 
 #include "quillbrook_desktop/main/wiring.h"
 
+class QApplication;
+
 namespace qb {
 
 // The rest of the composition root: what only the program itself installs,
@@ -10,8 +12,11 @@ namespace qb {
 // runs it once at start, before the root view is made.
 void wireProgram();
 
-// Every hook of the program: those of wireProgram() and of wireScreens(),
-// and the exam room's result page that start-up installs.
+// The application object's part of the root: the theme and the looks it
+// hands the view idioms. Run once the fonts are loaded.
+void wireApplication(QApplication& app);
+
+// Every hook of the program: those of wireProgram() and of wireScreens().
 QList<WiredHook> programHooks();
 
 } // namespace qb

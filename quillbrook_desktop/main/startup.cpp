@@ -15,8 +15,6 @@
 #include "quillbrook_desktop/accounts/desktop_frames.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/main/desk_app.h"
-#include "quillbrook_desktop/screens/exam/exam_result_page.h"
-#include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,9 +30,6 @@ StartupSteps StartupSteps::program() {
     };
     steps.ensureSqlite = [] { SqliteSetup::ensure(); };
     steps.fontLicences = [] { registerFontLicences(fontsDirBesideProgram()); };
-    steps.examResultScreen = [] {
-        JambExamScreen::resultScreen() = [](const Sitting& sitting) -> QWidget* { return new ExamResultPage(sitting); };
-    };
     steps.dataFolder = [] { return AccountManager::defaultDataFolder(); };
     // A keyring that never answers (an unlock prompt nobody answers) fails
     // its call at the deadline, so the start screen can say so.
@@ -69,7 +64,6 @@ StartedApp startApplication(const StartupSteps& steps, int splashMs) {
     steps.sealChannel();
     steps.ensureSqlite();
     steps.fontLicences();
-    steps.examResultScreen();
     const QString folder = steps.dataFolder();
     StartedApp started;
     started.keystore = steps.keystore();

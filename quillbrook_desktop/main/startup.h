@@ -18,16 +18,15 @@ class Secrets;
 
 // The program's start-up, one step at a time and in this order: the
 // built-in root certificates, the client tag, the sealed channel, SQLCipher,
-// the font licences, the exam room's result page, the data folder, the credential store, the account manager, the
-// updater (started at once), the preferences, the root view; then the account manager starts. Each step is
-// replaceable so tests can watch the order.
+// the font licences, the data folder, the credential store, the account manager, the updater (started at once),
+// the preferences, the root view; then the account manager starts. Each step is replaceable so tests can watch
+// the order. The hooks the screens reach are filled by the root view (wiring.h).
 struct StartupSteps {
     std::function<void()> trustRoots;
     std::function<void()> setClientTag;
     std::function<void()> sealChannel;
     std::function<void()> ensureSqlite;
     std::function<void()> fontLicences;
-    std::function<void()> examResultScreen;
     std::function<QString()> dataFolder;
     std::function<std::unique_ptr<Secrets>()> keystore;
     std::function<std::unique_ptr<AccountManager>(const QString& dataFolder, Secrets& keystore)> accounts;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quillbrook/ui/scope.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 
 namespace qb {
 

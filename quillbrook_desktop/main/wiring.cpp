@@ -5,20 +5,21 @@
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/screens/daily/daily_page.h"
+#include "quillbrook_desktop/screens/exam/exam_result_page.h"
 #include "quillbrook_desktop/screens/exam/hall/jamb_ready_screen.h"
 #include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"
 #include "quillbrook_desktop/screens/library/lessons/lesson_page.h"
 #include "quillbrook_desktop/screens/library/lessons/lessons_page.h"
 #include "quillbrook_desktop/screens/exam/utme/exam_date_prompt.h"
 #include "quillbrook_desktop/screens/library/video_actions.h"
-#include "quillbrook_desktop/screens/practice_page.h"
+#include "quillbrook_desktop/screens/practice/practice_page.h"
 #include "quillbrook_desktop/screens/subjects/study_guide_page.h"
 #include "quillbrook_desktop/screens/tools/catalogue.h"
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
 #include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
 #include "quillbrook_desktop/teacher/pages/marking/marking_page.h"
 #include "quillbrook_desktop/teacher/shell/teacher_nav.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/views/teacher_editors.h"
 #include "quillbrook_desktop/tessel/cards.h"
 #include "quillbrook_desktop/tessel/tour.h"
@@ -114,30 +115,48 @@ QList<LessonPage::Tool> lessonTools() {
 } // namespace
 
 void wireScreens(const Clock& clock) {
+    // The assistant's cards are in its views, which the pages link for their
+    // assistant buttons, so the cards reach the pages above through these.
     TesselCardPages& pages = tesselCardPages();
+    // The result and review pages link the assistant's views.
     pages.practice = [](const Sitting& sitting) -> QWidget* { return new PracticePage(sitting); };
+    // The daily set links the practice player, and through it the assistant.
     pages.daily = [](const Sitting& sitting) -> QWidget* { return new DailyPage(sitting); };
+    // The exam hall is in the sitting screens' group, which links the assistant.
     pages.jambReady = [](QList<UtmePlanEntry> sections, UtmeFormat format) -> QWidget* {
         return new JambReadyScreen(std::move(sections), std::move(format));
     };
+    // The lesson screens link the assistant's views.
     pages.openLesson = [](QWidget* context, LessonInfo lesson) { return openLesson(context, std::move(lesson)); };
+    // The library's video action likewise, so the assistant's views link no
+    // page library at all.
     pages.playVideo = [](QWidget* context, KbVideo video) { return playVideo(context, std::move(video)); };
+    // The tool host links the assistant's views, and the catalogue every tool.
     pages.tool = [](const QString& id) -> std::function<QWidget*()> {
         const ToolInfo* tool = findTool(id);
         if (!tool) return {};
         return [tool] { return tool->route(); };
     };
+    // The teacher's shell links the assistant's views (its sidebar card).
     pages.teacher = teacherWindowOf;
-    // A moment card's actions run as the panel's cards do.
+    // The moment card and the card runner share a library, but the runner
+    // acts only through the openers above, so it is handed over with them.
     MomentCard::setCardRunner([](QWidget* context, const TesselCard& card) {
         spawn(runTesselCard(context, card), "moment card");
     });
-    // The teacher views open the authoring editors through their seam.
+    // The teacher views are below the authoring pages, which build on them,
+    // yet the views' buttons open the editors.
     AssessmentEditorPage::install();
     QuestionEditorPage::install();
+    // The lesson page does not link the tool catalogue (every tool), whose
+    // tools its links open.
     LessonPage::setTools(lessonTools());
-    // The study guide shows the exams screens' exam-date prompt.
+    // The study guide does not link the sitting screens' group, whose UTME
+    // screens hold the exam-date prompt it shows.
     StudyGuidePage::setExamDatePrompt([clock = &clock] { return new ExamDatePrompt(clock); });
+    // The room falls back to the UTME result screen; the program shows the
+    // exam result page, which reviews any sitting of the room.
+    JambExamScreen::resultScreen() = [](const Sitting& sitting) -> QWidget* { return new ExamResultPage(sitting); };
 }
 
 QList<WiredHook> screenHooks() {

@@ -24,8 +24,8 @@ struct WiredHook {
 // Fills the hooks of the screens: the card openers (the student's pages,
 // the lessons, the videos, the tool catalogue, the teacher window), the
 // moment card's runner, the teacher views' editors and the lesson pages'
-// tools, and the study guide's exam-date prompt (on `clock`). The root view
-// runs it when it is made.
+// tools, the study guide's exam-date prompt (on `clock`) and the exam room's
+// result page. The root view runs it when it is made.
 void wireScreens(const Clock& clock);
 QList<WiredHook> screenHooks();
 

@@ -10,10 +10,10 @@
 #include "quillbrook_desktop/screens/library/lessons/lessons_page.h"
 #include "quillbrook_desktop/screens/settings/family_page.h"
 #include "quillbrook_desktop/screens/settings/settings_page.h"
-#include "quillbrook_desktop/screens/study_page.h"
+#include "quillbrook_desktop/screens/practice/study_page.h"
 #include "quillbrook_desktop/screens/subjects/study_guide_page.h"
 #include "quillbrook_desktop/screens/subjects/subjects_page.h"
-#include "quillbrook_desktop/screens/tools_page.h"
+#include "quillbrook_desktop/screens/tools/tools_page.h"
 #include "quillbrook_desktop/widgets/panels.h"
 
 #include <QWidget>

@@ -9,7 +9,7 @@
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/data/catalogue.h"
 #include "quillbrook_desktop/exam_server/at_school_chip.h"
-#include "quillbrook_desktop/screens/result_parts.h"
+#include "quillbrook_desktop/screens/practice/result_parts.h"
 #include "quillbrook_desktop/shell/section_pages.h"
 #include "quillbrook_desktop/shell/shell_texts.h"
 #include "quillbrook_desktop/tessel/entry_points.h"

@@ -1,6 +1,6 @@
 #include "testkit/demo/demo_service.h"
 
-#include "quillbrook_desktop/teacher/question_records.h"
+#include "quillbrook/teacher/question_records.h"
 
 #include "testkit/demo/demo_library.h"
 #include "testkit/demo/demo_teaching.h"

@@ -8,7 +8,7 @@
 #include "quillbrook_desktop/screens/tools/atom/atom_tool.h"
 #include "quillbrook_desktop/screens/tools/periodic/periodic_tool.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
-#include "quillbrook_desktop/screens/tools_page.h"
+#include "quillbrook_desktop/screens/tools/tools_page.h"
 #include "quillbrook_desktop/shell/shell.h"
 
 namespace {

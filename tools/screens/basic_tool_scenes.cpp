@@ -6,7 +6,7 @@
 
 #include "quillbrook_desktop/screens/tools/basic/basic_tool.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
-#include "quillbrook_desktop/screens/tools_page.h"
+#include "quillbrook_desktop/screens/tools/tools_page.h"
 #include "quillbrook_desktop/shell/shell.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "quillbrook_desktop/screens/tools/balancer/balancer_tool.h"
 #include "quillbrook_desktop/screens/tools/molar/molar_tool.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
-#include "quillbrook_desktop/screens/tools_page.h"
+#include "quillbrook_desktop/screens/tools/tools_page.h"
 #include "quillbrook_desktop/shell/shell.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "quillbrook_desktop/screens/tools/tool_frame.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/screens/tools/units_tool.h"
-#include "quillbrook_desktop/screens/tools_page.h"
+#include "quillbrook_desktop/screens/tools/tools_page.h"
 #include "quillbrook_desktop/shell/shell.h"
 
 namespace {

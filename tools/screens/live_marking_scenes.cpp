@@ -10,7 +10,7 @@
 #include "quillbrook_desktop/teacher/pages/live/live_watch.h"
 #include "quillbrook_desktop/teacher/pages/marking/marking_page.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "testkit/demo/demo_live.h"
 #include "testkit/demo/demo_service.h"
 

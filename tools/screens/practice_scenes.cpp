@@ -8,9 +8,9 @@
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/accounts/account_manager.h"
-#include "quillbrook_desktop/screens/practice_page.h"
-#include "quillbrook_desktop/screens/question_card.h"
-#include "quillbrook_desktop/screens/working_panel.h"
+#include "quillbrook_desktop/screens/practice/practice_page.h"
+#include "quillbrook_desktop/screens/practice/question_card.h"
+#include "quillbrook_desktop/screens/practice/working_panel.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -10,7 +10,7 @@
 #include "quillbrook_desktop/teacher/pages/results/student_answers_page.h"
 #include "quillbrook_desktop/teacher/pages/results/student_rows.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/widgets/file_chooser.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/main/desk_app.h"
 #include "quillbrook_desktop/main/startup.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/screens/library/lessons/lesson_web_view.h"
 #include "quillbrook_desktop/screens/library/video_window.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
@@ -145,7 +145,6 @@ int runScenes(const QString& outDir) {
     steps.setClientTag();
     steps.sealChannel();
     steps.ensureSqlite();
-    steps.examResultScreen();
 
     test::DemoOptions options = test::DemoOptions::onFreePorts();
     options.studentPassword = QStringLiteral("screens-student");

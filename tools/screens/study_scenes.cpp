@@ -5,12 +5,12 @@
 #include "tools/screens/screens.h"
 
 #include "quillbrook/ui/page_stack.h"
-#include "quillbrook_desktop/screens/practice_page.h"
-#include "quillbrook_desktop/screens/question_card.h"
-#include "quillbrook_desktop/screens/result_page.h"
-#include "quillbrook_desktop/screens/result_ring.h"
-#include "quillbrook_desktop/screens/review_page.h"
-#include "quillbrook_desktop/screens/study_page.h"
+#include "quillbrook_desktop/screens/practice/practice_page.h"
+#include "quillbrook_desktop/screens/practice/question_card.h"
+#include "quillbrook_desktop/screens/practice/result_page.h"
+#include "quillbrook_desktop/screens/practice/result_ring.h"
+#include "quillbrook_desktop/screens/practice/review_page.h"
+#include "quillbrook_desktop/screens/practice/study_page.h"
 #include "quillbrook_desktop/widgets/bounded_text_edit.h"
 #include "quillbrook_desktop/widgets/typed_answer_box.h"
 

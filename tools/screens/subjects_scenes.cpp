@@ -6,7 +6,7 @@
 
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/screens/library/knowledge_videos.h"
-#include "quillbrook_desktop/screens/practice_page.h"
+#include "quillbrook_desktop/screens/practice/practice_page.h"
 #include "quillbrook_desktop/screens/subjects/study_guide_page.h"
 #include "quillbrook_desktop/screens/subjects/subjects_page.h"
 #include "quillbrook_desktop/shell/shell.h"

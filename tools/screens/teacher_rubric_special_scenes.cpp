@@ -10,7 +10,7 @@
 #include "quillbrook_desktop/teacher/pages/scores/sheet_views.h"
 #include "quillbrook_desktop/teacher/pages/scores/special_sheet_editor.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/widgets/choice_chip.h"
 #include "quillbrook_desktop/widgets/pills.h"
 

@@ -5,7 +5,7 @@
 #include "quillbrook_desktop/accounts/account_manager.h"
 #include "quillbrook_desktop/teacher/pages/settings/teacher_settings_page.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "testkit/demo/demo_service.h"
 #include "testkit/fake_teacher_routes.h"
 

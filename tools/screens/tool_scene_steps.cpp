@@ -3,7 +3,7 @@
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
-#include "quillbrook_desktop/screens/tools_page.h"
+#include "quillbrook_desktop/screens/tools/tools_page.h"
 #include "quillbrook_desktop/shell/shell.h"
 
 #include <QTest>

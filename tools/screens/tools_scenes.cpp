@@ -3,7 +3,7 @@
 #include "tools/screens/screens.h"
 #include "tools/screens/tool_scene_steps.h"
 
-#include "quillbrook_desktop/screens/tools_page.h"
+#include "quillbrook_desktop/screens/tools/tools_page.h"
 #include "quillbrook_desktop/shell/shell.h"
 #include "quillbrook_desktop/widgets/choice_chip.h"
 

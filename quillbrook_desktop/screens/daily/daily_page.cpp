@@ -10,8 +10,9 @@
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/data/date_texts.h"
 #include "quillbrook_desktop/screens/daily/daily_done_page.h"
-#include "quillbrook_desktop/screens/practice_page.h"
-#include "quillbrook_desktop/screens/practice_parts.h"
+#include "quillbrook_desktop/screens/daily/daily_parts.h"
+#include "quillbrook_desktop/screens/practice/practice_page.h"
+#include "quillbrook_desktop/screens/practice/practice_parts.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/flame.h"
@@ -161,24 +162,6 @@ QPushButton* dailyButton(const QString& text, bool filled, int minWidth, QWidget
                                 "QPushButton:hover { background: rgba(255,255,255,20); }"
                                 "QPushButton:focus { border: 2px solid white; }"));
     return button;
-}
-
-void paintNightSky(QPainter& p, const QRectF& rect) {
-    QLinearGradient sky(rect.topLeft(), rect.bottomLeft());
-    sky.setColorAt(0, QColor::fromRgba(kNight));
-    sky.setColorAt(0.5, QColor::fromRgba(0xFF22154D));
-    sky.setColorAt(1, QColor::fromRgba(0xFF34195E));
-    p.fillRect(rect, sky);
-    // The warm glow: a 760 px circle centred 330 px below the lower edge.
-    const QPointF centre(rect.center().x(), rect.bottom() + 330);
-    QRadialGradient glow(centre, 380);
-    glow.setColorAt(0, withAlpha(0xFFFFE29A, 0.85));
-    glow.setColorAt(0.45, withAlpha(0xFFFF9F1C, 0.55));
-    glow.setColorAt(1, withAlpha(0xFFFF6F61, 0));
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(glow);
-    p.drawEllipse(centre, 380, 380);
 }
 
 // ---- DailyOption --------------------------------------------------------------

@@ -4,9 +4,9 @@
 #include "quillbrook/practice/question.h"
 #include "quillbrook/practice/sitting.h"
 #include "quillbrook/ui/view.h"
-#include "quillbrook_desktop/screens/practice_page.h"
-#include "quillbrook_desktop/screens/practice_parts.h"
-#include "quillbrook_desktop/screens/question_runner.h"
+#include "quillbrook_desktop/screens/practice/practice_page.h"
+#include "quillbrook_desktop/screens/practice/practice_parts.h"
+#include "quillbrook_desktop/screens/practice/question_runner.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -29,10 +29,6 @@ namespace qb {
 
 class Clock;
 class QbmView;
-
-// The night sky of the daily pages: the vertical gradient and the warm glow
-// rising from below the lower edge.
-void paintNightSky(QPainter& painter, const QRectF& rect);
 
 // How a daily option looks: the first state that fits decides. There is no
 // separate wrong state: a wrong choice stays orange beside the green one.

@@ -1,11 +1,8 @@
 #include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"
 
 #include "quillbrook/app/study_app.h"
-#include "quillbrook/core/clock.h"
-#include "quillbrook/core/desktop/app_window.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook/core/qbm/qbm_view.h"
-#include "quillbrook/practice/question_bank.h"
 #include "quillbrook/ui/dialogs.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
@@ -13,7 +10,7 @@
 #include "quillbrook_desktop/screens/exam/exam_keys.h"
 #include "quillbrook_desktop/screens/exam/jb_skin.h"
 #include "quillbrook_desktop/screens/exam/utme/exam_result_screen.h"
-#include "quillbrook_desktop/screens/question_runner.h"
+#include "quillbrook_desktop/screens/practice/question_runner.h"
 #include "quillbrook_desktop/theme/focus_ring.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/theme/text_style.h"
@@ -407,9 +404,7 @@ JambExamScreen::ResultScreen& JambExamScreen::resultScreen() {
 JambExamScreen::JambExamScreen(Sitting sitting, QWidget* parent) : JambExamScreen(std::move(sitting), {}, parent) {}
 
 JambExamScreen::JambExamScreen(Sitting sitting, ExamRoomOptions options, QWidget* parent)
-    : View(parent), s_(std::move(sitting)), clock_(options.clock ? *options.clock : Clock::system()),
-      tickerFactory_(options.ticker ? std::move(options.ticker) : TickerFactory(&qtTicker)),
-      lifecycle_(options.lifecycle) {
+    : View(parent), initial_(std::move(sitting)), options_(std::move(options)) {
     setObjectName(QStringLiteral("examRoom"));
     // The room's keys live here: clicks on its buttons leave the focus with it.
     setFocusPolicy(Qt::StrongFocus);
@@ -422,48 +417,41 @@ JambExamScreen::JambExamScreen(Sitting sitting, ExamRoomOptions options, QWidget
 
 JambExamScreen::~JambExamScreen() {
     if (qApp) qApp->removeEventFilter(this);
-    if (ticker_) ticker_->stop();
-    if (!opened_) return;
-    if (app_) app_->setExamOnScreen(false);
-    AppWindow::exam(false);
-    AppWindow::protect(false);
 }
 
 TimerBox* JambExamScreen::timerBox() const { return header_ ? header_->timer() : nullptr; }
 
-ExamKeys JambExamScreen::keys() const { return app_ ? app_->rules().utme.keys : ExamKeys(); }
+ExamKeys JambExamScreen::keys() const { return session_ ? session_->keys() : ExamKeys(); }
+
+const QList<ExamSection>& JambExamScreen::sections() const {
+    static const QList<ExamSection> none;
+    return session_ ? session_->sections() : none;
+}
 
 void JambExamScreen::open() {
     opened_ = true;
     StudyApp& app = AppScope::read(this);
-    app_ = &app;
-    app.setExamOnScreen(true);
-    AppWindow::exam(true);
-    AppWindow::protect(true);
-    sections_ = ExamSection::listFrom(s_.criteria.value("sections", Json()));
-    index_ = n() == 0 ? 0 : std::clamp(s_.position, 0, n() - 1);
-    shown_ = app.timeLeft(s_);
-    clockStart_ = clock_.monotonicMs();
-
-    if (!lifecycle_) {
-        ownLifecycle_ = std::make_unique<AppLifecycle>(window());
-        lifecycle_ = ownLifecycle_.get();
-    }
-    connect(lifecycle_.data(), &LifecycleSource::changed, this,
-            guard([this](Lifecycle state) { onLifecycle(state); }, "exam lifecycle"));
+    session_ = std::make_unique<ExamRoomSession>(std::move(initial_), app, std::move(options_));
+    ExamRoomSession::Hooks hooks;
+    hooks.changed = [this] { markNeedsRebuild(); };
+    hooks.timeLeft = [this](std::chrono::milliseconds left) {
+        if (TimerBox* box = timerBox()) box->setLeft(left);
+    };
+    hooks.closeDialogs = [this] { closeDialog(); };
+    hooks.handedIn = [this](const Sitting& finished) { handIn(finished); };
+    hooks.closed = [this] { close(); };
+    session_->setHooks(std::move(hooks));
     // The room's keys come first whatever control has the Tab focus: Qt's
     // buttons would take the arrows to move the focus.
     qApp->installEventFilter(this);
-    QTimer::singleShot(0, this, guard([this] { tick(); }, "exam clock"));
-    ticker_ = tickerFactory_();
-    ticker_->start(kTickMs, [this] { guarded([this] { tick(); }, "exam clock"); });
 
+    const Sitting& s = session_->sitting();
     QString name;
     if (const auto& student = app.student()) name = student->name;
     QString candidate = app.candidateNo();
-    if (const auto it = s_.criteria.find("candidate_no"); it != s_.criteria.end() && it->is_string())
+    if (const auto it = s.criteria.find("candidate_no"); it != s.criteria.end() && it->is_string())
         candidate = QString::fromStdString(it->get<std::string>());
-    header_ = new JbHeader(name, candidate, new TimerBox(shown_), this);
+    header_ = new JbHeader(name, candidate, new TimerBox(app.timeLeft(s)), this);
     column_->addWidget(header_);
 
     tabs_ = plainScroll(this, QStringLiteral("sectionTabs"));
@@ -483,6 +471,7 @@ void JambExamScreen::open() {
     sideScroll_ = plainScroll(body_, QStringLiteral("sideColumn"));
 
     buildNavBar();
+    session_->open(window());
 }
 
 void JambExamScreen::buildNavBar() {
@@ -503,97 +492,16 @@ void JambExamScreen::buildNavBar() {
     column_->addWidget(navBar_);
 }
 
-const std::optional<Question>& JambExamScreen::q(int index) {
-    static const std::optional<Question> none;
-    if (index < 0 || index >= n()) return none;
-    const qint64 id = s_.questionIds[index];
-    auto it = loaded_.find(id);
-    if (it == loaded_.end()) {
-        std::optional<Question> question;
-        if (app_)
-            if (QuestionBank* bank = app_->bank()) question = bank->load(id);
-        it = loaded_.insert(id, std::move(question));
-    }
-    return *it;
-}
-
-AnswerDraft& JambExamScreen::answer(int index) {
-    const auto& question = q(index);
-    return s_.answerFor(s_.questionIds[index], question ? question->contentVersion : 1, clock_);
-}
-
-int JambExamScreen::sectionOf(int index) const {
-    for (int i = 0; i < sections_.size(); ++i)
-        if (index >= sections_[i].from && index < sections_[i].from + sections_[i].count) return i;
-    return 0;
-}
-
-int JambExamScreen::answeredIn(const ExamSection& section) const {
-    int count = 0;
-    const int end = std::min(section.from + section.count, n());
-    for (int i = std::max(0, section.from); i < end; ++i) {
-        const auto it = s_.answers.find(s_.questionIds[i]);
-        if (it != s_.answers.end() && it->chosenLabel) ++count;
-    }
-    return count;
-}
-
-void JambExamScreen::save() {
-    if (!app_) return;
-    // A failed save is logged, not shown: the next one (a move, a choice or
-    // the 30th tick) writes the whole sitting again.
-    try {
-        app_->saveExam(s_);
-    } catch (const std::exception& e) {
-        qWarning() << "exam room: the sitting was not saved:" << e.what();
-    } catch (...) {
-        qWarning() << "exam room: the sitting was not saved";
-    }
-}
-
-void JambExamScreen::recordTime() {
-    if (n() == 0) return;
-    // The steady clock: a change to the computer's clock is no time spent.
-    const qint64 now = clock_.monotonicMs();
-    const qint64 elapsed = now - clockStart_;
-    if (elapsed > 0) answer(index_).timeMs += elapsed;
-    clockStart_ = now;
-}
-
-void JambExamScreen::tick() {
-    if (handedIn_ || !app_) return;
-    const auto left = app_->timeLeft(s_);
-    ++ticks_;
-    if (ticks_ % kSaveEveryTicks == 0) save();
-    if (left.count() <= 0) {
-        submit(true);
-        return;
-    }
-    if (left.count() / 1000 != shown_.count() / 1000) {
-        shown_ = left;
-        if (TimerBox* box = timerBox()) box->setLeft(left);
-    }
-}
-
 void JambExamScreen::choose(const QString& label) {
-    if (handedIn_ || n() == 0) return;
-    answer(index_).chosenLabel = label;
-    markNeedsRebuild();
-    save();
+    if (session_) session_->choose(label);
 }
 
 void JambExamScreen::show(int i) {
-    if (i < 0 || i >= n() || handedIn_) return;
-    const int before = sectionOf(index_);
-    recordTime();
-    index_ = i;
-    s_.position = i;
-    const int section = sectionOf(i);
-    lastShown_[section] = i;
-    markNeedsRebuild();
-    save();
+    if (!session_) return;
+    const int before = session_->sectionOf(session_->index());
+    if (!session_->show(i)) return;
     if (questionScroll_) questionScroll_->verticalScrollBar()->setValue(0);
-    if (section != before) pendingTab_ = section;
+    if (const int section = session_->sectionOf(i); section != before) pendingTab_ = section;
 }
 
 void JambExamScreen::centreTab(int section) {
@@ -609,7 +517,7 @@ void JambExamScreen::centreTab(int section) {
 }
 
 bool JambExamScreen::onKey(const QKeyEvent& event) {
-    if (event.type() != QEvent::KeyPress || event.isAutoRepeat() || handedIn_ || dialogOpen_) return false;
+    if (event.type() != QEvent::KeyPress || event.isAutoRepeat() || handedIn() || dialogOpen_) return false;
     if (n() == 0) return false;
     const Qt::KeyboardModifiers mods = event.modifiers();
     if (mods & (Qt::AltModifier | Qt::MetaModifier)) return false;
@@ -626,29 +534,23 @@ bool JambExamScreen::onKey(const QKeyEvent& event) {
             return true;
         }
     }
-    if (examMoveKey(event.key(), [this](int step) { show(index_ + step); }, [this] { leave(); })) return true;
-    const QString label = runnerKeyLabel(event);
-    if (label.size() != 1) return false;
-    const ExamKeys k = keys();
-    if (label == k.next.toUpper()) {
-        show(index_ + 1);
+    if (examMoveKey(event.key(), [this](int step) { show(index() + step); }, [this] { leave(); })) return true;
+    const ExamRoomKey key = session_->keyFor(runnerKeyLabel(event), mods & Qt::ControlModifier);
+    switch (key.action) {
+    case ExamRoomKey::next:
+        show(index() + 1);
         return true;
-    }
-    if (label == k.previous.toUpper()) {
-        show(index_ - 1);
+    case ExamRoomKey::previous:
+        show(index() - 1);
         return true;
-    }
-    if (mods & Qt::ControlModifier) return false;
-    if (label == k.submit.toUpper()) {
+    case ExamRoomKey::submit:
         askSubmit();
         return true;
-    }
-    const auto& question = q(index_);
-    if (!question) return false;
-    const bool selectKey = std::any_of(k.select.begin(), k.select.end(), [&](const QString& s) { return s.toUpper() == label; });
-    if (selectKey && hasOptionLabelled(*question, label)) {
-        choose(label);
+    case ExamRoomKey::choose:
+        choose(key.label);
         return true;
+    case ExamRoomKey::none:
+        break;
     }
     return false;
 }
@@ -675,44 +577,28 @@ void JambExamScreen::showEvent(QShowEvent* event) {
     setFocus(Qt::OtherFocusReason);
 }
 
-void JambExamScreen::onLifecycle(Lifecycle state) {
-    if (handedIn_) return;
-    switch (state) {
-    case Lifecycle::resumed:
-        // The time away counts for no question.
-        clockStart_ = clock_.monotonicMs();
-        tick();
-        break;
-    case Lifecycle::paused:
-    case Lifecycle::hidden:
-        recordTime();
-        save();
-        break;
-    case Lifecycle::inactive:
-        break;
-    }
-}
-
 void JambExamScreen::askSubmit() {
-    if (handedIn_ || dialogOpen_) return;
+    if (!session_ || handedIn() || dialogOpen_) return;
     spawn(confirmSubmit(), "submit dialog");
 }
 
 QCoro::Task<void> JambExamScreen::confirmSubmit() {
     QPointer<JambExamScreen> self(this);
     dialogOpen_ = true;
-    auto* dialog = new ConfirmDialog(sections_, [this](const ExamSection& s) { return answeredIn(s); }, keys(), this);
+    ExamRoomSession* session = session_.get();
+    auto* dialog = new ConfirmDialog(session->sections(),
+                                     [session](const ExamSection& s) { return session->answeredIn(s); }, keys(), this);
     dialog_ = dialog;
     const int answer = co_await awaitDialog(dialog);
     if (!self) co_return;
     dialogOpen_ = false;
-    if (handedIn_) co_return;
+    if (handedIn()) co_return;
     setFocus(Qt::OtherFocusReason);
     if (answer == QDialog::Accepted) submit(false);
 }
 
 void JambExamScreen::leave() {
-    if (handedIn_ || dialogOpen_) return;
+    if (!session_ || handedIn() || dialogOpen_) return;
     spawn(confirmLeave(), "leave dialog");
 }
 
@@ -730,12 +616,10 @@ QCoro::Task<void> JambExamScreen::confirmLeave() {
     const int answer = co_await awaitDialog(dialog);
     if (!self) co_return;
     dialogOpen_ = false;
-    if (handedIn_) co_return;
+    if (handedIn()) co_return;
     setFocus(Qt::OtherFocusReason);
     if (answer != QDialog::Accepted) co_return;
-    recordTime();
-    save();
-    if (PageStack* stack = PageStack::of(this); stack && stack->top() == this) stack->pop();
+    session_->leave();
 }
 
 void JambExamScreen::closeDialog() {
@@ -743,26 +627,17 @@ void JambExamScreen::closeDialog() {
     dialogOpen_ = false;
 }
 
+void JambExamScreen::close() {
+    if (PageStack* stack = PageStack::of(this); stack && stack->top() == this) stack->pop();
+}
+
 void JambExamScreen::submit(bool timeUp) {
-    if (handedIn_ || !app_) return;
-    handedIn_ = true;
-    if (ticker_) ticker_->stop();
-    recordTime();
-    closeDialog();
+    if (session_) session_->submit(timeUp);
+}
+
+void JambExamScreen::handIn(const Sitting& finished) {
     PageStack* stack = PageStack::of(this);
-    StudyApp& app = *app_;
-    try {
-        app.submitExam(s_, timeUp);
-    } catch (...) {
-        // Never a locked full screen that accepts nothing: keep what was
-        // answered, and close the room; the sitting stays active.
-        reportCurrentException("handing in the exam");
-        save();
-        if (stack && stack->top() == this) stack->pop();
-        return;
-    }
     if (!stack) return;
-    Sitting finished = app.examResult(s_.id).value_or(s_);
     QWidget* next = nullptr;
     if (const ResultScreen& hook = resultScreen()) next = hook(finished);
     if (!next) next = new ExamResultScreen(finished);
@@ -807,13 +682,13 @@ QWidget* JambExamScreen::buildTabs(int current) {
     row->setContentsMargins(8, 6, 8, 0);
     row->setSpacing(2);
     tabButtons_.clear();
-    for (int i = 0; i < sections_.size(); ++i) {
-        const ExamSection& section = sections_[i];
-        auto* tab = new SectionTab(section.name, answeredIn(section), section.count, i == current, strip);
+    const QList<ExamSection>& sections = session_->sections();
+    for (int i = 0; i < sections.size(); ++i) {
+        const ExamSection& section = sections[i];
+        auto* tab = new SectionTab(section.name, session_->answeredIn(section), section.count, i == current, strip);
         tab->setObjectName(QStringLiteral("tab %1").arg(i));
         connect(tab, &QAbstractButton::clicked, this, guard([this, i](auto&&...) {
-                    const ExamSection& s = sections_[i];
-                    show(lastShown_.value(i, s.from));
+                    show(session_->tabTarget(i));
                 }, "section tab"));
         row->addWidget(tab);
         tabButtons_.append(tab);
@@ -836,15 +711,15 @@ QWidget* JambExamScreen::buildOption(const Question& question, const QuestionOpt
 QWidget* JambExamScreen::buildQuestion(int sectionIndex) {
     auto [content, column] = namedColumn(QStringLiteral("questionContent"), 12);
     const ExamSection section =
-        sectionIndex < sections_.size() ? sections_[sectionIndex] : ExamSection{0, QString(), 0, n()};
-    const QString line = section.name + QStringLiteral(" — Question ") + QString::number(index_ - section.from + 1) +
+        sectionIndex < sections().size() ? sections()[sectionIndex] : ExamSection{0, QString(), 0, n()};
+    const QString line = section.name + QStringLiteral(" — Question ") + QString::number(index() - section.from + 1) +
                          QStringLiteral(" of ") + QString::number(section.count);
     auto* title = new StyledLabel(line, jbText(15.5, Jb::navy, 700), content);
     title->setObjectName(QStringLiteral("questionLine"));
     title->setWordWrap(true);
     column->addWidget(title);
 
-    const auto& question = q(index_);
+    const auto& question = session_->question(index());
     if (!question) {
         TextStyle italic = jbText(15, Jb::ink);
         auto* notice = new StyledLabel(
@@ -905,8 +780,7 @@ QWidget* JambExamScreen::buildQuestion(int sectionIndex) {
         stem->setAssets(question->assets);
         column->addWidget(stem);
     }
-    const auto drafted = s_.answers.find(question->id);
-    const std::optional<QString> chosen = drafted != s_.answers.end() ? drafted->chosenLabel : std::nullopt;
+    const std::optional<QString> chosen = session_->chosen(index());
     for (const QuestionOption& option : question->options) {
         QWidget* row = buildOption(*question, option, chosen == option.label);
         row->setParent(content);
@@ -917,15 +791,13 @@ QWidget* JambExamScreen::buildQuestion(int sectionIndex) {
 
 QWidget* JambExamScreen::buildSide(int sectionIndex) {
     auto [content, column] = namedColumn(QStringLiteral("sideContent"), 12);
-    if (sectionIndex < sections_.size()) {
-        const ExamSection& section = sections_[sectionIndex];
+    if (sectionIndex < sections().size()) {
+        const ExamSection& section = sections()[sectionIndex];
         column->addWidget(new StyledLabel(section.name, jbText(16, Jb::ink, 700), content));
         auto* grid = new CellGrid(content);
         const int end = std::min(section.from + section.count, n());
         for (int i = std::max(0, section.from); i < end; ++i) {
-            const auto it = s_.answers.find(s_.questionIds[i]);
-            const bool answered = it != s_.answers.end() && it->chosenLabel.has_value();
-            auto* cell = new GridCell(i - section.from + 1, answered, i == index_, grid);
+            auto* cell = new GridCell(i - section.from + 1, session_->isAnswered(i), i == index(), grid);
             cell->setObjectName(QStringLiteral("cell %1").arg(i));
             connect(cell, &QAbstractButton::clicked, this, guard([this, i](auto&&...) { show(i); }, "question cell"));
             grid->add(cell);
@@ -947,8 +819,8 @@ QWidget* JambExamScreen::buildSide(int sectionIndex) {
 
 void JambExamScreen::rebuild() {
     if (!opened_) open();
-    if (handedIn_) return;
-    const int section = sectionOf(index_);
+    if (handedIn()) return;
+    const int section = session_->sectionOf(index());
 
     const int tabScroll = tabs_->horizontalScrollBar()->value();
     tabs_->setWidget(buildTabs(section));
@@ -992,7 +864,7 @@ void JambExamScreen::rebuild() {
     if (calculatorOpen_ && n() > 0) {
         if (!calculatorPanel_) {
             CalculatorPanel::Fields fields;
-            fields.calculator = &calculator_;
+            fields.calculator = &session_->calculator();
             fields.area = QSizeF(body_->size());
             fields.position = calculatorAt_;
             fields.onMove = [this](QPointF at) { calculatorAt_ = at; };
@@ -1014,12 +886,12 @@ void JambExamScreen::rebuild() {
     auto* row = static_cast<QHBoxLayout*>(navBar_->layout()->itemAt(1)->layout());
     delete previous_;
     delete next_;
-    previous_ = new JbButton(QStringLiteral("Previous"), n() > 0 && index_ > 0 ? std::function<void()>([this] {
-        show(index_ - 1);
+    previous_ = new JbButton(QStringLiteral("Previous"), n() > 0 && index() > 0 ? std::function<void()>([this] {
+        show(index() - 1);
     }) : std::function<void()>(), Jb::grey, true, navBar_);
     previous_->setObjectName(QStringLiteral("previousButton"));
-    next_ = new JbButton(QStringLiteral("Next"), n() > 0 && index_ < n() - 1 ? std::function<void()>([this] {
-        show(index_ + 1);
+    next_ = new JbButton(QStringLiteral("Next"), n() > 0 && index() < n() - 1 ? std::function<void()>([this] {
+        show(index() + 1);
     }) : std::function<void()>(), Jb::blue, true, navBar_);
     next_->setObjectName(QStringLiteral("nextButton"));
     row->addWidget(previous_, 1);

@@ -5,19 +5,15 @@
 #include "quillbrook/practice/engine/rules.h"
 #include "quillbrook/practice/question.h"
 #include "quillbrook/practice/sitting.h"
-#include "quillbrook/school/ticker.h"
-#include "quillbrook/ui/app_lifecycle.h"
 #include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/screens/exam/exam_room_session.h"
 
-#include <QDateTime>
 #include <QDialog>
-#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QPointF>
 #include <QString>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,19 +26,9 @@ class QVBoxLayout;
 namespace qb {
 
 class CalculatorPanel;
-class Clock;
 class JbButton;
 class JbHeader;
-class StudyApp;
 class TimerBox;
-
-// What the exam room takes from its surroundings besides the StudyApp: the
-// program uses the defaults, tests their own clock, ticker and lifecycle.
-struct ExamRoomOptions {
-    const Clock* clock = nullptr;           // the system clock when null
-    TickerFactory ticker;                   // a QTimer when empty
-    LifecycleSource* lifecycle = nullptr;   // the application's when null
-};
 
 // The submit dialog: one row per section with its answered count, the
 // unanswered sentence and "No, go back" / "Yes, submit". The confirm key
@@ -64,13 +50,11 @@ private:
 };
 
 // The exam room: a UTME mock or a JAMB past paper, sat full screen in the
-// style of the national computer-based test. The sitting belongs to the
-// StudyApp; the room asks it for the time left at every 500 ms tick, saves
-// the sitting on every choice and move, every 30th tick and when the
-// application is hidden, and hands it in once (the student's confirmed
-// submit or the clock), after which the page of resultScreen() takes its
-// place. While open it sets StudyApp::examOnScreen, holds the window's exam
-// mode and one capture-protection hold. Reads the StudyApp through AppScope.
+// style of the national computer-based test. It draws an ExamRoomSession
+// (the clock, the answers, the key table and the hand-in), made at its first
+// frame over the StudyApp read through AppScope, and turns clicks and keys
+// into the session's operations; after the hand-in the page of
+// resultScreen() takes its place.
 class JambExamScreen : public View {
     Q_OBJECT
 public:
@@ -78,8 +62,8 @@ public:
     using ResultScreen = std::function<QWidget*(const Sitting&)>;
     static ResultScreen& resultScreen();
 
-    static constexpr int kTickMs = 500;
-    static constexpr int kSaveEveryTicks = 30;
+    static constexpr int kTickMs = ExamRoomSession::kTickMs;
+    static constexpr int kSaveEveryTicks = ExamRoomSession::kSaveEveryTicks;
     static constexpr int kWideFrom = 860;
     static constexpr int kSideWidth = 300;
 
@@ -87,13 +71,14 @@ public:
     JambExamScreen(Sitting sitting, ExamRoomOptions options, QWidget* parent = nullptr);
     ~JambExamScreen() override;
 
-    const Sitting& sitting() const { return s_; }
-    int index() const { return index_; }
-    bool handedIn() const { return handedIn_; }
+    // The session the room draws; null before the first frame.
+    ExamRoomSession* session() const { return session_.get(); }
+    const Sitting& sitting() const { return session_ ? session_->sitting() : initial_; }
+    int index() const { return session_ ? session_->index() : 0; }
+    bool handedIn() const { return session_ && session_->handedIn(); }
     bool dialogOpen() const { return dialogOpen_; }
     bool calculatorOpen() const { return calculatorOpen_; }
-    const Calculator& calculator() const { return calculator_; }
-    const QList<ExamSection>& sections() const { return sections_; }
+    const QList<ExamSection>& sections() const;
     TimerBox* timerBox() const;
     QWidget* body() const { return body_; }
     CalculatorPanel* calculatorPanel() const { return calculatorPanel_; }
@@ -106,8 +91,6 @@ public:
     void askSubmit();
     void leave();
     void submit(bool timeUp = false);
-    int sectionOf(int index) const;
-    int answeredIn(const ExamSection& section) const;
 
 protected:
     void rebuild() override;
@@ -117,20 +100,16 @@ protected:
 
 private:
     void open();
-    void tick();
-    void save();
-    void recordTime();
-    const std::optional<Question>& q(int index);
-    AnswerDraft& answer(int index);
+    void handIn(const Sitting& finished);
+    void close();
     bool onKey(const QKeyEvent& event);
-    void onLifecycle(Lifecycle state);
     QCoro::Task<void> confirmSubmit();
     QCoro::Task<void> confirmLeave();
     void closeDialog();
     void layoutBody();
     void centreTab(int section);
     ExamKeys keys() const;
-    int n() const { return int(s_.questionIds.size()); }
+    int n() const { return session_ ? session_->count() : 0; }
 
     QWidget* buildTabs(int current);
     QWidget* buildQuestion(int section);
@@ -138,27 +117,14 @@ private:
     QWidget* buildOption(const Question& question, const QuestionOption& option, bool chosen);
     void buildNavBar();
 
-    Sitting s_;
-    const Clock& clock_;
-    TickerFactory tickerFactory_;
-    QPointer<LifecycleSource> lifecycle_;
-    std::unique_ptr<LifecycleSource> ownLifecycle_;
-    QPointer<StudyApp> app_;
+    Sitting initial_; // until the session takes it
+    ExamRoomOptions options_;
+    std::unique_ptr<ExamRoomSession> session_;
     bool opened_ = false;
 
-    QList<ExamSection> sections_;
-    int index_ = 0;
-    QHash<qint64, std::optional<Question>> loaded_;
-    QHash<int, int> lastShown_; // section -> question index, in memory only
-    qint64 clockStart_ = 0; // steady clock: the question on screen is timed from here
-    std::unique_ptr<Ticker> ticker_;
-    std::chrono::milliseconds shown_{0};
-    int ticks_ = 0;
-    bool handedIn_ = false;
     bool dialogOpen_ = false;
     QPointer<QDialog> dialog_;
     bool calculatorOpen_ = false;
-    Calculator calculator_;
     std::optional<QPointF> calculatorAt_;
     bool wide_ = true;
     std::optional<int> pendingTab_;

@@ -1,7 +1,7 @@
 #include "quillbrook_desktop/screens/exam/paper_exam_views.h"
 
 #include "quillbrook/ui/icon.h"
-#include "quillbrook_desktop/screens/practice_parts.h"
+#include "quillbrook_desktop/screens/practice/practice_parts.h"
 #include "quillbrook_desktop/theme/box_shadow.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"

@@ -4,7 +4,7 @@
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/data/date_texts.h"
-#include "quillbrook_desktop/screens/result_parts.h"
+#include "quillbrook_desktop/screens/practice/result_parts.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quillbrook/practice/engine/progress_view.h"
-#include "quillbrook_desktop/screens/result_parts.h"
+#include "quillbrook_desktop/screens/practice/result_parts.h"
 
 #include <QBoxLayout>
 #include <QList>

@@ -10,7 +10,7 @@
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/data/catalogue.h"
 #include "quillbrook_desktop/screens/home/home_parts.h"
-#include "quillbrook_desktop/screens/result_parts.h"
+#include "quillbrook_desktop/screens/practice/result_parts.h"
 #include "quillbrook_desktop/theme/focus_ring.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "quillbrook/core/sync_status.h"
-#include "quillbrook_desktop/teacher/assessment_records.h"
-#include "quillbrook_desktop/teacher/material_records.h"
-#include "quillbrook_desktop/teacher/scores/score_drafts.h"
+#include "quillbrook/teacher/assessment_records.h"
+#include "quillbrook/teacher/material_records.h"
+#include "quillbrook/teacher/scores/score_drafts.h"
 #include "quillbrook_desktop/teacher/shell/teacher_nav.h"
 
 #include <QColor>

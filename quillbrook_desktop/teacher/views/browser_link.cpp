@@ -4,7 +4,7 @@
 #include "quillbrook/ui/message_toast.h"
 #include "quillbrook_desktop/teacher/pages/authoring/ask_dialog.h"
 #include "quillbrook_desktop/teacher/pages/results/result_tables.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/views/online_views.h"
 #include "quillbrook_desktop/widgets/file_chooser.h"
 #include "quillbrook_desktop/widgets/link_opener.h"

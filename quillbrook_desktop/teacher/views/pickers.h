@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quillbrook_desktop/teacher/material_records.h"
+#include "quillbrook/teacher/material_records.h"
 
 #include <QDialog>
 #include <QList>

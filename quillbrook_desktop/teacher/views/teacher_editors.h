@@ -1,7 +1,7 @@
 #pragma once
 
-#include "quillbrook_desktop/teacher/assessment_records.h"
-#include "quillbrook_desktop/teacher/question_records.h"
+#include "quillbrook/teacher/assessment_records.h"
+#include "quillbrook/teacher/question_records.h"
 
 #include <QWidget>
 

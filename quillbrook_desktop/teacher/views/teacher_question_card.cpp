@@ -1,7 +1,7 @@
 #include "quillbrook_desktop/teacher/views/teacher_question_card.h"
 
 #include "quillbrook/core/qbm/qbm_view.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/views/teacher_editors.h"
 #include "quillbrook_desktop/teacher/views/teacher_marks.h"
 #include "quillbrook_desktop/theme/palette.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quillbrook_desktop/teacher/question_records.h"
+#include "quillbrook/teacher/question_records.h"
 
 #include <QString>
 #include <QWidget>

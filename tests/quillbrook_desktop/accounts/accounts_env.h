@@ -6,7 +6,7 @@
 #include "quillbrook/core/examserver/exam_server_link.h"
 #include "quillbrook/core/json.h"
 #include "quillbrook_desktop/accounts/account_manager.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "testkit/async.h"
 #include "testkit/fake_clock.h"
 #include "testkit/fake_exam_server.h"

@@ -1,5 +1,5 @@
 // The teacher's session object as the account manager uses it.
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 
 #include "accounts_env.h"
 

@@ -4,8 +4,8 @@
 #include "keyboard_fixture.h"
 #include "practice_fixture.h"
 
-#include "quillbrook_desktop/screens/practice_page.h"
-#include "quillbrook_desktop/screens/question_card.h"
+#include "quillbrook_desktop/screens/practice/practice_page.h"
+#include "quillbrook_desktop/screens/practice/question_card.h"
 #include "quillbrook_desktop/theme/focus_ring.h"
 #include "testkit/manual_tickers.h"
 #include "testkit/screen_host.h"

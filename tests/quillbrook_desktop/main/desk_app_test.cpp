@@ -6,7 +6,7 @@
 #include "quillbrook_desktop/exam_server/exam_server_line.h"
 #include "quillbrook_desktop/screens/settings/settings_page.h"
 #include "quillbrook_desktop/screens/tools/tool_frame.h"
-#include "quillbrook_desktop/screens/tools_page.h"
+#include "quillbrook_desktop/screens/tools/tools_page.h"
 #include "quillbrook_desktop/teacher/pages/settings/teacher_settings_page.h"
 #include "testkit/fake_exam_server.h"
 #include "testkit/painter_warnings.h"
@@ -40,7 +40,7 @@
 #include "quillbrook_desktop/shell/shell.h"
 #include "quillbrook_desktop/tessel/host.h"
 #include "quillbrook_desktop/tessel/reminder_clock.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/update/update_card.h"
 #include "quillbrook_desktop/update/update_scope.h"
 #include "quillbrook_desktop/widgets/splash_screen.h"
@@ -735,7 +735,6 @@ TEST(StartupTest, StepsRunInOrderWithTheRootsBeforeTheFirstRequest) {
     steps.ensureSqlite = [&] { log << "sqlite"; program.ensureSqlite(); };
     steps.fontLicences = [&] { log << "licences"; };
     JambExamScreen::resultScreen() = nullptr;
-    steps.examResultScreen = [&] { log << "result page"; program.examResultScreen(); };
     steps.dataFolder = [&] { log << "folder"; return env.base; };
     steps.keystore = [&]() -> std::unique_ptr<Secrets> {
         log << "keystore";
@@ -765,7 +764,7 @@ TEST(StartupTest, StepsRunInOrderWithTheRootsBeforeTheFirstRequest) {
         return DeskPrefs::load(folder);
     };
     StartedApp started = startApplication(steps, 0);
-    EXPECT_EQ(log, (QStringList{"roots", "tag", "channel", "sqlite", "licences", "result page", "folder", "keystore", "accounts", "updater", "prefs"}));
+    EXPECT_EQ(log, (QStringList{"roots", "tag", "channel", "sqlite", "licences", "folder", "keystore", "accounts", "updater", "prefs"}));
     ASSERT_NE(started.updater, nullptr);
     EXPECT_TRUE(started.updater->timerRunning()) << "started at once";
     EXPECT_EQ(UpdateScope::maybeRead(started.view), started.updater.get());

@@ -19,7 +19,7 @@
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
 #include "quillbrook_desktop/teacher/pages/marking/marking_page.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/tessel/cards.h"
 #include "quillbrook_desktop/tessel/entry_points.h"
 #include "quillbrook_desktop/tessel/host.h"
@@ -150,7 +150,6 @@ protected:
 TEST_F(RootWiringTest, EveryHookTheScreensUseIsFilledForAStudentAndForATeacher) {
     // What the program does before its root view exists.
     wireProgram();
-    StartupSteps::program().examResultScreen();
     make();
     EXPECT_EQ(unfilled(), QStringList());
 

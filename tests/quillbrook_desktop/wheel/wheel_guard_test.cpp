@@ -9,7 +9,7 @@
 #include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
 #include "quillbrook_desktop/teacher/shell/teacher_nav.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "testkit/teacher_records.h"
 #include "tests/quillbrook_desktop/teacher/teacher_window_host.h"

@@ -8,7 +8,7 @@
 #include "quillbrook/config/app_config.h"
 #include "quillbrook/core/api/api_client.h"
 #include "quillbrook/core/crypto/device_identity.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "testkit/async.h"
 #include "testkit/memory_secrets.h"
 

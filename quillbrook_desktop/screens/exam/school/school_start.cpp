@@ -9,7 +9,7 @@
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/screens/exam/paper_exam_page.h"
 #include "quillbrook_desktop/screens/exam/school/school_texts.h"
-#include "quillbrook_desktop/screens/practice_page.h"
+#include "quillbrook_desktop/screens/practice/practice_page.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"

@@ -10,7 +10,7 @@
 #include "quillbrook_desktop/screens/exam/school/school_results.h"
 #include "quillbrook_desktop/screens/exam/school/school_start.h"
 #include "quillbrook_desktop/screens/exam/school/school_texts.h"
-#include "quillbrook_desktop/screens/result_parts.h"
+#include "quillbrook_desktop/screens/practice/result_parts.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "quillbrook/ui/view.h"
-#include "quillbrook_desktop/teacher/assessment_records.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/assessment_records.h"
+#include "quillbrook/teacher/teacher_app.h"
 
 #include <QDateTime>
 #include <QList>

@@ -4,7 +4,7 @@
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/data/date_texts.h"
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_rules.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/views/assessment_row.h"
 #include "quillbrook_desktop/teacher/views/pickers.h"
 #include "quillbrook_desktop/teacher/views/teacher_marks.h"

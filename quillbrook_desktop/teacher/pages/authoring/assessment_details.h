@@ -1,7 +1,7 @@
 #pragma once
 
-#include "quillbrook_desktop/teacher/assessment_records.h"
-#include "quillbrook_desktop/teacher/material_records.h"
+#include "quillbrook/teacher/assessment_records.h"
+#include "quillbrook/teacher/material_records.h"
 
 #include <qcoro/qcorotask.h>
 

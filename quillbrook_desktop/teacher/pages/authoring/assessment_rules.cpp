@@ -1,6 +1,6 @@
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_rules.h"
 
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/views/assessment_row.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "quillbrook/core/guard.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/dialogs.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook/core/notifier.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"

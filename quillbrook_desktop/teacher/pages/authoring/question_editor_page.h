@@ -2,8 +2,8 @@
 
 #include "quillbrook/ui/view.h"
 #include "quillbrook_desktop/teacher/pages/authoring/question_rules.h"
-#include "quillbrook_desktop/teacher/question_records.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/question_records.h"
+#include "quillbrook/teacher/teacher_app.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quillbrook/core/qbm/qbm_document.h"
-#include "quillbrook_desktop/teacher/question_records.h"
+#include "quillbrook/teacher/question_records.h"
 
 #include <QByteArray>
 #include <QPixmap>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "quillbrook/practice/question.h"
-#include "quillbrook_desktop/teacher/material_records.h"
-#include "quillbrook_desktop/teacher/question_records.h"
+#include "quillbrook/teacher/material_records.h"
+#include "quillbrook/teacher/question_records.h"
 
 #include <QByteArray>
 #include <QString>

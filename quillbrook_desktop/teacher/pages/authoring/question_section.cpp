@@ -3,7 +3,7 @@
 #include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook/ui/icon.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "quillbrook_desktop/teacher/assessment_records.h"
+#include "quillbrook/teacher/assessment_records.h"
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_details.h"
-#include "quillbrook_desktop/teacher/question_records.h"
+#include "quillbrook/teacher/question_records.h"
 
 #include <QList>
 #include <QString>

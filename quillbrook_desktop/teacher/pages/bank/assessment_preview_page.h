@@ -3,7 +3,7 @@
 #include "quillbrook/core/qbm/qbm_document.h"
 #include "quillbrook/school/school_paper.h"
 #include "quillbrook/school/school_test.h"
-#include "quillbrook_desktop/teacher/assessment_records.h"
+#include "quillbrook/teacher/assessment_records.h"
 
 #include <QHash>
 #include <QMap>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "quillbrook_desktop/teacher/question_records.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/question_records.h"
+#include "quillbrook/teacher/teacher_app.h"
 
 #include <QList>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/bank/bank_rules.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/views/teacher_editors.h"
 #include "quillbrook_desktop/teacher/views/back_bar.h"
 #include "quillbrook_desktop/teacher/views/teacher_question_card.h"

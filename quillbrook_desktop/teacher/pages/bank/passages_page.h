@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quillbrook/ui/view.h"
-#include "quillbrook_desktop/teacher/question_records.h"
+#include "quillbrook/teacher/question_records.h"
 
 #include <QList>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "quillbrook/core/seeded_random.h"
 #include "quillbrook/ui/dialogs.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"

@@ -2,7 +2,7 @@
 
 #include "quillbrook/core/seeded_random.h"
 #include "quillbrook/practice/question_bank.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 
 #include <QHash>
 

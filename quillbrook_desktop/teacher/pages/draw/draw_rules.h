@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quillbrook_desktop/teacher/assessment_records.h"
+#include "quillbrook/teacher/assessment_records.h"
 
 #include <QList>
 #include <QSet>

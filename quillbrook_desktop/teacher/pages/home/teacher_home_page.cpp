@@ -3,7 +3,7 @@
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/shell/teacher_nav.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/views/assessment_row.h"
 #include "quillbrook_desktop/teacher/views/teacher_editors.h"
 #include "quillbrook_desktop/teacher/views/teacher_marks.h"

@@ -1,6 +1,6 @@
 #include "quillbrook_desktop/teacher/pages/import/import_items.h"
 
-#include "quillbrook_desktop/teacher/question_imports.h"
+#include "quillbrook/teacher/question_imports.h"
 
 #include <QRegularExpression>
 

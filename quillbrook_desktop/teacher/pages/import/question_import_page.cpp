@@ -11,7 +11,7 @@
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/import/card_face.h"
 #include "quillbrook_desktop/teacher/pages/import/edit_dialog.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"

@@ -4,7 +4,7 @@
 #include "quillbrook/ui/view.h"
 #include "quillbrook_desktop/teacher/pages/import/import_items.h"
 #include "quillbrook_desktop/teacher/pages/import/word_clipboard.h"
-#include "quillbrook_desktop/teacher/question_imports.h"
+#include "quillbrook/teacher/question_imports.h"
 
 #include <QFont>
 #include <QHash>

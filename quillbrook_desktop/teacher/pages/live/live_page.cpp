@@ -11,7 +11,7 @@
 #include "quillbrook_desktop/teacher/pages/live/live_dialogs.h"
 #include "quillbrook_desktop/teacher/pages/live/live_rules.h"
 #include "quillbrook_desktop/teacher/pages/live/live_watch.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/views/teacher_marks.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "quillbrook/ui/view.h"
-#include "quillbrook_desktop/teacher/assessment_records.h"
-#include "quillbrook_desktop/teacher/theory_answers.h"
+#include "quillbrook/teacher/assessment_records.h"
+#include "quillbrook/teacher/theory_answers.h"
 
 #include <QHash>
 #include <QPointer>

@@ -9,7 +9,7 @@
 #include "quillbrook_desktop/teacher/pages/authoring/ask_dialog.h"
 #include "quillbrook_desktop/teacher/pages/authoring/editor_frame.h"
 #include "quillbrook_desktop/teacher/pages/materials/material_rules.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/views/pickers.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "quillbrook_desktop/teacher/material_records.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/material_records.h"
+#include "quillbrook/teacher/teacher_app.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "quillbrook/core/api/api_exceptions.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook/ui/icon.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/views/online_views.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "quillbrook/core/json.h"
-#include "quillbrook_desktop/teacher/assessment_records.h"
-#include "quillbrook_desktop/teacher/material_records.h"
+#include "quillbrook/teacher/assessment_records.h"
+#include "quillbrook/teacher/material_records.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,9 +2,9 @@
 
 #include "quillbrook/ui/view.h"
 #include "quillbrook/practice/question.h"
-#include "quillbrook_desktop/teacher/assessment_records.h"
-#include "quillbrook_desktop/teacher/material_records.h"
-#include "quillbrook_desktop/teacher/question_records.h"
+#include "quillbrook/teacher/assessment_records.h"
+#include "quillbrook/teacher/material_records.h"
+#include "quillbrook/teacher/question_records.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quillbrook/ui/view.h"
-#include "quillbrook_desktop/teacher/assessment_records.h"
+#include "quillbrook/teacher/assessment_records.h"
 
 #include <QHash>
 #include <QList>

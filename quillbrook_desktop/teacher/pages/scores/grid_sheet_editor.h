@@ -2,7 +2,7 @@
 
 #include "quillbrook/ui/view.h"
 #include "quillbrook_desktop/teacher/pages/scores/score_grid.h"
-#include "quillbrook_desktop/teacher/scores/sheet_ref.h"
+#include "quillbrook/teacher/scores/sheet_ref.h"
 
 #include <QList>
 #include <QSet>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quillbrook_desktop/teacher/pages/scores/grid_sheet_editor.h"
-#include "quillbrook_desktop/teacher/scores/normal_sheet_model.h"
+#include "quillbrook/teacher/scores/normal_sheet_model.h"
 
 #include <QSet>
 #include <QString>

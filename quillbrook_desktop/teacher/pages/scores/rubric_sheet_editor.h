@@ -1,8 +1,8 @@
 #pragma once
 
 #include "quillbrook/ui/view.h"
-#include "quillbrook_desktop/teacher/scores/rubric_sheet_model.h"
-#include "quillbrook_desktop/teacher/scores/sheet_ref.h"
+#include "quillbrook/teacher/scores/rubric_sheet_model.h"
+#include "quillbrook/teacher/scores/sheet_ref.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "quillbrook_desktop/teacher/scores/score_book.h"
-#include "quillbrook_desktop/teacher/scores/sheet_rules.h"
+#include "quillbrook/teacher/scores/score_book.h"
+#include "quillbrook/teacher/scores/sheet_rules.h"
 
 #include <QComboBox>
 #include <QHash>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "quillbrook/ui/view.h"
-#include "quillbrook_desktop/teacher/scores/score_book.h"
-#include "quillbrook_desktop/teacher/scores/score_drafts.h"
+#include "quillbrook/teacher/scores/score_book.h"
+#include "quillbrook/teacher/scores/score_drafts.h"
 
 #include <QDateTime>
 #include <QList>

@@ -4,9 +4,9 @@
 // beside a typed row and the conflict note under it, the dialogs that set a
 // normal sheet's maximum scores and fill a column from a teacher's test.
 
-#include "quillbrook_desktop/teacher/scores/normal_sheet.h"
-#include "quillbrook_desktop/teacher/scores/sheet_ref.h"
-#include "quillbrook_desktop/teacher/scores/sheet_rules.h"
+#include "quillbrook/teacher/scores/normal_sheet.h"
+#include "quillbrook/teacher/scores/sheet_ref.h"
+#include "quillbrook/teacher/scores/sheet_rules.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 
 #include <QDialog>

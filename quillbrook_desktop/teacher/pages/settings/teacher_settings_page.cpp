@@ -9,7 +9,7 @@
 #include "quillbrook_desktop/exam_server/exam_server_line.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/screens/settings/settings_parts.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/tessel/entry_points.h"
 #include "quillbrook_desktop/tessel/hey_tessel.h"
 #include "quillbrook_desktop/theme/desk_theme.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quillbrook/ui/view.h"
-#include "quillbrook_desktop/teacher/material_records.h"
+#include "quillbrook/teacher/material_records.h"
 
 #include <QHash>
 #include <QList>

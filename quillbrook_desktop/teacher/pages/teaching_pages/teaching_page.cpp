@@ -8,7 +8,7 @@
 #include "quillbrook/ui/message_toast.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/teaching_pages/page_texts.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/views/online_views.h"
 #include "quillbrook_desktop/teacher/views/teacher_editors.h"
 #include "quillbrook_desktop/theme/desk_theme.h"

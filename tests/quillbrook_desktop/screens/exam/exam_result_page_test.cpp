@@ -4,7 +4,7 @@
 #include "quillbrook/exam/exam_section.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/screens/exam/exam_result_page.h"
-#include "quillbrook_desktop/screens/review_page.h"
+#include "quillbrook_desktop/screens/practice/review_page.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 
 #include <QAbstractButton>

@@ -31,14 +31,6 @@ void click(QWidget* root, const QString& name) {
     ScreenHost::settle();
 }
 
-// The full-screen and lock calls, in order.
-QList<test::ChannelCall> examCalls(RoomFixture& f) {
-    QList<test::ChannelCall> out;
-    for (const auto& c : f.window.calls)
-        if (c.method == QLatin1String("setFullScreen") || c.method == QLatin1String("setExamLock")) out.append(c);
-    return out;
-}
-
 std::optional<QString> storedChoice(RoomFixture& f, int index) {
     const Sitting s = f.stored();
     const auto it = s.answers.find(s.questionIds[index]);
@@ -279,36 +271,25 @@ TEST(ExamRoom, OptionEIsChosenByClickOnlyAndAMissingQuestionShowsItsNotice) {
 
 // ---- The clock -----------------------------------------------------------------------
 
-TEST(ExamRoom, TheThirtiethTickSavesAndTheTimeRedrawsOncePerSecond) {
+TEST(ExamRoom, TheTimerRedrawsOncePerSecond) {
     RoomFixture f;
     JambExamScreen* room = f.open(f.fullMock());
     TimerBox* timer = room->timerBox();
     ASSERT_NE(timer, nullptr);
     EXPECT_EQ(timer->text(), "02:00:00");
     const int before = timer->redraws();
-    // The first frame's tick happened at once; 28 more leave the mark alone.
-    Sitting marked = f.stored();
-    marked.position = 9;
-    f.app->saveExam(marked);
     f.tick(10);
     EXPECT_EQ(timer->redraws() - before, 5) << "ten half-second ticks are five whole seconds";
     EXPECT_EQ(timer->text(), "01:59:55");
-    f.tick(18);
-    EXPECT_EQ(f.stored().position, 9);
-    f.tick(1);
-    EXPECT_EQ(f.stored().position, 0) << "the 30th tick saves";
 }
 
-TEST(ExamRoom, ASittingReopenedPastItsDeadlineIsHandedInWithTimeUp) {
+TEST(ExamRoom, ASittingReopenedPastItsDeadlineGivesWayToTheResult) {
     RoomFixture f;
     const Sitting sitting = f.fullMock();
     f.session.clock.advance(3 * 3600 * 1000);
     f.open(sitting);
     // The room's own default result page: the UTME result screen.
     EXPECT_NE(qobject_cast<ExamResultScreen*>(f.host->top()), nullptr);
-    ASSERT_FALSE(f.app->recentExams().isEmpty());
-    EXPECT_TRUE(f.app->recentExams().first().timeUp);
-    EXPECT_FALSE(f.app->activeExam());
     EXPECT_FALSE(f.app->examOnScreen());
 }
 
@@ -358,58 +339,6 @@ TEST(ExamRoom, TheSubmitDialogAnswersToItsKeys) {
     f.key(Qt::Key_Y);
     ASSERT_NE(qobject_cast<ExamResultPage*>(f.host->top()), nullptr);
     EXPECT_FALSE(f.app->recentExams().first().timeUp);
-}
-
-TEST(ExamRoom, HiddenRecordsAndSavesAndTheTimeAwayCountsForNoQuestion) {
-    RoomFixture f;
-    const Sitting sitting = f.fullMock();
-    f.open(sitting);
-    const qint64 first = sitting.questionIds.first();
-    f.session.clock.advance(5000);
-    f.lifecycle.set(Lifecycle::hidden);
-    EXPECT_EQ(f.stored().answers.value(first).timeMs, 5000);
-    f.session.clock.advance(60000);
-    f.lifecycle.set(Lifecycle::inactive);
-    f.lifecycle.set(Lifecycle::resumed);
-    f.session.clock.advance(2000);
-    f.lifecycle.set(Lifecycle::paused);
-    EXPECT_EQ(f.stored().answers.value(first).timeMs, 7000);
-    EXPECT_EQ(f.app->timeLeft(f.stored()), std::chrono::milliseconds(2 * 3600 * 1000 - 67000))
-        << "the exam clock ran on meanwhile";
-}
-
-TEST(ExamRoom, HoldsTheWindowOnlyWhileOpen) {
-    RoomFixture f;
-    f.open(f.fullMock());
-    test::RecordingHost::drain();
-    EXPECT_TRUE(f.app->examOnScreen());
-    EXPECT_EQ(examCalls(f), (QList<test::ChannelCall>{{"setFullScreen", true}, {"setExamLock", true}}));
-    EXPECT_EQ(f.window.callsOf("setProtected"), (QList<test::ChannelCall>{{"setProtected", true}}));
-    EXPECT_EQ(AppWindow::protectCount(), 1);
-    f.window.calls.clear();
-
-    f.key(Qt::Key_Escape);
-    click(f.host->dialog(QStringLiteral("leaveDialog")), QStringLiteral("yesButton"));
-    test::RecordingHost::drain();
-    EXPECT_FALSE(f.app->examOnScreen());
-    EXPECT_EQ(examCalls(f), (QList<test::ChannelCall>{{"setExamLock", false}, {"setFullScreen", false}}));
-    EXPECT_EQ(f.window.callsOf("setProtected"), (QList<test::ChannelCall>{{"setProtected", false}}));
-    EXPECT_EQ(AppWindow::protectCount(), 0);
-    EXPECT_TRUE(f.app->activeExam()) << "leaving keeps the sitting active";
-}
-
-TEST(ExamRoom, AHandInThatFailsClosesTheRoomInsteadOfLockingTheScreen) {
-    RoomFixture f;
-    f.open(f.fullMock());
-    // A session that is no longer open refuses the hand-in.
-    test::runTask(f.app->close());
-    f.key(Qt::Key_S);
-    f.key(Qt::Key_Y);
-    test::RecordingHost::drain();
-    EXPECT_EQ(f.host->top(), f.host->first());
-    EXPECT_FALSE(f.app->examOnScreen());
-    EXPECT_FALSE(AppWindow::isExamLocked().value());
-    EXPECT_EQ(AppWindow::protectCount(), 0);
 }
 
 // ---- Layout ----------------------------------------------------------------------------

@@ -5,8 +5,8 @@
 #include "quillbrook/core/time_text.h"
 #include "quillbrook_desktop/screens/exam/exam_result_page.h"
 #include "quillbrook_desktop/screens/home/home_art.h"
-#include "quillbrook_desktop/screens/result_page.h"
-#include "quillbrook_desktop/screens/review_page.h"
+#include "quillbrook_desktop/screens/practice/result_page.h"
+#include "quillbrook_desktop/screens/practice/review_page.h"
 #include "quillbrook_desktop/widgets/pills.h"
 #include "testkit/async.h"
 

@@ -8,7 +8,7 @@
 #include "quillbrook_desktop/screens/daily/daily_page.h"
 #include "quillbrook_desktop/screens/exam/paper_exam_page.h"
 #include "quillbrook_desktop/screens/home/home_art.h"
-#include "quillbrook_desktop/screens/practice_page.h"
+#include "quillbrook_desktop/screens/practice/practice_page.h"
 #include "quillbrook_desktop/shell/nav.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"

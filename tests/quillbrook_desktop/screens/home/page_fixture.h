@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../practice_fixture.h"
+#include "../practice/practice_fixture.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/shell/nav.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"

@@ -2,7 +2,7 @@
 
 #include "page_fixture.h"
 #include "quillbrook_desktop/screens/home/home_art.h"
-#include "quillbrook_desktop/screens/practice_page.h"
+#include "quillbrook_desktop/screens/practice/practice_page.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
 #include "quillbrook_desktop/widgets/pills.h"
 

@@ -2,7 +2,7 @@
 
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/core/json.h"
-#include "quillbrook_desktop/screens/practice_page.h"
+#include "quillbrook_desktop/screens/practice/practice_page.h"
 #include "testkit/screen_host.h"
 #include "testkit/study_session.h"
 

@@ -1,8 +1,8 @@
 #include "quillbrook_desktop/screens/study/topic_map.h"
 
 #include "quillbrook/app/study_app.h"
-#include "quillbrook_desktop/screens/practice_page.h"
-#include "quillbrook_desktop/screens/study_page.h"
+#include "quillbrook_desktop/screens/practice/practice_page.h"
+#include "quillbrook_desktop/screens/practice/study_page.h"
 #include "quillbrook_desktop/shell/nav.h"
 #include "quillbrook_desktop/widgets/pills.h"
 #include "testkit/screen_host.h"

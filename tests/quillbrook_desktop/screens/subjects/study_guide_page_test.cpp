@@ -2,8 +2,8 @@
 
 #include "subjects_fixture.h"
 #include "quillbrook_desktop/screens/library/knowledge_videos.h"
-#include "quillbrook_desktop/screens/practice_page.h"
-#include "quillbrook_desktop/screens/result_parts.h"
+#include "quillbrook_desktop/screens/practice/practice_page.h"
+#include "quillbrook_desktop/screens/practice/result_parts.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"

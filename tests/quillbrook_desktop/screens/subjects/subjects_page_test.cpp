@@ -2,7 +2,7 @@
 
 #include "subjects_fixture.h"
 #include "quillbrook_desktop/screens/study/mistakes_view.h"
-#include "quillbrook_desktop/screens/study_page.h"
+#include "quillbrook_desktop/screens/practice/study_page.h"
 #include "quillbrook_desktop/widgets/pills.h"
 
 #include <QGraphicsOpacityEffect>

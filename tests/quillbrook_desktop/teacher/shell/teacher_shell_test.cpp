@@ -1,6 +1,6 @@
 #include "quillbrook/core/api/api_client.h"
 #include "quillbrook_desktop/exam_server/at_school_chip.h"
-#include "quillbrook_desktop/screens/tools_page.h"
+#include "quillbrook_desktop/screens/tools/tools_page.h"
 #include "quillbrook_desktop/shell/sidebar_views.h"
 #include "quillbrook_desktop/teacher/pages/home/teacher_home_page.h"
 #include "quillbrook_desktop/teacher/pages/settings/teacher_settings_page.h"

@@ -8,8 +8,8 @@
 #include "quillbrook/ui/dialog_frame.h"
 #include "quillbrook_desktop/screens/exam/paper_exam_page.h"
 #include "quillbrook_desktop/screens/exam/school/school_results.h"
-#include "quillbrook_desktop/screens/practice_page.h"
-#include "quillbrook_desktop/screens/question_card.h"
+#include "quillbrook_desktop/screens/practice/practice_page.h"
+#include "quillbrook_desktop/screens/practice/question_card.h"
 
 #include <QAbstractButton>
 #include <QPushButton>

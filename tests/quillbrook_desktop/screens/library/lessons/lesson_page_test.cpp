@@ -1,7 +1,7 @@
 #include "quillbrook_desktop/screens/library/lessons/lesson_page.h"
 
 #include "quillbrook/core/qbm/qbm_view.h"
-#include "quillbrook_desktop/screens/practice_page.h"
+#include "quillbrook_desktop/screens/practice/practice_page.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/tessel/tessel_scope.h"

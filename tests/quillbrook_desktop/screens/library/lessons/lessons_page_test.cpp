@@ -2,7 +2,7 @@
 
 #include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook_desktop/screens/library/library_parts.h"
-#include "quillbrook_desktop/screens/practice_page.h"
+#include "quillbrook_desktop/screens/practice/practice_page.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/choice_box.h"
 #include "quillbrook_desktop/widgets/panels.h"

@@ -3,7 +3,7 @@
 #include "quillbrook_desktop/teacher/pages/assessments/assessments_page.h"
 
 #include "quillbrook/ui/page_stack.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/views/assessment_row.h"
 #include "quillbrook_desktop/teacher/views/teacher_editors.h"
 #include "quillbrook_desktop/theme/styled_label.h"

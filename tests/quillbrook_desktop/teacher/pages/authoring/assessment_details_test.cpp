@@ -4,7 +4,7 @@
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_rules.h"
 
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/date_time_pickers.h"
 #include "testkit/async.h"

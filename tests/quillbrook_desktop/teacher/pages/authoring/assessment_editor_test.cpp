@@ -2,7 +2,7 @@
 // actions and their dialogs, printing and the leave guard.
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
 
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/views/teacher_editors.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/link_opener.h"

@@ -2,7 +2,7 @@
 // buttons of the actions bar and its status line.
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_rules.h"
 
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "testkit/teacher_records.h"
 #include "testkit/teacher_session.h"
 #include "tests/quillbrook_desktop/teacher/views/teacher_view_host.h"

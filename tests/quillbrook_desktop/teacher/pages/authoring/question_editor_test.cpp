@@ -2,7 +2,7 @@
 // and write another"), pictures, retiring and another teacher's question.
 #include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
 
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/file_chooser.h"
 #include "quillbrook_desktop/widgets/qbm_input.h"

@@ -5,7 +5,7 @@
 #include "quillbrook_desktop/teacher/pages/authoring/question_preview.h"
 
 #include "quillbrook/core/qbm/qbm_view.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/qbm_input.h"
 #include "testkit/teacher_records.h"

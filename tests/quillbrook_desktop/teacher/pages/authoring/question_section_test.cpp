@@ -5,7 +5,7 @@
 #include "quillbrook_desktop/teacher/pages/authoring/question_section.h"
 
 #include "quillbrook/core/qbm/qbm_view.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "testkit/teacher_records.h"
 #include "tests/quillbrook_desktop/teacher/views/teacher_view_host.h"

@@ -4,7 +4,7 @@
 #include "quillbrook_desktop/teacher/pages/bank/passages_page.h"
 
 #include "quillbrook/core/qbm/qbm_view.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/views/teacher_editors.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/choice_chip.h"

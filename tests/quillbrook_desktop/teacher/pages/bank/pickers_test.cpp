@@ -5,8 +5,8 @@
 
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
-#include "quillbrook_desktop/teacher/record_time.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/record_time.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
 #include "testkit/async.h"

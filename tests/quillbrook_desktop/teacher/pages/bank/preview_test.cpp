@@ -5,7 +5,7 @@
 
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "testkit/pack_builder.h"
 #include "testkit/teacher_records.h"

@@ -5,7 +5,7 @@
 
 #include "quillbrook/core/seeded_random.h"
 #include "quillbrook/practice/question_bank.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/choice_chip.h"
 #include "testkit/async.h"

@@ -2,7 +2,7 @@
 // the add button's words and the notice after adding, and the edit
 // dialog's record.
 #include "quillbrook_desktop/teacher/pages/import/import_items.h"
-#include "quillbrook_desktop/teacher/question_imports.h"
+#include "quillbrook/teacher/question_imports.h"
 
 #include <gtest/gtest.h>
 

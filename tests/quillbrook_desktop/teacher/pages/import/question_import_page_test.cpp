@@ -9,7 +9,7 @@
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
 #include "testkit/teacher_records.h"
 #include "quillbrook/core/examserver/exam_server_link.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/file_chooser.h"
 #include "quillbrook_desktop/widgets/link_opener.h"

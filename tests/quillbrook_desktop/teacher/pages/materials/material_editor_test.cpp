@@ -5,7 +5,7 @@
 
 #include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook_desktop/teacher/pages/materials/materials_page.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/views/pickers.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/choice_chip.h"

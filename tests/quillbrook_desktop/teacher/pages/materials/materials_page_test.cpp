@@ -3,7 +3,7 @@
 #include "quillbrook_desktop/teacher/pages/materials/materials_page.h"
 
 #include "quillbrook_desktop/teacher/pages/materials/material_editor_page.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/choice_chip.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"

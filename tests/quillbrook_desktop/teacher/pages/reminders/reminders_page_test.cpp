@@ -5,7 +5,7 @@
 #include "quillbrook/core/completer.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook_desktop/teacher/pages/reminders/new_reminder_dialog.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/views/online_views.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/choice_chip.h"

@@ -6,7 +6,7 @@
 #include "quillbrook_desktop/teacher/pages/scores/scores_page.h"
 #include "quillbrook_desktop/teacher/pages/scores/sheet_views.h"
 #include "quillbrook_desktop/teacher/pages/scores/special_sheet_editor.h"
-#include "quillbrook_desktop/teacher/scores/score_sync.h"
+#include "quillbrook/teacher/scores/score_sync.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/choice_box.h"
 #include "quillbrook_desktop/widgets/choice_chip.h"

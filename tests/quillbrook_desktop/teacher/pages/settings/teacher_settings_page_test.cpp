@@ -1,6 +1,6 @@
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook_desktop/teacher/pages/settings/teacher_settings_page.h"
-#include "quillbrook_desktop/teacher/teacher_app.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/widgets/about_panel.h"
 #include "quillbrook_desktop/widgets/web_links.h"
 #include "testkit/async.h"
