@@ -35,7 +35,6 @@ struct DemoDesk {
         steps.setClientTag();
         steps.sealChannel();
         steps.ensureSqlite();
-        steps.examResultScreen();
         return true;
     }
 
