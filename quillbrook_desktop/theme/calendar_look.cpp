@@ -95,11 +95,17 @@ void themeCalendar(QCalendarWidget* calendar) {
     calendar->setWeekdayTextFormat(Qt::Sunday, days);
 
     // The bar of the month is white with ink words instead of the accent.
+    // Its buttons write in the bar's highlighted-text colour, so both carry it.
     if (auto* bar = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"))) {
-        QPalette colours = bar->palette();
-        colours.setColor(QPalette::Highlight, Qt::white);
-        colours.setColor(QPalette::HighlightedText, calendarColour(palette::ink));
-        bar->setPalette(colours);
+        const auto inked = [](QWidget* w) {
+            QPalette colours = w->palette();
+            colours.setColor(QPalette::Highlight, Qt::white);
+            colours.setColor(QPalette::HighlightedText, calendarColour(palette::ink));
+            colours.setColor(QPalette::ButtonText, calendarColour(palette::ink));
+            w->setPalette(colours);
+        };
+        inked(bar);
+        for (QToolButton* button : bar->findChildren<QToolButton*>()) inked(button);
         bar->setMinimumHeight(44);
     }
     const auto chevron = [calendar](const char* name, const QString& icon, const QString& tip) {
@@ -115,6 +121,10 @@ void themeCalendar(QCalendarWidget* calendar) {
 
     if (auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))) {
         days->setItemDelegate(new CalendarDays(calendar));
+        // The chosen day is a round mark, not a filled square under it.
+        QPalette clear = days->palette();
+        clear.setColor(QPalette::Highlight, Qt::transparent);
+        days->setPalette(clear);
         days->setMouseTracking(true);
         days->viewport()->setAttribute(Qt::WA_Hover);
     }

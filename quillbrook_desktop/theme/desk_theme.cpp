@@ -19,11 +19,13 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleFactory>
+#include <QAbstractSpinBox>
 #include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
 #include <algorithm>
+#include <tuple>
 #include <cmath>
 
 namespace qb {
@@ -295,6 +297,8 @@ const DeskTheme& styleTheme() {
 // The room at a drop-down's right end for its arrow.
 constexpr int kArrowArea = 40;
 constexpr int kArrowSize = 22;
+// The room at a spin box's right end for its two steps.
+constexpr int kStepArea = 32;
 
 bool isDropDownList(const QWidget* widget) {
     return widget && widget->inherits("QComboBoxPrivateContainer");
@@ -415,6 +419,21 @@ int DeskStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const
 
 QRect DeskStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
                                 const QWidget* widget) const {
+    if (control == CC_SpinBox) {
+        const QRect r = option->rect;
+        const InputTheme& input = styleTheme().input;
+        const int border = int(std::lround(input.borderWidth));
+        const int steps = std::min(kStepArea, r.width() / 2);
+        const QRect column(r.right() + 1 - steps - border, r.top() + border, steps, r.height() - 2 * border);
+        switch (sub) {
+        case SC_SpinBoxFrame: return r;
+        case SC_SpinBoxUp: return visualRect(option->direction, r, column.adjusted(0, 0, 0, -column.height() / 2));
+        case SC_SpinBoxDown: return visualRect(option->direction, r, column.adjusted(0, column.height() / 2, 0, 0));
+        case SC_SpinBoxEditField:
+            return visualRect(option->direction, r, r.adjusted(int(input.paddingH), border, -steps - border, -border));
+        default: return QProxyStyle::subControlRect(control, option, sub, widget);
+        }
+    }
     if (control == CC_ComboBox) {
         const QRect r = option->rect;
         const InputTheme& input = styleTheme().input;
@@ -468,6 +487,35 @@ QRect DeskStyle::subControlRect(ComplexControl control, const QStyleOptionComple
 
 void DeskStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                    const QWidget* widget) const {
+    if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option); spin && control == CC_SpinBox) {
+        // A field like the others, with the theme's chevrons to step it.
+        const InputTheme& input = styleTheme().input;
+        const bool enabled = spin->state & State_Enabled;
+        const bool focused = spin->state & State_HasFocus;
+        const QRectF r = spin->rect;
+        const double width = focused ? input.focusedBorderWidth : input.borderWidth;
+        const double radius = std::min(input.radius, r.height() / 2);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(focused ? input.focusedBorder : input.border, width));
+        painter->setBrush(enabled ? input.fill : rgba(palette::page));
+        const double in = width / 2;
+        painter->drawRoundedRect(r.adjusted(in, in, -in, -in), radius - in, radius - in);
+        for (const auto& [sub, name, step] :
+             {std::tuple{SC_SpinBoxUp, QStringLiteral("expand_less"), QAbstractSpinBox::StepUpEnabled},
+              std::tuple{SC_SpinBoxDown, QStringLiteral("expand_more"), QAbstractSpinBox::StepDownEnabled}}) {
+            const QRectF area = subControlRect(CC_SpinBox, spin, sub, widget);
+            const double size = std::min(20.0, area.height() + 4);
+            QRectF glyph(0, 0, size, size);
+            glyph.moveCenter(area.center());
+            QColor ink = rgba(palette::muted);
+            if (!enabled || !(spin->stepEnabled & step)) ink = faded(ink, 0.38);
+            else if ((spin->activeSubControls & sub) && (spin->state & State_Sunken)) ink = input.focusedBorder;
+            paintIcon(*painter, glyph, name, ink);
+        }
+        painter->restore();
+        return;
+    }
     if (const auto* box = qstyleoption_cast<const QStyleOptionComboBox*>(option); box && control == CC_ComboBox) {
         const InputTheme& input = styleTheme().input;
         const bool enabled = box->state & State_Enabled;
@@ -607,7 +655,13 @@ QSize DeskStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
     if (type == CT_ComboBox) {
         const InputTheme& input = styleTheme().input;
         const QFont font = widget ? widget->font() : QApplication::font();
-        return {size.width() + int(input.paddingH) + kArrowArea, std::max(size.height(), input.fieldHeight(font))};
+        // The label keeps a pixel clear at each end of its field.
+        return {size.width() + int(input.paddingH) + kArrowArea + 4, std::max(size.height(), input.fieldHeight(font))};
+    }
+    if (type == CT_SpinBox) {
+        const InputTheme& input = styleTheme().input;
+        const QFont font = widget ? widget->font() : QApplication::font();
+        return {size.width() + int(input.paddingH) + kStepArea + 4, std::max(size.height(), input.fieldHeight(font))};
     }
     if (type == CT_MenuItem && asMenu(widget)) {
         QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);

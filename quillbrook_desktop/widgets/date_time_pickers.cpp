@@ -81,6 +81,9 @@ QCoro::Task<std::optional<QTime>> timeDialog(QWidget* parent, QTime initial) {
     auto* edit = new QTimeEdit(initial.isValid() ? initial : QTime(9, 0));
     edit->setObjectName(QStringLiteral("pickerTime"));
     edit->setDisplayFormat(QStringLiteral("HH:mm"));
+    // As tall as the theme's fields (a style sheet sizes spin boxes itself).
+    edit->setMinimumHeight(deskTheme().input.fieldHeight(edit->font()));
+    edit->setMinimumWidth(160);
     QDialog* dialog = pickerDialog(parent, QStringLiteral("Choose a time"), edit);
     auto chosen = std::make_shared<QTime>();
     QObject::connect(dialog, &QDialog::accepted, edit, [edit, chosen] { *chosen = edit->time(); });

@@ -1,8 +1,10 @@
 #include "quillbrook_desktop/widgets/file_chooser.h"
 
 #include "quillbrook/core/completer.h"
+#include "quillbrook/ui/button_kind.h"
 #include "quillbrook/ui/dialog_frame.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -44,6 +46,12 @@ QCoro::Task<std::optional<QString>> fileDialog(QWidget* parent, FileChoice choic
     dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!choice.nameFilters.isEmpty()) dialog->setNameFilters(choice.nameFilters);
+    // The theme's buttons, and no grip: the frame sizes the card.
+    dialog->setSizeGripEnabled(false);
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+        for (QAbstractButton* button : buttons->buttons())
+            setButtonKind(button, buttons->buttonRole(button) == QDialogButtonBox::AcceptRole ? ButtonKind::filled
+                                                                                              : ButtonKind::text);
     if (saving && !choice.suggestedName.isEmpty()) dialog->selectFile(choice.suggestedName);
     auto future = finishedOf(dialog);
     openInFrame(dialog);

@@ -75,7 +75,6 @@ private:
 EquationDialog::EquationDialog(const QString& tex, QWidget* parent) : QDialog(parent) {
     setObjectName("equationDialog");
     setWindowTitle("Equation");
-    setMinimumWidth(420);
     auto* column = new QVBoxLayout(this);
     column->setSpacing(12);
     auto* heading = new QLabel("Equation", this);
@@ -87,6 +86,8 @@ EquationDialog::EquationDialog(const QString& tex, QWidget* parent) : QDialog(pa
     column->addWidget(heading);
     field_ = new QLineEdit(tex, this);
     field_->setObjectName("equationTex");
+    // Room for a formula of a line: the frame sizes the card to its content.
+    field_->setMinimumWidth(400);
     field_->setPlaceholderText("\\frac{a}{b}");
     column->addWidget(field_);
     preview_ = new QbmView(this);

@@ -1,7 +1,7 @@
 // The stock controls as the theme draws them, on the demo teacher's real
-// pages: the "+ New assessment" menu, a new question's drop-downs (closed
-// and open) and its equation dialog, the date picker of an assessment's
-// "Opens" time, and a file chooser in the window's frame.
+// pages: the "+ New assessment" menu, the date and time pickers of an
+// assessment's "Opens" time, a new question's drop-downs (closed and open)
+// and its equation dialog, and a file chooser in the window's frame.
 #include "tools/screens/screens.h"
 
 #include "quillbrook/core/guard.h"
@@ -83,7 +83,12 @@ void themedControlsScenes(ScreensContext& c) {
     auto* picker = shownOne<QDialog>(c, QStringLiteral("the date picker"));
     c.pause(400);
     c.save(QStringLiteral("themed-date-picker"));
-    picker->reject();
+    // Its OK asks for the time next.
+    qb::screens::click(c, need<QPushButton>(picker, QStringLiteral("pickerOk")));
+    c.pause(400);
+    auto* time = shownOne<QDialog>(c, QStringLiteral("the time picker"));
+    c.save(QStringLiteral("themed-time-picker"));
+    time->reject();
     c.pause(300);
     leave(c, editor);
 
