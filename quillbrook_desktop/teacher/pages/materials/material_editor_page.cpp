@@ -272,14 +272,7 @@ MaterialEditorPage::MaterialEditorPage(const TMaterial& material, bool isNew, QW
 
     // The actions stay in a bar under the form, as in the other editors,
     // whatever part of the form is in view.
-    actionsBar_ = new QWidget(this);
-    actionsBar_->setObjectName(QStringLiteral("actionsBar"));
-    actionsBar_->setAutoFillBackground(true);
-    QPalette white = actionsBar_->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    actionsBar_->setPalette(white);
-    auto* barColumn = new QVBoxLayout(actionsBar_);
-    barColumn->setContentsMargins(20, 10, 20, 10);
+    auto* barColumn = new QVBoxLayout;
     barColumn->setSpacing(6);
     errorLine_ = new StyledLabel(QString(), Qb::text(QColor::fromRgba(kErrorRed)));
     errorLine_->setObjectName(QStringLiteral("errorLine"));
@@ -318,11 +311,7 @@ MaterialEditorPage::MaterialEditorPage(const TMaterial& material, bool isNew, QW
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(centre);
     frame.column->addWidget(scroll, 1);
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setObjectName(QStringLiteral("actionsLine"));
-    frame.column->addWidget(line);
-    frame.column->addWidget(actionsBar_);
+    actionsBar_ = editorActionsBar(this, frame.column, barColumn);
     markNeedsRebuild();
 }
 
