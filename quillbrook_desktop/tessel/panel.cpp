@@ -14,6 +14,7 @@
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/bounded_text_edit.h"
+#include "quillbrook_desktop/widgets/file_chooser.h"
 #include "quillbrook_desktop/widgets/qbm_style.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
 
@@ -22,7 +23,6 @@
 #include <QContextMenuEvent>
 #include <QEasingCurve>
 #include <QFile>
-#include <QFileDialog>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -47,6 +47,16 @@
 namespace qb {
 
 namespace {
+
+// The picture a student attaches, through the program's one file chooser.
+QCoro::Task<void> choosePicture(QWidget* parent, std::function<void(QString)> chosen) {
+    FileChoice choice;
+    choice.title = QStringLiteral("Choose a picture");
+    choice.nameFilters = {QStringLiteral("Pictures (*.jpg *.jpeg *.png *.webp)")};
+    auto asked = FileChooser::choose(parent, choice);
+    const std::optional<QString> path = co_await std::move(asked);
+    if (path) chosen(*path);
+}
 
 const QString kExplain = QStringLiteral("Explain this question.");
 const QString kMark = QStringLiteral("Mark my answer like a WAEC examiner.");
@@ -280,12 +290,7 @@ TesselPanel::TesselPanel(TesselUi& ui, std::optional<TesselTool> tool, std::func
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#TesselPanel{background:%1;}").arg(QColor::fromRgba(palette::page).name()));
     picker_ = [](QWidget* parent, std::function<void(QString)> chosen) {
-        auto* dialog = new QFileDialog(parent ? parent->window() : nullptr, QStringLiteral("Choose a picture"));
-        dialog->setFileMode(QFileDialog::ExistingFile);
-        dialog->setNameFilter(QStringLiteral("Pictures (*.jpg *.jpeg *.png *.webp)"));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        connect(dialog, &QFileDialog::fileSelected, dialog, guard([chosen](const QString& path) { chosen(path); }, "photo"));
-        dialog->open();
+        spawn(choosePicture(parent, std::move(chosen)), "photo");
     };
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

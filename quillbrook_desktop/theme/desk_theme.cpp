@@ -4,25 +4,33 @@
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/message_toast.h"
+#include "quillbrook_desktop/theme/calendar_look.h"
 #include "quillbrook_desktop/theme/palette.h"
 
-#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleFactory>
+#include <QAbstractSpinBox>
 #include <QStyleOptionSlider>
+#include <QStyledItemDelegate>
 #include <QToolTip>
 
 #include <algorithm>
+#include <tuple>
 #include <cmath>
 
 namespace qb {
 
 namespace {
-
-constexpr const char* kButtonKind = "qbButton";
 
 QColor rgba(QRgb c) { return QColor::fromRgba(c); }
 
@@ -126,6 +134,11 @@ DeskTheme deskTheme() {
     t.input.border = rgba(palette::outline);
     t.input.focusedBorder = rgba(palette::primary);
 
+    t.menu.background = Qt::white;
+    t.menu.border = rgba(palette::cardBorder);
+    t.menu.hover = faded(rgba(palette::primary), 0.08);
+    t.menu.current = rgba(palette::primary);
+
     t.dialog.background = Qt::white;
     t.dialog.scrim = QColor(0, 0, 0, 0x8A);
     t.dialog.shadow = BoxShadow{QColor(0x0E, 0x14, 0x38, 56), QPointF(0, 16), 40};
@@ -137,6 +150,12 @@ DeskTheme deskTheme() {
     t.scrollbars = deskScrollbars(false);
     t.pageTransition = PageTransition::fadeForwards;
     return t;
+}
+
+int InputTheme::fieldHeight(const QFont& font) const {
+    // The sheet keeps whole pixels of padding and border; a line edit adds
+    // one pixel above and below its line.
+    return QFontMetrics(font).height() + 2 + 2 * int(std::lround(paddingV)) + 2 * int(std::lround(borderWidth));
 }
 
 const ButtonTheme& DeskTheme::button(ButtonKind kind) const {
@@ -204,6 +223,9 @@ QString DeskTheme::styleSheet() const {
              .arg(css(faded(accent, 0.18)));
     s += buttonCss(QStringLiteral("text"), textButton, faded(textButton.foreground, 0.08),
                    faded(textButton.foreground, 0.10), Qt::transparent, disabledFg);
+    // A themed button that opens a menu says so by its label alone: the
+    // sheet's default indicator sits in the corner over the padding.
+    s += QStringLiteral("QPushButton[qbButton]::menu-indicator { image: none; width: 0px; }\n");
     const QString fields = QStringLiteral("QLineEdit, QPlainTextEdit, QTextEdit");
     s += QStringLiteral("%1 { background-color: %2; border: %3 solid %4; border-radius: %5; padding: %6 %7; "
                         "selection-background-color: %8; }\n")
@@ -261,16 +283,98 @@ void paintCheckBox(QPainter& painter, const QRectF& box, bool checked, bool enab
     painter.restore();
 }
 
-void setButtonKind(QAbstractButton* button, ButtonKind kind) {
-    static const char* names[] = {"filled", "outlined", "text", "tonal"};
-    button->setProperty(kButtonKind, QString::fromLatin1(names[int(kind)]));
-    // Property selectors are matched when the style polishes the widget.
-    button->style()->unpolish(button);
-    button->style()->polish(button);
-    button->setCursor(Qt::PointingHandCursor);
+// ---- DeskStyle ------------------------------------------------------------
+
+namespace {
+
+// The theme as the style reads it while it draws: built once, as its
+// looks of fields, menus and dialogs never change.
+const DeskTheme& styleTheme() {
+    static const DeskTheme theme = deskTheme();
+    return theme;
 }
 
-// ---- DeskStyle ------------------------------------------------------------
+// The room at a drop-down's right end for its arrow.
+constexpr int kArrowArea = 40;
+constexpr int kArrowSize = 22;
+// The room at a spin box's right end for its two steps.
+constexpr int kStepArea = 32;
+
+bool isDropDownList(const QWidget* widget) {
+    return widget && widget->inherits("QComboBoxPrivateContainer");
+}
+
+const QMenu* asMenu(const QWidget* widget) { return qobject_cast<const QMenu*>(widget); }
+
+// The white rounded card of a menu or of a drop-down's list.
+void paintMenuCard(QPainter& p, const QRectF& rect, const MenuTheme& menu) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(menu.border, 1));
+    p.setBrush(menu.background);
+    p.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), menu.radius, menu.radius);
+    p.restore();
+}
+
+// The tint of a row under the pointer or the keys.
+void paintRowTint(QPainter& p, const QRectF& rect, const MenuTheme& menu) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(menu.hover);
+    p.drawRoundedRect(rect, menu.itemRadius, menu.itemRadius);
+    p.restore();
+}
+
+// The rows of a drop-down's list: the theme's text in rounded tints, the
+// drop-down's own value in the accent.
+class DropDownRows : public QStyledItemDelegate {
+public:
+    DropDownRows(QComboBox* box) : QStyledItemDelegate(box), box_(box) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const MenuTheme& menu = styleTheme().menu;
+        const QRectF row = QRectF(option.rect).adjusted(0, 1, 0, -1);
+        const bool enabled = item.state & QStyle::State_Enabled;
+        if (enabled && (item.state & (QStyle::State_Selected | QStyle::State_MouseOver))) paintRowTint(*painter, row, menu);
+        const bool current = box_ && index.row() == box_->currentIndex();
+        QRect text = option.rect.adjusted(menu.itemPaddingH, 0, -menu.itemPaddingH, 0);
+        painter->save();
+        if (!item.icon.isNull()) {
+            const QSize size = box_ ? box_->iconSize() : QSize(18, 18);
+            const QRect at(text.left(), text.center().y() - size.height() / 2, size.width(), size.height());
+            item.icon.paint(painter, at, Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
+            text.setLeft(at.right() + 1 + 10);
+        }
+        QFont font = item.font;
+        if (current) font.setWeight(QFont::DemiBold);
+        painter->setFont(font);
+        QColor ink = current ? menu.current : item.palette.color(QPalette::Text);
+        if (!enabled) ink = faded(ink, 0.38);
+        painter->setPen(ink);
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetrics(font).elidedText(item.text, Qt::ElideRight, text.width()));
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const MenuTheme& menu = styleTheme().menu;
+        QFont font = item.font;
+        font.setWeight(QFont::DemiBold);
+        int width = QFontMetrics(font).horizontalAdvance(item.text) + 2 * menu.itemPaddingH;
+        if (!item.icon.isNull()) width += (box_ ? box_->iconSize().width() : 18) + 10;
+        return {width, std::max(menu.itemHeight, QFontMetrics(font).height() + 16)};
+    }
+
+private:
+    QPointer<QComboBox> box_;
+};
+
+} // namespace
 
 DeskStyle::DeskStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
@@ -284,12 +388,69 @@ int DeskStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const
     case PM_IndicatorWidth:
     case PM_IndicatorHeight: return 18;
     case PM_CheckBoxLabelSpacing: return 8;
+    case PM_LayoutLeftMargin:
+    case PM_LayoutTopMargin:
+    case PM_LayoutRightMargin:
+    case PM_LayoutBottomMargin:
+        // A dialog's own layout keeps the theme's padding unless it sets its own.
+        if (qobject_cast<const QDialog*>(widget)) {
+            const QMargins pad = styleTheme().dialog.padding;
+            if (metric == PM_LayoutLeftMargin) return pad.left();
+            if (metric == PM_LayoutTopMargin) return pad.top();
+            if (metric == PM_LayoutRightMargin) return pad.right();
+            return pad.bottom();
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    case PM_DefaultFrameWidth:
+        // A drop-down's list keeps its rows clear of the card's rounded edge.
+        if (isDropDownList(widget)) return styleTheme().menu.padding;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    case PM_MenuPanelWidth:
+        if (asMenu(widget)) return 1;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    case PM_MenuHMargin:
+    case PM_MenuVMargin:
+        if (asMenu(widget)) return styleTheme().menu.padding - 1;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    case PM_ComboBoxFrameWidth: return int(std::lround(styleTheme().input.borderWidth));
     default: return QProxyStyle::pixelMetric(metric, option, widget);
     }
 }
 
 QRect DeskStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
                                 const QWidget* widget) const {
+    if (control == CC_SpinBox) {
+        const QRect r = option->rect;
+        const InputTheme& input = styleTheme().input;
+        const int border = int(std::lround(input.borderWidth));
+        const int steps = std::min(kStepArea, r.width() / 2);
+        const QRect column(r.right() + 1 - steps - border, r.top() + border, steps, r.height() - 2 * border);
+        switch (sub) {
+        case SC_SpinBoxFrame: return r;
+        case SC_SpinBoxUp: return visualRect(option->direction, r, column.adjusted(0, 0, 0, -column.height() / 2));
+        case SC_SpinBoxDown: return visualRect(option->direction, r, column.adjusted(0, column.height() / 2, 0, 0));
+        case SC_SpinBoxEditField:
+            return visualRect(option->direction, r, r.adjusted(int(input.paddingH), border, -steps - border, -border));
+        default: return QProxyStyle::subControlRect(control, option, sub, widget);
+        }
+    }
+    if (control == CC_ComboBox) {
+        const QRect r = option->rect;
+        const InputTheme& input = styleTheme().input;
+        const int border = int(std::lround(input.borderWidth));
+        const int arrow = std::min(kArrowArea, r.width() / 2);
+        switch (sub) {
+        case SC_ComboBoxFrame:
+        case SC_ComboBoxListBoxPopup: return r;
+        case SC_ComboBoxArrow: return visualRect(option->direction, r, QRect(r.right() + 1 - arrow, r.top(), arrow, r.height()));
+        case SC_ComboBoxEditField: {
+            // Narrow drop-downs (a grid's cells) give up some of the inner spacing.
+            const int pad = std::min(int(input.paddingH), std::max(border + 2, r.width() / 8));
+            return visualRect(option->direction, r, r.adjusted(pad, border, -arrow, -border));
+        }
+        default: return QProxyStyle::subControlRect(control, option, sub, widget);
+        }
+    }
     const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
     if (control != CC_ScrollBar || !bar) return QProxyStyle::subControlRect(control, option, sub, widget);
 
@@ -326,6 +487,63 @@ QRect DeskStyle::subControlRect(ComplexControl control, const QStyleOptionComple
 
 void DeskStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                    const QWidget* widget) const {
+    if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option); spin && control == CC_SpinBox) {
+        // A field like the others, with the theme's chevrons to step it.
+        const InputTheme& input = styleTheme().input;
+        const bool enabled = spin->state & State_Enabled;
+        const bool focused = spin->state & State_HasFocus;
+        const QRectF r = spin->rect;
+        const double width = focused ? input.focusedBorderWidth : input.borderWidth;
+        const double radius = std::min(input.radius, r.height() / 2);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(focused ? input.focusedBorder : input.border, width));
+        painter->setBrush(enabled ? input.fill : rgba(palette::page));
+        const double in = width / 2;
+        painter->drawRoundedRect(r.adjusted(in, in, -in, -in), radius - in, radius - in);
+        for (const auto& [sub, name, step] :
+             {std::tuple{SC_SpinBoxUp, QStringLiteral("expand_less"), QAbstractSpinBox::StepUpEnabled},
+              std::tuple{SC_SpinBoxDown, QStringLiteral("expand_more"), QAbstractSpinBox::StepDownEnabled}}) {
+            const QRectF area = subControlRect(CC_SpinBox, spin, sub, widget);
+            const double size = std::min(20.0, area.height() + 4);
+            QRectF glyph(0, 0, size, size);
+            glyph.moveCenter(area.center());
+            QColor ink = rgba(palette::muted);
+            if (!enabled || !(spin->stepEnabled & step)) ink = faded(ink, 0.38);
+            else if ((spin->activeSubControls & sub) && (spin->state & State_Sunken)) ink = input.focusedBorder;
+            paintIcon(*painter, glyph, name, ink);
+        }
+        painter->restore();
+        return;
+    }
+    if (const auto* box = qstyleoption_cast<const QStyleOptionComboBox*>(option); box && control == CC_ComboBox) {
+        const InputTheme& input = styleTheme().input;
+        const bool enabled = box->state & State_Enabled;
+        const bool open = box->state & State_On;
+        const bool focused = (box->state & State_HasFocus) || open;
+        const QRectF r = box->rect;
+        const double width = focused ? input.focusedBorderWidth : input.borderWidth;
+        const double radius = std::min(input.radius, r.height() / 2);
+        QColor border = focused ? input.focusedBorder : input.border;
+        if (!focused && (box->state & State_MouseOver) && enabled) border = rgba(palette::hint);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(border, width));
+        painter->setBrush(enabled ? input.fill : rgba(palette::page));
+        const double in = width / 2;
+        painter->drawRoundedRect(r.adjusted(in, in, -in, -in), radius - in, radius - in);
+        if (box->subControls & SC_ComboBoxArrow) {
+            const QRectF area = subControlRect(CC_ComboBox, box, SC_ComboBoxArrow, widget);
+            const double size = std::min<double>(kArrowSize, area.height() - 4);
+            QRectF glyph(0, 0, size, size);
+            glyph.moveCenter(area.center() - QPointF(area.width() > size + 12 ? 4 : 0, 0));
+            QColor ink = focused ? input.focusedBorder : rgba(palette::muted);
+            if (!enabled) ink = faded(ink, 0.38);
+            paintIcon(*painter, glyph, open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), ink);
+        }
+        painter->restore();
+        return;
+    }
     const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
     if (control != CC_ScrollBar || !bar) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
@@ -371,6 +589,13 @@ int DeskStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidg
     case SH_LineEdit_PasswordMaskDelay: return 0;
     case SH_ScrollBar_Transient: return 0;
     case SH_ScrollBar_LeftClickAbsolutePosition: return 0;
+    // A drop-down's list opens below it, as a menu of the field, and its
+    // rows follow the pointer.
+    case SH_ComboBox_Popup: return 0;
+    case SH_ComboBox_ListMouseTracking: return 1;
+    case SH_ComboBox_PopupFrameStyle: return QFrame::StyledPanel | QFrame::Plain;
+    // Dialog buttons are the theme's, words without stock icons.
+    case SH_DialogButtonBox_ButtonsHaveIcons: return 0;
     default: return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 }
@@ -383,7 +608,69 @@ void DeskStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
                       option->state & State_Enabled);
         return;
     }
+    if (element == PE_Frame && isDropDownList(widget)) {
+        paintMenuCard(*painter, option->rect, styleTheme().menu);
+        return;
+    }
+    if (asMenu(widget)) {
+        // The card is painted whole with the panel; the frame has nothing to add.
+        if (element == PE_PanelMenu) {
+            paintMenuCard(*painter, widget->rect(), styleTheme().menu);
+            return;
+        }
+        if (element == PE_FrameMenu) return;
+    }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void DeskStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                            const QWidget* widget) const {
+    // Whatever the rows leave of a menu is its card, already painted.
+    if (element == CE_MenuEmptyArea && asMenu(widget)) return;
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element != CE_MenuItem || !item || !asMenu(widget)) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    const MenuTheme& menu = styleTheme().menu;
+    if (item->menuItemType == QStyleOptionMenuItem::Separator) {
+        painter->save();
+        const int y = item->rect.center().y();
+        painter->setPen(QPen(menu.border, 1));
+        painter->drawLine(item->rect.left() + menu.itemPaddingH, y, item->rect.right() - menu.itemPaddingH, y);
+        painter->restore();
+        return;
+    }
+    // The row's tint is the theme's; Fusion lays out its icon, text, check and
+    // shortcut on the card as on any unselected row.
+    QStyleOptionMenuItem row = *item;
+    if ((row.state & State_Selected) && (row.state & State_Enabled))
+        paintRowTint(*painter, QRectF(row.rect).adjusted(0, 1, 0, -1), menu);
+    row.state &= ~State_Selected;
+    QProxyStyle::drawControl(element, &row, painter, widget);
+}
+
+QSize DeskStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                  const QWidget* widget) const {
+    if (type == CT_ComboBox) {
+        const InputTheme& input = styleTheme().input;
+        const QFont font = widget ? widget->font() : QApplication::font();
+        // The label keeps a pixel clear at each end of its field.
+        return {size.width() + int(input.paddingH) + kArrowArea + 4, std::max(size.height(), input.fieldHeight(font))};
+    }
+    if (type == CT_SpinBox) {
+        const InputTheme& input = styleTheme().input;
+        const QFont font = widget ? widget->font() : QApplication::font();
+        return {size.width() + int(input.paddingH) + kStepArea + 4, std::max(size.height(), input.fieldHeight(font))};
+    }
+    if (type == CT_MenuItem && asMenu(widget)) {
+        QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (item && item->menuItemType != QStyleOptionMenuItem::Separator)
+            s.setHeight(std::max(s.height(), styleTheme().menu.itemHeight));
+        return s;
+    }
+    return QProxyStyle::sizeFromContents(type, option, size, widget);
 }
 
 void DeskStyle::polish(QWidget* widget) {
@@ -392,6 +679,20 @@ void DeskStyle::polish(QWidget* widget) {
     if (widget->inherits("QTipLabel")) widget->setAttribute(Qt::WA_TranslucentBackground);
     // Scrollbars repaint as the pointer comes and goes, to widen the thumb.
     if (qobject_cast<QScrollBar*>(widget)) widget->setAttribute(Qt::WA_Hover);
+    // Menus and drop-down lists are rounded cards over the page.
+    if (asMenu(widget) || isDropDownList(widget)) widget->setAttribute(Qt::WA_TranslucentBackground);
+    if (auto* calendar = qobject_cast<QCalendarWidget*>(widget)) themeCalendar(calendar);
+    if (auto* box = qobject_cast<QComboBox*>(widget)) {
+        box->setAttribute(Qt::WA_Hover);
+        box->setCursor(Qt::PointingHandCursor);
+        // The stock rows give way to the theme's; rows a drop-down paints
+        // itself (its own delegate) stay its own.
+        QAbstractItemDelegate* rows = box->itemDelegate();
+        if (!rows || rows->inherits("QComboBoxDelegate") || rows->inherits("QComboMenuDelegate")) {
+            box->setItemDelegate(new DropDownRows(box));
+            if (rows) rows->deleteLater();
+        }
+    }
 }
 
 } // namespace qb

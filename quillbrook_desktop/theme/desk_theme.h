@@ -1,11 +1,13 @@
 #pragma once
 
+#include "quillbrook/ui/button_kind.h"
 #include "quillbrook_desktop/theme/box_shadow.h"
 #include "quillbrook_desktop/theme/color_scheme.h"
 #include "quillbrook_desktop/theme/scrollbars.h"
 #include "quillbrook_desktop/theme/text_style.h"
 
 #include <QColor>
+#include <QMargins>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QString>
@@ -16,9 +18,6 @@ class QApplication;
 class QPainter;
 
 namespace qb {
-
-// A kind of button, picked per button with setButtonKind.
-enum class ButtonKind { filled, outlined, text, tonal };
 
 struct ButtonTheme {
     QColor background;  // invalid: none
@@ -43,11 +42,35 @@ struct InputTheme {
     double borderWidth = 1.5;
     QColor focusedBorder;
     double focusedBorderWidth = 2;
+
+    // The height of a one-line field in `font`: its line, the inner spacing
+    // and the border, as the style sheet lays out a line edit. Drop-downs
+    // take the same height, so they line up with the fields beside them.
+    int fieldHeight(const QFont& font) const;
+};
+
+// Menus, and the lists that drop down from the theme's drop-downs: a white
+// rounded card with the card border, rows with rounded tints.
+struct MenuTheme {
+    QColor background;
+    QColor border;
+    double radius = 14;
+    // Space between the card's edge and its rows.
+    int padding = 6;
+    double itemRadius = 10;
+    int itemHeight = 40;
+    int itemPaddingH = 12;
+    // The row under the pointer or the keys, and the drop-down's own value.
+    QColor hover;
+    QColor current;
 };
 
 struct DialogTheme {
     QColor background;
     double radius = 22;
+    // The space inside the card around a dialog's content (its own layout's
+    // margins when it sets none).
+    QMargins padding = QMargins(24, 24, 24, 18);
     // What dims the page under an open dialog, and the card's shadow.
     QColor scrim;
     BoxShadow shadow;
@@ -85,6 +108,7 @@ struct DeskTheme {
     // A step quieter than filled: the secondary container with its ink.
     ButtonTheme tonalButton;
     InputTheme input;
+    MenuTheme menu;
     DialogTheme dialog;
     SnackBarTheme snackBar;
     TooltipTheme tooltip;
@@ -113,10 +137,10 @@ void installDeskTheme(QApplication& app);
 // checked, else white with the input border; faded when disabled.
 void paintCheckBox(QPainter& painter, const QRectF& box, bool checked, bool enabled = true);
 
-// Marks a button as filled, outlined, tonal or a text button.
-void setButtonKind(QAbstractButton* button, ButtonKind kind);
-
-// The widget style of the application: Fusion with the theme's scrollbars.
+// The widget style of the application: Fusion with the theme's scrollbars,
+// check boxes, drop-downs (a field of the inputs' height, radius and border
+// with the theme's arrow, and a rounded list below it), rounded menus, and
+// dialogs padded as the theme pads them.
 class DeskStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -132,6 +156,10 @@ public:
                   QStyleHintReturn* returnData = nullptr) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget = nullptr) const override;
     void polish(QWidget* widget) override;
     using QProxyStyle::polish;
 };

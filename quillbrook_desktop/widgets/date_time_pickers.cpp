@@ -1,11 +1,13 @@
 #include "quillbrook_desktop/widgets/date_time_pickers.h"
 
 #include "quillbrook/ui/dialogs.h"
+#include "quillbrook_desktop/theme/calendar_look.h"
+#include "quillbrook_desktop/theme/desk_theme.h"
+#include "quillbrook_desktop/theme/styled_label.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -25,22 +27,35 @@ TimePicker::Picker& replacedTime() {
     return picker;
 }
 
-// A dialog with a title line, the picking widget and Cancel / OK.
+// A dialog with a title line, the picking widget and the theme's Cancel and
+// OK; its padding is the theme's.
 QDialog* pickerDialog(QWidget* parent, const QString& title, QWidget* body) {
     auto* dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("pickerDialog"));
     auto* layout = new QVBoxLayout(dialog);
-    auto* heading = new QLabel(title, dialog);
+    layout->setSpacing(14);
+    auto* heading = new StyledLabel(title, Qb::title(), dialog);
     heading->setObjectName(QStringLiteral("pickerTitle"));
     layout->addWidget(heading);
     body->setParent(dialog);
     layout->addWidget(body);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel | QDialogButtonBox::Ok, dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("pickerOk"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("pickerCancel"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    cancel->setObjectName(QStringLiteral("pickerCancel"));
+    setButtonKind(cancel, ButtonKind::text);
+    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok->setObjectName(QStringLiteral("pickerOk"));
+    setButtonKind(ok, ButtonKind::filled);
+    cancel->setAutoDefault(false);
+    ok->setAutoDefault(false);
+    ok->setDefault(true);
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+    layout->addLayout(buttons);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     return dialog;
 }
 
@@ -50,6 +65,7 @@ QCoro::Task<std::optional<QDate>> dateDialog(QWidget* parent, DateChoice choice)
     if (choice.first.isValid()) calendar->setMinimumDate(choice.first);
     if (choice.last.isValid()) calendar->setMaximumDate(choice.last);
     calendar->setSelectedDate(choice.initial); // held within the range by the calendar
+    themeCalendar(calendar);
     QDialog* dialog = pickerDialog(parent, choice.title, calendar);
     QPointer<QCalendarWidget> alive = calendar;
     QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
@@ -65,6 +81,9 @@ QCoro::Task<std::optional<QTime>> timeDialog(QWidget* parent, QTime initial) {
     auto* edit = new QTimeEdit(initial.isValid() ? initial : QTime(9, 0));
     edit->setObjectName(QStringLiteral("pickerTime"));
     edit->setDisplayFormat(QStringLiteral("H:mm")); // as timeOfDay writes it
+    // As tall as the theme's fields (a style sheet sizes spin boxes itself).
+    edit->setMinimumHeight(deskTheme().input.fieldHeight(edit->font()));
+    edit->setMinimumWidth(160);
     QDialog* dialog = pickerDialog(parent, QStringLiteral("Choose a time"), edit);
     auto chosen = std::make_shared<QTime>();
     QObject::connect(dialog, &QDialog::accepted, edit, [edit, chosen] { *chosen = edit->time(); });

@@ -1,13 +1,15 @@
 #include "quillbrook_desktop/widgets/qbm_input.h"
 
 #include "quillbrook/core/qbm/qbm_view.h"
+#include "quillbrook/ui/button_kind.h"
+#include "quillbrook/ui/dialog_frame.h"
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/widgets/bounded_text_edit.h"
 #include "quillbrook_desktop/widgets/symbol_keys_layout.h"
 #include "quillbrook_desktop/widgets/typed_answer_box.h"
 
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QLabel>
@@ -71,20 +73,43 @@ private:
 // ---- EquationDialog ---------------------------------------------------------
 
 EquationDialog::EquationDialog(const QString& tex, QWidget* parent) : QDialog(parent) {
+    setObjectName("equationDialog");
     setWindowTitle("Equation");
     auto* column = new QVBoxLayout(this);
+    column->setSpacing(12);
+    auto* heading = new QLabel("Equation", this);
+    heading->setObjectName("equationTitle");
+    QFont headingFont = heading->font();
+    headingFont.setPixelSize(16);
+    headingFont.setWeight(QFont::DemiBold);
+    heading->setFont(headingFont);
+    column->addWidget(heading);
     field_ = new QLineEdit(tex, this);
+    field_->setObjectName("equationTex");
+    // Room for a formula of a line: the frame sizes the card to its content.
+    field_->setMinimumWidth(400);
     field_->setPlaceholderText("\\frac{a}{b}");
     column->addWidget(field_);
     preview_ = new QbmView(this);
     preview_->setMinimumHeight(60);
     column->addWidget(preview_);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton("Insert", QDialogButtonBox::AcceptRole);
-    buttons->addButton(QDialogButtonBox::Cancel);
-    column->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton("Cancel", this);
+    cancel->setObjectName("equationCancel");
+    setButtonKind(cancel, ButtonKind::text);
+    auto* insert = new QPushButton("Insert", this);
+    insert->setObjectName("equationInsert");
+    setButtonKind(insert, ButtonKind::filled);
+    cancel->setAutoDefault(false);
+    insert->setAutoDefault(false);
+    insert->setDefault(true);
+    buttons->addWidget(cancel);
+    buttons->addWidget(insert);
+    column->addLayout(buttons);
+    connect(insert, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto refresh = [this] {
         const QString t = this->tex();
         preview_->setMarkup(t.isEmpty() ? QString() : "$$" + t + "$$");
@@ -255,8 +280,9 @@ EquationDialog* QbmInput::openEquation() {
         const QString tex = dialog->tex();
         if (!tex.isEmpty()) insertText("$" + tex + "$");
     });
-    // open(), not exec(): the dialog is window-modal without a nested loop.
-    dialog->open();
+    // In the window's dialog frame like every other dialog; open(), not
+    // exec(): no nested event loop.
+    openInFrame(dialog);
     return dialog;
 }
 

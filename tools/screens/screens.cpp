@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QStringList>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,8 +96,14 @@ void ScreensContext::teacherSignedIn() {
 
 QImage ScreensContext::picture() const {
     // The window's own pixels: dialogs, their scrim and every overlay are
-    // drawn by the program inside it.
-    return app_.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // drawn by the program inside it. An open menu or drop-down list is a
+    // window of its own, laid over it where it shows.
+    QImage picture = app_.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->isVisible()) {
+        QPainter painter(&picture);
+        painter.drawPixmap(popup->mapToGlobal(QPoint(0, 0)) - app_.mapToGlobal(QPoint(0, 0)), popup->grab());
+    }
+    return picture;
 }
 
 void ScreensContext::resizeWindow(const QSize& size) {

@@ -13,13 +13,13 @@
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/panels.h"
+#include "quillbrook_desktop/widgets/file_chooser.h"
 #include "quillbrook_desktop/widgets/qbm_style.h"
 #include "quillbrook_desktop/widgets/web_links.h"
 
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -418,19 +418,14 @@ QCoro::Task<void> MaterialReader::exportCopy() {
     if (!path) co_return;
     const ReaderFile file = ReaderFile::of(*found, path);
 
-    auto* dialog = new QFileDialog(window(), QStringLiteral("Save a copy"));
-    dialog->setObjectName(QStringLiteral("saveCopyDialog"));
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->selectFile(file.exportName);
-    // Read while the dialog lives: it is deleted once it has finished.
-    auto chosen = std::make_shared<QString>();
-    QObject::connect(dialog, &QFileDialog::accepted, dialog,
-                     [dialog, chosen] { *chosen = dialog->selectedFiles().value(0); });
-    auto asked = awaitDialog(dialog);
-    const int result = co_await std::move(asked);
-    if (result != QDialog::Accepted) co_return;
+    FileChoice choice;
+    choice.mode = FileChoice::Mode::save;
+    choice.title = QStringLiteral("Save a copy");
+    choice.suggestedName = file.exportName;
+    choice.dialogName = QStringLiteral("saveCopyDialog");
+    auto asked = FileChooser::choose(this, choice);
+    const std::optional<QString> chosen = co_await std::move(asked);
+    if (!chosen) co_return;
     const QString target = *chosen;
     if (target.isEmpty()) co_return;
     // The dialog asked before replacing a file.

@@ -3,13 +3,16 @@
 #include "quillbrook_desktop/widgets/date_time_pickers.h"
 #include "quillbrook_desktop/widgets/file_chooser.h"
 #include "quillbrook_desktop/widgets/link_opener.h"
+#include "quillbrook/ui/dialog_frame.h"
 #include "testkit/async.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimeEdit>
 
@@ -104,6 +107,47 @@ TEST(FileChooserTest, TheFileDialogGivesThePathOrNothing) {
     EXPECT_EQ(cancelled.value(), std::nullopt);
 }
 
+TEST(FileChooserTest, ItOpensInTheWindowAtHomeThenWhereTheLastFileWasFound) {
+    FileChooser::forgetLastFolder();
+    QTemporaryDir elsewhere;
+    const QString picked = elsewhere.filePath("marks.xlsx");
+    QFile file(picked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_NE(QDir::currentPath(), QDir::homePath()); // or the first check proves nothing
+    QWidget window;
+    window.resize(1000, 700);
+    window.show();
+
+    Started<QString> first(FileChooser::choose(&window, {.title = "Choose a file"}));
+    QFileDialog* dialog = shown<QFileDialog>(window);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->directory().absolutePath(), QDir(QDir::homePath()).absolutePath()) << "never the working folder";
+    // Inside the window's dialog frame, as every other dialog.
+    EXPECT_NE(DialogFrame::of(dialog), nullptr);
+    EXPECT_FALSE(dialog->isWindow());
+    dialog->selectFile(picked);
+    QMetaObject::invokeMethod(dialog, "accept");
+    ASSERT_TRUE(waitUntil([&] { return first.done(); }));
+    EXPECT_EQ(first.value(), picked);
+
+    Started<QString> next(FileChooser::choose(&window, {.mode = FileChoice::Mode::save, .suggestedName = "marks.csv"}));
+    dialog = shown<QFileDialog>(window);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->directory().absolutePath(), QDir(elsewhere.path()).absolutePath());
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return next.done(); }));
+    // A cancelled chooser leaves the folder as it was; a page's own folder wins.
+    Started<QString> own(FileChooser::choose(&window, {.folder = QDir::tempPath()}));
+    dialog = shown<QFileDialog>(window);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->directory().absolutePath(), QDir(QDir::tempPath()).absolutePath());
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return own.done(); }));
+    EXPECT_EQ(FileChooser::startFolder(), QDir(elsewhere.path()).absolutePath());
+    FileChooser::forgetLastFolder();
+}
+
 TEST(FileChooserTest, AChooserGoneWithItsWindowGivesNothing) {
     auto window = std::make_unique<QWidget>();
     window->show();
@@ -131,6 +175,20 @@ TEST(DatePickerTest, TheCalendarGivesTheChosenDateWithinItsRange) {
     auto* calendar = shown<QCalendarWidget>(window);
     ASSERT_NE(calendar, nullptr);
     EXPECT_EQ(calendar->selectedDate(), QDate(2026, 3, 1)); // held within the range
+    // The theme's calendar: seven columns of days, no week numbers.
+    EXPECT_EQ(calendar->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
+    auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(days, nullptr);
+    EXPECT_EQ(days->model()->columnCount(), 7);
+    // The theme's buttons, words without stock icons, in the window's frame.
+    for (const char* name : {"pickerOk", "pickerCancel"}) {
+        auto* button = window.findChild<QPushButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(button->property("qbButton").isValid()) << name;
+        EXPECT_TRUE(button->icon().isNull()) << name;
+    }
+    EXPECT_EQ(window.findChild<QPushButton*>("pickerOk")->property("qbButton").toString(), "filled");
+    EXPECT_NE(DialogFrame::of(window.findChild<QDialog*>("pickerDialog")), nullptr);
     EXPECT_EQ(calendar->maximumDate(), QDate(2026, 12, 31));
     calendar->setSelectedDate(QDate(2026, 5, 20));
     window.findChild<QPushButton*>("pickerOk")->click();

@@ -1,14 +1,18 @@
 #include "quillbrook_desktop/widgets/qbm_input.h"
 
+#include "quillbrook/ui/dialog_frame.h"
+
 #include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook_desktop/widgets/bounded_text_edit.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +187,32 @@ TEST_F(InputFixture, EquationDialogPreviewsAndInsertsTheFormula) {
     dialog->accept();
     EXPECT_EQ(input->text(), "Simplify $\\frac{1}{2}$");
     EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(InputFixture, TheEquationDialogOpensInsideTheWindowsDialogFrame) {
+    QWidget window;
+    window.resize(1000, 700);
+    auto* column = new QVBoxLayout(&window);
+    auto* input = new QbmInput({2, 4, "", "", false});
+    column->addWidget(input);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EquationDialog* dialog = input->openEquation();
+    ASSERT_TRUE(dialog->isVisible());
+    // Not a window of its own: a card in the frame over this window.
+    EXPECT_FALSE(dialog->isWindow());
+    EXPECT_EQ(dialog->window(), &window);
+    DialogFrame* frame = DialogFrame::of(dialog);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(window.rect().contains(frame->cardRect()));
+    // The theme's buttons; Insert is the filled one.
+    auto* insert = dialog->findChild<QPushButton*>("equationInsert");
+    ASSERT_NE(insert, nullptr);
+    EXPECT_EQ(insert->property("qbButton").toString(), "filled");
+    QTest::keyClicks(dialog->texField(), "x^2");
+    insert->click();
+    EXPECT_EQ(input->text(), "$x^2$");
 }
 
 TEST_F(InputFixture, CancelledEquationChangesNothing) {

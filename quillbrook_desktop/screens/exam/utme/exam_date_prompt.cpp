@@ -4,6 +4,7 @@
 #include "quillbrook/core/api/api_exceptions.h"
 #include "quillbrook/core/clock.h"
 #include "quillbrook/core/guard.h"
+#include "quillbrook/ui/button_kind.h"
 #include "quillbrook/ui/dialogs.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/message_toast.h"
@@ -116,14 +117,15 @@ ExamDatePicker::ExamDatePicker(QDate first, QDate last, QDate shown, QWidget* pa
     calendar_->setCurrentPage(shown.year(), shown.month());
     auto* cancel = new QPushButton(QStringLiteral("Cancel"));
     cancel->setObjectName(QStringLiteral("pickerCancel"));
+    setButtonKind(cancel, ButtonKind::text);
     auto* ok = new QPushButton(QStringLiteral("OK"));
     ok->setObjectName(QStringLiteral("pickerOk"));
+    setButtonKind(ok, ButtonKind::filled);
     ok->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(calendar_, &QCalendarWidget::activated, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 16);
     layout->setSpacing(12);
     layout->addWidget(namedText(QStringLiteral("Choose the date"), Qb::title()));
     layout->addWidget(calendar_);

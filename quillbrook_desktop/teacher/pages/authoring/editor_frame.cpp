@@ -4,11 +4,23 @@
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace qb {
+
+namespace {
+
+void paintWhite(QWidget* bar) {
+    bar->setAutoFillBackground(true);
+    QPalette white = bar->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    bar->setPalette(white);
+}
+
+} // namespace
 
 EditorFrame editorFrame(QWidget* page) {
     page->setAutoFillBackground(true);
@@ -22,10 +34,7 @@ EditorFrame editorFrame(QWidget* page) {
     auto* bar = new QWidget(page);
     bar->setObjectName(QStringLiteral("titleBar"));
     bar->setFixedHeight(72);
-    bar->setAutoFillBackground(true);
-    QPalette white = bar->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    bar->setPalette(white);
+    paintWhite(bar);
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(12, 0, 20, 0);
     barRow->setSpacing(12);
@@ -36,6 +45,26 @@ EditorFrame editorFrame(QWidget* page) {
     barRow->addWidget(back);
     column->addWidget(bar);
     return {column, barRow, back};
+}
+
+QWidget* editorActionsBar(QWidget* page, QVBoxLayout* column, QLayout* content) {
+    // The line is the bar's own, so that a hidden bar leaves none behind.
+    auto* bar = new QWidget(page);
+    bar->setObjectName(QStringLiteral("actionsBar"));
+    auto* stack = new QVBoxLayout(bar);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    auto* line = new QFrame(bar);
+    line->setFrameShape(QFrame::HLine);
+    line->setObjectName(QStringLiteral("actionsLine"));
+    stack->addWidget(line);
+    auto* inner = new QWidget(bar);
+    paintWhite(inner);
+    content->setContentsMargins(20, 10, 20, 10);
+    inner->setLayout(content);
+    stack->addWidget(inner);
+    column->addWidget(bar);
+    return bar;
 }
 
 } // namespace qb

@@ -1,6 +1,7 @@
 #pragma once
 
 class QHBoxLayout;
+class QLayout;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
@@ -16,5 +17,9 @@ struct EditorFrame {
     QPushButton* back;
 };
 EditorFrame editorFrame(QWidget* page);
+
+// The editors' fixed bar of actions under the scrolling form ("actionsBar"):
+// a line, then a white band with the given layout, added to the column.
+QWidget* editorActionsBar(QWidget* page, QVBoxLayout* column, QLayout* content);
 
 } // namespace qb

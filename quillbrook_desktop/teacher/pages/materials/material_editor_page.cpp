@@ -268,10 +268,16 @@ MaterialEditorPage::MaterialEditorPage(const TMaterial& material, bool isNew, QW
                                        QColor::fromRgba(palette::cardBorder), 12));
     p->addWidget(preview_);
 
+    column->addStretch(1);
+
+    // The actions stay in a bar under the form, as in the other editors,
+    // whatever part of the form is in view.
+    auto* barColumn = new QVBoxLayout;
+    barColumn->setSpacing(6);
     errorLine_ = new StyledLabel(QString(), Qb::text(QColor::fromRgba(kErrorRed)));
     errorLine_->setObjectName(QStringLiteral("errorLine"));
     errorLine_->setWordWrap(true);
-    column->addWidget(errorLine_);
+    barColumn->addWidget(errorLine_);
 
     saveRow_ = new QWidget;
     saveRow_->setObjectName(QStringLiteral("saveRow"));
@@ -291,8 +297,7 @@ MaterialEditorPage::MaterialEditorPage(const TMaterial& material, bool isNew, QW
     auto* savedLine = new StyledLabel(QStringLiteral("Saved on this computer; it goes up at the next sync."), Qb::small());
     savedLine->setWordWrap(true);
     saveLayout->addWidget(savedLine, 1);
-    column->addWidget(saveRow_);
-    column->addStretch(1);
+    barColumn->addWidget(saveRow_);
 
     auto* centre = new QWidget;
     auto* centreRow = new QHBoxLayout(centre);
@@ -301,10 +306,12 @@ MaterialEditorPage::MaterialEditorPage(const TMaterial& material, bool isNew, QW
     centreRow->addWidget(form, 100);
     centreRow->addStretch(1);
     auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("materialScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(centre);
     frame.column->addWidget(scroll, 1);
+    actionsBar_ = editorActionsBar(this, frame.column, barColumn);
     markNeedsRebuild();
 }
 
@@ -473,6 +480,7 @@ void MaterialEditorPage::rebuild() {
     errorLine_->setText(error_.value_or(QString()));
     errorLine_->setVisible(error_.has_value());
     saveRow_->setVisible(editable);
+    actionsBar_->setVisible(editable || error_.has_value());
     for (QWidget* control : std::initializer_list<QWidget*>{title_, subject_, term_, session_, description_, students_, link_, body_})
         control->setEnabled(editable);
     for (QPushButton* kind : kinds_) kind->setEnabled(editable);

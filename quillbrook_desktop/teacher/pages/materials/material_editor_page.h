@@ -100,6 +100,7 @@ private:
     QbmView* previewView_;
     StyledLabel* errorLine_;
     QWidget* saveRow_;
+    QWidget* actionsBar_;
 };
 
 } // namespace qb

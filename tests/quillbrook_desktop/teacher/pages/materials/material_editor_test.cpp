@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -217,6 +219,29 @@ TEST_F(MaterialEditorTest, ABooksTitleChangesWithoutRightsAgainButANewLinkAsks) 
     page->linkBox()->setText("https://example.org/new.pdf");
     ASSERT_TRUE(page->save(true));
     EXPECT_EQ(host.app->db()->material("b1")->rights, "permitted");
+}
+
+TEST_F(MaterialEditorTest, TheActionsStayInAFixedBarWhileTheFormScrolls) {
+    TMaterial long_ = test::teacherMaterial("n7");
+    long_.body = QString("A line of the note.\n").repeated(60);
+    host.root.resize(1024, 700);
+    host.stack->resize(1024, 700);
+    MaterialEditorPage* page = open(long_, false);
+    auto* scroll = find<QScrollArea>(page, "materialScroll");
+    auto* publish = find<QPushButton>(page, "publishButton");
+    ASSERT_TRUE(scroll && publish);
+    EXPECT_FALSE(scroll->isAncestorOf(publish)) << "the actions are not at the end of the scroll";
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the form is taller than the page";
+    for (const int at : {bar->minimum(), bar->maximum() / 2, bar->maximum()}) {
+        bar->setValue(at);
+        host.settle();
+        EXPECT_TRUE(publish->isVisible()) << at;
+        const QRect onPage(publish->mapTo(page, QPoint(0, 0)), publish->size());
+        EXPECT_TRUE(page->rect().contains(onPage)) << at;
+        const QRect view(scroll->mapTo(page, QPoint(0, 0)), scroll->size());
+        EXPECT_FALSE(view.intersects(onPage)) << "the bar sits under the form, not over it";
+    }
 }
 
 TEST_F(MaterialEditorTest, AnotherTeachersMaterialIsReadOnlyExceptForASchoolAdmin) {
