@@ -41,8 +41,6 @@ QString suggestedName(const BrowserLink& link, const QString& ending) {
 
 } // namespace
 
-QString fileDialogFolder() { return QDir::homePath(); }
-
 QCoro::Task<void> openInBrowser(QWidget* host, TeacherApp& app, BrowserLink link) {
     if (LinkOpener::open(link.address)) co_return;
     co_await offerSaveInstead(host, app, std::move(link));
@@ -80,7 +78,6 @@ QCoro::Task<bool> saveLinkToFile(QWidget* host, TeacherApp& app, BrowserLink lin
     FileChoice choice;
     choice.mode = FileChoice::Mode::save;
     choice.title = QStringLiteral("Save the %1").arg(link.kind);
-    choice.folder = fileDialogFolder();
     choice.suggestedName = suggestedName(link, endingOf(*reply, address));
     const std::optional<QString> path = co_await FileChooser::choose(asking, choice);
     if (!path || !asking) co_return false;

@@ -10,9 +10,6 @@ namespace qb {
 
 class TeacherApp;
 
-// The folder where the teacher's file dialogs start: the user's home folder.
-QString fileDialogFolder();
-
 // What a page opens in the browser (a printed paper, result slips, a
 // report), given by the server as an address.
 struct BrowserLink {
