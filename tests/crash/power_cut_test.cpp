@@ -228,7 +228,9 @@ TEST(PowerCuts, APackIsTheOldVersionOrTheNewAndTheNewOnceInstalled) {
         const qint64 questions = store.db(7, QStringLiteral("full"))->scalar("SELECT count(*) FROM questions").value_or(0);
         EXPECT_EQ(questions, *found == 3 ? 7 : *found * 3) << qPrintable(where);
     };
-    const int runs = timedSweep("pack install", tmp.filePath("sweep"), s, 5);
+    // An install syncs a few times only (the new file is written without a
+    // journal and made durable once), so every sync is a cut point.
+    const int runs = timedSweep("pack install", tmp.filePath("sweep"), s);
     EXPECT_GT(runs, 4);
 }
 

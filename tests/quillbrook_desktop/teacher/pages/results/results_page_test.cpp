@@ -468,7 +468,8 @@ TEST_F(ResultsPageTest, WhenNoBrowserOpensTheSlipsAreSavedToAFile) {
     ASSERT_EQ(choices.size(), 1);
     EXPECT_EQ(choices[0].mode, FileChoice::Mode::save);
     EXPECT_EQ(choices[0].suggestedName, "Maths-Test-a1-slips.pdf");
-    EXPECT_EQ(choices[0].folder, QDir::homePath());
+    // The chooser starts where the last file was chosen, else at home.
+    EXPECT_TRUE(choices[0].folder.isEmpty());
     EXPECT_EQ(read(path), slips);
     EXPECT_TRUE(toastShown("Saved to saved-slips.pdf."));
 
