@@ -2,11 +2,14 @@
 // levels from nothing (what the first paint after start pays, since the
 // caches are filled on first use), and painting the grid mode's map at
 // 1280 × 800 with warm caches, the point moved one slider step (0.1 km) at
-// each iteration as a drag of the easting slider does. Also the whole tool
-// rendered at 1280 × 800 after such a step. The paints carry their share of
+// each iteration as a drag of the easting slider does. Also the tool's frame
+// after such a step as the program runs it: the tool shown at 1280 × 800,
+// its event loop doing the rebuild and the backing store repainting what
+// the step dirtied ("widgets" counts the widgets a frame paints). The paints carry their share of
 // the 16 ms frame ("of_frame"); the whole tool's frame also its share of the
 // 4 ms goal ("of_4ms", at most 1).
 
+#include "bench/paint_counter.h"
 #include "bench/share_of_budget.h"
 #include "bench/widgets_bench_main.h"
 #include "quillbrook/ui/fonts.h"
@@ -76,11 +79,12 @@ BENCHMARK(BM_MapGridPaint)->Unit(benchmark::kMillisecond);
 
 void BM_MapGridToolFrame(benchmark::State& state) {
     long i = 0;
+    bench::PaintCounter counter;
     bench::shareOfBudget(state, "of_4ms", 0.004, [&] {
         fixture->tool->labSet(QStringLiteral("east"), eastingAt(i++));
         QCoreApplication::processEvents();
-        fixture->tool->render(&fixture->image);
     });
+    state.counters["widgets"] = double(counter.paints) / double(state.iterations());
     frameShare(state);
 }
 BENCHMARK(BM_MapGridToolFrame)->Unit(benchmark::kMillisecond);

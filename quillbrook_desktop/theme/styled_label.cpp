@@ -90,9 +90,21 @@ void StyledLabel::applyStyle() {
 }
 
 QSizeF StyledLabel::layoutSize(double width) const {
+    Measures& m = measures_;
+    const double lh = style_.lineHeight();
+    if (m.text != text() || m.wrap != wordWrap() || m.figures != figures_ || m.lineHeight != lh || m.font != font()) {
+        m.text = text();
+        m.font = font();
+        m.lineHeight = lh;
+        m.wrap = wordWrap();
+        m.figures = figures_;
+        m.count = 0;
+        m.next = 0;
+    }
+    for (int i = 0; i < m.count; ++i)
+        if (m.kept[i].width == width) return m.kept[i].size;
     // Paragraphs are laid out one by one; each line is lineHeight tall.
     const QStringList paragraphs = text().split(QLatin1Char('\n'));
-    const double lh = style_.lineHeight();
     double w = 0;
     int count = 0;
     for (const QString& paragraph : paragraphs) {
@@ -106,7 +118,11 @@ QSizeF StyledLabel::layoutSize(double width) const {
         w = std::max(w, lines.width);
         count += std::max<int>(1, int(lines.lines.size()));
     }
-    return {w, count * lh};
+    const QSizeF size(w, count * lh);
+    m.kept[m.next] = {width, size};
+    m.next = (m.next + 1) % int(m.kept.size());
+    m.count = std::min(m.count + 1, int(m.kept.size()));
+    return size;
 }
 
 QSize StyledLabel::sizeHint() const {

@@ -2,7 +2,10 @@
 
 #include "quillbrook_desktop/theme/text_style.h"
 
+#include <QFont>
 #include <QLabel>
+
+#include <array>
 
 namespace qb {
 
@@ -49,6 +52,27 @@ private:
     QSizeF layoutSize(double width) const;
 
     bool elides() const { return elide_ != Qt::ElideNone && !wordWrap() && !figures_; }
+
+    // The last few measured sizes: a layout asks the same label for its
+    // height at the same widths again and again while only a neighbour's
+    // text changed, and breaking the lines is most of a relayout. Each is
+    // valid only for the text, font, line height and wrapping it was
+    // measured with.
+    struct Measured {
+        double width = 0;
+        QSizeF size;
+    };
+    struct Measures {
+        QString text;
+        QFont font;
+        double lineHeight = 0;
+        bool wrap = false;
+        bool figures = false;
+        std::array<Measured, 4> kept;
+        int count = 0;
+        int next = 0;
+    };
+    mutable Measures measures_;
 
     TextStyle style_;
     Qt::TextElideMode elide_ = Qt::ElideNone;

@@ -627,6 +627,13 @@ void SliderRow::setSetup(SliderRowSetup setup) {
 }
 
 void SliderRow::setValue(double value, std::optional<QString> valueText) {
+    // A tool sets every row at each of its rebuilds; a row whose figure
+    // stays leaves its widgets alone rather than repaint them, but its
+    // slider still goes back to the figure (a drag the tool held back).
+    if (value == setup_.value && (!valueText || valueText == setup_.valueText)) {
+        placeSlider();
+        return;
+    }
     setup_.value = value;
     if (valueText) setup_.valueText = std::move(valueText);
     refresh();
@@ -679,16 +686,18 @@ void SliderRow::refresh() {
     suffix_->setText(unit());
     suffix_->setVisible(!unit().isEmpty());
     slider_->setColour(accent);
-    {
-        const QSignalBlocker block(slider_);
-        const int steps = resolution(setup_);
-        slider_->setRange(0, steps);
-        const double span = setup_.max - setup_.min;
-        const double clamped = std::clamp(setup_.value, std::min(setup_.min, setup_.max), std::max(setup_.min, setup_.max));
-        slider_->setValue(span > 0 ? int(std::lround((clamped - setup_.min) / span * steps)) : 0);
-        slider_->setEnabled(span > 0);
-    }
+    placeSlider();
     showForm();
+}
+
+void SliderRow::placeSlider() {
+    const QSignalBlocker block(slider_);
+    const int steps = resolution(setup_);
+    slider_->setRange(0, steps);
+    const double span = setup_.max - setup_.min;
+    const double clamped = std::clamp(setup_.value, std::min(setup_.min, setup_.max), std::max(setup_.min, setup_.max));
+    slider_->setValue(span > 0 ? int(std::lround((clamped - setup_.min) / span * steps)) : 0);
+    slider_->setEnabled(span > 0);
 }
 
 void SliderRow::showForm() {

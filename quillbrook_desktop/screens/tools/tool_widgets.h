@@ -268,6 +268,8 @@ private:
     void clearMessage();
     void showMessageLine(bool shown);
     void refresh();
+    // The slider at the row's figure, without telling the tool.
+    void placeSlider();
     void showForm();
     QColor colour() const;
 

@@ -329,7 +329,40 @@ FixedLayers& fixedLayers(bool withSection)
     return kept[withSection ? 1 : 0];
 }
 
+// The point's grid square on the canvas.
+QRectF crossSquare(const MapFrame& frame, QPointF cross)
+{
+    const QRectF square = gridSquareOf(cross);
+    return QRectF(frame.toCanvas(square.topLeft() + QPointF(0, 1)), frame.toCanvas(square.topLeft() + QPointF(1, 0)));
+}
+
+// The ring around the point, its lines' and ring's pens.
+constexpr double kRingRadius = 8;
+constexpr double kLinePen = 1.4;
+constexpr double kRingPen = 2.4;
+
 } // namespace
+
+QRegion crossChange(const QSizeF& size, QPointF from, QPointF to)
+{
+    const MapFrame frame = mapFrame(size.width(), size.height(), false);
+    if (!frame.drawable())
+        return QRegion(QRect(QPoint(), size.toSize()));
+    // Antialiased edges spill a pixel or two past each shape.
+    const double pad = 3;
+    const QRectF map = frame.rect;
+    QRegion changed;
+    const auto add = [&](const QRectF& r) { changed += r.adjusted(-pad, -pad, pad, pad).toAlignedRect(); };
+    for (const QPointF cross : {from, to}) {
+        const QPointF at = frame.toCanvas(cross);
+        add(crossSquare(frame, cross));
+        add(QRectF(at.x() - kLinePen, map.top(), 2 * kLinePen, map.height()));
+        add(QRectF(map.left(), at.y() - kLinePen, map.width(), 2 * kLinePen));
+        const double ring = kRingRadius + kRingPen;
+        add(QRectF(at.x() - ring, at.y() - ring, 2 * ring, 2 * ring));
+    }
+    return changed;
+}
 
 void paintMap(QPainter& painter, const QRectF& area, std::optional<QPointF> cross, const MapSection* section)
 {
@@ -353,8 +386,7 @@ void paintMap(QPainter& painter, const QRectF& area, std::optional<QPointF> cros
     painter.save();
     painter.setClipRect(map, Qt::IntersectClip);
     if (cross) {
-        const QRectF square = gridSquareOf(*cross);
-        const QRectF onCanvas = QRectF(toScreen(square.topLeft() + QPointF(0, 1)), toScreen(square.topLeft() + QPointF(1, 0)));
+        const QRectF onCanvas = crossSquare(frame, *cross);
         painter.fillRect(onCanvas, withAlpha(QColor::fromRgba(0xFFFEF08A), 0.55));
         painter.setPen(strokePaint(kSlate, 1));
         for (int i = 1; i <= 9; ++i) {
@@ -368,12 +400,12 @@ void paintMap(QPainter& painter, const QRectF& area, std::optional<QPointF> cros
     layers.under.paint(painter, QRectF(QPointF(), canvas), QString(), [&frame](QPainter& p) { paintFixedUnder(p, frame); });
     if (cross) {
         const QPointF at = toScreen(*cross);
-        painter.setPen(strokePaint(withAlpha(kViolet, 0.55), 1.4));
+        painter.setPen(strokePaint(withAlpha(kViolet, 0.55), kLinePen));
         painter.drawLine(QPointF(at.x(), map.top()), QPointF(at.x(), map.bottom()));
         painter.drawLine(QPointF(map.left(), at.y()), QPointF(map.right(), at.y()));
-        painter.setPen(strokePaint(kViolet, 2.4));
+        painter.setPen(strokePaint(kViolet, kRingPen));
         painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(at, 8, 8);
+        painter.drawEllipse(at, kRingRadius, kRingRadius);
     }
     if (section) {
         const QPointF a = toScreen(section->a), b = toScreen(section->b);

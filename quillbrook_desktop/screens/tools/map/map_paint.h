@@ -3,6 +3,7 @@
 #include "quillbrook_desktop/screens/tools/map/map_land.h"
 
 #include <QRectF>
+#include <QRegion>
 
 #include <functional>
 #include <map>
@@ -44,6 +45,10 @@ bool shouldRepaint(const MapDrawing& now, const MapDrawing& old);
 // The topographical map, with the grid mode's point or the section mode's
 // line A–B and its profile below.
 void paintMap(QPainter& painter, const QRectF& area, std::optional<QPointF> cross, const MapSection* section);
+// The part of a canvas of `size` whose pixels differ between the grid mode's
+// map with its point at `from` and at `to`: the two points' grid squares,
+// lines and rings. A step of the point repaints only that.
+QRegion crossChange(const QSizeF& size, QPointF from, QPointF to);
 // A landform's contour square beside the land itself.
 void paintRelief(QPainter& painter, const QRectF& area, const Landform& landform);
 // The three ways to show a scale, a measured distance and the ruler.

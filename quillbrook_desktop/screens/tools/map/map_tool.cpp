@@ -312,7 +312,15 @@ void MapTool::rebuild()
     // the drawing repaints only when what it shows has changed.
     const MapDrawing now = drawing();
     if (screen_->mode() == drawnMode_ && shouldRepaint(now, drawn_)) {
-        screen_->refresh();
+        // A step of the grid mode's point repaints its old and new places
+        // only; the map under them is the same.
+        const auto* was = std::get_if<MapPicture>(&drawn_);
+        const auto* is = std::get_if<MapPicture>(&now);
+        ToolCanvas* canvas = screen_->canvas();
+        if (canvas && was && is && was->cross && is->cross && was->section == is->section && !is->section)
+            canvas->update(crossChange(QSizeF(canvas->size()), *was->cross, *is->cross));
+        else
+            screen_->refresh();
         ++drawingRefreshes_;
     }
     drawnMode_ = screen_->mode();

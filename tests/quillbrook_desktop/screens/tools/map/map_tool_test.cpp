@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPicture>
@@ -290,6 +291,69 @@ TEST(MapPainters, KeptLayersMatchTheMapDrawnInPlace) {
     const QImage withSection = paintedAt(QSize(700, 560), {}, hill);
     EXPECT_LT(differing(withSection, drawnInPlace(QSize(700, 560), {}, hill)), 0.015);
     EXPECT_GT(differing(kept, withSection), 0.05);
+}
+
+// A step of the grid mode's point repaints only where the two pictures
+// differ: every pixel that changes lies in the region the step repaints,
+// and that region is a small part of the map.
+TEST(MapPainters, APointsStepChangesOnlyItsRegion) {
+    const QSize size(796, 651);
+    const auto paintedAt = [size](QPointF cross) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        map::paintMap(p, QRectF(QPointF(0, 0), QSizeF(size)), cross, nullptr);
+        return image;
+    };
+    const std::pair<QPointF, QPointF> steps[] = {
+        {{23.2, 45.8}, {23.3, 45.8}}, // within a square
+        {{23.9, 45.8}, {24.0, 45.8}}, // onto the next square's edge
+        {{20.0, 40.0}, {20.1, 40.0}}, // at the map's corner
+        {{29.8, 47.9}, {29.9, 47.9}}, // at the opposite corner
+        {{21.5, 41.5}, {28.5, 46.5}}, // a jump across the map
+    };
+    for (const auto& [from, to] : steps) {
+        const QImage before = paintedAt(from), after = paintedAt(to);
+        const QRegion changed = map::crossChange(QSizeF(size), from, to);
+        int outside = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                if (before.pixel(x, y) != after.pixel(x, y) && !changed.contains(QPoint(x, y))) ++outside;
+        EXPECT_EQ(outside, 0) << from.x() << "," << from.y() << " to " << to.x() << "," << to.y();
+        long area = 0;
+        for (const QRect& r : changed) area += long(r.width()) * r.height();
+        EXPECT_LT(double(area), 0.2 * size.width() * size.height());
+    }
+}
+
+// Through the tool: a slider step asks its canvas to repaint that region
+// alone, and a change of mode the whole canvas.
+TEST_F(MapToolTest, ASliderStepRepaintsThePointsPlacesOnly) {
+    ASSERT_TRUE(set("mode", Json(std::string("grid"))));
+    ToolCanvas* canvas = tool.screen()->canvas();
+    ASSERT_NE(canvas, nullptr);
+    struct Painted : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } painted;
+    canvas->installEventFilter(&painted);
+    ASSERT_TRUE(set("east", Json(23.2)));
+    painted.region = {};
+    ASSERT_TRUE(set("east", Json(23.3)));
+    const QRegion expected = map::crossChange(QSizeF(canvas->size()), {23.2, 45.8}, {23.3, 45.8});
+    EXPECT_FALSE(painted.region.isEmpty());
+    EXPECT_EQ(painted.region.subtracted(expected), QRegion());
+    EXPECT_FALSE(QRegion(canvas->rect()).subtracted(painted.region).isEmpty());
+    painted.region = {};
+    ASSERT_TRUE(set("mode", Json(std::string("section"))));
+    canvas = tool.screen()->canvas();
+    canvas->installEventFilter(&painted);
+    ASSERT_TRUE(set("section", Json(std::string("scarp"))));
+    EXPECT_TRUE(QRegion(canvas->rect()).subtracted(painted.region).isEmpty());
 }
 
 TEST(MapTile, IsInTheCatalogue) {
