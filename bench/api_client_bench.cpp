@@ -88,8 +88,10 @@ private:
     QNetworkRequest request_;
 };
 
-void BM_ApiClientSmallJson(benchmark::State& state) {
-    ClientCalls calls;
+// One call an iteration through `Calls` (the client's or the bare ones).
+template <class Calls>
+void timeCalls(benchmark::State& state) {
+    Calls calls;
     if (!calls.listening()) {
         state.SkipWithError("the fake service could not listen");
         return;
@@ -97,17 +99,11 @@ void BM_ApiClientSmallJson(benchmark::State& state) {
     for (auto _ : state) calls.call();
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_ApiClientSmallJson(benchmark::State& state) { timeCalls<ClientCalls>(state); }
 BENCHMARK(BM_ApiClientSmallJson)->UseRealTime();
 
-void BM_BareNetworkAccessManager(benchmark::State& state) {
-    BareCalls calls;
-    if (!calls.listening()) {
-        state.SkipWithError("the fake service could not listen");
-        return;
-    }
-    for (auto _ : state) calls.call();
-    state.SetItemsProcessed(state.iterations());
-}
+void BM_BareNetworkAccessManager(benchmark::State& state) { timeCalls<BareCalls>(state); }
 BENCHMARK(BM_BareNetworkAccessManager)->UseRealTime();
 
 // The goal as one figure: a batch of client calls over a batch of bare ones,

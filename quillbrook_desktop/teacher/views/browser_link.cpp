@@ -10,7 +10,6 @@
 #include "quillbrook_desktop/widgets/link_opener.h"
 #include "quillbrook_desktop/widgets/web_links.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
