@@ -4,6 +4,8 @@
 // with the rebuild, the layout and the window's repaint that follow it. The
 // mean moves at each keystroke, so every row's last column changes.
 // "of_frame" is one keystroke's share of a 16 ms frame (goal: at most 1).
+// The first keystroke changes one value's row in place; the second kind
+// adds a number, which moves most of the charts.
 #include "bench/share_of_budget.h"
 #include "bench/widgets_bench_main.h"
 #include "quillbrook/ui/fonts.h"
@@ -68,6 +70,26 @@ void BM_StatsKeystroke(benchmark::State& state) {
     state.counters["rows"] = double(fixture->tool->workingTable()->body()->rows().size());
 }
 BENCHMARK(BM_StatsKeystroke)->Unit(benchmark::kMillisecond);
+
+// A keystroke that adds a number (a 9 typed after a space at the end) and
+// one that takes it back: the count of a value changes, so every later
+// point of the cumulative frequency moves and the chart is drawn whole.
+void BM_StatsKeystrokeAddingAValue(benchmark::State& state) {
+    QPlainTextEdit* field = fixture->tool->listField();
+    field->moveCursor(QTextCursor::End);
+    QTest::keyClick(field, Qt::Key_Space);
+    settle();
+    bool typed = false;
+    bench::shareOfBudget(state, "of_frame", 0.016, [&] {
+        QTest::keyClick(field, typed ? Qt::Key_Backspace : Qt::Key_9);
+        typed = !typed;
+        settle();
+    });
+    if (typed) QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    settle();
+}
+BENCHMARK(BM_StatsKeystrokeAddingAValue)->Unit(benchmark::kMillisecond);
 
 } // namespace qb
 

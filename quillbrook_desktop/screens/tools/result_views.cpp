@@ -136,6 +136,7 @@ void ScriptText::setStyle(std::optional<TextStyle> style) {
 }
 
 void ScriptText::changed() {
+    measured_.clear();
     updateGeometry();
     update();
 }
@@ -231,16 +232,26 @@ std::vector<ScriptText::Piece> ScriptText::pieces(int width) const {
     return out;
 }
 
-int ScriptText::heightForWidth(int width) const { return int(std::ceil(lay(std::max(1, width)).height)); }
+ScriptText::Measure ScriptText::measure(double width) const {
+    for (const auto& [at, m] : measured_)
+        if (at == width) return m;
+    const Laid laid = lay(width);
+    const Measure m{laid.width, laid.height, qsizetype(laid.lines.size())};
+    if (measured_.size() >= 6) measured_.erase(measured_.begin());
+    measured_.emplace_back(width, m);
+    return m;
+}
+
+int ScriptText::heightForWidth(int width) const { return int(std::ceil(measure(std::max(1, width)).height)); }
 
 QSize ScriptText::sizeHint() const {
-    const Laid laid = lay(-1);
-    return {int(std::ceil(laid.width)), int(std::ceil(laid.height))};
+    const Measure m = measure(-1);
+    return {int(std::ceil(m.width)), int(std::ceil(m.height))};
 }
 
 QSize ScriptText::minimumSizeHint() const {
-    const Laid laid = lay(-1);
-    return {1, int(std::ceil(laid.lines.empty() ? 0 : laid.height / double(laid.lines.size())))};
+    const Measure m = measure(-1);
+    return {1, int(std::ceil(m.lines == 0 ? 0 : m.height / double(m.lines)))};
 }
 
 void ScriptText::paintEvent(QPaintEvent*) {

@@ -75,7 +75,18 @@ protected:
 private:
     struct Laid;
     Laid lay(double width) const;
+    // The laid-out text's size and line count at a width (−1: unwrapped).
+    struct Measure {
+        double width = 0;
+        double height = 0;
+        qsizetype lines = 0;
+    };
+    Measure measure(double width) const;
     void changed();
+
+    // The last few widths measured since the text or its look changed: a
+    // layout pass asks the same few again and again.
+    mutable std::vector<std::pair<double, Measure>> measured_;
 
     QString text_;
     double size_ = 15;

@@ -4,12 +4,10 @@
 #include "quillbrook_desktop/screens/tools/pattern/tool_numbers.h"
 #include "quillbrook_desktop/screens/tools/plot.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <map>
 
 namespace qb::stats {
 
@@ -19,11 +17,17 @@ Stats::Stats(bool grouped, std::vector<FreqRow> rows) : grouped_(grouped), rows_
 }
 
 Stats Stats::list(const std::vector<double>& values) {
-    std::map<double, double> counts;
-    for (double v : values) counts[v] += 1;
+    // Sorted, then counted in runs of equal values; each run shows as its
+    // first value in the list (so 0 and −0 are one value).
+    std::vector<double> sorted = values;
+    std::stable_sort(sorted.begin(), sorted.end());
     std::vector<FreqRow> rows;
-    rows.reserve(counts.size());
-    for (const auto& [v, c] : counts) rows.push_back({v, v, c});
+    for (std::size_t i = 0; i < sorted.size();) {
+        std::size_t end = i + 1;
+        while (end < sorted.size() && sorted[end] == sorted[i]) ++end;
+        rows.push_back({sorted[i], sorted[i], double(end - i)});
+        i = end;
+    }
     return Stats(false, std::move(rows));
 }
 
@@ -162,18 +166,29 @@ std::optional<double> statsNumber(QStringView text) {
 
 namespace {
 
+// A blank or a comma or semicolon between numbers. Any blank separates, a
+// no-break or thin space pasted from a document as well as an ordinary one:
+// the Unicode spaces and line ends, and the Mongolian vowel separator that
+// was one of them.
+bool separates(QChar c) { return c == u',' || c == u';' || c.isSpace() || c.unicode() == 0x180E; }
+
 StatsReading readList(const QString& text) {
-    // Any blank separates, a no-break or thin space pasted from a document
-    // as well as an ordinary one.
-    static const QRegularExpression separators(QStringLiteral("[\\s,;]+"),
-                                               QRegularExpression::UseUnicodePropertiesOption);
-    const QStringList pieces = text.split(separators, Qt::SkipEmptyParts);
+    // Scanned by hand: the list is read again at every keystroke, and
+    // splitting 2,000 numbers into strings costs more than reading them.
     std::vector<double> values;
-    values.reserve(std::size_t(pieces.size()));
-    for (const QString& piece : pieces) {
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at < size;) {
+        if (separates(text[at])) {
+            ++at;
+            continue;
+        }
+        qsizetype end = at + 1;
+        while (end < size && !separates(text[end])) ++end;
+        const QStringView piece = QStringView(text).mid(at, end - at);
         const std::optional<double> v = statsNumber(piece);
         if (!v) return QStringLiteral("\"%1\" is not a number").arg(piece);
         values.push_back(*v);
+        at = end;
     }
     if (values.empty()) return QStringLiteral("Type some numbers");
     return Stats::list(values);

@@ -84,7 +84,7 @@ std::vector<ReadingText> readingTexts(const StatsReading& reading) {
     };
 }
 
-WorkingTexts workingTexts(const Stats& s) {
+WorkingTexts workingTexts(const Stats& s, const WorkingTexts* before, const Stats* beforeStats) {
     WorkingTexts w;
     const bool grouped = s.isGrouped();
     const QString squares = QStringLiteral("f(x − %1)²").arg(xBar());
@@ -95,14 +95,26 @@ WorkingTexts workingTexts(const Stats& s) {
         w.header = {QStringLiteral("x"), QStringLiteral("f"), QStringLiteral("fx"), QStringLiteral("Cumulative f"), squares};
     const std::vector<double> cum = s.cumulative();
     const double mean = s.mean();
+    if (!before || !beforeStats || beforeStats->isGrouped() != grouped) before = nullptr;
+    const std::vector<double> beforeCum = before ? beforeStats->cumulative() : std::vector<double>{};
+    const qsizetype kept = grouped ? 5 : 4;  // the texts of the row alone
+    const auto same = [](const FreqRow& a, const FreqRow& b) {
+        return a.lower == b.lower && a.upper == b.upper && a.frequency == b.frequency;
+    };
+    w.rows.reserve(s.rows().size());
     for (std::size_t i = 0; i < s.rows().size(); ++i) {
         const FreqRow& r = s.rows()[i];
-        QStringList row;
-        if (grouped) row << classText(r);
         const double x = r.mid();
-        row << fmt(x) << fmt(r.frequency) << fmt(r.frequency * x) << fmt(cum[i])
-            << fmt(r.frequency * (x - mean) * (x - mean), 2);
-        w.rows.push_back(row);
+        QStringList row;
+        if (before && i < beforeCum.size() && i < before->rows.size() && before->rows[i].size() == kept + 1 &&
+            same(r, beforeStats->rows()[i]) && cum[i] == beforeCum[i]) {
+            row = before->rows[i].first(kept);
+        } else {
+            if (grouped) row << classText(r);
+            row << fmt(x) << fmt(r.frequency) << fmt(r.frequency * x) << fmt(cum[i]);
+        }
+        row << fmt(r.frequency * (x - mean) * (x - mean), 2);
+        w.rows.push_back(std::move(row));
     }
     const QString sumSquares = fmt(s.variance() * s.n(), 2);
     w.total << QStringLiteral("Total");

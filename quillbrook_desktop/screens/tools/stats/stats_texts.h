@@ -46,7 +46,10 @@ struct WorkingTexts {
     QString sdLine;
     QString medianLine;  // grouped data only, else empty
 };
-WorkingTexts workingTexts(const Stats& stats);
+// `before`, when given, is the working of `beforeStats`: a row the same in
+// both, with the same running total, keeps its texts but the last (which
+// follows the mean).
+WorkingTexts workingTexts(const Stats& stats, const WorkingTexts* before = nullptr, const Stats* beforeStats = nullptr);
 
 // The lab's data texts: the table as "value:frequency" and the classes as
 // "from-to:frequency", joined by ", ", as typed.

@@ -103,28 +103,50 @@ private:
 
 class ChartCard::Chart : public QWidget {
 public:
-    Chart(ChartCard* card, Draw draw) : card_(card), draw_(std::move(draw)) { setFixedHeight(260); }
+    Chart(ChartCard* card, Marks marks) : card_(card), marks_(std::move(marks)) { setFixedHeight(260); }
+
+    void refresh() {
+        // Marks made for another size are no guide: the whole chart is drawn
+        // again, and a resize repaints it whole anyway.
+        if (!shown_ || shown_->size() != QSizeF(size())) {
+            shown_.reset();
+            update();
+            return;
+        }
+        ChartMarks next = marks_ ? marks_(QSizeF(size())) : ChartMarks(QSizeF(size()));
+        const QRegion changed = ChartMarks::changed(*shown_, next);
+        shown_ = std::move(next);
+        // The rest of the chart on screen is what the new marks draw there.
+        if (!changed.isEmpty()) update(changed);
+    }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        if (!draw_ || card_->opacity() <= 0) return;
+    void paintEvent(QPaintEvent* event) override {
+        if (!marks_ || card_->opacity() <= 0) return;
+        if (!shown_ || shown_->size() != QSizeF(size())) shown_ = marks_(QSizeF(size()));
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setOpacity(card_->opacity());
-        draw_(p, QSizeF(size()));
+        // Only the marks that reach the area being painted.
+        shown_->paint(p, event->region());
     }
 
 private:
     ChartCard* card_;
-    Draw draw_;
+    Marks marks_;
+    // The marks whose picture is on screen, or asked for by the updates
+    // made since it was.
+    std::optional<ChartMarks> shown_;
 };
 
-ChartCard::ChartCard(const QString& title, Draw draw, QWidget* parent) : QWidget(parent), title_(title) {
-    chart_ = new Chart(this, std::move(draw));
+ChartCard::ChartCard(const QString& title, Marks marks, QWidget* parent) : QWidget(parent), title_(title) {
+    chart_ = new Chart(this, std::move(marks));
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(new Panel(stackedColumn({{0, new StyledLabel(title, Qb::title())}, {10, chart_}})));
 }
+
+void ChartCard::refresh() { static_cast<Chart*>(chart_)->refresh(); }
 
 void ChartCard::setOpacity(double opacity) {
     opacity_ = std::clamp(opacity, 0.0, 1.0);
@@ -481,6 +503,8 @@ void StatsTool::fillRight(const StatsReading& reading) {
     if (!rightBox_) return;
     const Stats* stats = std::get_if<Stats>(&reading);
     const bool results = stats && stats->n() > 0;
+    // The data set the working shows, whose texts the new working may keep.
+    std::optional<Stats> before = std::move(shown_);
     if (results) shown_ = *stats;
     else shown_.reset();
     const bool cardsWere = cardsShown_;
@@ -510,13 +534,13 @@ void StatsTool::fillRight(const StatsReading& reading) {
         } else {
             const bool grouped = stats->isGrouped();
             bars_ = new ChartCard(grouped ? QStringLiteral("Histogram") : QStringLiteral("Bar chart"),
-                                  [this](QPainter& p, QSizeF size) {
-                                      if (shown_) paintBars(p, size, *shown_);
+                                  [this](QSizeF size) {
+                                      return shown_ ? barsMarks(size, *shown_, &barLabels_) : ChartMarks(size);
                                   });
             ogive_ = new ChartCard(
                 grouped ? QStringLiteral("Cumulative frequency curve (ogive)") : QStringLiteral("Cumulative frequency"),
-                [this](QPainter& p, QSizeF size) {
-                    if (shown_) paintOgive(p, size, *shown_);
+                [this](QSizeF size) {
+                    return shown_ ? ogiveMarks(size, *shown_, &ogiveLabels_) : ChartMarks(size);
                 });
             auto* charts = new QWidget;
             auto* chartRow = new QHBoxLayout(charts);
@@ -555,15 +579,16 @@ void StatsTool::fillRight(const StatsReading& reading) {
         }
     }
     if (!results) return;
-    const WorkingTexts texts = workingTexts(*stats);
+    const WorkingTexts texts =
+        working_ && before ? workingTexts(*stats, &working_->texts(), &*before) : workingTexts(*stats);
     if (!working_) {
         working_ = new WorkingTable(texts);
         static_cast<QVBoxLayout*>(workingHolder_->layout())->addWidget(working_);
     } else {
         working_->setTexts(texts);
     }
-    if (bars_) bars_->chart()->update();
-    if (ogive_) ogive_->chart()->update();
+    if (bars_) bars_->refresh();
+    if (ogive_) ogive_->refresh();
 }
 
 void StatsTool::startFade() {

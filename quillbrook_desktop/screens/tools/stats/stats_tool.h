@@ -6,6 +6,7 @@
 #include "quillbrook_desktop/screens/tools/frame_clock.h"
 #include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/stats/stats_model.h"
+#include "quillbrook_desktop/screens/tools/stats/stats_paint.h"
 #include "quillbrook_desktop/screens/tools/stats/stats_texts.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/panels.h"
@@ -38,8 +39,12 @@ namespace qb::stats {
 class ChartCard : public QWidget {
     Q_OBJECT
 public:
-    using Draw = std::function<void(QPainter&, QSizeF)>;
-    ChartCard(const QString& title, Draw draw, QWidget* parent = nullptr);
+    // The marks of the chart of the data shown, at a size.
+    using Marks = std::function<ChartMarks(QSizeF)>;
+    ChartCard(const QString& title, Marks marks, QWidget* parent = nullptr);
+    // Draws the chart of the data now shown: only where its marks differ
+    // from the ones drawn last when that was at the chart's size, else whole.
+    void refresh();
 
     QString title() const { return title_; }
     double opacity() const { return opacity_; }
@@ -207,6 +212,7 @@ private:
     QString rightShape_;
     QPointer<StyledLabel> placeholder_;
     QPointer<ChartCard> bars_, ogive_;
+    ValueLabels barLabels_, ogiveLabels_;
     QPointer<QWidget> workingPanel_, workingHolder_;
     QPointer<WorkingTable> working_;
     std::optional<Stats> shown_;

@@ -112,6 +112,27 @@ TEST(ScriptTextView, LongTextWrapsAtSpaces) {
     EXPECT_GT(view.heightForWidth(80), 2 * one);
 }
 
+TEST(ScriptTextView, SizesMeasuredBeforeFollowANewTextOrLook) {
+    // Sizes are kept per width: every change that moves the text measures
+    // it again.
+    ScriptText view(QStringLiteral("x = 1"));
+    const int one = view.heightForWidth(120);
+    const QSize hint = view.sizeHint();
+    view.setText(QStringLiteral("x = 1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10"));
+    EXPECT_GT(view.heightForWidth(120), one);
+    EXPECT_GT(view.sizeHint().width(), hint.width());
+    const int twoLines = view.heightForWidth(120);
+    view.setSize(30);
+    EXPECT_GT(view.heightForWidth(120), twoLines);
+    view.setStyle(Qb::small());
+    EXPECT_LT(view.heightForWidth(120), twoLines);
+    view.setText(QStringLiteral("x = 1"));
+    view.setStyle(std::nullopt);
+    view.setSize(15);
+    EXPECT_EQ(view.heightForWidth(120), one);
+    EXPECT_EQ(view.sizeHint(), hint);
+}
+
 TEST(WorkingLine, StacksBelow420PixelsAndSitsBesideFromThere) {
     QWidget window;
     auto* column = new QVBoxLayout(&window);

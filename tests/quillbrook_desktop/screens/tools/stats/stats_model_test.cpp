@@ -173,10 +173,11 @@ TEST(StatsReader, Numbers) {
     EXPECT_DOUBLE_EQ(ok.n(), 6);
 
     // Blanks other than the ASCII space separate too: a no-break space, a
-    // thin space and a tab between 1, 2 and 3.
-    const Stats pasted = read(listOf(QStringLiteral("1\u00A02\u2009;3\t3")));
-    EXPECT_DOUBLE_EQ(pasted.n(), 4);
-    EXPECT_EQ(pasted.rows().size(), 3u);
+    // thin space and a tab between 1, 2 and 3, then a line separator, an
+    // ideographic space and a line end.
+    const Stats pasted = read(listOf(QStringLiteral("1\u00A02\u2009;3\t3\u20284\u30005\n6")));
+    EXPECT_DOUBLE_EQ(pasted.n(), 7);
+    EXPECT_EQ(pasted.rows().size(), 6u);
 }
 
 TEST(StatsReader, TableRules) {

@@ -130,6 +130,102 @@ TEST(StatsCharts, ValuesUnderTheBaseLineStayOnTheCanvas) {
     }
 }
 
+// The bench's 2,000 numbers with one place, from 0 to 199.9.
+std::vector<double> twoThousand() {
+    quint32 state = 12345;
+    std::vector<double> v;
+    for (int i = 0; i < 2000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        v.push_back(double((state >> 8) % 2000) / 10);
+    }
+    return v;
+}
+
+QImage drawn(const ChartMarks& marks, const QImage* over = nullptr, const QRegion& only = {}) {
+    QImage image = over ? *over : QImage(marks.size().toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+    if (!over) image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!only.isEmpty()) {
+        // As a widget's partial repaint: the area cleared, then drawn.
+        p.setClipRegion(only);
+        p.fillRect(image.rect(), Qt::white);
+    }
+    marks.paint(p, only);
+    return image;
+}
+
+TEST(StatsCharts, ANewDataSetRepaintsOnlyWhereTheChartChanged) {
+    const std::vector<double> many = twoThousand();
+    std::vector<double> edited = many;
+    edited.back() = 63.67;  // the last number, 63.6 and the only one, typed on: its row changes in place
+    ASSERT_EQ(many.back(), 63.6);
+    const Stats classes = openingClasses();
+    const auto grouped = [](double f2, double f4) {
+        return Stats::grouped({{10, 19, 4}, {20, 29, f2}, {30, 39, 15}, {40, 49, f4}, {50, 59, 4}});
+    };
+    struct Case {
+        const char* what;
+        Stats before, after;
+        bool small;  // whether the change is a small part of each chart
+    };
+    const std::vector<Case> cases{
+        {"a value typed on in place", Stats::list(many), Stats::list(edited), true},
+        {"a value counted once more", Stats::list({1, 2, 2, 3, 5, 5, 5, 9}), Stats::list({1, 2, 2, 3, 3, 5, 5, 5, 9}), false},
+        {"the first value moves the scale", Stats::list({1, 2, 2, 3, 9}), Stats::list({0.5, 2, 2, 3, 9}), false},
+        {"a value added", Stats::list({1, 2, 3}), Stats::list({1, 2, 3, 4}), false},
+        {"two classes swap counts", grouped(9, 8), grouped(8, 9), false},
+        {"the same data", classes, openingClasses(), true},
+    };
+    const QSizeF size(433.5, 260);
+    using Marks = ChartMarks (*)(QSizeF, const Stats&, ValueLabels*);
+    for (const Case& c : cases) {
+        for (const Marks marks : {Marks(&barsMarks), Marks(&ogiveMarks)}) {
+            SCOPED_TRACE(std::string(c.what) + (marks == Marks(&barsMarks) ? " (bars)" : " (ogive)"));
+            ValueLabels labels;
+            const ChartMarks before = marks(size, c.before, &labels);
+            const ChartMarks after = marks(size, c.after, &labels);
+            const QRegion changed = ChartMarks::changed(before, after);
+            const QImage old = drawn(before);
+            const QImage now = drawn(after);
+            // Every pixel that differs is in the area to repaint…
+            int outside = 0;
+            for (int y = 0; y < old.height(); ++y)
+                for (int x = 0; x < old.width(); ++x)
+                    if (old.pixel(x, y) != now.pixel(x, y) && !changed.contains(QPoint(x, y))) ++outside;
+            EXPECT_EQ(outside, 0);
+            // …and repainting just that area over the old picture gives the new one.
+            if (!changed.isEmpty()) EXPECT_TRUE(drawn(after, &old, changed) == now);
+            else EXPECT_TRUE(old == now);
+            qint64 area = 0;
+            for (const QRect& r : changed) area += qint64(r.width()) * r.height();
+            if (c.small) EXPECT_LT(double(area), 0.15 * size.width() * size.height());
+        }
+    }
+}
+
+TEST(StatsCharts, AnExposedAreaPaintsAsTheWholeChartDoes) {
+    // A repaint of part of the chart draws only the marks (and the part of
+    // the line) that reach it: the pixels there are the whole chart's.
+    const QSizeF size(433.5, 260);
+    const Stats many = Stats::list(twoThousand());
+    const Stats classes = openingClasses();
+    using Marks = ChartMarks (*)(QSizeF, const Stats&, ValueLabels*);
+    for (const Stats* data : {&many, &classes}) {
+        for (const Marks marks : {Marks(&barsMarks), Marks(&ogiveMarks)}) {
+            const ChartMarks m = marks(size, *data, nullptr);
+            const QImage whole = drawn(m);
+            QImage blank(whole.size(), whole.format());
+            blank.fill(Qt::white);
+            for (const QRect r : {QRect(0, 0, 40, 40), QRect(200, 100, 30, 30), QRect(100, 228, 120, 32),
+                                  QRect(380, 0, 54, 260), QRect(34, 120, 3, 3)}) {
+                const QImage part = drawn(m, &blank, QRegion(r));
+                EXPECT_TRUE(part.copy(r) == whole.copy(r)) << r.x() << "," << r.y();
+            }
+        }
+    }
+}
+
 TEST(StatsTile, DrawsOnTheBanner) {
     QImage image(320, 128, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
@@ -149,3 +245,4 @@ TEST(StatsTile, DrawsOnTheBanner) {
 
 } // namespace
 } // namespace qb::stats
+

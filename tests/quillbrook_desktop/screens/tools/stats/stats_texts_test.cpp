@@ -84,6 +84,30 @@ TEST(StatsTexts, MessagesNoDataAndModes) {
     EXPECT_TRUE(resultTexts(twin)[2].note.isEmpty());
 }
 
+bool sameWorking(const WorkingTexts& a, const WorkingTexts& b) {
+    return a.header == b.header && a.rows == b.rows && a.total == b.total && a.meanLine == b.meanLine &&
+           a.sdLine == b.sdLine && a.medianLine == b.medianLine;
+}
+
+TEST(StatsTexts, WorkingFromTheLastIsTheWorkingAfresh) {
+    // Each change after the one before: the texts kept from the last working
+    // are those a fresh working writes.
+    const auto classes = [](double f2) { return Stats::grouped({{10, 19, 4}, {20, 29, f2}, {30, 39, 15}}); };
+    const std::vector<std::pair<Stats, Stats>> changes{
+        {Stats::list({1, 2, 2, 3, 5}), Stats::list({1, 2, 2, 3, 55})},      // the last row in place
+        {Stats::list({1, 2, 2, 3, 5}), Stats::list({1, 2, 3, 5})},          // a count lowered: totals after it move
+        {Stats::list({1, 2, 3}), Stats::list({0, 1, 2, 3})},                // a row before the rest
+        {Stats::list({1, 2, 3}), Stats::table({{1, 1, 1}, {2, 2, 2}, {3, 3, 1}})},
+        {classes(9), classes(8)},                                           // grouped, a class's count
+        {Stats::list({1, 2, 3}), classes(9)},                               // another kind of data
+        {classes(9), Stats::list({14.5, 24.5, 34.5})},
+    };
+    for (const auto& [before, after] : changes) {
+        const WorkingTexts last = workingTexts(before);
+        EXPECT_TRUE(sameWorking(workingTexts(after, &last, &before), workingTexts(after)));
+    }
+}
+
 TEST(StatsTexts, LoadingLabTexts) {
     const auto table = loadTable("1:3, 2 : 7, x:4, 3:9");
     ASSERT_TRUE(table);

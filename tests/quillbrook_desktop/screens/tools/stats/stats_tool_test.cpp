@@ -7,7 +7,9 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
 #include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -216,6 +218,53 @@ TEST(StatsTool, AKeystrokeUpdatesTheWorkingTableInPlace) {
     ASSERT_EQ(body->rows().size(), 1u);
     EXPECT_EQ(body->rows().front().value(0), QStringLiteral("4"));
     EXPECT_LT(body->height(), fourRows);
+}
+
+// What the window shows of a widget: its backing store as painted, not the
+// widget painted anew.
+QImage onScreen(QWidget* w) {
+    const QRect at(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(w->window()->winId(), at.x(), at.y(), at.width(), at.height())
+        .toImage();
+}
+
+TEST(StatsTool, KeystrokesLeaveNoStaleChartOnScreen) {
+    StatsScene s;
+    QStringList numbers;
+    for (int i = 0; i < 60; ++i) numbers << QString::number(10 + (i * 37) % 90 * 0.5);
+    s.typeList(numbers.join(QStringLiteral(", ")));
+    ASSERT_EQ(s.tool().cards().size(), 2);
+    QPlainTextEdit* field = s.tool().listField();
+    field->setFocus();
+    field->moveCursor(QTextCursor::End);
+    s.settle();
+    // A value typed on in place (its row changes), taken back, a value added
+    // (every bar moves), a count raised (the scale may change), and the last
+    // one typed on again.
+    const std::vector<std::pair<const char*, std::function<void()>>> steps{
+        {"7", [&] { QTest::keyClick(field, Qt::Key_7); }},
+        {"back", [&] { QTest::keyClick(field, Qt::Key_Backspace); }},
+        {", 3", [&] { QTest::keyClicks(field, QStringLiteral(", 3")); }},
+        {"1", [&] { QTest::keyClick(field, Qt::Key_1); }},
+        {", 31", [&] { QTest::keyClicks(field, QStringLiteral(", 31")); }},
+        {"9", [&] { QTest::keyClick(field, Qt::Key_9); }},
+    };
+    for (const auto& [what, step] : steps) {
+        step();
+        s.settle();
+        // What the keystroke's repaint left on screen is what a repaint of
+        // the whole window shows.
+        std::vector<QImage> shown;
+        for (ChartCard* card : s.tool().cards()) shown.push_back(onScreen(card->chart()));
+        s.tool().window()->repaint();
+        ASSERT_EQ(s.tool().cards().size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            ChartCard* card = s.tool().cards()[i];
+            ASSERT_FALSE(shown[std::size_t(i)].isNull());
+            EXPECT_TRUE(shown[std::size_t(i)] == onScreen(card->chart())) << what << " " << card->title().toStdString();
+        }
+    }
 }
 
 TEST(StatsTool, WorkingRowsWrapATextWiderThanItsCell) {
