@@ -118,12 +118,9 @@ const std::pair<QString, std::shared_ptr<const LabelPainter>>& ValueLabels::of(d
 }
 
 void paintChartLabel(QPainter& painter, const QString& text, QPointF at, bool centre, QRgb colour, bool right) {
-    if (!std::isfinite(at.x()) || !std::isfinite(at.y())) return;
-    const LabelPainter label = labelPainter(text, QColor::fromRgba(colour), 11, 400);
-    double left = at.x();
-    if (right) left -= label.width();
-    else if (centre) left -= label.width() / 2;
-    label.paint(painter, QPointF(left, at.y()));
+    ChartMarks m;
+    chartLabel(m, text, at, centre, colour, right);
+    m.paint(painter);
 }
 
 bool ChartMarks::Mark::operator==(const Mark& o) const {
