@@ -202,10 +202,24 @@ bool TQuestion::matches(const QString& query) const {
 }
 
 QString TQuestion::searchText() const {
+    QStringList bodies;
+    bodies.reserve(options.size());
+    for (const auto& entry : options) bodies << entry.second;
+    return searchTextOf(stem, bodies, answers, topic, explanation);
+}
+
+QString TQuestion::searchTextOf(const QString& stem, const QStringList& optionBodies, const QStringList& answers,
+                                const std::optional<QString>& topic, const std::optional<QString>& explanation) {
     QStringList parts{stem};
-    for (const auto& entry : options) parts << entry.second;
-    parts << answers << topic.value_or(QString()) << explanation.value_or(QString());
-    return parts.join(QLatin1Char(' ')).toLower();
+    parts << optionBodies << answers << topic.value_or(QString()) << explanation.value_or(QString());
+    QString text = parts.join(QLatin1Char(' '));
+    // Mostly ASCII: lower-cased here at a fraction of the general mapping's
+    // cost, with the same result.
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) return std::move(text).toLower();
+    for (QChar& c : text)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() + ('a' - 'A'));
+    return text;
 }
 
 QStringList TQuestion::searchWords(const QString& query) {

@@ -99,6 +99,9 @@ struct TQuestion {
     // accepted answers, topic and explanation joined with spaces), made
     // once, and the query's words, found once per query.
     QString searchText() const;
+    // The same of the given texts.
+    static QString searchTextOf(const QString& stem, const QStringList& optionBodies, const QStringList& answers,
+                                const std::optional<QString>& topic, const std::optional<QString>& explanation);
     static QStringList searchWords(const QString& query);
     static bool hasWords(const QString& searchText, const QStringList& words);
 };

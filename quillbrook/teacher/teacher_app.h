@@ -214,6 +214,10 @@ public:
     // Stored questions that are not deleted, newest change first (none
     // counts as 2000); retired ones only withRetired.
     QList<TQuestion> questions(std::optional<qint64> subjectId = std::nullopt, bool withRetired = false);
+    // The subject's questions that are ready for an assessment, in the
+    // order of questions(), each read only as far as a list of them and its
+    // search need (QuestionHead::record gives the whole record).
+    QList<QuestionHead> readyQuestions(qint64 subjectId);
     // Any stored question, deleted and retired ones included.
     std::optional<TQuestion> question(const QString& uuid);
     // A new unsaved question of the subject, by the signed-in teacher.

@@ -2,6 +2,7 @@
 
 #include "quillbrook/core/clock.h"
 #include "quillbrook/core/storage/sqlite_setup.h"
+#include "quillbrook/teacher/question_scan.h"
 #include "quillbrook/teacher/record_json.h"
 #include "quillbrook/teacher/teacher_db_tables.h"
 
@@ -197,6 +198,42 @@ void TeacherDb::applyCurrentVersion(const RecordTable& table, QString& uuid, qin
 // ---- Questions ---------------------------------------------------------------------
 
 QList<TQuestion> TeacherDb::questions() { return decodeAll<TQuestion>(db_.query("SELECT json, dirty FROM questions")); }
+
+TQuestion QuestionHead::record() const {
+    TQuestion q = TQuestion::fromJson(objectOf(QByteArrayView(stored)));
+    q.dirty = dirty;
+    return q;
+}
+
+QList<QuestionHead> TeacherDb::readyQuestionHeads(qint64 subjectId) {
+    QList<QuestionHead> out;
+    for (Stmt rows = db_.query("SELECT json, dirty FROM questions"); rows.next();) {
+        QuestionHead head;
+        head.stored = rows.blob(0);
+        head.dirty = rows.int64(1) == 1;
+        // A clean question is ready when approved; one changed here only
+        // when its whole record has no problems.
+        const std::optional<ScannedQuestion> plain =
+            head.dirty ? std::nullopt : scanStoredQuestion(QByteArrayView(head.stored), subjectId);
+        if (plain) {
+            if (plain->subjectId != subjectId || plain->deleted || plain->status != QLatin1String("approved")) continue;
+            head.uuid = plain->uuid;
+            head.topic = plain->topic;
+            if (plain->updatedAt) head.updatedAt = RecordTime::parse(*plain->updatedAt);
+            head.searchText =
+                TQuestion::searchTextOf(plain->stem, plain->options, plain->answers, plain->topic, plain->explanation);
+        } else {
+            const TQuestion q = head.record();
+            if (q.deleted || q.subjectId != subjectId || !q.ready()) continue;
+            head.uuid = q.uuid;
+            head.topic = q.topic;
+            head.updatedAt = q.updatedAt;
+            head.searchText = q.searchText();
+        }
+        out.append(std::move(head));
+    }
+    return out;
+}
 
 std::optional<TQuestion> TeacherDb::question(const QString& uuid) {
     return decodeOne<TQuestion>(db_.query("SELECT json, dirty FROM questions WHERE uuid = ?", uuid));

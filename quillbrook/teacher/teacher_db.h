@@ -37,6 +37,21 @@ struct WaitingMark {
     double marks = 0;
 };
 
+// A stored question as a list of ready questions reads it: what orders,
+// narrows and searches it, and its stored record, decoded in full only
+// where the question is shown.
+struct QuestionHead {
+    QString uuid;
+    bool dirty = false;
+    std::optional<QString> topic;
+    std::optional<RecordTime> updatedAt;
+    QString searchText; // as TQuestion::searchText gives it
+    QByteArray stored;  // the row's JSON
+    // The whole record, as TeacherDb::question reads it (JsonError when it
+    // does not decode).
+    TQuestion record() const;
+};
+
 // Rows that wait to go up, with the edits count the sync sends along.
 struct DirtyQuestion {
     TQuestion q;
@@ -107,6 +122,14 @@ public:
 
     // ---- Questions --------------------------------------------------------------
     QList<TQuestion> questions();
+    // The subject's questions that are ready for an assessment
+    // (TQuestion::ready) and not deleted, in the table's order. A clean row
+    // in the stored form is not decoded: scanStoredQuestion picks out its
+    // fields (a fault elsewhere in a listed row shows when its record is
+    // decoded). Any other row, and one changed here, whose readiness depends
+    // on the whole record, is decoded in full and fails the read as
+    // questions() does.
+    QList<QuestionHead> readyQuestionHeads(qint64 subjectId);
     std::optional<TQuestion> question(const QString& uuid);
     std::optional<QByteArray> image(const QString& uuid);
     PictureMap pictures(const QString& uuid);

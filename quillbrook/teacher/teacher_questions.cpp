@@ -42,23 +42,35 @@ std::optional<QuestionImage> imageFrom(const std::optional<QByteArray>& bytes) {
     return QuestionImage{*bytes};
 }
 
+// Newest change first, a record without a change time counting as of the
+// year 2000; records of the same time keep their order.
+template <class Record>
+QList<Record> newestFirst(QList<Record> records) {
+    static const QDateTime unchanged(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+    QList<std::pair<QDateTime, Record>> timed;
+    timed.reserve(records.size());
+    for (Record& r : records) timed.append({r.updatedAt ? r.updatedAt->toUtc() : unchanged, std::move(r)});
+    std::stable_sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QList<Record> out;
+    out.reserve(timed.size());
+    for (auto& entry : timed) out.append(std::move(entry.second));
+    return out;
+}
+
 } // namespace
 
 QList<TQuestion> TeacherApp::questions(std::optional<qint64> subjectId, bool withRetired) {
     requireOpen();
-    static const QDateTime unchanged(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
-    QList<std::pair<QDateTime, TQuestion>> listed;
-    for (TQuestion& q : db_->questions()) {
-        if (q.deleted || (q.retired() && !withRetired)) continue;
-        if (subjectId && q.subjectId != *subjectId) continue;
-        const QDateTime changed = q.updatedAt ? q.updatedAt->toUtc() : unchanged;
-        listed.append({changed, std::move(q)});
-    }
-    std::stable_sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    QList<TQuestion> out;
-    out.reserve(listed.size());
-    for (auto& entry : listed) out.append(std::move(entry.second));
-    return out;
+    QList<TQuestion> listed = db_->questions();
+    listed.removeIf([&](const TQuestion& q) {
+        return q.deleted || (q.retired() && !withRetired) || (subjectId && q.subjectId != *subjectId);
+    });
+    return newestFirst(std::move(listed));
+}
+
+QList<QuestionHead> TeacherApp::readyQuestions(qint64 subjectId) {
+    requireOpen();
+    return newestFirst(db_->readyQuestionHeads(subjectId));
 }
 
 std::optional<TQuestion> TeacherApp::question(const QString& uuid) {

@@ -2,6 +2,8 @@
 // saves of questions, assessments, marks, materials and score drafts.
 #include "teacher_db_env.h"
 
+#include "quillbrook/teacher/question_scan.h"
+
 namespace qb {
 namespace {
 
@@ -156,6 +158,7 @@ TEST_F(TeacherDbTest, ARowThatDoesNotDecodeFailsTheWholeListing) {
     raw().execute("INSERT INTO questions (uuid, json) VALUES ('bad', '[1, 2]')");
     raw().execute("INSERT INTO assessments (uuid, json) VALUES ('bad', '{\"uuid\": 5}')");
     EXPECT_THROW(db->questions(), JsonError);
+    EXPECT_THROW(db->readyQuestionHeads(3), JsonError);
     EXPECT_THROW(db->assessments(), JsonError);
     EXPECT_EQ(db->question("q-1")->uuid, "q-1");
 }
@@ -201,6 +204,59 @@ TEST_F(TeacherDbTest, MarksResultsMaterialsAndScoreDrafts) {
     EXPECT_EQ(db->scoreDraft(draft.key()), draft);
     db->deleteScoreDraft(draft.key());
     EXPECT_FALSE(db->scoreDraft(draft.key()));
+}
+
+// The quick read of a stored question gives what the full decode gives for
+// the stored form and for any plain JSON of it (blanks, nulls, escapes,
+// keys it passes over); anything else it leaves to the full decode.
+TEST(QuestionScan, ReadsWhatTheFullDecodeReadsAndGivesUpOnAnythingElse) {
+    TQuestion stored = teacherQuestion("q-1");
+    stored.stem = QStringLiteral("ÉTAT \"quoted\"\n\t\\ / 🧪 \x01 end");
+    stored.options = {{"A", ""}, {"B", "Ñandú"}, {"C", "x"}};
+    stored.answers = {QStringLiteral("Paris"), QString()};
+    stored.explanation = QStringLiteral("Because.");
+    stored.status = QStringLiteral("approved");
+    stored.updatedAt = RecordTime::parse(u"2026-03-01T08:05:00.123456Z");
+    stored.group = test::passageGroup("g-1");
+    stored.problems = {QStringLiteral("Too short")};
+    const QByteArray storedText = dumpJson(stored.toJson());
+    for (const QByteArray& text :
+         {storedText,
+          QByteArray(R"( { "uuid" : "u\u00e9\ud83e\uddea" , "stem" : null , "options" : { "A" : null , "B" : "x\/y" } ,)"
+                     R"( "answers" : null , "subject_id" : -3 , "deleted" : false , "status" : null , "topic" : null ,)"
+                     R"( "extra" : { "deep" : [ 1 , 2.5e3 , -0.5 , true , null , "s\"" , { } , [ ] ] } } )"),
+          QByteArray(R"({"uuid":"u","deleted":true,"updated_at":"not a time","explanation":"\u0041\b\f\r"})")}) {
+        SCOPED_TRACE(text.toStdString());
+        const std::optional<ScannedQuestion> scanned = scanStoredQuestion(QByteArrayView(text));
+        ASSERT_TRUE(scanned);
+        const TQuestion q = TQuestion::fromJson(parseJson(QByteArrayView(text)));
+        EXPECT_EQ(scanned->uuid, q.uuid);
+        EXPECT_EQ(scanned->subjectId, q.subjectId);
+        EXPECT_EQ(scanned->deleted, q.deleted);
+        EXPECT_EQ(scanned->status, q.status);
+        EXPECT_EQ(scanned->topic, q.topic);
+        EXPECT_EQ(scanned->explanation, q.explanation);
+        EXPECT_EQ(scanned->updatedAt ? RecordTime::parse(*scanned->updatedAt) : std::nullopt, q.updatedAt);
+        EXPECT_EQ(scanned->stem, q.stem);
+        QStringList bodies;
+        for (const auto& option : q.options) bodies << option.second;
+        EXPECT_EQ(scanned->options, bodies);
+        EXPECT_EQ(scanned->answers, q.answers);
+    }
+    for (const char* text :
+         {"[1, 2]", "{}", "", R"({"uuid": 5})", R"({"uuid":"u","stem":5})", R"({"uuid":"u","subject_id":3.0})",
+          R"({"uuid":"u","subject_id":1e2})", R"({"uuid":"u","uuid":"v"})", R"({"uuid":"u","options":{"A":"x","A":"y"}})",
+          R"({"uuid":"u","st\u0065m":"x"})", R"({"uuid":"u","answers":[1]})", R"({"uuid":"u","options":["x"]})",
+          R"({"uuid":"u"} x)", R"({"uuid":"u","stem":"\ud800"})", "{\"uuid\":\"u\",\"stem\":\"a\x01\"}",
+          R"({"uuid":"u","deleted":1})", R"({"uuid":"u","topic":"a\q"})", R"({"uuid":"u","x":01})", R"({"uuid":"u",})",
+          R"({"uuid":"u","stem":"open)"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(scanStoredQuestion(QByteArrayView(text, qsizetype(qstrlen(text)))));
+    }
+    // Another subject's question is left once its subject is known.
+    const std::optional<ScannedQuestion> other = scanStoredQuestion(R"({"uuid":"u","subject_id":7,"stem":5})", 3);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->subjectId, 7);
 }
 
 } // namespace

@@ -89,14 +89,14 @@ QCoro::Task<std::optional<QList<QuestionRef>>> openPicker(Dialog* dialog) {
 
 // ---- The school's bank ------------------------------------------------------------
 
-QList<TQuestion> bankCandidates(QList<TQuestion> questions, const QSet<QuestionRef>& inAssessment) {
-    questions.removeIf([&](const TQuestion& q) { return !q.ready() || inAssessment.contains(QuestionRef::ofUuid(q.uuid)); });
-    return questions;
+QList<QuestionHead> bankCandidates(QList<QuestionHead> ready, const QSet<QuestionRef>& inAssessment) {
+    ready.removeIf([&](const QuestionHead& q) { return inAssessment.contains(QuestionRef::ofUuid(q.uuid)); });
+    return ready;
 }
 
-QStringList bankTopics(const QList<TQuestion>& candidates) {
+QStringList bankTopics(const QList<QuestionHead>& candidates) {
     QStringList topics;
-    for (const TQuestion& q : candidates)
+    for (const QuestionHead& q : candidates)
         if (q.topic && !topics.contains(*q.topic)) topics.append(*q.topic);
     std::sort(topics.begin(), topics.end()); // by character codes
     return topics;
@@ -154,7 +154,7 @@ BankPicker::BankPicker(TeacherApp& app, qint64 subjectId, QSet<QuestionRef> inAs
     setButtonKind(tickAll_, ButtonKind::text);
     connect(tickAll_, &QPushButton::clicked, this, [this] {
         picked_.clear();
-        for (const TQuestion& q : shown_) picked_.append(q.uuid);
+        for (const QuestionHead& q : shown_) picked_.append(q.uuid);
         showTicks();
     });
     actions->addWidget(tickAll_);
@@ -202,10 +202,7 @@ void BankPicker::showTicks() {
 }
 
 void BankPicker::readQuestions() {
-    candidates_ = bankCandidates(app_.questions(subjectId_), in_);
-    searchTexts_.clear();
-    searchTexts_.reserve(candidates_.size());
-    for (const TQuestion& q : candidates_) searchTexts_.append(q.searchText());
+    candidates_ = bankCandidates(app_.readyQuestions(subjectId_), in_);
     // The cards show the records of the last read.
     for (const Card& card : std::as_const(cards_)) delete card.card;
     cards_.clear();
@@ -230,21 +227,19 @@ void BankPicker::redraw() {
     }
     const QStringList words = TQuestion::searchWords(search_->text());
     shown_.clear();
-    for (qsizetype i = 0; i < candidates_.size(); ++i) {
-        const TQuestion& q = candidates_[i];
-        if ((!topic_ || q.topic == topic_) && TQuestion::hasWords(searchTexts_[i], words)) shown_.append(q);
-    }
+    for (const QuestionHead& q : std::as_const(candidates_))
+        if ((!topic_ || q.topic == topic_) && TQuestion::hasWords(q.searchText, words)) shown_.append(q);
     placeCards();
     showTicks();
 }
 
-BankPicker::Card BankPicker::makeCard(const TQuestion& question, int index) {
+BankPicker::Card BankPicker::makeCard(const QuestionHead& question, int index) {
     auto* box = new QCheckBox;
     box->setObjectName(QStringLiteral("tick"));
     box->setAccessibleName(QStringLiteral("Pick this question"));
     const QString uuid = question.uuid;
     connect(box, &QCheckBox::clicked, this, [this, uuid] { toggle(uuid); });
-    auto* card = new TeacherQuestionCard(question, app_, box, [this, uuid] { toggle(uuid); }, list_);
+    auto* card = new TeacherQuestionCard(question.record(), app_, box, [this, uuid] { toggle(uuid); }, list_);
     column_->insertWidget(index, card);
     card->show();
     return {uuid, card, box};
@@ -265,7 +260,7 @@ void BankPicker::placeCards() {
     }
     const int first = int(std::min<qsizetype>(kCardBatch, shown_.size()));
     for (int i = 0; i < first; ++i) {
-        const TQuestion& q = shown_[i];
+        const QuestionHead& q = shown_[i];
         if (const auto it = kept.constFind(q.uuid); it != kept.cend()) {
             column_->insertWidget(i, it->card);
             cards_.append(*it);

@@ -3,6 +3,7 @@
 #include "quillbrook/practice/question.h"
 #include "quillbrook/teacher/assessment_records.h"
 #include "quillbrook/teacher/question_records.h"
+#include "quillbrook/teacher/teacher_db.h"
 
 #include <QDialog>
 #include <QList>
@@ -36,11 +37,11 @@ void toggleTick(QList<T>& picked, const T& value) {
     if (!picked.removeOne(value)) picked.append(value);
 }
 
-// The school's ready questions of the subject that the assessment does not
-// hold yet, in the bank's order.
-QList<TQuestion> bankCandidates(QList<TQuestion> questions, const QSet<QuestionRef>& inAssessment);
+// The school's ready questions of the subject (TeacherApp::readyQuestions)
+// that the assessment does not hold yet, in the bank's order.
+QList<QuestionHead> bankCandidates(QList<QuestionHead> ready, const QSet<QuestionRef>& inAssessment);
 // Their distinct topics by character codes (capitals first).
-QStringList bankTopics(const QList<TQuestion>& candidates);
+QStringList bankTopics(const QList<QuestionHead>& candidates);
 
 // The dialog that adds the school's own ready questions to an assessment:
 // searched by words, narrowed to a topic, ticked in any number. Ticks are
@@ -48,7 +49,9 @@ QStringList bankTopics(const QList<TQuestion>& candidates);
 // made for the first shown questions only, and for the next ones as the
 // list scrolls near its end; a card still among the first shown after a
 // search is kept. The questions are read again only when something was
-// written to the teacher's database since the last read.
+// written to the teacher's database since the last read, and only as far
+// as the list and its search need; a question's whole record is decoded
+// when its card is made.
 class BankPicker : public QDialog {
     Q_OBJECT
 public:
@@ -74,7 +77,7 @@ public:
     QPushButton* cancelButton() const { return cancel_; }
     QScrollArea* listArea() const { return scroll_; }
     const QList<QString>& picked() const { return picked_; }
-    const QList<TQuestion>& shown() const { return shown_; }
+    const QList<QuestionHead>& shown() const { return shown_; }
     // How many of the shown questions have their card made.
     int cardsMade() const { return int(cards_.size()); }
     // The check box of a shown question whose card is made; null otherwise.
@@ -93,7 +96,7 @@ private:
     void redraw();
     void readQuestions();
     void placeCards();
-    Card makeCard(const TQuestion& question, int index);
+    Card makeCard(const QuestionHead& question, int index);
     void growCards();
     void toggle(const QString& uuid);
     void showTicks();
@@ -103,11 +106,10 @@ private:
     QSet<QuestionRef> in_;
     QList<QString> picked_;
     std::optional<QString> topic_;
-    QList<TQuestion> candidates_;
-    QStringList searchTexts_;           // the candidates', in their order
+    QList<QuestionHead> candidates_;
     std::optional<std::int64_t> readAt_; // the database's change count at the last read
     QStringList topics_;
-    QList<TQuestion> shown_;
+    QList<QuestionHead> shown_;
 
     QLineEdit* search_ = nullptr;
     QComboBox* topicBox_ = nullptr;

@@ -61,6 +61,71 @@ TEST(TeacherQuestionsTest, ListsNewestFirstWithoutDeletedAndRetiredUnlessAsked) 
     EXPECT_TRUE(app.question("orphan")->dirty);
 }
 
+// The ready list, read without decoding the clean records, is what the full
+// read gives: the subject's ready questions in its order, with their
+// topics, times and search texts, and each one's whole record.
+TEST(TeacherQuestionsTest, ReadyQuestionsAreTheReadyOnesOfTheFullList) {
+    TeacherSession session;
+    TeacherApp& app = session.signedIn();
+    const auto fromServer = [&](TQuestion q, const char* status, std::optional<int> minute) {
+        q.status = QString::fromLatin1(status);
+        if (minute) q.updatedAt = RecordTime::parse(QStringLiteral("2026-03-01T08:%1:00Z").arg(*minute, 2, 10, QLatin1Char('0')));
+        app.db()->takeQuestion(test::serverQuestion(q));
+    };
+    TQuestion full = test::teacherQuestion("full");
+    full.stem = QStringLiteral("ÉTAT de l'Ölçü \"quoted\"\n🧪 Line");
+    full.options = {{"A", "Ñandú"}, {"B", ""}, {"C", "x"}, {"D", "y"}};
+    full.topic = QStringLiteral("Énergie");
+    full.explanation = QStringLiteral("Divide BY 18.");
+    fromServer(full, "approved", 5);
+    TQuestion bare = test::teacherQuestion("bare");
+    bare.topic.reset();
+    bare.explanation.reset();
+    fromServer(bare, "approved", std::nullopt);
+    TQuestion gap = test::teacherQuestion("gap");
+    gap.type = QStringLiteral("gap");
+    gap.options.clear();
+    gap.correct.reset();
+    gap.answers = {QStringLiteral("Paris"), QStringLiteral("PARIS Two")};
+    fromServer(gap, "approved", 7);
+    fromServer(test::teacherQuestion("tie-1"), "approved", 6);
+    fromServer(test::teacherQuestion("tie-2"), "approved", 6);
+    fromServer(test::teacherQuestion("draft"), "draft", 9);
+    fromServer(test::teacherQuestion("retired"), "retired", 9);
+    fromServer(test::teacherQuestion("physics", 7), "approved", 9);
+    // Changed here: ready once without problems, whatever the status.
+    TQuestion local = test::teacherQuestion("local");
+    app.saveQuestion(local);
+    TQuestion unfinished = test::teacherQuestion("unfinished");
+    unfinished.correct.reset();
+    app.saveQuestion(unfinished);
+    TQuestion gone = test::teacherQuestion("gone");
+    gone.deleted = true;
+    app.saveQuestion(gone);
+    app.retireQuestion(test::teacherQuestion("retired-here"));
+
+    QList<TQuestion> want = app.questions(3);
+    want.removeIf([](const TQuestion& q) { return !q.ready(); });
+    const QList<QuestionHead> got = app.readyQuestions(3);
+    QStringList uuids;
+    for (const QuestionHead& head : got) uuids << head.uuid;
+    EXPECT_EQ(uuids, (QStringList{"local", "gap", "tie-1", "tie-2", "full", "bare"}));
+    ASSERT_EQ(got.size(), want.size());
+    for (qsizetype i = 0; i < got.size(); ++i) {
+        const QuestionHead& head = got[i];
+        const TQuestion& q = want[i];
+        EXPECT_EQ(head.uuid, q.uuid);
+        EXPECT_EQ(head.dirty, q.dirty) << q.uuid.toStdString();
+        EXPECT_EQ(head.topic, q.topic) << q.uuid.toStdString();
+        EXPECT_EQ(head.updatedAt, q.updatedAt) << q.uuid.toStdString();
+        EXPECT_EQ(head.searchText, q.searchText()) << q.uuid.toStdString();
+        const TQuestion record = head.record();
+        EXPECT_EQ(record.toJson(), q.toJson()) << q.uuid.toStdString();
+        EXPECT_EQ(record.dirty, q.dirty);
+    }
+    EXPECT_TRUE(app.readyQuestions(8).isEmpty());
+}
+
 TEST(TeacherQuestionsTest, PaperOrderMovesTheoryOnlyBlocksToTheEnd) {
     TeacherSession session;
     TeacherApp& app = session.open();

@@ -7,6 +7,7 @@
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
 #include "quillbrook/teacher/record_time.h"
 #include "quillbrook/teacher/teacher_app.h"
+#include "quillbrook_desktop/teacher/views/teacher_question_card.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
 #include "testkit/async.h"
@@ -28,9 +29,9 @@
 namespace qb {
 namespace {
 
-QStringList shownUuids(const QList<TQuestion>& list) {
+QStringList shownUuids(const QList<QuestionHead>& list) {
     QStringList out;
-    for (const TQuestion& q : list) out << q.uuid;
+    for (const QuestionHead& q : list) out << q.uuid;
     return out;
 }
 
@@ -229,6 +230,30 @@ TEST_F(BankPickerTest, AQuestionStoredWhileOpenShowsAtTheNextRedraw) {
     type(d, "moles");
     EXPECT_EQ(shownUuids(d->shown()), QStringList({"r5", "r1", "r3", "r4"}));
     ASSERT_NE(d->checkOf("r5"), nullptr);
+}
+
+// The list is read without decoding the clean records; a card is made from
+// the whole stored question, a clean one or one changed here, and picking
+// it hands back its reference.
+TEST_F(BankPickerTest, ACardShowsTheWholeStoredQuestion) {
+    TQuestion mine = test::teacherQuestion("mine");
+    mine.stem = QStringLiteral("Balance the equation for moles of gas");
+    mine.explanation = QStringLiteral("Count atoms on both sides.");
+    mine.answers = {QStringLiteral("two")};
+    host.app->saveQuestion(mine);
+    BankPicker* d = open();
+    EXPECT_EQ(shownUuids(d->shown()), QStringList({"mine", "r1", "r2", "r3", "r4"}));
+    const QList<TeacherQuestionCard*> cards = d->listArea()->widget()->findChildren<TeacherQuestionCard*>();
+    ASSERT_EQ(cards.size(), 5);
+    for (const TeacherQuestionCard* card : cards) {
+        const TQuestion stored = *host.app->question(card->question().uuid);
+        EXPECT_EQ(card->question().toJson(), stored.toJson()) << stored.uuid.toStdString();
+        EXPECT_EQ(card->question().dirty, stored.dirty) << stored.uuid.toStdString();
+    }
+    type(d, "atoms gas");
+    EXPECT_EQ(shownUuids(d->shown()), QStringList{"mine"});
+    d->tapCard("mine");
+    EXPECT_EQ(d->result(), QList<QuestionRef>{QuestionRef::ofUuid("mine")});
 }
 
 // Subject 3's pack: 26 WAEC 2019 questions (601-626, "Algebra", A right),
