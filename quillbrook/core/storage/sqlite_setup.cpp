@@ -8,6 +8,11 @@
 #include <openssl/crypto.h>
 #include <sqlite3.h>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <atomic>
 #include <cstring>
 #include <optional>
@@ -80,6 +85,43 @@ std::optional<QString> checkLibrary() {
     return std::nullopt;
 }
 
+// Starts the disk writing what the export has written so far without
+// waiting for it, so the sync at the end waits only for the last of it:
+// the disk works while the export builds the next tables. Only a hint:
+// nothing is promised until that sync returns. Linux only; elsewhere the
+// sync does it all.
+class Writeback {
+public:
+    explicit Writeback(const QString& path) : path_(QFile::encodeName(path)) {}
+    ~Writeback() {
+#ifdef Q_OS_LINUX
+        if (fd_ >= 0) ::close(fd_);
+#endif
+    }
+    Writeback(const Writeback&) = delete;
+    Writeback& operator=(const Writeback&) = delete;
+
+    void start() {
+#ifdef Q_OS_LINUX
+        // Opened at the first commit, once SQLite has made the file.
+        if (fd_ < 0) fd_ = ::open(path_.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd_ >= 0) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    }
+
+    // SQLite's commit hook: each statement of the export commits on its
+    // own, just before its pages are written; those of the statements
+    // before it are then all in the file.
+    static int onCommit(void* self) {
+        static_cast<Writeback*>(self)->start();
+        return 0;
+    }
+
+private:
+    QByteArray path_;
+    int fd_ = -1;
+};
+
 std::atomic<bool> powerSafe{true};
 
 void removeFile(const QString& path) { fileCalls().remove(path); }
@@ -143,6 +185,8 @@ void exportImage(QByteArrayView image, const QString& path, QByteArrayView key,
     removeFile(part);
     removeFile(part + QStringLiteral("-journal"));
     try {
+        // Outlives the connection whose commit hook it is.
+        Writeback writeback(part);
         Db memory = openMemory();
         // The image is read where it lies, through SQLite's in-memory file
         // system, as the main database: read-only, and never copied.
@@ -167,7 +211,10 @@ void exportImage(QByteArrayView image, const QString& path, QByteArrayView key,
         memory.prepare("PRAGMA target.journal_mode=OFF").run();
         memory.prepare("PRAGMA target.synchronous=OFF").run();
         memory.prepare("PRAGMA target.cache_size=-" + std::to_string(image.size() / 1024 + 1024)).run();
+        sqlite3_commit_hook(memory.handle(), &Writeback::onCommit, &writeback);
         memory.prepare("SELECT sqlcipher_export('target')").run();
+        writeback.start();
+        sqlite3_commit_hook(memory.handle(), nullptr, nullptr);
         if (finish) finish(memory);
         memory.prepare("DETACH DATABASE target").run();
         memory.close();
