@@ -1,17 +1,13 @@
 #include "quillbrook/core/storage/sqlite_setup.h"
 
 #include "quillbrook/core/durable_file.h"
+#include "quillbrook/core/storage/export_vfs.h"
 #include "quillbrook/core/storage/sqlcipher_crypto.h"
 
 #include <QFile>
 
 #include <openssl/crypto.h>
 #include <sqlite3.h>
-
-#ifdef Q_OS_LINUX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 #include <atomic>
 #include <cstring>
@@ -57,9 +53,9 @@ void requireKey(QByteArrayView key) {
 }
 
 // Opens a connection or throws, never leaving a handle behind.
-Db openHandle(const QByteArray& name, int flags) {
+Db openHandle(const QByteArray& name, int flags, const char* vfs = nullptr) {
     sqlite3* handle = nullptr;
-    const int rc = sqlite3_open_v2(name.constData(), &handle, flags | SQLITE_OPEN_EXRESCODE, nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &handle, flags | SQLITE_OPEN_EXRESCODE, vfs);
     Db db(handle);
     if (rc != SQLITE_OK) db.fail(rc, "open");
     return db;
@@ -84,43 +80,6 @@ std::optional<QString> checkLibrary() {
     }
     return std::nullopt;
 }
-
-// Starts the disk writing what the export has written so far without
-// waiting for it, so the sync at the end waits only for the last of it:
-// the disk works while the export builds the next tables. Only a hint:
-// nothing is promised until that sync returns. Linux only; elsewhere the
-// sync does it all.
-class Writeback {
-public:
-    explicit Writeback(const QString& path) : path_(QFile::encodeName(path)) {}
-    ~Writeback() {
-#ifdef Q_OS_LINUX
-        if (fd_ >= 0) ::close(fd_);
-#endif
-    }
-    Writeback(const Writeback&) = delete;
-    Writeback& operator=(const Writeback&) = delete;
-
-    void start() {
-#ifdef Q_OS_LINUX
-        // Opened at the first commit, once SQLite has made the file.
-        if (fd_ < 0) fd_ = ::open(path_.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd_ >= 0) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
-    }
-
-    // SQLite's commit hook: each statement of the export commits on its
-    // own, just before its pages are written; those of the statements
-    // before it are then all in the file.
-    static int onCommit(void* self) {
-        static_cast<Writeback*>(self)->start();
-        return 0;
-    }
-
-private:
-    QByteArray path_;
-    int fd_ = -1;
-};
 
 std::atomic<bool> powerSafe{true};
 
@@ -185,9 +144,10 @@ void exportImage(QByteArrayView image, const QString& path, QByteArrayView key,
     removeFile(part);
     removeFile(part + QStringLiteral("-journal"));
     try {
-        // Outlives the connection whose commit hook it is.
-        Writeback writeback(part);
-        Db memory = openMemory();
+        // Files attached to it go through the file system that writes in
+        // large pieces (SQLite's own when that could not be registered).
+        const char* vfs = ExportVfs::name();
+        Db memory = openHandle(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
         // The image is read where it lies, through SQLite's in-memory file
         // system, as the main database: read-only, and never copied.
         auto* bytes = reinterpret_cast<unsigned char*>(const_cast<char*>(image.data()));
@@ -211,11 +171,11 @@ void exportImage(QByteArrayView image, const QString& path, QByteArrayView key,
         memory.prepare("PRAGMA target.journal_mode=OFF").run();
         memory.prepare("PRAGMA target.synchronous=OFF").run();
         memory.prepare("PRAGMA target.cache_size=-" + std::to_string(image.size() / 1024 + 1024)).run();
-        sqlite3_commit_hook(memory.handle(), &Writeback::onCommit, &writeback);
         memory.prepare("SELECT sqlcipher_export('target')").run();
-        writeback.start();
-        sqlite3_commit_hook(memory.handle(), nullptr, nullptr);
         if (finish) finish(memory);
+        // The last pieces, and any write that failed unreported.
+        if (vfs)
+            if (int rc = ExportVfs::flush(memory.handle(), "target"); rc != SQLITE_OK) memory.fail(rc, "export");
         memory.prepare("DETACH DATABASE target").run();
         memory.close();
 

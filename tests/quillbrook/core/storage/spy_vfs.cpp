@@ -29,6 +29,8 @@ int xRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset) {
 int xWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset) {
     if (offset == 0 && amount >= 16 && std::memcmp(buf, "SQLite format 3", 16) == 0)
         spyFile(f)->spy->plainHeaderWrites.push_back(*spyFile(f)->name);
+    if (const sqlite3_int64 from = spyFile(f)->spy->failWritesFrom; from >= 0 && offset + amount > from)
+        return SQLITE_FULL;
     return real(f)->pMethods->xWrite(real(f), buf, amount, offset);
 }
 int xTruncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
