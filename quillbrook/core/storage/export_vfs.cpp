@@ -145,31 +145,26 @@ int xUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* at) {
 // One table per version of the real file's methods, so SQLite never calls
 // one the real file does not have.
 sqlite3_io_methods methodsOfVersion(int version) {
-    sqlite3_io_methods io{};
-    io.iVersion = version;
-    io.xClose = xClose;
-    io.xRead = xRead;
-    io.xWrite = xWrite;
-    io.xTruncate = xTruncate;
-    io.xSync = xSync;
-    io.xFileSize = xFileSize;
-    io.xLock = xLock;
-    io.xUnlock = xUnlock;
-    io.xCheckReservedLock = xCheckReservedLock;
-    io.xFileControl = xFileControl;
-    io.xSectorSize = xSectorSize;
-    io.xDeviceCharacteristics = xDeviceCharacteristics;
-    if (version >= 2) {
-        io.xShmMap = xShmMap;
-        io.xShmLock = xShmLock;
-        io.xShmBarrier = xShmBarrier;
-        io.xShmUnmap = xShmUnmap;
-    }
-    if (version >= 3) {
-        io.xFetch = xFetch;
-        io.xUnfetch = xUnfetch;
-    }
-    return io;
+    const bool shm = version >= 2, fetch = version >= 3;
+    return {version,
+            xClose,
+            xRead,
+            xWrite,
+            xTruncate,
+            xSync,
+            xFileSize,
+            xLock,
+            xUnlock,
+            xCheckReservedLock,
+            xFileControl,
+            xSectorSize,
+            xDeviceCharacteristics,
+            shm ? xShmMap : nullptr,
+            shm ? xShmLock : nullptr,
+            shm ? xShmBarrier : nullptr,
+            shm ? xShmUnmap : nullptr,
+            fetch ? xFetch : nullptr,
+            fetch ? xUnfetch : nullptr};
 }
 
 const sqlite3_io_methods kMethods[] = {methodsOfVersion(1), methodsOfVersion(2), methodsOfVersion(3)};
