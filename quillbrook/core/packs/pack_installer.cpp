@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 namespace qb::PackInstaller {
@@ -120,7 +121,13 @@ bool digestIs(QByteArrayView digest, const PackEntry& entry) {
 // The thread is joined when this goes, whatever happened meanwhile.
 class DigestThread {
 public:
-    explicit DigestThread(QByteArrayView file) : thread_([this, file] { run(file); }) {}
+    explicit DigestThread(QByteArrayView file) {
+        try {
+            thread_ = std::thread([this, file] { run(file); });
+        } catch (const std::system_error&) {
+            run(file); // no thread to be had: hashed here, before anything waits
+        }
+    }
     ~DigestThread() {
         if (thread_.joinable()) thread_.join();
     }
@@ -169,7 +176,7 @@ private:
 
     std::atomic<qsizetype> read_{0};
     QByteArray digest_;
-    std::thread thread_; // last: it starts once the rest is in place
+    std::thread thread_;
 };
 
 } // namespace
