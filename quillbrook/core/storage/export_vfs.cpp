@@ -1,5 +1,7 @@
 #include "quillbrook/core/storage/export_vfs.h"
 
+#include "quillbrook/core/storage/sqlite_forward.h"
+
 #include <QtGlobal>
 
 #include <sqlite3.h>
@@ -44,6 +46,7 @@ struct File {
 
 File* fileOf(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
 sqlite3_file* real(sqlite3_file* f) { return fileOf(f)->real; }
+using Forward = ForwardingFile<real>;
 
 int writeOut(sqlite3_file* f) {
     Gathered* g = fileOf(f)->gathered;
@@ -112,34 +115,19 @@ int xFileSize(sqlite3_file* f, sqlite3_int64* size) {
     if (const int rc = writeOut(f); rc != SQLITE_OK) return rc;
     return real(f)->pMethods->xFileSize(real(f), size);
 }
-int xLock(sqlite3_file* f, int lock) { return real(f)->pMethods->xLock(real(f), lock); }
 int xUnlock(sqlite3_file* f, int lock) {
     // A transaction ends: what it wrote goes out now.
     const int written = writeOut(f);
     const int rc = real(f)->pMethods->xUnlock(real(f), lock);
     return written != SQLITE_OK ? written : rc;
 }
-int xCheckReservedLock(sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); }
 int xFileControl(sqlite3_file* f, int op, void* arg) {
     if (const int rc = writeOut(f); rc != SQLITE_OK || op == kFlushControl) return rc;
     return real(f)->pMethods->xFileControl(real(f), op, arg);
 }
-int xSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
-int xDeviceCharacteristics(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
-int xShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-    return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
-}
-int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
-    return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
-}
-void xShmBarrier(sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); }
-int xShmUnmap(sqlite3_file* f, int deleteFlag) { return real(f)->pMethods->xShmUnmap(real(f), deleteFlag); }
 int xFetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
     if (const int rc = writeOut(f); rc != SQLITE_OK) return rc;
     return real(f)->pMethods->xFetch(real(f), offset, amount, out);
-}
-int xUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* at) {
-    return real(f)->pMethods->xUnfetch(real(f), offset, at);
 }
 
 // One table per version of the real file's methods, so SQLite never calls
@@ -153,18 +141,18 @@ sqlite3_io_methods methodsOfVersion(int version) {
             xTruncate,
             xSync,
             xFileSize,
-            xLock,
+            Forward::xLock,
             xUnlock,
-            xCheckReservedLock,
+            Forward::xCheckReservedLock,
             xFileControl,
-            xSectorSize,
-            xDeviceCharacteristics,
-            shm ? xShmMap : nullptr,
-            shm ? xShmLock : nullptr,
-            shm ? xShmBarrier : nullptr,
-            shm ? xShmUnmap : nullptr,
+            Forward::xSectorSize,
+            Forward::xDeviceCharacteristics,
+            shm ? Forward::xShmMap : nullptr,
+            shm ? Forward::xShmLock : nullptr,
+            shm ? Forward::xShmBarrier : nullptr,
+            shm ? Forward::xShmUnmap : nullptr,
             fetch ? xFetch : nullptr,
-            fetch ? xUnfetch : nullptr};
+            fetch ? Forward::xUnfetch : nullptr};
 }
 
 const sqlite3_io_methods kMethods[] = {methodsOfVersion(1), methodsOfVersion(2), methodsOfVersion(3)};
