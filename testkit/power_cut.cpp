@@ -71,24 +71,12 @@ int xSync(sqlite3_file* f, int flags) {
     return rc;
 }
 const sqlite3_io_methods kIo = [] {
-    sqlite3_io_methods io{};
-    io.iVersion = 2; // shared memory for WAL; no memory-mapped reads, so every write passes here
+    // Shared memory for WAL; no memory-mapped reads, so every write passes here.
+    sqlite3_io_methods io = Forward::methods(2);
     io.xClose = xClose;
-    io.xRead = Forward::xRead;
     io.xWrite = xWrite;
     io.xTruncate = xTruncate;
     io.xSync = xSync;
-    io.xFileSize = Forward::xFileSize;
-    io.xLock = Forward::xLock;
-    io.xUnlock = Forward::xUnlock;
-    io.xCheckReservedLock = Forward::xCheckReservedLock;
-    io.xFileControl = Forward::xFileControl;
-    io.xSectorSize = Forward::xSectorSize;
-    io.xDeviceCharacteristics = Forward::xDeviceCharacteristics;
-    io.xShmMap = Forward::xShmMap;
-    io.xShmLock = Forward::xShmLock;
-    io.xShmBarrier = Forward::xShmBarrier;
-    io.xShmUnmap = Forward::xShmUnmap;
     return io;
 }();
 

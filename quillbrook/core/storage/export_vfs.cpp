@@ -133,26 +133,17 @@ int xFetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
 // One table per version of the real file's methods, so SQLite never calls
 // one the real file does not have.
 sqlite3_io_methods methodsOfVersion(int version) {
-    const bool shm = version >= 2, fetch = version >= 3;
-    return {version,
-            xClose,
-            xRead,
-            xWrite,
-            xTruncate,
-            xSync,
-            xFileSize,
-            Forward::xLock,
-            xUnlock,
-            Forward::xCheckReservedLock,
-            xFileControl,
-            Forward::xSectorSize,
-            Forward::xDeviceCharacteristics,
-            shm ? Forward::xShmMap : nullptr,
-            shm ? Forward::xShmLock : nullptr,
-            shm ? Forward::xShmBarrier : nullptr,
-            shm ? Forward::xShmUnmap : nullptr,
-            fetch ? xFetch : nullptr,
-            fetch ? Forward::xUnfetch : nullptr};
+    sqlite3_io_methods io = Forward::methods(version);
+    io.xClose = xClose;
+    io.xRead = xRead;
+    io.xWrite = xWrite;
+    io.xTruncate = xTruncate;
+    io.xSync = xSync;
+    io.xFileSize = xFileSize;
+    io.xUnlock = xUnlock;
+    io.xFileControl = xFileControl;
+    if (version >= 3) io.xFetch = xFetch;
+    return io;
 }
 
 const sqlite3_io_methods kMethods[] = {methodsOfVersion(1), methodsOfVersion(2), methodsOfVersion(3)};

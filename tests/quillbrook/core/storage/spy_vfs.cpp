@@ -33,24 +33,11 @@ int xWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset) {
         return SQLITE_FULL;
     return real(f)->pMethods->xWrite(real(f), buf, amount, offset);
 }
-int xTruncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
-int xSync(sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
 
 const sqlite3_io_methods kIo = [] {
-    sqlite3_io_methods io{};
-    io.iVersion = 1;
+    sqlite3_io_methods io = Forward::methods(1);
     io.xClose = xClose;
-    io.xRead = Forward::xRead;
     io.xWrite = xWrite;
-    io.xTruncate = xTruncate;
-    io.xSync = xSync;
-    io.xFileSize = Forward::xFileSize;
-    io.xLock = Forward::xLock;
-    io.xUnlock = Forward::xUnlock;
-    io.xCheckReservedLock = Forward::xCheckReservedLock;
-    io.xFileControl = Forward::xFileControl;
-    io.xSectorSize = Forward::xSectorSize;
-    io.xDeviceCharacteristics = Forward::xDeviceCharacteristics;
     return io;
 }();
 
