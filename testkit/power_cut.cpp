@@ -1,5 +1,7 @@
 #include "testkit/power_cut.h"
 
+#include "quillbrook/core/storage/sqlite_forward.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -38,6 +40,7 @@ PowerCutDisk* diskOf(sqlite3_vfs* vfs) { return static_cast<PowerCutDisk*>(vfs->
 sqlite3_vfs* realVfs();
 ShimFile* shim(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f); }
 sqlite3_file* real(sqlite3_file* f) { return shim(f)->real; }
+using Forward = qb::ForwardingFile<real>;
 
 sqlite3_vfs* realOne = nullptr;
 sqlite3_vfs* realVfs() { return realOne; }
@@ -46,9 +49,6 @@ int xClose(sqlite3_file* f) {
     const int rc = real(f)->pMethods->xClose(real(f));
     delete shim(f)->path;
     return rc;
-}
-int xRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset) {
-    return real(f)->pMethods->xRead(real(f), buf, amount, offset);
 }
 int xWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset) {
     ShimFile* s = shim(f);
@@ -70,41 +70,13 @@ int xSync(sqlite3_file* f, int flags) {
     }
     return rc;
 }
-int xFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
-int xLock(sqlite3_file* f, int lock) { return real(f)->pMethods->xLock(real(f), lock); }
-int xUnlock(sqlite3_file* f, int lock) { return real(f)->pMethods->xUnlock(real(f), lock); }
-int xCheckReservedLock(sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); }
-int xFileControl(sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
-int xSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
-int xDeviceCharacteristics(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
-int xShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-    return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
-}
-int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
-    return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
-}
-void xShmBarrier(sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); }
-int xShmUnmap(sqlite3_file* f, int remove) { return real(f)->pMethods->xShmUnmap(real(f), remove); }
-
 const sqlite3_io_methods kIo = [] {
-    sqlite3_io_methods io{};
-    io.iVersion = 2; // shared memory for WAL; no memory-mapped reads, so every write passes here
+    // Shared memory for WAL; no memory-mapped reads, so every write passes here.
+    sqlite3_io_methods io = Forward::methods(2);
     io.xClose = xClose;
-    io.xRead = xRead;
     io.xWrite = xWrite;
     io.xTruncate = xTruncate;
     io.xSync = xSync;
-    io.xFileSize = xFileSize;
-    io.xLock = xLock;
-    io.xUnlock = xUnlock;
-    io.xCheckReservedLock = xCheckReservedLock;
-    io.xFileControl = xFileControl;
-    io.xSectorSize = xSectorSize;
-    io.xDeviceCharacteristics = xDeviceCharacteristics;
-    io.xShmMap = xShmMap;
-    io.xShmLock = xShmLock;
-    io.xShmBarrier = xShmBarrier;
-    io.xShmUnmap = xShmUnmap;
     return io;
 }();
 

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace qb {
@@ -62,9 +63,14 @@ struct PackFile {
 
     // The same, written over the ciphertext inside `bytes` (the buffer this
     // file was read from, already detached), so a large pack is not copied
-    // again: returns the image's place in `bytes`. On failure the bytes
-    // there are undefined.
-    QByteArrayView decryptInPlace(QByteArray& bytes, QByteArrayView key) const;
+    // again: returns the image's place in `bytes`. The tag is checked
+    // before anything is written; a file that fails it is left as it was.
+    // The image is then written a part at a time, each part only after
+    // `beforeOverwrite`, when given, was called with the offset in `bytes`
+    // where the part ends: another thread may still be reading the file
+    // (the installer takes its digest meanwhile) and make the call wait.
+    QByteArrayView decryptInPlace(QByteArray& bytes, QByteArrayView key,
+                                  const std::function<void(qsizetype)>& beforeOverwrite = {}) const;
 };
 
 } // namespace qb

@@ -12,7 +12,11 @@
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace qb::PackInstaller {
 namespace {
@@ -106,6 +110,75 @@ void buildDelta(const Job& job, QByteArrayView image) {
     db.prepare("DETACH DATABASE target").run();
 }
 
+const QString kDigestFailed = QStringLiteral("the file's size or digest is not the manifest's");
+
+bool digestIs(QByteArrayView digest, const PackEntry& entry) {
+    return !digest.isEmpty() && digest.toByteArray().toHex() == entry.sha256.toLatin1();
+}
+
+// The SHA-256 of a file, taken on its own thread a part at a time; how far
+// it has read is published so another thread may overwrite what is behind.
+// The thread is joined when this goes, whatever happened meanwhile.
+class DigestThread {
+public:
+    explicit DigestThread(QByteArrayView file) {
+        try {
+            thread_ = std::thread([this, file] { run(file); });
+        } catch (const std::system_error&) {
+            run(file); // no thread to be had: hashed here, before anything waits
+        }
+    }
+    ~DigestThread() {
+        if (thread_.joinable()) thread_.join();
+    }
+    DigestThread(const DigestThread&) = delete;
+    DigestThread& operator=(const DigestThread&) = delete;
+
+    // Returns once the bytes before `end` are hashed (or hashing stopped).
+    void waitFor(qsizetype end) {
+        for (qsizetype at = read_.load(std::memory_order_acquire); at < end && at != kStopped;
+             at = read_.load(std::memory_order_acquire))
+            read_.wait(at, std::memory_order_acquire);
+    }
+
+    // The digest, once the whole file is read; empty when hashing failed.
+    QByteArray result() {
+        if (thread_.joinable()) thread_.join();
+        return digest_;
+    }
+
+private:
+    static constexpr qsizetype kStopped = -1;
+    static constexpr qsizetype kPart = qsizetype(1) << 20;
+
+    void run(QByteArrayView file) {
+        EVP_MD_CTX* context = EVP_MD_CTX_new();
+        bool ok = context && EVP_DigestInit_ex(context, EVP_sha256(), nullptr) == 1;
+        for (qsizetype at = 0; ok && at < file.size();) {
+            const qsizetype n = std::min(kPart, file.size() - at);
+            ok = EVP_DigestUpdate(context, file.data() + at, size_t(n)) == 1;
+            at += n;
+            publish(at);
+        }
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        if (ok && EVP_DigestFinal_ex(context, digest, &length) == 1)
+            digest_ = QByteArray(reinterpret_cast<const char*>(digest), int(length));
+        EVP_MD_CTX_free(context);
+        // A failure leaves no reader waiting; the empty digest fails the file.
+        publish(ok ? file.size() : kStopped);
+    }
+
+    void publish(qsizetype at) {
+        read_.store(at, std::memory_order_release);
+        read_.notify_all();
+    }
+
+    std::atomic<qsizetype> read_{0};
+    QByteArray digest_;
+    std::thread thread_;
+};
+
 } // namespace
 
 bool matches(QByteArrayView file, const PackEntry& entry) {
@@ -116,19 +189,29 @@ bool matches(QByteArrayView file, const PackEntry& entry) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_Digest(file.data(), size_t(file.size()), digest, &length, EVP_sha256(), nullptr) != 1) return false;
-    return QByteArray::fromRawData(reinterpret_cast<const char*>(digest), int(length)).toHex()
-           == entry.sha256.toLatin1();
+    return digestIs(QByteArrayView(digest, length), entry);
 }
 
 void build(Job job) {
     removeStaged(job.stagedPath);
     try {
-        if (!matches(job.file, job.entry))
-            throw PackDamagedException(QStringLiteral("the file's size or digest is not the manifest's"));
+        if (job.file.size() != job.entry.size) throw PackDamagedException(kDigestFailed);
         job.file.detach(); // before the views are taken: decrypted in place
-        const PackFile file = PackFile::read(job.file);
-        checkHeader(file.header, job.entry);
-        const QByteArrayView image = file.decryptInPlace(job.file, job.packKey);
+        // The digest is taken on a second thread while this one checks the
+        // tag and decrypts behind it: no byte is overwritten before it is
+        // hashed. Whatever else is wrong, a file whose digest is not the
+        // manifest's fails as that.
+        DigestThread digest(job.file);
+        QByteArrayView image;
+        try {
+            const PackFile file = PackFile::read(job.file);
+            checkHeader(file.header, job.entry);
+            image = file.decryptInPlace(job.file, job.packKey, [&](qsizetype end) { digest.waitFor(end); });
+        } catch (const PackDamagedException&) {
+            if (!digestIs(digest.result(), job.entry)) throw PackDamagedException(kDigestFailed);
+            throw;
+        }
+        if (!digestIs(digest.result(), job.entry)) throw PackDamagedException(kDigestFailed);
         if (!isSqliteImage(image)) throw PackDamagedException(QStringLiteral("the pack holds no database"));
         try {
             if (job.entry.isDelta()) buildDelta(job, image);

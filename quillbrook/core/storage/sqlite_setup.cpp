@@ -1,6 +1,7 @@
 #include "quillbrook/core/storage/sqlite_setup.h"
 
 #include "quillbrook/core/durable_file.h"
+#include "quillbrook/core/storage/export_vfs.h"
 #include "quillbrook/core/storage/sqlcipher_crypto.h"
 
 #include <QFile>
@@ -52,9 +53,9 @@ void requireKey(QByteArrayView key) {
 }
 
 // Opens a connection or throws, never leaving a handle behind.
-Db openHandle(const QByteArray& name, int flags) {
+Db openHandle(const QByteArray& name, int flags, const char* vfs = nullptr) {
     sqlite3* handle = nullptr;
-    const int rc = sqlite3_open_v2(name.constData(), &handle, flags | SQLITE_OPEN_EXRESCODE, nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &handle, flags | SQLITE_OPEN_EXRESCODE, vfs);
     Db db(handle);
     if (rc != SQLITE_OK) db.fail(rc, "open");
     return db;
@@ -143,7 +144,10 @@ void exportImage(QByteArrayView image, const QString& path, QByteArrayView key,
     removeFile(part);
     removeFile(part + QStringLiteral("-journal"));
     try {
-        Db memory = openMemory();
+        // Files attached to it go through the file system that writes in
+        // large pieces (SQLite's own when that could not be registered).
+        const char* vfs = ExportVfs::name();
+        Db memory = openHandle(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
         // The image is read where it lies, through SQLite's in-memory file
         // system, as the main database: read-only, and never copied.
         auto* bytes = reinterpret_cast<unsigned char*>(const_cast<char*>(image.data()));
@@ -169,6 +173,9 @@ void exportImage(QByteArrayView image, const QString& path, QByteArrayView key,
         memory.prepare("PRAGMA target.cache_size=-" + std::to_string(image.size() / 1024 + 1024)).run();
         memory.prepare("SELECT sqlcipher_export('target')").run();
         if (finish) finish(memory);
+        // The last pieces, and any write that failed unreported.
+        if (vfs)
+            if (int rc = ExportVfs::flush(memory.handle(), "target"); rc != SQLITE_OK) memory.fail(rc, "export");
         memory.prepare("DETACH DATABASE target").run();
         memory.close();
 

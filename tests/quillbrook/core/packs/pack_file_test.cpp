@@ -60,6 +60,14 @@ TEST_P(PackFileDamage, IsRefused) {
     } catch (const PackDamagedException& e) {
         EXPECT_EQ(e.message(), QStringLiteral("A download was damaged. It will be fetched again at the next sync."));
     }
+    if (GetParam().failsOnRead) return;
+    // Opened in place it fails the same way, before writing a byte.
+    QByteArray mine = bad;
+    mine.detach();
+    const PackFile file = PackFile::read(mine);
+    EXPECT_THROW(file.decryptInPlace(mine, kKey, [](qsizetype) { ADD_FAILURE() << "wrote a part"; }),
+                 PackDamagedException);
+    EXPECT_EQ(mine, bad);
 }
 
 QByteArray flipAt(QByteArray bytes, qsizetype at) {
@@ -149,6 +157,45 @@ TEST(PackFileTest, AnotherKeyDoesNotOpenIt) {
     const QByteArray bytes = smallPack().file(kKey, QStringLiteral("k"));
     const PackFile file = PackFile::read(bytes);
     EXPECT_THROW(file.decrypt(QByteArray(32, '\x08')), PackDamagedException);
+    QByteArray mine = bytes;
+    mine.detach();
+    EXPECT_THROW(PackFile::read(mine).decryptInPlace(mine, QByteArray(32, '\x08')), PackDamagedException);
+    EXPECT_EQ(mine, bytes);
+}
+
+// Opened in place, a part at a time, a large pack gives the bytes libsodium
+// opens whole; no part is written before its call, and the calls cover the
+// image in order. Sizes around the parts' and the stream blocks' edges, and
+// headers of several lengths (the MAC pads them to 16 bytes).
+TEST(PackFileTest, OpensInPlaceAPartAtATimeAsWhole) {
+    const qsizetype sizes[] = {100, 64 * 1000 + 7, 3 << 20, (3 << 20) + 65, (3 << 20) - 1};
+    for (int i = 0; i < 5; ++i) {
+        const qsizetype size = sizes[i];
+        SCOPED_TRACE(size);
+        QByteArray image = QbCrypto::randomBytes(int(size));
+        image.replace(0, 16, QByteArray("SQLite format 3\0", 16));
+        const QByteArray bytes = test::framePack(smallPack().header(QString(i + 1, u'k')), image, kKey);
+        const PackFile whole = PackFile::read(bytes);
+        ASSERT_EQ(whole.decrypt(kKey), image);
+
+        QByteArray mine = bytes;
+        mine.detach();
+        const PackFile file = PackFile::read(mine);
+        const qsizetype start = file.ciphertext.data() - mine.constData();
+        QList<qsizetype> ends;
+        const QByteArrayView opened = file.decryptInPlace(mine, kKey, [&](qsizetype end) {
+            const qsizetype from = ends.isEmpty() ? start : ends.last();
+            EXPECT_GT(end, from);
+            // Nothing from here on is written yet.
+            EXPECT_TRUE(QByteArrayView(mine).sliced(from) == QByteArrayView(bytes).sliced(from));
+            ends.append(end);
+        });
+        EXPECT_TRUE(opened == image);
+        EXPECT_EQ(opened.data(), mine.constData() + start);
+        ASSERT_FALSE(ends.isEmpty());
+        EXPECT_EQ(ends.last(), start + size);
+        EXPECT_EQ(ends.size(), (size + (1 << 20) - 1) >> 20);
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "spy_vfs.h"
 
+#include "quillbrook/core/storage/sqlite_forward.h"
+
 #include <cstring>
 #include <stdexcept>
 
@@ -17,45 +19,25 @@ SpyVfs* spyOf(sqlite3_vfs* vfs) { return static_cast<SpyVfs*>(vfs->pAppData); }
 sqlite3_vfs* realOf(sqlite3_vfs* vfs) { return spyOf(vfs)->real; }
 SpyFile* spyFile(sqlite3_file* f) { return reinterpret_cast<SpyFile*>(f); }
 sqlite3_file* real(sqlite3_file* f) { return spyFile(f)->real; }
+using Forward = ForwardingFile<real>;
 
 int xClose(sqlite3_file* f) {
     const int rc = real(f)->pMethods->xClose(real(f));
     delete spyFile(f)->name;
     return rc;
 }
-int xRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset) {
-    return real(f)->pMethods->xRead(real(f), buf, amount, offset);
-}
 int xWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset) {
     if (offset == 0 && amount >= 16 && std::memcmp(buf, "SQLite format 3", 16) == 0)
         spyFile(f)->spy->plainHeaderWrites.push_back(*spyFile(f)->name);
+    if (const sqlite3_int64 from = spyFile(f)->spy->failWritesFrom; from >= 0 && offset + amount > from)
+        return SQLITE_FULL;
     return real(f)->pMethods->xWrite(real(f), buf, amount, offset);
 }
-int xTruncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
-int xSync(sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
-int xFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
-int xLock(sqlite3_file* f, int lock) { return real(f)->pMethods->xLock(real(f), lock); }
-int xUnlock(sqlite3_file* f, int lock) { return real(f)->pMethods->xUnlock(real(f), lock); }
-int xCheckReservedLock(sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); }
-int xFileControl(sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
-int xSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
-int xDeviceCharacteristics(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
 
 const sqlite3_io_methods kIo = [] {
-    sqlite3_io_methods io{};
-    io.iVersion = 1;
+    sqlite3_io_methods io = Forward::methods(1);
     io.xClose = xClose;
-    io.xRead = xRead;
     io.xWrite = xWrite;
-    io.xTruncate = xTruncate;
-    io.xSync = xSync;
-    io.xFileSize = xFileSize;
-    io.xLock = xLock;
-    io.xUnlock = xUnlock;
-    io.xCheckReservedLock = xCheckReservedLock;
-    io.xFileControl = xFileControl;
-    io.xSectorSize = xSectorSize;
-    io.xDeviceCharacteristics = xDeviceCharacteristics;
     return io;
 }();
 

@@ -9,8 +9,8 @@ namespace qb::test {
 
 // A file system for SQLite that passes everything to the real one and
 // records what it sees: every file opened, and every write that puts a plain
-// database header ("SQLite format 3") on disk. Installed as the default while
-// it lives.
+// database header ("SQLite format 3") on disk; it can fail writes. Installed
+// as the default while it lives.
 class SpyVfs {
 public:
     SpyVfs();
@@ -24,6 +24,8 @@ public:
     };
     std::vector<Opened> opened;
     std::vector<std::string> plainHeaderWrites;
+    // When set, every write that reaches this offset fails as a full disk.
+    sqlite3_int64 failWritesFrom = -1;
 
     sqlite3_vfs* real = nullptr;
 

@@ -142,6 +142,24 @@ TEST_F(SqliteSetupTest, APlainImageBecomesAKeyedFileWithItsRowsIntact) {
     EXPECT_THROW(SqliteSetup::openDb(path("pack_3_full.db"), kKeyB), DbException);
 }
 
+// The export writes its file in large pieces, after SQLite thinks the pages
+// written: a write the disk refuses still fails the export, wherever it
+// falls (the first page, the next, the last), and the older file stays.
+TEST_F(SqliteSetupTest, AnExportTheDiskRefusesFailsAndKeepsTheOlderFile) {
+    const QByteArray image = samplePlainImage();
+    SqliteSetup::exportImage(image, path("pack.db"), kKeyA);
+    const QByteArray before = fileBytes(path("pack.db"));
+    ASSERT_GT(before.size(), 3 * 4096);
+    for (const qsizetype from : {qsizetype(0), qsizetype(4096), before.size() - 4096}) {
+        SCOPED_TRACE(from);
+        test::SpyVfs spy;
+        spy.failWritesFrom = from;
+        EXPECT_THROW(SqliteSetup::exportImage(image, path("pack.db"), kKeyB), DbException);
+    }
+    EXPECT_EQ(fileBytes(path("pack.db")), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).join(u' ').toStdString(), "pack.db");
+}
+
 TEST_F(SqliteSetupTest, ExportReplacesAnOlderFileOnlyWhenItSucceeds) {
     SqliteSetup::exportImage(samplePlainImage(), path("pack.db"), kKeyA);
     const QByteArray before = fileBytes(path("pack.db"));
