@@ -16,6 +16,15 @@ QHash<QFont, std::shared_ptr<MeasuredFont>>& fonts() {
     return table;
 }
 
+// Set when some font's table has outgrown its bound, so that trimming at
+// every layout does not have to look through every font.
+bool overgrown = false;
+
+template <class Table>
+void noteSize(const Table& table) {
+    if (table.size() > kMaxStringsPerFont) overgrown = true;
+}
+
 }  // namespace
 
 MeasuredFont::MeasuredFont(const QFont& font)
@@ -32,6 +41,7 @@ qreal MeasuredFont::advance(const QString& text) {
     if (found != advances_.constEnd()) return *found;
     const qreal w = metrics_.horizontalAdvance(text);
     advances_.insert(text, w);
+    noteSize(advances_);
     return w;
 }
 
@@ -45,6 +55,7 @@ InkMetrics MeasuredFont::ink(const QString& text) {
     const QRectF r = path.boundingRect();
     InkMetrics m{advance(text), r.isNull() ? 0 : -r.top(), r.isNull() ? 0 : r.bottom()};
     inks_.insert(text, m);
+    noteSize(inks_);
     return m;
 }
 
@@ -74,7 +85,9 @@ const ShapedText& MeasuredFont::shaped(const QString& text) {
             shaped.runs.push_back(std::move(run));
         }
     }
-    return *shapes_.insert(text, std::move(shaped));
+    const ShapedText& stored = *shapes_.insert(text, std::move(shaped));
+    noteSize(shapes_);
+    return stored;
 }
 
 void MeasuredFont::trim() {
@@ -114,15 +127,21 @@ MeasuredFont& measuredFont(const QFont& font) {
     return *made;
 }
 
-void clearFontCache() { fonts().clear(); }
+void clearFontCache() {
+    fonts().clear();
+    overgrown = false;
+}
 
 void trimFontCache() {
     auto& table = fonts();
     if (table.size() > kMaxFonts) {
         table.clear();
+        overgrown = false;
         return;
     }
+    if (!overgrown) return;
     for (auto& f : table) f->trim();
+    overgrown = false;
 }
 
 }  // namespace qb

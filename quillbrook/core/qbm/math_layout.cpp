@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <deque>
 #include <list>
 
 namespace qb {
@@ -187,29 +188,53 @@ private:
 
     qreal ruleAt(Level l) const { return std::max<qreal>(kRule * sizeAt(l), 1.0); }
 
-    QFont mathFont(qreal px) const {
-        QFont f(family_);
-        f.setStyleStrategy(QFont::PreferAntialias);
-        setFontPx(f, px);
-        return f;
+    // A font at a size with its measurements: a formula asks for the same
+    // few sizes at every glyph, so each is made and looked up once.
+    struct SizedFont {
+        qreal px;
+        QFont font;
+        MeasuredFont* measured;
+    };
+    std::deque<SizedFont> mathFonts_, textFonts_;  // a deque keeps references to its items
+
+    template <class Make>
+    static const SizedFont& sized(std::deque<SizedFont>& fonts, qreal px, Make make) {
+        for (const SizedFont& f : fonts) {
+            if (f.px == px) return f;
+        }
+        QFont font = make();
+        MeasuredFont* measured = &measuredFont(font);
+        fonts.push_back({px, std::move(font), measured});
+        return fonts.back();
     }
 
-    QFont textFont(qreal px) const {
-        QFont f = opt_.textFont;
-        f.setItalic(false);
-        f.setUnderline(false);
-        setFontPx(f, px);
-        return f;
+    const SizedFont& mathFont(qreal px) {
+        return sized(mathFonts_, px, [&] {
+            QFont f(family_);
+            f.setStyleStrategy(QFont::PreferAntialias);
+            setFontPx(f, px);
+            return f;
+        });
     }
 
-    static MathBox glyph(const QString& text, const QFont& font, MathRole role = MathRole::None) {
+    const SizedFont& textFont(qreal px) {
+        return sized(textFonts_, px, [&] {
+            QFont f = opt_.textFont;
+            f.setItalic(false);
+            f.setUnderline(false);
+            setFontPx(f, px);
+            return f;
+        });
+    }
+
+    static MathBox glyph(const QString& text, const SizedFont& font, MathRole role = MathRole::None) {
         MathBox b;
         b.kind = MathBox::Kind::Glyph;
         b.role = role;
         b.text = text;
-        b.font = font;
-        b.glyphs = measuredFont(font).shaped(text).runs;
-        const InkMetrics m = measuredFont(font).ink(text);
+        b.font = font.font;
+        b.glyphs = font.measured->shaped(text).runs;
+        const InkMetrics m = font.measured->ink(text);
         b.width = m.advance;
         b.ascent = std::max<qreal>(m.ascent, 0);
         b.descent = std::max<qreal>(m.descent, 0);
@@ -782,6 +807,12 @@ void clearMathLayoutCache() {
 
 void paintMath(QPainter& painter, QPointF origin, const MathBox& box) {
     const QColor color = painter.pen().color();
+    // Drawing leaves the painter as it found it: only the hint needs setting,
+    // and saving the whole state for it costs more than a small formula.
+    if (painter.testRenderHint(QPainter::Antialiasing)) {
+        paintBox(painter, origin, box, color);
+        return;
+    }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     paintBox(painter, origin, box, color);

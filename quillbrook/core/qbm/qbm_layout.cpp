@@ -110,7 +110,39 @@ private:
             if (out_.fonts[k] == f) return int(k);
         }
         out_.fonts.push_back(f);
+        measures_.push_back(&measuredFont(f));
         return int(out_.fonts.size() - 1);
+    }
+
+    // The measurements of out_.fonts[index].
+    MeasuredFont& measured(int index) const { return *measures_[size_t(index)]; }
+
+    // The body font in a style, made and looked up once per layout: every
+    // run of text asks for it. Only the bold, italic and underline bits
+    // make a difference.
+    struct Styled {
+        QFont font;
+        MeasuredFont* measured = nullptr;
+        int index = -1;  // into out_.fonts, once a fragment uses it
+    };
+    Styled styled_[8];
+    std::vector<MeasuredFont*> measures_;
+
+    Styled& styled(unsigned style) {
+        const int key = (style & QbmStyle::Bold ? 1 : 0) | (style & QbmStyle::Italic ? 2 : 0) |
+                        (style & QbmStyle::Underline ? 4 : 0);
+        Styled& s = styled_[key];
+        if (!s.measured) {
+            s.font = fontFor(style);
+            s.measured = &measuredFont(s.font);
+        }
+        return s;
+    }
+
+    int styledIndex(unsigned style) {
+        Styled& s = styled(style);
+        if (s.index < 0) s.index = fontIndex(s.font);
+        return s.index;
     }
 
     QFont fontFor(unsigned style) const {
@@ -139,9 +171,8 @@ private:
             const unsigned style = it.style | extraStyle;
             switch (it.kind) {
                 case QbmInlineKind::Text: {
-                    const QFont f = fontFor(style);
-                    const int fi = fontIndex(f);
-                    MeasuredFont& m = measuredFont(f);
+                    const int fi = styledIndex(style);
+                    MeasuredFont& m = measured(fi);
                     const auto [a, d] = strut(m);
                     qsizetype start = 0;
                     const QString& t = it.text;
@@ -183,7 +214,7 @@ private:
                     MathOptions mo;
                     mo.size = chem ? px_ : px_ * mathScale_;
                     mo.display = it.display;
-                    mo.textFont = fontFor(style & QbmStyle::Bold);
+                    mo.textFont = styled(style & QbmStyle::Bold).font;
                     mo.chemistryInText = chem;
                     const QString key = chem ? "\\ce{" + it.text + "}" : (it.display ? "$$" : "$") + it.text;
                     Atom box;
@@ -205,7 +236,7 @@ private:
                     break;
                 }
                 case QbmInlineKind::Blank: {
-                    MeasuredFont& m = measuredFont(fontFor(style));
+                    MeasuredFont& m = *styled(style).measured;
                     const auto [a, d] = strut(m);
                     Atom box;
                     box.kind = Atom::Kind::Box;
@@ -247,7 +278,7 @@ private:
         for (size_t k = 0; k < atoms.size(); ++k) {
             Atom& w = atoms[k];
             if (w.kind != Atom::Kind::Word || w.width <= width || w.text.size() < 2) continue;
-            MeasuredFont& m = measuredFont(out_.fonts[w.font]);
+            MeasuredFont& m = measured(w.font);
             std::vector<Atom> pieces;
             QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, w.text);
             qsizetype start = 0, lastFit = -1;
@@ -352,7 +383,7 @@ private:
         const std::vector<Line> lines = breakLines(atoms, width);
         Paragraph p;
         if (lines.empty()) return p;
-        MeasuredFont& base = measuredFont(fontFor(extraStyle));
+        MeasuredFont& base = *styled(extraStyle).measured;
         const auto [strutA, strutD] = strut(base);
         qreal top = y;
         bool first = true;
@@ -403,7 +434,7 @@ private:
             if (a.kind == Atom::Kind::Word || a.kind == Atom::Kind::Space) {
                 if (!run || run->font != a.font) {
                     close();
-                    MeasuredFont& m = measuredFont(out_.fonts[a.font]);
+                    MeasuredFont& m = measured(a.font);
                     runFont = &m;
                     QbmFragment f;
                     f.kind = QbmFragment::Kind::Text;

@@ -397,8 +397,8 @@ private:
         QString out;
         out.reserve(s.size());
         for (QChar c : s) {
-            const Piece* p = pieceAt(c);
-            out += p ? p->source : QString(c);
+            if (const Piece* p = pieceAt(c)) out += p->source;
+            else out += c;
         }
         return out;
     }
@@ -488,10 +488,15 @@ private:
 
     void addNormal(const QString& s) {
         QString run;
+        run.reserve(s.size());
         for (QChar c : s) {
             const Piece* p = pieceAt(c);
-            if (!p || p->kind == PieceKind::Literal) {
-                run += p ? p->source : QString(c);
+            if (!p) {
+                run += c;
+                continue;
+            }
+            if (p->kind == PieceKind::Literal) {
+                run += p->source;
                 continue;
             }
             addText(run);
