@@ -235,6 +235,7 @@ TResult TResult::fromJson(const Json& json) {
     r.marksTotal = optDouble(json, "marks_total");
     r.toMark = optWhole(json, "to_mark").value_or(0);
     if (const Json* list = optList(json, "answers")) {
+        r.answers.reserve(qsizetype(list->size()));
         for (const Json& element : *list) {
             if (!element.is_object()) continue;
             if (valueAt(element, "uuid").is_null() && valueAt(element, "id").is_null()) continue;

@@ -15,11 +15,58 @@ const QRegularExpression& isoPattern() {
     return pattern;
 }
 
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+int digitsAt(QStringView s, qsizetype at, qsizetype count) {
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) value = value * 10 + (s[i].unicode() - u'0');
+    return value;
+}
+
+// A UTC time of the form times are stored in, "2026-03-02T10:00:00.123Z",
+// read without the pattern (a record read holds several): the day and the
+// microseconds into it, or `valid` false for a date or time that does not
+// exist. Nothing when the text has another form; then the pattern reads it.
+struct StoredForm {
+    bool valid = false;
+    QDate date;
+    qint64 micros = 0;
+};
+std::optional<StoredForm> readStoredForm(QStringView s) {
+    if (s.size() < 20 || (s.back() != u'Z' && s.back() != u'z')) return std::nullopt;
+    for (qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
+        if (!isDigit(s[i])) return std::nullopt;
+    if (s[4] != u'-' || s[7] != u'-' || (s[10] != u'T' && s[10] != u' ') || s[13] != u':' || s[16] != u':')
+        return std::nullopt;
+    const qsizetype zone = s.size() - 1;
+    qint64 fraction = 0;
+    if (zone != 19) {
+        if ((s[19] != u'.' && s[19] != u',') || zone == 20) return std::nullopt;
+        int taken = 0;
+        for (qsizetype i = 20; i < zone; ++i) {
+            if (!isDigit(s[i])) return std::nullopt;
+            if (taken < 6) {
+                fraction = fraction * 10 + (s[i].unicode() - u'0');
+                ++taken;
+            }
+        }
+        for (; taken < 6; ++taken) fraction *= 10;
+    }
+    const QDate date(digitsAt(s, 0, 4), digitsAt(s, 5, 2), digitsAt(s, 8, 2));
+    const int hour = digitsAt(s, 11, 2);
+    const int minute = digitsAt(s, 14, 2);
+    const int second = digitsAt(s, 17, 2);
+    if (!date.isValid() || hour > 23 || minute > 59 || second > 59) return StoredForm{};
+    return StoredForm{true, date, ((hour * 60LL + minute) * 60 + second) * 1'000'000 + fraction};
+}
+
 } // namespace
 
 RecordTime::RecordTime(QDate date, qint64 microsOfDay, bool utc) : date_(date), micros_(microsOfDay), utc_(utc) {}
 
 std::optional<RecordTime> RecordTime::parse(QStringView input) {
+    if (const auto stored = readStoredForm(input.trimmed()))
+        return stored->valid ? std::optional(RecordTime(stored->date, stored->micros, true)) : std::nullopt;
     const QRegularExpressionMatch m = isoPattern().match(input.trimmed().toString());
     if (!m.hasMatch()) return std::nullopt;
     const QDate date(m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedView(3).toInt());

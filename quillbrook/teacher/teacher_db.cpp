@@ -322,7 +322,7 @@ void TeacherDb::dropAssessment(const QString& uuid) { db_.execute("DELETE FROM a
 QList<TResult> TeacherDb::results(const QString& assessmentUuid) {
     QList<TResult> out;
     for (Stmt stmt = db_.query("SELECT json FROM results WHERE assessment_uuid = ?", assessmentUuid); stmt.next();)
-        out.append(TResult::fromJson(objectOf(stmt.text(0))));
+        out.append(TResult::fromJson(teacherdb::objectAt(stmt, 0)));
     return out;
 }
 

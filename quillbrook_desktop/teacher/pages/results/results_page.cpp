@@ -11,6 +11,7 @@
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/marking/marking_page.h"
+#include "quillbrook_desktop/teacher/pages/results/assessment_list.h"
 #include "quillbrook_desktop/teacher/pages/results/result_tables.h"
 #include "quillbrook_desktop/teacher/pages/results/student_answers_page.h"
 #include "quillbrook_desktop/teacher/pages/results/student_rows.h"
@@ -29,7 +30,6 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/file_chooser.h"
-#include "quillbrook_desktop/widgets/hover_lift.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
@@ -56,7 +56,6 @@ constexpr QRgb kGreenInk = 0xFF067647;
 constexpr QRgb kGreenFill = 0xFFECFDF3;
 constexpr QRgb kAmberInk = 0xFFB54708;
 constexpr QRgb kAmberFill = 0xFFFFFAEB;
-constexpr QRgb kBlueFill = 0xFFEFF4FF;
 constexpr std::array<QRgb, 5> kBandColors{0xFFFF5E62, 0xFFFF7A00, 0xFFFFB020, 0xFF4FA3FF, 0xFF12B76A};
 
 std::optional<QTimeZone>& exportZone() {
@@ -164,6 +163,16 @@ QCoro::Task<bool> writeChosen(QPointer<QWidget> host, QString suggested, QByteAr
     }
     co_return true;
 }
+
+// The left column: the assessment list with a thin border on its right, in
+// the card border's colour made opaque.
+class ListColumn : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(QRect(width() - 1, 0, 1, height()), QColor(QColor::fromRgba(palette::cardBorder).rgb()));
+    }
+};
 
 } // namespace
 
@@ -761,52 +770,30 @@ void ResultsPage::rebuild() {
         if (uuid_ && a.uuid == *uuid_) chosen = &a;
 
     // The list on the left.
-    auto* list = new QWidget;
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(12, 16, 12, 16);
-    column->setSpacing(8);
     const QList<SchoolSubject> subjects = app.subjects();
+    QList<ListedBox> boxes;
+    boxes.reserve(listed_.size());
+    int chosenAt = 0;
     for (const TAssessment& a : listed_) {
-        auto* content = new QWidget;
-        auto* lines = new QVBoxLayout(content);
-        lines->setContentsMargins(0, 0, 0, 0);
-        lines->setSpacing(2);
-        auto* top = new QHBoxLayout;
-        auto* title = label(a.title, Qb::text(QColor::fromRgba(palette::ink)).withWeight(600), "listTitle");
-        title->setElide(Qt::ElideRight);
-        top->addWidget(title, 1);
-        if (a.kind != QLatin1String("practice") && !a.released()) {
-            auto* unread = new Icon(QStringLiteral("mark_email_unread"), 16, QColor::fromRgba(palette::primary));
-            unread->setObjectName(QStringLiteral("notReleased"));
-            top->addWidget(unread);
-        }
-        lines->addLayout(top);
+        if (&a == chosen) chosenAt = int(boxes.size());
         QString subject = QStringLiteral("Subject");
         for (const SchoolSubject& s : subjects)
             if (s.id == a.subjectId) subject = s.name;
-        auto* facts = label(kindWord(a.kind) + QStringLiteral(" · ") + subject + QStringLiteral(" · %1 sat").arg(a.sat),
-                            Qb::small(), "listLine");
-        facts->setElide(Qt::ElideRight);
-        lines->addWidget(facts);
-        const bool selected = &a == chosen;
-        auto* box = new Panel(content, QMargins(12, 10, 12, 10),
-                              QColor::fromRgba(selected ? kBlueFill : palette::white),
-                              QColor::fromRgba(selected ? palette::primary : palette::cardBorder));
-        const QString uuid = a.uuid;
-        QPointer<ResultsPage> self(this);
-        auto* tap = new HoverLift(box, [self, uuid] { if (self) self->choose(uuid); }, 0, 12);
-        tap->setObjectName(selected ? QStringLiteral("chosenAssessment") : QStringLiteral("listedAssessment"));
-        column->addWidget(tap);
+        boxes.append({a.uuid, a.title,
+                      kindWord(a.kind) + QStringLiteral(" · ") + subject + QStringLiteral(" · %1 sat").arg(a.sat),
+                      a.kind != QLatin1String("practice") && !a.released()});
     }
-    column->addStretch(1);
+    auto* list = new AssessmentList(std::move(boxes), chosenAt);
+    QPointer<ResultsPage> self(this);
+    connect(list, &AssessmentList::chose, this, [self](const QString& uuid) {
+        if (self) self->choose(uuid);
+    });
     auto* scroll = new QScrollArea;
     scroll->setWidget(list);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    left_ = new QFrame;
+    left_ = new ListColumn;
     left_->setObjectName(QStringLiteral("resultsList"));
-    left_->setStyleSheet(QStringLiteral("#resultsList { border-right: 1px solid %1; }")
-                             .arg(QColor::fromRgba(palette::cardBorder).name()));
     auto* leftColumn = new QVBoxLayout(left_);
     leftColumn->setContentsMargins(0, 0, 1, 0);
     leftColumn->addWidget(scroll);

@@ -1,5 +1,6 @@
 // The results page: listing, figures, rows, buttons, actions and analyses.
 #include "quillbrook_desktop/teacher/pages/results/results_page.h"
+#include "quillbrook_desktop/teacher/pages/results/assessment_list.h"
 #include "quillbrook_desktop/teacher/pages/results/student_rows.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook_desktop/teacher/views/teacher_marks.h"
@@ -16,6 +17,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -148,7 +151,11 @@ TEST_F(ResultsPageTest, ListsAssessmentsWithHandInsAndShowsTheFirst) {
     page->choose("a1");
     host.settle();
     EXPECT_EQ(view()->assessment().uuid, "a1");
-    EXPECT_EQ(texts("listLine", page).first().contains(" · Mathematics · "), true);
+    const auto* list = page->findChild<AssessmentList*>("assessmentList");
+    ASSERT_TRUE(list);
+    const int a1 = int(listed.indexOf("a1"));
+    EXPECT_EQ(list->boxes()[a1].facts, "Test · Mathematics · 2 sat");
+    EXPECT_EQ(list->chosen(), a1);
 
     EXPECT_EQ(find<StatTile>("satTile")->value(), "2");
     EXPECT_EQ(find<StatTile>("satTile")->caption(), "sat, of 3");
@@ -214,6 +221,89 @@ TEST_F(ResultsPageTest, ARedrawKeepsTheViewUntilSomethingStoredChanges) {
     QStringList listed;
     for (const TAssessment& a : page->listed()) listed << a.uuid;
     EXPECT_TRUE(listed.contains("a2")) << listed.join(',').toStdString();
+}
+
+// The list is painted as one widget: a box far down, scrolled to, is the
+// one a click chooses, and the list stays where it was scrolled.
+TEST_F(ResultsPageTest, AClickOnAFarBoxOfALongListOpensThatAssessment) {
+    PlatformMotion::instance().setDisableAnimations(true);
+    for (int i = 0; i < 40; ++i) {
+        TAssessment a = test::teacherAssessment(QString("old-%1").arg(i, 2, 10, QLatin1Char('0')));
+        a.authorId = 900;
+        a.title = i == 37 ? QString("The end of year examination in further mathematics for the senior classes")
+                          : QString("Old test %1").arg(i);
+        a.kind = i == 37 ? "exam" : "practice";
+        a.sat = 10 + i;
+        a.opensAt = QDateTime(QDate(2025, 1, 5), QTime(8, 0), Qt::UTC).addDays(-i);
+        host.app->db()->takeAssessment(test::serverAssessment(a));
+    }
+    open();
+    auto* list = page->findChild<AssessmentList*>("assessmentList");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->boxes().size(), page->listed().size());
+    EXPECT_EQ(list->chosen(), 0);
+    int far = -1;
+    for (int i = 0; i < page->listed().size(); ++i)
+        if (page->listed()[i].uuid == "old-37") far = i;
+    ASSERT_GE(far, 30);
+    const ListedBox& box = list->boxes()[far];
+    EXPECT_EQ(box.facts, "Examination · Mathematics · 47 sat");
+    EXPECT_TRUE(box.unread);
+    EXPECT_FALSE(list->boxes()[far - 1].unread); // practice never waits for a release
+    // The long title ends with "…" within its box; the facts line fits whole.
+    EXPECT_TRUE(list->shownTitle(far).endsWith(QChar(0x2026))) << list->shownTitle(far).toStdString();
+    EXPECT_EQ(list->shownFacts(far), box.facts);
+
+    // Scrolled to it, the pointer lifts it; a click in the gap below it
+    // chooses nothing, one on it opens it.
+    auto* scroll = qobject_cast<QScrollArea*>(list->parentWidget()->parentWidget());
+    ASSERT_TRUE(scroll);
+    scroll->ensureVisible(0, list->boxRect(far).center().y(), 0, list->boxRect(far).height());
+    host.settle();
+    const int scrolled = scroll->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    const QPoint on = list->boxRect(far).center();
+    ASSERT_TRUE(scroll->viewport()->rect().contains(list->mapTo(scroll->viewport(), on)));
+    QTest::mouseMove(list, on);
+    EXPECT_EQ(list->hovered(), far);
+    EXPECT_DOUBLE_EQ(list->liftProgress(far), 1);
+    EXPECT_EQ(list->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(on.x(), list->boxRect(far).bottom() + 4));
+    host.settle();
+    EXPECT_EQ(view()->assessment().uuid, page->listed().first().uuid);
+    QTest::mouseClick(list, Qt::LeftButton, {}, on);
+    host.settle();
+    EXPECT_EQ(page->remembered(), "old-37");
+    EXPECT_EQ(view()->assessment().uuid, "old-37");
+    EXPECT_EQ(find<StatTile>("satTile")->value(), "0");
+    list = page->findChild<AssessmentList*>("assessmentList");
+    EXPECT_EQ(list->chosen(), far);
+    scroll = qobject_cast<QScrollArea*>(list->parentWidget()->parentWidget());
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), scrolled);
+}
+
+// A hand-in stored again with a new score, and an assessment whose "sat"
+// count changed, show at the next redraw.
+TEST_F(ResultsPageTest, AChangedHandInAndSatCountShowAtTheNextRedraw) {
+    open();
+    page->choose("a1");
+    host.settle();
+    EXPECT_EQ(find<StatTile>("highestTile")->value(), "63%");
+    result("h3", 12, 0.95, {{"late", true}, {"notes", {"Handed in late", "Phone rang"}}},
+           Json::array({answer("q1", true), answer("q2", true)}));
+    TAssessment a3 = *host.app->assessment("a3");
+    a3.sat = 7;
+    host.app->db()->takeAssessment(test::serverAssessment(a3));
+    host.app->notifyListeners();
+    host.settle();
+    EXPECT_EQ(find<StatTile>("highestTile")->value(), "95%");
+    EXPECT_EQ(studentRows()->rows().first().name, "Bola Ade");
+    EXPECT_EQ(studentRows()->rows().first().score, "95%");
+    auto* list = page->findChild<AssessmentList*>("assessmentList");
+    ASSERT_TRUE(list);
+    QStringList facts;
+    for (const ListedBox& b : list->boxes()) facts << b.uuid + ": " + b.facts;
+    EXPECT_TRUE(facts.contains("a3: Test · Mathematics · 7 sat")) << facts.join(" | ").toStdString();
 }
 
 TEST_F(ResultsPageTest, AStudentRowOpensTheirAnswersByPointerOrKeyboard) {

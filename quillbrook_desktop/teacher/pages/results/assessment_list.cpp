@@ -1,0 +1,324 @@
+#include "quillbrook_desktop/teacher/pages/results/assessment_list.h"
+
+#include "quillbrook/ui/icon.h"
+#include "quillbrook_desktop/theme/box_shadow.h"
+#include "quillbrook_desktop/theme/palette.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
+#include "quillbrook_desktop/theme/text_style.h"
+
+#include <QEasingCurve>
+#include <QEnterEvent>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTextLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qb {
+
+namespace {
+
+constexpr QRgb kChosenFill = 0xFFEFF4FF;
+constexpr QMargins kBoxListMargins(12, 16, 12, 16);
+constexpr int kBoxGap = 8;      // between boxes
+constexpr QMargins kBoxInset(13, 11, 13, 11); // a box's border and padding around its lines
+constexpr int kBoxLineGap = 2;  // between the title and the facts, and the title and its icon
+constexpr int kUnreadIcon = 16;
+constexpr double kBoxRadius = 20;
+constexpr double kBoxShadowRadius = 12;
+constexpr int kBoxLiftMs = 160;
+
+TextStyle boxTitleStyle() { return Qb::text(QColor::fromRgba(palette::ink)).withWeight(600); }
+TextStyle boxFactsStyle() { return Qb::small(); }
+
+const QString& unreadIconName() {
+    static const QString name = QStringLiteral("mark_email_unread");
+    return name;
+}
+
+// The shadow of a box raised by `t` (0 to 1): night at 0.12, 10 down, blur
+// 24, grown in with it.
+BoxShadow boxShadowAt(double t) {
+    QColor c = QColor::fromRgba(palette::night);
+    c.setAlphaF(0.12f);
+    return BoxShadow{c, QPointF(0, 10 * t), 24 * t};
+}
+
+// One line of text set as the page's labels set it: centred in the line's
+// height, cut to its rect.
+void drawBoxLine(QPainter& p, const QRect& rect, const QFont& font, const TextStyle& style, const QString& text) {
+    if (rect.isEmpty() || text.isEmpty()) return;
+    const QFontMetricsF metrics(font);
+    const double lh = style.lineHeight();
+    const double lead = (lh - (metrics.ascent() + metrics.descent())) / 2;
+    const double y = rect.top() + (rect.height() - lh) / 2;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setLineWidth(1e7);
+    layout.endLayout();
+    if (!line.isValid()) return;
+    p.save();
+    p.setClipRect(rect);
+    p.setPen(style.color);
+    line.draw(&p, QPointF(rect.left() - line.x(), y + lead + metrics.ascent() - line.ascent() - line.y()));
+    p.restore();
+}
+
+} // namespace
+
+AssessmentList::AssessmentList(QList<ListedBox> boxes, int chosen, QWidget* parent)
+    : QWidget(parent), boxes_(std::move(boxes)), chosen_(chosen) {
+    setObjectName(QStringLiteral("assessmentList"));
+    setAccessibleName(QStringLiteral("Assessments"));
+    setAttribute(Qt::WA_Hover);
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    connect(&TextScale::instance(), &TextScale::changed, this, [this] {
+        forgetMeasures();
+        updateGeometry();
+        update();
+    });
+}
+
+const AssessmentList::Measures& AssessmentList::measures() const {
+    if (measures_) return *measures_;
+    Measures m;
+    m.titleLine = int(std::ceil(boxTitleStyle().lineHeight()));
+    m.factsLine = int(std::ceil(boxFactsStyle().lineHeight()));
+    m.tops.reserve(boxes_.size());
+    int y = kBoxListMargins.top();
+    for (const ListedBox& box : boxes_) {
+        if (!m.tops.isEmpty()) y += kBoxGap;
+        m.tops.append(y);
+        const int row = box.unread ? std::max(m.titleLine, kUnreadIcon) : m.titleLine;
+        y += kBoxInset.top() + kBoxInset.bottom() + row + kBoxLineGap + m.factsLine;
+    }
+    m.height = y + kBoxListMargins.bottom();
+    // Room for each line's ellipsis, and the icon beside the title.
+    const QString dots = QStringLiteral("\u2026");
+    const int titleDots = int(std::ceil(QFontMetricsF(boxTitleStyle().font().resolve(font())).horizontalAdvance(dots)));
+    const int factsDots = int(std::ceil(QFontMetricsF(boxFactsStyle().font().resolve(font())).horizontalAdvance(dots)));
+    const bool anyUnread = std::any_of(boxes_.begin(), boxes_.end(), [](const ListedBox& b) { return b.unread; });
+    m.minWidth = kBoxListMargins.left() + kBoxListMargins.right() + kBoxInset.left() + kBoxInset.right() +
+                 std::max(titleDots + (anyUnread ? kBoxLineGap + kUnreadIcon : 0), factsDots);
+    measures_ = std::move(m);
+    return *measures_;
+}
+
+void AssessmentList::forgetMeasures() {
+    measures_.reset();
+    elidedAt_ = -1;
+}
+
+int AssessmentList::boxHeight(int i) const {
+    const Measures& m = measures();
+    const int row = boxes_[i].unread ? std::max(m.titleLine, kUnreadIcon) : m.titleLine;
+    return kBoxInset.top() + kBoxInset.bottom() + row + kBoxLineGap + m.factsLine;
+}
+
+QRect AssessmentList::boxRect(int i) const {
+    if (i < 0 || i >= boxes_.size()) return {};
+    return QRect(kBoxListMargins.left(), measures().tops[i], width() - kBoxListMargins.left() - kBoxListMargins.right(),
+                 boxHeight(i));
+}
+
+int AssessmentList::boxAt(const QPoint& pos) const {
+    const QList<int>& tops = measures().tops;
+    // The last box whose top is at or above the point.
+    const auto after = std::upper_bound(tops.begin(), tops.end(), pos.y());
+    if (after == tops.begin()) return -1;
+    const int i = int(after - tops.begin()) - 1;
+    return boxRect(i).contains(pos) ? i : -1;
+}
+
+QRect AssessmentList::titleRect(int i) const {
+    const QRect inner = boxRect(i).marginsRemoved(kBoxInset);
+    const int row = boxes_[i].unread ? std::max(measures().titleLine, kUnreadIcon) : measures().titleLine;
+    const int iconRoom = boxes_[i].unread ? kBoxLineGap + kUnreadIcon : 0;
+    return QRect(inner.left(), inner.top(), std::max(0, inner.width() - iconRoom), row);
+}
+
+QRect AssessmentList::iconRect(int i) const {
+    if (!boxes_[i].unread) return {};
+    const QRect title = titleRect(i);
+    return QRect(title.right() + 1 + kBoxLineGap, title.top() + (title.height() - kUnreadIcon) / 2, kUnreadIcon, kUnreadIcon);
+}
+
+QRect AssessmentList::factsRect(int i) const {
+    const QRect inner = boxRect(i).marginsRemoved(kBoxInset);
+    const QRect title = titleRect(i);
+    return QRect(inner.left(), title.bottom() + 1 + kBoxLineGap, inner.width(), measures().factsLine);
+}
+
+QRect AssessmentList::paintedRect(int i) const {
+    const BoxShadow full = boxShadowAt(1);
+    const int e = int(std::ceil(full.extent()));
+    return boxRect(i).adjusted(-e, -e, e, e + int(std::ceil(full.offset.y())));
+}
+
+QString AssessmentList::shownTitle(int i) const {
+    if (i < 0 || i >= boxes_.size()) return {};
+    if (elidedAt_ != width()) {
+        shownTitles_.clear();
+        shownFacts_.clear();
+        elidedAt_ = width();
+    }
+    if (shownTitles_.isEmpty()) {
+        shownTitles_.resize(boxes_.size());
+        shownFacts_.resize(boxes_.size());
+    }
+    if (shownTitles_[i].isNull()) {
+        const QFontMetricsF title(boxTitleStyle().font().resolve(font()));
+        const QFontMetricsF facts(boxFactsStyle().font().resolve(font()));
+        shownTitles_[i] = title.elidedText(boxes_[i].title, Qt::ElideRight, titleRect(i).width());
+        shownFacts_[i] = facts.elidedText(boxes_[i].facts, Qt::ElideRight, factsRect(i).width());
+        // An empty text stays apart from one not elided yet.
+        if (shownTitles_[i].isNull()) shownTitles_[i] = QLatin1String("");
+        if (shownFacts_[i].isNull()) shownFacts_[i] = QLatin1String("");
+    }
+    return shownTitles_[i];
+}
+
+QString AssessmentList::shownFacts(int i) const {
+    if (i < 0 || i >= boxes_.size()) return {};
+    (void)shownTitle(i);
+    return shownFacts_[i];
+}
+
+double AssessmentList::liftProgress(int i) const { return progress_.value(i, 0.0); }
+
+QSize AssessmentList::sizeHint() const { return QSize(measures().minWidth, measures().height); }
+
+QSize AssessmentList::minimumSizeHint() const { return sizeHint(); }
+
+void AssessmentList::paintEvent(QPaintEvent* event) {
+    if (boxes_.isEmpty()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QFont title = boxTitleStyle().font().resolve(font());
+    const QFont facts = boxFactsStyle().font().resolve(font());
+    const TextStyle titleLook = boxTitleStyle();
+    const TextStyle factsLook = boxFactsStyle();
+    const QRect exposed = event->rect();
+    // The first box whose shadow may reach the exposed area; boxes are drawn
+    // top to bottom, each over the shadow of the one above.
+    const int reach = paintedRect(0).height() - boxRect(0).height();
+    const QList<int>& tops = measures().tops;
+    const int first =
+        std::max(0, int(std::upper_bound(tops.begin(), tops.end(), exposed.top() - reach) - tops.begin()) - 1);
+    for (int i = first; i < boxes_.size(); ++i) {
+        const QRect box = boxRect(i);
+        if (paintedRect(i).top() > exposed.bottom()) break;
+        if (!paintedRect(i).intersects(exposed)) continue;
+        const double lift = liftProgress(i);
+        if (lift > 0) boxShadowAt(lift).paint(p, QRectF(box), kBoxShadowRadius);
+        const bool isChosen = i == chosen_;
+        BoxDecoration{QColor::fromRgba(isChosen ? kChosenFill : palette::white),
+                      QColor::fromRgba(isChosen ? palette::primary : palette::cardBorder), 1.0, kBoxRadius}
+            .paint(p, QRectF(box));
+        drawBoxLine(p, titleRect(i), title, titleLook, shownTitle(i));
+        if (boxes_[i].unread) paintIcon(p, QRectF(iconRect(i)), unreadIconName(), QColor::fromRgba(palette::primary));
+        drawBoxLine(p, factsRect(i), facts, factsLook, shownFacts(i));
+    }
+}
+
+void AssessmentList::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    elidedAt_ = -1;
+}
+
+void AssessmentList::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        forgetMeasures();
+        updateGeometry();
+        update();
+    }
+}
+
+void AssessmentList::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    setHovered(boxAt(event->position().toPoint()));
+}
+
+void AssessmentList::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    setHovered(-1);
+}
+
+void AssessmentList::mouseMoveEvent(QMouseEvent* event) {
+    setHovered(boxAt(event->position().toPoint()));
+    QWidget::mouseMoveEvent(event);
+}
+
+void AssessmentList::mousePressEvent(QMouseEvent* event) {
+    const int i = boxAt(event->position().toPoint());
+    if (i >= 0 && event->button() == Qt::LeftButton) {
+        pressed_ = i;
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void AssessmentList::mouseReleaseEvent(QMouseEvent* event) {
+    if (pressed_ >= 0 && event->button() == Qt::LeftButton) {
+        const int i = pressed_;
+        pressed_ = -1;
+        event->accept();
+        if (boxRect(i).contains(event->position().toPoint())) emit chose(boxes_[i].uuid);
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void AssessmentList::setHovered(int i) {
+    if (i == hovered_) return;
+    const int before = hovered_;
+    hovered_ = i;
+    if (i >= 0)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+    if (before >= 0) animate(before, 0);
+    if (i >= 0) animate(i, 1);
+}
+
+void AssessmentList::animate(int i, double target) {
+    const auto set = [this, i](double t) {
+        if (t > 0)
+            progress_.insert(i, t);
+        else
+            progress_.remove(i);
+        update(paintedRect(i));
+    };
+    QPointer<QVariantAnimation>& running = animations_[i];
+    if (running) running->stop();
+    if (!PrefsScope::motionIfProvided(this)) {
+        delete running.data();
+        animations_.remove(i);
+        set(target);
+        return;
+    }
+    if (!running) {
+        running = new QVariantAnimation(this);
+        running->setDuration(kBoxLiftMs);
+        QEasingCurve easeOut(QEasingCurve::BezierSpline);
+        easeOut.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+        running->setEasingCurve(easeOut);
+        connect(running, &QVariantAnimation::valueChanged, this, [set](const QVariant& v) { set(v.toDouble()); });
+    }
+    running->setStartValue(liftProgress(i));
+    running->setEndValue(target);
+    running->start();
+}
+
+} // namespace qb

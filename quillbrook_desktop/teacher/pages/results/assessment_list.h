@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QVariantAnimation;
+
+namespace qb {
+
+// One box of the results' assessment list.
+struct ListedBox {
+    QString uuid;
+    QString title;  // one line, ended with "…" when it does not fit
+    QString facts;  // "Test · Mathematics · 12 sat", the same
+    bool unread = false; // results not released yet: the unread-mail icon behind the title
+};
+
+// The assessments of the results page painted as one widget, so that a
+// school's hundred assessments cost one widget and the boxes on screen are
+// all that is drawn. Each box is a rounded card (the chosen one blue-edged
+// on a pale blue fill) with the title and, below, the facts line. Under the
+// pointer a box casts a shadow that grows in over 160 ms (at once while
+// motion is off), as the page's other cards do; a click on a box chooses
+// it. The widget is as tall as its boxes and leaves scrolling to the scroll
+// area around it; like the cards it stands for, it takes no keyboard focus.
+class AssessmentList : public QWidget {
+    Q_OBJECT
+public:
+    explicit AssessmentList(QList<ListedBox> boxes, int chosen, QWidget* parent = nullptr);
+
+    const QList<ListedBox>& boxes() const { return boxes_; }
+    int chosen() const { return chosen_; }
+    // Where box i is drawn, in the widget's coordinates; empty for none.
+    QRect boxRect(int i) const;
+    // The box under a point, or -1 (the gaps between boxes are none).
+    int boxAt(const QPoint& pos) const;
+    // The box under the pointer, or -1, and how far a box's shadow has
+    // grown in: 0 at rest, 1 when fully shown.
+    int hovered() const { return hovered_; }
+    double liftProgress(int i) const;
+    // The title and facts as drawn at the current width.
+    QString shownTitle(int i) const;
+    QString shownFacts(int i) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    // A box was clicked: the assessment it shows.
+    void chose(const QString& uuid);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // The heights and places of the boxes, worked out once per font and
+    // text scale; the elided texts once per width.
+    struct Measures {
+        int titleLine = 0;
+        int factsLine = 0;
+        QList<int> tops; // each box's top
+        int height = 0;  // the whole list's
+        int minWidth = 0;
+    };
+    const Measures& measures() const;
+    void forgetMeasures();
+    int boxHeight(int i) const;
+    QRect titleRect(int i) const;
+    QRect iconRect(int i) const;
+    QRect factsRect(int i) const;
+    // Where a box and its shadow at full size are drawn.
+    QRect paintedRect(int i) const;
+    void setHovered(int i);
+    void animate(int i, double target);
+
+    QList<ListedBox> boxes_;
+    int chosen_ = -1;
+    int hovered_ = -1;
+    int pressed_ = -1;
+    QHash<int, double> progress_; // boxes whose shadow shows
+    QHash<int, QPointer<QVariantAnimation>> animations_;
+    mutable std::optional<Measures> measures_;
+    mutable int elidedAt_ = -1; // the width the shown texts were elided to
+    mutable QList<QString> shownTitles_;
+    mutable QList<QString> shownFacts_;
+};
+
+} // namespace qb
