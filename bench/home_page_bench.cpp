@@ -1,12 +1,12 @@
 // The home page on a notification, with 20 subjects of 2,000 questions
-// each, beside the reads that build makes of the session (each subject's
-// Catalogue::standing, the subjects, today's plan, the running sittings, the
-// mistakes due, the school lists), at 1280 × 800. The goal: a notification
+// each, beside the reads it makes of the session (each subject's
+// Catalogue::standing and exam bodies, the subjects, today's plan, the
+// running sittings, the mistakes due, the school lists, next-up), at
+// 1280 × 800. The goal: a notification
 // within a 16 ms frame.
 #include "bench/share_of_budget.h"
 #include "bench/widgets_bench_main.h"
 #include "quillbrook/app/study_app.h"
-#include "quillbrook/practice/question_bank.h"
 #include "quillbrook/school/school_lists.h"
 #include "quillbrook_desktop/data/catalogue.h"
 #include "quillbrook_desktop/screens/home/home_page.h"
@@ -52,22 +52,28 @@ struct Fixture {
 
 std::unique_ptr<Fixture> fixture;
 
-// The limit: the session reads one build makes.
+// The limit: the session reads one notification makes, each once (the
+// page's own reads: one progress view for every standing, the streak and
+// next-up).
 void BM_HomeReads(benchmark::State& state) {
     qb::StudyApp& app = *fixture->app;
     for (auto _ : state) {
         qb::AppCatalogueSource source(app);
         const QList<qb::SubjectInfo> subjects = app.subjects();
-        for (const qb::SubjectInfo& subject : subjects)
-            benchmark::DoNotOptimize(qb::Catalogue::shared().standing(source, subject));
-        benchmark::DoNotOptimize(app.todaysDaily());
-        benchmark::DoNotOptimize(app.progress().streakOn(app.todayDate()));
-        benchmark::DoNotOptimize(app.activeSitting());
-        benchmark::DoNotOptimize(app.activeExam());
-        benchmark::DoNotOptimize(app.unseenExam());
+        const qb::ProgressView progress = source.progress();
+        for (const qb::SubjectInfo& subject : subjects) {
+            benchmark::DoNotOptimize(qb::Catalogue::shared().standing(source, subject, progress));
+            benchmark::DoNotOptimize(qb::Catalogue::shared().examBodies(source, subject));
+        }
         benchmark::DoNotOptimize(app.dueCount());
+        benchmark::DoNotOptimize(app.activeSitting());
+        benchmark::DoNotOptimize(app.todaysDaily());
+        benchmark::DoNotOptimize(progress.streakOn(app.todayDate()));
+        benchmark::DoNotOptimize(app.unseenExam());
+        benchmark::DoNotOptimize(app.activeExam());
+        benchmark::DoNotOptimize(app.snapshot());
         benchmark::DoNotOptimize(qb::SchoolLists::of(app));
-        benchmark::DoNotOptimize(app.bank()->metas());
+        benchmark::DoNotOptimize(qb::nextTopics(source, subjects, progress));
     }
 }
 BENCHMARK(BM_HomeReads)->Unit(benchmark::kMillisecond);
