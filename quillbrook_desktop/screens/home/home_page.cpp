@@ -857,8 +857,6 @@ constexpr int kStarsMs = 4000;
 // The hero's texts as last shown, and the widgets that show them.
 struct DailyHero::Shown {
     HeroTexts texts;
-    QString streak;
-    QString held;
     QWidget* headline = nullptr;
     QWidget* line = nullptr;
     QuestionCircles* circles = nullptr;
