@@ -120,7 +120,10 @@ QString countdownDate(const QString& date) {
 }
 
 QList<NextTopic> nextTopics(CatalogueSource& source, const QList<SubjectInfo>& subjects) {
-    const ProgressView progress = source.progress();
+    return nextTopics(source, subjects, source.progress());
+}
+
+QList<NextTopic> nextTopics(CatalogueSource& source, const QList<SubjectInfo>& subjects, const ProgressView& progress) {
     const int minimum = progress.rules().aceMinAnswers;
     QList<NextTopic> kept;
     for (const SubjectInfo& subject : subjects)
@@ -183,12 +186,18 @@ BoxButton* filledButton(const QString& label, const QString& icon, const QString
 // A row of n small outlined circles.
 class QuestionCircles : public QWidget {
 public:
-    explicit QuestionCircles(int count) : count_(count) {
+    explicit QuestionCircles(int count) {
         setObjectName(QStringLiteral("heroCircles"));
         setFixedHeight(14);
-        setMinimumWidth(std::min(count_, 20) * 18);
+        setCount(count);
     }
     int count() const { return count_; }
+    void setCount(int count) {
+        if (count == count_) return;
+        count_ = count;
+        setMinimumWidth(std::min(count_, 20) * 18);
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -202,7 +211,7 @@ protected:
     }
 
 private:
-    int count_;
+    int count_ = -1;
 };
 
 int answeredCount(const Sitting& sitting) {
@@ -212,27 +221,83 @@ int answeredCount(const Sitting& sitting) {
     return answered;
 }
 
+// ---- Keeping widgets ----
+
+void setLabel(QWidget* label, const QString& value) {
+    auto* styled = static_cast<StyledLabel*>(label);
+    if (styled->text() != value) styled->setText(value);
+}
+
+// Puts `fresh` where `old` stands in its parent's layout and deletes `old`.
+template <class T>
+void swapIn(T*& old, T* fresh) {
+    if (QWidget* parent = old->parentWidget(); parent && parent->layout()) parent->layout()->replaceWidget(old, fresh);
+    delete old;
+    old = fresh;
+}
+
+// Takes `widget` out of its parent's layout, before it moves to another.
+void unlay(QWidget* widget) {
+    if (QWidget* parent = widget->parentWidget(); parent && parent->layout()) parent->layout()->removeWidget(widget);
+}
+
+// Makes `layout` hold exactly `wanted`, in this order, before whatever
+// stretch ends it; widgets already in place stay untouched.
+void place(QBoxLayout* layout, const QList<QWidget*>& wanted) {
+    for (int i = 0; i < wanted.size(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item && item->widget() == wanted[i]) continue;
+        if (const int at = layout->indexOf(wanted[i]); at >= 0) delete layout->takeAt(at);
+        else unlay(wanted[i]);
+        layout->insertWidget(i, wanted[i]);
+    }
+    for (int i = layout->count() - 1; i >= int(wanted.size()); --i)
+        if (QLayoutItem* item = layout->itemAt(i); item->widget()) delete layout->takeAt(i);
+}
+
+AcePill* tilePill(const Standing& standing) {
+    auto* pill = standing.accuracy ? new AcePill(standing.state, standing.accuracy)
+                                   : new AcePill(std::nullopt, std::nullopt, QStringLiteral("Not started"));
+    pill->setObjectName(QStringLiteral("tilePill"));
+    return pill;
+}
+
+// One card of the page: its widget and what it shows. The card deletes its
+// widget with itself.
+struct Card {
+    QPointer<QWidget> root;
+    Card() = default;
+    Card(const Card&) = delete;
+    Card& operator=(const Card&) = delete;
+    virtual ~Card() { delete root.data(); }
+};
+
 // ---- Exam banner ----
 
-QWidget* examBanner(QWidget* page, const Sitting& sitting) {
-    auto* button = filledButton(QStringLiteral("See the result"), {}, QStringLiteral("seeResult"));
-    QObject::connect(button, &QAbstractButton::clicked, page, guard([page, sitting](auto&&...) {
-                         AppScope::read(page).seenExam(sitting.id);
-                         push(page, new ExamResultPage(sitting));
-                     }, "exam banner"));
-    auto* content = row({new IconTile(QStringLiteral("timer_off"), QColor::fromRgba(0xFFFFF1E0), 40, 12, 22,
-                                      QColor::fromRgba(0xFFB54708)),
-                         text(QStringLiteral("Time ran out on your exam while you were away, so it was handed in "
-                                             "with the answers you gave."),
-                              Qb::text(), QStringLiteral("bannerText")),
-                         button},
-                        14);
-    static_cast<QHBoxLayout*>(content->layout())->setStretch(1, 1);
-    auto* panel = new Panel(content, QMargins(18, 14, 18, 14), QColor::fromRgba(0xFFFFF8EC),
-                            QColor::fromRgba(0xFFFEDF89));
-    panel->setObjectName(QStringLiteral("examBanner"));
-    return panel;
-}
+struct ExamBanner : Card {
+    Sitting sitting;
+
+    ExamBanner(QWidget* page, Sitting shown) : sitting(std::move(shown)) {
+        auto* button = filledButton(QStringLiteral("See the result"), {}, QStringLiteral("seeResult"));
+        QObject::connect(button, &QAbstractButton::clicked, page, guard([this, page](auto&&...) {
+                             const Sitting handed = sitting;
+                             AppScope::read(page).seenExam(handed.id);
+                             push(page, new ExamResultPage(handed));
+                         }, "exam banner"));
+        auto* content = row({new IconTile(QStringLiteral("timer_off"), QColor::fromRgba(0xFFFFF1E0), 40, 12, 22,
+                                          QColor::fromRgba(0xFFB54708)),
+                             text(QStringLiteral("Time ran out on your exam while you were away, so it was handed in "
+                                                 "with the answers you gave."),
+                                  Qb::text(), QStringLiteral("bannerText")),
+                             button},
+                            14);
+        static_cast<QHBoxLayout*>(content->layout())->setStretch(1, 1);
+        auto* panel = new Panel(content, QMargins(18, 14, 18, 14), QColor::fromRgba(0xFFFFF8EC),
+                                QColor::fromRgba(0xFFFEDF89));
+        panel->setObjectName(QStringLiteral("examBanner"));
+        root = panel;
+    }
+};
 
 // ---- Continue cards ----
 
@@ -245,39 +310,63 @@ struct ContinueCardContent {
     std::function<void()> open;
 };
 
-QWidget* continueCard(const ContinueCardContent& card, const QString& name) {
-    auto* title = new StyledLabel(card.title, Qb::title());
-    title->setObjectName(QStringLiteral("continueTitle"));
-    title->setElide(Qt::ElideRight);
-    // Self-painted, so it takes the tonal kind's colours rather than its sheet.
-    const DeskTheme theme = deskTheme();
-    const ButtonTheme& tonal = theme.button(ButtonKind::tonal);
-    auto* button = new BoxButton(QStringLiteral("Continue"), QStringLiteral("arrow_forward"), tonal.background,
-                                 tonal.foreground, false, 40);
-    button->setObjectName(QStringLiteral("continueButton"));
-    auto* middle = column({text(card.kicker, Qb::label(QColor::fromRgba(palette::primary)), QStringLiteral("continueKicker"), false),
-                           title,
-                           row({new FractionBar(card.fraction, QColor::fromRgba(palette::primary), 8, 180),
-                                text(card.line, Qb::small(), QStringLiteral("continueLine"), false), nullptr},
-                               10)},
-                          4);
-    auto* content = row({new SubjectBadge(card.code, 48), middle, button}, 14);
-    static_cast<QHBoxLayout*>(content->layout())->setStretch(1, 1);
-    auto* lift = new HoverLift(new Panel(content, QMargins(18, 14, 18, 14)), card.open);
-    QObject::connect(button, &QAbstractButton::clicked, lift, guard([open = card.open](auto&&...) { open(); }, "continue"));
-    lift->setObjectName(name);
-    return lift;
-}
+struct ContinueCard : Card {
+    QWidget* kicker = nullptr;
+    QWidget* title = nullptr;
+    QWidget* line = nullptr;
+    FractionBar* bar = nullptr;
+    SubjectBadge* badge = nullptr;
+    std::function<void()> open;
 
-QString subjectCode(StudyApp& app, const Sitting& sitting) {
+    ContinueCard(const ContinueCardContent& card, const QString& name) : open(card.open) {
+        auto* titleLabel = new StyledLabel(card.title, Qb::title());
+        titleLabel->setObjectName(QStringLiteral("continueTitle"));
+        titleLabel->setElide(Qt::ElideRight);
+        title = titleLabel;
+        // Self-painted, so it takes the tonal kind's colours rather than its sheet.
+        const DeskTheme theme = deskTheme();
+        const ButtonTheme& tonal = theme.button(ButtonKind::tonal);
+        auto* button = new BoxButton(QStringLiteral("Continue"), QStringLiteral("arrow_forward"), tonal.background,
+                                     tonal.foreground, false, 40);
+        button->setObjectName(QStringLiteral("continueButton"));
+        kicker = text(card.kicker, Qb::label(QColor::fromRgba(palette::primary)), QStringLiteral("continueKicker"), false);
+        bar = progressBar(card.fraction);
+        line = text(card.line, Qb::small(), QStringLiteral("continueLine"), false);
+        auto* middle = column({kicker, title, row({bar, line, nullptr}, 10)}, 4);
+        badge = new SubjectBadge(card.code, 48);
+        auto* content = row({badge, middle, button}, 14);
+        static_cast<QHBoxLayout*>(content->layout())->setStretch(1, 1);
+        auto* lift = new HoverLift(new Panel(content, QMargins(18, 14, 18, 14)), [this] { open(); });
+        QObject::connect(button, &QAbstractButton::clicked, lift, guard([this](auto&&...) { open(); }, "continue"));
+        lift->setObjectName(name);
+        root = lift;
+    }
+
+    static FractionBar* progressBar(double fraction) {
+        auto* bar = new FractionBar(fraction, QColor::fromRgba(palette::primary), 8, 180);
+        bar->setObjectName(QStringLiteral("continueBar"));
+        return bar;
+    }
+
+    void take(const ContinueCardContent& card) {
+        open = card.open;
+        setLabel(kicker, card.kicker);
+        setLabel(title, card.title);
+        setLabel(line, card.line);
+        if (bar->fraction() != std::clamp(card.fraction, 0.0, 1.0)) swapIn(bar, progressBar(card.fraction));
+        if (badge->subjectId() != card.code) swapIn(badge, new SubjectBadge(card.code, 48));
+    }
+};
+
+QString subjectCode(const QList<SubjectInfo>& subjects, const Sitting& sitting) {
     const Json& id = sitting.criteria.contains("subject_id") ? sitting.criteria["subject_id"] : Json();
     if (id.is_number_integer())
-        for (const SubjectInfo& subject : app.subjects())
+        for (const SubjectInfo& subject : subjects)
             if (subject.subjectId == id.get<qint64>()) return subject.code;
     return QStringLiteral("english");
 }
 
-QWidget* continuePractice(QWidget* page, StudyApp& app, const Sitting& sitting) {
+ContinueCardContent continuePractice(QWidget* page, const QList<SubjectInfo>& subjects, const Sitting& sitting) {
     const bool daily = sitting.mode == QLatin1String("daily");
     const int n = int(sitting.questionIds.size());
     const int a = answeredCount(sitting);
@@ -286,38 +375,51 @@ QWidget* continuePractice(QWidget* page, StudyApp& app, const Sitting& sitting) 
     card.title = daily ? QStringLiteral("Today's Daily Tessel") : sitting.title + QStringLiteral(" · Study Mode");
     card.line = QStringLiteral("%1 of %2 answered").arg(a).arg(n);
     card.fraction = n > 0 ? double(a) / n : 0;
-    card.code = subjectCode(app, sitting);
+    card.code = subjectCode(subjects, sitting);
     card.open = [page, sitting, daily] {
         if (daily) push(page, new DailyPage(sitting));
         else push(page, new PracticePage(sitting));
     };
-    return continueCard(card, QStringLiteral("continuePractice"));
+    return card;
 }
 
-QWidget* continueExam(QWidget* page, StudyApp& app, const Sitting& sitting) {
+ContinueCardContent continueExam(QWidget* page, const Sitting& sitting, qint64 minutesLeft) {
     const int n = int(sitting.questionIds.size());
     const int a = answeredCount(sitting);
-    const qint64 minutes = app.timeLeft(sitting).count() / 60000;
     ContinueCardContent card;
     card.kicker = QStringLiteral("EXAM IN PROGRESS · THE TIMER IS RUNNING");
     card.title = sitting.title;
-    card.line = QStringLiteral("%1 of %2 answered · %3 min left").arg(a).arg(n).arg(minutes);
+    card.line = QStringLiteral("%1 of %2 answered · %3 min left").arg(a).arg(n).arg(minutesLeft);
     card.fraction = n > 0 ? double(a) / n : 0;
     card.code = QStringLiteral("english");
     card.open = [page, sitting] {
         if (sitting.skin.value_or(QString()) == QLatin1String("jamb")) push(page, new JambExamScreen(sitting));
         else push(page, new PaperExamPage(sitting));
     };
-    return continueCard(card, QStringLiteral("continueExam"));
+    return card;
+}
+
+// The card of `content`, kept when there was one.
+void keepContinue(std::unique_ptr<ContinueCard>& card, const std::optional<ContinueCardContent>& content,
+                  const QString& name) {
+    if (!content) card.reset();
+    else if (card) card->take(*content);
+    else card = std::make_unique<ContinueCard>(*content, name);
 }
 
 // ---- Subjects grid ----
 
 class SubjectBand : public QWidget {
 public:
-    SubjectBand(const SubjectInfo& subject, QStringList bodies) : look_(SubjectLook::of(subject.code)), bodies_(std::move(bodies)) {
+    SubjectBand(const SubjectInfo& subject, QStringList bodies) : look_(SubjectLook::of(subject.code)) {
         setFixedHeight(100);
-        if (!bodies_.isEmpty()) setToolTip(bodies_.join(QStringLiteral(" · ")));
+        setBodies(std::move(bodies));
+    }
+    void setBodies(QStringList bodies) {
+        if (bodies == bodies_) return;
+        bodies_ = std::move(bodies);
+        setToolTip(bodies_.isEmpty() ? QString() : bodies_.join(QStringLiteral(" · ")));
+        update();
     }
 
 protected:
@@ -351,137 +453,256 @@ private:
     QStringList bodies_;
 };
 
-QWidget* subjectTile(QWidget* page, const SubjectInfo& subject, const Standing& standing, const QStringList& bodies) {
-    auto* name = new StyledLabel(subject.name, Qb::title());
-    name->setElide(Qt::ElideRight);
-    name->setObjectName(QStringLiteral("tileName"));
-    auto* pill = standing.accuracy ? new AcePill(standing.state, standing.accuracy)
-                                   : new AcePill(std::nullopt, std::nullopt, QStringLiteral("Not started"));
-    pill->setObjectName(QStringLiteral("tilePill"));
-    const int started = standing.topicsTotal > 0
-                            ? int(std::lround(100.0 * standing.topicsStarted / standing.topicsTotal))
-                            : 0;
-    QWidget* share = text(QStringLiteral("%1% started").arg(started), Qb::small(), QStringLiteral("tileStarted"), false);
-    share->setToolTip(QStringLiteral("Topics started"));
-    auto* band = new SubjectBand(subject, bodies);
-    band->setObjectName(QStringLiteral("tileBand"));
-    auto* body = column({name, row({pill, nullptr, share}, 8)}, 8, QMargins(16, 12, 16, 14));
-    auto* card = column({band, body}, 0);
-    const qint64 id = subject.subjectId;
-    auto* lift = new HoverLift(new Panel(card, QMargins(0, 0, 0, 0)), [page, id] { go(page, Section::study, id); });
-    lift->setObjectName(QStringLiteral("subjectTile:") + QString::number(id));
-    lift->setProperty("examBodies", bodies);
-    return lift;
+QString startedText(const Standing& standing) {
+    const int started =
+        standing.topicsTotal > 0 ? int(std::lround(100.0 * standing.topicsStarted / standing.topicsTotal)) : 0;
+    return QStringLiteral("%1% started").arg(started);
 }
 
-QWidget* subjectsGrid(QWidget* page, StudyApp& app, const QList<SubjectInfo>& sorted,
-                      const QHash<qint64, Standing>& standings, int columns) {
-    auto* manage = new BoxButton(QStringLiteral("Manage subjects"), {}, Qt::transparent,
-                                 QColor::fromRgba(palette::primary), false, 36);
-    manage->setObjectName(QStringLiteral("manageSubjects"));
-    QObject::connect(manage, &QAbstractButton::clicked, page,
-                     guard([page](auto&&...) { go(page, Section::subjects); }, "manage subjects"));
-    auto* header = row({text(QStringLiteral("My subjects"), Qb::h2(), {}, false), nullptr, manage}, 8);
+struct SubjectTile {
+    QPointer<QWidget> root;
+    QString code;
+    QWidget* name = nullptr;
+    AcePill* pill = nullptr;
+    QWidget* share = nullptr;
+    SubjectBand* band = nullptr;
+    Standing standing;
 
+    SubjectTile(QWidget* page, const SubjectInfo& subject, const Standing& shown, const QStringList& bodies)
+        : code(subject.code), standing(shown) {
+        auto* nameLabel = new StyledLabel(subject.name, Qb::title());
+        nameLabel->setElide(Qt::ElideRight);
+        nameLabel->setObjectName(QStringLiteral("tileName"));
+        name = nameLabel;
+        pill = tilePill(standing);
+        share = text(startedText(standing), Qb::small(), QStringLiteral("tileStarted"), false);
+        share->setToolTip(QStringLiteral("Topics started"));
+        band = new SubjectBand(subject, bodies);
+        band->setObjectName(QStringLiteral("tileBand"));
+        auto* body = column({name, row({pill, nullptr, share}, 8)}, 8, QMargins(16, 12, 16, 14));
+        auto* card = column({band, body}, 0);
+        const qint64 id = subject.subjectId;
+        auto* lift = new HoverLift(new Panel(card, QMargins(0, 0, 0, 0)), [page, id] { go(page, Section::study, id); });
+        lift->setObjectName(QStringLiteral("subjectTile:") + QString::number(id));
+        lift->setProperty("examBodies", bodies);
+        // Every tile takes its column's share whatever its pill and name
+        // would ask for, so the columns stay equal.
+        lift->setSizePolicy(QSizePolicy::Ignored, lift->sizePolicy().verticalPolicy());
+        root = lift;
+    }
+    SubjectTile(const SubjectTile&) = delete;
+    SubjectTile& operator=(const SubjectTile&) = delete;
+    ~SubjectTile() { delete root.data(); }
+
+    void take(const SubjectInfo& subject, const Standing& shown, const QStringList& bodies) {
+        setLabel(name, subject.name);
+        if (shown.state != standing.state || shown.accuracy != standing.accuracy) swapIn(pill, tilePill(shown));
+        setLabel(share, startedText(shown));
+        standing = shown;
+        band->setBodies(bodies);
+        if (root->property("examBodies").toStringList() != bodies) root->setProperty("examBodies", bodies);
+    }
+};
+
+struct SubjectsGrid : Card {
     QWidget* body = nullptr;
-    if (!sorted.isEmpty()) {
-        // Each subject's exam bodies, kept by the catalogue from the first
-        // build on.
-        AppCatalogueSource source(app);
-        body = new QWidget;
-        body->setObjectName(QStringLiteral("subjectTiles"));
-        auto* grid = new QGridLayout(body);
+    // With subjects: the tiles by subject id, in the order shown.
+    QHash<qint64, std::shared_ptr<SubjectTile>> tiles;
+    QList<qint64> order;
+    int columns = 0;
+    // Without: the download panel's message and button.
+    QWidget* message = nullptr;
+    BoxButton* download = nullptr;
+
+    explicit SubjectsGrid(QWidget* page) {
+        auto* manage = new BoxButton(QStringLiteral("Manage subjects"), {}, Qt::transparent,
+                                     QColor::fromRgba(palette::primary), false, 36);
+        manage->setObjectName(QStringLiteral("manageSubjects"));
+        QObject::connect(manage, &QAbstractButton::clicked, page,
+                         guard([page](auto&&...) { go(page, Section::subjects); }, "manage subjects"));
+        auto* header = row({text(QStringLiteral("My subjects"), Qb::h2(), {}, false), nullptr, manage}, 8);
+        auto* grid = column({header}, 12);
+        grid->setObjectName(QStringLiteral("subjectsGrid"));
+        root = grid;
+    }
+    ~SubjectsGrid() override { tiles.clear(); }
+
+    void setBody(QWidget* fresh) {
+        auto* layout = static_cast<QVBoxLayout*>(root->layout());
+        if (body) layout->replaceWidget(body, fresh);
+        else layout->addWidget(fresh);
+        delete body;
+        body = fresh;
+    }
+
+    void take(QWidget* page, const QList<SubjectInfo>& sorted, const QHash<qint64, Standing>& standings,
+              const QHash<qint64, QStringList>& bodies, int wantedColumns, const std::function<QString()>& packText,
+              bool downloading) {
+        if (sorted.isEmpty()) {
+            tiles.clear();
+            order.clear();
+            if (!download) {
+                download = filledButton(QStringLiteral("Download past questions"), QStringLiteral("download"),
+                                        QStringLiteral("downloadPacks"));
+                QObject::connect(download, &QAbstractButton::clicked, page, guard([page](auto&&...) {
+                                     spawn(AppScope::read(page).downloadPacks(), "download packs");
+                                 }, "download packs"));
+                message = text(packText(), Qb::text(), QStringLiteral("downloadMessage"));
+                auto* panel = new Panel(row({message, download}, 14), QMargins(20, 18, 20, 18));
+                panel->setObjectName(QStringLiteral("downloadPanel"));
+                setBody(panel);
+            } else {
+                setLabel(message, packText());
+            }
+            download->setEnabled(!downloading);
+            return;
+        }
+        download = nullptr;
+        message = nullptr;
+
+        QList<qint64> ids;
+        QHash<qint64, std::shared_ptr<SubjectTile>> kept;
+        for (const SubjectInfo& subject : sorted) {
+            const qint64 id = subject.subjectId;
+            ids.append(id);
+            const Standing standing = standings.value(id);
+            const QStringList subjectBodies = bodies.value(id);
+            std::shared_ptr<SubjectTile> tile = tiles.value(id);
+            // A tile's band is painted in its subject's look.
+            if (tile && tile->code == subject.code) tile->take(subject, standing, subjectBodies);
+            else tile = std::make_shared<SubjectTile>(page, subject, standing, subjectBodies);
+            kept.insert(id, tile);
+        }
+        const bool sameTiles = std::all_of(ids.cbegin(), ids.cend(), [&](qint64 id) {
+            return tiles.value(id) == kept.value(id);
+        });
+        tiles = std::move(kept); // tiles of subjects no longer shown go
+        if (body && order == ids && columns == wantedColumns && sameTiles) return;
+
+        // The order, the column count or a tile changed: the tiles, kept,
+        // go into a new grid.
+        auto* fresh = new QWidget;
+        fresh->setObjectName(QStringLiteral("subjectTiles"));
+        auto* grid = new QGridLayout(fresh);
         grid->setContentsMargins(0, 0, 0, 0);
         grid->setSpacing(14);
-        for (int c = 0; c < columns; ++c) grid->setColumnStretch(c, 1);
-        for (int i = 0; i < sorted.size(); ++i) {
-            const SubjectInfo& subject = sorted[i];
-            const QStringList sortedBodies =
-                app.bank() ? Catalogue::shared().examBodies(source, subject) : QStringList();
-            // Every tile takes its column's share whatever its pill and name
-            // would ask for, so the columns stay equal.
-            QWidget* tile = subjectTile(page, subject, standings.value(subject.subjectId), sortedBodies);
-            tile->setSizePolicy(QSizePolicy::Ignored, tile->sizePolicy().verticalPolicy());
-            grid->addWidget(tile, i / columns, i % columns);
+        for (int c = 0; c < wantedColumns; ++c) grid->setColumnStretch(c, 1);
+        for (int i = 0; i < ids.size(); ++i) {
+            QWidget* tile = tiles.value(ids[i])->root;
+            unlay(tile);
+            grid->addWidget(tile, i / wantedColumns, i % wantedColumns);
         }
-    } else {
-        const bool downloading = app.packStatus() == PackStatus::downloading;
-        QString message;
-        if (downloading)
-            message = QStringLiteral("Downloading your past questions… %1%").arg(std::lround(app.packProgress() * 100));
-        else
-            message = app.packMessage().value_or(
-                QStringLiteral("No past questions on this computer yet. Your school tests work without them."));
-        auto* button = filledButton(QStringLiteral("Download past questions"), QStringLiteral("download"),
-                                    QStringLiteral("downloadPacks"));
-        button->setEnabled(!downloading);
-        QObject::connect(button, &QAbstractButton::clicked, page, guard([page](auto&&...) {
-                             spawn(AppScope::read(page).downloadPacks(), "download packs");
-                         }, "download packs"));
-        auto* panel = new Panel(row({text(message, Qb::text(), QStringLiteral("downloadMessage")), button}, 14),
-                                QMargins(20, 18, 20, 18));
-        panel->setObjectName(QStringLiteral("downloadPanel"));
-        body = panel;
+        setBody(fresh);
+        order = ids;
+        columns = wantedColumns;
     }
-    auto* grid = column({header, body}, 12);
-    grid->setObjectName(QStringLiteral("subjectsGrid"));
-    return grid;
-}
+};
 
 // ---- Side column ----
 
-QWidget* countdownCard(StudyApp& app) {
-    const auto snapshot = app.snapshot();
-    QWidget* content = nullptr;
-    if (!snapshot || snapshot->countdowns().isEmpty()) {
-        content = column({text(QStringLiteral("Your exams"), Qb::title(), QStringLiteral("countdownTitle")),
-                          text(QStringLiteral("Set the date of your WASSCE, NECO or UTME on the website, and the days "
-                                              "left show here."),
-                               Qb::small(), QStringLiteral("countdownText"))},
-                         6);
-    } else {
-        const QList<Countdown>& list = snapshot->countdowns();
-        const Countdown& first = list.first();
-        QList<QWidget*> lines{text(QString::number(first.days), Qb::big(40, QColor::fromRgba(palette::primary)),
-                                   QStringLiteral("countdownDays"), false),
-                              text(QStringLiteral("days to ") + first.label, Qb::title(), QStringLiteral("countdownTitle")),
-                              text(QStringLiteral("your date: ") + countdownDate(first.date), Qb::small(),
-                                   QStringLiteral("countdownDate"))};
-        for (int i = 1; i < 3 && i < list.size(); ++i)
-            lines.append(text(QStringLiteral("%1 days to %2").arg(list[i].days).arg(list[i].label), Qb::text(),
-                              QStringLiteral("countdownMore")));
-        content = column(lines, 4);
+struct CountdownCard : Card {
+    // How many countdowns it shows (none: the "Your exams" text).
+    int shown = 0;
+    QWidget* days = nullptr;
+    QWidget* title = nullptr;
+    QWidget* date = nullptr;
+    QList<QWidget*> more;
+
+    static QString moreText(const Countdown& countdown) {
+        return QStringLiteral("%1 days to %2").arg(countdown.days).arg(countdown.label);
     }
-    auto* panel = new Panel(content, QMargins(20, 18, 20, 18));
-    panel->setObjectName(QStringLiteral("countdown"));
-    return panel;
-}
+
+    explicit CountdownCard(const QList<Countdown>& list) : shown(int(std::min<qsizetype>(list.size(), 3))) {
+        QWidget* content = nullptr;
+        if (list.isEmpty()) {
+            content = column({text(QStringLiteral("Your exams"), Qb::title(), QStringLiteral("countdownTitle")),
+                              text(QStringLiteral("Set the date of your WASSCE, NECO or UTME on the website, and the "
+                                                  "days left show here."),
+                                   Qb::small(), QStringLiteral("countdownText"))},
+                             6);
+        } else {
+            const Countdown& first = list.first();
+            days = text(QString::number(first.days), Qb::big(40, QColor::fromRgba(palette::primary)),
+                        QStringLiteral("countdownDays"), false);
+            title = text(QStringLiteral("days to ") + first.label, Qb::title(), QStringLiteral("countdownTitle"));
+            date = text(QStringLiteral("your date: ") + countdownDate(first.date), Qb::small(),
+                        QStringLiteral("countdownDate"));
+            QList<QWidget*> lines{days, title, date};
+            for (int i = 1; i < shown; ++i) {
+                more.append(text(moreText(list[i]), Qb::text(), QStringLiteral("countdownMore")));
+                lines.append(more.last());
+            }
+            content = column(lines, 4);
+        }
+        auto* panel = new Panel(content, QMargins(20, 18, 20, 18));
+        panel->setObjectName(QStringLiteral("countdown"));
+        root = panel;
+    }
+
+    // False when the card must be made again for `list`.
+    bool take(const QList<Countdown>& list) {
+        if (int(std::min<qsizetype>(list.size(), 3)) != shown) return false;
+        if (list.isEmpty()) return true;
+        const Countdown& first = list.first();
+        setLabel(days, QString::number(first.days));
+        setLabel(title, QStringLiteral("days to ") + first.label);
+        setLabel(date, QStringLiteral("your date: ") + countdownDate(first.date));
+        for (int i = 1; i < shown; ++i) setLabel(more[i - 1], moreText(list[i]));
+        return true;
+    }
+};
 
 QCoro::Task<void> schoolSittingClosed(QCoro::Task<QVariant> page) { co_await std::move(page); }
 
-QWidget* schoolCard(QWidget* page, StudyApp& app) {
-    const SchoolLists lists = SchoolLists::of(app);
-    const CardTexts texts = schoolTestsTexts(lists);
-    const QColor ink = QColor::fromRgba(texts.urgent ? palette::ink : palette::muted);
-    auto* body = new StyledLabel(texts.text, Qb::text(ink));
-    body->setWordWrap(true);
-    body->setObjectName(QStringLiteral("schoolText"));
-    body->setMaximumHeight(int(std::ceil(3 * body->textStyle().lineHeight())) + 2);
-    auto* content = row({new IconTile(texts.urgent ? QStringLiteral("edit_note") : QStringLiteral("apartment"),
-                                      QColor::fromRgba(0xFFF4F3FF), 40, 12, 22, QColor::fromRgba(0xFF6941C6)),
-                         column({text(texts.title, Qb::title(), QStringLiteral("schoolTitle")), body}, 4)},
-                        12);
-    static_cast<QHBoxLayout*>(content->layout())->setStretch(1, 1);
-    const std::optional<Sitting> running = lists.running;
-    QPointer<QWidget> self(page);
-    auto* lift = new HoverLift(new Panel(content, QMargins(18, 16, 18, 16)), [self, running] {
-        if (!self) return;
-        if (running) spawn(schoolSittingClosed(openSchoolSitting(self, *running)), "carry on");
-        else go(self, Section::school);
-    });
-    lift->setObjectName(QStringLiteral("schoolTests"));
-    return lift;
-}
+struct SchoolCard : Card {
+    QWidget* title = nullptr;
+    StyledLabel* body = nullptr;
+    IconTile* icon = nullptr;
+    bool urgent = false;
+    std::optional<Sitting> running;
+
+    static IconTile* iconFor(bool urgent) {
+        return new IconTile(urgent ? QStringLiteral("edit_note") : QStringLiteral("apartment"),
+                            QColor::fromRgba(0xFFF4F3FF), 40, 12, 22, QColor::fromRgba(0xFF6941C6));
+    }
+    static TextStyle bodyStyle(bool urgent) {
+        return Qb::text(QColor::fromRgba(urgent ? palette::ink : palette::muted));
+    }
+
+    SchoolCard(QWidget* page, const SchoolLists& lists) {
+        const CardTexts texts = schoolTestsTexts(lists);
+        urgent = texts.urgent;
+        running = lists.running;
+        body = new StyledLabel(texts.text, bodyStyle(urgent));
+        body->setWordWrap(true);
+        body->setObjectName(QStringLiteral("schoolText"));
+        body->setMaximumHeight(int(std::ceil(3 * body->textStyle().lineHeight())) + 2);
+        icon = iconFor(urgent);
+        title = text(texts.title, Qb::title(), QStringLiteral("schoolTitle"));
+        auto* content = row({icon, column({title, body}, 4)}, 12);
+        static_cast<QHBoxLayout*>(content->layout())->setStretch(1, 1);
+        QPointer<QWidget> self(page);
+        auto* lift = new HoverLift(new Panel(content, QMargins(18, 16, 18, 16)), [this, self] {
+            if (!self) return;
+            if (running) spawn(schoolSittingClosed(openSchoolSitting(self, *running)), "carry on");
+            else go(self, Section::school);
+        });
+        lift->setObjectName(QStringLiteral("schoolTests"));
+        root = lift;
+    }
+
+    void take(const SchoolLists& lists) {
+        const CardTexts texts = schoolTestsTexts(lists);
+        running = lists.running;
+        setLabel(title, texts.title);
+        if (texts.urgent != urgent) {
+            urgent = texts.urgent;
+            body->setTextStyle(bodyStyle(urgent));
+            swapIn(icon, iconFor(urgent));
+        }
+        setLabel(body, texts.text);
+    }
+};
 
 QWidget* nextRow(QWidget* lead, const QString& title, const std::optional<QString>& subtitle,
                  std::function<void()> tap, const QString& name) {
@@ -501,35 +722,127 @@ QWidget* nextRow(QWidget* lead, const QString& title, const std::optional<QStrin
     return lift;
 }
 
-QWidget* nextUpCard(QWidget* page, StudyApp& app, const QList<SubjectInfo>& subjects, int due) {
-    AppCatalogueSource source(app);
-    const QList<NextTopic> topics = nextTopics(source, subjects);
-    QList<QWidget*> rows{text(QStringLiteral("Worth practising next"), Qb::title(), {}, false)};
-    if (due > 0)
-        rows.append(nextRow(new IconTile(QStringLiteral("replay"), QColor::fromRgba(0xFFFFF1F3), 34, 10, 18,
-                                         QColor::fromRgba(0xFFC01048)),
-                            QStringLiteral("%1 %2 back today").arg(due).arg(due == 1 ? "mistake comes" : "mistakes come"),
-                            std::nullopt, [page] { go(page, Section::study, QStringLiteral("mistakes")); },
-                            QStringLiteral("nextMistakes")));
-    for (int i = 0; i < 4 && i < topics.size(); ++i) {
-        const NextTopic& topic = topics[i];
-        auto* pill = new AcePill(topic.state, topic.accuracy);
-        rows.append(nextRow(pill, topic.topic.name, topic.subject.name,
-                            [page, subject = topic.subject, id = topic.topic.id] {
-                                PracticeChoice choice;
-                                choice.topicIds = {id};
-                                choice.count = 20;
-                                if (auto sitting = AppScope::read(page).startPractice(subject, choice))
-                                    push(page, new PracticePage(*sitting));
-                            },
-                            QStringLiteral("nextTopic:") + QString::number(topic.topic.id)));
+QString mistakesBack(int due) {
+    return QStringLiteral("%1 %2 back today").arg(due).arg(due == 1 ? "mistake comes" : "mistakes come");
+}
+
+struct NextUpCard : Card {
+    // What makes the card up: whether the mistakes row shows, and the topics
+    // listed. Rows of the same make-up take new figures in place.
+    bool mistakes = false;
+    QList<qint64> topicIds;
+    QWidget* mistakesTitle = nullptr;
+    struct TopicRow {
+        NextTopic topic;
+        AcePill* pill = nullptr;
+        QWidget* title = nullptr;
+        QWidget* subtitle = nullptr;
+    };
+    QList<std::shared_ptr<TopicRow>> rows;
+
+    static QList<qint64> idsOf(const QList<NextTopic>& topics) {
+        QList<qint64> ids;
+        for (int i = 0; i < 4 && i < topics.size(); ++i) ids.append(topics[i].topic.id);
+        return ids;
     }
-    if (due == 0 && topics.isEmpty())
-        rows.append(text(QStringLiteral("Practise a few topics and the ones to work on show here."), Qb::small(),
-                         QStringLiteral("nextEmpty")));
-    auto* panel = new Panel(column(rows, 6), QMargins(18, 16, 18, 16));
-    panel->setObjectName(QStringLiteral("nextUp"));
-    return panel;
+
+    NextUpCard(QWidget* page, const QList<NextTopic>& topics, int due) : mistakes(due > 0), topicIds(idsOf(topics)) {
+        QList<QWidget*> lines{text(QStringLiteral("Worth practising next"), Qb::title(), {}, false)};
+        if (mistakes) {
+            QWidget* row = nextRow(new IconTile(QStringLiteral("replay"), QColor::fromRgba(0xFFFFF1F3), 34, 10, 18,
+                                                QColor::fromRgba(0xFFC01048)),
+                                   mistakesBack(due), std::nullopt,
+                                   [page] { go(page, Section::study, QStringLiteral("mistakes")); },
+                                   QStringLiteral("nextMistakes"));
+            mistakesTitle = row->findChild<QWidget*>(QStringLiteral("nextTitle"));
+            lines.append(row);
+        }
+        for (int i = 0; i < topicIds.size(); ++i) {
+            auto shown = std::make_shared<TopicRow>();
+            shown->topic = topics[i];
+            shown->pill = new AcePill(topics[i].state, topics[i].accuracy);
+            TopicRow* data = shown.get();
+            QWidget* row = nextRow(shown->pill, topics[i].topic.name, topics[i].subject.name,
+                                   [page, data] {
+                                       PracticeChoice choice;
+                                       choice.topicIds = {data->topic.topic.id};
+                                       choice.count = 20;
+                                       if (auto sitting = AppScope::read(page).startPractice(data->topic.subject, choice))
+                                           push(page, new PracticePage(*sitting));
+                                   },
+                                   QStringLiteral("nextTopic:") + QString::number(topics[i].topic.id));
+            shown->title = row->findChild<QWidget*>(QStringLiteral("nextTitle"));
+            shown->subtitle = row->findChild<QWidget*>(QStringLiteral("nextSubtitle"));
+            rows.append(shown);
+            lines.append(row);
+        }
+        if (!mistakes && topicIds.isEmpty())
+            lines.append(text(QStringLiteral("Practise a few topics and the ones to work on show here."), Qb::small(),
+                              QStringLiteral("nextEmpty")));
+        auto* panel = new Panel(column(lines, 6), QMargins(18, 16, 18, 16));
+        panel->setObjectName(QStringLiteral("nextUp"));
+        root = panel;
+    }
+
+    // False when the card must be made again for these.
+    bool take(const QList<NextTopic>& topics, int due) {
+        if ((due > 0) != mistakes || idsOf(topics) != topicIds) return false;
+        if (mistakes) setLabel(mistakesTitle, mistakesBack(due));
+        for (int i = 0; i < rows.size(); ++i) {
+            TopicRow& row = *rows[i];
+            const NextTopic& topic = topics[i];
+            if (topic.state != row.topic.state || topic.accuracy != row.topic.accuracy)
+                swapIn(row.pill, new AcePill(topic.state, topic.accuracy));
+            setLabel(row.title, topic.topic.name);
+            setLabel(row.subtitle, topic.subject.name);
+            row.topic = topic;
+        }
+        return true;
+    }
+};
+
+// What one notification reads of the session, each once, for every card.
+struct HomeReads {
+    QList<SubjectInfo> subjects;
+    QList<SubjectInfo> sorted;
+    QHash<qint64, Standing> standings;
+    QHash<qint64, QStringList> bodies;
+    DailyHero::Reads hero;
+    std::optional<Sitting> unseen;
+    std::optional<Sitting> exam;
+    qint64 examMinutes = 0;
+    bool needsExamDate = false;
+    QList<Countdown> countdowns;
+    SchoolLists school;
+    QList<NextTopic> next;
+};
+
+HomeReads readHome(StudyApp& app) {
+    HomeReads r;
+    AppCatalogueSource source(app);
+    r.subjects = app.subjects();
+    // One progress view for the standings, the streak and next-up; each
+    // standing once, shared by the sort and the grid.
+    const ProgressView progress = source.progress();
+    for (const SubjectInfo& subject : r.subjects)
+        r.standings.insert(subject.subjectId, Catalogue::shared().standing(source, subject, progress));
+    r.sorted = sortSubjects(r.subjects, r.standings);
+    // Each subject's exam bodies, kept by the catalogue from the first
+    // build on.
+    if (app.bank())
+        for (const SubjectInfo& subject : r.subjects)
+            r.bodies.insert(subject.subjectId, Catalogue::shared().examBodies(source, subject));
+    const int due = app.dueCount();
+    const std::optional<Sitting> active = app.activeSitting();
+    r.hero = {app.todaysDaily(), progress.streakOn(app.todayDate()), due, active};
+    r.unseen = app.unseenExam();
+    r.exam = app.activeExam();
+    if (r.exam) r.examMinutes = app.timeLeft(*r.exam).count() / 60000;
+    r.needsExamDate = app.needsExamDate();
+    if (const auto snapshot = app.snapshot()) r.countdowns = snapshot->countdowns();
+    r.school = SchoolLists::of(app);
+    r.next = nextTopics(source, r.subjects, progress);
+    return r;
 }
 
 } // namespace
@@ -541,7 +854,18 @@ constexpr int kSunMs = 9000;
 constexpr int kStarsMs = 4000;
 } // namespace
 
-DailyHero::DailyHero(QWidget* parent) : View(parent) {
+// The hero's texts as last shown, and the widgets that show them.
+struct DailyHero::Shown {
+    HeroTexts texts;
+    QWidget* headline = nullptr;
+    QWidget* line = nullptr;
+    QuestionCircles* circles = nullptr;
+    QAbstractButton* button = nullptr;
+    QWidget* streakLabel = nullptr;
+    QWidget* heldLabel = nullptr;
+};
+
+DailyHero::DailyHero(Reads reads, QWidget* parent) : View(parent), reads_(std::move(reads)) {
     setObjectName(QStringLiteral("dailyHero"));
     setFixedHeight(250);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -572,8 +896,6 @@ DailyHero::DailyHero(QWidget* parent) : View(parent) {
     markNeedsRebuild();
 }
 
-DailyHero::DailyHero(Reads reads, QWidget* parent) : DailyHero(parent) { given_ = std::move(reads); }
-
 DailyHero::~DailyHero() = default;
 
 bool DailyHero::moving() const {
@@ -590,6 +912,8 @@ void DailyHero::startToday() {
     push(this, new DailyPage(sitting));
 }
 
+// Only the motion preference rebuilds the hero itself; what it shows comes
+// from the page.
 void DailyHero::rebuild() {
     if (PrefsScope::motionIfProvided(this)) {
         if (sunController_->state() != QAbstractAnimation::Running) {
@@ -606,28 +930,51 @@ void DailyHero::rebuild() {
         sunController_->stop();
         starController_->stop();
     }
+    if (!shown_) build();
+}
 
-    StudyApp& app = AppScope::of(this);
-    const Reads reads = given_ ? *std::exchange(given_, std::nullopt)
-                               : Reads{app.todaysDaily(), app.progress().streakOn(app.todayDate()), app.dueCount(),
-                                       app.activeSitting()};
-    const StreakInfo& streak = reads.streak;
-    const HeroTexts texts = heroTexts(reads.plan, streak, reads.due, reads.active);
+void DailyHero::take(Reads reads) {
+    reads_ = std::move(reads);
+    if (!shown_) return; // the first build shows them
+    const HeroTexts texts = heroTexts(reads_.plan, reads_.streak, reads_.due, reads_.active);
+    Shown& shown = *shown_;
+    if ((texts.circles > 0) != (shown.texts.circles > 0) || texts.button.has_value() != shown.texts.button.has_value()) {
+        build();
+        return;
+    }
+    setLabel(shown.headline, texts.headline);
+    setLabel(shown.line, texts.line);
+    if (shown.circles) shown.circles->setCount(texts.circles);
+    if (shown.button && shown.button->text() != *texts.button) shown.button->setText(*texts.button);
+    setLabel(shown.streakLabel, QStringLiteral("%1-day streak").arg(reads_.streak.current));
+    setLabel(shown.heldLabel, streakHeld(reads_.streak));
+    shown.texts = texts;
+}
+
+void DailyHero::build() {
+    const StreakInfo& streak = reads_.streak;
+    auto shown = std::make_unique<Shown>();
+    shown->texts = heroTexts(reads_.plan, streak, reads_.due, reads_.active);
+    const HeroTexts& texts = shown->texts;
 
     delete content_;
     const QColor white(Qt::white);
     QColor soft(Qt::white);
     soft.setAlphaF(0.78);
     auto* chip = new Chip(QStringLiteral("DAILY TESSEL"), QColor(255, 255, 255, 36), white, QStringLiteral("wb_twilight"));
-    QList<QWidget*> lines{row({chip, nullptr}, 0),
-                          text(texts.headline, Qb::h1(white).withSize(28), QStringLiteral("heroHeadline"), false),
-                          text(texts.line, Qb::text(soft), QStringLiteral("heroLine"))};
-    if (texts.circles > 0) lines.append(new QuestionCircles(texts.circles));
+    shown->headline = text(texts.headline, Qb::h1(white).withSize(28), QStringLiteral("heroHeadline"), false);
+    shown->line = text(texts.line, Qb::text(soft), QStringLiteral("heroLine"));
+    QList<QWidget*> lines{row({chip, nullptr}, 0), shown->headline, shown->line};
+    if (texts.circles > 0) {
+        shown->circles = new QuestionCircles(texts.circles);
+        lines.append(shown->circles);
+    }
     if (texts.button) {
         auto* button = new BoxButton(*texts.button, QStringLiteral("play_arrow"), white,
                                      QColor::fromRgba(palette::night), false, 44);
         button->setObjectName(QStringLiteral("heroButton"));
         connect(button, &QAbstractButton::clicked, this, guard([this](auto&&...) { startToday(); }, "daily hero"));
+        shown->button = button;
         lines.append(row({button, nullptr}, 0));
     }
     auto* flameTile = new QWidget;
@@ -636,13 +983,10 @@ void DailyHero::rebuild() {
     auto* flameBox = new QHBoxLayout(flameTile);
     flameBox->setContentsMargins(6, 6, 6, 6);
     flameBox->addWidget(new Flame(24, QColor::fromRgba(0xFFFF9F0A)));
-    auto* strip = row({flameTile,
-                       column({text(QStringLiteral("%1-day streak").arg(streak.current), Qb::text(white).withWeight(600),
-                                    QStringLiteral("heroStreak"), false),
-                               text(streakHeld(streak), Qb::small(soft), QStringLiteral("heroHeld"), false)},
-                              0),
-                       nullptr},
-                      10);
+    shown->streakLabel = text(QStringLiteral("%1-day streak").arg(streak.current), Qb::text(white).withWeight(600),
+                              QStringLiteral("heroStreak"), false);
+    shown->heldLabel = text(streakHeld(streak), Qb::small(soft), QStringLiteral("heroHeld"), false);
+    auto* strip = row({flameTile, column({shown->streakLabel, shown->heldLabel}, 0), nullptr}, 10);
     auto* box = column({}, 8, QMargins(26, 20, 26, 18));
     auto* layout = static_cast<QVBoxLayout*>(box->layout());
     for (QWidget* line : lines) layout->addWidget(line);
@@ -651,6 +995,7 @@ void DailyHero::rebuild() {
     box->setAttribute(Qt::WA_TranslucentBackground);
     content_ = box;
     this->layout()->addWidget(content_);
+    shown_ = std::move(shown);
 }
 
 void DailyHero::paintEvent(QPaintEvent*) {
@@ -667,6 +1012,24 @@ void DailyHero::paintEvent(QPaintEvent*) {
 
 // ---- Page --------------------------------------------------------------------
 
+// The page's cards, kept from one notification to the next.
+struct HomePage::Cards {
+    std::unique_ptr<ExamBanner> banner;
+    QPointer<DailyHero> hero;
+    std::unique_ptr<ContinueCard> exam;
+    std::unique_ptr<ContinueCard> practice;
+    std::unique_ptr<SubjectsGrid> grid;
+    std::unique_ptr<CountdownCard> countdown;
+    std::unique_ptr<SchoolCard> school;
+    std::unique_ptr<NextUpCard> next;
+    // The columns the cards stand in: the main and side columns side by
+    // side, or one list for both.
+    QBoxLayout* main = nullptr;
+    QBoxLayout* side = nullptr;
+
+    ~Cards() { delete hero.data(); }
+};
+
 HomePage::HomePage(QWidget* parent) : View(parent) {
     setObjectName(QStringLiteral("homePage"));
     auto* layout = new QVBoxLayout(this);
@@ -674,7 +1037,10 @@ HomePage::HomePage(QWidget* parent) : View(parent) {
     markNeedsRebuild();
 }
 
-HomePage::~HomePage() { delete datePrompt_; }
+HomePage::~HomePage() {
+    cards_.reset();
+    delete datePrompt_;
+}
 
 void HomePage::resizeEvent(QResizeEvent* event) {
     View::resizeEvent(event);
@@ -683,66 +1049,109 @@ void HomePage::resizeEvent(QResizeEvent* event) {
 
 void HomePage::rebuild() {
     StudyApp& app = AppScope::of(this);
-    wide_ = width() >= 1000;
-    built_ = true;
+    const bool wide = width() >= 1000;
+    const HomeReads r = readHome(app);
+    if (!cards_) cards_ = std::make_unique<Cards>();
+    Cards& cards = *cards_;
 
-    // Each standing once per build, shared by the sort and the grid.
-    AppCatalogueSource source(app);
-    const QList<SubjectInfo> subjects = app.subjects();
-    QHash<qint64, Standing> standings;
-    const ProgressView progress = source.progress();
-    for (const SubjectInfo& subject : subjects)
-        standings.insert(subject.subjectId, Catalogue::shared().standing(source, subject, progress));
-    const QList<SubjectInfo> sorted = sortSubjects(subjects, standings);
+    // Each card kept and given what it shows now, or made (again) when it
+    // has none yet or its make-up changed.
+    if (!r.unseen) cards.banner.reset();
+    else if (cards.banner && cards.banner->sitting.id == r.unseen->id) cards.banner->sitting = *r.unseen;
+    else cards.banner = std::make_unique<ExamBanner>(this, *r.unseen);
 
-    // The date prompt outlives the rebuild while it is still wanted.
-    if (datePrompt_) datePrompt_->setParent(nullptr);
-    if (!app.needsExamDate()) delete datePrompt_;
-    delete content_;
-    content_ = nullptr;
+    if (cards.hero) cards.hero->take(r.hero);
+    else cards.hero = new DailyHero(r.hero);
 
-    // The mistakes due and the sitting in progress once per build too, for
-    // the hero, the continue card and next-up alike.
-    const int due = app.dueCount();
-    const std::optional<Sitting> active = app.activeSitting();
+    // The date prompt stays while it is still wanted.
+    if (!r.needsExamDate) delete datePrompt_;
+    else if (!datePrompt_) datePrompt_ = new ExamDatePrompt;
+
+    keepContinue(cards.exam, r.exam ? std::optional(continueExam(this, *r.exam, r.examMinutes)) : std::nullopt,
+                 QStringLiteral("continueExam"));
+    const std::optional<Sitting>& active = r.hero.active;
+    keepContinue(cards.practice, active ? std::optional(continuePractice(this, r.subjects, *active)) : std::nullopt,
+                 QStringLiteral("continuePractice"));
+
+    if (!cards.grid) cards.grid = std::make_unique<SubjectsGrid>(this);
+    const bool downloading = app.packStatus() == PackStatus::downloading;
+    cards.grid->take(
+        this, r.sorted, r.standings, r.bodies, wide ? 3 : 2,
+        [&] {
+            if (downloading)
+                return QStringLiteral("Downloading your past questions… %1%").arg(std::lround(app.packProgress() * 100));
+            return app.packMessage().value_or(
+                QStringLiteral("No past questions on this computer yet. Your school tests work without them."));
+        },
+        downloading);
+
+    if (!cards.countdown || !cards.countdown->take(r.countdowns))
+        cards.countdown = std::make_unique<CountdownCard>(r.countdowns);
+    if (cards.school) cards.school->take(r.school);
+    else cards.school = std::make_unique<SchoolCard>(this, r.school);
+    if (!cards.next || !cards.next->take(r.next, r.hero.due))
+        cards.next = std::make_unique<NextUpCard>(this, r.next, r.hero.due);
 
     QList<QWidget*> main;
-    if (const auto unseen = app.unseenExam()) main.append(examBanner(this, *unseen));
-    main.append(new DailyHero({app.todaysDaily(), app.progress().streakOn(app.todayDate()), due, active}));
-    if (app.needsExamDate()) {
-        if (!datePrompt_) datePrompt_ = new ExamDatePrompt;
-        main.append(datePrompt_);
-    }
-    if (const auto exam = app.activeExam()) main.append(continueExam(this, app, *exam));
-    if (active) main.append(continuePractice(this, app, *active));
-    main.append(subjectsGrid(this, app, sorted, standings, gridColumns()));
-    const QList<QWidget*> side{countdownCard(app), schoolCard(this, app), nextUpCard(this, app, subjects, due)};
+    if (cards.banner) main.append(cards.banner->root);
+    main.append(cards.hero);
+    if (datePrompt_) main.append(datePrompt_);
+    if (cards.exam) main.append(cards.exam->root);
+    if (cards.practice) main.append(cards.practice->root);
+    main.append(cards.grid->root);
+    const QList<QWidget*> side{cards.countdown->root, cards.school->root, cards.next->root};
 
-    if (wide_) {
-        auto* mainColumn = column(main, 16);
-        static_cast<QVBoxLayout*>(mainColumn->layout())->addStretch(1);
-        auto* sideColumn = column(side, 16);
-        static_cast<QVBoxLayout*>(sideColumn->layout())->addStretch(1);
-        sideColumn->setFixedWidth(340);
-        sideColumn->setObjectName(QStringLiteral("sideColumn"));
-        mainColumn->setObjectName(QStringLiteral("mainColumn"));
-        auto* both = row({mainColumn, sideColumn}, 18);
-        both->layout()->setContentsMargins(32, 24, 32, 36);
-        auto* scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setFocusPolicy(Qt::NoFocus);
-        // The page's own background shows through, as in PageBody.
-        scroll->viewport()->setAutoFillBackground(false);
-        both->setAutoFillBackground(false);
-        scroll->setWidget(both);
-        content_ = scroll;
+    // The frame of the columns, made again only when the page crosses
+    // 1000 pixels; the cards move into it.
+    if (!built_ || wide != wide_) {
+        QWidget* old = content_;
+        if (wide) {
+            auto* mainColumn = column({}, 16);
+            static_cast<QVBoxLayout*>(mainColumn->layout())->addStretch(1);
+            auto* sideColumn = column({}, 16);
+            static_cast<QVBoxLayout*>(sideColumn->layout())->addStretch(1);
+            sideColumn->setFixedWidth(340);
+            sideColumn->setObjectName(QStringLiteral("sideColumn"));
+            mainColumn->setObjectName(QStringLiteral("mainColumn"));
+            auto* both = row({mainColumn, sideColumn}, 18);
+            both->layout()->setContentsMargins(32, 24, 32, 36);
+            auto* scroll = new QScrollArea;
+            scroll->setWidgetResizable(true);
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scroll->setFocusPolicy(Qt::NoFocus);
+            // The page's own background shows through, as in PageBody.
+            scroll->viewport()->setAutoFillBackground(false);
+            both->setAutoFillBackground(false);
+            scroll->setWidget(both);
+            cards.main = static_cast<QBoxLayout*>(mainColumn->layout());
+            cards.side = static_cast<QBoxLayout*>(sideColumn->layout());
+            content_ = scroll;
+        } else {
+            auto* body = new PageBody({}, 18);
+            cards.main = body->list();
+            cards.side = nullptr;
+            content_ = body;
+        }
+        content_->setObjectName(QStringLiteral("homeBody"));
+        if (old) layout()->replaceWidget(old, content_);
+        else layout()->addWidget(content_);
+        if (cards.side) {
+            place(cards.main, main);
+            place(cards.side, side);
+        } else {
+            place(cards.main, main + side);
+        }
+        // Every card has moved out by now.
+        delete old;
+    } else if (cards.side) {
+        place(cards.main, main);
+        place(cards.side, side);
     } else {
-        content_ = new PageBody(main + side, 18);
+        place(cards.main, main + side);
     }
-    content_->setObjectName(QStringLiteral("homeBody"));
-    layout()->addWidget(content_);
+    wide_ = wide;
+    built_ = true;
 }
 
 } // namespace qb

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class QVariantAnimation;
@@ -57,6 +58,8 @@ struct NextTopic {
 };
 // Every nearly or not-yet topic of the subjects, nearly first, lower accuracy first.
 QList<NextTopic> nextTopics(CatalogueSource& source, const QList<SubjectInfo>& subjects);
+// The same from a progress view already read.
+QList<NextTopic> nextTopics(CatalogueSource& source, const QList<SubjectInfo>& subjects, const ProgressView& progress);
 
 // The subjects by local state (aced, nearly, not yet, none), then accuracy, higher first.
 QList<SubjectInfo> sortSubjects(QList<SubjectInfo> subjects, const QHash<qint64, Standing>& standings);
@@ -65,7 +68,10 @@ QList<SubjectInfo> sortSubjects(QList<SubjectInfo> subjects, const QHash<qint64,
 
 // The student shell's home page: what asks for action today. Side by side at
 // 1000 px and wider (the side column 340 px, a 3-column subject grid), else
-// one list (a 2-column grid). Rebuilt from StudyApp on every notification.
+// one list (a 2-column grid). On every notification it reads StudyApp once
+// and keeps its cards: a card whose figures changed takes the new ones in
+// place, one whose make-up changed (a row more, a subject added) is made
+// again alone, and the rest stay as they are.
 class HomePage : public View {
     Q_OBJECT
 public:
@@ -81,12 +87,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct Cards;
     bool wide_ = false;
     bool built_ = false;
     QWidget* content_ = nullptr;
     // The exam-date prompt, kept across rebuilds while it is wanted, so its
     // entry plays once.
     QPointer<QWidget> datePrompt_;
+    std::unique_ptr<Cards> cards_;
 };
 
 // The daily set's card on the night sky: the plan, the button and the streak,
@@ -102,12 +110,14 @@ public:
         std::optional<Sitting> active;
     };
 
-    explicit DailyHero(QWidget* parent = nullptr);
-    // Built first from the page's reads of the same build, so the page and
-    // its hero read the session once between them; later builds of the
-    // hero's own read it again.
+    // The page reads the session for its hero, so the two read it once
+    // between them, and hands each later read to take().
     explicit DailyHero(Reads reads, QWidget* parent = nullptr);
     ~DailyHero() override;
+
+    // Shows these reads: changed texts in place, the card's lines made
+    // again only when a row of circles or the button comes or goes.
+    void take(Reads reads);
 
     double sunValue() const { return sun_; }
     double starPhase() const { return stars_; }
@@ -120,7 +130,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::optional<Reads> given_;
+    void build();
+
+    Reads reads_;
+    struct Shown;
+    std::unique_ptr<Shown> shown_;
     double sun_ = 0;
     double stars_ = 0;
     QVariantAnimation* sunController_ = nullptr;

@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/screens/daily/daily_page.h"
 #include "quillbrook_desktop/screens/exam/paper_exam_page.h"
 #include "quillbrook_desktop/screens/home/home_art.h"
+#include "quillbrook_desktop/screens/home/home_parts.h"
 #include "quillbrook_desktop/screens/practice/practice_page.h"
 #include "quillbrook_desktop/shell/nav.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
@@ -20,6 +21,8 @@
 
 #include <QAbstractButton>
 #include <QGridLayout>
+#include <QPointer>
+#include <QSet>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -327,6 +330,162 @@ TEST_F(HomePageTest, ASyncThatChangesTheFiguresShowsThemOnTheSamePage) {
     EXPECT_GT(page->rebuildCount(), builds);
     EXPECT_EQ(find("nextMistakes"), nullptr);
     EXPECT_EQ(label("tileStarted", find("subjectTile:8")), "25% started");
+}
+
+// Every widget below the page, to tell a page kept from one made again.
+QSet<QWidget*> widgetsOf(QWidget* page) {
+    const QList<QWidget*> all = page->findChildren<QWidget*>();
+    return QSet<QWidget*>(all.cbegin(), all.cend());
+}
+
+TEST_F(HomePageTest, ANotificationThatChangesNothingKeepsEveryWidget) {
+    open();
+    const QSet<QWidget*> before = widgetsOf(page);
+    const int builds = page->rebuildCount();
+    app->notifyListeners();
+    ScreenHost::settle();
+    EXPECT_GT(page->rebuildCount(), builds);
+    EXPECT_EQ(widgetsOf(page), before);
+    EXPECT_EQ(label("heroStreak"), "4-day streak");
+    EXPECT_EQ(label("countdownDays"), "118");
+}
+
+TEST_F(HomePageTest, EachFigureASyncChangesShowsOnTheCardItHad) {
+    open([](Json& json) {
+        json["topics"] = {{"12", "1111100000"}};
+        json["mistakes"] = {{{"question_id", 203}, {"due_at", "2026-03-01T09:00:00Z"}, {"streak", 0}, {"step", 0}}};
+    });
+    const auto sync = [&](const std::function<void(Json&)>& edit) {
+        Json progress = session.service.progress();
+        edit(progress);
+        session.service.setProgress(progress);
+        test::runTask(app->sync());
+        ScreenHost::settle();
+    };
+    const QPointer<QWidget> hero = find("dailyHero");
+    const QPointer<QWidget> countdown = find("countdown");
+    const QPointer<QWidget> chemistry = find("subjectTile:7");
+    const QPointer<QWidget> biology = find("subjectTile:8");
+    const QPointer<QWidget> ecology = find("nextTopic:12");
+    const QPointer<QWidget> days = find("countdownDays");
+    const QPointer<QWidget> streak = find("heroStreak");
+    ASSERT_TRUE(hero && countdown && chemistry && biology && ecology);
+    EXPECT_EQ(label("heroLine"), "1 mistake due · about 6 minutes");
+    EXPECT_EQ(ecology->findChild<AcePill*>()->text(), "Not yet 50%");
+    EXPECT_EQ(biology->findChild<AcePill*>("tilePill")->text(), "Not yet 50%");
+
+    // The countdown, the streak, a topic's and a subject's accuracy: the
+    // same cards show the new figures.
+    sync([](Json& json) {
+        json["countdown"][0]["days"] = 117;
+        json["streak"]["current"] = 5;
+        json["streak"]["freezes"] = 2;
+        json["topics"]["12"] = "1111110000";
+    });
+    EXPECT_EQ(label("countdownDays"), "117");
+    EXPECT_EQ(label("heroStreak"), "5-day streak");
+    EXPECT_EQ(label("heroHeld"), "2 freezes held · longest 9");
+    ASSERT_TRUE(ecology);
+    EXPECT_EQ(ecology->findChild<AcePill*>()->text(), "Not yet 60%");
+    ASSERT_TRUE(biology);
+    EXPECT_EQ(biology->findChild<AcePill*>("tilePill")->text(), "Not yet 60%");
+    EXPECT_EQ(label("tileStarted", biology), "25% started");
+    EXPECT_TRUE(hero && countdown && chemistry && days && streak);
+    EXPECT_EQ(find("countdownDays"), days.data());
+
+    // A second countdown and the mistake answered change the cards' make-up:
+    // those two are made again, the hero shows the plain line.
+    sync([](Json& json) {
+        json["mistakes"] = Json::array();
+        json["countdown"].push_back(Json{{"label", "UTME"}, {"days", 140}, {"date", "2026-07-20"}});
+    });
+    EXPECT_EQ(label("countdownMore"), "140 days to UTME");
+    EXPECT_EQ(find("nextMistakes"), nullptr);
+    EXPECT_EQ(label("heroLine"), "about 6 minutes");
+    EXPECT_TRUE(hero);
+    EXPECT_EQ(find("dailyHero"), hero.data());
+
+    // Biology hidden, then shown again: only its tile goes and comes back.
+    sync([](Json& json) { json["hidden_subject_ids"] = {8}; });
+    EXPECT_EQ(find("subjectTile:8"), nullptr);
+    ASSERT_TRUE(chemistry);
+    EXPECT_EQ(static_cast<QGridLayout*>(find("subjectTiles")->layout())->itemAtPosition(0, 0)->widget(),
+              chemistry.data());
+    EXPECT_EQ(static_cast<QGridLayout*>(find("subjectTiles")->layout())->count(), 1);
+    sync([](Json& json) { json["hidden_subject_ids"] = Json::array(); });
+    ASSERT_NE(find("subjectTile:8"), nullptr);
+    EXPECT_EQ(label("tileStarted", find("subjectTile:8")), "25% started");
+    EXPECT_TRUE(chemistry);
+    auto* grid = static_cast<QGridLayout*>(find("subjectTiles")->layout());
+    EXPECT_EQ(grid->count(), 2);
+    // Biology, not yet at 60 %, before Chemistry with no state.
+    EXPECT_EQ(grid->itemAtPosition(0, 0)->widget()->objectName(), "subjectTile:8");
+    EXPECT_EQ(grid->itemAtPosition(0, 1)->widget(), chemistry.data());
+    tap(find<HoverLift>("subjectTile:8"));
+    EXPECT_EQ(nav.take<qint64>(), 8);
+}
+
+TEST_F(HomePageTest, StoredSittingsShowOnTheCardsTheyHad) {
+    open();
+    Sitting practice = test::practiceSitting(*app, {201, 203});
+    const auto answer = [&](qint64 id, const QString& label) {
+        practice.answers[id].questionId = id;
+        practice.answers[id].chosenLabel = label;
+        app->saveActive(practice);
+    };
+    answer(201, QStringLiteral("B"));
+    rebuild();
+    const QPointer<QWidget> card = find("continuePractice");
+    const QPointer<QWidget> school = find("schoolTests");
+    const QPointer<QAbstractButton> heroButton = find<QAbstractButton>("heroButton");
+    ASSERT_TRUE(card && school && heroButton);
+    EXPECT_EQ(label("continueLine", card), "1 of 2 answered");
+    EXPECT_EQ(heroButton->text(), "Start today's set");
+
+    // One more answer: the same card, the new line and bar.
+    answer(203, QStringLiteral("A"));
+    app->notifyListeners();
+    ScreenHost::settle();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(find("continuePractice"), card.data());
+    EXPECT_EQ(label("continueLine", card), "2 of 2 answered");
+    EXPECT_DOUBLE_EQ(static_cast<FractionBar*>(card->findChild<QWidget*>("continueBar"))->fraction(), 1.0);
+    tap(card->findChild<QAbstractButton*>("continueButton"));
+    auto* opened = qobject_cast<PracticePage*>(host->top());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->sitting().answers.value(203).chosenLabel.value_or(QString()), "A");
+    host->stack().pop();
+    ScreenHost::settle();
+
+    // Today's set started in its place: the practice card becomes the daily
+    // one, the hero's button carries on.
+    const Sitting today = app->startDaily(*app->todaysDaily());
+    app->notifyListeners();
+    ScreenHost::settle();
+    EXPECT_EQ(label("continueKicker", find("continuePractice")), "DAILY TESSEL, UNFINISHED");
+    EXPECT_EQ(label("continueTitle", find("continuePractice")), "Today's Daily Tessel");
+    ASSERT_TRUE(heroButton);
+    EXPECT_EQ(heroButton->text(), "Carry on");
+
+    // A school sitting running: the school card says so in darker ink.
+    Json options = Json::array({Json{{"label", "A"}, {"body", "One"}, {"right", true}},
+                                Json{{"label", "B"}, {"body", "Two"}}});
+    app->school().putTest(SchoolTest::fromJson(
+        Json{{"uuid", "drill"}, {"title", "Drill"}, {"kind", "practice"}, {"question_count", 1},
+             {"questions", Json::array({Json{{"uuid", "q-1"}, {"stem", "Pick one"}, {"options", options}}})}}));
+    const QColor muted = find<StyledLabel>("schoolText")->textStyle().color;
+    const Sitting running = app->startSchoolTest(*app->school().test(QStringLiteral("drill")));
+    app->notifyListeners();
+    ScreenHost::settle();
+    ASSERT_TRUE(school);
+    EXPECT_EQ(find("schoolTests"), school.data());
+    EXPECT_EQ(label("schoolTitle"), "Carry on your school test");
+    EXPECT_EQ(label("schoolText"), "Under way: Drill. Carry on before the time runs out.");
+    EXPECT_NE(find<StyledLabel>("schoolText")->textStyle().color, muted);
+    tap(find<HoverLift>("schoolTests"));
+    auto* schoolPage = qobject_cast<PracticePage*>(host->top());
+    ASSERT_NE(schoolPage, nullptr);
+    EXPECT_EQ(schoolPage->sitting().id, running.id);
 }
 
 TEST_F(HomePageTest, HeroStandsStillWithoutMotion) {
