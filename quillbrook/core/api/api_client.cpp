@@ -60,6 +60,12 @@ QString textForm(const Json& value) {
 
 bool is2xx(int status) { return status >= 200 && status <= 299; }
 
+// The JSON calls' own header, made once and shared by every call.
+const HttpHeaders& acceptJson() {
+    static const HttpHeaders headers = {{QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")}};
+    return headers;
+}
+
 const QString kNotSaved = QStringLiteral("The data on this computer could not be read or saved.");
 
 } // namespace
@@ -228,9 +234,9 @@ QCoro::Task<Json> ApiClient::jsonText(QByteArray method, QString path, std::opti
                                       std::optional<int> timeoutMs, bool sendOnce) {
     Call call;
     call.sendOnce = sendOnce;
-    call.method = method.toUpper();
+    call.method = method.isUpper() ? std::move(method) : method.toUpper();
     call.pathOrUrl = std::move(path);
-    call.headers = {{"Accept", "application/json"}};
+    call.headers = acceptJson();
     if (body) {
         call.body = std::move(*body);
         call.hasBody = true;
@@ -246,7 +252,7 @@ QCoro::Task<void> ApiClient::jsonIgnoringReply(QByteArray method, QString path, 
     Call call;
     call.method = std::move(method);
     call.pathOrUrl = std::move(path);
-    call.headers = {{"Accept", "application/json"}};
+    call.headers = acceptJson();
     if (!body.is_null()) {
         call.body = dumpJson(body);
         call.hasBody = true;

@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -193,12 +194,16 @@ private:
 
     void expire() {
         // Aborting ends the reply at once, and its exchange may start
-        // another: each due entry leaves before its reply is aborted.
+        // another, or end the last hold on the HTTP client and with it this
+        // object: each due entry leaves before its reply is aborted, and
+        // nothing here is touched once this object is gone.
+        const QPointer<Deadlines> alive(this);
         while (!entries_.empty() && entries_.begin()->first <= clock_.elapsed()) {
             const Entry due = entries_.begin()->second;
             entries_.erase(entries_.begin());
             due.intake->timedOut = true;
             due.reply->abort();
+            if (!alive) return;
         }
         arm();
     }
@@ -277,7 +282,7 @@ HttpOutcome outcomeOf(QNetworkReply& reply, Intake& in) {
     outcome.kind = HttpOutcome::Kind::Answered;
     outcome.reply.status = status.toInt();
     outcome.reply.body = std::move(in.body);
-    for (const auto& [name, value] : reply.rawHeaderPairs()) outcome.reply.headers.append({name, value});
+    outcome.reply.headers = reply.rawHeaderPairs(); // the same pairs, shared rather than copied one by one
     return outcome;
 }
 
