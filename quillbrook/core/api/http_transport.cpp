@@ -2,12 +2,12 @@
 
 #include "quillbrook/core/crypto/qb_crypto.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
