@@ -1,8 +1,10 @@
 // Finishing practice sittings and syncing them to the fake service on
 // loopback, next to the fake's own rate for "/sync" bodies of the same size
 // (200 sittings a request): that rate is the limit, and the session's sync
-// should stay within 1.5 times of it (BM_SyncOverFakeRate). The memory counters show that the sync
+// should stay within 1.5 times of it (BM_SyncOverFakeRate; "cpu_ratio" is
+// the same in CPU time, without the waits for the disk). The memory counters show that the sync
 // reads the outbox a batch at a time, so it stays flat as the outbox grows.
+#include "bench/cpu_time.h"
 #include "bench/event_loop_task.h"
 #include "bench/qt_bench_main.h"
 #include "quillbrook/app/study_app.h"
@@ -97,6 +99,7 @@ struct SyncRun {
     std::optional<QString> failure;
     double finishSeconds = 0;
     double syncSeconds = 0;
+    double syncCpuSeconds = 0; // the process's, the fake service's included
     double rssQueuedMb = 0;
     double rssSyncGrowthMb = 0;
 };
@@ -161,7 +164,9 @@ SyncRun finishAndSync(int count, int durability) {
 
     QElapsedTimer syncing;
     syncing.start();
+    const double cpuStart = qb::bench::processCpuSeconds();
     qb::bench::runInEventLoop(app.sync());
+    run.syncCpuSeconds = qb::bench::processCpuSeconds() - cpuStart;
     run.syncSeconds = syncing.nsecsElapsed() / 1e9;
 
     if (app.pendingCount() != 0 || arrived != count) {
@@ -231,11 +236,14 @@ public:
         benchmark::DoNotOptimize(answer);
         reply->deleteLater();
     }
-    // Seconds for the requests that carry `sittings` sittings.
-    double secondsFor(int sittings) {
+    // Seconds for the requests that carry `sittings` sittings; `cpu` gets
+    // the process's CPU seconds for them.
+    double secondsFor(int sittings, double* cpu = nullptr) {
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = qb::bench::processCpuSeconds();
         for (int sent = 0; sent < sittings; sent += qb::StudyApp::kBatch) post();
+        if (cpu) *cpu = qb::bench::processCpuSeconds() - cpuStart;
         return timer.nsecsElapsed() / 1e9;
     }
 
@@ -272,7 +280,7 @@ void BM_SyncOverFakeRate(benchmark::State& state) {
         state.SkipWithError("the fake service could not listen");
         return;
     }
-    double syncSeconds = 0, limitSeconds = 0;
+    double syncSeconds = 0, limitSeconds = 0, syncCpu = 0, limitCpu = 0;
     for (auto _ : state) {
         const SyncRun run = finishAndSync(kSittings, 1);
         if (run.failure) {
@@ -280,13 +288,18 @@ void BM_SyncOverFakeRate(benchmark::State& state) {
             return;
         }
         syncSeconds += run.syncSeconds;
-        limitSeconds += limit.secondsFor(kSittings);
+        syncCpu += run.syncCpuSeconds;
+        double cpu = 0;
+        limitSeconds += limit.secondsFor(kSittings, &cpu);
+        limitCpu += cpu;
         state.SetIterationTime(run.syncSeconds);
     }
     const double n = double(state.iterations());
     state.counters["sync_ms"] = syncSeconds / n * 1e3;
     state.counters["fake_ms"] = limitSeconds / n * 1e3;
     state.counters["ratio"] = syncSeconds / limitSeconds;
+    // The same in CPU: what the sync costs besides waiting for the disk.
+    state.counters["cpu_ratio"] = syncCpu / limitCpu;
     state.counters["limit"] = kLimit;
 }
 BENCHMARK(BM_SyncOverFakeRate)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();

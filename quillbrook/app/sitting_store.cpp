@@ -1,5 +1,6 @@
 #include "quillbrook/app/sitting_store.h"
 #include "quillbrook/app/kv_keys.h"
+#include "quillbrook/core/json_check.h"
 
 #include "quillbrook/practice/engine/study_day.h"
 
@@ -122,6 +123,17 @@ QList<Json> SittingStore::outboxBatch(int limit) {
     Stmt stmt = db_.db().query("SELECT json FROM outbox ORDER BY queued_at, rowid LIMIT ?1", limit);
     while (stmt.next()) batch.append(parseJson(stmt.text(0).toUtf8()));
     return batch;
+}
+
+QList<QByteArray> SittingStore::outboxTexts(int limit) {
+    QList<QByteArray> texts;
+    Stmt stmt = db_.db().query("SELECT json FROM outbox ORDER BY queued_at, rowid LIMIT ?1", limit);
+    while (stmt.next()) {
+        QByteArray stored = stmt.blob(0);
+        if (isJsonText(stored)) texts.append(std::move(stored));
+        else texts.append(dumpJson(parseJson(stmt.text(0).toUtf8())));
+    }
+    return texts;
 }
 
 int SittingStore::applySync(const SyncOutcome& outcome, const QDateTime& at) {

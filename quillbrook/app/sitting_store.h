@@ -67,6 +67,11 @@ public:
 
     // The oldest `limit` outbox sittings, oldest first.
     QList<Json> outboxBatch(int limit = kBatch);
+    // The same sittings as their compact JSON texts, to go into a request
+    // as they stand. A stored text is sent as it is when it is whole JSON;
+    // any other is read as outboxBatch reads it, so a damaged row fails the
+    // same way (JsonError) and never goes up.
+    QList<QByteArray> outboxTexts(int limit = kBatch);
     int outboxCount() { return db_.pendingCount(); }
 
     // Applies one "/sync" answer, in the caller's transaction when there is

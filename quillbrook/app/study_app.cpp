@@ -72,6 +72,30 @@ SyncOutcome outcomeOf(const Json& reply, bool reportsSent) {
     return outcome;
 }
 
+// The "/sync" body {"sittings", "reports", "app_errors"}, the sittings'
+// texts written in as they stand.
+QByteArray syncBody(const QList<QByteArray>& sittings, const QList<Json>& reports, const Json& errors) {
+    Json reportList = Json::array();
+    for (const Json& report : reports) reportList.push_back(report);
+    const QByteArray reportText = dumpJson(reportList);
+    const QByteArray errorText = dumpJson(errors);
+    qsizetype size = reportText.size() + errorText.size() + 48;
+    for (const QByteArray& sitting : sittings) size += sitting.size() + 1;
+    QByteArray body;
+    body.reserve(size);
+    body += "{\"sittings\":[";
+    for (qsizetype i = 0; i < sittings.size(); ++i) {
+        if (i > 0) body += ',';
+        body += sittings[i];
+    }
+    body += "],\"reports\":";
+    body += reportText;
+    body += ",\"app_errors\":";
+    body += errorText;
+    body += '}';
+    return body;
+}
+
 } // namespace
 
 StudyApp::StudyApp(QString accountFolder, Secrets& keystore, FrameSource& frames, SignOutCallback signOut,
@@ -512,13 +536,10 @@ QCoro::Task<void> StudyApp::sendAnswers() {
     int sent = 0;
     while (true) {
         const int outboxBefore = store_->outboxCount();
-        const QList<Json> batch = store_->outboxBatch(kBatch);
+        const QList<QByteArray> batch = store_->outboxTexts(kBatch);
         const QList<Json> reports = store_->reports();
         const Json errors = keptSyncErrors(db_->getJson(kSyncErrors));
-        Json body = Json{{"sittings", Json::array()}, {"reports", Json::array()}, {"app_errors", errors}};
-        for (const Json& sitting : batch) body["sittings"].push_back(sitting);
-        for (const Json& report : reports) body["reports"].push_back(report);
-        auto request = api_->sync(std::move(body));
+        auto request = api_->syncText(syncBody(batch, reports, errors));
         const Json reply = co_await std::move(request);
         if (!db_->isOpen()) co_return;
 

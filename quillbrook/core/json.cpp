@@ -1,4 +1,5 @@
 #include "quillbrook/core/json.h"
+#include "quillbrook/core/json_check.h"
 
 #include <cmath>
 
@@ -54,6 +55,17 @@ Json parseJson(QByteArrayView text) {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::exception& e) {  // parse_error, or out_of_range for 1e400
         throw JsonError({}, std::string("JSON text does not parse: ") + e.what());
+    }
+}
+
+bool isJsonText(QByteArrayView text) {
+    if (nestsTooDeep(text)) return false;
+    try {
+        // The same grammar as parse, 1e400 refused as there, but no value
+        // is built.
+        return Json::accept(text.begin(), text.end());
+    } catch (const Json::exception&) {
+        return false;
     }
 }
 

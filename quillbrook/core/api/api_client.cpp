@@ -60,6 +60,12 @@ QString textForm(const Json& value) {
 
 bool is2xx(int status) { return status >= 200 && status <= 299; }
 
+// The JSON calls' own header, made once and shared by every call.
+const HttpHeaders& acceptJson() {
+    static const HttpHeaders headers = {{QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")}};
+    return headers;
+}
+
 const QString kNotSaved = QStringLiteral("The data on this computer could not be read or saved.");
 
 } // namespace
@@ -133,15 +139,27 @@ bool ApiClient::sameOrigin(const QUrl& url) const {
 }
 
 HttpHeaders ApiClient::commonHeaders(bool withToken) const {
-    HttpHeaders headers;
-    if (const auto tag = appTag()) headers.append({"X-Quillbrook-App", tag->toUtf8()});
-    if (withToken && token_) headers.append({"Authorization", "Bearer " + token_->toUtf8()});
-    return headers;
+    const std::optional<QString>& tag = processWide().appTag;
+    if (!common_ || common_->tag != tag || common_->token != token_) {
+        Common made{tag, token_, {}, {}};
+        if (tag) made.withoutToken.append({"X-Quillbrook-App", tag->toUtf8()});
+        made.withToken = made.withoutToken;
+        if (token_) made.withToken.append({"Authorization", "Bearer " + token_->toUtf8()});
+        common_ = std::move(made);
+    }
+    return withToken ? common_->withToken : common_->withoutToken;
 }
 
 QCoro::Task<RawReply> ApiClient::send(Call call) {
-    const QUrl url = resolve(call.pathOrUrl);
-    const bool toService = sameOrigin(url);
+    constexpr qsizetype kResolvedKept = 64;
+    auto known = resolved_.constFind(call.pathOrUrl);
+    if (known == resolved_.cend()) {
+        if (resolved_.size() >= kResolvedKept) resolved_.clear();
+        const QUrl made = resolve(call.pathOrUrl);
+        known = resolved_.insert(call.pathOrUrl, Resolved{made, sameOrigin(made)});
+    }
+    const QUrl url = known->url;
+    const bool toService = known->toService;
     HttpHeaders headers = commonHeaders(call.withToken && toService);
     headers += call.headers;
 
@@ -207,13 +225,20 @@ QCoro::Task<RawReply> ApiClient::send(Call call) {
 
 QCoro::Task<Json> ApiClient::json(QByteArray method, QString path, std::optional<Json> body,
                                   std::optional<int> timeoutMs, bool sendOnce) {
+    std::optional<QByteArray> text;
+    if (body) text = dumpJson(*body);
+    return jsonText(std::move(method), std::move(path), std::move(text), timeoutMs, sendOnce);
+}
+
+QCoro::Task<Json> ApiClient::jsonText(QByteArray method, QString path, std::optional<QByteArray> body,
+                                      std::optional<int> timeoutMs, bool sendOnce) {
     Call call;
     call.sendOnce = sendOnce;
-    call.method = method.toUpper();
+    call.method = method.isUpper() ? std::move(method) : method.toUpper();
     call.pathOrUrl = std::move(path);
-    call.headers = {{"Accept", "application/json"}};
+    call.headers = acceptJson();
     if (body) {
-        call.body = dumpJson(*body);
+        call.body = std::move(*body);
         call.hasBody = true;
         call.headers.emplaceBack("Content-Type", "application/json; charset=utf-8");
     }
@@ -227,7 +252,7 @@ QCoro::Task<void> ApiClient::jsonIgnoringReply(QByteArray method, QString path, 
     Call call;
     call.method = std::move(method);
     call.pathOrUrl = std::move(path);
-    call.headers = {{"Accept", "application/json"}};
+    call.headers = acceptJson();
     if (!body.is_null()) {
         call.body = dumpJson(body);
         call.hasBody = true;
@@ -306,6 +331,10 @@ QCoro::Task<Json> ApiClient::login(QString fingerprint, QString login, QString p
 // ---- Student ---------------------------------------------------------------
 
 QCoro::Task<Json> ApiClient::sync(Json body) { return json("POST", QLatin1String("/sync"), std::move(body)); }
+
+QCoro::Task<Json> ApiClient::syncText(QByteArray jsonBody) {
+    return jsonText("POST", QLatin1String("/sync"), std::move(jsonBody), std::nullopt, false);
+}
 
 QCoro::Task<Json> ApiClient::sitting(QString id) { return json("GET", QLatin1String("/sittings/") + segment(id)); }
 

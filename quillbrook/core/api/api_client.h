@@ -5,6 +5,7 @@
 #include "quillbrook/core/json.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -153,6 +154,9 @@ public:
     // ---- Student ---------------------------------------------------------
 
     QCoro::Task<Json> sync(Json body);                          // POST "/sync"
+    // The same with the body already written as JSON text (a round of
+    // stored sittings goes up without being decoded and written again).
+    QCoro::Task<Json> syncText(QByteArray jsonBody);
     QCoro::Task<Json> sitting(QString id);                      // GET "/sittings/<id>"
     QCoro::Task<Json> setHiddenSubjects(QList<qint64> ids);     // POST "/subjects/hidden" {"hidden": sorted}
     QCoro::Task<Json> setExamTarget(QString examBody, QString examDate); // POST "/exam-target"
@@ -281,6 +285,9 @@ private:
     };
 
     QCoro::Task<RawReply> send(Call call);
+    // json() with the body's text (none for no body).
+    QCoro::Task<Json> jsonText(QByteArray method, QString path, std::optional<QByteArray> body,
+                               std::optional<int> timeoutMs, bool sendOnce);
     QCoro::Task<void> jsonIgnoringReply(QByteArray method, QString path, Json body);
     HttpHeaders commonHeaders(bool withToken) const;
     QUrl resolve(const QString& pathOrUrl) const;
@@ -291,6 +298,22 @@ private:
     std::shared_ptr<QNetworkAccessManager> http_;
     std::optional<QString> token_;
     ApiTimeouts timeouts_;
+
+    // The addresses of the paths called lately and whether each is the
+    // base's own origin, and the common headers for the tag and token they
+    // were made with: most calls repeat a path, and none changes the token.
+    struct Resolved {
+        QUrl url;
+        bool toService = false;
+    };
+    mutable QHash<QString, Resolved> resolved_;
+    struct Common {
+        std::optional<QString> tag;
+        std::optional<QString> token;
+        HttpHeaders withToken;
+        HttpHeaders withoutToken;
+    };
+    mutable std::optional<Common> common_;
 };
 
 // Decodes a 2xx reply as the client does: a JSON object as it is, an empty

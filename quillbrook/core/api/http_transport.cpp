@@ -2,13 +2,19 @@
 
 #include "quillbrook/core/crypto/qb_crypto.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <limits>
+#include <map>
 
 #include <qcoro/qcoronetworkreply.h>
 
@@ -138,6 +144,109 @@ struct Intake {
     }
 };
 
+// The deadlines of the exchanges running on one HTTP client, on one timer
+// set for the earliest of them. A timer made, started, stopped and deleted
+// for every exchange, with its handler, costs more than the rest of the
+// client's own work on a small call. Lives as a child of the HTTP client, in
+// its thread.
+class Deadlines : public QObject {
+public:
+    struct Entry {
+        QNetworkReply* reply = nullptr;
+        std::shared_ptr<Intake> intake;
+    };
+    using Handle = std::multimap<qint64, Entry>::iterator;
+
+    static Deadlines& of(QNetworkAccessManager& http) {
+        // Found by its name: the class has no meta-object of its own to cast by.
+        if (auto* found = http.findChild<QObject*>(name(), Qt::FindDirectChildrenOnly))
+            return *static_cast<Deadlines*>(found);
+        return *new Deadlines(&http);
+    }
+
+    // When `ms` have passed the reply is marked timed out and aborted,
+    // unless it was dropped first.
+    Handle add(int ms, QNetworkReply* reply, std::shared_ptr<Intake> intake) {
+        const qint64 at = clock_.elapsed() + std::max(0, ms);
+        const Handle handle = entries_.emplace(at, Entry{reply, std::move(intake)});
+        arm();
+        return handle;
+    }
+    // The timer stays set: the next exchange most likely wants a later
+    // time, and a timer that finds nothing due only sets itself again.
+    void drop(Handle handle) { entries_.erase(handle); }
+
+private:
+    explicit Deadlines(QObject* parent) : QObject(parent) {
+        setObjectName(name());
+        clock_.start();
+        timer_.setSingleShot(true);
+        connect(&timer_, &QTimer::timeout, this, [this] { expire(); });
+    }
+
+    void arm() {
+        if (entries_.empty()) return;
+        const qint64 first = entries_.begin()->first;
+        if (timer_.isActive() && armedFor_ <= first) return;
+        armedFor_ = first;
+        timer_.start(int(std::clamp<qint64>(first - clock_.elapsed(), 0, std::numeric_limits<int>::max())));
+    }
+
+    void expire() {
+        // Aborting ends the reply at once, and its exchange may start
+        // another, or end the last hold on the HTTP client and with it this
+        // object: each due entry leaves before its reply is aborted, and
+        // nothing here is touched once this object is gone.
+        const QPointer<Deadlines> alive(this);
+        while (!entries_.empty() && entries_.begin()->first <= clock_.elapsed()) {
+            const Entry due = entries_.begin()->second;
+            entries_.erase(entries_.begin());
+            due.intake->timedOut = true;
+            due.reply->abort();
+            if (!alive) return;
+        }
+        arm();
+    }
+
+    static const QString& name() {
+        static const QString text = QStringLiteral("qb-exchange-deadlines");
+        return text;
+    }
+
+    QElapsedTimer clock_;
+    QTimer timer_;
+    std::multimap<qint64, Entry> entries_;
+    qint64 armedFor_ = 0;
+};
+
+// What an exchange holds while its reply runs: its place among the
+// deadlines (gone already when the deadline passed) and its handlers on the
+// reply. Both are given up when the exchange ends, or when its task is
+// dropped, before the reply (deleted later) and the exchange's file go.
+class ExchangeHold {
+public:
+    ExchangeHold(Deadlines& deadlines, int ms, QNetworkReply* reply, std::shared_ptr<Intake> intake,
+                 std::array<QMetaObject::Connection, 3> handlers)
+        : deadlines_(deadlines), intake_(intake.get()), handle_(deadlines.add(ms, reply, std::move(intake))),
+          handlers_(std::move(handlers)) {}
+    ~ExchangeHold() { release(); }
+    ExchangeHold(const ExchangeHold&) = delete;
+    ExchangeHold& operator=(const ExchangeHold&) = delete;
+    void release() {
+        if (!held_) return;
+        held_ = false;
+        if (!intake_->timedOut) deadlines_.drop(handle_);
+        for (const QMetaObject::Connection& handler : handlers_) QObject::disconnect(handler);
+    }
+
+private:
+    Deadlines& deadlines_;
+    Intake* intake_;
+    Deadlines::Handle handle_;
+    std::array<QMetaObject::Connection, 3> handlers_;
+    bool held_ = true;
+};
+
 // The outcome of a finished reply and what was taken of it.
 HttpOutcome outcomeOf(QNetworkReply& reply, Intake& in) {
     HttpOutcome outcome;
@@ -173,7 +282,7 @@ HttpOutcome outcomeOf(QNetworkReply& reply, Intake& in) {
     outcome.kind = HttpOutcome::Kind::Answered;
     outcome.reply.status = status.toInt();
     outcome.reply.body = std::move(in.body);
-    for (const auto& [name, value] : reply.rawHeaderPairs()) outcome.reply.headers.append({name, value});
+    outcome.reply.headers = reply.rawHeaderPairs(); // the same pairs, shared rather than copied one by one
     return outcome;
 }
 
@@ -219,33 +328,32 @@ QCoro::Task<HttpOutcome> oneExchange(std::shared_ptr<QNetworkAccessManager> http
     else sent = http->sendCustomRequest(request, call.method, call.body);
     std::unique_ptr<QNetworkReply, DeleteLater> reply(sent);
     // Bytes are taken off the reply as they arrive, so Qt's own buffer stays
-    // small and the limit bounds what this call holds.
-    reply->setReadBufferSize(kReadChunk);
+    // small and the limit bounds what this call holds. Qt's buffer is bounded
+    // from the start for a file, and otherwise once the headers show a body
+    // of unknown length or longer than one chunk: a body declared shorter
+    // cannot fill it, and a bounded buffer costs a signal to Qt's network
+    // thread at every read.
+    if (intake->file) reply->setReadBufferSize(kReadChunk);
 
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [intake, r = reply.get()] {
-        intake->timedOut = true;
-        r->abort();
-    });
-    deadline.start(std::max(0, call.timeoutMs));
+    std::array<QMetaObject::Connection, 3> handlers;
     if (call.progress)
-        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), call.progress);
-    // The handlers hang on the frame-local timer, so they go with this task
-    // when it is dropped before the reply ends.
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &deadline, [intake, r = reply.get()] {
+        handlers[2] = QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), call.progress);
+    handlers[0] = QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [intake, r = reply.get()] {
         const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > intake->limit) {
             intake->tooLarge = true;
             r->abort();
+        } else if ((!length.isValid() || length.toLongLong() > kReadChunk) && r->readBufferSize() != kReadChunk) {
+            r->setReadBufferSize(kReadChunk);
         }
     });
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, &deadline, [intake, r = reply.get()] {
+    handlers[1] = QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [intake, r = reply.get()] {
         if (!intake->take(*r)) r->abort();
     });
+    ExchangeHold hold(Deadlines::of(*http), call.timeoutMs, reply.get(), intake, std::move(handlers));
 
     co_await reply.get();
-    deadline.stop();
+    hold.release();
     HttpOutcome outcome = outcomeOf(*reply, *intake);
     co_return outcome;
 }

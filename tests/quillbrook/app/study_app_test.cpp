@@ -389,6 +389,46 @@ TEST_F(StudyAppTest, SyncSendsBatchesOf200UntilTheOutboxIsEmpty) {
     EXPECT_EQ(app.syncStep(), "done");
 }
 
+// What goes up is what was kept: a sitting written with other spacing (an
+// older writer) arrives as the same JSON, and a damaged row fails the sync
+// with everything still waiting, never sent as it stands.
+TEST_F(StudyAppTest, StoredSittingsGoUpAsKeptAndADamagedOneFailsTheSync) {
+    StudyApp& app = signedIn();
+    const QStringList ids = queue(app, 2);
+    Db& db = app.db()->db();
+    Json spaced;
+    {
+        Stmt stored = db.query("SELECT json FROM outbox WHERE id = ?1", ids[0]);
+        ASSERT_TRUE(stored.next());
+        spaced = parseJson(stored.text(0).toUtf8());
+    }
+    db.execute("UPDATE outbox SET json = ?1 WHERE id = ?2", QString::fromStdString("  " + spaced.dump(2) + "\n"), ids[0]);
+    runTask(app.sync());
+    ASSERT_EQ(app.pendingCount(), 0);
+    EXPECT_EQ(routes->sittings().value(ids[0]), spaced);
+    EXPECT_EQ(routes->sittings().value(ids[1])["id"], ids[1].toStdString());
+
+    const auto syncsSent = [&] {
+        const QList<FakeService::Logged> log = service.requests();
+        return std::count_if(log.begin(), log.end(),
+                             [](const FakeService::Logged& r) { return r.path == FakeService::apiPath("/sync"); });
+    };
+    const QString deep = QString(65, u'[') + QString(65, u']');
+    for (const QString& damaged : {QStringLiteral("{\"id\":\"q-00000\",\"mode\":\"prac"), QStringLiteral("{\"id\":1e400}"),
+                                   deep, QStringLiteral("{\"id\":\"q-00000\"} trailing")}) {
+        SCOPED_TRACE(damaged.left(40).toStdString());
+        const QStringList waiting = queue(app, 2);
+        db.execute("UPDATE outbox SET json = ?1 WHERE id = ?2", damaged, waiting[1]);
+        const auto sent = syncsSent();
+        runTask(app.sync());
+        EXPECT_EQ(app.syncStatus(), SyncStatus::error);
+        EXPECT_TRUE(app.syncProblem());
+        EXPECT_EQ(syncsSent(), sent) << "a request went up";
+        EXPECT_EQ(app.pendingCount(), 2);
+        db.execute("DELETE FROM outbox");
+    }
+}
+
 TEST_F(StudyAppTest, ReportsGoUpWithTheNextSyncAndLeaveOnceTaken) {
     StudyApp& app = signedIn();
     const int before = int(routes->reportsSent().size());

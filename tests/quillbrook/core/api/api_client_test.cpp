@@ -144,6 +144,23 @@ TEST_F(ApiClientTest, UnreachableServersAreOffline) {
     EXPECT_TRUE(failureAs<OfflineException>(failureOf(client->json("GET", "/dropped"))));
 }
 
+// Calls running side by side each keep their own time-out: a short one
+// started after a long one ends at its time, the long one is not cut with
+// it, and a call that ended leaves nothing that could cut a later one.
+TEST_F(ApiClientTest, EachCallKeepsItsOwnTimeOut) {
+    Reply slow = Reply::json({{"slow", true}});
+    slow.delayMs = 400;
+    service.route("GET", "/slow", slow);
+    Reply stalled = Reply::json({{"late", true}});
+    stalled.delayMs = 8000;
+    service.route("GET", "/stalled", stalled);
+
+    auto patient = client->json("GET", "/slow", std::nullopt, 30'000);
+    EXPECT_TRUE(failureAs<OfflineException>(failureOf(client->json("GET", "/stalled", std::nullopt, 150))));
+    EXPECT_EQ(runTask(std::move(patient))["slow"], true);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(runTask(client->json("GET", "/slow", std::nullopt, 30'000))["slow"], true);
+}
+
 TEST_F(ApiClientTest, JsonTimeOutGrowsWithLargeBodies) {
     EXPECT_EQ(jsonTimeoutMs(0), 30000);
     EXPECT_EQ(jsonTimeoutMs(262143), 30000);
