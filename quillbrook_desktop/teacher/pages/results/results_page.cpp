@@ -338,7 +338,9 @@ QWidget* ResultsView::header(const Roster& roster, const QList<TResult>& stored)
     const bool canMark = app_.canMark(assessment_);
     const bool any = !ranked_.isEmpty();
     QPointer<ResultsView> self(this);
-    const QList<TheoryGroup> theory = canMark ? theoryAnswers(app_, assessment_, stored) : QList<TheoryGroup>();
+    const QList<TheoryGroup> theory =
+        canMark ? theoryAnswers(app_, assessment_, stored, [this](const QString& uuid) { return localQuestion(uuid); })
+                : QList<TheoryGroup>();
     if (!theory.isEmpty()) {
         // What waitingToMark counts, from the groups already read.
         qint64 waiting = 0;
@@ -736,8 +738,9 @@ void ResultsPage::rebuild() {
     if (builtFrom_ && *builtFrom_ == sourcesNow(app, changes)) return;
 
     listed_.clear();
+    const QSet<QString> handedIn = app.assessmentsWithResults();
     for (const TAssessment& a : app.assessments())
-        if (a.sat > 0 || app.hasResults(a.uuid)) listed_.append(a);
+        if (a.sat > 0 || handedIn.contains(a.uuid)) listed_.append(a);
     builtFrom_.reset();
 
     while (QLayoutItem* item = row_->takeAt(0)) {
