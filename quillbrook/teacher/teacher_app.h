@@ -262,6 +262,7 @@ public:
     qint64 heldBy(const TAssessment& assessment);
     QList<TResult> results(const QString& assessmentUuid);
     bool hasResults(const QString& assessmentUuid);
+    QSet<QString> assessmentsWithResults();
     AnswerMark markOf(const std::optional<QString>& answerId, const std::optional<QString>& feedback,
                       std::optional<double> marks);
     // Stores the teacher's mark, to the nearest half, to go up.

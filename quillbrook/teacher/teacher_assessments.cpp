@@ -118,6 +118,11 @@ bool TeacherApp::hasResults(const QString& assessmentUuid) {
     return db_->hasResults(assessmentUuid);
 }
 
+QSet<QString> TeacherApp::assessmentsWithResults() {
+    requireOpen();
+    return db_->assessmentsWithResults();
+}
+
 AnswerMark TeacherApp::markOf(const std::optional<QString>& answerId, const std::optional<QString>& feedback,
                               std::optional<double> marks) {
     requireOpen();

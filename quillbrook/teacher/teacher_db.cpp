@@ -330,6 +330,12 @@ bool TeacherDb::hasResults(const QString& assessmentUuid) {
     return db_.scalar("SELECT EXISTS (SELECT 1 FROM results WHERE assessment_uuid = ?)", assessmentUuid).value_or(0) != 0;
 }
 
+QSet<QString> TeacherDb::assessmentsWithResults() {
+    QSet<QString> out;
+    for (Stmt stmt = db_.query("SELECT DISTINCT assessment_uuid FROM results"); stmt.next();) out.insert(stmt.text(0));
+    return out;
+}
+
 std::optional<WaitingMark> TeacherDb::mark(const QString& answerId) {
     Stmt stmt = db_.query("SELECT feedback, marks FROM marks WHERE answer_id = ?", answerId);
     if (!stmt.next()) return std::nullopt;

@@ -155,6 +155,8 @@ public:
     QList<TResult> results(const QString& assessmentUuid);
     // Whether any hand-in of the assessment is stored, none of them read.
     bool hasResults(const QString& assessmentUuid);
+    // The assessments with any hand-in stored, in one pass of the index.
+    QSet<QString> assessmentsWithResults();
     std::optional<WaitingMark> mark(const QString& answerId);
     void setMark(const QString& answerId, double marks, const std::optional<QString>& feedback,
                  const QDateTime& at);

@@ -11,12 +11,21 @@ QList<TheoryGroup> theoryAnswers(TeacherApp& app, const TAssessment& assessment)
 }
 
 QList<TheoryGroup> theoryAnswers(TeacherApp& app, const TAssessment& assessment, const QList<TResult>& handIns) {
+    std::optional<TQuestion> read;
+    return theoryAnswers(app, assessment, handIns, [&app, &read](const QString& uuid) {
+        read = app.question(uuid);
+        return read ? &*read : nullptr;
+    });
+}
+
+QList<TheoryGroup> theoryAnswers(TeacherApp& app, const TAssessment& assessment, const QList<TResult>& handIns,
+                                 const std::function<const TQuestion*(const QString&)>& lookup) {
     std::optional<Roster> roster; // read only when a theory question has answers to name
     QList<TheoryGroup> groups;
     for (qsizetype i = 0; i < assessment.questions.size(); ++i) {
         const QuestionRef& ref = assessment.questions[i];
         if (!ref.uuid || ref.id) continue; // past questions are marked by the server
-        const std::optional<TQuestion> question = app.question(*ref.uuid);
+        const TQuestion* question = lookup(*ref.uuid);
         if (!question || question->type != QLatin1String("theory")) continue;
         TheoryGroup group{{}, i + 1, *question};
         for (const TResult& handIn : handIns) {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace qb {
@@ -38,6 +39,10 @@ QList<TheoryGroup> theoryAnswers(TeacherApp& app, const TAssessment& assessment)
 // The same, from the assessment's hand-ins already read (app.results), so a
 // caller that holds them does not read them again.
 QList<TheoryGroup> theoryAnswers(TeacherApp& app, const TAssessment& assessment, const QList<TResult>& handIns);
+// The same, with the teacher's questions looked up through `question` (null
+// when not on this computer), so a caller that keeps them read reads none again.
+QList<TheoryGroup> theoryAnswers(TeacherApp& app, const TAssessment& assessment, const QList<TResult>& handIns,
+                                 const std::function<const TQuestion*(const QString&)>& question);
 
 // How many of those answers still wait for a mark.
 qint64 waitingToMark(TeacherApp& app, const TAssessment& assessment);

@@ -43,6 +43,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace qb {
@@ -238,8 +239,8 @@ void ScoreBands::paintEvent(QPaintEvent*) {
 
 void ResultsView::setExportZone(std::optional<QTimeZone> zone) { exportZone() = std::move(zone); }
 
-ResultsView::ResultsView(TeacherApp& app, TAssessment assessment, QWidget* parent)
-    : QWidget(parent), app_(app), assessment_(std::move(assessment)) {
+ResultsView::ResultsView(TeacherApp& app, TAssessment assessment, QWidget* parent, QuestionRows questionRows)
+    : QWidget(parent), app_(app), assessment_(std::move(assessment)), questionRows_(questionRows) {
     setObjectName(QStringLiteral("resultsView"));
     const Roster roster = app_.roster();
     const QList<TResult> stored = app_.results(assessment_.uuid);
@@ -338,7 +339,9 @@ QWidget* ResultsView::header(const Roster& roster, const QList<TResult>& stored)
     const bool canMark = app_.canMark(assessment_);
     const bool any = !ranked_.isEmpty();
     QPointer<ResultsView> self(this);
-    const QList<TheoryGroup> theory = canMark ? theoryAnswers(app_, assessment_, stored) : QList<TheoryGroup>();
+    const QList<TheoryGroup> theory =
+        canMark ? theoryAnswers(app_, assessment_, stored, [this](const QString& uuid) { return localQuestion(uuid); })
+                : QList<TheoryGroup>();
     if (!theory.isEmpty()) {
         // What waitingToMark counts, from the groups already read.
         qint64 waiting = 0;
@@ -522,48 +525,83 @@ QWidget* ResultsView::topicsSection(const QHash<qint64, Question>& pack) {
 
 QWidget* ResultsView::itemRows(const QHash<qint64, Question>& pack) {
     const QHash<QuestionRef, QuestionTally> tallies = tallyQuestions(ranked_);
-    auto* inner = new QWidget;
-    inner->setObjectName(QStringLiteral("itemRows"));
-    auto* column = new QVBoxLayout(inner);
+    items_ = new QWidget;
+    items_->setObjectName(QStringLiteral("itemRows"));
+    auto* column = new QVBoxLayout(items_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     for (const QuestionRef& ref : questionsWeakestFirst(assessment_.questions, tallies)) {
-        auto* line = new QWidget;
-        line->setObjectName(QStringLiteral("itemRow"));
-        auto* row = new QHBoxLayout(line);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(14);
-        const double share = questionShare(tallies, ref);
-        const bool counted = share <= 1;
-        auto* big = label(counted ? scorePercent(share) : QStringLiteral("—"),
-                          Qb::big(22, QColor::fromRgba(counted ? shareColor(share) : palette::hint)), "itemShare");
-        big->setFixedWidth(72);
-        row->addWidget(big);
+        ItemLine line;
+        line.share = questionShare(tallies, ref);
         std::optional<QString> stem;
         if (ref.id) {
             if (const auto it = pack.constFind(*ref.id); it != pack.constEnd()) stem = it->stemQbm;
         } else if (ref.uuid) {
             if (const TQuestion* q = localQuestion(*ref.uuid)) stem = q->stem;
         }
-        auto* text = new QbmView(stem ? withoutPictureLines(*stem) : QStringLiteral("Not on this computer"));
+        line.stem = stem ? withoutPictureLines(*stem) : QStringLiteral("Not on this computer");
+        if (const auto it = tallies.constFind(ref); it != tallies.constEnd()) line.mostWrong = it->mostWrong();
+        itemLines_.append(std::move(line));
+    }
+    if (questionRows_ == QuestionRows::atOnce) makeItemRows();
+    return items_;
+}
+
+void ResultsView::makeItemRows() {
+    if (itemLines_.isEmpty()) return;
+    const QList<ItemLine> lines = std::exchange(itemLines_, {});
+    auto* column = static_cast<QVBoxLayout*>(items_->layout());
+    for (const ItemLine& item : lines) {
+        auto* line = new QWidget;
+        line->setObjectName(QStringLiteral("itemRow"));
+        auto* row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(14);
+        const bool counted = item.share <= 1;
+        auto* big = label(counted ? scorePercent(item.share) : QStringLiteral("—"),
+                          Qb::big(22, QColor::fromRgba(counted ? shareColor(item.share) : palette::hint)), "itemShare");
+        big->setFixedWidth(72);
+        row->addWidget(big);
+        auto* text = new QbmView(item.stem);
         text->setObjectName(QStringLiteral("itemText"));
         text->setMaximumHeight(46);
         row->addWidget(text, 1);
-        if (const auto it = tallies.constFind(ref); it != tallies.constEnd())
-            if (const auto most = it->mostWrong()) {
-                auto* chip = new Chip(QStringLiteral("%1 chose %2").arg(most->second).arg(most->first),
-                                      QColor::fromRgba(kAmberFill), QColor::fromRgba(kAmberInk));
-                chip->setObjectName(QStringLiteral("itemWrong"));
-                row->addWidget(chip, 0, Qt::AlignVCenter);
-            }
+        if (item.mostWrong) {
+            auto* chip = new Chip(QStringLiteral("%1 chose %2").arg(item.mostWrong->second).arg(item.mostWrong->first),
+                                  QColor::fromRgba(kAmberFill), QColor::fromRgba(kAmberInk));
+            chip->setObjectName(QStringLiteral("itemWrong"));
+            row->addWidget(chip, 0, Qt::AlignVCenter);
+        }
         column->addWidget(new Panel(line, QMargins(16, 10, 16, 10)));
     }
-    return inner;
+}
+
+void ResultsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (questionRowsMade() || scroller_) return;
+    for (QWidget* w = parentWidget(); w && !scroller_; w = w->parentWidget())
+        scroller_ = qobject_cast<QAbstractScrollArea*>(w);
+    if (!scroller_) {
+        makeItemRows();
+        return;
+    }
+    QScrollBar* bar = scroller_->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, &ResultsView::makeItemRowsIfNear);
+    connect(bar, &QScrollBar::rangeChanged, this, &ResultsView::makeItemRowsIfNear);
+    makeItemRowsIfNear();
+}
+
+void ResultsView::makeItemRowsIfNear() {
+    if (questionRowsMade() || !scroller_ || !isVisible()) return;
+    QWidget* viewport = scroller_->viewport();
+    // Within two screens below what is in sight (or anywhere above it).
+    if (items_->mapTo(viewport, QPoint(0, 0)).y() < 3 * viewport->height()) makeItemRows();
 }
 
 void ResultsView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     arrange();
+    makeItemRowsIfNear();
 }
 
 void ResultsView::arrange() {
@@ -736,8 +774,9 @@ void ResultsPage::rebuild() {
     if (builtFrom_ && *builtFrom_ == sourcesNow(app, changes)) return;
 
     listed_.clear();
+    const QSet<QString> handedIn = app.assessmentsWithResults();
     for (const TAssessment& a : app.assessments())
-        if (a.sat > 0 || app.hasResults(a.uuid)) listed_.append(a);
+        if (a.sat > 0 || handedIn.contains(a.uuid)) listed_.append(a);
     builtFrom_.reset();
 
     while (QLayoutItem* item = row_->takeAt(0)) {
@@ -800,7 +839,7 @@ void ResultsPage::rebuild() {
     left_->setFixedWidth(width() > 1000 ? 300 : 230);
     row_->addWidget(left_);
 
-    view_ = new ResultsView(app, *chosen);
+    view_ = new ResultsView(app, *chosen, nullptr, ResultsView::QuestionRows::whenNear);
     auto* body = new PageBody({view_});
     body->setObjectName(QStringLiteral("resultsBody"));
     row_->addWidget(body, 1);

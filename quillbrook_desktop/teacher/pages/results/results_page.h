@@ -6,6 +6,7 @@
 #include "quillbrook/teacher/material_records.h"
 #include "quillbrook/teacher/question_records.h"
 
+#include <QAbstractScrollArea>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -64,7 +65,12 @@ private:
 class ResultsView : public QWidget {
     Q_OBJECT
 public:
-    ResultsView(TeacherApp& app, TAssessment assessment, QWidget* parent = nullptr);
+    // When shown in a scroll area, the rows of how each question went are
+    // made once they are scrolled within two screens of sight (`whenNear`);
+    // otherwise they are made at once.
+    enum class QuestionRows { atOnce, whenNear };
+    ResultsView(TeacherApp& app, TAssessment assessment, QWidget* parent = nullptr,
+                QuestionRows questionRows = QuestionRows::atOnce);
 
     const TAssessment& assessment() const { return assessment_; }
     const QList<TResult>& ranked() const { return ranked_; }
@@ -82,15 +88,28 @@ public:
     // The zone the results file writes times in (this computer's by default).
     static void setExportZone(std::optional<QTimeZone> zone);
 
+    // Whether the rows of how each question went are made.
+    bool questionRowsMade() const { return itemLines_.isEmpty(); }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // One row of how a question went, worked out with the view, its widgets
+    // made later.
+    struct ItemLine {
+        double share = 2; // above 1: nobody answered it
+        QString stem;
+        std::optional<std::pair<QString, int>> mostWrong;
+    };
     void arrange();
     QWidget* header(const Roster& roster, const QList<TResult>& stored);
     QWidget* studentList(const Roster& roster, const QList<TResult>& stored);
     QWidget* topicsSection(const QHash<qint64, Question>& pack);
     QWidget* itemRows(const QHash<qint64, Question>& pack);
+    void makeItemRows();
+    void makeItemRowsIfNear();
     // The teacher's own question, read once for the view's life; the
     // pointer holds until the next call.
     const TQuestion* localQuestion(const QString& uuid);
@@ -109,6 +128,10 @@ private:
     QGridLayout* pairGrid_ = nullptr;
     int tilesPerRow_ = 0;
     int side_ = -1;
+    QWidget* items_ = nullptr;
+    QList<ItemLine> itemLines_; // emptied once their rows are made
+    QuestionRows questionRows_;
+    QPointer<QAbstractScrollArea> scroller_;
 };
 
 // The results section: on the left the assessments that have hand-ins,

@@ -3,6 +3,7 @@
 #include "quillbrook_desktop/teacher/pages/results/assessment_list.h"
 #include "quillbrook_desktop/teacher/pages/results/student_rows.h"
 #include "quillbrook/core/guard.h"
+#include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook_desktop/teacher/views/teacher_marks.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/file_chooser.h"
@@ -221,6 +222,56 @@ TEST_F(ResultsPageTest, ARedrawKeepsTheViewUntilSomethingStoredChanges) {
     QStringList listed;
     for (const TAssessment& a : page->listed()) listed << a.uuid;
     EXPECT_TRUE(listed.contains("a2")) << listed.join(',').toStdString();
+}
+
+// Far below the student rows, how each question went is made only when
+// scrolled near: then it shows what a view made whole shows, and a redraw
+// keeps the page scrolled down there.
+TEST_F(ResultsPageTest, QuestionRowsFarDownAreMadeWhenScrolledNearAndShowTheirQuestions) {
+    for (int i = 0; i < 60; ++i)
+        result(QString("many-%1").arg(i).toUtf8().constData(), 2000 + i, 0.5, {},
+               Json::array({answer("q1", true), answer("q2", i % 3 == 0, "D")}));
+    open();
+    page->choose("a1");
+    host.settle();
+    ASSERT_EQ(view()->assessment().uuid, "a1");
+    EXPECT_FALSE(view()->questionRowsMade());
+    EXPECT_TRUE(texts("itemShare").isEmpty());
+
+    const auto shown = [](QWidget* in) {
+        QStringList out;
+        for (QWidget* row : in->findChildren<QWidget*>("itemRow")) {
+            QStringList cells;
+            for (StyledLabel* l : row->findChildren<StyledLabel*>("itemShare")) cells << l->text();
+            for (QbmView* q : row->findChildren<QbmView*>("itemText")) cells << q->plainText();
+            for (Chip* c : row->findChildren<Chip*>("itemWrong")) cells << c->text();
+            out << cells.join('|');
+        }
+        return out;
+    };
+    auto* whole = host.put(new ResultsView(*host.app, view()->assessment()));
+    host.settle();
+    const QStringList expected = shown(whole);
+    delete whole;
+    ASSERT_EQ(expected.size(), 3);
+
+    QScrollBar* bar = page->findChild<QScrollArea*>("resultsBody")->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    host.settle();
+    EXPECT_TRUE(view()->questionRowsMade());
+    EXPECT_EQ(shown(view()), expected);
+    bar->setValue(bar->maximum());
+    host.settle();
+    const int bottom = bar->value();
+
+    // A new hand-in redraws the view; the page stays scrolled where it was.
+    result("late-one", 3000, 0.25, {}, Json::array({answer("q1", false, "C")}));
+    host.app->notifyListeners();
+    host.settle();
+    bar = page->findChild<QScrollArea*>("resultsBody")->verticalScrollBar();
+    EXPECT_TRUE(view()->questionRowsMade());
+    EXPECT_EQ(bar->value(), bottom);
+    EXPECT_EQ(texts("itemShare").size(), 3);
 }
 
 // The list is painted as one widget: a box far down, scrolled to, is the
