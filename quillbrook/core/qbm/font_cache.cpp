@@ -145,6 +145,13 @@ void GlyphRunBuilder::add(const ShapedText& shaped, qreal x) {
     }
 }
 
+void GlyphRunBuilder::add(const QGlyphRun& run, QPointF offset) {
+    if (parts_.empty() || !(parts_.back().proto.rawFont() == run.rawFont())) parts_.push_back({run, {}, {}});
+    Part& part = parts_.back();
+    part.glyphs += run.glyphIndexes();
+    for (QPointF p : run.positions()) part.positions.push_back(QPointF(offset.x() + p.x(), offset.y() + p.y()));
+}
+
 std::vector<QGlyphRun> GlyphRunBuilder::take() {
     std::vector<QGlyphRun> runs;
     runs.reserve(parts_.size());

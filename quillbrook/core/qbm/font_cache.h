@@ -86,6 +86,8 @@ class GlyphRunBuilder {
 public:
     // Adds a shaped string's glyphs moved right by x.
     void add(const ShapedText& shaped, qreal x);
+    // Adds a glyph run's glyphs moved by offset.
+    void add(const QGlyphRun& run, QPointF offset);
     std::vector<QGlyphRun> take();
     bool isEmpty() const { return parts_.empty(); }
 
