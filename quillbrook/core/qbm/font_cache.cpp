@@ -137,12 +137,7 @@ void MeasuredFont::trim() {
 }
 
 void GlyphRunBuilder::add(const ShapedText& shaped, qreal x) {
-    for (const QGlyphRun& run : shaped.runs) {
-        if (parts_.empty() || !(parts_.back().proto.rawFont() == run.rawFont())) parts_.push_back({run, {}, {}});
-        Part& part = parts_.back();
-        part.glyphs += run.glyphIndexes();
-        for (QPointF p : run.positions()) part.positions.push_back(QPointF(p.x() + x, p.y()));
-    }
+    for (const QGlyphRun& run : shaped.runs) add(run, QPointF(x, 0));
 }
 
 void GlyphRunBuilder::add(const QGlyphRun& run, QPointF offset) {
