@@ -717,22 +717,14 @@ MathCache& mathCache() {
     return cache;
 }
 
-// A formula's glyphs drawn a few runs at a time rather than one call per
-// glyph box; anything else is drawn after the glyphs before it, as before.
-void drawGlyphs(QPainter& p, GlyphRunBuilder& glyphs) {
-    if (glyphs.isEmpty()) return;
-    for (const QGlyphRun& run : glyphs.take()) p.drawGlyphRun(QPointF(0, 0), run);
-}
-
-void paintBox(QPainter& p, QPointF origin, const MathBox& b, const QColor& color, GlyphRunBuilder& glyphs) {
+void paintBox(QPainter& p, QPointF origin, const MathBox& b, const QColor& color) {
     const QPointF o = origin + b.pos;
     switch (b.kind) {
         case MathBox::Kind::List: break;
         case MathBox::Kind::Glyph:
-            for (const QGlyphRun& run : b.glyphs) glyphs.add(run, o);
+            for (const QGlyphRun& run : b.glyphs) p.drawGlyphRun(o, run);
             break;
         case MathBox::Kind::Rule: {
-            drawGlyphs(p, glyphs);
             QRectF r(o.x(), o.y() - b.ascent, b.width, b.height());
             // Keep thin rules on whole device pixels so they stay sharp.
             const QTransform& t = p.deviceTransform();
@@ -746,7 +738,6 @@ void paintBox(QPainter& p, QPointF origin, const MathBox& b, const QColor& color
             break;
         }
         case MathBox::Kind::Path:
-            drawGlyphs(p, glyphs);
             if (b.stroke > 0) {
                 p.strokePath(b.path.translated(o), QPen(color, b.stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             } else {
@@ -754,7 +745,6 @@ void paintBox(QPainter& p, QPointF origin, const MathBox& b, const QColor& color
             }
             break;
         case MathBox::Kind::Source: {
-            drawGlyphs(p, glyphs);
             const QRectF r(o.x(), o.y() - b.ascent, b.width, b.height());
             QColor fill = color;
             fill.setAlphaF(0.07f);
@@ -765,11 +755,11 @@ void paintBox(QPainter& p, QPointF origin, const MathBox& b, const QColor& color
             p.setBrush(fill);
             p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
             p.restore();
-            for (const QGlyphRun& run : b.glyphs) glyphs.add(run, o);
+            for (const QGlyphRun& run : b.glyphs) p.drawGlyphRun(o, run);
             break;
         }
     }
-    for (const MathBox& child : b.children) paintBox(p, o, child, color, glyphs);
+    for (const MathBox& child : b.children) paintBox(p, o, child, color);
 }
 
 void collect(const MathBox& b, QPointF origin, MathRole role, std::vector<std::pair<QPointF, const MathBox*>>& out) {
@@ -819,16 +809,13 @@ void paintMath(QPainter& painter, QPointF origin, const MathBox& box) {
     const QColor color = painter.pen().color();
     // Drawing leaves the painter as it found it: only the hint needs setting,
     // and saving the whole state for it costs more than a small formula.
-    GlyphRunBuilder glyphs;
     if (painter.testRenderHint(QPainter::Antialiasing)) {
-        paintBox(painter, origin, box, color, glyphs);
-        drawGlyphs(painter, glyphs);
+        paintBox(painter, origin, box, color);
         return;
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    paintBox(painter, origin, box, color, glyphs);
-    drawGlyphs(painter, glyphs);
+    paintBox(painter, origin, box, color);
     painter.restore();
 }
 
