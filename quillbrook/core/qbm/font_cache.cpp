@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace qb {
@@ -45,15 +46,48 @@ qreal MeasuredFont::advance(const QString& text) {
     return w;
 }
 
+const MeasuredFont::GlyphInk& MeasuredFont::glyphInk(const QRawFont& face, quint32 glyph) {
+    auto inks = std::find_if(glyphInks_.begin(), glyphInks_.end(), [&](const FaceInks& f) { return f.face == face; });
+    if (inks == glyphInks_.end()) inks = glyphInks_.insert(glyphInks_.end(), FaceInks{face, {}});
+    auto found = inks->glyphs.constFind(glyph);
+    if (found != inks->glyphs.constEnd()) return *found;
+    const QRectF r = face.pathForGlyph(glyph).boundingRect();
+    GlyphInk ink;
+    if (!r.isNull()) ink = GlyphInk{r.top(), r.bottom(), false};
+    return *inks->glyphs.insert(glyph, ink);
+}
+
 InkMetrics MeasuredFont::ink(const QString& text) {
     auto found = inks_.constFind(text);
     if (found != inks_.constEnd()) return *found;
     // The outline's own extent: the metrics' tight rectangle is rounded to
     // whole pixels, too coarse for placing scripts at small sizes.
-    QPainterPath path;
-    path.addText(0, 0, font_, text);
-    const QRectF r = path.boundingRect();
-    InkMetrics m{advance(text), r.isNull() ? 0 : -r.top(), r.isNull() ? 0 : r.bottom()};
+    const ShapedText& shape = shaped(text);
+    bool any = false;
+    qreal top = 0, bottom = 0;
+    if (shape.onBaseline && !font_.underline() && !font_.overline() && !font_.strikeOut()) {
+        // Glyphs on one baseline: the string's outline is its glyphs'
+        // outlines moved sideways, so its top and bottom are theirs, and a
+        // glyph's outline is measured once for every string it is in.
+        for (const QGlyphRun& run : shape.runs) {
+            const QRawFont face = run.rawFont();
+            for (quint32 g : run.glyphIndexes()) {
+                const GlyphInk& gi = glyphInk(face, g);
+                if (gi.empty) continue;
+                top = any ? std::min(top, gi.top) : gi.top;
+                bottom = any ? std::max(bottom, gi.bottom) : gi.bottom;
+                any = true;
+            }
+        }
+    } else {
+        QPainterPath path;
+        path.addText(0, 0, font_, text);
+        const QRectF r = path.boundingRect();
+        any = !r.isNull();
+        top = r.top();
+        bottom = r.bottom();
+    }
+    InkMetrics m{advance(text), any ? -top : 0, any ? bottom : 0};
     inks_.insert(text, m);
     noteSize(inks_);
     return m;
@@ -75,7 +109,10 @@ const ShapedText& MeasuredFont::shaped(const QString& text) {
         const qreal ascent = line.ascent();
         for (QGlyphRun run : layout.glyphRuns()) {
             QList<QPointF> positions = run.positions();
-            for (QPointF& p : positions) p.ry() -= ascent;
+            for (QPointF& p : positions) {
+                if (p.y() != ascent) shaped.onBaseline = false;
+                p.ry() -= ascent;
+            }
             run.setPositions(positions);
             // Qt would place a run's underline for positions measured from
             // the line's top; the layout draws underlines itself.
@@ -94,15 +131,20 @@ void MeasuredFont::trim() {
     if (advances_.size() > kMaxStringsPerFont) advances_.clear();
     if (inks_.size() > kMaxStringsPerFont) inks_.clear();
     if (shapes_.size() > kMaxStringsPerFont) shapes_.clear();
+    for (FaceInks& f : glyphInks_) {
+        if (f.glyphs.size() > kMaxStringsPerFont) f.glyphs.clear();
+    }
 }
 
 void GlyphRunBuilder::add(const ShapedText& shaped, qreal x) {
-    for (const QGlyphRun& run : shaped.runs) {
-        if (parts_.empty() || !(parts_.back().proto.rawFont() == run.rawFont())) parts_.push_back({run, {}, {}});
-        Part& part = parts_.back();
-        part.glyphs += run.glyphIndexes();
-        for (QPointF p : run.positions()) part.positions.push_back(QPointF(p.x() + x, p.y()));
-    }
+    for (const QGlyphRun& run : shaped.runs) add(run, QPointF(x, 0));
+}
+
+void GlyphRunBuilder::add(const QGlyphRun& run, QPointF offset) {
+    if (parts_.empty() || !(parts_.back().proto.rawFont() == run.rawFont())) parts_.push_back({run, {}, {}});
+    Part& part = parts_.back();
+    part.glyphs += run.glyphIndexes();
+    for (QPointF p : run.positions()) part.positions.push_back(QPointF(offset.x() + p.x(), offset.y() + p.y()));
 }
 
 std::vector<QGlyphRun> GlyphRunBuilder::take() {

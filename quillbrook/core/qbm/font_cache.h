@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
+#include <QRawFont>
 #include <QString>
 
 #include <vector>
@@ -24,6 +25,9 @@ struct InkMetrics {
 struct ShapedText {
     qreal advance = 0;
     std::vector<QGlyphRun> runs;
+    // True when every glyph sits on the baseline, so that the string's ink
+    // is the union of its glyphs' ink.
+    bool onBaseline = true;
 };
 
 class MeasuredFont {
@@ -52,6 +56,18 @@ private:
     QHash<QString, qreal> advances_;
     QHash<QString, InkMetrics> inks_;
     QHash<QString, ShapedText> shapes_;
+    // The vertical ink extent of single glyphs, per face of this font (a
+    // string may fall back to other faces for some of its glyphs).
+    struct GlyphInk {
+        qreal top = 0, bottom = 0;
+        bool empty = true;
+    };
+    struct FaceInks {
+        QRawFont face;
+        QHash<quint32, GlyphInk> glyphs;
+    };
+    std::vector<FaceInks> glyphInks_;
+    const GlyphInk& glyphInk(const QRawFont& face, quint32 glyph);
 };
 
 // The measured form of a font; the reference stays valid until
@@ -70,6 +86,8 @@ class GlyphRunBuilder {
 public:
     // Adds a shaped string's glyphs moved right by x.
     void add(const ShapedText& shaped, qreal x);
+    // Adds a glyph run's glyphs moved by offset.
+    void add(const QGlyphRun& run, QPointF offset);
     std::vector<QGlyphRun> take();
     bool isEmpty() const { return parts_.empty(); }
 

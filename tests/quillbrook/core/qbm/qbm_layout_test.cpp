@@ -1,3 +1,4 @@
+#include "quillbrook/core/qbm/font_cache.h"
 #include "quillbrook/core/qbm/math_layout.h"
 #include "quillbrook/core/qbm/qbm_layout.h"
 #include "quillbrook/core/qbm/qbm_parser.h"
@@ -9,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <gtest/gtest.h>
 
@@ -412,6 +414,30 @@ TEST_F(DocFixture, WideFormulaShrinksToTheWidth) {
     ASSERT_EQ(maths.size(), 1u);
     EXPECT_LT(maths[0]->scale, 1);
     EXPECT_LE(maths[0]->rect.right(), 120.5);
+}
+
+// A string's ink is measured from its glyphs' outlines, each measured once:
+// it must be exactly the extent of the whole string's outline, fallback
+// faces, marks and blanks included.
+TEST(MeasuredFontInk, IsTheExtentOfTheStringsOutline) {
+    clearFontCache();
+    const QStringList texts = {"x", "2x^2", "Hg", "gyp", "αβγ", "∑∫√", "→⇌", "中文", "x\u0301 ÿ", " ", "a b", "()[]{}"};
+    for (qreal px : {9.0, 17.0, 31.5}) {
+        for (bool italic : {false, true}) {
+            QFont font = test::bodyFont(px);
+            font.setItalic(italic);
+            MeasuredFont& measured = measuredFont(font);
+            for (const QString& t : texts) {
+                QPainterPath path;
+                path.addText(0, 0, font, t);
+                const QRectF r = path.boundingRect();
+                const InkMetrics ink = measured.ink(t);
+                EXPECT_EQ(ink.ascent, r.isNull() ? 0 : -r.top()) << t.toStdString() << " " << px;
+                EXPECT_EQ(ink.descent, r.isNull() ? 0 : r.bottom()) << t.toStdString() << " " << px;
+            }
+        }
+    }
+    clearFontCache();
 }
 
 }  // namespace
