@@ -16,6 +16,12 @@
 
 namespace qb {
 
+BoxShadow hoverLiftShadow(double progress) {
+    QColor c = QColor::fromRgba(palette::night);
+    c.setAlphaF(0.12f);
+    return BoxShadow{c, QPointF(0, 10 * progress), 24 * progress};
+}
+
 // Draws the wrapped card moved up by lift × progress over a shadow that
 // grows with it. The card rests `lift` below the view's top, so the rise
 // stays inside the view; the shadow is drawn in the parent's area beyond the
@@ -55,12 +61,7 @@ protected:
     }
 
 private:
-    // Night at 0.12, 10 down, blur 24, grown in with the lift.
-    BoxShadow shadow() const {
-        QColor c = QColor::fromRgba(palette::night);
-        c.setAlphaF(0.12f);
-        return BoxShadow{c, QPointF(0, 10 * progress_), 24 * progress_};
-    }
+    BoxShadow shadow() const { return hoverLiftShadow(progress_); }
 
     double lift_;
     double radius_;

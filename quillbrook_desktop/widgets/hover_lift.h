@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/theme/box_shadow.h"
 
 #include <QString>
 
@@ -11,6 +12,11 @@ class QVariantAnimation;
 namespace qb {
 
 class LiftEffect;
+
+// The shadow under a card lifted by `progress` (0 at rest to 1): night at
+// 0.12, 10 down, blur 24, grown in with the lift. Painted cards that stand
+// for lifted ones use it too.
+BoxShadow hoverLiftShadow(double progress);
 
 // Wraps a card so that, when it has a tap action, it rises a little with a
 // soft shadow while the pointer is over it, and a tap anywhere on it runs

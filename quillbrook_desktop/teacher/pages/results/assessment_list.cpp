@@ -1,7 +1,7 @@
 #include "quillbrook_desktop/teacher/pages/results/assessment_list.h"
 
 #include "quillbrook/ui/icon.h"
-#include "quillbrook_desktop/theme/box_shadow.h"
+#include "quillbrook_desktop/widgets/hover_lift.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/text_style.h"
@@ -38,14 +38,6 @@ TextStyle boxFactsStyle() { return Qb::small(); }
 const QString& unreadIconName() {
     static const QString name = QStringLiteral("mark_email_unread");
     return name;
-}
-
-// The shadow of a box raised by `t` (0 to 1): night at 0.12, 10 down, blur
-// 24, grown in with it.
-BoxShadow boxShadowAt(double t) {
-    QColor c = QColor::fromRgba(palette::night);
-    c.setAlphaF(0.12f);
-    return BoxShadow{c, QPointF(0, 10 * t), 24 * t};
 }
 
 // One line of text set as the page's labels set it: centred in the line's
@@ -159,7 +151,7 @@ QRect AssessmentList::factsRect(int i) const {
 }
 
 QRect AssessmentList::paintedRect(int i) const {
-    const BoxShadow full = boxShadowAt(1);
+    const BoxShadow full = hoverLiftShadow(1);
     const int e = int(std::ceil(full.extent()));
     return boxRect(i).adjusted(-e, -e, e, e + int(std::ceil(full.offset.y())));
 }
@@ -219,7 +211,7 @@ void AssessmentList::paintEvent(QPaintEvent* event) {
         if (paintedRect(i).top() > exposed.bottom()) break;
         if (!paintedRect(i).intersects(exposed)) continue;
         const double lift = liftProgress(i);
-        if (lift > 0) boxShadowAt(lift).paint(p, QRectF(box), kBoxShadowRadius);
+        if (lift > 0) hoverLiftShadow(lift).paint(p, QRectF(box), kBoxShadowRadius);
         const bool isChosen = i == chosen_;
         BoxDecoration{QColor::fromRgba(isChosen ? kChosenFill : palette::white),
                       QColor::fromRgba(isChosen ? palette::primary : palette::cardBorder), 1.0, kBoxRadius}
