@@ -8,6 +8,7 @@
 #include "host/window_channel.h"
 #include "testkit/async.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -86,6 +87,23 @@ protected:
     void activate(const QString& window) { xdo({"windowactivate", window}); }
     void press(const char* keys) { xdo({"key", "--clearmodifiers", QString::fromLatin1(keys)}); }
 
+    // Presses Alt+Tab and tells whether the window manager switched away
+    // within `ms`. openbox's switcher takes the keyboard only after it has
+    // seen the Tab; on a loaded machine the Alt release can reach the focused
+    // window first, and the switcher then waits for a release it never sees.
+    // A lone Alt press ends such a waiting switch, as it would for a user;
+    // when that does not switch either, the keys were lost and are pressed
+    // again.
+    bool altTabSwitches(int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        for (int attempt = 0; waited.elapsed() < ms; ++attempt) {
+            press(attempt % 2 == 0 ? "alt+Tab" : "alt");
+            if (waitUntil([&] { return !foreground(); }, 1000)) return true;
+        }
+        return false;
+    }
+
     static inline QProcess* peer_ = nullptr;
     static inline QString peerWindow_;
     QString xdotool_;
@@ -115,8 +133,7 @@ TEST_F(X11WindowTest, FullScreenCoversTheScreenAndRestoresTheMaximisedWindow) {
 TEST_F(X11WindowTest, ExamLockKeepsSwitchingKeysFromTheDesktopButNotTyping) {
     // Without the lock, the window manager switches on Alt+Tab: the check
     // under the lock below means something.
-    press("alt+Tab");
-    ASSERT_TRUE(waitUntil([&] { return !foreground(); }, 5000)) << "openbox did not switch on Alt+Tab";
+    ASSERT_TRUE(altTabSwitches(10000)) << "openbox did not switch on Alt+Tab";
     activate(ourWindow());
     ASSERT_TRUE(waitUntil([&] { return foreground(); }, 5000));
     field_->setFocus();
@@ -129,9 +146,7 @@ TEST_F(X11WindowTest, ExamLockKeepsSwitchingKeysFromTheDesktopButNotTyping) {
     EXPECT_TRUE(waitUntil([&] { return field_->text() == QLatin1String("exam 42"); }, 5000))
         << "typed: " << field_->text().toStdString();
 
-    press("alt+Tab");
-    settle(1500);
-    EXPECT_TRUE(foreground()) << "Alt+Tab switched away under the lock";
+    EXPECT_FALSE(altTabSwitches(3000)) << "Alt+Tab switched away under the lock";
 
     press("super");
     press("ctrl+Escape");
