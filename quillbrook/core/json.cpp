@@ -7,6 +7,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <charconv>
 #include <array>
 #include <limits>
 #include <memory>
@@ -58,16 +59,283 @@ Json parseJson(QByteArrayView text) {
     }
 }
 
-bool isJsonText(QByteArrayView text) {
-    if (nestsTooDeep(text)) return false;
-    try {
-        // The same grammar as parse, 1e400 refused as there, but no value
-        // is built.
-        return Json::accept(text.begin(), text.end());
-    } catch (const Json::exception&) {
-        return false;
+namespace {
+
+// Checks JSON text against the grammar the JSON library's strict parser
+// takes, without building a value: no comments, strings of valid UTF-8 with
+// no control character and paired \u surrogates, numbers that are finite as
+// a double, nothing after the value but white space, and at most
+// kMaxJsonDepth levels. Two things the parser takes are refused, since the
+// text must also stand as it is inside a larger one: a byte order mark at
+// the start, and a NUL byte after the value (the parser stops reading at
+// it, so what follows it would go out unread). A sync round checks half a
+// megabyte of stored sittings this way, so strings are scanned a run of
+// plain bytes at a time.
+class JsonChecker {
+public:
+    explicit JsonChecker(QByteArrayView text)
+        : p_(reinterpret_cast<const unsigned char*>(text.data())), end_(p_ + text.size()) {}
+
+    bool check() {
+        skipSpace();
+        if (!value(0)) return false;
+        skipSpace();
+        return p_ == end_;
     }
-}
+
+private:
+    void skipSpace() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+
+    bool literal(const char* word) {
+        for (; *word; ++word, ++p_)
+            if (p_ == end_ || *p_ != static_cast<unsigned char>(*word)) return false;
+        return true;
+    }
+
+    bool value(int depth) {
+        if (p_ == end_) return false;
+        switch (*p_) {
+        case '{': return object(depth + 1);
+        case '[': return array(depth + 1);
+        case '"': return string();
+        case 't': return literal("true");
+        case 'f': return literal("false");
+        case 'n': return literal("null");
+        default: return number();
+        }
+    }
+
+    bool object(int depth) {
+        if (depth > kMaxJsonDepth) return false;
+        ++p_;
+        skipSpace();
+        if (p_ != end_ && *p_ == '}') {
+            ++p_;
+            return true;
+        }
+        while (true) {
+            if (p_ == end_ || *p_ != '"' || !string()) return false;
+            skipSpace();
+            if (p_ == end_ || *p_ != ':') return false;
+            ++p_;
+            skipSpace();
+            if (!value(depth)) return false;
+            skipSpace();
+            if (p_ == end_) return false;
+            if (*p_ == '}') {
+                ++p_;
+                return true;
+            }
+            if (*p_ != ',') return false;
+            ++p_;
+            skipSpace();
+        }
+    }
+
+    bool array(int depth) {
+        if (depth > kMaxJsonDepth) return false;
+        ++p_;
+        skipSpace();
+        if (p_ != end_ && *p_ == ']') {
+            ++p_;
+            return true;
+        }
+        while (true) {
+            if (!value(depth)) return false;
+            skipSpace();
+            if (p_ == end_) return false;
+            if (*p_ == ']') {
+                ++p_;
+                return true;
+            }
+            if (*p_ != ',') return false;
+            ++p_;
+            skipSpace();
+        }
+    }
+
+    static bool plain(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
+
+    bool continuation(int count) {
+        for (int i = 0; i < count; ++i, ++p_)
+            if (p_ == end_ || (*p_ & 0xC0) != 0x80) return false;
+        return true;
+    }
+    // One more byte in [low, high], then `more` continuation bytes.
+    bool sequence(unsigned char low, unsigned char high, int more) {
+        ++p_;
+        if (p_ == end_ || *p_ < low || *p_ > high) return false;
+        ++p_;
+        return continuation(more);
+    }
+
+    int hex4() {
+        if (end_ - p_ < 4) return -1;
+        int code = 0;
+        for (int i = 0; i < 4; ++i) {
+            const unsigned char c = *p_++;
+            int digit;
+            if (c >= '0' && c <= '9') digit = c - '0';
+            else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+            else return -1;
+            code = code * 16 + digit;
+        }
+        return code;
+    }
+
+    bool escape() {
+        if (p_ == end_) return false;
+        switch (*p_++) {
+        case '"':
+        case '\\':
+        case '/':
+        case 'b':
+        case 'f':
+        case 'n':
+        case 'r':
+        case 't': return true;
+        case 'u': {
+            const int code = hex4();
+            if (code < 0) return false;
+            if (code >= 0xDC00 && code <= 0xDFFF) return false;
+            if (code < 0xD800 || code > 0xDBFF) return true;
+            // A high surrogate stands only before a low one.
+            if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+            p_ += 2;
+            const int low = hex4();
+            return low >= 0xDC00 && low <= 0xDFFF;
+        }
+        default: return false;
+        }
+    }
+
+    bool string() {
+        ++p_;
+        while (true) {
+            while (end_ - p_ >= 8 && plain(p_[0]) && plain(p_[1]) && plain(p_[2]) && plain(p_[3]) && plain(p_[4]) &&
+                   plain(p_[5]) && plain(p_[6]) && plain(p_[7]))
+                p_ += 8;
+            if (p_ == end_) return false;
+            const unsigned char c = *p_;
+            if (plain(c)) {
+                ++p_;
+            } else if (c == '"') {
+                ++p_;
+                return true;
+            } else if (c == '\\') {
+                ++p_;
+                if (!escape()) return false;
+            } else if (c < 0x20) {
+                return false;
+            } else if (c >= 0xC2 && c <= 0xDF) {
+                ++p_;
+                if (!continuation(1)) return false;
+            } else if (c == 0xE0) {
+                if (!sequence(0xA0, 0xBF, 1)) return false;
+            } else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) {
+                ++p_;
+                if (!continuation(2)) return false;
+            } else if (c == 0xED) {
+                if (!sequence(0x80, 0x9F, 1)) return false;
+            } else if (c == 0xF0) {
+                if (!sequence(0x90, 0xBF, 2)) return false;
+            } else if (c >= 0xF1 && c <= 0xF3) {
+                ++p_;
+                if (!continuation(3)) return false;
+            } else if (c == 0xF4) {
+                if (!sequence(0x80, 0x8F, 2)) return false;
+            } else {
+                return false;
+            }
+        }
+    }
+
+    static bool digit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+    // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?, refused when it is
+    // too large for a double, as the parser refuses 1e400.
+    bool number() {
+        const unsigned char* start = p_;
+        if (p_ != end_ && *p_ == '-') ++p_;
+        if (p_ == end_ || !digit(*p_)) return false;
+        qsizetype intDigits = 0;
+        if (*p_ == '0') {
+            ++p_;
+        } else {
+            while (p_ != end_ && digit(*p_)) {
+                ++p_;
+                ++intDigits;
+            }
+        }
+        if (p_ != end_ && *p_ == '.') {
+            ++p_;
+            if (p_ == end_ || !digit(*p_)) return false;
+            while (p_ != end_ && digit(*p_)) ++p_;
+        }
+        bool exponent = false;
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            exponent = true;
+            ++p_;
+            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (p_ == end_ || !digit(*p_)) return false;
+            while (p_ != end_ && digit(*p_)) ++p_;
+        }
+        // Under 10^308 whatever its fraction: finite without reading it.
+        if (!exponent && intDigits <= 308) return true;
+        return finite(start, p_);
+    }
+
+    static bool finite(const unsigned char* start, const unsigned char* end) {
+        const char* first = reinterpret_cast<const char*>(start);
+        const char* last = reinterpret_cast<const char*>(end);
+        double value = 0;
+        const auto [ptr, ec] = std::from_chars(first, last, value);
+        if (ec == std::errc()) return std::isfinite(value);
+        if (ec != std::errc::result_out_of_range) return false;
+        // Out of range either way: too small reads as zero (as the parser's
+        // strtod does), too large is refused. The leading digit's power of
+        // ten tells which.
+        const char* p = first;
+        if (*p == '-') ++p;
+        qint64 power = 0;
+        bool seen = false;
+        qint64 position = 0; // of the digit before the point, counting down
+        for (; p != last && *p != 'e' && *p != 'E'; ++p) {
+            if (*p == '.') continue;
+            if (*p != '0' && !seen) {
+                seen = true;
+                power = position;
+            }
+            ++position;
+        }
+        const qint64 intLength = [&] {
+            qint64 n = 0;
+            for (const char* q = first; q != last && *q != '.' && *q != 'e' && *q != 'E'; ++q)
+                if (*q != '-') ++n;
+            return n;
+        }();
+        power = intLength - 1 - power;
+        qint64 exp = 0;
+        if (p != last) {
+            ++p;
+            bool negative = false;
+            if (*p == '+' || *p == '-') negative = *p++ == '-';
+            for (; p != last; ++p) exp = std::min<qint64>(exp * 10 + (*p - '0'), qint64(1) << 40);
+            if (negative) exp = -exp;
+        }
+        return power + exp < 0;
+    }
+
+    const unsigned char* p_;
+    const unsigned char* end_;
+};
+
+} // namespace
+
+bool isJsonText(QByteArrayView text) { return JsonChecker(text).check(); }
 
 namespace {
 

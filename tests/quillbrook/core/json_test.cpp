@@ -1,4 +1,5 @@
 #include "quillbrook/core/json.h"
+#include "quillbrook/core/json_check.h"
 
 #include <QDate>
 #include <QTime>
@@ -7,6 +8,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +82,72 @@ TEST(Json, NestingIsRefusedPastSixtyFourLevels) {
     // Brackets inside strings, escaped quotes included, are not nesting.
     const QByteArray inText = "[\"\\\"" + QByteArray(100, '[') + "\"]";
     EXPECT_EQ(parseJson(inText)[0].get<std::string>(), "\"" + std::string(100, '['));
+}
+
+// The check that lets stored text go out without parsing must take exactly
+// what the parser takes, less the two texts that cannot stand inside a
+// larger one (a byte order mark, a NUL after the value, where the parser
+// stops reading): a case list of the grammar's corners, then many small
+// damages of realistic text, each compared with parseJson itself.
+TEST(Json, TextCheckTakesWhatTheParserTakes) {
+    const auto parses = [](const QByteArray& text) {
+        try {
+            (void)parseJson(text);
+        } catch (const JsonError&) {
+            return false;
+        }
+        return !text.startsWith("\xEF\xBB\xBF") && !text.contains('\0');
+    };
+    const std::vector<QByteArray> cases = {
+        "", " ", "1", "-0", "-", "01", "1.", "1.5", ".5", "1e5", "1E+5", "1e-5", "1e", "+1", "1e400", "-1e400",
+        "1e-400", "0e99999999999999999999", "1e99999999999999999999", "1.7976931348623157e308",
+        "1.7976931348623159e308", "0.00000000000000000000000000000000001e400",
+        QByteArray(308, '9'), QByteArray(309, '9'), QByteArray(400, '9'), "1" + QByteArray(308, '0'),
+        "1" + QByteArray(308, '0') + ".5", "18446744073709551616", "-9223372036854775809",
+        "true", "tru", "truex", "null", "nul", "false", "[true false]", "[]", "[1,]", "[,1]", "{}", "{,}",
+        R"({"a":1})", R"({"a":1,})", R"({"a" 1})", R"({a:1})", R"({"a":1 "b":2})", R"([1]x)", "[1] \t\r\n",
+        "\xEF\xBB\xBF[1]", "\xEF\xBB[1]", "\xEF[1]", "\xEF\xBB\xBF", "[1]\xEF\xBB\xBF",
+        R"(["\u0041\n\t\/\\\""])", R"(["\x"])", R"(["\u12"])", R"(["\u12G4"])", R"(["\uD83D\uDE00"])",
+        R"(["\uD83D"])", R"(["\uD83Dx"])", R"(["\uD83D\u0041"])", R"(["\uDE00"])", R"(["\uDBFF\uDFFF"])",
+        "[\"\x01\"]", "[\"\x7F\"]", QByteArray("[\"\0\"]", 5), QByteArray("[1]\0", 4), QByteArray("[1] \0x", 6), "[\"a",
+        "[\"\xC3\xA9\"]", "[\"\xC3\"]", "[\"\xC0\x80\"]", "[\"\xC1\xBF\"]", "[\"\xE0\x9F\x80\"]",
+        "[\"\xE0\xA0\x80\"]", "[\"\xED\x9F\xBF\"]", "[\"\xED\xA0\x80\"]", "[\"\xEF\xBF\xBF\"]",
+        "[\"\xF0\x8F\xBF\xBF\"]", "[\"\xF0\x90\x80\x80\"]", "[\"\xF4\x8F\xBF\xBF\"]", "[\"\xF4\x90\x80\x80\"]",
+        "[\"\xF5\x80\x80\x80\"]", "[\"\x80\"]", "[\"\xFF\"]", "[\"\xE2\x82\"]", "//x\n1", "/*x*/1",
+        QByteArray(64, '[') + QByteArray(64, ']'), QByteArray(65, '[') + QByteArray(65, ']'),
+        QByteArray(65, '['), "[\"" + QByteArray(100, '[') + "\"]",
+    };
+    for (const QByteArray& text : cases)
+        EXPECT_EQ(isJsonText(text), parses(text)) << text.left(80).toPercentEncoding().toStdString();
+
+    const QByteArray seed =
+        R"({"id":"0193a1b2-7c3d-7e4f-8a9b-0c1d2e3f4a5b","mode":"practice","title":"Chemistry \u00e9 \"x\"",)"
+        R"("answers":{"1001":{"chosen_label":"A","time_ms":12000,"checked":true,"text":null}},)"
+        R"("criteria":{"subject_id":7,"filters":{"order":"unseen"}},"score":-0.5e-3,"n":[1,2.25,1E2],)"
+        "\"name\":\"\xC3\x93l\xC3\xA1 \xE2\x82\xA6 \xF0\x9F\x98\x80\"}";
+    const QByteArray alphabet = QByteArray("\"\\{}[]:,.-+eEu0189 \t\nx\x01\x7F\xC3\xA9\xED\xA0\x80\xF4\x90\xEF\xBB\xBF");
+    std::mt19937 random(20261220);
+    const auto pick = [&](qsizetype n) { return qsizetype(std::uniform_int_distribution<qsizetype>(0, n - 1)(random)); };
+    int taken = 0, refused = 0;
+    for (int round = 0; round < 5000; ++round) {
+        QByteArray text = seed;
+        for (int damage = 1 + pick(3); damage > 0; --damage) {
+            const qsizetype at = pick(text.size());
+            switch (pick(4)) {
+            case 0: text[at] = alphabet[pick(alphabet.size())]; break;
+            case 1: text.insert(at, alphabet[pick(alphabet.size())]); break;
+            case 2: text.remove(at, 1 + pick(3)); break;
+            default: text.truncate(at); break;
+            }
+            if (text.isEmpty()) break;
+        }
+        const bool expected = parses(text);
+        ASSERT_EQ(isJsonText(text), expected) << text.toPercentEncoding().toStdString();
+        ++(expected ? taken : refused);
+    }
+    // Both answers came up often enough for the comparison to mean something.
+    EXPECT_GT(taken, 300) << refused;
+    EXPECT_GT(refused, 300) << taken;
 }
 
 TEST(Json, StrictReadersTellIntegersFromDoubles) {
