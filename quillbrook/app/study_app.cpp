@@ -204,6 +204,9 @@ QCoro::Task<void> StudyApp::acceptLogin(Json reply) {
         snapshot_.reset();
         lastSyncedAt_.reset();
         rememberTrustedTime(); // the computer's trusted time is nobody's data
+        // Rebuilt, the file keeps no free page holding the other student's
+        // content (a sync's deletes leave them unzeroed).
+        db_->db().script("VACUUM");
     }
     student_ = student;
     db_->putJson(kStudent, student.toJson());
@@ -559,6 +562,10 @@ QCoro::Task<void> StudyApp::sendAnswers() {
         // One transaction per answer: the sittings' fate, the reports, the
         // errors that went up, the snapshot and the time.
         int taken = 0;
+        // The sittings and answers it deletes are the service's now; zeroing
+        // their pages too would double what each round writes. When the
+        // folder changes hands, acceptLogin vacuums the file.
+        const QuickDeletes quick(db_->db());
         db_->db().transact([&] {
             taken = store_->applySync(outcome, clock().nowUtc());
             const Json rest = withoutSentErrors(keptSyncErrors(db_->getJson(kSyncErrors)), errors);

@@ -199,4 +199,18 @@ QByteArray Db::serialize(const char* schema) const {
     return image;
 }
 
+QuickDeletes::QuickDeletes(Db& db) : db_(db) {
+    Stmt current = db_.prepare("PRAGMA secure_delete");
+    if (current.next()) before_ = current.int64(0);
+    db_.prepare("PRAGMA secure_delete=FAST").run();
+}
+
+QuickDeletes::~QuickDeletes() {
+    // 0 off, 1 on, 2 fast: the only answers the pragma gives.
+    static constexpr const char* kSettings[] = {"PRAGMA secure_delete=OFF", "PRAGMA secure_delete=ON",
+                                                "PRAGMA secure_delete=FAST"};
+    const char* setting = kSettings[before_ >= 0 && before_ <= 2 ? before_ : 1];
+    if (db_.isOpen()) sqlite3_exec(db_.handle(), setting, nullptr, nullptr, nullptr);
+}
+
 } // namespace qb

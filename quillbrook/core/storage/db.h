@@ -189,4 +189,23 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+// While it lives, deletes on `db` zero what they remove only on pages they
+// write anyway (SQLite's secure_delete=FAST), where SQLCipher's own setting
+// zeroes every page a delete frees too: a large delete then writes each
+// freed page twice more (into the journal, then the file). For deletes of
+// what is kept elsewhere all the same (sittings the service has taken);
+// their freed pages keep the old content, encrypted, until reused or the
+// file is vacuumed. The connection's setting is back when it ends.
+class QuickDeletes {
+public:
+    explicit QuickDeletes(Db& db);
+    ~QuickDeletes();
+    QuickDeletes(const QuickDeletes&) = delete;
+    QuickDeletes& operator=(const QuickDeletes&) = delete;
+
+private:
+    Db& db_;
+    std::int64_t before_ = 1;
+};
+
 } // namespace qb

@@ -161,6 +161,28 @@ TEST_F(StudyAppTest, AnotherStudentOnThisFolderClearsTheLocalData) {
     EXPECT_TRUE(routes->reportsSent().last().empty());
 }
 
+// A sync's deletes leave the taken sittings' pages free without zeroing
+// them; when another student signs in on the folder, the file is rebuilt so
+// that no free page is left holding the first one's work.
+TEST_F(StudyAppTest, AnotherStudentFindsNoFreePageOfTheFirstOnesSittings) {
+    StudyApp& app = signedIn();
+    Db& db = app.db()->db();
+    queue(app, 300);
+    runTask(app.sync());
+    ASSERT_EQ(app.pendingCount(), 0);
+    EXPECT_GT(db.scalar("PRAGMA freelist_count").value_or(0), 10);
+    EXPECT_EQ(db.scalar("PRAGMA secure_delete"), 1) << "the connection's own setting is back after the sync";
+
+    Json other = routes->loginReply();
+    other["student"] = {{"id", 77}, {"name", "Bola"}, {"class_level", "SS3"}};
+    runTask(app.acceptLogin(other));
+    EXPECT_EQ(db.scalar("PRAGMA freelist_count"), 0);
+    EXPECT_EQ(db.scalar("PRAGMA secure_delete"), 1);
+    Stmt check = db.query("PRAGMA integrity_check");
+    ASSERT_TRUE(check.next());
+    EXPECT_EQ(check.text(0), "ok");
+}
+
 TEST_F(StudyAppTest, ExamServerLoginNeedsALink) {
     StudyApp& app = open();
     Json reply = {{"exam_server", true}, {"token", "t"}, {"student", test::studentFixture()}};
@@ -407,6 +429,23 @@ TEST_F(StudyAppTest, StoredSittingsGoUpAsKeptAndADamagedOneFailsTheSync) {
     ASSERT_EQ(app.pendingCount(), 0);
     EXPECT_EQ(routes->sittings().value(ids[0]), spaced);
     EXPECT_EQ(routes->sittings().value(ids[1])["id"], ids[1].toStdString());
+
+    // Texts the parser takes but that cannot stand inside the body as they
+    // are (a byte order mark, a NUL after the value, where a reader stops)
+    // go up written afresh.
+    {
+        const QByteArray one = dumpJson(spaced).replace("q-00000", "q-00001");
+        const QByteArray two = dumpJson(spaced).replace("q-00000", "q-00002");
+        db.execute("INSERT INTO outbox (id, json, queued_at) VALUES (?1, ?2, '2026-01-01T00:00:00.000Z')",
+                   QStringLiteral("q-00001"), QByteArray("\xEF\xBB\xBF") + one);
+        db.execute("INSERT INTO outbox (id, json, queued_at) VALUES (?1, ?2, '2026-01-01T00:00:01.000Z')",
+                   QStringLiteral("q-00002"), two + QByteArray(" \0, junk", 8));
+        runTask(app.sync());
+        EXPECT_EQ(app.syncStatus(), SyncStatus::idle) << app.syncProblem().value_or("").toStdString();
+        ASSERT_EQ(app.pendingCount(), 0);
+        EXPECT_EQ(routes->sittings().value(QStringLiteral("q-00001")), parseJson(one));
+        EXPECT_EQ(routes->sittings().value(QStringLiteral("q-00002")), parseJson(two));
+    }
 
     const auto syncsSent = [&] {
         const QList<FakeService::Logged> log = service.requests();
