@@ -205,8 +205,13 @@ QCoro::Task<void> StudyApp::acceptLogin(Json reply) {
         lastSyncedAt_.reset();
         rememberTrustedTime(); // the computer's trusted time is nobody's data
         // Rebuilt, the file keeps no free page holding the other student's
-        // content (a sync's deletes leave them unzeroed).
-        db_->db().script("VACUUM");
+        // content (a sync's deletes leave them unzeroed). A rebuild the disk
+        // has no room for does not stop the sign-in.
+        try {
+            db_->db().script("VACUUM");
+        } catch (const DbException& e) {
+            qCWarning(lcStudy).noquote() << "app.db was not rebuilt after another student signed in:" << e.detail();
+        }
     }
     student_ = student;
     db_->putJson(kStudent, student.toJson());
