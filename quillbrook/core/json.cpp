@@ -7,7 +7,6 @@
 #include <QTime>
 
 #include <algorithm>
-#include <charconv>
 #include <array>
 #include <limits>
 #include <memory>
@@ -288,45 +287,14 @@ private:
         return finite(start, p_);
     }
 
+    // Rare (an exponent, or over 308 digits): the parser itself says whether
+    // the number alone is finite.
     static bool finite(const unsigned char* start, const unsigned char* end) {
-        const char* first = reinterpret_cast<const char*>(start);
-        const char* last = reinterpret_cast<const char*>(end);
-        double value = 0;
-        const auto [ptr, ec] = std::from_chars(first, last, value);
-        if (ec == std::errc()) return std::isfinite(value);
-        if (ec != std::errc::result_out_of_range) return false;
-        // Out of range either way: too small reads as zero (as the parser's
-        // strtod does), too large is refused. The leading digit's power of
-        // ten tells which.
-        const char* p = first;
-        if (*p == '-') ++p;
-        qint64 power = 0;
-        bool seen = false;
-        qint64 position = 0; // of the digit before the point, counting down
-        for (; p != last && *p != 'e' && *p != 'E'; ++p) {
-            if (*p == '.') continue;
-            if (*p != '0' && !seen) {
-                seen = true;
-                power = position;
-            }
-            ++position;
+        try {
+            return Json::accept(start, end);
+        } catch (const Json::exception&) {
+            return false;
         }
-        const qint64 intLength = [&] {
-            qint64 n = 0;
-            for (const char* q = first; q != last && *q != '.' && *q != 'e' && *q != 'E'; ++q)
-                if (*q != '-') ++n;
-            return n;
-        }();
-        power = intLength - 1 - power;
-        qint64 exp = 0;
-        if (p != last) {
-            ++p;
-            bool negative = false;
-            if (*p == '+' || *p == '-') negative = *p++ == '-';
-            for (; p != last; ++p) exp = std::min<qint64>(exp * 10 + (*p - '0'), qint64(1) << 40);
-            if (negative) exp = -exp;
-        }
-        return power + exp < 0;
     }
 
     const unsigned char* p_;
