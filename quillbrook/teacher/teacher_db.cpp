@@ -2,6 +2,7 @@
 
 #include "quillbrook/core/clock.h"
 #include "quillbrook/core/storage/sqlite_setup.h"
+#include "quillbrook/teacher/hand_in_scan.h"
 #include "quillbrook/teacher/question_scan.h"
 #include "quillbrook/teacher/record_json.h"
 #include "quillbrook/teacher/teacher_db_tables.h"
@@ -321,8 +322,15 @@ void TeacherDb::dropAssessment(const QString& uuid) { db_.execute("DELETE FROM a
 
 QList<TResult> TeacherDb::results(const QString& assessmentUuid) {
     QList<TResult> out;
-    for (Stmt stmt = db_.query("SELECT json FROM results WHERE assessment_uuid = ?", assessmentUuid); stmt.next();)
-        out.append(TResult::fromJson(teacherdb::objectAt(stmt, 0)));
+    for (Stmt stmt = db_.query("SELECT json FROM results WHERE assessment_uuid = ?", assessmentUuid); stmt.next();) {
+        // Hand-ins are kept as the server sent them, which the quick read
+        // takes; anything else is decoded in full, and fails as it did.
+        const QByteArray stored = stmt.blob(0);
+        if (std::optional<TResult> plain = scanStoredHandIn(QByteArrayView(stored)))
+            out.append(std::move(*plain));
+        else
+            out.append(TResult::fromJson(objectOf(QByteArrayView(stored))));
+    }
     return out;
 }
 
@@ -332,7 +340,14 @@ bool TeacherDb::hasResults(const QString& assessmentUuid) {
 
 QSet<QString> TeacherDb::assessmentsWithResults() {
     QSet<QString> out;
-    for (Stmt stmt = db_.query("SELECT DISTINCT assessment_uuid FROM results"); stmt.next();) out.insert(stmt.text(0));
+    // Stepped along the index from one assessment to the next, where a
+    // DISTINCT would walk every hand-in of each.
+    for (Stmt stmt = db_.query("WITH RECURSIVE listed(uuid) AS (SELECT MIN(assessment_uuid) FROM results UNION ALL "
+                               "SELECT (SELECT MIN(assessment_uuid) FROM results WHERE assessment_uuid > listed.uuid) "
+                               "FROM listed WHERE listed.uuid IS NOT NULL) "
+                               "SELECT uuid FROM listed WHERE uuid IS NOT NULL");
+         stmt.next();)
+        out.insert(stmt.text(0));
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "teacher_db_env.h"
 
 #include "quillbrook/teacher/question_scan.h"
+#include "quillbrook/teacher/teacher_db_tables.h"
 
 namespace qb {
 namespace {
@@ -163,11 +164,61 @@ TEST_F(TeacherDbTest, ARowThatDoesNotDecodeFailsTheWholeListing) {
     EXPECT_EQ(db->question("q-1")->uuid, "q-1");
 }
 
+// Hand-ins stored in the server's form and in any other read alike; a
+// damaged one fails the read with the error the full decode gives.
+TEST_F(TeacherDbTest, HandInsReadInAnyFormAndADamagedOneFailsTheRead) {
+    db->takeResult(test::handIn("h-1", "a-1", 41, 0.5));
+    Db conn = raw();
+    const auto store = [&](const char* id, const char* assessment, const char* json) {
+        conn.execute("INSERT INTO results (id, assessment_uuid, json) VALUES (?, ?, ?)", QString::fromUtf8(id),
+                     QString::fromUtf8(assessment), QByteArray(json)); // the bytes as they are
+    };
+    // An escaped key and an integer of 19 digits are left to the full decode.
+    store("h-2", "a-1", R"({"id":"h-2","student_\u0069d":42,"score":1000000000000000000,"answers":[{"id":7}]})");
+    const QList<TResult> read = db->results("a-1");
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_EQ(read[0].studentId, 41);
+    EXPECT_EQ(read[0].score, 0.5);
+    ASSERT_EQ(read[0].answers.size(), 1);
+    EXPECT_EQ(read[0].answers[0].answerId, "h-1-a1");
+    EXPECT_EQ(read[1].studentId, 42);
+    EXPECT_EQ(read[1].score, 1e18);
+    ASSERT_EQ(read[1].answers.size(), 1);
+    EXPECT_EQ(read[1].answers[0].ref, QuestionRef::ofId(7));
+
+    const auto failure = [](const auto& read) -> std::pair<std::string, std::string> {
+        try {
+            read();
+        } catch (const JsonError& e) {
+            return {e.key(), e.what()};
+        }
+        return {"", "no error"};
+    };
+    for (const char* damaged : {R"({"id":"h-3","score":1e400})", R"({"id":"h-3","score":"high"})", R"([1])",
+                                "{\"id\":\"h-3\",\"text\":\"\xC3\x28\"}"}) {
+        SCOPED_TRACE(damaged);
+        conn.execute("DELETE FROM results WHERE id = 'h-3'");
+        store("h-3", "a-2", damaged);
+        const auto expected = failure([&] { TResult::fromJson(teacherdb::objectOf(QByteArrayView(damaged, qsizetype(qstrlen(damaged))))); });
+        EXPECT_NE(expected.second, "no error");
+        EXPECT_EQ(failure([&] { db->results("a-2"); }), expected);
+        EXPECT_EQ(db->results("a-1").size(), 2);
+    }
+}
+
 TEST_F(TeacherDbTest, MarksResultsMaterialsAndScoreDrafts) {
     EXPECT_TRUE(db->results("a-1").isEmpty());
+    EXPECT_TRUE(db->assessmentsWithResults().isEmpty());
     db->takeResult(test::handIn("h-1", "a-1", 41, 50));
     db->takeResult(test::handIn("h-2", "a-2", 41, 50));
     EXPECT_EQ(db->results("a-1").size(), 1);
+    // Each assessment with hand-ins once, one without its uuid as "".
+    Json unnamed = test::handIn("h-4", "", 43, 50);
+    unnamed.erase("assessment_uuid");
+    db->takeResult(unnamed);
+    db->takeResult(test::handIn("h-3", "a-1", 42, 50));
+    db->takeResult(test::handIn("h-5", "a-0", 42, 50));
+    EXPECT_EQ(db->assessmentsWithResults(), (QSet<QString>{"a-0", "a-1", "a-2", ""}));
     EXPECT_THROW(db->takeResult(Json{{"id", 5}}), JsonError);
 
     EXPECT_FALSE(db->mark("h-1-a1"));
@@ -249,10 +300,17 @@ TEST(QuestionScan, ReadsWhatTheFullDecodeReadsAndGivesUpOnAnythingElse) {
           R"({"uuid":"u","st\u0065m":"x"})", R"({"uuid":"u","answers":[1]})", R"({"uuid":"u","options":["x"]})",
           R"({"uuid":"u"} x)", R"({"uuid":"u","stem":"\ud800"})", "{\"uuid\":\"u\",\"stem\":\"a\x01\"}",
           R"({"uuid":"u","deleted":1})", R"({"uuid":"u","topic":"a\q"})", R"({"uuid":"u","x":01})", R"({"uuid":"u",})",
-          R"({"uuid":"u","stem":"open)"}) {
+          R"({"uuid":"u","stem":"open)", R"({"uuid":"u","x":1e400})", "{\"uuid\":\"u\",\"stem\":\"\xC3\x28\"}",
+          "{\"uuid\":\"u\",\"x\":[\"\xED\xA0\x80\"]}"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(scanStoredQuestion(QByteArrayView(text, qsizetype(qstrlen(text)))));
     }
+    // Nesting as deep as the parser reads, and one level more.
+    const auto nestedUnder = [](int levels) {
+        return "{\"uuid\":\"u\",\"x\":" + QByteArray(levels, '[') + QByteArray(levels, ']') + "}";
+    };
+    EXPECT_TRUE(scanStoredQuestion(QByteArrayView(nestedUnder(63))));
+    EXPECT_FALSE(scanStoredQuestion(QByteArrayView(nestedUnder(64))));
     // Another subject's question is left once its subject is known.
     const std::optional<ScannedQuestion> other = scanStoredQuestion(R"({"uuid":"u","subject_id":7,"stem":5})", 3);
     ASSERT_TRUE(other);
