@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -62,6 +63,10 @@ public:
     bool peek(char c) {
         blanks();
         return p_ != end_ && *p_ == c;
+    }
+    bool atNumber() {
+        blanks();
+        return p_ != end_ && (*p_ == '-' || (*p_ >= '0' && *p_ <= '9'));
     }
     bool word(std::string_view w) {
         blanks();
@@ -163,6 +168,14 @@ public:
             out.append(std::move(one));
             return true;
         });
+    }
+    // Any value, passed over, and its text.
+    bool valueText(std::string_view& out, int depth) {
+        blanks();
+        const char* start = p_;
+        if (!skip(depth)) return false;
+        out = std::string_view(start, std::size_t(p_ - start));
+        return true;
     }
     // Any value, passed over; `depth` is the count of objects and lists it
     // stands in.
@@ -348,6 +361,48 @@ private:
     const char* p_;
     const char* end_;
 };
+
+// The number rules of the record readers (record_json.h): optTruncated
+// drops the fraction, optWhole takes a double only when it has none, and
+// optDouble takes any number as a double.
+inline std::optional<qint64> truncatedNumber(const Number& n) {
+    if (n.integer) return n.whole;
+    return intFromDouble(n.real, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+}
+inline std::optional<qint64> wholeNumber(const Number& n) {
+    if (n.integer) return n.whole;
+    if (std::trunc(n.real) != n.real) return std::nullopt;
+    return truncatedNumber(n);
+}
+inline std::optional<double> realNumber(const Number& n) { return n.integer ? double(n.whole) : n.real; }
+
+// A number that `rule` takes, or null (none).
+template <class T>
+bool optNumber(Scan& scan, std::optional<T>& out, std::optional<T> (*rule)(const Number&)) {
+    if (scan.word("null")) {
+        out.reset();
+        return true;
+    }
+    Number n;
+    if (!scan.number(n)) return false;
+    out = rule(n);
+    return out.has_value();
+}
+
+// True only for the value true; any other value, passed over, is false.
+inline bool flagValue(Scan& scan, bool& out, int depth) {
+    out = scan.word("true");
+    return out || scan.skip(depth);
+}
+
+// A number `rule` takes or null, the record's default for none.
+template <class T>
+bool numberOr(Scan& scan, T& out, T fallback, std::optional<T> (*rule)(const Number&)) {
+    std::optional<T> value;
+    if (!optNumber(scan, value, rule)) return false;
+    out = value.value_or(fallback);
+    return true;
+}
 
 // A key a record reads, with the reader of its value into the record.
 template <class Record>

@@ -2,14 +2,16 @@
 
 #include "quillbrook/core/clock.h"
 #include "quillbrook/core/storage/sqlite_setup.h"
-#include "quillbrook/teacher/hand_in_scan.h"
 #include "quillbrook/teacher/question_scan.h"
 #include "quillbrook/teacher/record_json.h"
+#include "quillbrook/teacher/record_scan.h"
 #include "quillbrook/teacher/teacher_db_tables.h"
 
 #include <QDir>
 
 #include <sqlite3.h>
+
+#include <type_traits>
 
 namespace qb {
 
@@ -41,8 +43,12 @@ template <class Record>
 QList<Record> decodeAll(Stmt stmt) {
     QList<Record> out;
     while (stmt.next()) {
-        // Parsed from the UTF-8 SQLite holds, never made a QString first.
-        Record record = Record::fromJson(teacherdb::objectAt(stmt, 0));
+        // Parsed from the UTF-8 SQLite holds, never made a QString first;
+        // an assessment in the plain stored form is read without the parse.
+        const QByteArray stored = stmt.blob(0);
+        std::optional<Record> plain;
+        if constexpr (std::is_same_v<Record, TAssessment>) plain = scanStoredAssessment(QByteArrayView(stored));
+        Record record = plain ? std::move(*plain) : Record::fromJson(teacherdb::objectOf(QByteArrayView(stored)));
         record.dirty = stmt.int64(1) == 1;
         out.append(std::move(record));
     }
