@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include <qcoro/qcoronetworkreply.h>
 
@@ -144,12 +145,14 @@ struct Intake {
     }
 };
 
-// The deadlines of the exchanges running on one HTTP client, on one timer
-// set for the earliest of them. A timer made, started, stopped and deleted
-// for every exchange, with its handler, costs more than the rest of the
-// client's own work on a small call. Lives as a child of the HTTP client, in
-// its thread.
-class Deadlines : public QObject {
+// What the exchanges running on one HTTP client share: their deadlines, on
+// one timer set for the earliest of them, and the last request made. A timer
+// made, started, stopped and deleted for every exchange, with its handler,
+// costs more than the rest of the client's own work on a small call, and so
+// does building the request afresh when it is the last one again (a page's
+// refresh, a sync's rounds). Lives as a child of the HTTP client, in its
+// thread.
+class Exchanges : public QObject {
 public:
     struct Entry {
         QNetworkReply* reply = nullptr;
@@ -157,11 +160,23 @@ public:
     };
     using Handle = std::multimap<qint64, Entry>::iterator;
 
-    static Deadlines& of(QNetworkAccessManager& http) {
+    static Exchanges& of(QNetworkAccessManager& http) {
         // Found by its name: the class has no meta-object of its own to cast by.
         if (auto* found = http.findChild<QObject*>(name(), Qt::FindDirectChildrenOnly))
-            return *static_cast<Deadlines*>(found);
-        return *new Deadlines(&http);
+            return *static_cast<Exchanges*>(found);
+        return *new Exchanges(&http);
+    }
+
+    // The request for `call`'s address and headers with `policy`, shared
+    // with the last one made when they are the same.
+    QNetworkRequest request(const HttpCall& call, QNetworkRequest::RedirectPolicy policy) {
+        if (last_ && last_->policy == policy && last_->url == call.url && last_->headers == call.headers)
+            return last_->request;
+        QNetworkRequest request(call.url);
+        for (const auto& [name, value] : call.headers) request.setRawHeader(name, value);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, policy);
+        last_ = LastRequest{call.url, call.headers, policy, request};
+        return request;
     }
 
     // When `ms` have passed the reply is marked timed out and aborted,
@@ -177,7 +192,7 @@ public:
     void drop(Handle handle) { entries_.erase(handle); }
 
 private:
-    explicit Deadlines(QObject* parent) : QObject(parent) {
+    explicit Exchanges(QObject* parent) : QObject(parent) {
         setObjectName(name());
         clock_.start();
         timer_.setSingleShot(true);
@@ -197,7 +212,7 @@ private:
         // another, or end the last hold on the HTTP client and with it this
         // object: each due entry leaves before its reply is aborted, and
         // nothing here is touched once this object is gone.
-        const QPointer<Deadlines> alive(this);
+        const QPointer<Exchanges> alive(this);
         while (!entries_.empty() && entries_.begin()->first <= clock_.elapsed()) {
             const Entry due = entries_.begin()->second;
             entries_.erase(entries_.begin());
@@ -209,14 +224,22 @@ private:
     }
 
     static const QString& name() {
-        static const QString text = QStringLiteral("qb-exchange-deadlines");
+        static const QString text = QStringLiteral("qb-exchanges");
         return text;
     }
+
+    struct LastRequest {
+        QUrl url;
+        HttpHeaders headers;
+        QNetworkRequest::RedirectPolicy policy;
+        QNetworkRequest request;
+    };
 
     QElapsedTimer clock_;
     QTimer timer_;
     std::multimap<qint64, Entry> entries_;
     qint64 armedFor_ = 0;
+    std::optional<LastRequest> last_;
 };
 
 // What an exchange holds while its reply runs: its place among the
@@ -225,7 +248,7 @@ private:
 // dropped, before the reply (deleted later) and the exchange's file go.
 class ExchangeHold {
 public:
-    ExchangeHold(Deadlines& deadlines, int ms, QNetworkReply* reply, std::shared_ptr<Intake> intake,
+    ExchangeHold(Exchanges& deadlines, int ms, QNetworkReply* reply, std::shared_ptr<Intake> intake,
                  std::array<QMetaObject::Connection, 3> handlers)
         : deadlines_(deadlines), intake_(intake.get()), handle_(deadlines.add(ms, reply, std::move(intake))),
           handlers_(std::move(handlers)) {}
@@ -240,9 +263,9 @@ public:
     }
 
 private:
-    Deadlines& deadlines_;
+    Exchanges& deadlines_;
     Intake* intake_;
-    Deadlines::Handle handle_;
+    Exchanges::Handle handle_;
     std::array<QMetaObject::Connection, 3> handlers_;
     bool held_ = true;
 };
@@ -291,13 +314,11 @@ HttpOutcome outcomeOf(QNetworkReply& reply, Intake& in) {
 namespace {
 
 QCoro::Task<HttpOutcome> oneExchange(std::shared_ptr<QNetworkAccessManager> http, HttpCall call) {
-    QNetworkRequest request(call.url);
-    for (const auto& [name, value] : call.headers) request.setRawHeader(name, value);
+    Exchanges& exchanges = Exchanges::of(*http);
     const bool once = call.sendOnce && call.hasBody;
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         once                     ? QNetworkRequest::ManualRedirectPolicy
-                         : call.anyOriginRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
-                                                   : QNetworkRequest::SameOriginRedirectPolicy);
+    QNetworkRequest request = exchanges.request(call, once                     ? QNetworkRequest::ManualRedirectPolicy
+                                                      : call.anyOriginRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                                                                : QNetworkRequest::SameOriginRedirectPolicy);
 
     auto intake = std::make_shared<Intake>();
     intake->limit = std::max<qint64>(0, call.maxBodyBytes);
@@ -350,7 +371,7 @@ QCoro::Task<HttpOutcome> oneExchange(std::shared_ptr<QNetworkAccessManager> http
     handlers[1] = QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [intake, r = reply.get()] {
         if (!intake->take(*r)) r->abort();
     });
-    ExchangeHold hold(Deadlines::of(*http), call.timeoutMs, reply.get(), intake, std::move(handlers));
+    ExchangeHold hold(exchanges, call.timeoutMs, reply.get(), intake, std::move(handlers));
 
     co_await reply.get();
     hold.release();
