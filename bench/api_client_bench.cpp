@@ -33,18 +33,30 @@ QCoro::Task<void> callOnce(qb::ApiClient& client, QEventLoop& loop, qb::Json& ou
     loop.quit();
 }
 
+// The fake service and the HTTP client the calls go through. The ratio's
+// two sides share one of each: the same HTTP thread and kept-alive
+// connection then serve both, so only the client's own work tells them
+// apart, not where the system placed two sets of threads.
+struct Line {
+    Line() : http(std::make_shared<QNetworkAccessManager>()) {
+        listening = service.listen();
+        if (listening) serve(service);
+    }
+    FakeService service;
+    std::shared_ptr<QNetworkAccessManager> http;
+    bool listening = false;
+};
+
 class ClientCalls {
 public:
-    ClientCalls() {
-        if (!service_.listen()) return;
-        listening_ = true;
-        serve(service_);
+    explicit ClientCalls(Line& line) : line_(line) {
+        if (!line_.listening) return;
         qb::ApiClient::setAppTag(QStringLiteral("windows 0.9.43"));
-        client_ = std::make_unique<qb::ApiClient>(service_.baseUrl().toString());
-        client_->setToken(service_.token());
+        client_ = std::make_unique<qb::ApiClient>(line_.service.baseUrl().toString(), line_.http);
+        client_->setToken(line_.service.token());
     }
     ~ClientCalls() { qb::ApiClient::setAppTag(std::nullopt); }
-    bool listening() const { return listening_; }
+    bool listening() const { return line_.listening; }
     void call() {
         QEventLoop loop;
         auto call = callOnce(*client_, loop, answer_);
@@ -53,45 +65,47 @@ public:
     }
 
 private:
-    FakeService service_;
-    bool listening_ = false;
+    Line& line_;
     std::unique_ptr<qb::ApiClient> client_;
     qb::Json answer_;
 };
 
 class BareCalls {
 public:
-    BareCalls() {
-        if (!service_.listen()) return;
-        listening_ = true;
-        serve(service_);
-        request_ = QNetworkRequest(QUrl(service_.baseUrl().toString() + "/api/app/v1/ping"));
+    explicit BareCalls(Line& line) : line_(line) {
+        if (!line_.listening) return;
+        request_ = QNetworkRequest(QUrl(line_.service.baseUrl().toString() + "/api/app/v1/ping"));
         request_.setRawHeader("X-Quillbrook-App", "windows 0.9.43");
-        request_.setRawHeader("Authorization", "Bearer " + service_.token().toUtf8());
+        request_.setRawHeader("Authorization", "Bearer " + line_.service.token().toUtf8());
         request_.setRawHeader("Accept", "application/json");
     }
-    bool listening() const { return listening_; }
+    bool listening() const { return line_.listening; }
     void call() {
         QEventLoop loop;
-        QNetworkReply* reply = http_.get(request_);
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QNetworkReply* reply = line_.http->get(request_);
+        QByteArray body;
+        // Read and let go in its finished handler, as a program does inside
+        // its running event loop; let go after the loop returned, a reply
+        // spares the next loop a turn that no program is spared.
+        QObject::connect(reply, &QNetworkReply::finished, &loop, [&] {
+            body = reply->readAll();
+            reply->deleteLater();
+            loop.quit();
+        });
         loop.exec();
-        QByteArray body = reply->readAll();
         benchmark::DoNotOptimize(body);
-        reply->deleteLater();
     }
 
 private:
-    FakeService service_;
-    bool listening_ = false;
-    QNetworkAccessManager http_;
+    Line& line_;
     QNetworkRequest request_;
 };
 
 // One call an iteration through `Calls` (the client's or the bare ones).
 template <class Calls>
 void timeCalls(benchmark::State& state) {
-    Calls calls;
+    Line line;
+    Calls calls(line);
     if (!calls.listening()) {
         state.SkipWithError("the fake service could not listen");
         return;
@@ -109,11 +123,16 @@ BENCHMARK(BM_BareNetworkAccessManager)->UseRealTime();
 // The goal as one figure: a batch of client calls over a batch of bare ones,
 // taken in turns so a busy machine slows both alike; "ratio" (wall time) and
 // "cpu_ratio" (this process's CPU, which holds the fake service's too) stand
-// beside their "limit".
-void BM_ApiClientOverBare(benchmark::State& state) {
+// beside their "limit". Both sides go through one fake service and one HTTP
+// client (BM_ApiClientOverBare); BM_ApiClientOverBareApart gives each side
+// its own, as the benchmark first did, where the two sets of threads' places
+// on a loaded machine move the figure from run to run.
+template <bool kShared>
+void compareCalls(benchmark::State& state) {
     constexpr int kBatch = 50;
-    ClientCalls client;
-    BareCalls bare;
+    Line line, otherLine;
+    ClientCalls client(line);
+    BareCalls bare(kShared ? line : otherLine);
     if (!client.listening() || !bare.listening()) {
         state.SkipWithError("the fake service could not listen");
         return;
@@ -143,7 +162,12 @@ void BM_ApiClientOverBare(benchmark::State& state) {
     state.counters["cpu_ratio"] = clientCpu / bareCpu;
     state.counters["limit"] = 1.05;
 }
+
+void BM_ApiClientOverBare(benchmark::State& state) { compareCalls<true>(state); }
 BENCHMARK(BM_ApiClientOverBare)->Iterations(60)->Unit(benchmark::kMillisecond);
+
+void BM_ApiClientOverBareApart(benchmark::State& state) { compareCalls<false>(state); }
+BENCHMARK(BM_ApiClientOverBareApart)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

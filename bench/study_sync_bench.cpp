@@ -57,11 +57,15 @@ constexpr int kQuestions = 10;
 
 // The fake's "/sync" for both benchmarks: it reads the body and accepts
 // every sitting, answering with a full progress snapshot. It keeps nothing
-// (not even its request log), so the memory measured is the session's.
+// (not even its request log), so the memory measured is the session's. It
+// stands for the service, so it reads with the JSON library's own parser:
+// through the program's reader its rate, the limit, would move with the
+// program's own work (a faster reader speeds up the limit as much as the
+// sync it parses the sittings of).
 void serveSync(FakeService& service, const Json& progress, int* arrived = nullptr) {
     service.route("POST", "/sync", [&service, progress, arrived](const FakeService::Request& request) {
         service.clearRequests();
-        const Json body = qb::parseJson(request.body);
+        const Json body = Json::parse(request.body.begin(), request.body.end());
         Json accepted = Json::array();
         for (const Json& sitting : body.at("sittings")) accepted.push_back(sitting.at("id"));
         if (arrived) *arrived += int(accepted.size());

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdint>
 #include <limits>
 #include <memory>
 
@@ -48,36 +50,32 @@ bool nestsTooDeep(QByteArrayView text) {
 
 } // namespace
 
-Json parseJson(QByteArrayView text) {
-    if (nestsTooDeep(text))
-        throw JsonError({}, "JSON text does not parse: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {  // parse_error, or out_of_range for 1e400
-        throw JsonError({}, std::string("JSON text does not parse: ") + e.what());
-    }
-}
-
 namespace {
 
-// Checks JSON text against the grammar the JSON library's strict parser
-// takes, without building a value: no comments, strings of valid UTF-8 with
-// no control character and paired \u surrogates, numbers that are finite as
-// a double, nothing after the value but white space, and at most
-// kMaxJsonDepth levels. Two things the parser takes are refused, since the
-// text must also stand as it is inside a larger one: a byte order mark at
-// the start, and a NUL byte after the value (the parser stops reading at
-// it, so what follows it would go out unread). A sync round checks half a
-// megabyte of stored sittings this way, so strings are scanned a run of
-// plain bytes at a time.
-class JsonChecker {
+// Reads JSON text in the grammar the JSON library's strict parser takes: no
+// comments, strings of valid UTF-8 with no control character and paired \u
+// surrogates, numbers that are finite as a double, nothing after the value
+// but white space, and at most kMaxJsonDepth levels. Two texts the library
+// takes are refused, since a checked text must also stand as it is inside a
+// larger one: a byte order mark at the start, and a NUL byte after the value
+// (the library stops reading at it, so what follows would go out unread).
+//
+// Checking (kBuild false) builds nothing: a sync round checks half a
+// megabyte of stored sittings this way. Building makes the value the library
+// would make, several times faster than its own parser, which pays for a
+// character-by-character lexer and a token copy of everything it reads: most
+// texts read are small replies, where that is most of the call's own work.
+// Strings are scanned a run of plain bytes at a time.
+template <bool kBuild>
+class JsonReader {
 public:
-    explicit JsonChecker(QByteArrayView text)
+    explicit JsonReader(QByteArrayView text)
         : p_(reinterpret_cast<const unsigned char*>(text.data())), end_(p_ + text.size()) {}
 
-    bool check() {
+    // `out` is written only when building.
+    bool whole(Json* out) {
         skipSpace();
-        if (!value(0)) return false;
+        if (!value(0, out)) return false;
         skipSpace();
         return p_ == end_;
     }
@@ -93,34 +91,60 @@ private:
         return true;
     }
 
-    bool value(int depth) {
+    template <class T>
+    bool literalValue(const char* word, T made, Json* out) {
+        if (!literal(word)) return false;
+        if constexpr (kBuild) *out = made;
+        return true;
+    }
+
+    bool value(int depth, Json* out) {
         if (p_ == end_) return false;
         switch (*p_) {
-        case '{': return object(depth + 1);
-        case '[': return array(depth + 1);
-        case '"': return string();
-        case 't': return literal("true");
-        case 'f': return literal("false");
-        case 'n': return literal("null");
-        default: return number();
+        case '{': return object(depth + 1, out);
+        case '[': return array(depth + 1, out);
+        case '"':
+            if constexpr (kBuild) {
+                *out = Json::string_t();
+                return string(&out->get_ref<Json::string_t&>());
+            }
+            return string(nullptr);
+        case 't': return literalValue("true", true, out);
+        case 'f': return literalValue("false", false, out);
+        case 'n': return literalValue("null", nullptr, out);
+        default: return number(out);
         }
     }
 
-    bool object(int depth) {
+    bool object(int depth, Json* out) {
         if (depth > kMaxJsonDepth) return false;
+        Json::object_t* members = nullptr;
+        if constexpr (kBuild) {
+            *out = Json::object();
+            members = &out->get_ref<Json::object_t&>();
+        }
         ++p_;
         skipSpace();
         if (p_ != end_ && *p_ == '}') {
             ++p_;
             return true;
         }
+        // Room for the few members most objects have, saving the first
+        // growths of the list.
+        if constexpr (kBuild) members->reserve(4);
+        Json::string_t key;
         while (true) {
-            if (p_ == end_ || *p_ != '"' || !string()) return false;
+            if constexpr (kBuild) key.clear();
+            if (p_ == end_ || *p_ != '"' || !string(kBuild ? &key : nullptr)) return false;
             skipSpace();
             if (p_ == end_ || *p_ != ':') return false;
             ++p_;
             skipSpace();
-            if (!value(depth)) return false;
+            Json* member = nullptr;
+            // A repeated key keeps its first place and takes the last value,
+            // as the library does.
+            if constexpr (kBuild) member = &members->emplace(std::move(key), Json()).first->second;
+            if (!value(depth, member)) return false;
             skipSpace();
             if (p_ == end_) return false;
             if (*p_ == '}') {
@@ -133,8 +157,13 @@ private:
         }
     }
 
-    bool array(int depth) {
+    bool array(int depth, Json* out) {
         if (depth > kMaxJsonDepth) return false;
+        Json::array_t* elements = nullptr;
+        if constexpr (kBuild) {
+            *out = Json::array();
+            elements = &out->get_ref<Json::array_t&>();
+        }
         ++p_;
         skipSpace();
         if (p_ != end_ && *p_ == ']') {
@@ -142,7 +171,9 @@ private:
             return true;
         }
         while (true) {
-            if (!value(depth)) return false;
+            Json* element = nullptr;
+            if constexpr (kBuild) element = &elements->emplace_back();
+            if (!value(depth, element)) return false;
             skipSpace();
             if (p_ == end_) return false;
             if (*p_ == ']') {
@@ -185,34 +216,66 @@ private:
         return code;
     }
 
-    bool escape() {
+    static void appendUtf8(Json::string_t& out, char32_t code) {
+        if (code < 0x80) {
+            out += char(code);
+        } else if (code < 0x800) {
+            out += char(0xC0 | (code >> 6));
+            out += char(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += char(0xE0 | (code >> 12));
+            out += char(0x80 | ((code >> 6) & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+        } else {
+            out += char(0xF0 | (code >> 18));
+            out += char(0x80 | ((code >> 12) & 0x3F));
+            out += char(0x80 | ((code >> 6) & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+        }
+    }
+
+    bool escape(Json::string_t* out) {
         if (p_ == end_) return false;
+        char plainChar;
         switch (*p_++) {
-        case '"':
-        case '\\':
-        case '/':
-        case 'b':
-        case 'f':
-        case 'n':
-        case 'r':
-        case 't': return true;
+        case '"': plainChar = '"'; break;
+        case '\\': plainChar = '\\'; break;
+        case '/': plainChar = '/'; break;
+        case 'b': plainChar = '\b'; break;
+        case 'f': plainChar = '\f'; break;
+        case 'n': plainChar = '\n'; break;
+        case 'r': plainChar = '\r'; break;
+        case 't': plainChar = '\t'; break;
         case 'u': {
             const int code = hex4();
             if (code < 0) return false;
             if (code >= 0xDC00 && code <= 0xDFFF) return false;
-            if (code < 0xD800 || code > 0xDBFF) return true;
+            if (code < 0xD800 || code > 0xDBFF) {
+                if constexpr (kBuild) appendUtf8(*out, char32_t(code));
+                return true;
+            }
             // A high surrogate stands only before a low one.
             if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
             p_ += 2;
             const int low = hex4();
-            return low >= 0xDC00 && low <= 0xDFFF;
+            if (low < 0xDC00 || low > 0xDFFF) return false;
+            if constexpr (kBuild) appendUtf8(*out, 0x10000 + ((char32_t(code) - 0xD800) << 10) + (char32_t(low) - 0xDC00));
+            return true;
         }
         default: return false;
         }
+        if constexpr (kBuild) *out += plainChar;
+        return true;
     }
 
-    bool string() {
+    // Appends the bytes from `from` up to here to `out` when building.
+    void keep(const unsigned char* from, Json::string_t* out) {
+        if constexpr (kBuild) out->append(reinterpret_cast<const char*>(from), std::size_t(p_ - from));
+    }
+
+    bool string(Json::string_t* out) {
         ++p_;
+        const unsigned char* run = p_;
         while (true) {
             while (end_ - p_ >= 8 && plain(p_[0]) && plain(p_[1]) && plain(p_[2]) && plain(p_[3]) && plain(p_[4]) &&
                    plain(p_[5]) && plain(p_[6]) && plain(p_[7]))
@@ -222,11 +285,14 @@ private:
             if (plain(c)) {
                 ++p_;
             } else if (c == '"') {
+                keep(run, out);
                 ++p_;
                 return true;
             } else if (c == '\\') {
+                keep(run, out);
                 ++p_;
-                if (!escape()) return false;
+                if (!escape(out)) return false;
+                run = p_;
             } else if (c < 0x20) {
                 return false;
             } else if (c >= 0xC2 && c <= 0xDF) {
@@ -255,39 +321,71 @@ private:
     static bool digit(unsigned char c) { return c >= '0' && c <= '9'; }
 
     // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?, refused when it is
-    // too large for a double, as the parser refuses 1e400.
-    bool number() {
+    // too large for a double, as the library refuses 1e400. Built as the
+    // library builds it: a whole number that fits as an unsigned (or, with
+    // its sign, a signed) 64-bit integer, any other as the nearest double.
+    bool number(Json* out) {
         const unsigned char* start = p_;
-        if (p_ != end_ && *p_ == '-') ++p_;
+        const bool negative = p_ != end_ && *p_ == '-';
+        if (negative) ++p_;
         if (p_ == end_ || !digit(*p_)) return false;
         qsizetype intDigits = 0;
+        std::uint64_t whole = 0;
+        bool fits = true;
         if (*p_ == '0') {
             ++p_;
         } else {
             while (p_ != end_ && digit(*p_)) {
+                const unsigned d = unsigned(*p_ - '0');
+                if (whole > (std::numeric_limits<std::uint64_t>::max() - d) / 10) fits = false;
+                else whole = whole * 10 + d;
                 ++p_;
                 ++intDigits;
             }
         }
+        bool integral = true;
         if (p_ != end_ && *p_ == '.') {
+            integral = false;
             ++p_;
             if (p_ == end_ || !digit(*p_)) return false;
             while (p_ != end_ && digit(*p_)) ++p_;
         }
         bool exponent = false;
         if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            integral = false;
             exponent = true;
             ++p_;
             if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
             if (p_ == end_ || !digit(*p_)) return false;
             while (p_ != end_ && digit(*p_)) ++p_;
         }
-        // Under 10^308 whatever its fraction: finite without reading it.
-        if (!exponent && intDigits <= 308) return true;
-        return finite(start, p_);
+        if constexpr (!kBuild) {
+            // Under 10^308 whatever its fraction: finite without reading it.
+            if (!exponent && intDigits <= 308) return true;
+            return finite(start, p_);
+        } else {
+            constexpr std::uint64_t kMostNegative = std::uint64_t(std::numeric_limits<std::int64_t>::max()) + 1;
+            if (integral && fits && !negative) {
+                *out = Json::number_unsigned_t(whole);
+                return true;
+            }
+            if (integral && fits && whole <= kMostNegative) {
+                *out = whole == kMostNegative ? std::numeric_limits<Json::number_integer_t>::min()
+                                              : -Json::number_integer_t(whole);
+                return true;
+            }
+            double number = 0;
+            const auto [end, error] =
+                std::from_chars(reinterpret_cast<const char*>(start), reinterpret_cast<const char*>(p_), number);
+            // Beyond a double's range either way: the library says what it
+            // makes of it (an error, or zero).
+            if (error != std::errc() || end != reinterpret_cast<const char*>(p_)) return false;
+            *out = number;
+            return true;
+        }
     }
 
-    // Rare (an exponent, or over 308 digits): the parser itself says whether
+    // Rare (an exponent, or over 308 digits): the library itself says whether
     // the number alone is finite.
     static bool finite(const unsigned char* start, const unsigned char* end) {
         try {
@@ -303,7 +401,23 @@ private:
 
 } // namespace
 
-bool isJsonText(QByteArrayView text) { return JsonChecker(text).check(); }
+Json parseJson(QByteArrayView text) {
+    Json value;
+    if (JsonReader<true>(text).whole(&value)) return value;
+    // Anything the reader does not take (broken text, a byte order mark, a
+    // NUL after the value, a number past a double's range) goes to the
+    // library, which makes the same value of what it takes and says what is
+    // wrong with the rest.
+    if (nestsTooDeep(text))
+        throw JsonError({}, "JSON text does not parse: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {  // parse_error, or out_of_range for 1e400
+        throw JsonError({}, std::string("JSON text does not parse: ") + e.what());
+    }
+}
+
+bool isJsonText(QByteArrayView text) { return JsonReader<false>(text).whole(nullptr); }
 
 namespace {
 

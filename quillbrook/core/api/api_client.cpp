@@ -141,13 +141,23 @@ bool ApiClient::sameOrigin(const QUrl& url) const {
 HttpHeaders ApiClient::commonHeaders(bool withToken) const {
     const std::optional<QString>& tag = processWide().appTag;
     if (!common_ || common_->tag != tag || common_->token != token_) {
-        Common made{tag, token_, {}, {}};
+        Common made{tag, token_, {}, {}, {}};
         if (tag) made.withoutToken.append({"X-Quillbrook-App", tag->toUtf8()});
         made.withToken = made.withoutToken;
         if (token_) made.withToken.append({"Authorization", "Bearer " + token_->toUtf8()});
         common_ = std::move(made);
     }
     return withToken ? common_->withToken : common_->withoutToken;
+}
+
+HttpHeaders ApiClient::headersWith(bool withToken, const HttpHeaders& extra) const {
+    HttpHeaders all = commonHeaders(withToken);
+    if (extra.isEmpty()) return all;
+    std::optional<Common::Joined>& joined = common_->joined;
+    if (joined && joined->withToken == withToken && joined->extra == extra) return joined->all;
+    all += extra;
+    joined = Common::Joined{withToken, extra, all};
+    return all;
 }
 
 QCoro::Task<RawReply> ApiClient::send(Call call) {
@@ -160,8 +170,7 @@ QCoro::Task<RawReply> ApiClient::send(Call call) {
     }
     const QUrl url = known->url;
     const bool toService = known->toService;
-    HttpHeaders headers = commonHeaders(call.withToken && toService);
-    headers += call.headers;
+    HttpHeaders headers = headersWith(call.withToken && toService, call.headers);
 
     // Kept for the whole call: the client tasks may outlive a reset of the
     // process-wide channel.

@@ -290,6 +290,8 @@ private:
                                std::optional<int> timeoutMs, bool sendOnce);
     QCoro::Task<void> jsonIgnoringReply(QByteArray method, QString path, Json body);
     HttpHeaders commonHeaders(bool withToken) const;
+    // The common headers, then `extra`.
+    HttpHeaders headersWith(bool withToken, const HttpHeaders& extra) const;
     QUrl resolve(const QString& pathOrUrl) const;
     bool sameOrigin(const QUrl& url) const;
 
@@ -301,7 +303,9 @@ private:
 
     // The addresses of the paths called lately and whether each is the
     // base's own origin, and the common headers for the tag and token they
-    // were made with: most calls repeat a path, and none changes the token.
+    // were made with, with the last call's own headers joined to them: most
+    // calls repeat a path and the headers of the call before, and none
+    // changes the token.
     struct Resolved {
         QUrl url;
         bool toService = false;
@@ -312,6 +316,12 @@ private:
         std::optional<QString> token;
         HttpHeaders withToken;
         HttpHeaders withoutToken;
+        struct Joined {
+            bool withToken = false;
+            HttpHeaders extra;
+            HttpHeaders all;
+        };
+        std::optional<Joined> joined;
     };
     mutable std::optional<Common> common_;
 };

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include <qcoro/qcoronetworkreply.h>
 
@@ -130,6 +131,16 @@ struct Intake {
     bool timedOut = false;
     bool tooLarge = false;
     bool notSaved = false;
+    // The handler taking bytes as they arrive, once the body needs one.
+    QMetaObject::Connection reading;
+
+    // Takes bytes on every readyRead from now on.
+    void readAsItArrives(QNetworkReply* reply) {
+        if (reading) return;
+        reading = QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, reply] {
+            if (!take(*reply)) reply->abort();
+        });
+    }
 
     // Takes what the reply holds now; false once the exchange must stop.
     bool take(QNetworkReply& reply) {
@@ -144,31 +155,45 @@ struct Intake {
     }
 };
 
-// The deadlines of the exchanges running on one HTTP client, on one timer
-// set for the earliest of them. A timer made, started, stopped and deleted
-// for every exchange, with its handler, costs more than the rest of the
-// client's own work on a small call. Lives as a child of the HTTP client, in
-// its thread.
-class Deadlines : public QObject {
+// What the exchanges running on one HTTP client share: their deadlines, on
+// one timer set for the earliest of them, and the last request made. A timer
+// made, started, stopped and deleted for every exchange, with its handler,
+// costs more than the rest of the client's own work on a small call, and so
+// does building the request afresh when it is the last one again (a page's
+// refresh, a sync's rounds). Lives as a child of the HTTP client, in its
+// thread.
+class Exchanges : public QObject {
 public:
     struct Entry {
         QNetworkReply* reply = nullptr;
-        std::shared_ptr<Intake> intake;
+        Intake* intake = nullptr;
     };
     using Handle = std::multimap<qint64, Entry>::iterator;
 
-    static Deadlines& of(QNetworkAccessManager& http) {
+    static Exchanges& of(QNetworkAccessManager& http) {
         // Found by its name: the class has no meta-object of its own to cast by.
         if (auto* found = http.findChild<QObject*>(name(), Qt::FindDirectChildrenOnly))
-            return *static_cast<Deadlines*>(found);
-        return *new Deadlines(&http);
+            return *static_cast<Exchanges*>(found);
+        return *new Exchanges(&http);
+    }
+
+    // The request for `call`'s address and headers with `policy`, shared
+    // with the last one made when they are the same.
+    QNetworkRequest request(const HttpCall& call, QNetworkRequest::RedirectPolicy policy) {
+        if (last_ && last_->policy == policy && last_->url == call.url && last_->headers == call.headers)
+            return last_->request;
+        QNetworkRequest request(call.url);
+        for (const auto& [name, value] : call.headers) request.setRawHeader(name, value);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, policy);
+        last_ = LastRequest{call.url, call.headers, policy, request};
+        return request;
     }
 
     // When `ms` have passed the reply is marked timed out and aborted,
     // unless it was dropped first.
-    Handle add(int ms, QNetworkReply* reply, std::shared_ptr<Intake> intake) {
+    Handle add(int ms, QNetworkReply* reply, Intake* intake) {
         const qint64 at = clock_.elapsed() + std::max(0, ms);
-        const Handle handle = entries_.emplace(at, Entry{reply, std::move(intake)});
+        const Handle handle = entries_.emplace(at, Entry{reply, intake});
         arm();
         return handle;
     }
@@ -177,7 +202,7 @@ public:
     void drop(Handle handle) { entries_.erase(handle); }
 
 private:
-    explicit Deadlines(QObject* parent) : QObject(parent) {
+    explicit Exchanges(QObject* parent) : QObject(parent) {
         setObjectName(name());
         clock_.start();
         timer_.setSingleShot(true);
@@ -197,7 +222,7 @@ private:
         // another, or end the last hold on the HTTP client and with it this
         // object: each due entry leaves before its reply is aborted, and
         // nothing here is touched once this object is gone.
-        const QPointer<Deadlines> alive(this);
+        const QPointer<Exchanges> alive(this);
         while (!entries_.empty() && entries_.begin()->first <= clock_.elapsed()) {
             const Entry due = entries_.begin()->second;
             entries_.erase(entries_.begin());
@@ -209,25 +234,34 @@ private:
     }
 
     static const QString& name() {
-        static const QString text = QStringLiteral("qb-exchange-deadlines");
+        static const QString text = QStringLiteral("qb-exchanges");
         return text;
     }
+
+    struct LastRequest {
+        QUrl url;
+        HttpHeaders headers;
+        QNetworkRequest::RedirectPolicy policy;
+        QNetworkRequest request;
+    };
 
     QElapsedTimer clock_;
     QTimer timer_;
     std::multimap<qint64, Entry> entries_;
     qint64 armedFor_ = 0;
+    std::optional<LastRequest> last_;
 };
 
 // What an exchange holds while its reply runs: its place among the
 // deadlines (gone already when the deadline passed) and its handlers on the
 // reply. Both are given up when the exchange ends, or when its task is
-// dropped, before the reply (deleted later) and the exchange's file go.
+// dropped, before the reply (deleted later), the exchange's intake and its
+// file go.
 class ExchangeHold {
 public:
-    ExchangeHold(Deadlines& deadlines, int ms, QNetworkReply* reply, std::shared_ptr<Intake> intake,
-                 std::array<QMetaObject::Connection, 3> handlers)
-        : deadlines_(deadlines), intake_(intake.get()), handle_(deadlines.add(ms, reply, std::move(intake))),
+    ExchangeHold(Exchanges& deadlines, int ms, QNetworkReply* reply, Intake& intake,
+                 std::array<QMetaObject::Connection, 2> handlers)
+        : deadlines_(deadlines), intake_(&intake), handle_(deadlines.add(ms, reply, &intake)),
           handlers_(std::move(handlers)) {}
     ~ExchangeHold() { release(); }
     ExchangeHold(const ExchangeHold&) = delete;
@@ -237,13 +271,14 @@ public:
         held_ = false;
         if (!intake_->timedOut) deadlines_.drop(handle_);
         for (const QMetaObject::Connection& handler : handlers_) QObject::disconnect(handler);
+        QObject::disconnect(intake_->reading);
     }
 
 private:
-    Deadlines& deadlines_;
+    Exchanges& deadlines_;
     Intake* intake_;
-    Deadlines::Handle handle_;
-    std::array<QMetaObject::Connection, 3> handlers_;
+    Exchanges::Handle handle_;
+    std::array<QMetaObject::Connection, 2> handlers_;
     bool held_ = true;
 };
 
@@ -291,16 +326,14 @@ HttpOutcome outcomeOf(QNetworkReply& reply, Intake& in) {
 namespace {
 
 QCoro::Task<HttpOutcome> oneExchange(std::shared_ptr<QNetworkAccessManager> http, HttpCall call) {
-    QNetworkRequest request(call.url);
-    for (const auto& [name, value] : call.headers) request.setRawHeader(name, value);
+    Exchanges& exchanges = Exchanges::of(*http);
     const bool once = call.sendOnce && call.hasBody;
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         once                     ? QNetworkRequest::ManualRedirectPolicy
-                         : call.anyOriginRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
-                                                   : QNetworkRequest::SameOriginRedirectPolicy);
+    QNetworkRequest request = exchanges.request(call, once                     ? QNetworkRequest::ManualRedirectPolicy
+                                                      : call.anyOriginRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                                                                : QNetworkRequest::SameOriginRedirectPolicy);
 
-    auto intake = std::make_shared<Intake>();
-    intake->limit = std::max<qint64>(0, call.maxBodyBytes);
+    Intake intake;
+    intake.limit = std::max<qint64>(0, call.maxBodyBytes);
     std::unique_ptr<QFile> file;
     if (!call.saveTo.isEmpty()) {
         file = std::make_unique<QFile>(call.saveTo);
@@ -309,7 +342,7 @@ QCoro::Task<HttpOutcome> oneExchange(std::shared_ptr<QNetworkAccessManager> http
             outcome.kind = HttpOutcome::Kind::NotSaved;
             co_return outcome;
         }
-        intake->file = file.get();
+        intake.file = file.get();
     }
 
     QNetworkReply* sent = nullptr;
@@ -328,33 +361,36 @@ QCoro::Task<HttpOutcome> oneExchange(std::shared_ptr<QNetworkAccessManager> http
     else sent = http->sendCustomRequest(request, call.method, call.body);
     std::unique_ptr<QNetworkReply, DeleteLater> reply(sent);
     // Bytes are taken off the reply as they arrive, so Qt's own buffer stays
-    // small and the limit bounds what this call holds. Qt's buffer is bounded
-    // from the start for a file, and otherwise once the headers show a body
-    // of unknown length or longer than one chunk: a body declared shorter
-    // cannot fill it, and a bounded buffer costs a signal to Qt's network
-    // thread at every read.
-    if (intake->file) reply->setReadBufferSize(kReadChunk);
+    // small and the limit bounds what this call holds: from the start for a
+    // file, and otherwise once the headers show a body of unknown length or
+    // longer than one chunk, with Qt's buffer bounded to the chunk. A body
+    // declared shorter cannot grow Qt's buffer past its length and is taken
+    // whole at the end, sparing a small call the handler, and a bounded
+    // buffer the signal to Qt's network thread that each read costs; unless
+    // it is compressed, when the length is only that of what Qt unpacks.
+    if (intake.file) {
+        reply->setReadBufferSize(kReadChunk);
+        intake.readAsItArrives(reply.get());
+    }
 
-    std::array<QMetaObject::Connection, 3> handlers;
+    std::array<QMetaObject::Connection, 2> handlers;
     if (call.progress)
-        handlers[2] = QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), call.progress);
-    handlers[0] = QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [intake, r = reply.get()] {
+        handlers[1] = QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), call.progress);
+    handlers[0] = QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [in = &intake, r = reply.get()] {
         const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > intake->limit) {
-            intake->tooLarge = true;
+        if (length.isValid() && length.toLongLong() > in->limit) {
+            in->tooLarge = true;
             r->abort();
-        } else if ((!length.isValid() || length.toLongLong() > kReadChunk) && r->readBufferSize() != kReadChunk) {
-            r->setReadBufferSize(kReadChunk);
+        } else if (!length.isValid() || length.toLongLong() > kReadChunk || r->hasRawHeader("Content-Encoding")) {
+            if (r->readBufferSize() != kReadChunk) r->setReadBufferSize(kReadChunk);
+            in->readAsItArrives(r);
         }
     });
-    handlers[1] = QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [intake, r = reply.get()] {
-        if (!intake->take(*r)) r->abort();
-    });
-    ExchangeHold hold(Deadlines::of(*http), call.timeoutMs, reply.get(), intake, std::move(handlers));
+    ExchangeHold hold(exchanges, call.timeoutMs, reply.get(), intake, std::move(handlers));
 
     co_await reply.get();
     hold.release();
-    HttpOutcome outcome = outcomeOf(*reply, *intake);
+    HttpOutcome outcome = outcomeOf(*reply, intake);
     co_return outcome;
 }
 

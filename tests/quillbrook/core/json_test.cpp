@@ -5,7 +5,10 @@
 #include <QTime>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <functional>
 #include <limits>
 #include <random>
@@ -84,21 +87,58 @@ TEST(Json, NestingIsRefusedPastSixtyFourLevels) {
     EXPECT_EQ(parseJson(inText)[0].get<std::string>(), "\"" + std::string(100, '['));
 }
 
-// The check that lets stored text go out without parsing must take exactly
-// what the parser takes, less the two texts that cannot stand inside a
-// larger one (a byte order mark, a NUL after the value, where the parser
-// stops reading): a case list of the grammar's corners, then many small
-// damages of realistic text, each compared with parseJson itself.
-TEST(Json, TextCheckTakesWhatTheParserTakes) {
-    const auto parses = [](const QByteArray& text) {
-        try {
-            (void)parseJson(text);
-        } catch (const JsonError&) {
-            return false;
+// The JSON library's own parse, with parseJson's depth limit: the reference
+// parseJson's reader and the stored-text check are held to.
+std::optional<Json> libraryParse(const QByteArray& text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (inString) {
+            if (text[i] == '\\') ++i;
+            else if (text[i] == '"') inString = false;
+        } else if (text[i] == '"') {
+            inString = true;
+        } else if (text[i] == '[' || text[i] == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (text[i] == ']' || text[i] == '}') {
+            --depth;
         }
-        return !text.startsWith("\xEF\xBB\xBF") && !text.contains('\0');
-    };
-    const std::vector<QByteArray> cases = {
+    }
+    if (deepest > 64) return std::nullopt;
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::exception&) {
+        return std::nullopt;
+    }
+}
+
+// Equal as the library sees values, and of the same kinds all the way down
+// (the library's own == takes 2, 2u and 2.0 for one another).
+bool sameValue(const Json& a, const Json& b) {
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+    case Json::value_t::object:
+        if (a.size() != b.size()) return false;
+        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+            if (i.key() != j.key() || !sameValue(i.value(), j.value())) return false;
+        return true;
+    case Json::value_t::array:
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!sameValue(a[i], b[i])) return false;
+        return true;
+    case Json::value_t::number_float: {
+        const double x = a.get<double>(), y = b.get<double>();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    default: return a == b;
+    }
+}
+
+// Texts of every corner of the grammar, and many small damages of a
+// realistic stored sitting, for the tests below to compare the library with.
+const std::vector<QByteArray>& grammarCorners() {
+    static const std::vector<QByteArray> cases = {
         "", " ", "1", "-0", "-", "01", "1.", "1.5", ".5", "1e5", "1E+5", "1e-5", "1e", "+1", "1e400", "-1e400",
         "1e-400", "0e99999999999999999999", "1e99999999999999999999", "1.7976931348623157e308",
         "1.7976931348623159e308", "0.00000000000000000000000000000000001e400",
@@ -116,10 +156,16 @@ TEST(Json, TextCheckTakesWhatTheParserTakes) {
         "[\"\xF5\x80\x80\x80\"]", "[\"\x80\"]", "[\"\xFF\"]", "[\"\xE2\x82\"]", "//x\n1", "/*x*/1",
         QByteArray(64, '[') + QByteArray(64, ']'), QByteArray(65, '[') + QByteArray(65, ']'),
         QByteArray(65, '['), "[\"" + QByteArray(100, '[') + "\"]",
+        R"({"a":1,"b":2,"a":[3]})", R"({"a":{"x":1},"a":{"y":2},"b":{}})", R"([{"a":1,"a":2}])",
+        "1.5e-320", "4.9e-324", "2.5e-324", "1e-400", "-1e-400", "0.1", "0.30000000000000004", "123456789.123456789e-5",
+        "9007199254740993", "-9223372036854775808", "9223372036854775808", "18446744073709551615",
+        "-18446744073709551615", "-0.0", "0e0", "1E+0", "[1e22,1e23,5e-324,2.2250738585072014e-308]",
+        R"(["\u0000", "a\u00e9\u20AC\uFFFF", "\ud800\udc00"])", R"({"":0})", R"({"\u0061":1,"a":2})",
     };
-    for (const QByteArray& text : cases)
-        EXPECT_EQ(isJsonText(text), parses(text)) << text.left(80).toPercentEncoding().toStdString();
+    return cases;
+}
 
+std::vector<QByteArray> damagedSittings(int rounds) {
     const QByteArray seed =
         R"({"id":"0193a1b2-7c3d-7e4f-8a9b-0c1d2e3f4a5b","mode":"practice","title":"Chemistry \u00e9 \"x\"",)"
         R"("answers":{"1001":{"chosen_label":"A","time_ms":12000,"checked":true,"text":null}},)"
@@ -128,8 +174,8 @@ TEST(Json, TextCheckTakesWhatTheParserTakes) {
     const QByteArray alphabet = QByteArray("\"\\{}[]:,.-+eEu0189 \t\nx\x01\x7F\xC3\xA9\xED\xA0\x80\xF4\x90\xEF\xBB\xBF");
     std::mt19937 random(20261220);
     const auto pick = [&](qsizetype n) { return qsizetype(std::uniform_int_distribution<qsizetype>(0, n - 1)(random)); };
-    int taken = 0, refused = 0;
-    for (int round = 0; round < 5000; ++round) {
+    std::vector<QByteArray> texts;
+    for (int round = 0; round < rounds; ++round) {
         QByteArray text = seed;
         for (int damage = 1 + pick(3); damage > 0; --damage) {
             const qsizetype at = pick(text.size());
@@ -141,6 +187,23 @@ TEST(Json, TextCheckTakesWhatTheParserTakes) {
             }
             if (text.isEmpty()) break;
         }
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// The check that lets stored text go out without parsing must take exactly
+// what the library takes, less the two texts that cannot stand inside a
+// larger one (a byte order mark, a NUL after the value, where the library
+// stops reading).
+TEST(Json, TextCheckTakesWhatTheParserTakes) {
+    const auto parses = [](const QByteArray& text) {
+        return libraryParse(text).has_value() && !text.startsWith("\xEF\xBB\xBF") && !text.contains('\0');
+    };
+    for (const QByteArray& text : grammarCorners())
+        EXPECT_EQ(isJsonText(text), parses(text)) << text.left(80).toPercentEncoding().toStdString();
+    int taken = 0, refused = 0;
+    for (const QByteArray& text : damagedSittings(5000)) {
         const bool expected = parses(text);
         ASSERT_EQ(isJsonText(text), expected) << text.toPercentEncoding().toStdString();
         ++(expected ? taken : refused);
@@ -148,6 +211,40 @@ TEST(Json, TextCheckTakesWhatTheParserTakes) {
     // Both answers came up often enough for the comparison to mean something.
     EXPECT_GT(taken, 300) << refused;
     EXPECT_GT(refused, 300) << taken;
+}
+
+// parseJson reads most texts itself and hands the rest to the library: what
+// it gives back must be the library's value to the bit and the kind, and
+// what the library refuses it must refuse.
+TEST(Json, ParseMakesTheLibrarysValue) {
+    std::vector<QByteArray> texts = grammarCorners();
+    for (QByteArray& text : damagedSittings(5000)) texts.push_back(std::move(text));
+    // Numbers at random: whole ones around the 64-bit edges, and doubles
+    // written every way the grammar allows.
+    std::mt19937_64 random(20261220);
+    for (int i = 0; i < 3000; ++i) {
+        const std::uint64_t bits = random();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        if (std::isfinite(d)) texts.push_back(QByteArray::number(d, 'g', 17)), texts.push_back(QByteArray::number(d, 'e', int(i % 25)));
+        texts.push_back(QByteArray::number(quint64(bits) >> (i % 64)));
+        texts.push_back("-" + QByteArray::number(quint64(bits) >> (i % 64)));
+    }
+    int read = 0;
+    for (const QByteArray& text : texts) {
+        const std::optional<Json> expected = libraryParse(text);
+        std::optional<Json> got;
+        try {
+            got = parseJson(text);
+        } catch (const JsonError&) {
+        }
+        ASSERT_EQ(got.has_value(), expected.has_value()) << text.left(200).toPercentEncoding().toStdString();
+        if (!got) continue;
+        ++read;
+        ASSERT_TRUE(sameValue(*got, *expected)) << text.left(200).toPercentEncoding().toStdString() << " -> "
+                                                << got->dump() << " not " << expected->dump();
+    }
+    EXPECT_GT(read, 5000);
 }
 
 TEST(Json, StrictReadersTellIntegersFromDoubles) {

@@ -234,6 +234,44 @@ TEST_F(ApiClientTest, EveryRequestCarriesTheClientTagAndTheToken) {
     EXPECT_TRUE(client->authHeaders().isEmpty());
 }
 
+// The request and the joined headers of a call are kept for the next call
+// that has the same: each call must still go out with its own.
+TEST_F(ApiClientTest, RepeatedCallsEachCarryTheirOwnHeaders) {
+    service.route("GET", "/bytes", Reply::raw("\x01\x02"));
+    const auto books = [&] { runTask(client->knowledgeBooks(QString())); };
+    books();
+    books();
+    client->setToken(QStringLiteral("second-token"));
+    service.setRequireToken(false);
+    books();
+    runTask(client->getBytes(QStringLiteral("/bytes"), {{"Range", "bytes=1-"}}));
+    runTask(client->getBytes(QStringLiteral("/bytes"), {{"Range", "bytes=0-"}}));
+    ApiClient::setAppTag(QStringLiteral("windows 0.9.44"));
+    runTask(client->getBytes(QStringLiteral("/bytes"), {{"Range", "bytes=0-"}}));
+    client->setToken(std::nullopt);
+    books();
+
+    const QList<FakeService::Logged> sent = service.requests();
+    ASSERT_EQ(sent.size(), 7);
+    const QByteArray first = "Bearer " + service.token().toUtf8();
+    const QList<std::tuple<QString, QByteArray, QByteArray, QByteArray>> expected = {
+        {"/knowledge/books", first, "", "windows 0.9.43"},
+        {"/knowledge/books", first, "", "windows 0.9.43"},
+        {"/knowledge/books", "Bearer second-token", "", "windows 0.9.43"},
+        {"/bytes", "Bearer second-token", "bytes=1-", "windows 0.9.43"},
+        {"/bytes", "Bearer second-token", "bytes=0-", "windows 0.9.43"},
+        {"/bytes", "Bearer second-token", "bytes=0-", "windows 0.9.44"},
+        {"/knowledge/books", "", "", "windows 0.9.44"},
+    };
+    for (qsizetype i = 0; i < sent.size(); ++i) {
+        const auto& [path, token, range, tag] = expected[i];
+        EXPECT_TRUE(sent[i].path.endsWith(path)) << i << " " << sent[i].path.toStdString();
+        EXPECT_EQ(sent[i].header("Authorization"), token) << i;
+        EXPECT_EQ(sent[i].header("Range"), range) << i;
+        EXPECT_EQ(sent[i].header("X-Quillbrook-App"), tag) << i;
+    }
+}
+
 TEST_F(ApiClientTest, WithoutTagOrTokenNeitherHeaderIsSent) {
     ApiClient::setAppTag(std::nullopt);
     client->setToken(std::nullopt);

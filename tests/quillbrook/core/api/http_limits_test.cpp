@@ -133,6 +133,21 @@ TEST_F(HttpLimitsTest, JsonAndHelloCallsHaveTheirLimits) {
     call.maxBodyBytes = 64 * 1024;
     EXPECT_EQ(runTask(performHttp(std::make_shared<QNetworkAccessManager>(), call)).kind,
               HttpOutcome::Kind::TooLarge);
+
+    // A short compressed body that unpacks past the limit is cut off as
+    // well: its stated length is the packed one. A body within the limit
+    // arrives unpacked.
+    const auto deflated = [](const QByteArray& bytes) { return qCompress(bytes, 9).mid(4); }; // zlib's stream
+    const QByteArray unpacked(2 * MiB, 'z');
+    plain.routeOnce("GET", "/hello", FakeHttpServer::Reply::raw(deflated(unpacked)).withHeader("Content-Encoding", "deflate"));
+    plain.routeOnce("GET", "/hello",
+                    FakeHttpServer::Reply::raw(deflated(unpacked.left(60 * 1024))).withHeader("Content-Encoding", "deflate"));
+    ASSERT_LT(deflated(unpacked).size(), 64 * 1024);
+    EXPECT_EQ(runTask(performHttp(std::make_shared<QNetworkAccessManager>(), call)).kind,
+              HttpOutcome::Kind::TooLarge);
+    const HttpOutcome small = runTask(performHttp(std::make_shared<QNetworkAccessManager>(), call));
+    ASSERT_EQ(small.kind, HttpOutcome::Kind::Answered);
+    EXPECT_EQ(small.reply.body, unpacked.left(60 * 1024));
 }
 
 TEST_F(HttpLimitsTest, FileDownloadsStreamToDisk) {
