@@ -1,5 +1,6 @@
 #include "quillbrook/core/json.h"
 #include "quillbrook/core/json_check.h"
+#include "quillbrook/core/json_escape.h"
 
 #include <cmath>
 
@@ -201,70 +202,10 @@ private:
         return continuation(more);
     }
 
-    int hex4() {
-        if (end_ - p_ < 4) return -1;
-        int code = 0;
-        for (int i = 0; i < 4; ++i) {
-            const unsigned char c = *p_++;
-            int digit;
-            if (c >= '0' && c <= '9') digit = c - '0';
-            else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-            else return -1;
-            code = code * 16 + digit;
-        }
-        return code;
-    }
-
-    static void appendUtf8(Json::string_t& out, char32_t code) {
-        if (code < 0x80) {
-            out += char(code);
-        } else if (code < 0x800) {
-            out += char(0xC0 | (code >> 6));
-            out += char(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += char(0xE0 | (code >> 12));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        } else {
-            out += char(0xF0 | (code >> 18));
-            out += char(0x80 | ((code >> 12) & 0x3F));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        }
-    }
-
     bool escape(Json::string_t* out) {
-        if (p_ == end_) return false;
-        char plainChar;
-        switch (*p_++) {
-        case '"': plainChar = '"'; break;
-        case '\\': plainChar = '\\'; break;
-        case '/': plainChar = '/'; break;
-        case 'b': plainChar = '\b'; break;
-        case 'f': plainChar = '\f'; break;
-        case 'n': plainChar = '\n'; break;
-        case 'r': plainChar = '\r'; break;
-        case 't': plainChar = '\t'; break;
-        case 'u': {
-            const int code = hex4();
-            if (code < 0) return false;
-            if (code >= 0xDC00 && code <= 0xDFFF) return false;
-            if (code < 0xD800 || code > 0xDBFF) {
-                if constexpr (kBuild) appendUtf8(*out, char32_t(code));
-                return true;
-            }
-            // A high surrogate stands only before a low one.
-            if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
-            p_ += 2;
-            const int low = hex4();
-            if (low < 0xDC00 || low > 0xDFFF) return false;
-            if constexpr (kBuild) appendUtf8(*out, 0x10000 + ((char32_t(code) - 0xD800) << 10) + (char32_t(low) - 0xDC00));
-            return true;
-        }
-        default: return false;
-        }
-        if constexpr (kBuild) *out += plainChar;
+        const long code = jsontext::readEscape(p_, end_);
+        if (code < 0) return false;
+        if constexpr (kBuild) jsontext::appendUtf8(*out, char32_t(code));
         return true;
     }
 

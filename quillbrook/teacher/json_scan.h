@@ -9,6 +9,7 @@
 
 #include "quillbrook/core/json.h"
 #include "quillbrook/core/json_check.h"
+#include "quillbrook/core/json_escape.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -224,36 +225,6 @@ private:
     void blanks() {
         while (p_ != end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) ++p_;
     }
-    bool hex4(char32_t& out) {
-        if (end_ - p_ < 4) return false;
-        for (int i = 0; i < 4; ++i) {
-            const char c = *p_++;
-            const int digit = c >= '0' && c <= '9' ? c - '0'
-                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                     : -1;
-            if (digit < 0) return false;
-            out = out * 16 + char32_t(digit);
-        }
-        return true;
-    }
-    static void appendUtf8(QByteArray& out, char32_t code) {
-        if (code < 0x80) {
-            out.append(char(code));
-        } else if (code < 0x800) {
-            out.append(char(0xC0 | (code >> 6)));
-            out.append(char(0x80 | (code & 0x3F)));
-        } else if (code < 0x10000) {
-            out.append(char(0xE0 | (code >> 12)));
-            out.append(char(0x80 | ((code >> 6) & 0x3F)));
-            out.append(char(0x80 | (code & 0x3F)));
-        } else {
-            out.append(char(0xF0 | (code >> 18)));
-            out.append(char(0x80 | ((code >> 12) & 0x3F)));
-            out.append(char(0x80 | ((code >> 6) & 0x3F)));
-            out.append(char(0x80 | (code & 0x3F)));
-        }
-    }
     // A number of JSON's grammar that the parser takes, passed over.
     bool passNumber() {
         const char* start = p_;
@@ -312,32 +283,9 @@ private:
     }
     // The escape after a backslash, its UTF-8 appended to `out` unless null.
     bool escape(QByteArray* out) {
-        if (p_ == end_) return false;
-        char plain = 0;
-        switch (*p_++) {
-        case '"': plain = '"'; break;
-        case '\\': plain = '\\'; break;
-        case '/': plain = '/'; break;
-        case 'b': plain = '\b'; break;
-        case 'f': plain = '\f'; break;
-        case 'n': plain = '\n'; break;
-        case 'r': plain = '\r'; break;
-        case 't': plain = '\t'; break;
-        case 'u': {
-            char32_t code = 0;
-            if (!hex4(code)) return false;
-            if (code >= 0xDC00 && code <= 0xDFFF) return false;
-            if (code >= 0xD800 && code <= 0xDBFF) {
-                char32_t low = 0;
-                if (!word("\\u") || !hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
-                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-            }
-            if (out) appendUtf8(*out, code);
-            return true;
-        }
-        default: return false;
-        }
-        if (out) out->append(plain);
+        const long code = jsontext::readEscape(p_, end_);
+        if (code < 0) return false;
+        if (out) jsontext::appendUtf8(*out, char32_t(code));
         return true;
     }
     static bool isAscii(QByteArrayView text) {
