@@ -259,9 +259,9 @@ private:
 // file go.
 class ExchangeHold {
 public:
-    ExchangeHold(Exchanges& deadlines, int ms, QNetworkReply* reply, Intake& intake,
+    ExchangeHold(Exchanges& exchanges, int ms, QNetworkReply* reply, Intake& intake,
                  std::array<QMetaObject::Connection, 2> handlers)
-        : deadlines_(deadlines), intake_(&intake), handle_(deadlines.add(ms, reply, &intake)),
+        : exchanges_(exchanges), intake_(&intake), handle_(exchanges.add(ms, reply, &intake)),
           handlers_(std::move(handlers)) {}
     ~ExchangeHold() { release(); }
     ExchangeHold(const ExchangeHold&) = delete;
@@ -269,13 +269,13 @@ public:
     void release() {
         if (!held_) return;
         held_ = false;
-        if (!intake_->timedOut) deadlines_.drop(handle_);
+        if (!intake_->timedOut) exchanges_.drop(handle_);
         for (const QMetaObject::Connection& handler : handlers_) QObject::disconnect(handler);
         QObject::disconnect(intake_->reading);
     }
 
 private:
-    Exchanges& deadlines_;
+    Exchanges& exchanges_;
     Intake* intake_;
     Exchanges::Handle handle_;
     std::array<QMetaObject::Connection, 2> handlers_;
