@@ -130,6 +130,9 @@ TEST_F(ServerCardTest, ASignInTheExamServerNoLongerKnowsBringsTheCardBack) {
     connectWith(QStringLiteral("secret"));
     ASSERT_FALSE(card->isVisible());
     AppScope::provide(&host, manager->studyApp()); // as the root view hands the session down
+    // The sync the connection started ends first: a school sync still
+    // running when the server changes below is the one syncSchool() joins.
+    runTask(manager->studyApp()->sync());
 
     // The exam server forgot this computer's sign-in: the school sync hears 401.
     exam.route("POST", QStringLiteral("/school/sync"), FakeExamServer::Reply::json(Json{{"assessments", Json::array()}}));
