@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -47,6 +49,19 @@ const QString kInputLabel = QStringLiteral("stats-input");
 // The table's and the classes' fields are compact: a row of them reads as
 // one line of the table.
 const QString kCompactField = QStringLiteral("QLineEdit { padding: 8px 12px; }");
+
+// The list is typed as one paragraph of thousands of characters. Qt lays a
+// paragraph out whole at each keystroke and then drops its shaped glyphs, so
+// placing the cursor and painting the few lines shown would itemize and shape
+// it all over again; the blocks an edit touches keep them instead. What is
+// laid out and drawn is the same.
+void keepGlyphs(QTextDocument* document, int from, int added) {
+    const QTextBlock last = document->findBlock(from + added);
+    for (QTextBlock b = document->findBlock(from); b.isValid(); b = b.next()) {
+        if (b.layout()) b.layout()->setCacheEnabled(true);
+        if (b == last) break;
+    }
+}
 
 InputMode modeOf(const QString& name) {
     if (name == kTable) return InputMode::Table;
@@ -389,6 +404,10 @@ QList<QWidget*> StatsTool::left(InputMode mode) {
         listField_->setFont(Qb::text(QColor::fromRgba(kInk)).withSize(15).font());
         const int line = listField_->fontMetrics().lineSpacing();
         listField_->setFixedHeight(line * 5 + 20);
+        QTextDocument* document = listField_->document();
+        keepGlyphs(document, 0, document->characterCount());
+        connect(document, &QTextDocument::contentsChange, listField_,
+                [document](int from, int, int added) { keepGlyphs(document, from, added); });
         connect(listField_, &QPlainTextEdit::textChanged, this, [this] {
             if (listField_ && listField_->toPlainText() != input_.list) setList(listField_->toPlainText());
         });
