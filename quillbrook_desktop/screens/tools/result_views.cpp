@@ -235,8 +235,17 @@ std::vector<ScriptText::Piece> ScriptText::pieces(int width) const {
 ScriptText::Measure ScriptText::measure(double width) const {
     for (const auto& [at, m] : measured_)
         if (at == width) return m;
-    const Laid laid = lay(width);
-    const Measure m{laid.width, laid.height, qsizetype(laid.lines.size())};
+    Measure m;
+    // Where the unwrapped text fits with an em to spare (a glyph's overhang
+    // stays well within it), wrapping breaks no line: the unwrapped lines are
+    // the lines. A layout pass asks several such widths of a changed text.
+    if (const Measure whole = width < 0 ? Measure{} : measure(-1);
+        width >= 0 && whole.width + baseStyle().scaledSize() <= width) {
+        m = whole;
+    } else {
+        const Laid laid = lay(width);
+        m = {laid.width, laid.height, qsizetype(laid.lines.size())};
+    }
     if (measured_.size() >= 6) measured_.erase(measured_.begin());
     measured_.emplace_back(width, m);
     return m;

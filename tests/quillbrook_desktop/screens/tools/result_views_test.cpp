@@ -8,6 +8,9 @@
 #include <QImage>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <set>
+
 #include <gtest/gtest.h>
 
 namespace qb {
@@ -110,6 +113,22 @@ TEST(ScriptTextView, LongTextWrapsAtSpaces) {
     const int one = view.heightForWidth(1000);
     EXPECT_NEAR(one, 24, 1);  // one line of 1.6 × 15 px
     EXPECT_GT(view.heightForWidth(80), 2 * one);
+}
+
+TEST(ScriptTextView, HeightAtEveryWidthIsThatOfTheLinesLaidOut) {
+    // Widths about the unwrapped width, where a measure could take the
+    // unwrapped lines for a text that wraps: the height is always that of
+    // the lines the text is laid out in at that width.
+    for (const char* text : {"x = 1 + 2 + 3 + 4", "σ = √(Σf(x − x\u0304)² ÷ Σf) = √(12.5 ÷ 4) = 1.768", "CO_{2} and H_{2}O"}) {
+        ScriptText view(QString::fromUtf8(text));
+        const int natural = view.sizeHint().width();
+        for (int width = natural - 30; width <= natural + 40; ++width) {
+            std::set<double> baselines;
+            for (const ScriptText::Piece& piece : view.pieces(width)) baselines.insert(piece.origin.y());
+            EXPECT_EQ(view.heightForWidth(width), int(std::ceil(24.0 * double(baselines.size()))))
+                << text << " at " << width << " (unwrapped " << natural << ")";
+        }
+    }
 }
 
 TEST(ScriptTextView, SizesMeasuredBeforeFollowANewTextOrLook) {
