@@ -2,6 +2,7 @@
 
 #include "quillbrook_desktop/theme/equal_figures.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
@@ -103,6 +104,19 @@ QSizeF StyledLabel::layoutSize(double width) const {
     }
     for (int i = 0; i < m.count; ++i)
         if (m.kept[i].width == width) return m.kept[i].size;
+    const auto keep = [&m](double at, QSizeF size) {
+        m.kept[m.next] = {at, size};
+        m.next = (m.next + 1) % int(m.kept.size());
+        m.count = std::min(m.count + 1, int(m.kept.size()));
+        return size;
+    };
+    // Where every paragraph fits unwrapped with a line's height to spare (a
+    // glyph's overhang stays well within it), wrapping breaks nothing: a
+    // layout pass asks a changed label several such widths.
+    if (wordWrap() && width >= 0) {
+        const QSizeF whole = layoutSize(-1);
+        if (whole.width() + QFontMetricsF(font()).height() <= width) return keep(width, whole);
+    }
     // Paragraphs are laid out one by one; each line is lineHeight tall.
     const QStringList paragraphs = text().split(QLatin1Char('\n'));
     double w = 0;
@@ -118,11 +132,7 @@ QSizeF StyledLabel::layoutSize(double width) const {
         w = std::max(w, lines.width);
         count += std::max<int>(1, int(lines.lines.size()));
     }
-    const QSizeF size(w, count * lh);
-    m.kept[m.next] = {width, size};
-    m.next = (m.next + 1) % int(m.kept.size());
-    m.count = std::min(m.count + 1, int(m.kept.size()));
-    return size;
+    return keep(width, QSizeF(w, count * lh));
 }
 
 QSize StyledLabel::sizeHint() const {

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPixmap>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,34 @@ TEST_F(Fonts, styledLabelsUseTheLineHeightAndFollowTheTextScale) {
     TextScale::instance().set(1.5);
     EXPECT_EQ(label.heightForWidth(5000), int(std::ceil(14 * 1.5 * 1.45)));
     TextScale::instance().set(1.0);
+}
+
+TEST_F(Fonts, aWrappingLabelIsAsTallAsItsLinesAtEveryWidth) {
+    // Widths about the unwrapped width, where a measure could take the
+    // unwrapped lines for a text that wraps: the height is always that of
+    // the lines the text breaks into at that width.
+    const double line = 14 * 1.45;
+    for (const char* text : {"Σfx ÷ Σf = 19,734.5 ÷ 2,000", "variance 3,312.27\nand a second paragraph", "Wrapping words"}) {
+        StyledLabel label(QString::fromUtf8(text), Qb::text());
+        label.setWordWrap(true);
+        const int natural = label.sizeHint().width();
+        for (int width = natural - 30; width <= natural + 40; ++width) {
+            int lines = 0;
+            for (const QString& paragraph : label.text().split(QLatin1Char('\n'))) {
+                QTextLayout layout(paragraph, label.font());
+                QTextOption option;
+                option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+                layout.setTextOption(option);
+                layout.beginLayout();
+                for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+                    l.setLineWidth(width);
+                    ++lines;
+                }
+                layout.endLayout();
+            }
+            EXPECT_EQ(label.heightForWidth(width), int(std::ceil(lines * line))) << text << " at " << width;
+        }
+    }
 }
 
 TEST_F(Fonts, elidingLabelsEndEachLineInAnEllipsisAndPaintIt) {
