@@ -177,22 +177,48 @@ TableBody::TableBody(QWidget* parent)
 
 void TableBody::setRows(const std::vector<QStringList>& rows) {
     if (rows == rows_) return;
-    // Only the rows that changed are measured again.
+    // Where the rows lie as drawn now: when none moves, only the cells that
+    // changed need drawing again (a keystroke moves the mean, and with it
+    // the last cell of every row, but no other).
+    const int w = width();
+    const std::vector<int> before = tops(w);
+    std::vector<std::pair<std::size_t, qsizetype>> changedCells;
+    // Only the cells that changed are measured again.
     widest_.resize(rows.size());
     bounds_.resize(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i < rows_.size() && rows_[i] == rows[i]) continue;
-        bounds_[i].clear();
-        widest_[i] = 0;
-        for (const QString& cell : rows[i]) {
-            bounds_[i].push_back(advanceBound(cell));
-            widest_[i] = std::max(widest_[i], bounds_[i].back());
+        const QStringList& row = rows[i];
+        const bool kept = i < rows_.size() && rows_[i].size() == row.size();
+        if (kept && rows_[i] == row) continue;
+        if (!kept) {
+            bounds_[i].assign(std::size_t(row.size()), 0);
+            changedCells.emplace_back(i, -1);  // the whole row
         }
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            if (kept && rows_[i][c] == row[c]) continue;
+            bounds_[i][std::size_t(c)] = advanceBound(row[c]);
+            if (kept) changedCells.emplace_back(i, c);
+        }
+        widest_[i] = bounds_[i].empty() ? 0 : *std::max_element(bounds_[i].begin(), bounds_[i].end());
     }
     rows_ = rows;
     tops_.clear();
     updateGeometry();
-    update();
+    if (tops(w) != before) {
+        update();
+        return;
+    }
+    QRegion changed;
+    for (const auto& [i, c] : changedCells) {
+        const int top = before[i], tall = before[i + 1] - before[i];
+        if (c < 0) {
+            changed += QRect(0, top, w, tall);
+            continue;
+        }
+        const double cell = cellWidth(w, rows_[i].size());
+        changed += QRectF(double(c) * cell, top, cell, tall).toAlignedRect();
+    }
+    update(changed);
 }
 
 double TableBody::cellWidth(int width, qsizetype cells) const {
@@ -290,6 +316,9 @@ void TableBody::paintEvent(QPaintEvent* event) {
         const double inner = cell - kCellMargins.left() - kCellMargins.right();
         const double tall = t[i + 1] - t[i] - kCellMargins.top() - kCellMargins.bottom();
         for (qsizetype c = 0; c < row.size(); ++c) {
+            // A cell outside the area being painted would be clipped whole.
+            if (!event->region().intersects(QRectF(double(c) * cell, t[i], cell, t[i + 1] - t[i]).toAlignedRect()))
+                continue;
             // Centred down the row, as a label in a taller row is.
             const QStringList lines = linesOf(row[c], bounds_[i][std::size_t(c)], inner);
             double y = t[i] + kCellMargins.top() + std::max(0.0, (tall - double(lines.size()) * lh) / 2);

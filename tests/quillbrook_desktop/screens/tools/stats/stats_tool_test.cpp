@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -264,6 +265,49 @@ TEST(StatsTool, KeystrokesLeaveNoStaleChartOnScreen) {
             ASSERT_FALSE(shown[std::size_t(i)].isNull());
             EXPECT_TRUE(shown[std::size_t(i)] == onScreen(card->chart())) << what << " " << card->title().toStdString();
         }
+    }
+}
+
+TEST(StatsTool, KeystrokesLeaveNoStaleWorkingOnScreen) {
+    StatsScene s;
+    QStringList numbers;
+    for (int i = 0; i < 40; ++i) numbers << QString::number(10 + (i * 37) % 90 * 0.5);
+    s.typeList(numbers.join(QStringLiteral(", ")));
+    TableBody* body = s.tool().workingTable()->body();
+    auto* area = qobject_cast<QScrollArea*>(body->parentWidget());
+    for (QWidget* w = body; w && !area; w = w->parentWidget()) area = qobject_cast<QScrollArea*>(w);
+    ASSERT_NE(area, nullptr);
+    area->ensureWidgetVisible(body, 0, 0);
+    QPlainTextEdit* field = s.tool().listField();
+    field->setFocus();
+    field->moveCursor(QTextCursor::End);
+    s.settle();
+    // What the window shows of the rows on screen.
+    const auto shownRows = [&] {
+        const QRect visible = body->visibleRegion().boundingRect();
+        const QPoint at = body->mapTo(body->window(), visible.topLeft());
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(body->window()->winId(), at.x(), at.y(), visible.width(), visible.height())
+            .toImage();
+    };
+    ASSERT_GT(body->visibleRegion().boundingRect().height(), 3 * body->rowRect(0).height());
+    // A value typed on (its row's value changes, and the mean with every
+    // row's last cell), taken back, a value added (the rows move) and the
+    // new one typed on.
+    const std::vector<std::pair<const char*, std::function<void()>>> steps{
+        {"7", [&] { QTest::keyClick(field, Qt::Key_7); }},
+        {"back", [&] { QTest::keyClick(field, Qt::Key_Backspace); }},
+        {", 3", [&] { QTest::keyClicks(field, QStringLiteral(", 3")); }},
+        {"1", [&] { QTest::keyClick(field, Qt::Key_1); }},
+    };
+    for (const auto& [what, step] : steps) {
+        const QImage before = shownRows();
+        step();
+        s.settle();
+        const QImage shown = shownRows();
+        EXPECT_NE(shown, before) << what << ": the new figures show";
+        s.tool().window()->repaint();
+        EXPECT_TRUE(shown == shownRows()) << what << ": what the keystroke left is what a whole repaint shows";
     }
 }
 
