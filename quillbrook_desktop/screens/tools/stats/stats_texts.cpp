@@ -105,16 +105,18 @@ WorkingTexts workingTexts(const Stats& s, const WorkingTexts* before, const Stat
     for (std::size_t i = 0; i < s.rows().size(); ++i) {
         const FreqRow& r = s.rows()[i];
         const double x = r.mid();
-        QStringList row;
+        QString squared = fmt(r.frequency * (x - mean) * (x - mean), 2);
         if (before && i < beforeCum.size() && i < before->rows.size() && before->rows[i].size() == kept + 1 &&
             same(r, beforeStats->rows()[i]) && cum[i] == beforeCum[i]) {
-            row = before->rows[i].first(kept);
-        } else {
-            if (grouped) row << classText(r);
-            row << fmt(x) << fmt(r.frequency) << fmt(r.frequency * x) << fmt(cum[i]);
+            // The row's own texts shared, the last set anew.
+            QStringList& row = w.rows.emplace_back(before->rows[i]);
+            if (row.back() != squared) row.back() = std::move(squared);
+            continue;
         }
-        row << fmt(r.frequency * (x - mean) * (x - mean), 2);
-        w.rows.push_back(std::move(row));
+        QStringList& row = w.rows.emplace_back();
+        row.reserve(kept + 1);
+        if (grouped) row << classText(r);
+        row << fmt(x) << fmt(r.frequency) << fmt(r.frequency * x) << fmt(cum[i]) << std::move(squared);
     }
     const QString sumSquares = fmt(s.variance() * s.n(), 2);
     w.total << QStringLiteral("Total");

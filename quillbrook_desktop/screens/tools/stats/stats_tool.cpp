@@ -176,7 +176,6 @@ TableBody::TableBody(QWidget* parent)
 }
 
 void TableBody::setRows(const std::vector<QStringList>& rows) {
-    if (rows == rows_) return;
     // Where the rows lie as drawn now: when none moves, only the cells that
     // changed need drawing again (a keystroke moves the mean, and with it
     // the last cell of every row, but no other).
@@ -201,6 +200,7 @@ void TableBody::setRows(const std::vector<QStringList>& rows) {
         }
         widest_[i] = bounds_[i].empty() ? 0 : *std::max_element(bounds_[i].begin(), bounds_[i].end());
     }
+    if (changedCells.empty() && rows.size() == rows_.size()) return;
     rows_ = rows;
     tops_.clear();
     updateGeometry();
