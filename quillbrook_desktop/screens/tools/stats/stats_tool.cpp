@@ -208,16 +208,29 @@ void TableBody::setRows(const std::vector<QStringList>& rows) {
         update();
         return;
     }
+    // Each row's changed cells as one span (a cell between two changed ones
+    // is drawn again as it is), and the rows one under another with the
+    // same span as one rectangle: a region made cell by cell would cost
+    // more than the drawing.
     QRegion changed;
-    for (const auto& [i, c] : changedCells) {
-        const int top = before[i], tall = before[i + 1] - before[i];
-        if (c < 0) {
-            changed += QRect(0, top, w, tall);
+    QRect run;
+    for (std::size_t k = 0; k < changedCells.size();) {
+        const std::size_t i = changedCells[k].first;
+        QRect span;
+        for (; k < changedCells.size() && changedCells[k].first == i; ++k) {
+            const qsizetype c = changedCells[k].second;
+            const double cell = cellWidth(w, rows_[i].size());
+            span |= c < 0 ? QRect(0, before[i], w, before[i + 1] - before[i])
+                          : QRectF(double(c) * cell, before[i], cell, before[i + 1] - before[i]).toAlignedRect();
+        }
+        if (!run.isEmpty() && run.left() == span.left() && run.right() == span.right() && run.bottom() + 1 == span.top()) {
+            run.setBottom(span.bottom());
             continue;
         }
-        const double cell = cellWidth(w, rows_[i].size());
-        changed += QRectF(double(c) * cell, top, cell, tall).toAlignedRect();
+        if (!run.isEmpty()) changed += run;
+        run = span;
     }
+    if (!run.isEmpty()) changed += run;
     update(changed);
 }
 

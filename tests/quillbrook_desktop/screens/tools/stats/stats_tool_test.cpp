@@ -292,13 +292,15 @@ TEST(StatsTool, KeystrokesLeaveNoStaleWorkingOnScreen) {
     };
     ASSERT_GT(body->visibleRegion().boundingRect().height(), 3 * body->rowRect(0).height());
     // A value typed on (its row's value changes, and the mean with every
-    // row's last cell), taken back, a value added (the rows move) and the
-    // new one typed on.
+    // row's last cell), taken back, a value added (the rows move), the new
+    // one typed on, and one more of a value there (the rows stay, their
+    // running totals change).
     const std::vector<std::pair<const char*, std::function<void()>>> steps{
         {"7", [&] { QTest::keyClick(field, Qt::Key_7); }},
         {"back", [&] { QTest::keyClick(field, Qt::Key_Backspace); }},
         {", 3", [&] { QTest::keyClicks(field, QStringLiteral(", 3")); }},
         {"1", [&] { QTest::keyClick(field, Qt::Key_1); }},
+        {", 10", [&] { QTest::keyClicks(field, QStringLiteral(", 10")); }},
     };
     for (const auto& [what, step] : steps) {
         const QImage before = shownRows();
