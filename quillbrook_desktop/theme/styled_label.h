@@ -68,7 +68,7 @@ private:
         double lineHeight = 0;
         bool wrap = false;
         bool figures = false;
-        std::array<Measured, 4> kept;
+        std::array<Measured, 8> kept;
         int count = 0;
         int next = 0;
     };

@@ -56,9 +56,12 @@ void axes(ChartMarks& m, const Box& box) {
     hairline(m, kAxisInk, QPointF(34, 6), QPointF(34, box.base()));
 }
 
-void chartLabel(ChartMarks& m, const QString& text, QPointF at, bool centre, QRgb colour, bool right) {
+void chartLabel(ChartMarks& m, const QString& text, QPointF at, bool centre, QRgb colour, bool right,
+                ValueLabels* kept = nullptr) {
     if (!std::isfinite(at.x()) || !std::isfinite(at.y())) return;
-    auto label = std::make_shared<const LabelPainter>(labelPainter(text, QColor::fromRgba(colour), 11, 400));
+    auto label = kept && colour == kLabelInk
+                     ? kept->ofText(text)
+                     : std::make_shared<const LabelPainter>(labelPainter(text, QColor::fromRgba(colour), 11, 400));
     double left = at.x();
     if (right) left -= label->width();
     else if (centre) left -= label->width() / 2;
@@ -67,13 +70,13 @@ void chartLabel(ChartMarks& m, const QString& text, QPointF at, bool centre, QRg
 
 // Grid lines and their labels for 0, s, 2s, … ≤ top, y(f) given.
 template <typename Y>
-void freqGrid(ChartMarks& m, const Box& box, double step, double top, Y y) {
+void freqGrid(ChartMarks& m, const Box& box, double step, double top, Y y, ValueLabels* labels) {
     if (!scaleOk(step) || !scaleOk(top)) return;
     for (int k = 0; k < kMaxGridLines; ++k) {
         const double f = k * step;
         if (f > top * (1 + 1e-12)) break;
         hairline(m, kGridInk, QPointF(34, y(f)), QPointF(34 + box.w, y(f)));
-        chartLabel(m, axisLabel(f, step), QPointF(28, y(f) - 7), true, kLabelInk, true);
+        chartLabel(m, axisLabel(f, step), QPointF(28, y(f) - 7), true, kLabelInk, true, labels);
     }
 }
 
@@ -115,6 +118,13 @@ const std::pair<QString, std::shared_ptr<const LabelPainter>>& ValueLabels::of(d
     QString text = fmt(value);
     auto label = std::make_shared<const LabelPainter>(labelPainter(text, QColor::fromRgba(kLabelInk), 11, 400));
     return *kept_.insert(key, {std::move(text), std::move(label)});
+}
+
+const std::shared_ptr<const LabelPainter>& ValueLabels::ofText(const QString& text) {
+    auto found = byText_.constFind(text);
+    if (found != byText_.constEnd()) return *found;
+    if (byText_.size() >= 256) byText_.clear();
+    return *byText_.insert(text, std::make_shared<const LabelPainter>(labelPainter(text, QColor::fromRgba(kLabelInk), 11, 400)));
 }
 
 void paintChartLabel(QPainter& painter, const QString& text, QPointF at, bool centre, QRgb colour, bool right) {
@@ -329,7 +339,7 @@ ChartMarks barsMarks(QSizeF size, const Stats& stats, ValueLabels* labels) {
         if (hi - lo == 0) hi = lo + 1;  // a histogram without span is widened as the ogive is
         drawn = std::isfinite(lo) && scaleOk(hi - lo);
         if (drawn) {
-            freqGrid(m, box, step, top, y);
+            freqGrid(m, box, step, top, y, labels);
             const auto x = [&](double v) { return 34 + (v - lo) / (hi - lo) * box.w; };
             for (std::size_t i = 0; i < rows.size(); ++i) {
                 const QRectF bar(QPointF(x(stats.boundaryLower(i)), y(rows[i].frequency)),
@@ -340,7 +350,7 @@ ChartMarks barsMarks(QSizeF size, const Stats& stats, ValueLabels* labels) {
             underLabel(m, labels, hi, 34 + box.w, box.base() + 6, size.width());
         }
     } else if (drawn) {
-        freqGrid(m, box, step, top, y);
+        freqGrid(m, box, step, top, y, labels);
         const double slot = box.w / double(rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const double left = 34 + slot * double(i) + slot * 0.18;
@@ -374,7 +384,7 @@ ChartMarks ogiveMarks(QSizeF size, const Stats& stats, ValueLabels* labels) {
     if (scaleOk(n) && scaleOk(step) && std::isfinite(x0) && scaleOk(x1 - x0)) {
         const auto sx = [&](double v) { return 34 + (v - x0) / (x1 - x0) * box.w; };
         const auto sy = [&](double c) { return (1 - c / n) * box.h + 6; };
-        freqGrid(m, box, step, n, sy);
+        freqGrid(m, box, step, n, sy, labels);
         const auto screen = [&](QPointF w) { return QPointF(sx(w.x()), sy(w.y())); };
         std::vector<QPointF> line;
         line.reserve(pts.size());

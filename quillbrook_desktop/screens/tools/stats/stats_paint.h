@@ -35,10 +35,13 @@ class ValueLabels {
 public:
     // The value's text and its label, written in the labels' grey.
     const std::pair<QString, std::shared_ptr<const LabelPainter>>& of(double value);
+    // A label of this text in the same grey (the frequency scale's).
+    const std::shared_ptr<const LabelPainter>& ofText(const QString& text);
 
 private:
     // By the value's bits, so that every value (-0, NaN) finds its own.
     QHash<quint64, std::pair<QString, std::shared_ptr<const LabelPainter>>> kept_;
+    QHash<QString, std::shared_ptr<const LabelPainter>> byText_;
 };
 
 // A chart as the marks it draws, in drawing order, each with the area its

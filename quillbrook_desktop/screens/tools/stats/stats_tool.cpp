@@ -372,7 +372,7 @@ WorkingTable::WorkingTable(const WorkingTexts& texts, QWidget* parent) : QWidget
     setTexts(texts, true);
 }
 
-void WorkingTable::setTexts(const WorkingTexts& texts, bool first) {
+void WorkingTable::setTexts(WorkingTexts texts, bool first) {
     if (!first) {
         if (texts.header != texts_.header) static_cast<TableRow*>(header_)->setCells(texts.header);
         if (texts.total != texts_.total) static_cast<TableRow*>(total_)->setCells(texts.total);
@@ -382,7 +382,7 @@ void WorkingTable::setTexts(const WorkingTexts& texts, bool first) {
     }
     median_->setVisible(!texts.medianLine.isEmpty());
     body_->setRows(texts.rows);
-    texts_ = texts;
+    texts_ = std::move(texts);
 }
 
 StatsTool::StatsTool(TickerFactory tickers, const Clock* clock, QWidget* parent)
@@ -640,13 +640,13 @@ void StatsTool::fillRight(const StatsReading& reading) {
         }
     }
     if (!results) return;
-    const WorkingTexts texts =
+    WorkingTexts texts =
         working_ && before ? workingTexts(*stats, &working_->texts(), &*before) : workingTexts(*stats);
     if (!working_) {
         working_ = new WorkingTable(texts);
         static_cast<QVBoxLayout*>(workingHolder_->layout())->addWidget(working_);
     } else {
-        working_->setTexts(texts);
+        working_->setTexts(std::move(texts));
     }
     if (bars_) bars_->refresh();
     if (ogive_) ogive_->refresh();

@@ -21,6 +21,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QLineEdit;
@@ -111,12 +112,12 @@ public:
     const WorkingTexts& texts() const { return texts_; }
     // Shows new texts in place: the widgets stay, and only changed texts
     // are set.
-    void setTexts(const WorkingTexts& texts) { setTexts(texts, false); }
+    void setTexts(WorkingTexts texts) { setTexts(std::move(texts), false); }
     // The value rows (for tests).
     TableBody* body() const { return body_; }
 
 private:
-    void setTexts(const WorkingTexts& texts, bool first);
+    void setTexts(WorkingTexts texts, bool first);
 
     WorkingTexts texts_;
     QWidget* header_ = nullptr;
