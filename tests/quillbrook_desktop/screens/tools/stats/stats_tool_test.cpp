@@ -58,6 +58,26 @@ struct StatsScene : test::FramedToolScene<StatsTool> {
         typeList(QString());
         typeList(list);
     }
+    // `count` numbers from 10 to 54.5 typed, the cursor after the last with
+    // the focus in the field; the field is returned.
+    QPlainTextEdit* typeSpreadList(int count) {
+        QStringList numbers;
+        for (int i = 0; i < count; ++i) numbers << QString::number(10 + (i * 37) % 90 * 0.5);
+        typeList(numbers.join(QStringLiteral(", ")));
+        QPlainTextEdit* field = tool().listField();
+        field->setFocus();
+        field->moveCursor(QTextCursor::End);
+        settle();
+        return field;
+    }
+    // A keystroke in the list field: "back" takes the last character back,
+    // anything else is typed.
+    void press(const char* keys) {
+        QPlainTextEdit* field = tool().listField();
+        if (QByteArray(keys) == "back") QTest::keyClick(field, Qt::Key_Backspace);
+        else QTest::keyClicks(field, QString::fromUtf8(keys));
+        settle();
+    }
     void typeList(const QString& text) {
         QPlainTextEdit* field = tool().listField();
         field->selectAll();
@@ -232,28 +252,13 @@ QImage onScreen(QWidget* w) {
 
 TEST(StatsTool, KeystrokesLeaveNoStaleChartOnScreen) {
     StatsScene s;
-    QStringList numbers;
-    for (int i = 0; i < 60; ++i) numbers << QString::number(10 + (i * 37) % 90 * 0.5);
-    s.typeList(numbers.join(QStringLiteral(", ")));
+    s.typeSpreadList(60);
     ASSERT_EQ(s.tool().cards().size(), 2);
-    QPlainTextEdit* field = s.tool().listField();
-    field->setFocus();
-    field->moveCursor(QTextCursor::End);
-    s.settle();
     // A value typed on in place (its row changes), taken back, a value added
     // (every bar moves), a count raised (the scale may change), and the last
     // one typed on again.
-    const std::vector<std::pair<const char*, std::function<void()>>> steps{
-        {"7", [&] { QTest::keyClick(field, Qt::Key_7); }},
-        {"back", [&] { QTest::keyClick(field, Qt::Key_Backspace); }},
-        {", 3", [&] { QTest::keyClicks(field, QStringLiteral(", 3")); }},
-        {"1", [&] { QTest::keyClick(field, Qt::Key_1); }},
-        {", 31", [&] { QTest::keyClicks(field, QStringLiteral(", 31")); }},
-        {"9", [&] { QTest::keyClick(field, Qt::Key_9); }},
-    };
-    for (const auto& [what, step] : steps) {
-        step();
-        s.settle();
+    for (const char* what : {"7", "back", ", 3", "1", ", 31", "9"}) {
+        s.press(what);
         // What the keystroke's repaint left on screen is what a repaint of
         // the whole window shows.
         std::vector<QImage> shown;
@@ -270,17 +275,12 @@ TEST(StatsTool, KeystrokesLeaveNoStaleChartOnScreen) {
 
 TEST(StatsTool, KeystrokesLeaveNoStaleWorkingOnScreen) {
     StatsScene s;
-    QStringList numbers;
-    for (int i = 0; i < 40; ++i) numbers << QString::number(10 + (i * 37) % 90 * 0.5);
-    s.typeList(numbers.join(QStringLiteral(", ")));
+    s.typeSpreadList(40);
     TableBody* body = s.tool().workingTable()->body();
     auto* area = qobject_cast<QScrollArea*>(body->parentWidget());
     for (QWidget* w = body; w && !area; w = w->parentWidget()) area = qobject_cast<QScrollArea*>(w);
     ASSERT_NE(area, nullptr);
     area->ensureWidgetVisible(body, 0, 0);
-    QPlainTextEdit* field = s.tool().listField();
-    field->setFocus();
-    field->moveCursor(QTextCursor::End);
     s.settle();
     // What the window shows of the rows on screen.
     const auto shownRows = [&] {
@@ -295,17 +295,9 @@ TEST(StatsTool, KeystrokesLeaveNoStaleWorkingOnScreen) {
     // row's last cell), taken back, a value added (the rows move), the new
     // one typed on, and one more of a value there (the rows stay, their
     // running totals change).
-    const std::vector<std::pair<const char*, std::function<void()>>> steps{
-        {"7", [&] { QTest::keyClick(field, Qt::Key_7); }},
-        {"back", [&] { QTest::keyClick(field, Qt::Key_Backspace); }},
-        {", 3", [&] { QTest::keyClicks(field, QStringLiteral(", 3")); }},
-        {"1", [&] { QTest::keyClick(field, Qt::Key_1); }},
-        {", 10", [&] { QTest::keyClicks(field, QStringLiteral(", 10")); }},
-    };
-    for (const auto& [what, step] : steps) {
+    for (const char* what : {"7", "back", ", 3", "1", ", 10"}) {
         const QImage before = shownRows();
-        step();
-        s.settle();
+        s.press(what);
         const QImage shown = shownRows();
         EXPECT_NE(shown, before) << what << ": the new figures show";
         s.tool().window()->repaint();
