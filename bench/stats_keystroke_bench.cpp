@@ -1,5 +1,5 @@
-// The statistics tool at 1280 × 800 holding a list of 2,000 numbers (about
-// 1,800 of them distinct, so the working table has as many rows): one
+// The statistics tool at 1280 × 800 holding a list of 2,000 numbers (1,248
+// of them distinct, so the working table has as many rows): one
 // keystroke at the end of the list, a digit typed and taken back in turn,
 // with the rebuild, the layout and the window's repaint that follow it. The
 // mean moves at each keystroke, so every row's last column changes.
