@@ -230,7 +230,10 @@ void QbmOverTextDocument(benchmark::State& state) {
     }
     state.counters["over_text_document"] = qt > 0 ? qbm / qt : 0;
 }
-BENCHMARK(QbmOverTextDocument)->Name("Qbm/FirstSightOverTextDocument")->Unit(benchmark::kMillisecond);
+// Several rounds a run: one round of each side swings by a fifth from one
+// run to the next on a shared machine, and the ratio of two single rounds
+// with it.
+BENCHMARK(QbmOverTextDocument)->Name("Qbm/FirstSightOverTextDocument")->MinTime(4.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
