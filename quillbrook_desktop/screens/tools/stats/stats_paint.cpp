@@ -106,6 +106,11 @@ void underLabel(ChartMarks& m, ValueLabels* labels, double value, double x, doub
     m.label(text, label, kLabelInk, QPointF(left, y));
 }
 
+// A label in the charts' grey, as the scales and values are written.
+std::shared_ptr<const LabelPainter> greyLabel(const QString& text) {
+    return std::make_shared<const LabelPainter>(labelPainter(text, QColor::fromRgba(kLabelInk), 11, 400));
+}
+
 } // namespace
 
 const std::pair<QString, std::shared_ptr<const LabelPainter>>& ValueLabels::of(double value) {
@@ -116,7 +121,7 @@ const std::pair<QString, std::shared_ptr<const LabelPainter>>& ValueLabels::of(d
     // typed since, and go.
     if (kept_.size() >= 8192) kept_.clear();
     QString text = fmt(value);
-    auto label = std::make_shared<const LabelPainter>(labelPainter(text, QColor::fromRgba(kLabelInk), 11, 400));
+    auto label = greyLabel(text);
     return *kept_.insert(key, {std::move(text), std::move(label)});
 }
 
@@ -124,7 +129,7 @@ const std::shared_ptr<const LabelPainter>& ValueLabels::ofText(const QString& te
     auto found = byText_.constFind(text);
     if (found != byText_.constEnd()) return *found;
     if (byText_.size() >= 256) byText_.clear();
-    return *byText_.insert(text, std::make_shared<const LabelPainter>(labelPainter(text, QColor::fromRgba(kLabelInk), 11, 400)));
+    return *byText_.insert(text, greyLabel(text));
 }
 
 void paintChartLabel(QPainter& painter, const QString& text, QPointF at, bool centre, QRgb colour, bool right) {
