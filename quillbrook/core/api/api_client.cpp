@@ -160,7 +160,7 @@ HttpHeaders ApiClient::headersWith(bool withToken, const HttpHeaders& extra) con
     return all;
 }
 
-QCoro::Task<RawReply> ApiClient::send(Call call) {
+ApiClient::Route ApiClient::route(const Call& call) {
     constexpr qsizetype kResolvedKept = 64;
     auto known = resolved_.constFind(call.pathOrUrl);
     if (known == resolved_.cend()) {
@@ -168,54 +168,67 @@ QCoro::Task<RawReply> ApiClient::send(Call call) {
         const QUrl made = resolve(call.pathOrUrl);
         known = resolved_.insert(call.pathOrUrl, Resolved{made, sameOrigin(made)});
     }
-    const QUrl url = known->url;
+    Route way;
+    way.url = known->url;
     const bool toService = known->toService;
-    HttpHeaders headers = headersWith(call.withToken && toService, call.headers);
+    way.headers = headersWith(call.withToken && toService, call.headers);
+    way.channel = toService && call.viaChannel && canSeal() ? sealedChannel() : nullptr;
+    way.sealed = way.channel && way.channel->isSealing(way.url.host());
+    return way;
+}
 
-    // Kept for the whole call: the client tasks may outlive a reset of the
-    // process-wide channel.
-    std::shared_ptr<SealedChannel> channel = toService && call.viaChannel && canSeal() ? sealedChannel() : nullptr;
-    bool sealed = channel && channel->isSealing(url.host());
+HttpCall ApiClient::plainCall(const Call& call, const Route& way) const {
+    HttpCall http;
+    http.method = call.method;
+    http.url = way.url;
+    http.headers = way.headers;
+    http.body = call.body;
+    http.hasBody = call.hasBody;
+    http.timeoutMs = call.timeoutMs;
+    // A password or a token in a body or header must not follow a
+    // redirect to another origin; only a token-less file may.
+    http.anyOriginRedirects = call.fileDownload && headerValue(way.headers, "Authorization").isEmpty();
+    http.progress = call.progress;
+    http.maxBodyBytes = call.maxBodyBytes;
+    http.saveTo = call.saveTo;
+    http.sendOnce = call.sendOnce;
+    return http;
+}
 
-    if (!sealed) {
-        HttpCall http;
-        http.method = call.method;
-        http.url = url;
-        http.headers = headers;
-        http.body = call.body;
-        http.hasBody = call.hasBody;
-        http.timeoutMs = call.timeoutMs;
-        // A password or a token in a body or header must not follow a
-        // redirect to another origin; only a token-less file may.
-        http.anyOriginRedirects = call.fileDownload && headerValue(headers, "Authorization").isEmpty();
-        http.progress = call.progress;
-        http.maxBodyBytes = call.maxBodyBytes;
-        http.saveTo = call.saveTo;
-        http.sendOnce = call.sendOnce;
-        HttpOutcome outcome = co_await performHttp(http_, std::move(http));
-        switch (outcome.kind) {
-        case HttpOutcome::Kind::Answered: co_return std::move(outcome.reply);
-        case HttpOutcome::Kind::Unreachable: throw OfflineException();
-        case HttpOutcome::Kind::TooLarge: throw ApiException::tooLarge();
-        case HttpOutcome::Kind::NotSaved: throw QbException(kNotSaved);
-        case HttpOutcome::Kind::TlsFailure:
-            if (!channel || !call.sealOnTlsFailure) throw ApiException::certificate();
-            channel->startSealing(url.host());
-            sealed = true;
-            break;
-        }
+std::optional<RawReply> ApiClient::plainReply(HttpOutcome outcome, const Call& call, Route& way) const {
+    switch (outcome.kind) {
+    case HttpOutcome::Kind::Answered: return std::move(outcome.reply);
+    case HttpOutcome::Kind::Unreachable: throw OfflineException();
+    case HttpOutcome::Kind::TooLarge: throw ApiException::tooLarge();
+    case HttpOutcome::Kind::NotSaved: throw QbException(kNotSaved);
+    case HttpOutcome::Kind::TlsFailure: break;
     }
+    if (!way.channel || !call.sealOnTlsFailure) throw ApiException::certificate();
+    way.channel->startSealing(way.url.host());
+    way.sealed = true;
+    return std::nullopt;
+}
 
+QCoro::Task<RawReply> ApiClient::send(Call call) {
+    Route way = route(call);
+    std::optional<RawReply> reply;
+    if (!way.sealed) reply = plainReply(co_await performHttp(http_, plainCall(call, way)), call, way);
+    if (!reply) reply = co_await sendSealed(std::move(call), std::move(way));
+    co_return std::move(*reply);
+}
+
+QCoro::Task<RawReply> ApiClient::sendSealed(Call call, Route way) {
+    const QUrl& url = way.url;
     SealedChannel::Request request;
     request.method = call.method;
     request.path = url.path(QUrl::FullyEncoded).toUtf8();
     if (url.hasQuery()) request.path += "?" + url.query(QUrl::FullyEncoded).toUtf8();
-    request.headers = std::move(headers);
+    request.headers = std::move(way.headers);
     request.body = std::move(call.body);
     request.maxBodyBytes = call.maxBodyBytes;
     request.sendOnce = call.sendOnce;
     QUrl origin = url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
-    RawReply reply = co_await channel->send(origin, std::move(request), std::max(call.timeoutMs, timeouts_.sealedMinMs));
+    RawReply reply = co_await way.channel->send(origin, std::move(request), std::max(call.timeoutMs, timeouts_.sealedMinMs));
     if (reply.body.size() > call.maxBodyBytes) throw ApiException::tooLarge();
     if (call.progress) call.progress(reply.body.size(), reply.body.size());
     if (!call.saveTo.isEmpty() && reply.status >= 200 && reply.status <= 299) {
@@ -252,9 +265,13 @@ QCoro::Task<Json> ApiClient::jsonText(QByteArray method, QString path, std::opti
         call.headers.emplaceBack("Content-Type", "application/json; charset=utf-8");
     }
     call.timeoutMs = timeoutMs.value_or(jsonTimeoutMs(call.body.size(), timeouts_.jsonMs));
-    const RawReply reply = co_await send(std::move(call));
-    if (!is2xx(reply.status)) throwRefusal(reply.status, reply.body, reply.header("Retry-After"));
-    co_return decodeReplyObject(reply);
+    // send(), without a task of its own on the plain way.
+    Route way = route(call);
+    std::optional<RawReply> reply;
+    if (!way.sealed) reply = plainReply(co_await performHttp(http_, plainCall(call, way)), call, way);
+    if (!reply) reply = co_await sendSealed(std::move(call), std::move(way));
+    if (!is2xx(reply->status)) throwRefusal(reply->status, reply->body, reply->header("Retry-After"));
+    co_return decodeReplyObject(*reply);
 }
 
 QCoro::Task<void> ApiClient::jsonIgnoringReply(QByteArray method, QString path, Json body) {

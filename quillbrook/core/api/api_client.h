@@ -2,6 +2,7 @@
 
 #include "quillbrook/core/api/api_exceptions.h"
 #include "quillbrook/core/api/api_types.h"
+#include "quillbrook/core/api/http_transport.h"
 #include "quillbrook/core/json.h"
 
 #include <QByteArray>
@@ -284,6 +285,24 @@ private:
         bool sendOnce = false;     // never sent again by Qt after a dropped connection
     };
 
+    // Where a call goes and how: its address, its headers, and whether it
+    // goes sealed (the channel kept for the whole call, since the client's
+    // tasks may outlive a reset of the process-wide one).
+    struct Route {
+        QUrl url;
+        HttpHeaders headers;
+        std::shared_ptr<SealedChannel> channel;
+        bool sealed = false;
+    };
+    Route route(const Call& call);
+    HttpCall plainCall(const Call& call, const Route& route) const;
+    // The plain exchange's reply, or nothing when it failed over TLS and the
+    // call is to go sealed, which `route` then says; any other failure throws.
+    std::optional<RawReply> plainReply(HttpOutcome outcome, const Call& call, Route& route) const;
+    QCoro::Task<RawReply> sendSealed(Call call, Route route);
+    // A small call's work is mostly its awaits: json calls go through
+    // route, plainCall and plainReply themselves rather than awaiting send,
+    // which saves a task on each of them.
     QCoro::Task<RawReply> send(Call call);
     // json() with the body's text (none for no body).
     QCoro::Task<Json> jsonText(QByteArray method, QString path, std::optional<QByteArray> body,

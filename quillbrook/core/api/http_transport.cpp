@@ -12,22 +12,28 @@
 
 #include <algorithm>
 #include <array>
+#include <coroutine>
 #include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
 
-#include <qcoro/qcoronetworkreply.h>
-
 namespace qb {
 
 QByteArray headerValue(const HttpHeaders& headers, QByteArrayView name) {
+    // Lengths first: a reply's headers are looked through on every call.
     for (const auto& [key, value] : headers)
-        if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
+        if (key.size() == name.size() && key.compare(name, Qt::CaseInsensitive) == 0) return value;
     return {};
 }
 
 namespace {
+
+bool hasHeader(const HttpHeaders& headers, QByteArrayView name) {
+    for (const auto& [key, value] : headers)
+        if (key.size() == name.size() && key.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
 
 // Field names and file names go inside quoted header parameters; a quote or
 // a line break there would end the parameter or the header and let the name
@@ -282,6 +288,28 @@ private:
     bool held_ = true;
 };
 
+// Resumes the exchange from its reply's finished signal, as the coroutine
+// library's own wait does, without the guarded pointer and the wrapper that
+// it makes for every wait: on a small call those are a visible part of the
+// client's own work.
+class Finished {
+public:
+    explicit Finished(QNetworkReply* reply) : reply_(reply) {}
+    ~Finished() { QObject::disconnect(handler_); }
+    Finished(const Finished&) = delete;
+    Finished& operator=(const Finished&) = delete;
+    bool await_ready() const noexcept { return reply_->isFinished(); }
+    void await_suspend(std::coroutine_handle<> exchange) {
+        handler_ = QObject::connect(reply_, &QNetworkReply::finished, reply_, [exchange] { exchange.resume(); },
+                                    Qt::SingleShotConnection);
+    }
+    void await_resume() const noexcept {}
+
+private:
+    QNetworkReply* reply_;
+    QMetaObject::Connection handler_;
+};
+
 // The outcome of a finished reply and what was taken of it.
 HttpOutcome outcomeOf(QNetworkReply& reply, Intake& in) {
     HttpOutcome outcome;
@@ -377,18 +405,19 @@ QCoro::Task<HttpOutcome> oneExchange(std::shared_ptr<QNetworkAccessManager> http
     if (call.progress)
         handlers[1] = QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), call.progress);
     handlers[0] = QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [in = &intake, r = reply.get()] {
-        const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > in->limit) {
+        const QVariant declared = r->header(QNetworkRequest::ContentLengthHeader);
+        const qint64 length = declared.isValid() ? declared.toLongLong() : -1;
+        if (length > in->limit) {
             in->tooLarge = true;
             r->abort();
-        } else if (!length.isValid() || length.toLongLong() > kReadChunk || r->hasRawHeader("Content-Encoding")) {
+        } else if (length < 0 || length > kReadChunk || hasHeader(r->rawHeaderPairs(), "Content-Encoding")) {
             if (r->readBufferSize() != kReadChunk) r->setReadBufferSize(kReadChunk);
             in->readAsItArrives(r);
         }
     });
     ExchangeHold hold(exchanges, call.timeoutMs, reply.get(), intake, std::move(handlers));
 
-    co_await reply.get();
+    co_await Finished(reply.get());
     hold.release();
     HttpOutcome outcome = outcomeOf(*reply, intake);
     co_return outcome;
