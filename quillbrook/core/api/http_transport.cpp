@@ -15,8 +15,8 @@
 #include <coroutine>
 #include <cstring>
 #include <limits>
-#include <map>
 #include <optional>
+#include <vector>
 
 namespace qb {
 
@@ -171,10 +171,10 @@ struct Intake {
 class Exchanges : public QObject {
 public:
     struct Entry {
+        qint64 at = 0;
         QNetworkReply* reply = nullptr;
         Intake* intake = nullptr;
     };
-    using Handle = std::multimap<qint64, Entry>::iterator;
 
     static Exchanges& of(QNetworkAccessManager& http) {
         // Found by its name: the class has no meta-object of its own to cast by.
@@ -196,16 +196,19 @@ public:
     }
 
     // When `ms` have passed the reply is marked timed out and aborted,
-    // unless it was dropped first.
-    Handle add(int ms, QNetworkReply* reply, Intake* intake) {
-        const qint64 at = clock_.elapsed() + std::max(0, ms);
-        const Handle handle = entries_.emplace(at, Entry{reply, intake});
+    // unless its exchange was dropped first.
+    void add(int ms, QNetworkReply* reply, Intake* intake) {
+        entries_.push_back(Entry{clock_.elapsed() + std::max(0, ms), reply, intake});
         arm();
-        return handle;
     }
     // The timer stays set: the next exchange most likely wants a later
     // time, and a timer that finds nothing due only sets itself again.
-    void drop(Handle handle) { entries_.erase(handle); }
+    void drop(const Intake* intake) {
+        const auto at = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.intake == intake; });
+        if (at == entries_.end()) return;
+        *at = entries_.back();
+        entries_.pop_back();
+    }
 
 private:
     explicit Exchanges(QObject* parent) : QObject(parent) {
@@ -217,7 +220,8 @@ private:
 
     void arm() {
         if (entries_.empty()) return;
-        const qint64 first = entries_.begin()->first;
+        qint64 first = std::numeric_limits<qint64>::max();
+        for (const Entry& entry : entries_) first = std::min(first, entry.at);
         if (timer_.isActive() && armedFor_ <= first) return;
         armedFor_ = first;
         timer_.start(int(std::clamp<qint64>(first - clock_.elapsed(), 0, std::numeric_limits<int>::max())));
@@ -229,11 +233,15 @@ private:
         // object: each due entry leaves before its reply is aborted, and
         // nothing here is touched once this object is gone.
         const QPointer<Exchanges> alive(this);
-        while (!entries_.empty() && entries_.begin()->first <= clock_.elapsed()) {
-            const Entry due = entries_.begin()->second;
-            entries_.erase(entries_.begin());
-            due.intake->timedOut = true;
-            due.reply->abort();
+        while (true) {
+            const qint64 now = clock_.elapsed();
+            const auto due = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.at <= now; });
+            if (due == entries_.end()) break;
+            const Entry entry = *due;
+            *due = entries_.back();
+            entries_.pop_back();
+            entry.intake->timedOut = true;
+            entry.reply->abort();
             if (!alive) return;
         }
         arm();
@@ -253,7 +261,9 @@ private:
 
     QElapsedTimer clock_;
     QTimer timer_;
-    std::multimap<qint64, Entry> entries_;
+    // Few at a time (the calls in flight on one HTTP client): a list looked
+    // through costs less than a sorted tree's node for every exchange.
+    std::vector<Entry> entries_;
     qint64 armedFor_ = 0;
     std::optional<LastRequest> last_;
 };
@@ -267,15 +277,16 @@ class ExchangeHold {
 public:
     ExchangeHold(Exchanges& exchanges, int ms, QNetworkReply* reply, Intake& intake,
                  std::array<QMetaObject::Connection, 2> handlers)
-        : exchanges_(exchanges), intake_(&intake), handle_(exchanges.add(ms, reply, &intake)),
-          handlers_(std::move(handlers)) {}
+        : exchanges_(exchanges), intake_(&intake), handlers_(std::move(handlers)) {
+        exchanges.add(ms, reply, &intake);
+    }
     ~ExchangeHold() { release(); }
     ExchangeHold(const ExchangeHold&) = delete;
     ExchangeHold& operator=(const ExchangeHold&) = delete;
     void release() {
         if (!held_) return;
         held_ = false;
-        if (!intake_->timedOut) exchanges_.drop(handle_);
+        if (!intake_->timedOut) exchanges_.drop(intake_);
         for (const QMetaObject::Connection& handler : handlers_) QObject::disconnect(handler);
         QObject::disconnect(intake_->reading);
     }
@@ -283,7 +294,6 @@ public:
 private:
     Exchanges& exchanges_;
     Intake* intake_;
-    Exchanges::Handle handle_;
     std::array<QMetaObject::Connection, 2> handlers_;
     bool held_ = true;
 };
