@@ -103,6 +103,16 @@ TEST_F(HttpLimitsTest, HugeRepliesAreRefusedWithoutHoldingThem) {
     // Holding the body whole would have grown the process by 400 MiB or more.
     EXPECT_LT(peakRss() - before, 160 * MiB);
 
+    // A negative stated length is no length at all: read until the limit.
+    StreamingServer negative(400 * MiB, -1);
+    ASSERT_TRUE(negative.listen(QHostAddress::LocalHost));
+    const qint64 beforeNegative = peakRss();
+    auto cut = failureAs<ApiException>(failureOf(client.getBytes(negative.url(), {}, 120'000)));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->errorKey(), QStringLiteral("too_large"));
+    EXPECT_LT(negative.sent(), 100 * MiB) << "a reply stating a negative length was read far past the limit";
+    EXPECT_LT(peakRss() - beforeNegative, 160 * MiB);
+
     // A stated length past the limit is refused before the body is read.
     StreamingServer stated(32 * MiB, 32 * MiB);
     ASSERT_TRUE(stated.listen(QHostAddress::LocalHost));
