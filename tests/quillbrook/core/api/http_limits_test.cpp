@@ -91,27 +91,21 @@ protected:
 };
 
 TEST_F(HttpLimitsTest, HugeRepliesAreRefusedWithoutHoldingThem) {
-    // A 400 MiB body without a stated length: read until the limit, then cut.
-    StreamingServer endless(400 * MiB, std::nullopt);
-    ASSERT_TRUE(endless.listen(QHostAddress::LocalHost));
-    const qint64 before = peakRss();
-    ApiClient client(QStringLiteral("http://127.0.0.1:%1").arg(endless.serverPort()));
-    auto e = failureAs<ApiException>(failureOf(client.getBytes(endless.url(), {}, 120'000)));
-    ASSERT_TRUE(e);
-    EXPECT_EQ(e->errorKey(), QStringLiteral("too_large"));
-    EXPECT_LT(endless.sent(), 100 * MiB) << "the reply was read far past the limit";
-    // Holding the body whole would have grown the process by 400 MiB or more.
-    EXPECT_LT(peakRss() - before, 160 * MiB);
-
-    // A negative stated length is no length at all: read until the limit.
-    StreamingServer negative(400 * MiB, -1);
-    ASSERT_TRUE(negative.listen(QHostAddress::LocalHost));
-    const qint64 beforeNegative = peakRss();
-    auto cut = failureAs<ApiException>(failureOf(client.getBytes(negative.url(), {}, 120'000)));
-    ASSERT_TRUE(cut);
-    EXPECT_EQ(cut->errorKey(), QStringLiteral("too_large"));
-    EXPECT_LT(negative.sent(), 100 * MiB) << "a reply stating a negative length was read far past the limit";
-    EXPECT_LT(peakRss() - beforeNegative, 160 * MiB);
+    // A 400 MiB body without a stated length, or stating a negative one,
+    // which is no length either: read until the limit, then cut.
+    ApiClient client(service.baseUrl().toString());
+    for (const std::optional<qint64> length : {std::optional<qint64>(), std::optional<qint64>(-1)}) {
+        SCOPED_TRACE(length ? "Content-Length: -1" : "no Content-Length");
+        StreamingServer endless(400 * MiB, length);
+        ASSERT_TRUE(endless.listen(QHostAddress::LocalHost));
+        const qint64 before = peakRss();
+        auto e = failureAs<ApiException>(failureOf(client.getBytes(endless.url(), {}, 120'000)));
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->errorKey(), QStringLiteral("too_large"));
+        EXPECT_LT(endless.sent(), 100 * MiB) << "the reply was read far past the limit";
+        // Holding the body whole would have grown the process by 400 MiB or more.
+        EXPECT_LT(peakRss() - before, 160 * MiB);
+    }
 
     // A stated length past the limit is refused before the body is read.
     StreamingServer stated(32 * MiB, 32 * MiB);
