@@ -416,6 +416,7 @@ QCoro::Task<HttpOutcome> oneExchange(std::shared_ptr<QNetworkAccessManager> http
         handlers[1] = QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), call.progress);
     handlers[0] = QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [in = &intake, r = reply.get()] {
         const QVariant declared = r->header(QNetworkRequest::ContentLengthHeader);
+        // A stated length below zero says no more than none at all.
         const qint64 length = declared.isValid() ? declared.toLongLong() : -1;
         if (length > in->limit) {
             in->tooLarge = true;
