@@ -20,20 +20,26 @@
 
 namespace qb {
 
-QByteArray headerValue(const HttpHeaders& headers, QByteArrayView name) {
-    // Lengths first: a reply's headers are looked through on every call.
+namespace {
+
+// The first header of that name, in any case; lengths first, since a
+// reply's headers are looked through on every call.
+const QByteArray* findHeader(const HttpHeaders& headers, QByteArrayView name) {
     for (const auto& [key, value] : headers)
-        if (key.size() == name.size() && key.compare(name, Qt::CaseInsensitive) == 0) return value;
-    return {};
+        if (key.size() == name.size() && key.compare(name, Qt::CaseInsensitive) == 0) return &value;
+    return nullptr;
+}
+
+bool hasHeader(const HttpHeaders& headers, QByteArrayView name) { return findHeader(headers, name) != nullptr; }
+
+} // namespace
+
+QByteArray headerValue(const HttpHeaders& headers, QByteArrayView name) {
+    const QByteArray* value = findHeader(headers, name);
+    return value ? *value : QByteArray();
 }
 
 namespace {
-
-bool hasHeader(const HttpHeaders& headers, QByteArrayView name) {
-    for (const auto& [key, value] : headers)
-        if (key.size() == name.size() && key.compare(name, Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
 
 // Field names and file names go inside quoted header parameters; a quote or
 // a line break there would end the parameter or the header and let the name
