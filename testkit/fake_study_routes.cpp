@@ -137,11 +137,15 @@ Reply FakeStudyRoutes::sync(const Request& request) {
     Json accepted = Json::array(), duplicates = Json::array(), rejected = Json::array();
     const Json sittings = body.value("sittings", Json::array());
     batchSizes_.append(int(sittings.size()));
+    batchIds_.append(QStringList());
     appErrors_.append(body.value("app_errors", Json::array()));
     reports_.append(body.value("reports", Json::array()));
     for (const Json& sitting : sittings) {
         const QString id = QString::fromStdString(sitting.value("id", std::string()));
-        if (rejected_.contains(id)) {
+        batchIds_.last().append(id);
+        if (leftOut_.remove(id)) {
+            continue;
+        } else if (rejected_.contains(id)) {
             rejected.push_back(Json{{"id", id}, {"reason", rejected_.value(id)}});
         } else if (duplicates_.contains(id) || sittings_.contains(id)) {
             duplicates.push_back(id);

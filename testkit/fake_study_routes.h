@@ -53,11 +53,15 @@ public:
     // The sitting is answered as a duplicate, or rejected with the reason.
     void answerDuplicate(const QString& id) { duplicates_.insert(id); }
     void answerRejected(const QString& id, const QString& reason) { rejected_.insert(id, reason); }
+    // The next reply that gets the sitting leaves it out (neither taken nor
+    // refused), as a service that did not get to it.
+    void leaveOutOnce(const QString& id) { leftOut_.insert(id); }
     // Sittings the service holds by id, in the order they arrived.
     const QMap<QString, qb::Json>& sittings() const { return sittings_; }
     QStringList sittingOrder() const { return order_; }
-    // The number of sittings in each "/sync" request, in order.
+    // The number of sittings in each "/sync" request, in order, and their ids.
     const QList<int>& batchSizes() const { return batchSizes_; }
+    const QList<QStringList>& batchIds() const { return batchIds_; }
     // The "app_errors" and "reports" of each request, in order.
     const QList<qb::Json>& appErrorsSent() const { return appErrors_; }
     const QList<qb::Json>& reportsSent() const { return reports_; }
@@ -85,7 +89,9 @@ private:
     QHash<QString, QString> rejected_;
     QMap<QString, qb::Json> sittings_;
     QStringList order_;
+    QSet<QString> leftOut_;
     QList<int> batchSizes_;
+    QList<QStringList> batchIds_;
     QList<qb::Json> appErrors_;
     QList<qb::Json> reports_;
     int syncDelayMs_ = 0;

@@ -4,6 +4,8 @@
 
 #include "quillbrook/practice/engine/study_day.h"
 
+#include <algorithm>
+
 namespace qb {
 namespace {
 
@@ -125,15 +127,26 @@ QList<Json> SittingStore::outboxBatch(int limit) {
     return batch;
 }
 
-QList<QByteArray> SittingStore::outboxTexts(int limit) {
-    QList<QByteArray> texts;
-    Stmt stmt = db_.db().query("SELECT json FROM outbox ORDER BY queued_at, rowid LIMIT ?1", limit);
+QList<QByteArray> SittingStore::outboxTexts(int limit) { return outboxRun(limit).texts; }
+
+SittingStore::OutboxRun SittingStore::outboxRun(int limit, int skip) {
+    OutboxRun run;
+    Stmt stmt = db_.db().query("SELECT rowid, json FROM outbox ORDER BY queued_at, rowid LIMIT ?1 OFFSET ?2", limit,
+                               std::max(0, skip));
     while (stmt.next()) {
-        QByteArray stored = stmt.blob(0);
-        if (isJsonText(stored)) texts.append(std::move(stored));
-        else texts.append(dumpJson(parseJson(stmt.text(0).toUtf8())));
+        run.rows.append(stmt.int64(0));
+        QByteArray stored = stmt.blob(1);
+        if (isJsonText(stored)) run.texts.append(std::move(stored));
+        else run.texts.append(dumpJson(parseJson(stmt.text(1).toUtf8())));
     }
-    return texts;
+    return run;
+}
+
+QList<qint64> SittingStore::outboxRows(int limit) {
+    QList<qint64> rows;
+    Stmt stmt = db_.db().query("SELECT rowid FROM outbox ORDER BY queued_at, rowid LIMIT ?1", limit);
+    while (stmt.next()) rows.append(stmt.int64(0));
+    return rows;
 }
 
 int SittingStore::applySync(const SyncOutcome& outcome, const QDateTime& at) {

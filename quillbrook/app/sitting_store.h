@@ -72,6 +72,16 @@ public:
     // any other is read as outboxBatch reads it, so a damaged row fails the
     // same way (JsonError) and never goes up.
     QList<QByteArray> outboxTexts(int limit = kBatch);
+    // The outbox sittings after the first `skip`, in the same order and
+    // read the same way, with the rows they are kept in.
+    struct OutboxRun {
+        QList<QByteArray> texts;
+        QList<qint64> rows;
+    };
+    OutboxRun outboxRun(int limit, int skip = 0);
+    // The rows of the oldest `limit` outbox sittings, oldest first, read
+    // from the outbox's index alone.
+    QList<qint64> outboxRows(int limit);
     int outboxCount() { return db_.pendingCount(); }
 
     // Applies one "/sync" answer, in the caller's transaction when there is

@@ -542,12 +542,36 @@ QCoro::Task<void> StudyApp::syncOnce() {
 
 QCoro::Task<void> StudyApp::sendAnswers() {
     int sent = 0;
+    // The batch after the one in flight, read while its reply is awaited
+    // (once its body has gone out, the wait is idle). It goes next only if
+    // it still is the next batch: nothing but the keeping of that reply has
+    // written to the file since, and the same rows lead the outbox.
+    struct ReadAhead {
+        SittingStore::OutboxRun run;
+        Db::WriteMark mark;
+    };
+    std::optional<ReadAhead> ahead;
+    Db& db = db_->db();
     while (true) {
         const int outboxBefore = store_->outboxCount();
-        const QList<QByteArray> batch = store_->outboxTexts(kBatch);
+        QList<QByteArray> batch;
+        if (ahead && db.writeMark() == ahead->mark && store_->outboxRows(kBatch) == ahead->run.rows)
+            batch = std::move(ahead->run.texts);
+        else
+            batch = store_->outboxTexts(kBatch);
+        ahead.reset();
         const QList<Json> reports = store_->reports();
         const Json errors = keptSyncErrors(db_->getJson(kSyncErrors));
-        auto request = api_->syncText(syncBody(batch, reports, errors));
+        auto readAhead = [this, &db, &ahead, skip = int(batch.size())] {
+            if (closed_ || !db_->isOpen() || db.inTransaction()) return;
+            guarded(
+                [&] {
+                    SittingStore::OutboxRun run = store_->outboxRun(kBatch, skip);
+                    if (!run.rows.isEmpty()) ahead = ReadAhead{std::move(run), db.writeMark()};
+                },
+                "reading the next batch ahead");
+        };
+        auto request = api_->syncText(syncBody(batch, reports, errors), std::move(readAhead));
         const Json reply = co_await std::move(request);
         if (!db_->isOpen()) co_return;
 
@@ -571,6 +595,7 @@ QCoro::Task<void> StudyApp::sendAnswers() {
         // their pages too would double what each round writes. When the
         // folder changes hands, acceptLogin vacuums the file.
         const QuickDeletes quick(db_->db());
+        const Db::WriteMark beforeKeep = db.writeMark();
         db_->db().transact([&] {
             taken = store_->applySync(outcome, clock().nowUtc());
             const Json rest = withoutSentErrors(keptSyncErrors(db_->getJson(kSyncErrors)), errors);
@@ -579,6 +604,10 @@ QCoro::Task<void> StudyApp::sendAnswers() {
             if (snapshot) db_->putJson(kProgress, reply["progress"]);
             if (timeMoved) rememberTrustedTime();
         });
+        // Keeping the reply only takes rows out of the outbox, which the
+        // look at its leading rows will see.
+        if (ahead && ahead->mark == beforeKeep) ahead->mark = db.writeMark();
+        else ahead.reset();
         if (snapshot) snapshot_ = std::make_shared<const ProgressSnapshot>(std::move(*snapshot));
 
         const int outboxAfter = store_->outboxCount();

@@ -189,6 +189,7 @@ HttpCall ApiClient::plainCall(const Call& call, const Route& way) const {
     // redirect to another origin; only a token-less file may.
     http.anyOriginRedirects = call.fileDownload && headerValue(way.headers, "Authorization").isEmpty();
     http.progress = call.progress;
+    http.sent = call.sent;
     http.maxBodyBytes = call.maxBodyBytes;
     http.saveTo = call.saveTo;
     http.sendOnce = call.sendOnce;
@@ -253,9 +254,10 @@ QCoro::Task<Json> ApiClient::json(QByteArray method, QString path, std::optional
 }
 
 QCoro::Task<Json> ApiClient::jsonText(QByteArray method, QString path, std::optional<QByteArray> body,
-                                      std::optional<int> timeoutMs, bool sendOnce) {
+                                      std::optional<int> timeoutMs, bool sendOnce, std::function<void()> sent) {
     Call call;
     call.sendOnce = sendOnce;
+    call.sent = std::move(sent);
     call.method = method.isUpper() ? std::move(method) : method.toUpper();
     call.pathOrUrl = std::move(path);
     call.headers = acceptJson();
@@ -358,8 +360,8 @@ QCoro::Task<Json> ApiClient::login(QString fingerprint, QString login, QString p
 
 QCoro::Task<Json> ApiClient::sync(Json body) { return json("POST", QLatin1String("/sync"), std::move(body)); }
 
-QCoro::Task<Json> ApiClient::syncText(QByteArray jsonBody) {
-    return jsonText("POST", QLatin1String("/sync"), std::move(jsonBody), std::nullopt, false);
+QCoro::Task<Json> ApiClient::syncText(QByteArray jsonBody, std::function<void()> sent) {
+    return jsonText("POST", QLatin1String("/sync"), std::move(jsonBody), std::nullopt, false, std::move(sent));
 }
 
 QCoro::Task<Json> ApiClient::sitting(QString id) { return json("GET", QLatin1String("/sittings/") + segment(id)); }

@@ -157,7 +157,9 @@ public:
     QCoro::Task<Json> sync(Json body);                          // POST "/sync"
     // The same with the body already written as JSON text (a round of
     // stored sittings goes up without being decoded and written again).
-    QCoro::Task<Json> syncText(QByteArray jsonBody);
+    // `sent` is called once the body has gone out, while the reply is
+    // awaited; over the sealed channel it is not called.
+    QCoro::Task<Json> syncText(QByteArray jsonBody, std::function<void()> sent = {});
     QCoro::Task<Json> sitting(QString id);                      // GET "/sittings/<id>"
     QCoro::Task<Json> setHiddenSubjects(QList<qint64> ids);     // POST "/subjects/hidden" {"hidden": sorted}
     QCoro::Task<Json> setExamTarget(QString examBody, QString examDate); // POST "/exam-target"
@@ -283,6 +285,7 @@ private:
         QString saveTo;          // stream the body to this file
         bool fileDownload = false; // may follow a token-less redirect off the origin
         bool sendOnce = false;     // never sent again by Qt after a dropped connection
+        std::function<void()> sent; // the body has gone out (plain calls only)
     };
 
     // Where a call goes and how: its address, its headers, and whether it
@@ -306,7 +309,7 @@ private:
     QCoro::Task<RawReply> send(Call call);
     // json() with the body's text (none for no body).
     QCoro::Task<Json> jsonText(QByteArray method, QString path, std::optional<QByteArray> body,
-                               std::optional<int> timeoutMs, bool sendOnce);
+                               std::optional<int> timeoutMs, bool sendOnce, std::function<void()> sent = {});
     QCoro::Task<void> jsonIgnoringReply(QByteArray method, QString path, Json body);
     HttpHeaders commonHeaders(bool withToken) const;
     // The common headers, then `extra`.

@@ -282,7 +282,7 @@ private:
 class ExchangeHold {
 public:
     ExchangeHold(Exchanges& exchanges, int ms, QNetworkReply* reply, Intake& intake,
-                 std::array<QMetaObject::Connection, 2> handlers)
+                 std::array<QMetaObject::Connection, 3> handlers)
         : exchanges_(exchanges), intake_(&intake), handlers_(std::move(handlers)) {
         exchanges.add(ms, reply, &intake);
     }
@@ -300,7 +300,7 @@ public:
 private:
     Exchanges& exchanges_;
     Intake* intake_;
-    std::array<QMetaObject::Connection, 2> handlers_;
+    std::array<QMetaObject::Connection, 3> handlers_;
     bool held_ = true;
 };
 
@@ -417,9 +417,17 @@ QCoro::Task<HttpOutcome> oneExchange(std::shared_ptr<QNetworkAccessManager> http
         intake.readAsItArrives(reply.get());
     }
 
-    std::array<QMetaObject::Connection, 2> handlers;
+    std::array<QMetaObject::Connection, 3> handlers;
     if (call.progress)
         handlers[1] = QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), call.progress);
+    if (call.sent && call.hasBody && !call.body.isEmpty())
+        handlers[2] = QObject::connect(reply.get(), &QNetworkReply::uploadProgress, reply.get(),
+                                       [sent = call.sent, told = false](qint64 done, qint64 total) mutable {
+                                           // Qt starts again after a dropped connection; once is enough.
+                                           if (told || total <= 0 || done < total) return;
+                                           told = true;
+                                           sent();
+                                       });
     handlers[0] = QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [in = &intake, r = reply.get()] {
         const QVariant declared = r->header(QNetworkRequest::ContentLengthHeader);
         // A stated length below zero says no more than none at all.

@@ -31,6 +31,10 @@ struct HttpCall {
     bool anyOriginRedirects = false;
     // Called with bytes received and the total (-1 while unknown).
     std::function<void(qint64 received, qint64 total)> progress;
+    // Called once, when the whole body has been handed to the network (not
+    // when it arrived), so the caller may use the wait for the reply. Not
+    // called for a call without a body, nor when it fails before then.
+    std::function<void()> sent;
     // The most body bytes taken. A Content-Length above it refuses the reply
     // before its body is read, and so does the first byte past it.
     qint64 maxBodyBytes = kMaxJsonBody;

@@ -171,6 +171,15 @@ void Db::script(const char* sql) {
 
 int Db::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 
+Db::WriteMark Db::writeMark() {
+    WriteMark mark;
+    if (!db_) return mark;
+    mark.own = sqlite3_total_changes64(db_);
+    Stmt version = prepare("PRAGMA data_version");
+    if (version.next()) mark.others = version.int64(0);
+    return mark;
+}
+
 std::int64_t Db::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
 bool Db::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }

@@ -152,6 +152,17 @@ public:
 
     int changes() const;
     std::int64_t lastInsertRowId() const;
+
+    // How far writing to the file has gone: the rows this connection's
+    // statements have changed since it opened (a later rollback does not
+    // take them off) and the file's commits by other connections. Two equal
+    // marks mean nothing was written between them.
+    struct WriteMark {
+        std::int64_t own = 0;
+        std::int64_t others = 0;
+        bool operator==(const WriteMark&) const = default;
+    };
+    WriteMark writeMark();
     bool inTransaction() const;
 
     // Runs fn inside a transaction: committed when fn returns, rolled back

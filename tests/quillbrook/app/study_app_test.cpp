@@ -88,23 +88,26 @@ protected:
 
     // Queues finished sittings straight into the outbox (one transaction).
     QStringList queue(StudyApp& app, int count) {
-        SittingStore store(*app.db());
         QStringList ids;
         app.db()->db().transact([&] {
             for (int i = 0; i < count; ++i) {
-                Sitting s;
-                s.id = QStringLiteral("q-%1").arg(i, 5, 10, QLatin1Char('0'));
-                s.mode = QStringLiteral("practice");
-                s.title = QStringLiteral("Chemistry");
-                s.questionIds = {101, 102};
-                s.submittedAt = clock.nowUtc();
-                s.criteria = Json{{"subject_id", 7}};
-                store.queueFinished(s, {MarkedAnswer{101, {1}, false, false}, MarkedAnswer{102, {1, 2}, true, false}},
-                                    clock.nowUtc().addMSecs(i));
-                ids.append(s.id);
+                ids.append(QStringLiteral("q-%1").arg(i, 5, 10, QLatin1Char('0')));
+                queueOne(app, ids.last(), QStringLiteral("Chemistry"), clock.nowUtc().addMSecs(i));
             }
         });
         return ids;
+    }
+    // Queues one, or keeps a queued one again under its new title.
+    void queueOne(StudyApp& app, const QString& id, const QString& title, const QDateTime& queuedAt) {
+        Sitting s;
+        s.id = id;
+        s.mode = QStringLiteral("practice");
+        s.title = title;
+        s.questionIds = {101, 102};
+        s.submittedAt = clock.nowUtc();
+        s.criteria = Json{{"subject_id", 7}};
+        SittingStore(*app.db()).queueFinished(
+            s, {MarkedAnswer{101, {1}, false, false}, MarkedAnswer{102, {1, 2}, true, false}}, queuedAt);
     }
 
     StudySession session;
@@ -409,6 +412,32 @@ TEST_F(StudyAppTest, SyncSendsBatchesOf200UntilTheOutboxIsEmpty) {
     EXPECT_EQ(app.syncStatus(), SyncStatus::idle);
     EXPECT_EQ(app.syncFraction(), 1.0);
     EXPECT_EQ(app.syncStep(), "done");
+}
+
+// The next batch is read while a reply is awaited, yet each batch is the
+// outbox as it stands when it goes: a sitting that the reply left out goes
+// first in the next batch, and one kept again meanwhile goes with its new
+// text.
+TEST_F(StudyAppTest, EachBatchIsTheOutboxAsItStandsWhenItGoes) {
+    StudyApp& app = signedIn();
+    const QStringList ids = queue(app, 450);
+    routes->leaveOutOnce(ids[7]);
+    // While the second batch is on its way (the third may be read ahead by then).
+    routes->onAccepted = [&](const Json& sitting) {
+        if (sitting["id"] != ids[7].toStdString()) return;
+        queueOne(app, ids[420], QStringLiteral("Chemistry, again"), clock.nowUtc());
+    };
+    const qsizetype before = routes->batchIds().size();
+    runTask(app.sync());
+    ASSERT_EQ(app.syncStatus(), SyncStatus::idle) << app.syncProblem().value_or("").toStdString();
+    const QList<QStringList> batches = routes->batchIds().mid(before);
+    ASSERT_EQ(batches.size(), 3);
+    EXPECT_EQ(batches[0], ids.mid(0, 200));
+    EXPECT_EQ(batches[1], QStringList{ids[7]} + ids.mid(200, 199));
+    EXPECT_EQ(batches[2], ids.mid(399));
+    EXPECT_EQ(routes->sittings().value(ids[420])["title"], "Chemistry, again");
+    EXPECT_EQ(routes->sittings().size(), 450);
+    EXPECT_EQ(app.pendingCount(), 0);
 }
 
 // What goes up is what was kept: a sitting written with other spacing (an

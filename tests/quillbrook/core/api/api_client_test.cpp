@@ -636,6 +636,22 @@ TEST_F(ApiClientTest, LiveFrameGivesBytesOrNone) {
     EXPECT_EQ(e->message(), QStringLiteral("That student has left."));
 }
 
+// A sync says once that its body has gone out, however many pieces it went
+// in, so the caller can use the wait for the reply.
+TEST_F(ApiClientTest, ASyncSaysOnceThatItsBodyHasGoneOut) {
+    const QByteArray body = "{\"sittings\":[\"" + QByteArray(1024 * 1024, 'x') + "\"]}";
+    qsizetype arrived = 0;
+    service.route("POST", "/sync", [&](const FakeService::Request& request) {
+        arrived = request.body.size();
+        return Reply::json(Json{{"accepted", Json::array()}});
+    });
+    int said = 0;
+    const Json reply = runTask(client->syncText(body, [&] { ++said; }));
+    EXPECT_EQ(arrived, body.size());
+    EXPECT_EQ(reply["accepted"], Json::array());
+    EXPECT_EQ(said, 1);
+}
+
 TEST_F(ApiClientTest, ByteDownloadsReportProgressAndKeepRangeAnswers) {
     const QByteArray data(64 * 1024, 'z');
     service.route("GET", "/pack", [&](const FakeService::Request& request) {

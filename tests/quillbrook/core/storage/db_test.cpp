@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <stdexcept>
 
 namespace qb {
@@ -83,6 +86,40 @@ TEST_F(DbTest, ANestedFailureCaughtInsideUndoesOnlyItself) {
     Stmt ids = db.query("SELECT group_concat(id) FROM t");
     ASSERT_TRUE(ids.next());
     EXPECT_EQ(ids.text(0), QStringLiteral("1,3"));
+}
+
+// A write mark moves with every row written, through this connection (kept
+// or rolled back) or by another one's commit, and with nothing else.
+TEST(DbWriteMark, MovesWithEveryWriteAndNothingElse) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("marks.db"));
+    const QByteArray key(32, 'k');
+    Db mine = SqliteSetup::openDb(path, key);
+    mine.script("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT);");
+    Db other = SqliteSetup::openDb(path, key);
+
+    Db::WriteMark mark = mine.writeMark();
+    const auto moved = [&] {
+        const Db::WriteMark now = mine.writeMark();
+        return std::exchange(mark, now) != now;
+    };
+    EXPECT_EQ(mine.scalar("SELECT count(*) FROM t"), 0);
+    EXPECT_FALSE(moved()) << "a read";
+    mine.execute("INSERT INTO t (id) VALUES (1)");
+    EXPECT_TRUE(moved()) << "an insert";
+    mine.execute("UPDATE t SET name = 'a' WHERE id = 2");
+    EXPECT_FALSE(moved()) << "an update of no row";
+    EXPECT_THROW(mine.transact([&] {
+        mine.execute("UPDATE t SET name = 'b' WHERE id = 1");
+        throw std::runtime_error("undone");
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(moved()) << "an update rolled back";
+    EXPECT_EQ(other.scalar("SELECT count(*) FROM t"), 1);
+    EXPECT_FALSE(moved()) << "another connection's read";
+    other.execute("DELETE FROM t");
+    EXPECT_TRUE(moved()) << "another connection's delete";
 }
 
 TEST_F(DbTest, FailuresCarryASentenceAndSqlitesDetail) {
