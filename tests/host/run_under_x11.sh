@@ -13,6 +13,11 @@ command -v Xvfb >/dev/null 2>&1 || skip "Xvfb is not installed (package xvfb)"
 command -v openbox >/dev/null 2>&1 || skip "openbox is not installed (package openbox)"
 command -v xdotool >/dev/null 2>&1 || skip "xdotool is not installed (package xdotool)"
 
+# How many tenths of a second to wait for the X server, then for the window
+# manager: on a machine busy with a parallel test run either can take many
+# seconds to start, and a test skipped for that would hide what it checks.
+tries=600
+
 work="$(mktemp -d)"
 xvfb_pid=""
 wm_pid=""
@@ -32,7 +37,7 @@ xvfb_pid=$!
 i=0
 while [ ! -s "$work/display" ]; do
   i=$((i + 1))
-  if [ "$i" -gt 100 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+  if [ "$i" -gt "$tries" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
     cat "$work/xvfb.log" >&2
     skip "the X server did not start"
   fi
@@ -47,7 +52,7 @@ wm_pid=$!
 i=0
 until xdotool getactivewindow >/dev/null 2>&1 || xdotool get_desktop >/dev/null 2>&1; do
   i=$((i + 1))
-  if [ "$i" -gt 100 ] || ! kill -0 "$wm_pid" 2>/dev/null; then
+  if [ "$i" -gt "$tries" ] || ! kill -0 "$wm_pid" 2>/dev/null; then
     cat "$work/openbox.log" >&2
     skip "the openbox window manager did not start"
   fi
