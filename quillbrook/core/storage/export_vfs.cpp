@@ -4,12 +4,21 @@
 
 #include <QtGlobal>
 
+#include <openssl/core_names.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/params.h>
+#include <openssl/rand.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #ifdef Q_OS_LINUX
@@ -25,8 +34,35 @@ constexpr const char* kName = "qb-export";
 // costs no less per byte.
 constexpr sqlite3_int64 kPiece = sqlite3_int64(1) << 20;
 constexpr sqlite3_int64 kSlice = sqlite3_int64(64) << 10;
-// The file control that flush() sends; SQLite's own codes are far below.
+// The file controls that flush() and encryptAs() send; SQLite's own codes
+// are far below.
 constexpr int kFlushControl = 0x51420001;
+constexpr int kEncryptControl = 0x51420002;
+
+// SQLCipher 4's page as the program's databases are keyed (a raw key, the
+// library's defaults otherwise): 4,096 bytes ending in 80 reserved ones, a
+// 16-byte IV and a 64-byte HMAC-SHA512; the first page starts with the
+// file's 16-byte salt in place of SQLite's magic text.
+constexpr int kPageSize = 4096;
+constexpr int kReserve = 80;
+constexpr int kIv = 16;
+constexpr int kMac = 64;
+constexpr int kSalt = 16;
+constexpr int kKey = 32;
+// Pages encrypted together by one thread, then written in order.
+constexpr sqlite3_int64 kChunkPages = 64;
+constexpr unsigned kMaxThreads = 8;
+
+// A file encryptAs() took over: SQLite's plain pages, kept here whole until
+// flush() encrypts and writes them.
+struct Sealing {
+    std::vector<unsigned char> plain;
+    unsigned char key[kKey] = {};
+    unsigned char salt[kSalt] = {};
+    sqlite3_int64 written = 0; // how much of the real file holds pages
+    bool dirty = false;
+    ~Sealing() { OPENSSL_cleanse(key, sizeof key); }
+};
 
 // What a main database file gathers: one run of consecutive bytes.
 struct Gathered {
@@ -36,6 +72,7 @@ struct Gathered {
 #ifdef Q_OS_LINUX
     int fd = -1; // the same file, read-only, to start its write-back
 #endif
+    std::unique_ptr<Sealing> sealing;
 };
 
 struct File {
@@ -48,30 +85,234 @@ File* fileOf(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
 sqlite3_file* real(sqlite3_file* f) { return fileOf(f)->real; }
 using Forward = ForwardingFile<real>;
 
-int writeOut(sqlite3_file* f) {
+Sealing* sealingOf(sqlite3_file* f) {
     Gathered* g = fileOf(f)->gathered;
-    if (!g) return SQLITE_OK;
-    if (g->failure != SQLITE_OK || g->bytes.empty()) return g->failure;
+    return g ? g->sealing.get() : nullptr;
+}
+
+int writeSlices(sqlite3_file* f, const char* bytes, sqlite3_int64 size, sqlite3_int64 at) {
     // SQLite's own file systems take at most a few pages a call.
-    for (sqlite3_int64 done = 0, size = sqlite3_int64(g->bytes.size()); done < size;) {
+    for (sqlite3_int64 done = 0; done < size;) {
         const int n = int(std::min(kSlice, size - done));
-        if (const int rc = real(f)->pMethods->xWrite(real(f), g->bytes.data() + done, n, g->start + done);
-            rc != SQLITE_OK) {
-            g->failure = rc;
-            return rc;
-        }
+        if (const int rc = real(f)->pMethods->xWrite(real(f), bytes + done, n, at + done); rc != SQLITE_OK) return rc;
         done += n;
     }
+    return SQLITE_OK;
+}
+
+void startWriteBack([[maybe_unused]] const Gathered* g, [[maybe_unused]] sqlite3_int64 start,
+                    [[maybe_unused]] sqlite3_int64 size) {
 #ifdef Q_OS_LINUX
     // Only a hint: whatever the disk has not taken yet the closing sync waits for.
-    if (g->fd >= 0) ::sync_file_range(g->fd, g->start, sqlite3_int64(g->bytes.size()), SYNC_FILE_RANGE_WRITE);
+    if (g->fd >= 0) ::sync_file_range(g->fd, start, size, SYNC_FILE_RANGE_WRITE);
 #endif
+}
+
+// The pages of a sealed file, encrypted a chunk at a time by whichever
+// thread claims the chunk next; the thread that writes waits for each chunk
+// in order, encrypting chunks itself while any are unclaimed.
+class PageSealer {
+public:
+    PageSealer(const Sealing& s, unsigned char* out) : s_(s), out_(out) {
+        pages_ = sqlite3_int64(s.plain.size()) / kPageSize;
+        chunks_ = (pages_ + kChunkPages - 1) / kChunkPages;
+        done_.reset(new std::atomic<bool>[size_t(chunks_)]());
+        unsigned char macSalt[kSalt];
+        for (int i = 0; i < kSalt; ++i) macSalt[i] = s.salt[i] ^ 0x3a;
+        aes_ = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
+        hmac_ = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+        ok_ = aes_ && hmac_
+              && PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(s.key), kKey, macSalt, kSalt, 2, EVP_sha512(), kKey,
+                                   macKey_)
+                     == 1;
+    }
+    ~PageSealer() {
+        for (std::thread& t : threads_) t.join();
+        OPENSSL_cleanse(macKey_, sizeof macKey_);
+        EVP_CIPHER_free(aes_);
+        EVP_MAC_free(hmac_);
+    }
+    PageSealer(const PageSealer&) = delete;
+    PageSealer& operator=(const PageSealer&) = delete;
+
+    // Starts the helping threads; none when there are too few pages or
+    // none can be had.
+    void start() {
+        if (!ok_) return;
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const auto helpers = unsigned(std::min<sqlite3_int64>(std::min(cores, kMaxThreads) - 1, chunks_ - 1));
+        for (unsigned i = 0; i < helpers; ++i) {
+            try {
+                threads_.emplace_back([this] { help(); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+    }
+
+    // Returns once chunk `c` is encrypted; false when encryption failed.
+    bool waitFor(sqlite3_int64 c) {
+        if (!ok_) return false;
+        while (!done_[size_t(c)].load(std::memory_order_acquire)) {
+            if (!claimOne()) done_[size_t(c)].wait(false, std::memory_order_acquire);
+        }
+        return !failed_.load(std::memory_order_acquire);
+    }
+
+    sqlite3_int64 chunks() const { return chunks_; }
+    // Where chunk `c` starts and how long it is, in bytes.
+    sqlite3_int64 chunkStart(sqlite3_int64 c) const { return c * kChunkPages * kPageSize; }
+    sqlite3_int64 chunkSize(sqlite3_int64 c) const {
+        return (std::min(pages_, (c + 1) * kChunkPages) - c * kChunkPages) * kPageSize;
+    }
+
+private:
+    struct Contexts {
+        EVP_CIPHER_CTX* cipher = EVP_CIPHER_CTX_new();
+        EVP_MAC_CTX* mac = nullptr;
+        ~Contexts() {
+            EVP_CIPHER_CTX_free(cipher);
+            EVP_MAC_CTX_free(mac);
+        }
+    };
+
+    void help() {
+        Contexts contexts;
+        while (claimOne(&contexts)) {
+        }
+    }
+
+    // Encrypts the next unclaimed chunk; false when none is left.
+    bool claimOne(Contexts* contexts = nullptr) {
+        const sqlite3_int64 c = next_.fetch_add(1, std::memory_order_relaxed);
+        if (c >= chunks_) return false;
+        if (contexts) {
+            seal(c, *contexts);
+        } else {
+            Contexts mine;
+            seal(c, mine);
+        }
+        done_[size_t(c)].store(true, std::memory_order_release);
+        done_[size_t(c)].notify_all();
+        return true;
+    }
+
+    void seal(sqlite3_int64 c, Contexts& x) {
+        if (failed_.load(std::memory_order_relaxed) || !sealChunk(c, x)) failed_.store(true, std::memory_order_release);
+    }
+
+    bool sealChunk(sqlite3_int64 c, Contexts& x) {
+        if (!x.cipher) return false;
+        if (!x.mac) {
+            x.mac = EVP_MAC_CTX_new(hmac_);
+            const OSSL_PARAM params[] = {
+                OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, const_cast<char*>("SHA2-512"), 0),
+                OSSL_PARAM_construct_end()};
+            if (!x.mac || !EVP_MAC_init(x.mac, macKey_, kKey, params)) return false;
+            if (!EVP_CipherInit_ex2(x.cipher, aes_, s_.key, nullptr, 1, nullptr) || !EVP_CIPHER_CTX_set_padding(x.cipher, 0))
+                return false;
+        }
+        const sqlite3_int64 first = c * kChunkPages, end = std::min(pages_, first + kChunkPages);
+        unsigned char ivs[kChunkPages * kIv];
+        if (RAND_bytes(ivs, int((end - first) * kIv)) != 1) return false;
+        for (sqlite3_int64 p = first; p < end; ++p) {
+            const int offset = p == 0 ? kSalt : 0;
+            const int size = kPageSize - offset - kReserve;
+            const unsigned char* in = s_.plain.data() + p * kPageSize + offset;
+            unsigned char* page = out_ + p * kPageSize;
+            if (p == 0) std::memcpy(page, s_.salt, kSalt);
+            unsigned char* data = page + offset;
+            unsigned char* iv = data + size;
+            std::memcpy(iv, ivs + (p - first) * kIv, kIv);
+            const auto number = uint32_t(p + 1);
+            const unsigned char numberLe[4] = {uchar(number), uchar(number >> 8), uchar(number >> 16),
+                                               uchar(number >> 24)};
+            int n = 0, last = 0;
+            size_t macSize = 0;
+            if (!EVP_CipherInit_ex2(x.cipher, nullptr, nullptr, iv, 1, nullptr)
+                || !EVP_CipherUpdate(x.cipher, data, &n, in, size) || !EVP_CipherFinal_ex(x.cipher, data + n, &last)
+                || n + last != size || !EVP_MAC_init(x.mac, nullptr, 0, nullptr)
+                || !EVP_MAC_update(x.mac, data, size_t(size + kIv)) || !EVP_MAC_update(x.mac, numberLe, 4)
+                || !EVP_MAC_final(x.mac, iv + kIv, &macSize, kMac) || macSize != size_t(kMac))
+                return false;
+        }
+        return true;
+    }
+
+    const Sealing& s_;
+    unsigned char* out_;
+    sqlite3_int64 pages_ = 0;
+    sqlite3_int64 chunks_ = 0;
+    std::unique_ptr<std::atomic<bool>[]> done_;
+    std::atomic<sqlite3_int64> next_{0};
+    std::atomic<bool> failed_{false};
+    EVP_CIPHER* aes_ = nullptr;
+    EVP_MAC* hmac_ = nullptr;
+    unsigned char macKey_[kKey] = {};
+    bool ok_ = false;
+    std::vector<std::thread> threads_;
+};
+
+// Encrypts a sealed file's pages and writes them over the real file.
+int sealOut(sqlite3_file* f) {
+    Gathered* g = fileOf(f)->gathered;
+    Sealing* s = g->sealing.get();
+    if (g->failure != SQLITE_OK || !s->dirty) return g->failure;
+    const auto size = sqlite3_int64(s->plain.size());
+    // Only what SQLCipher reads as its own page: whole pages of its size
+    // with its reserved bytes, as encryptAs() asked of SQLite.
+    const unsigned char* header = s->plain.data();
+    if (size == 0 || size % kPageSize != 0 || header[16] != (kPageSize >> 8) || header[17] != (kPageSize & 0xff)
+        || header[20] != kReserve)
+        return g->failure = SQLITE_IOERR_WRITE;
+    std::unique_ptr<unsigned char[]> out(new (std::nothrow) unsigned char[size_t(size)]);
+    if (!out) return g->failure = SQLITE_IOERR_NOMEM;
+    {
+        PageSealer sealer(*s, out.get());
+        sealer.start();
+        for (sqlite3_int64 c = 0; c < sealer.chunks(); ++c) {
+            if (!sealer.waitFor(c)) return g->failure = SQLITE_IOERR_WRITE;
+            if (const int rc = writeSlices(f, reinterpret_cast<const char*>(out.get()) + sealer.chunkStart(c),
+                                           sealer.chunkSize(c), sealer.chunkStart(c));
+                rc != SQLITE_OK)
+                return g->failure = rc;
+        }
+    }
+    if (s->written > size)
+        if (const int rc = real(f)->pMethods->xTruncate(real(f), size); rc != SQLITE_OK) return g->failure = rc;
+    startWriteBack(g, 0, size);
+    s->written = size;
+    s->dirty = false;
+    return SQLITE_OK;
+}
+
+int startSealing(sqlite3_file* f, const unsigned char* key) {
+    Gathered* g = fileOf(f)->gathered;
+    sqlite3_int64 size = 0;
+    if (!g || g->sealing || g->failure != SQLITE_OK || !g->bytes.empty()
+        || real(f)->pMethods->xFileSize(real(f), &size) != SQLITE_OK || size != 0)
+        return SQLITE_MISUSE;
+    auto s = std::unique_ptr<Sealing>(new (std::nothrow) Sealing);
+    if (!s) return SQLITE_NOMEM;
+    if (RAND_bytes(s->salt, kSalt) != 1) return SQLITE_ERROR;
+    std::memcpy(s->key, key, kKey);
+    g->sealing = std::move(s);
+    return SQLITE_OK;
+}
+
+int writeOut(sqlite3_file* f) {
+    Gathered* g = fileOf(f)->gathered;
+    if (!g || g->sealing) return SQLITE_OK;
+    if (g->failure != SQLITE_OK || g->bytes.empty()) return g->failure;
+    if (const int rc = writeSlices(f, g->bytes.data(), sqlite3_int64(g->bytes.size()), g->start); rc != SQLITE_OK)
+        return g->failure = rc;
+    startWriteBack(g, g->start, sqlite3_int64(g->bytes.size()));
     g->bytes.clear();
     return SQLITE_OK;
 }
 
 int xClose(sqlite3_file* f) {
-    const int written = writeOut(f);
+    const int written = sealingOf(f) ? sealOut(f) : writeOut(f);
     const int rc = real(f)->pMethods->xClose(real(f));
     sqlite3_free(real(f));
     if (Gathered* g = fileOf(f)->gathered) {
@@ -84,6 +325,15 @@ int xClose(sqlite3_file* f) {
 }
 
 int xRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset) {
+    if (Sealing* s = sealingOf(f)) {
+        const auto size = sqlite3_int64(s->plain.size());
+        const sqlite3_int64 n = std::clamp<sqlite3_int64>(size - offset, 0, amount);
+        if (n > 0) std::memcpy(buf, s->plain.data() + offset, size_t(n));
+        if (n == amount) return SQLITE_OK;
+        // SQLite expects the rest zeroed on a short read.
+        std::memset(static_cast<char*>(buf) + n, 0, size_t(amount - n));
+        return SQLITE_IOERR_SHORT_READ;
+    }
     if (const int rc = writeOut(f); rc != SQLITE_OK) return rc;
     return real(f)->pMethods->xRead(real(f), buf, amount, offset);
 }
@@ -92,6 +342,18 @@ int xWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset) {
     Gathered* g = fileOf(f)->gathered;
     if (!g) return real(f)->pMethods->xWrite(real(f), buf, amount, offset);
     if (g->failure != SQLITE_OK) return g->failure;
+    if (Sealing* s = g->sealing.get()) {
+        if (offset < 0) return SQLITE_IOERR_WRITE;
+        const size_t end = size_t(offset) + size_t(amount);
+        try {
+            if (end > s->plain.size()) s->plain.resize(end);
+        } catch (const std::bad_alloc&) {
+            return SQLITE_IOERR_NOMEM;
+        }
+        std::memcpy(s->plain.data() + offset, buf, size_t(amount));
+        s->dirty = true;
+        return SQLITE_OK;
+    }
     const sqlite3_int64 size = sqlite3_int64(g->bytes.size());
     if (size == 0 || offset != g->start + size || size + amount > kPiece) {
         if (const int rc = writeOut(f); rc != SQLITE_OK) return rc;
@@ -104,14 +366,27 @@ int xWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset) {
 }
 
 int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    if (Sealing* s = sealingOf(f)) {
+        if (size >= 0 && size_t(size) < s->plain.size()) {
+            s->plain.resize(size_t(size));
+            s->dirty = true;
+        }
+        return SQLITE_OK;
+    }
     if (const int rc = writeOut(f); rc != SQLITE_OK) return rc;
     return real(f)->pMethods->xTruncate(real(f), size);
 }
 int xSync(sqlite3_file* f, int flags) {
+    // A sealed file is written by flush(); the closing sync is its owner's.
+    if (sealingOf(f)) return SQLITE_OK;
     if (const int rc = writeOut(f); rc != SQLITE_OK) return rc;
     return real(f)->pMethods->xSync(real(f), flags);
 }
 int xFileSize(sqlite3_file* f, sqlite3_int64* size) {
+    if (Sealing* s = sealingOf(f)) {
+        *size = sqlite3_int64(s->plain.size());
+        return SQLITE_OK;
+    }
     if (const int rc = writeOut(f); rc != SQLITE_OK) return rc;
     return real(f)->pMethods->xFileSize(real(f), size);
 }
@@ -122,10 +397,26 @@ int xUnlock(sqlite3_file* f, int lock) {
     return written != SQLITE_OK ? written : rc;
 }
 int xFileControl(sqlite3_file* f, int op, void* arg) {
+    if (op == kEncryptControl) return startSealing(f, static_cast<const unsigned char*>(arg));
+    if (Sealing* s = sealingOf(f)) {
+        if (op == kFlushControl) return sealOut(f);
+        if (op == SQLITE_FCNTL_SIZE_HINT) {
+            // The size a commit is about to write: room for it at once.
+            try {
+                s->plain.reserve(size_t(std::max<sqlite3_int64>(0, *static_cast<sqlite3_int64*>(arg))));
+            } catch (const std::bad_alloc&) {
+            }
+            return SQLITE_OK;
+        }
+    }
     if (const int rc = writeOut(f); rc != SQLITE_OK || op == kFlushControl) return rc;
     return real(f)->pMethods->xFileControl(real(f), op, arg);
 }
 int xFetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
+    if (sealingOf(f)) {
+        *out = nullptr; // read through xRead
+        return SQLITE_OK;
+    }
     if (const int rc = writeOut(f); rc != SQLITE_OK) return rc;
     return real(f)->pMethods->xFetch(real(f), offset, amount, out);
 }
@@ -231,6 +522,10 @@ const char* name() {
 
 int flush(sqlite3* connection, const char* database) {
     return sqlite3_file_control(connection, database, kFlushControl, nullptr);
+}
+
+int encryptAs(sqlite3* connection, const char* database, const unsigned char* key) {
+    return sqlite3_file_control(connection, database, kEncryptControl, const_cast<unsigned char*>(key));
 }
 
 } // namespace qb::ExportVfs

@@ -27,4 +27,14 @@ const char* name();
 // of it, or of the first write that failed before.
 int flush(sqlite3* connection, const char* database);
 
+// Makes `database` of `connection`, a plain database in a new, empty file
+// opened through this file system, an SQLCipher 4 file under the raw
+// 32-byte `key`, as SQLCipher itself would write it: SQLite writes its
+// pages plain into memory, and flush() (or closing the file) encrypts them
+// on several threads and writes them out, where SQLCipher encrypts one
+// page after another as it writes. The database must keep SQLCipher's
+// page size and reserved bytes (4,096 and 80); flush() fails a file that
+// does not. Reads see the plain pages.
+int encryptAs(sqlite3* connection, const char* database, const unsigned char* key);
+
 } // namespace qb::ExportVfs

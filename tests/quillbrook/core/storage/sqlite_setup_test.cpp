@@ -1,6 +1,7 @@
 #include "quillbrook/core/storage/sqlite_setup.h"
 
 #include "spy_vfs.h"
+#include "sqlcipher_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,33 @@ TEST_F(SqliteSetupTest, APlainImageBecomesAKeyedFileWithItsRowsIntact) {
     db.execute("INSERT INTO questions (stem) VALUES (?1)", QStringLiteral("new"));
     EXPECT_EQ(db.lastInsertRowId(), 301);
     EXPECT_THROW(SqliteSetup::openDb(path("pack_3_full.db"), kKeyB), DbException);
+}
+
+// A large image is encrypted a few dozen pages at a time on several
+// threads: every page of the file is still SQLCipher's own, each with its
+// own IV, and SQLCipher reads the file whole.
+TEST_F(SqliteSetupTest, ALargeExportIsSqlcipherPagesThroughout) {
+    Db source = SqliteSetup::openMemory();
+    source.script("CREATE TABLE big (id INTEGER PRIMARY KEY, body TEXT NOT NULL); CREATE INDEX big_body ON big (body);");
+    source.transact([&] {
+        for (int i = 0; i < 5000; ++i)
+            source.execute("INSERT INTO big (body) VALUES (?1)", QStringLiteral("row %1 ").arg(i).repeated(30));
+    });
+    const QByteArray image = source.serialize();
+    ASSERT_GT(image.size(), 10 * 64 * 4096);
+
+    SqliteSetup::exportImage(image, path("pack.db"), kKeyA);
+    test::expectSqlcipher4Pages(fileBytes(path("pack.db")), kKeyA);
+    Db db = SqliteSetup::openDb(path("pack.db"), kKeyA);
+    Stmt hmacs = db.prepare("PRAGMA cipher_integrity_check");
+    EXPECT_FALSE(hmacs.next()) << hmacs.text(0).toStdString();
+    Stmt integrity = db.prepare("PRAGMA integrity_check");
+    ASSERT_TRUE(integrity.next());
+    EXPECT_EQ(integrity.text(0), QStringLiteral("ok"));
+    EXPECT_EQ(rowCount(db, "SELECT count(*) FROM big"), 5000);
+    Stmt row = db.query("SELECT body FROM big WHERE id = ?1", 4321);
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.text(0), QStringLiteral("row 4320 ").repeated(30));
 }
 
 // The export writes its file in large pieces, after SQLite thinks the pages
