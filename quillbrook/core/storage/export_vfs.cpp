@@ -54,13 +54,13 @@ constexpr sqlite3_int64 kChunkPages = 64;
 constexpr unsigned kMaxThreads = 8;
 
 // A file encryptAs() took over: SQLite's plain pages, kept here whole until
-// flush() encrypts and writes them.
+// flush() encrypts them where they lie and writes them; from then on the
+// file can only be closed.
 struct Sealing {
-    std::vector<unsigned char> plain;
+    std::vector<unsigned char> pages;
     unsigned char key[kKey] = {};
     unsigned char salt[kSalt] = {};
-    sqlite3_int64 written = 0; // how much of the real file holds pages
-    bool dirty = false;
+    bool sealed = false;
     ~Sealing() { OPENSSL_cleanse(key, sizeof key); }
 };
 
@@ -113,8 +113,8 @@ void startWriteBack([[maybe_unused]] const Gathered* g, [[maybe_unused]] sqlite3
 // in order, encrypting chunks itself while any are unclaimed.
 class PageSealer {
 public:
-    PageSealer(const Sealing& s, unsigned char* out) : s_(s), out_(out) {
-        pages_ = sqlite3_int64(s.plain.size()) / kPageSize;
+    explicit PageSealer(Sealing& s) : s_(s) {
+        pages_ = sqlite3_int64(s.pages.size()) / kPageSize;
         chunks_ = (pages_ + kChunkPages - 1) / kChunkPages;
         done_.reset(new std::atomic<bool>[size_t(chunks_)]());
         unsigned char macSalt[kSalt];
@@ -218,9 +218,8 @@ private:
         for (sqlite3_int64 p = first; p < end; ++p) {
             const int offset = p == 0 ? kSalt : 0;
             const int size = kPageSize - offset - kReserve;
-            const unsigned char* in = s_.plain.data() + p * kPageSize + offset;
-            unsigned char* page = out_ + p * kPageSize;
-            if (p == 0) std::memcpy(page, s_.salt, kSalt);
+            unsigned char* page = s_.pages.data() + p * kPageSize;
+            if (p == 0) std::memcpy(page, s_.salt, kSalt); // over SQLite's magic text
             unsigned char* data = page + offset;
             unsigned char* iv = data + size;
             std::memcpy(iv, ivs + (p - first) * kIv, kIv);
@@ -230,7 +229,7 @@ private:
             int n = 0, last = 0;
             size_t macSize = 0;
             if (!EVP_CipherInit_ex2(x.cipher, nullptr, nullptr, iv, 1, nullptr)
-                || !EVP_CipherUpdate(x.cipher, data, &n, in, size) || !EVP_CipherFinal_ex(x.cipher, data + n, &last)
+                || !EVP_CipherUpdate(x.cipher, data, &n, data, size) || !EVP_CipherFinal_ex(x.cipher, data + n, &last)
                 || n + last != size || !EVP_MAC_init(x.mac, nullptr, 0, nullptr)
                 || !EVP_MAC_update(x.mac, data, size_t(size + kIv)) || !EVP_MAC_update(x.mac, numberLe, 4)
                 || !EVP_MAC_final(x.mac, iv + kIv, &macSize, kMac) || macSize != size_t(kMac))
@@ -239,8 +238,7 @@ private:
         return true;
     }
 
-    const Sealing& s_;
-    unsigned char* out_;
+    Sealing& s_;
     sqlite3_int64 pages_ = 0;
     sqlite3_int64 chunks_ = 0;
     std::unique_ptr<std::atomic<bool>[]> done_;
@@ -253,36 +251,33 @@ private:
     std::vector<std::thread> threads_;
 };
 
-// Encrypts a sealed file's pages and writes them over the real file.
+// Encrypts a sealed file's pages and writes them to the real file, once.
 int sealOut(sqlite3_file* f) {
     Gathered* g = fileOf(f)->gathered;
     Sealing* s = g->sealing.get();
-    if (g->failure != SQLITE_OK || !s->dirty) return g->failure;
-    const auto size = sqlite3_int64(s->plain.size());
+    if (g->failure != SQLITE_OK || s->sealed) return g->failure;
+    s->sealed = true;
+    const auto size = sqlite3_int64(s->pages.size());
     // Only what SQLCipher reads as its own page: whole pages of its size
     // with its reserved bytes, as encryptAs() asked of SQLite.
-    const unsigned char* header = s->plain.data();
+    const unsigned char* header = s->pages.data();
     if (size == 0 || size % kPageSize != 0 || header[16] != (kPageSize >> 8) || header[17] != (kPageSize & 0xff)
         || header[20] != kReserve)
         return g->failure = SQLITE_IOERR_WRITE;
-    std::unique_ptr<unsigned char[]> out(new (std::nothrow) unsigned char[size_t(size)]);
-    if (!out) return g->failure = SQLITE_IOERR_NOMEM;
     {
-        PageSealer sealer(*s, out.get());
+        PageSealer sealer(*s);
         sealer.start();
         for (sqlite3_int64 c = 0; c < sealer.chunks(); ++c) {
             if (!sealer.waitFor(c)) return g->failure = SQLITE_IOERR_WRITE;
-            if (const int rc = writeSlices(f, reinterpret_cast<const char*>(out.get()) + sealer.chunkStart(c),
+            if (const int rc = writeSlices(f, reinterpret_cast<const char*>(s->pages.data()) + sealer.chunkStart(c),
                                            sealer.chunkSize(c), sealer.chunkStart(c));
                 rc != SQLITE_OK)
                 return g->failure = rc;
         }
     }
-    if (s->written > size)
-        if (const int rc = real(f)->pMethods->xTruncate(real(f), size); rc != SQLITE_OK) return g->failure = rc;
     startWriteBack(g, 0, size);
-    s->written = size;
-    s->dirty = false;
+    // The plain pages are gone; nothing may read or write them now.
+    std::vector<unsigned char>().swap(s->pages);
     return SQLITE_OK;
 }
 
@@ -312,7 +307,8 @@ int writeOut(sqlite3_file* f) {
 }
 
 int xClose(sqlite3_file* f) {
-    const int written = sealingOf(f) ? sealOut(f) : writeOut(f);
+    // A sealed file closed unflushed was not finished: it is not written.
+    const int written = sealingOf(f) ? SQLITE_OK : writeOut(f);
     const int rc = real(f)->pMethods->xClose(real(f));
     sqlite3_free(real(f));
     if (Gathered* g = fileOf(f)->gathered) {
@@ -326,9 +322,10 @@ int xClose(sqlite3_file* f) {
 
 int xRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset) {
     if (Sealing* s = sealingOf(f)) {
-        const auto size = sqlite3_int64(s->plain.size());
+        if (s->sealed) return SQLITE_IOERR_READ;
+        const auto size = sqlite3_int64(s->pages.size());
         const sqlite3_int64 n = std::clamp<sqlite3_int64>(size - offset, 0, amount);
-        if (n > 0) std::memcpy(buf, s->plain.data() + offset, size_t(n));
+        if (n > 0) std::memcpy(buf, s->pages.data() + offset, size_t(n));
         if (n == amount) return SQLITE_OK;
         // SQLite expects the rest zeroed on a short read.
         std::memset(static_cast<char*>(buf) + n, 0, size_t(amount - n));
@@ -343,15 +340,14 @@ int xWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset) {
     if (!g) return real(f)->pMethods->xWrite(real(f), buf, amount, offset);
     if (g->failure != SQLITE_OK) return g->failure;
     if (Sealing* s = g->sealing.get()) {
-        if (offset < 0) return SQLITE_IOERR_WRITE;
+        if (s->sealed || offset < 0) return SQLITE_IOERR_WRITE;
         const size_t end = size_t(offset) + size_t(amount);
         try {
-            if (end > s->plain.size()) s->plain.resize(end);
+            if (end > s->pages.size()) s->pages.resize(end);
         } catch (const std::bad_alloc&) {
             return SQLITE_IOERR_NOMEM;
         }
-        std::memcpy(s->plain.data() + offset, buf, size_t(amount));
-        s->dirty = true;
+        std::memcpy(s->pages.data() + offset, buf, size_t(amount));
         return SQLITE_OK;
     }
     const sqlite3_int64 size = sqlite3_int64(g->bytes.size());
@@ -367,10 +363,8 @@ int xWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset) {
 
 int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
     if (Sealing* s = sealingOf(f)) {
-        if (size >= 0 && size_t(size) < s->plain.size()) {
-            s->plain.resize(size_t(size));
-            s->dirty = true;
-        }
+        if (s->sealed) return SQLITE_IOERR_TRUNCATE;
+        if (size >= 0 && size_t(size) < s->pages.size()) s->pages.resize(size_t(size));
         return SQLITE_OK;
     }
     if (const int rc = writeOut(f); rc != SQLITE_OK) return rc;
@@ -384,7 +378,7 @@ int xSync(sqlite3_file* f, int flags) {
 }
 int xFileSize(sqlite3_file* f, sqlite3_int64* size) {
     if (Sealing* s = sealingOf(f)) {
-        *size = sqlite3_int64(s->plain.size());
+        *size = sqlite3_int64(s->pages.size());
         return SQLITE_OK;
     }
     if (const int rc = writeOut(f); rc != SQLITE_OK) return rc;
@@ -403,7 +397,7 @@ int xFileControl(sqlite3_file* f, int op, void* arg) {
         if (op == SQLITE_FCNTL_SIZE_HINT) {
             // The size a commit is about to write: room for it at once.
             try {
-                s->plain.reserve(size_t(std::max<sqlite3_int64>(0, *static_cast<sqlite3_int64*>(arg))));
+                if (!s->sealed) s->pages.reserve(size_t(std::max<sqlite3_int64>(0, *static_cast<sqlite3_int64*>(arg))));
             } catch (const std::bad_alloc&) {
             }
             return SQLITE_OK;

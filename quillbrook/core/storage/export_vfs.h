@@ -30,11 +30,12 @@ int flush(sqlite3* connection, const char* database);
 // Makes `database` of `connection`, a plain database in a new, empty file
 // opened through this file system, an SQLCipher 4 file under the raw
 // 32-byte `key`, as SQLCipher itself would write it: SQLite writes its
-// pages plain into memory, and flush() (or closing the file) encrypts them
-// on several threads and writes them out, where SQLCipher encrypts one
-// page after another as it writes. The database must keep SQLCipher's
-// page size and reserved bytes (4,096 and 80); flush() fails a file that
-// does not. Reads see the plain pages.
+// pages plain into memory, and flush() encrypts them where they lie on
+// several threads and writes them out, where SQLCipher encrypts one page
+// after another as it writes. The database must keep SQLCipher's page size
+// and reserved bytes (4,096 and 80); flush() fails a file that does not.
+// After flush() the file can only be closed; one closed before it is left
+// as it was, empty.
 int encryptAs(sqlite3* connection, const char* database, const unsigned char* key);
 
 } // namespace qb::ExportVfs

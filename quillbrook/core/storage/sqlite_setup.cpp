@@ -180,14 +180,15 @@ void exportImage(QByteArrayView image, const QString& path, QByteArrayView key,
         // The ".part" file is nobody's until it is synced and renamed below,
         // and a failure removes it: it needs no journal and no sync of each
         // of the export's statements; and with a page cache the size of the
-        // image no page is written out early, to be encrypted and written
-        // again when it changes.
+        // image no page is written out early, to be written again when it
+        // changes.
         memory.prepare("PRAGMA target.journal_mode=OFF").run();
         memory.prepare("PRAGMA target.synchronous=OFF").run();
         memory.prepare("PRAGMA target.cache_size=-" + std::to_string(image.size() / 1024 + 1024)).run();
         memory.prepare("SELECT sqlcipher_export('target')").run();
         if (finish) finish(memory);
-        // The last pieces, and any write that failed unreported.
+        // The pages encrypted and the last pieces written, and any write that
+        // failed unreported.
         if (vfs)
             if (int rc = ExportVfs::flush(memory.handle(), "target"); rc != SQLITE_OK) memory.fail(rc, "export");
         memory.prepare("DETACH DATABASE target").run();
