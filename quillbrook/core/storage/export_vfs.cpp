@@ -17,7 +17,6 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -116,12 +115,14 @@ public:
     explicit PageSealer(Sealing& s) : s_(s) {
         pages_ = sqlite3_int64(s.pages.size()) / kPageSize;
         chunks_ = (pages_ + kChunkPages - 1) / kChunkPages;
-        done_.reset(new std::atomic<bool>[size_t(chunks_)]());
+        // No exception may leave here: SQLite's C code is between this and
+        // the caller.
+        done_.reset(new (std::nothrow) std::atomic<bool>[size_t(chunks_)]());
         unsigned char macSalt[kSalt];
         for (int i = 0; i < kSalt; ++i) macSalt[i] = s.salt[i] ^ 0x3a;
         aes_ = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
         hmac_ = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
-        ok_ = aes_ && hmac_
+        ok_ = done_ && aes_ && hmac_
               && PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(s.key), kKey, macSalt, kSalt, 2, EVP_sha512(), kKey,
                                    macKey_)
                      == 1;
@@ -144,7 +145,7 @@ public:
         for (unsigned i = 0; i < helpers; ++i) {
             try {
                 threads_.emplace_back([this] { help(); });
-            } catch (const std::system_error&) {
+            } catch (...) { // no thread or no memory for one: fewer helpers
                 break;
             }
         }
@@ -154,7 +155,7 @@ public:
     bool waitFor(sqlite3_int64 c) {
         if (!ok_) return false;
         while (!done_[size_t(c)].load(std::memory_order_acquire)) {
-            if (!claimOne()) done_[size_t(c)].wait(false, std::memory_order_acquire);
+            if (!claimOne(writer_)) done_[size_t(c)].wait(false, std::memory_order_acquire);
         }
         return !failed_.load(std::memory_order_acquire);
     }
@@ -178,20 +179,15 @@ private:
 
     void help() {
         Contexts contexts;
-        while (claimOne(&contexts)) {
+        while (claimOne(contexts)) {
         }
     }
 
     // Encrypts the next unclaimed chunk; false when none is left.
-    bool claimOne(Contexts* contexts = nullptr) {
+    bool claimOne(Contexts& contexts) {
         const sqlite3_int64 c = next_.fetch_add(1, std::memory_order_relaxed);
         if (c >= chunks_) return false;
-        if (contexts) {
-            seal(c, *contexts);
-        } else {
-            Contexts mine;
-            seal(c, mine);
-        }
+        seal(c, contexts);
         done_[size_t(c)].store(true, std::memory_order_release);
         done_[size_t(c)].notify_all();
         return true;
@@ -248,6 +244,7 @@ private:
     EVP_MAC* hmac_ = nullptr;
     unsigned char macKey_[kKey] = {};
     bool ok_ = false;
+    Contexts writer_; // the writing thread's, for the chunks it encrypts
     std::vector<std::thread> threads_;
 };
 
