@@ -516,6 +516,11 @@ int flush(sqlite3* connection, const char* database) {
 }
 
 int encryptAs(sqlite3* connection, const char* database, const unsigned char* key) {
+    // SQLite lays every page out with SQLCipher's reserved bytes from the
+    // first page it writes.
+    int reserve = kReserve;
+    if (const int rc = sqlite3_file_control(connection, database, SQLITE_FCNTL_RESERVE_BYTES, &reserve); rc != SQLITE_OK)
+        return rc;
     return sqlite3_file_control(connection, database, kEncryptControl, const_cast<unsigned char*>(key));
 }
 

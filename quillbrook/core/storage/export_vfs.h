@@ -32,8 +32,9 @@ int flush(sqlite3* connection, const char* database);
 // 32-byte `key`, as SQLCipher itself would write it: SQLite writes its
 // pages plain into memory, and flush() encrypts them where they lie on
 // several threads and writes them out, where SQLCipher encrypts one page
-// after another as it writes. The database must keep SQLCipher's page size
-// and reserved bytes (4,096 and 80); flush() fails a file that does not.
+// after another as it writes. It has SQLite keep SQLCipher's 80 reserved
+// bytes on every page; the page size must stay SQLCipher's 4,096. flush()
+// fails a file whose pages are not laid out so.
 // After flush() the file can only be closed; one closed before it is left
 // as it was, empty.
 int encryptAs(sqlite3* connection, const char* database, const unsigned char* key);

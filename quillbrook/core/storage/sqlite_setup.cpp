@@ -18,8 +18,6 @@ namespace qb::SqliteSetup {
 namespace {
 
 constexpr int kKeyBytes = 32;
-// The bytes SQLCipher 4 reserves at the end of each page: its IV and HMAC-SHA512.
-constexpr int kReservedBytes = 80;
 
 // The raw-key form SQLCipher takes in place of a passphrase: x'<64 hex>'.
 // Wiped when it goes out of scope.
@@ -164,10 +162,6 @@ void exportImage(QByteArrayView image, const QString& path, QByteArrayView key,
             // the file system encrypts the pages as SQLCipher would, on
             // several threads, once the export is done.
             memory.query("ATTACH DATABASE ?1 AS target KEY ''", part).run();
-            int reserve = kReservedBytes;
-            if (int rc = sqlite3_file_control(memory.handle(), "target", SQLITE_FCNTL_RESERVE_BYTES, &reserve);
-                rc != SQLITE_OK)
-                memory.fail(rc, "reserve");
             if (int rc = ExportVfs::encryptAs(memory.handle(), "target", reinterpret_cast<const unsigned char*>(key.data()));
                 rc != SQLITE_OK)
                 memory.fail(rc, "encrypt");
