@@ -140,9 +140,11 @@ Reply FakeStudyRoutes::sync(const Request& request) {
     batchIds_.append(QStringList());
     appErrors_.append(body.value("app_errors", Json::array()));
     reports_.append(body.value("reports", Json::array()));
+    const bool failing = failAfter_ && failAfter_->first-- == 0;
     for (const Json& sitting : sittings) {
         const QString id = QString::fromStdString(sitting.value("id", std::string()));
         batchIds_.last().append(id);
+        if (failing) continue;
         if (leftOut_.remove(id)) {
             continue;
         } else if (rejected_.contains(id)) {
@@ -154,6 +156,11 @@ Reply FakeStudyRoutes::sync(const Request& request) {
             accepted.push_back(id);
             if (onAccepted) onAccepted(sitting);
         }
+    }
+    if (failing) {
+        const int status = failAfter_->second;
+        failAfter_.reset();
+        return Reply::json(Json{{"error", "busy"}, {"message", "The service could not take these sittings."}}, status);
     }
     Json reportIds = Json::array();
     for (const Json& report : body.value("reports", Json::array()))

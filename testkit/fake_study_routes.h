@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace qb::test {
 
@@ -65,6 +66,9 @@ public:
     // The "app_errors" and "reports" of each request, in order.
     const QList<qb::Json>& appErrorsSent() const { return appErrors_; }
     const QList<qb::Json>& reportsSent() const { return reports_; }
+    // The "/sync" request after the next `requests` ones answers `status`
+    // and takes nothing (its sittings are still logged as sent).
+    void failSyncAfter(int requests, int status = 422) { failAfter_ = {requests, status}; }
     // "/sync" answers this much later (the service keeps serving meanwhile).
     void setSyncDelayMs(int ms) { syncDelayMs_ = ms; }
     // Keeps a sitting as if it had come up from another computer.
@@ -95,6 +99,7 @@ private:
     QList<qb::Json> appErrors_;
     QList<qb::Json> reports_;
     int syncDelayMs_ = 0;
+    std::optional<std::pair<int, int>> failAfter_; // requests still taken, status
 };
 
 } // namespace qb::test

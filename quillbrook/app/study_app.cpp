@@ -541,83 +541,151 @@ QCoro::Task<void> StudyApp::syncOnce() {
 }
 
 QCoro::Task<void> StudyApp::sendAnswers() {
-    int sent = 0;
+    // A reply read through and checked, waiting to be kept.
+    struct Received {
+        SyncOutcome outcome;
+        std::optional<ProgressSnapshot> snapshot;
+        Json progress;
+        bool timeMoved = false;
+        Json errors; // the kept errors that went up with its request
+    };
     // The batch after the one in flight, read while its reply is awaited
-    // (once its body has gone out, the wait is idle). It goes next only if
-    // it still is the next batch: nothing but the keeping of that reply has
-    // written to the file since, and the same rows lead the outbox.
+    // (once its body has gone out, the wait is idle). `mark` is the file's
+    // write mark when it was read: unmoved, the batch still follows the one
+    // in flight.
     struct ReadAhead {
         SittingStore::OutboxRun run;
         Db::WriteMark mark;
     };
-    std::optional<ReadAhead> ahead;
     Db& db = db_->db();
-    while (true) {
-        const int outboxBefore = store_->outboxCount();
-        QList<QByteArray> batch;
-        if (ahead && db.writeMark() == ahead->mark && store_->outboxRows(kBatch) == ahead->run.rows)
-            batch = std::move(ahead->run.texts);
-        else
-            batch = store_->outboxTexts(kBatch);
-        ahead.reset();
-        const QList<Json> reports = store_->reports();
-        const Json errors = keptSyncErrors(db_->getJson(kSyncErrors));
-        auto readAhead = [this, &db, &ahead, skip = int(batch.size())] {
-            if (closed_ || !db_->isOpen() || db.inTransaction()) return;
-            guarded(
-                [&] {
-                    SittingStore::OutboxRun run = store_->outboxRun(kBatch, skip);
-                    if (!run.rows.isEmpty()) ahead = ReadAhead{std::move(run), db.writeMark()};
-                },
-                "reading the next batch ahead");
-        };
-        auto request = api_->syncText(syncBody(batch, reports, errors), std::move(readAhead));
-        const Json reply = co_await std::move(request);
-        if (!db_->isOpen()) co_return;
+    int sent = 0;
+    std::optional<ReadAhead> ahead;
+    // When a reply comes while the next batch is already read and nothing
+    // else waits to go up, that batch goes at once and the reply is kept
+    // while its body is out: the wait for the service is idle, so keeping
+    // (and its syncs to the disk) no longer stands between one request and
+    // the next. A keep lost with the next request out costs only a re-send:
+    // the service reports a sitting it holds as a duplicate.
+    std::optional<Received> waiting;
+    std::exception_ptr keepFailure;
+    bool keptNothing = false; // a reply kept while the next was out took nothing
 
-        // Everything is read before anything is kept.
-        const SyncOutcome outcome = outcomeOf(reply, !reports.isEmpty());
-        std::optional<ProgressSnapshot> snapshot;
-        if (reply.contains("progress") && !reply["progress"].is_null())
-            snapshot = ProgressSnapshot::fromJson(reply["progress"]);
-
-        // The server's time moves the trusted clock; it is kept with the rest.
-        bool timeMoved = acceptSignedClock();
-        if (snapshot && reply["progress"].contains("server_time") && reply["progress"]["server_time"].is_string())
-            timeMoved = trusted_.acceptServerTime(reply["progress"]["server_time"].get<QString>(), clock()) || timeMoved;
-        if (reply.contains("server_time") && reply["server_time"].is_string())
-            timeMoved = trusted_.acceptServerTime(reply["server_time"].get<QString>(), clock()) || timeMoved;
-
-        // One transaction per answer: the sittings' fate, the reports, the
-        // errors that went up, the snapshot and the time.
+    auto keep = [&](Received& received) {
         int taken = 0;
         // The sittings and answers it deletes are the service's now; zeroing
         // their pages too would double what each round writes. When the
         // folder changes hands, acceptLogin vacuums the file.
-        const QuickDeletes quick(db_->db());
-        const Db::WriteMark beforeKeep = db.writeMark();
-        db_->db().transact([&] {
-            taken = store_->applySync(outcome, clock().nowUtc());
-            const Json rest = withoutSentErrors(keptSyncErrors(db_->getJson(kSyncErrors)), errors);
+        const QuickDeletes quick(db);
+        const int before = store_->outboxCount();
+        // One transaction per answer: the sittings' fate, the reports, the
+        // errors that went up, the snapshot and the time.
+        db.transact([&] {
+            taken = store_->applySync(received.outcome, clock().nowUtc());
+            const Json rest = withoutSentErrors(keptSyncErrors(db_->getJson(kSyncErrors)), received.errors);
             if (rest.empty()) db_->remove(kSyncErrors);
             else db_->putJson(kSyncErrors, Json{{"list", rest}});
-            if (snapshot) db_->putJson(kProgress, reply["progress"]);
-            if (timeMoved) rememberTrustedTime();
+            if (received.snapshot) db_->putJson(kProgress, received.progress);
+            if (received.timeMoved) rememberTrustedTime();
         });
+        if (received.snapshot) snapshot_ = std::make_shared<const ProgressSnapshot>(std::move(*received.snapshot));
+        sent += before - store_->outboxCount();
+        return taken;
+    };
+    auto keepWaiting = [&] {
+        if (!waiting) return;
+        Received received = std::move(*waiting);
+        waiting.reset();
+        try {
+            keptNothing = keep(received) == 0;
+        } catch (...) {
+            keepFailure = std::current_exception();
+        }
+    };
+    // Reads the batch after `flying` when those rows still lead the outbox.
+    auto readAhead = [&](const QList<qint64>& flying) {
+        guarded(
+            [&] {
+                if (store_->outboxRows(int(flying.size())) != flying) return;
+                SittingStore::OutboxRun run = store_->outboxRun(kBatch, int(flying.size()));
+                if (!run.rows.isEmpty()) ahead = ReadAhead{std::move(run), db.writeMark()};
+            },
+            "reading the next batch ahead");
+    };
+    auto showProgress = [&] {
+        at(stepSendingAnswers(), 0.05 + 0.9 * double(sent) / double(std::max(1, sent + store_->outboxCount())));
+    };
+
+    SittingStore::OutboxRun batch = store_->outboxRun(kBatch);
+    QList<Json> reports = store_->reports();
+    Json errors = keptSyncErrors(db_->getJson(kSyncErrors));
+    while (true) {
+        ahead.reset();
+        const bool keepingMeanwhile = waiting.has_value();
+        auto onSent = [&, flying = batch.rows] {
+            if (closed_ || !db_->isOpen() || db.inTransaction()) return;
+            keepWaiting();
+            if (!keepFailure) readAhead(flying);
+        };
+        std::exception_ptr failure;
+        Json reply;
+        try {
+            auto request = api_->syncText(syncBody(batch.texts, reports, errors), std::move(onSent));
+            reply = co_await std::move(request);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!db_->isOpen()) co_return;
+        keepWaiting(); // when the body never said it had gone out
+        if (keepFailure) std::rethrow_exception(keepFailure);
+        if (failure) std::rethrow_exception(failure);
+        if (keepingMeanwhile) showProgress();
+
+        // Everything is read before anything is kept.
+        Received received;
+        received.outcome = outcomeOf(reply, !reports.isEmpty());
+        received.errors = errors;
+        if (reply.contains("progress") && !reply["progress"].is_null()) {
+            received.snapshot = ProgressSnapshot::fromJson(reply["progress"]);
+            received.progress = reply["progress"];
+        }
+        // The server's time moves the trusted clock; it is kept with the rest.
+        received.timeMoved = acceptSignedClock();
+        if (received.snapshot && reply["progress"].contains("server_time")
+            && reply["progress"]["server_time"].is_string())
+            received.timeMoved =
+                trusted_.acceptServerTime(reply["progress"]["server_time"].get<QString>(), clock()) || received.timeMoved;
+        if (reply.contains("server_time") && reply["server_time"].is_string())
+            received.timeMoved = trusted_.acceptServerTime(reply["server_time"].get<QString>(), clock()) || received.timeMoved;
+
+        // The batch read ahead goes now if nothing has written to the file
+        // since it was read, and neither this request nor the next carries
+        // reports or errors (they leave only once a reply is kept).
+        const SyncOutcome& outcome = received.outcome;
+        const bool saysSomething = !outcome.accepted.isEmpty() || !outcome.duplicates.isEmpty() || !outcome.rejected.isEmpty();
+        if (!closed_ && !keptNothing && saysSomething && ahead && db.writeMark() == ahead->mark && reports.isEmpty()
+            && errors.empty() && store_->reportCount() == 0 && keptSyncErrors(db_->getJson(kSyncErrors)).empty()) {
+            waiting = std::move(received);
+            batch = std::move(ahead->run);
+            continue;
+        }
+
+        const Db::WriteMark beforeKeep = db.writeMark();
+        const int taken = keep(received);
         // Keeping the reply only takes rows out of the outbox, which the
         // look at its leading rows will see.
         if (ahead && ahead->mark == beforeKeep) ahead->mark = db.writeMark();
         else ahead.reset();
-        if (snapshot) snapshot_ = std::make_shared<const ProgressSnapshot>(std::move(*snapshot));
-
-        const int outboxAfter = store_->outboxCount();
-        const int reportsAfter = store_->reportCount();
-        sent += outboxBefore - outboxAfter;
-        at(stepSendingAnswers(), 0.05 + 0.9 * double(sent) / double(std::max(1, sent + outboxAfter)));
-        if (outboxAfter == 0 && reportsAfter == 0) break;
+        showProgress();
+        if (store_->outboxCount() == 0 && store_->reportCount() == 0) break;
         if (closed_) break; // the reply is kept; the rest waits for the next session
         // A reply that took nothing would send the same batch for ever.
-        if (taken == 0) break;
+        if (taken == 0 || keptNothing) break;
+        if (ahead && db.writeMark() == ahead->mark && store_->outboxRows(kBatch) == ahead->run.rows)
+            batch = std::move(ahead->run);
+        else
+            batch = store_->outboxRun(kBatch);
+        reports = store_->reports();
+        errors = keptSyncErrors(db_->getJson(kSyncErrors));
     }
 }
 

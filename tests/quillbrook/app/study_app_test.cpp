@@ -87,11 +87,11 @@ protected:
     static SubjectInfo subject(StudyApp& app, qint64 id) { return StudySession::subject(app, id); }
 
     // Queues finished sittings straight into the outbox (one transaction).
-    QStringList queue(StudyApp& app, int count) {
+    QStringList queue(StudyApp& app, int count, const QString& prefix = QStringLiteral("q-")) {
         QStringList ids;
         app.db()->db().transact([&] {
             for (int i = 0; i < count; ++i) {
-                ids.append(QStringLiteral("q-%1").arg(i, 5, 10, QLatin1Char('0')));
+                ids.append(prefix + QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')));
                 queueOne(app, ids.last(), QStringLiteral("Chemistry"), clock.nowUtc().addMSecs(i));
             }
         });
@@ -414,30 +414,88 @@ TEST_F(StudyAppTest, SyncSendsBatchesOf200UntilTheOutboxIsEmpty) {
     EXPECT_EQ(app.syncStep(), "done");
 }
 
-// The next batch is read while a reply is awaited, yet each batch is the
-// outbox as it stands when it goes: a sitting that the reply left out goes
-// first in the next batch, and one kept again meanwhile goes with its new
-// text.
-TEST_F(StudyAppTest, EachBatchIsTheOutboxAsItStandsWhenItGoes) {
+// The next batch goes as soon as a reply comes, and the reply is kept
+// while that batch is out, so a sitting the reply left out goes first in
+// the batch after; the read-ahead is dropped when the leading rows are no
+// longer those in flight, and a sitting kept again meanwhile goes with its
+// new text.
+TEST_F(StudyAppTest, EachBatchGoesOutWhileTheReplyBeforeItIsKept) {
     StudyApp& app = signedIn();
-    const QStringList ids = queue(app, 450);
+    const QStringList ids = queue(app, 650);
     routes->leaveOutOnce(ids[7]);
-    // While the second batch is on its way (the third may be read ahead by then).
     routes->onAccepted = [&](const Json& sitting) {
         if (sitting["id"] != ids[7].toStdString()) return;
-        queueOne(app, ids[420], QStringLiteral("Chemistry, again"), clock.nowUtc());
+        queueOne(app, ids[620], QStringLiteral("Chemistry, again"), clock.nowUtc());
     };
     const qsizetype before = routes->batchIds().size();
     runTask(app.sync());
     ASSERT_EQ(app.syncStatus(), SyncStatus::idle) << app.syncProblem().value_or("").toStdString();
     const QList<QStringList> batches = routes->batchIds().mid(before);
-    ASSERT_EQ(batches.size(), 3);
+    ASSERT_EQ(batches.size(), 4);
     EXPECT_EQ(batches[0], ids.mid(0, 200));
-    EXPECT_EQ(batches[1], QStringList{ids[7]} + ids.mid(200, 199));
-    EXPECT_EQ(batches[2], ids.mid(399));
-    EXPECT_EQ(routes->sittings().value(ids[420])["title"], "Chemistry, again");
+    EXPECT_EQ(batches[1], ids.mid(200, 200));
+    EXPECT_EQ(batches[2], QStringList{ids[7]} + ids.mid(400, 199));
+    EXPECT_EQ(batches[3], ids.mid(599));
+    EXPECT_EQ(routes->sittings().value(ids[620])["title"], "Chemistry, again");
+    EXPECT_EQ(routes->sittings().size(), 650);
+    EXPECT_EQ(app.pendingCount(), 0);
+    EXPECT_EQ(app.syncFraction(), 1.0);
+}
+
+// Reports and errors leave only once a reply is kept, so a request that
+// carries them is answered and kept before the next goes: each goes once.
+TEST_F(StudyAppTest, AReportGoesUpOnceWhenManyBatchesGo) {
+    StudyApp& app = signedIn();
+    queue(app, 450);
+    app.report(101, "typo", "a typing slip");
+    const qsizetype before = routes->reportsSent().size();
+    runTask(app.sync());
+    ASSERT_EQ(app.syncStatus(), SyncStatus::idle) << app.syncProblem().value_or("").toStdString();
+    int sent = 0;
+    for (const Json& list : routes->reportsSent().mid(before)) sent += int(list.size());
+    EXPECT_EQ(sent, 1);
     EXPECT_EQ(routes->sittings().size(), 450);
     EXPECT_EQ(app.pendingCount(), 0);
+}
+
+// A reply kept while the next request is out: when keeping it fails, the
+// sync fails once that request is answered, nothing of either reply is
+// taken for kept, and the next sync sends both batches again (the service
+// answers what it holds as duplicates). When the request out fails, the
+// reply before it is kept all the same.
+TEST_F(StudyAppTest, AReplyKeptWhileTheNextIsOutIsKeptOrFailsTheSync) {
+    StudyApp& app = signedIn();
+    const QStringList ids = queue(app, 650);
+    Db& db = app.db()->db();
+    db.execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE DELETE ON main.outbox WHEN old.id = '%1' "
+                              "BEGIN SELECT RAISE(ABORT, 'the disk refused'); END")
+                   .arg(ids[250])
+                   .toStdString());
+    qsizetype before = routes->batchIds().size();
+    runTask(app.sync());
+    EXPECT_EQ(app.syncStatus(), SyncStatus::error);
+    EXPECT_TRUE(app.syncProblem());
+    EXPECT_EQ(routes->batchIds().mid(before).size(), 3) << "the third batch went while the second reply was kept";
+    EXPECT_EQ(routes->sittings().size(), 600);
+    EXPECT_EQ(app.pendingCount(), 450);
+    EXPECT_EQ(SittingStore(*app.db()).outboxBatch(1)[0]["id"], ids[200].toStdString());
+
+    db.execute("DROP TRIGGER refuse");
+    before = routes->batchIds().size();
+    runTask(app.sync());
+    ASSERT_EQ(app.syncStatus(), SyncStatus::idle) << app.syncProblem().value_or("").toStdString();
+    EXPECT_EQ(routes->batchIds().mid(before), (QList<QStringList>{ids.mid(200, 200), ids.mid(400, 200), ids.mid(600)}));
+    EXPECT_EQ(routes->sittings().size(), 650);
+    EXPECT_EQ(app.pendingCount(), 0);
+
+    const QStringList more = queue(app, 650, QStringLiteral("r-"));
+    routes->failSyncAfter(2);
+    before = routes->batchIds().size();
+    runTask(app.sync());
+    EXPECT_EQ(app.syncStatus(), SyncStatus::error);
+    EXPECT_EQ(routes->batchIds().mid(before).size(), 3);
+    EXPECT_EQ(app.pendingCount(), 250) << "the second reply was kept though the third request failed";
+    EXPECT_EQ(SittingStore(*app.db()).outboxBatch(1)[0]["id"], more[400].toStdString());
 }
 
 // What goes up is what was kept: a sitting written with other spacing (an
