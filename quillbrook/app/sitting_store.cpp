@@ -127,8 +127,6 @@ QList<Json> SittingStore::outboxBatch(int limit) {
     return batch;
 }
 
-QList<QByteArray> SittingStore::outboxTexts(int limit) { return outboxRun(limit).texts; }
-
 SittingStore::OutboxRun SittingStore::outboxRun(int limit, int skip) {
     OutboxRun run;
     Stmt stmt = db_.db().query("SELECT rowid, json FROM outbox ORDER BY queued_at, rowid LIMIT ?1 OFFSET ?2", limit,

@@ -67,13 +67,11 @@ public:
 
     // The oldest `limit` outbox sittings, oldest first.
     QList<Json> outboxBatch(int limit = kBatch);
-    // The same sittings as their compact JSON texts, to go into a request
-    // as they stand. A stored text is sent as it is when it is whole JSON;
-    // any other is read as outboxBatch reads it, so a damaged row fails the
-    // same way (JsonError) and never goes up.
-    QList<QByteArray> outboxTexts(int limit = kBatch);
-    // The outbox sittings after the first `skip`, in the same order and
-    // read the same way, with the rows they are kept in.
+    // The outbox sittings after the first `skip`, oldest first, as compact
+    // JSON texts to go into a request as they stand, with the rows they are
+    // kept in. A stored text is sent as it is when it is whole JSON; any
+    // other is read as outboxBatch reads it, so a damaged row fails the same
+    // way (JsonError) and never goes up.
     struct OutboxRun {
         QList<QByteArray> texts;
         QList<qint64> rows;

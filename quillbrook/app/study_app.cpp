@@ -558,7 +558,8 @@ QCoro::Task<void> StudyApp::sendAnswers() {
         Db::WriteMark mark;
     };
     Db& db = db_->db();
-    int sent = 0;
+    int sent = 0; // sittings that left the outbox
+    int left = 0; // those waiting in it after the last keep
     std::optional<ReadAhead> ahead;
     // When a reply comes while the next batch is already read and nothing
     // else waits to go up, that batch goes at once and the reply is kept
@@ -588,7 +589,8 @@ QCoro::Task<void> StudyApp::sendAnswers() {
             if (received.timeMoved) rememberTrustedTime();
         });
         if (received.snapshot) snapshot_ = std::make_shared<const ProgressSnapshot>(std::move(*received.snapshot));
-        sent += before - store_->outboxCount();
+        left = store_->outboxCount();
+        sent += before - left;
         return taken;
     };
     auto keepWaiting = [&] {
@@ -612,7 +614,7 @@ QCoro::Task<void> StudyApp::sendAnswers() {
             "reading the next batch ahead");
     };
     auto showProgress = [&] {
-        at(stepSendingAnswers(), 0.05 + 0.9 * double(sent) / double(std::max(1, sent + store_->outboxCount())));
+        at(stepSendingAnswers(), 0.05 + 0.9 * double(sent) / double(std::max(1, sent + left)));
     };
 
     SittingStore::OutboxRun batch = store_->outboxRun(kBatch);
@@ -676,7 +678,7 @@ QCoro::Task<void> StudyApp::sendAnswers() {
         if (ahead && ahead->mark == beforeKeep) ahead->mark = db.writeMark();
         else ahead.reset();
         showProgress();
-        if (store_->outboxCount() == 0 && store_->reportCount() == 0) break;
+        if (left == 0 && store_->reportCount() == 0) break;
         if (closed_) break; // the reply is kept; the rest waits for the next session
         // A reply that took nothing would send the same batch for ever.
         if (taken == 0 || keptNothing) break;
