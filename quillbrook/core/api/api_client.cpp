@@ -196,6 +196,10 @@ HttpCall ApiClient::plainCall(const Call& call, const Route& way) const {
     return http;
 }
 
+QCoro::Task<HttpOutcome> ApiClient::plainExchange(const Call& call, const Route& way) const {
+    return performHttp(http_, plainCall(call, way));
+}
+
 std::optional<RawReply> ApiClient::plainReply(HttpOutcome outcome, const Call& call, Route& way) const {
     switch (outcome.kind) {
     case HttpOutcome::Kind::Answered: return std::move(outcome.reply);
@@ -213,7 +217,7 @@ std::optional<RawReply> ApiClient::plainReply(HttpOutcome outcome, const Call& c
 QCoro::Task<RawReply> ApiClient::send(Call call) {
     Route way = route(call);
     std::optional<RawReply> reply;
-    if (!way.sealed) reply = plainReply(co_await performHttp(http_, plainCall(call, way)), call, way);
+    if (!way.sealed) reply = plainReply(co_await plainExchange(call, way), call, way);
     if (!reply) reply = co_await sendSealed(std::move(call), std::move(way));
     co_return std::move(*reply);
 }
@@ -270,7 +274,7 @@ QCoro::Task<Json> ApiClient::jsonText(QByteArray method, QString path, std::opti
     // send(), without a task of its own on the plain way.
     Route way = route(call);
     std::optional<RawReply> reply;
-    if (!way.sealed) reply = plainReply(co_await performHttp(http_, plainCall(call, way)), call, way);
+    if (!way.sealed) reply = plainReply(co_await plainExchange(call, way), call, way);
     if (!reply) reply = co_await sendSealed(std::move(call), std::move(way));
     if (!is2xx(reply->status)) throwRefusal(reply->status, reply->body, reply->header("Retry-After"));
     co_return decodeReplyObject(*reply);

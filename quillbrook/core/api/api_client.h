@@ -299,6 +299,11 @@ private:
     };
     Route route(const Call& call);
     HttpCall plainCall(const Call& call, const Route& route) const;
+    // The plain exchange's task. Made here rather than where it is awaited:
+    // the HttpCall it is made from is then a temporary of this function,
+    // not one of the awaiting coroutine's frame, which it would keep past
+    // the size the allocator serves from its per-thread cache.
+    QCoro::Task<HttpOutcome> plainExchange(const Call& call, const Route& route) const;
     // The plain exchange's reply, or nothing when it failed over TLS and the
     // call is to go sealed, which `route` then says; any other failure throws.
     std::optional<RawReply> plainReply(HttpOutcome outcome, const Call& call, Route& route) const;

@@ -156,14 +156,42 @@ struct Intake {
 
     // Takes what the reply holds now; false once the exchange must stop.
     bool take(QNetworkReply& reply) {
-        while (!tooLarge && !notSaved && reply.bytesAvailable() > 0) {
-            const QByteArray chunk = reply.read(std::min<qint64>(reply.bytesAvailable(), kReadChunk));
-            received += chunk.size();
-            if (received > limit) tooLarge = true;
-            else if (file) notSaved = file->write(chunk) != chunk.size();
-            else body += chunk;
+        while (!tooLarge && !notSaved) {
+            const qint64 available = reply.bytesAvailable();
+            if (available <= 0) break;
+            if (available >= kQtReadChunk) {
+                keep(reply.read(std::min<qint64>(available, kReadChunk)));
+                continue;
+            }
+            // Asked for less than its own read chunk, Qt reads the reply
+            // into a chunk it reserves in its buffer (an allocation of that
+            // size) and copies out of it; asked for a whole chunk, it reads
+            // straight into the memory given. A small body, all of a small
+            // call's, is read that way into the stack.
+            std::array<char, kQtReadChunk> scratch; // written by the read
+            const qint64 got = reply.read(scratch.data(), kQtReadChunk);
+            if (got <= 0) break;
+            keep(QByteArrayView(scratch.data(), got));
         }
         return !tooLarge && !notSaved;
+    }
+
+private:
+    // The chunk Qt reads a reply in when asked for less.
+    static constexpr qint64 kQtReadChunk = 16 * 1024;
+
+    void keep(QByteArrayView chunk) {
+        received += chunk.size();
+        if (received > limit) tooLarge = true;
+        else if (file) notSaved = file->write(chunk.data(), chunk.size()) != chunk.size();
+        else if (body.isEmpty()) body = chunk.toByteArray();
+        else body.append(chunk);
+    }
+    void keep(const QByteArray& chunk) {
+        received += chunk.size();
+        if (received > limit) tooLarge = true;
+        else if (file) notSaved = file->write(chunk) != chunk.size();
+        else body += chunk; // shared, not copied, while the body is empty
     }
 };
 
