@@ -94,6 +94,7 @@ ApiClient::ApiClient(QString baseUrl, std::shared_ptr<QNetworkAccessManager> htt
     : baseUrl_(std::move(baseUrl)), http_(std::move(http)) {
     if (baseUrl_.endsWith(u'/')) baseUrl_.chop(1);
     base_ = QUrl(baseUrl_);
+    secureBase_ = baseUrl_.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
     if (!http_) http_ = std::make_shared<QNetworkAccessManager>();
 }
 
@@ -123,7 +124,7 @@ void ApiClient::setSealedChannel(std::shared_ptr<SealedChannel> channel) {
 }
 
 bool ApiClient::canSeal() const {
-    return baseUrl_.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) && sealedChannel() != nullptr;
+    return secureBase_ && sealedChannel() != nullptr;
 }
 
 QString ApiClient::segment(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }

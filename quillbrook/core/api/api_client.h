@@ -324,6 +324,7 @@ private:
 
     QString baseUrl_;
     QUrl base_;
+    bool secureBase_ = false; // the base is https, asked on every call
     std::shared_ptr<QNetworkAccessManager> http_;
     std::optional<QString> token_;
     ApiTimeouts timeouts_;
