@@ -31,13 +31,25 @@ cleanup() {
 trap cleanup EXIT
 
 # -displayfd: the server picks a free display and writes its number, so
-# parallel tests never collide.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
+# parallel tests never collide. Two servers starting at once can still reach
+# for the same display, and the one that loses it exits: it is started again,
+# a few times, before the test is skipped.
 i=0
+starts=0
 while [ ! -s "$work/display" ]; do
+  if [ -z "$xvfb_pid" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
+    starts=$((starts + 1))
+    if [ "$starts" -gt 5 ]; then
+      cat "$work/xvfb.log" >&2
+      skip "the X server did not start"
+    fi
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+  fi
   i=$((i + 1))
-  if [ "$i" -gt "$tries" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+  if [ "$i" -gt "$tries" ]; then
     cat "$work/xvfb.log" >&2
     skip "the X server did not start"
   fi
