@@ -11,6 +11,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -189,6 +190,21 @@ private:
 
     static bool plain(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
 
+    // plain() for the eight bytes at `at` at once, a word's arithmetic in
+    // place of eight bytes' branches: a byte with its top bit set, one below
+    // 0x20, a quote and a backslash each leave a top bit in their mask.
+    // (Past a byte that does, the masks may mark more; whether any is marked
+    // is exact.)
+    static bool plainEight(const unsigned char* at) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        constexpr std::uint64_t kTops = 0x8080808080808080u;
+        std::uint64_t v;
+        std::memcpy(&v, at, sizeof v);
+        const auto zeroIn = [](std::uint64_t x) { return (x - kOnes) & ~x & kTops; };
+        const std::uint64_t control = (v - 0x20 * kOnes) & ~v & kTops;
+        return ((v & kTops) | control | zeroIn(v ^ ('"' * kOnes)) | zeroIn(v ^ ('\\' * kOnes))) == 0;
+    }
+
     bool continuation(int count) {
         for (int i = 0; i < count; ++i, ++p_)
             if (p_ == end_ || (*p_ & 0xC0) != 0x80) return false;
@@ -218,9 +234,7 @@ private:
         ++p_;
         const unsigned char* run = p_;
         while (true) {
-            while (end_ - p_ >= 8 && plain(p_[0]) && plain(p_[1]) && plain(p_[2]) && plain(p_[3]) && plain(p_[4]) &&
-                   plain(p_[5]) && plain(p_[6]) && plain(p_[7]))
-                p_ += 8;
+            while (end_ - p_ >= 8 && plainEight(p_)) p_ += 8;
             if (p_ == end_) return false;
             const unsigned char c = *p_;
             if (plain(c)) {

@@ -247,6 +247,29 @@ TEST(Json, ParseMakesTheLibrarysValue) {
     EXPECT_GT(read, 5000);
 }
 
+// Strings are scanned eight bytes at a time: every byte value, at every
+// place of such a block and past it, must end or break the run exactly where
+// the library says.
+TEST(Json, EveryByteAtEveryPlaceOfAStringIsReadAsTheLibraryReadsIt) {
+    for (int place = 0; place < 17; ++place) {
+        for (int byte = 0; byte < 256; ++byte) {
+            QByteArray inner(20, 'a');
+            inner[place] = char(byte);
+            const QByteArray text = "[\"" + inner + "\"]";
+            const std::optional<Json> expected = libraryParse(text);
+            const bool standsAlone = expected.has_value() && !text.contains('\0');
+            ASSERT_EQ(isJsonText(text), standsAlone) << place << " " << byte;
+            std::optional<Json> got;
+            try {
+                got = parseJson(text);
+            } catch (const JsonError&) {
+            }
+            ASSERT_EQ(got.has_value(), expected.has_value()) << place << " " << byte;
+            if (got) ASSERT_TRUE(sameValue(*got, *expected)) << place << " " << byte;
+        }
+    }
+}
+
 TEST(Json, StrictReadersTellIntegersFromDoubles) {
     const Json obj = parseJson(
         R"({"int":2,"double":2.0,"neg":-7,"text":"2","flag":false,"none":null,"obj":{"k":1},"list":[1],)"
