@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -192,17 +193,35 @@ private:
 
     // plain() for the eight bytes at `at` at once, a word's arithmetic in
     // place of eight bytes' branches: a byte with its top bit set, one below
-    // 0x20, a quote and a backslash each leave a top bit in their mask.
-    // (Past a byte that does, the masks may mark more; whether any is marked
-    // is exact.)
-    static bool plainEight(const unsigned char* at) {
+    // 0x20, a quote and a backslash each leave their top bit set in the mask.
+    // Past such a byte a borrow may mark more, never before it: the lowest
+    // mark is the first byte that is not plain.
+    static std::uint64_t notPlainMarks(const unsigned char* at) {
         constexpr std::uint64_t kOnes = 0x0101010101010101u;
         constexpr std::uint64_t kTops = 0x8080808080808080u;
         std::uint64_t v;
         std::memcpy(&v, at, sizeof v);
         const auto zeroIn = [](std::uint64_t x) { return (x - kOnes) & ~x & kTops; };
         const std::uint64_t control = (v - 0x20 * kOnes) & ~v & kTops;
-        return ((v & kTops) | control | zeroIn(v ^ ('"' * kOnes)) | zeroIn(v ^ ('\\' * kOnes))) == 0;
+        return (v & kTops) | control | zeroIn(v ^ ('"' * kOnes)) | zeroIn(v ^ ('\\' * kOnes));
+    }
+
+    // Moves past the plain bytes from here: eight at a time, then straight
+    // to the first that is not.
+    void skipPlain() {
+        while (end_ - p_ >= 8) {
+            const std::uint64_t marks = notPlainMarks(p_);
+            if (marks == 0) {
+                p_ += 8;
+                continue;
+            }
+            if constexpr (std::endian::native == std::endian::little) {
+                p_ += std::countr_zero(marks) / 8;
+                return;
+            }
+            break;
+        }
+        while (p_ != end_ && plain(*p_)) ++p_;
     }
 
     bool continuation(int count) {
@@ -234,12 +253,10 @@ private:
         ++p_;
         const unsigned char* run = p_;
         while (true) {
-            while (end_ - p_ >= 8 && plainEight(p_)) p_ += 8;
+            skipPlain();
             if (p_ == end_) return false;
             const unsigned char c = *p_;
-            if (plain(c)) {
-                ++p_;
-            } else if (c == '"') {
+            if (c == '"') {
                 keep(run, out);
                 ++p_;
                 return true;

@@ -247,25 +247,28 @@ TEST(Json, ParseMakesTheLibrarysValue) {
     EXPECT_GT(read, 5000);
 }
 
-// Strings are scanned eight bytes at a time: every byte value, at every
-// place of such a block and past it, must end or break the run exactly where
-// the library says.
+// Strings are scanned eight bytes at a time: every byte value, and every
+// escape and sequence a string may hold, at every place of such a block and
+// past it, must end, break or continue the run exactly where the library
+// says.
 TEST(Json, EveryByteAtEveryPlaceOfAStringIsReadAsTheLibraryReadsIt) {
+    std::vector<QByteArray> pieces = {"\\\"", "\\\\", "\\n", "\\u00e9", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+    for (int byte = 0; byte < 256; ++byte) pieces.push_back(QByteArray(1, char(byte)));
     for (int place = 0; place < 17; ++place) {
-        for (int byte = 0; byte < 256; ++byte) {
+        for (const QByteArray& piece : pieces) {
             QByteArray inner(20, 'a');
-            inner[place] = char(byte);
+            inner.insert(place, piece);
             const QByteArray text = "[\"" + inner + "\"]";
+            const std::string where = std::to_string(place) + " " + piece.toPercentEncoding().toStdString();
             const std::optional<Json> expected = libraryParse(text);
-            const bool standsAlone = expected.has_value() && !text.contains('\0');
-            ASSERT_EQ(isJsonText(text), standsAlone) << place << " " << byte;
+            ASSERT_EQ(isJsonText(text), expected.has_value() && !text.contains('\0')) << where;
             std::optional<Json> got;
             try {
                 got = parseJson(text);
             } catch (const JsonError&) {
             }
-            ASSERT_EQ(got.has_value(), expected.has_value()) << place << " " << byte;
-            if (got) ASSERT_TRUE(sameValue(*got, *expected)) << place << " " << byte;
+            ASSERT_EQ(got.has_value(), expected.has_value()) << where;
+            if (got) ASSERT_TRUE(sameValue(*got, *expected)) << where;
         }
     }
 }
