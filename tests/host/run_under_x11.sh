@@ -30,45 +30,60 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# -displayfd: the server picks a free display and writes its number, so
-# parallel tests never collide. Two servers starting at once can still reach
-# for the same display, and the one that loses it exits: it is started again,
-# a few times, before the test is skipped.
-i=0
-starts=0
-while [ ! -s "$work/display" ]; do
-  if [ -z "$xvfb_pid" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
-    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
-    starts=$((starts + 1))
-    if [ "$starts" -gt 5 ]; then
-      cat "$work/xvfb.log" >&2
-      skip "the X server did not start"
+# Starts the X server and the window manager on it; false when either exits
+# before it is ready. -displayfd: the server picks
+# a free display and writes its number. Two servers starting or stopping at
+# once can still reach for the same display (the one stopping removes the
+# socket the one starting made), and then the server or the window manager
+# exits: the pair is started again, a few times, before the test is skipped.
+start_x() {
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  i=0
+  while [ ! -s "$work/display" ]; do
+    i=$((i + 1))
+    if [ "$i" -gt "$tries" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+      failure="the X server did not start"
+      return 1
     fi
-    : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-  fi
-  i=$((i + 1))
-  if [ "$i" -gt "$tries" ]; then
-    cat "$work/xvfb.log" >&2
-    skip "the X server did not start"
-  fi
-  sleep 0.1
-done
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
+    sleep 0.1
+  done
+  DISPLAY=":$(head -n1 "$work/display")"
+  export DISPLAY
 
-HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-# The window manager is ready once it answers for the active window.
-i=0
-until xdotool getactivewindow >/dev/null 2>&1 || xdotool get_desktop >/dev/null 2>&1; do
-  i=$((i + 1))
-  if [ "$i" -gt "$tries" ] || ! kill -0 "$wm_pid" 2>/dev/null; then
-    cat "$work/openbox.log" >&2
-    skip "the openbox window manager did not start"
+  HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  # The window manager is ready once it answers for the active window.
+  i=0
+  until xdotool getactivewindow >/dev/null 2>&1 || xdotool get_desktop >/dev/null 2>&1; do
+    i=$((i + 1))
+    if [ "$i" -gt "$tries" ] || ! kill -0 "$wm_pid" 2>/dev/null; then
+      failure="the openbox window manager did not start"
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+# Stops both and waits for them.
+stop_x() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  wm_pid=""
+  xvfb_pid=""
+}
+
+failure=""
+starts=0
+until start_x; do
+  starts=$((starts + 1))
+  stop_x
+  if [ "$starts" -ge 5 ]; then
+    cat "$work/xvfb.log" "$work/openbox.log" >&2 2>/dev/null
+    skip "$failure"
   fi
-  sleep 0.1
+  sleep 0.2
 done
 
 QT_QPA_PLATFORM=xcb "$@"
