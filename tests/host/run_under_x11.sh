@@ -40,26 +40,32 @@ start_x() {
   : >"$work/display"
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
-  i=0
-  while [ ! -s "$work/display" ]; do
-    i=$((i + 1))
-    if [ "$i" -gt "$tries" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
-      failure="the X server did not start"
-      return 1
-    fi
-    sleep 0.1
-  done
+  ready_while_running "$xvfb_pid" "the X server did not start" test -s "$work/display" || return 1
   DISPLAY=":$(head -n1 "$work/display")"
   export DISPLAY
 
   HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm_pid=$!
-  # The window manager is ready once it answers for the active window.
+  ready_while_running "$wm_pid" "the openbox window manager did not start" window_manager_answers
+}
+
+# The window manager is ready once it answers for the active window.
+window_manager_answers() {
+  xdotool getactivewindow >/dev/null 2>&1 || xdotool get_desktop >/dev/null 2>&1
+}
+
+# Waits, a tenth of a second at a time, until the command after the first two
+# arguments succeeds; false, with `failure` set to the second, when process
+# $1 exits first or `tries` have passed.
+ready_while_running() {
+  pid=$1
+  why=$2
+  shift 2
   i=0
-  until xdotool getactivewindow >/dev/null 2>&1 || xdotool get_desktop >/dev/null 2>&1; do
+  until "$@"; do
     i=$((i + 1))
-    if [ "$i" -gt "$tries" ] || ! kill -0 "$wm_pid" 2>/dev/null; then
-      failure="the openbox window manager did not start"
+    if [ "$i" -gt "$tries" ] || ! kill -0 "$pid" 2>/dev/null; then
+      failure="$why"
       return 1
     fi
     sleep 0.1
