@@ -284,10 +284,15 @@ TEST_F(ServerWatchTest, TheCardShowsUntilTheAccountConnectsOrItIsDismissed) {
     EXPECT_EQ(manager.studyApp()->examLink()->client().token(), exam.token());
     EXPECT_FALSE(manager.serverSignInNeeded());
     EXPECT_GE(notices.count(), 1);
-    // The forced check came before the password.
+    // The forced check came before the password, and nothing else went for
+    // the connection; the school sync the new token starts may be next.
     const auto requests = exam.requests();
-    ASSERT_EQ(requests.size(), 2);
+    ASSERT_GE(requests.size(), 2);
     EXPECT_EQ(requests[0].path, ExamServer::kHelloPath);
+    EXPECT_TRUE(requests[1].path.endsWith(QLatin1String("/login"))) << requests[1].path.toStdString();
+    for (qsizetype i = 2; i < requests.size(); ++i)
+        EXPECT_FALSE(requests[i].path == ExamServer::kHelloPath || requests[i].path.endsWith(QLatin1String("/login")))
+            << requests[i].path.toStdString();
 
     // Unlinking hides everything at once.
     runTask(manager.unlinkExamServer());
