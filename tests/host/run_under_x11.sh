@@ -22,20 +22,17 @@ work="$(mktemp -d)"
 xvfb_pid=""
 wm_pid=""
 cleanup() {
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && wait "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
+  stop_x
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 # Starts the X server and the window manager on it; false when either exits
-# before it is ready. -displayfd: the server picks
-# a free display and writes its number. Two servers starting or stopping at
-# once can still reach for the same display (the one stopping removes the
-# socket the one starting made), and then the server or the window manager
-# exits: the pair is started again, a few times, before the test is skipped.
+# before it is ready. -displayfd: the server picks a free display and writes
+# its number. Two servers starting or stopping at once can still reach for
+# the same display (the one stopping removes the socket the one starting
+# made), and then the server or the window manager exits: the pair is
+# started again, a few times, before the test is skipped.
 start_x() {
   : >"$work/display"
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
