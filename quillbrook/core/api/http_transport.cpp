@@ -171,7 +171,7 @@ struct Intake {
             std::array<char, kQtReadChunk> scratch; // written by the read
             const qint64 got = reply.read(scratch.data(), kQtReadChunk);
             if (got <= 0) break;
-            keep(QByteArrayView(scratch.data(), got));
+            keep(QByteArray(scratch.data(), got));
         }
         return !tooLarge && !notSaved;
     }
@@ -180,13 +180,6 @@ private:
     // The chunk Qt reads a reply in when asked for less.
     static constexpr qint64 kQtReadChunk = 16 * 1024;
 
-    void keep(QByteArrayView chunk) {
-        received += chunk.size();
-        if (received > limit) tooLarge = true;
-        else if (file) notSaved = file->write(chunk.data(), chunk.size()) != chunk.size();
-        else if (body.isEmpty()) body = chunk.toByteArray();
-        else body.append(chunk);
-    }
     void keep(const QByteArray& chunk) {
         received += chunk.size();
         if (received > limit) tooLarge = true;
