@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 namespace {
@@ -92,6 +93,20 @@ void authoringScenes(ScreensContext& c) {
              QStringLiteral("Neon has a full outer shell, so it hardly reacts."));
     c.pause(600);
     c.saveBothSizes(QStringLiteral("question-editor"));
+    // Down to the option rows and the explanation: the letters' badges,
+    // the right one green.
+    need<QScrollArea>(question, QStringLiteral("formColumn"))
+        ->ensureWidgetVisible(question->findChild<qb::QbmInput*>(QStringLiteral("explanationBox")));
+    c.pause(300);
+    c.saveBothSizes(QStringLiteral("question-editor-options"));
+    // The same question as the other two kinds: the panel of the kind and
+    // the note under the explanation follow it.
+    qb::screens::click(c, need<QPushButton>(question, QStringLiteral("kind-gap")));
+    c.pause(300);
+    c.saveBothSizes(QStringLiteral("question-editor-gap"));
+    qb::screens::click(c, need<QPushButton>(question, QStringLiteral("kind-theory")));
+    c.pause(300);
+    c.saveBothSizes(QStringLiteral("question-editor-theory"));
 
     // Back without saving, then out of the unchanged test.
     const QPointer<QWidget> questionPage(question), editorPage(editor);

@@ -13,6 +13,7 @@
 #include "quillbrook_desktop/teacher/views/teacher_marks.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/file_chooser.h"
@@ -20,12 +21,12 @@
 #include "quillbrook_desktop/widgets/qbm_input.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -41,6 +42,8 @@ namespace {
 constexpr QRgb kWarning = 0xFFB54708;
 constexpr QRgb kPreviewGround = 0xFFEEF1FB;
 constexpr int kSideBySide = 1050; // wider than this, the preview stands beside the form
+constexpr QRgb kRightFill = 0xFF12B76A; // the right letter's badge
+constexpr QRgb kOtherFill = 0xFFE8ECFA; // the other letters'
 const QStringList kKinds{QStringLiteral("single_choice"), QStringLiteral("gap"), QStringLiteral("theory")};
 const QStringList kLevels{QStringLiteral("JSS1"), QStringLiteral("JSS2"), QStringLiteral("JSS3"),
                           QStringLiteral("SS1"),  QStringLiteral("SS2"),  QStringLiteral("SS3")};
@@ -63,6 +66,65 @@ StyledLabel* note(const QString& text) {
 QString kindOf(const TQuestion& q) { return q.isGap() ? QStringLiteral("gap") : q.isTheory() ? QStringLiteral("theory") : QStringLiteral("single_choice"); }
 
 } // namespace
+
+// ---- OptionBadge -----------------------------------------------------------
+
+OptionBadge::OptionBadge(const QString& letter, QWidget* parent) : QWidget(parent), letter_(letter) {
+    setFixedSize(kSize, kSize);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QColor OptionBadge::fillOf(bool right) { return QColor::fromRgba(right ? kRightFill : kOtherFill); }
+
+QColor OptionBadge::inkOf(bool right) { return QColor::fromRgba(right ? palette::white : palette::ink); }
+
+void OptionBadge::setRight(bool right, bool animate) {
+    if (right == right_) return;
+    // From the colours on screen now, so a change during a change does not jump.
+    const QColor fromFill = shownFill();
+    const QColor fromInk = shownInk();
+    right_ = right;
+    if (change_) change_->stop();
+    if (animate) {
+        fromFill_ = fromFill;
+        fromInk_ = fromInk;
+        auto* anim = new QVariantAnimation(this);
+        anim->setDuration(kChangeMs);
+        anim->setStartValue(0.0);
+        anim->setEndValue(1.0);
+        connect(anim, &QVariantAnimation::valueChanged, this, [this] { update(); });
+        anim->start(QAbstractAnimation::DeleteWhenStopped);
+        change_ = anim;
+    }
+    update();
+}
+
+QVariantAnimation* OptionBadge::colourChange() const {
+    return change_ && change_->state() != QAbstractAnimation::Stopped ? change_.data() : nullptr;
+}
+
+QColor OptionBadge::shownFill() const {
+    const QVariantAnimation* anim = colourChange();
+    return anim ? palette::mix(fromFill_, fillOf(right_), anim->currentValue().toDouble()) : fillOf(right_);
+}
+
+QColor OptionBadge::shownInk() const {
+    const QVariantAnimation* anim = colourChange();
+    return anim ? palette::mix(fromInk_, inkOf(right_), anim->currentValue().toDouble()) : inkOf(right_);
+}
+
+void OptionBadge::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(shownFill());
+    p.drawRoundedRect(QRectF(rect()), 8, 8);
+    p.setFont(Qb::title().font());
+    p.setPen(shownInk());
+    p.drawText(rect(), Qt::AlignCenter, letter_);
+}
+
+// ---- QuestionEditorPage ----------------------------------------------------
 
 QuestionEditorPage::QuestionEditorPage(const TQuestion& question, bool isNew, Setup setup, QWidget* parent)
     : View(parent), q_(TQuestion::fromJson(question.toJson())), isNew_(isNew), setup_(std::move(setup)) {
@@ -141,6 +203,12 @@ QuestionEditorPage::QuestionEditorPage(const TQuestion& question, bool isNew, Se
         firstRow->addWidget(field);
     }
     p->addWidget(firstRowBox);
+
+    // The set it belongs to comes before the question: a passage is read
+    // before the questions on it.
+    formColumn->addWidget(group(p));
+    groupPanel_ = new GroupPanel(q_, refresh);
+    p->addWidget(groupPanel_);
 
     formColumn->addWidget(group(p, QStringLiteral("The question")));
     auto* kinds = new QHBoxLayout;
@@ -224,18 +292,28 @@ QuestionEditorPage::QuestionEditorPage(const TQuestion& question, bool isNew, Se
     });
     p->addWidget(keepOptions_);
     p->addWidget(note(QStringLiteral("For \"All of the above\", \"Both A and C\" and the like.")));
-    rightGroup_ = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
         const QString letter(QChar(u'A' + i));
         auto* row = new QHBoxLayout;
-        right_[i] = new QRadioButton(letter);
+        row->setSpacing(10);
+        // One right letter at a time, kept by the working copy rather than
+        // by an exclusive group: Qt takes every unchosen button of an
+        // exclusive group out of the Tab chain, and each letter must be
+        // reachable by Tab and chosen by Space.
+        right_[i] = new QRadioButton;
         right_[i]->setObjectName(QStringLiteral("right-") + letter);
-        rightGroup_->addButton(right_[i], i);
+        right_[i]->setAutoExclusive(false);
+        right_[i]->setAccessibleName(letter + QStringLiteral(" is the right option"));
+        right_[i]->setToolTip(QStringLiteral("Make ") + letter + QStringLiteral(" the right option"));
         connect(right_[i], &QRadioButton::clicked, this, [this, letter] {
             q_.correct = letter;
+            for (int j = 0; j < 5; ++j) right_[j]->setChecked(q_.correct == QString(QChar(u'A' + j)));
             markNeedsRebuild();
         });
         row->addWidget(right_[i]);
+        badges_[i] = new OptionBadge(letter);
+        badges_[i]->setObjectName(QStringLiteral("badge-") + letter);
+        row->addWidget(badges_[i]);
         options_[i] = new QbmInput({1, 1, i == 4 ? QStringLiteral("A fifth option, if you want one") : QStringLiteral("Option ") + letter,
                                     QString(), true});
         options_[i]->setObjectName(QStringLiteral("option-") + letter);
@@ -250,15 +328,14 @@ QuestionEditorPage::QuestionEditorPage(const TQuestion& question, bool isNew, Se
     explanationTitle_ = new StyledLabel(QString(), Qb::title());
     explanationTitle_->setObjectName(QStringLiteral("explanationTitle"));
     p->addWidget(explanationTitle_);
+    explanationNote_ = note(QString());
+    explanationNote_->setObjectName(QStringLiteral("explanationNote"));
+    p->addWidget(explanationNote_);
     explanation_ = new QbmInput({2, 6, QString(), QString(), false});
     explanation_->setObjectName(QStringLiteral("explanationBox"));
     explanation_->setText(start.explanation);
     connect(explanation_, &QbmInput::changed, this, refresh);
     p->addWidget(explanation_);
-
-    formColumn->addWidget(group(p));
-    groupPanel_ = new GroupPanel(q_, refresh);
-    p->addWidget(groupPanel_);
 
     // The form and the preview: side by side when wide, else one column
     // (arrange()).
@@ -519,9 +596,18 @@ void QuestionEditorPage::rebuild() {
     theoryPanel_->setVisible(kind == QLatin1String("theory"));
     optionsPanel_->setVisible(kind == QLatin1String("single_choice"));
     keepOptions_->setChecked(q_.keepOptions);
-    for (int i = 0; i < 5; ++i) right_[i]->setChecked(q_.correct == QString(QChar(u'A' + i)));
-    explanationTitle_->setText(kind == QLatin1String("theory") ? QStringLiteral("Model answer (optional)")
-                                                               : QStringLiteral("Explanation (optional)"));
+    const bool motion = PrefsScope::motionIfProvided(this);
+    for (int i = 0; i < 5; ++i) {
+        const bool right = q_.correct == QString(QChar(u'A' + i));
+        right_[i]->setChecked(right);
+        badges_[i]->setRight(right, motion);
+    }
+    const bool theory = kind == QLatin1String("theory");
+    explanationTitle_->setText(theory ? QStringLiteral("Model answer (optional)") : QStringLiteral("Explanation (optional)"));
+    explanationNote_->setText(theory ? QStringLiteral("What a full answer says. You see it while marking; students see it "
+                                                      "in practice, and once results are released.")
+                                     : QStringLiteral("Why the answer is right. Students see it in practice, and once "
+                                                      "results are released."));
     groupPanel_->present(teacher);
     form_->setEnabled(mayChange);
 

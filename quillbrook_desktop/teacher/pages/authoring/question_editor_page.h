@@ -5,8 +5,12 @@
 #include "quillbrook/teacher/question_records.h"
 #include "quillbrook/teacher/teacher_app.h"
 
+#include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <QVariantAnimation>
+#include <QWidget>
 
 #include <qcoro/qcorotask.h>
 
@@ -14,7 +18,6 @@
 #include <functional>
 #include <optional>
 
-class QButtonGroup;
 class QCompleter;
 class QStringListModel;
 class QFrame;
@@ -33,6 +36,37 @@ class GroupPanel;
 class QbmInput;
 class QuestionPreview;
 class StyledLabel;
+
+// The letter of an option in the editor's option rows: green with a white
+// letter for the right one, pale with a dark letter for the others, its
+// colours changing over 160 ms while motion is on.
+class OptionBadge : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kSize = 30;
+    static constexpr int kChangeMs = 160;
+
+    explicit OptionBadge(const QString& letter, QWidget* parent = nullptr);
+
+    bool isRight() const { return right_; }
+    void setRight(bool right, bool animate);
+    // The colours painted now, and those of each state at rest.
+    QColor shownFill() const;
+    QColor shownInk() const;
+    static QColor fillOf(bool right);
+    static QColor inkOf(bool right);
+    // The running colour change, or null.
+    QVariantAnimation* colourChange() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString letter_;
+    bool right_ = false;
+    QColor fromFill_, fromInk_;
+    QPointer<QVariantAnimation> change_;
+};
 
 // The full-page editor of one of the teacher's questions: a working copy
 // of the question, collected from the boxes at every redraw, saved to the
@@ -68,6 +102,8 @@ public:
     QStringList topicsOffered() const;
     QbmInput* answersBox() const { return answers_; }
     QbmInput* optionBox(int i) const { return options_[i]; }
+    QRadioButton* rightButton(int i) const { return right_[i]; }
+    OptionBadge* optionBadge(int i) const { return badges_[i]; }
     QuestionPreview* preview() const { return preview_; }
     GroupPanel* groupPanel() const { return groupPanel_; }
     // Whether the form and the preview stand side by side (wider than
@@ -126,10 +162,11 @@ private:
     QLineEdit* marks_ = nullptr;
     QWidget* optionsPanel_ = nullptr;
     QCheckBox* keepOptions_ = nullptr;
-    QButtonGroup* rightGroup_ = nullptr;
     std::array<QRadioButton*, 5> right_{};
+    std::array<OptionBadge*, 5> badges_{};
     std::array<QbmInput*, 5> options_{};
     StyledLabel* explanationTitle_ = nullptr;
+    StyledLabel* explanationNote_ = nullptr;
     QbmInput* explanation_ = nullptr;
     GroupPanel* groupPanel_ = nullptr;
     StyledLabel* problems_ = nullptr;

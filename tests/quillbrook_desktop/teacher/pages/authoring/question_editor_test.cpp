@@ -1,6 +1,7 @@
 // The question editor page offscreen: a new question, saving (also "Save
 // and write another"), pictures, retiring and another teacher's question.
 #include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
+#include "quillbrook_desktop/teacher/pages/authoring/group_panel.h"
 
 #include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/styled_label.h"
@@ -11,11 +12,15 @@
 #include "tests/quillbrook_desktop/teacher/pages/authoring/test_pictures.h"
 #include "tests/quillbrook_desktop/teacher/views/teacher_view_host.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -159,6 +164,104 @@ TEST_F(QuestionEditorTest, RetireAndAnotherTeachersQuestion) {
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy->working().uuid, "theirs");
     EXPECT_EQ(copy->working().authorId, 900);
+}
+
+// The form reads top to bottom as a teacher writes: where the question
+// belongs, the question, its kind's panel, then the explanation with the
+// note of who sees it.
+TEST_F(QuestionEditorTest, TheFormRunsFromTheSetToTheExplanationWithItsNote) {
+    struct Row {
+        const char* kind;
+        const char* title;
+        const char* note;
+    };
+    const Row rows[] = {
+        {"single_choice", "Explanation (optional)",
+         "Why the answer is right. Students see it in practice, and once results are released."},
+        {"gap", "Explanation (optional)", "Why the answer is right. Students see it in practice, and once results are released."},
+        {"theory", "Model answer (optional)",
+         "What a full answer says. You see it while marking; students see it in practice, and once results are released."},
+    };
+    QuestionEditorPage* page = open(host.app->newQuestion(3), true);
+    QWidget* form = page->findChild<QWidget*>("questionForm");
+    const auto top = [form](QWidget* w) { return w->mapTo(form, QPoint(0, 0)).y(); };
+    for (const Row& row : rows) {
+        page->findChild<QPushButton*>(QStringLiteral("kind-") + row.kind)->click();
+        host.settle();
+        auto* title = page->findChild<StyledLabel*>("explanationTitle");
+        auto* note = page->findChild<StyledLabel*>("explanationNote");
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(title->text(), row.title) << row.kind;
+        EXPECT_EQ(note->text(), row.note) << row.kind;
+        EXPECT_TRUE(note->isVisible()) << row.kind;
+        EXPECT_LT(top(page->findChild<QComboBox*>("subjectBox")), top(page->groupPanel())) << row.kind;
+        EXPECT_LT(top(page->groupPanel()), top(page->stemBox())) << row.kind;
+        EXPECT_LT(top(page->stemBox()), top(title)) << row.kind;
+        EXPECT_LT(top(title), top(note)) << row.kind;
+        EXPECT_LT(top(note), top(page->findChild<QWidget*>("explanationBox"))) << row.kind;
+    }
+}
+
+// Each option row: a choice button, the letter's badge and the option's box.
+// The badge of the right letter is green with a white letter, the others
+// pale with a dark one; the choice follows the mouse and the keyboard.
+TEST_F(QuestionEditorTest, TheBadgesShowTheRightLetterChosenByMouseOrKeyboard) {
+    QuestionEditorPage* page = open(host.app->newQuestion(3), true);
+    const auto rightLetters = [page] {
+        QString out;
+        for (int i = 0; i < 5; ++i) {
+            OptionBadge* badge = page->optionBadge(i);
+            EXPECT_EQ(badge->size(), QSize(30, 30));
+            if (badge->isRight()) out += QChar(u'A' + i);
+        }
+        return out;
+    };
+    const auto settleColours = [page] {
+        for (int i = 0; i < 5; ++i)
+            if (QVariantAnimation* change = page->optionBadge(i)->colourChange()) change->setCurrentTime(change->duration());
+    };
+    EXPECT_EQ(rightLetters(), "");
+    EXPECT_TRUE(page->rightButton(0)->text().isEmpty()); // the badge shows the letter
+    const QPoint bLeft = page->optionBadge(1)->mapTo(page, QPoint(0, 0));
+    EXPECT_LT(page->rightButton(1)->mapTo(page, QPoint(0, 0)).x(), bLeft.x());
+    EXPECT_LT(bLeft.x(), page->optionBox(1)->mapTo(page, QPoint(0, 0)).x());
+
+    QTest::mouseClick(page->rightButton(1), Qt::LeftButton);
+    host.settle();
+    EXPECT_EQ(rightLetters(), "B");
+    EXPECT_EQ(page->working().correct, "B");
+    ASSERT_NE(page->optionBadge(1)->colourChange(), nullptr); // it changes over 160 ms
+    EXPECT_EQ(page->optionBadge(1)->colourChange()->duration(), 160);
+    settleColours();
+    EXPECT_EQ(page->optionBadge(1)->shownFill(), OptionBadge::fillOf(true));
+    EXPECT_EQ(page->optionBadge(1)->shownInk(), QColor(Qt::white));
+    EXPECT_EQ(page->optionBadge(0)->shownFill(), OptionBadge::fillOf(false));
+    EXPECT_LT(page->optionBadge(0)->shownInk().lightness(), 80); // dark on pale
+    EXPECT_GT(OptionBadge::fillOf(false).lightness(), 200);
+    EXPECT_GT(OptionBadge::fillOf(true).green(), OptionBadge::fillOf(true).red());
+
+    // With B chosen, Tab still reaches the other letters' buttons, Space
+    // makes the focused one right, and the focus shows.
+    page->rightButton(1)->setFocus(Qt::TabFocusReason);
+    bool reached = false;
+    for (int step = 0; step < 12 && !reached; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached = QApplication::focusWidget() == page->rightButton(2);
+    }
+    ASSERT_TRUE(reached);
+    const QImage focused = page->rightButton(2)->grab().toImage();
+    QTest::keyClick(page->rightButton(2), Qt::Key_Space);
+    host.settle();
+    settleColours();
+    EXPECT_EQ(rightLetters(), "C");
+    EXPECT_EQ(page->working().correct, "C");
+    EXPECT_FALSE(page->rightButton(1)->isChecked());
+    EXPECT_EQ(page->optionBadge(1)->shownFill(), OptionBadge::fillOf(false));
+    EXPECT_NE(focused, page->rightButton(3)->grab().toImage()); // the focused button looks focused
+
+    page->findChild<QPushButton*>("saveButton")->click();
+    host.settle();
+    EXPECT_EQ(host.app->question(page->working().uuid)->correct, "C");
 }
 
 } // namespace
