@@ -48,7 +48,11 @@ QString numberText(double n) {
 ImportItem ImportItem::fromJson(const Json& item) {
     ImportItem out;
     if (!item.is_object()) return out;
-    out.row = importRow(item).value_or(0);
+    try {
+        out.row = importRow(item).value_or(0);
+    } catch (const JsonError&) {
+        out.rowUnreadable = true;
+    }
     out.status = textAt(item, "status").value_or(QString());
     out.type = textAt(item, "type").value_or(QString());
     if (const auto it = item.find("number"); it != item.end()) {

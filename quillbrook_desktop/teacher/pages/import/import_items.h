@@ -16,6 +16,10 @@ namespace qb {
 // JSON kind reads as missing, so a malformed item never breaks the review.
 struct ImportItem {
     qint64 row = 0;
+    // The item's "row" is a number but no whole one (or too large): its row
+    // reads as 0. A file holding such an item is refused where it is taken
+    // (QuestionFile); reading one never fails.
+    bool rowUnreadable = false;
     QString status;                 // "ready", "draft" or "skip"
     QString type;                   // "single_choice", "gap" or "theory"
     std::optional<QString> number;  // as written (a number or a text)

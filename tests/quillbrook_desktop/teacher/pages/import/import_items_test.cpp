@@ -28,7 +28,7 @@ TEST(ImportItemsTest, AFieldOfTheWrongKindReadsAsMissing) {
     EXPECT_EQ(ImportItem::fromJson(Json::array()).row, 0);
 }
 
-TEST(ImportItemsTest, ARowIsAWholeNumberOrTheItemCannotBeRead) {
+TEST(ImportItemsTest, ARowThatIsNoWholeNumberMarksItsItemAndTheFileIsRefusedWhereItIsTaken) {
     struct Case {
         Json row;
         std::optional<qint64> read; // none with `fails` false: no row
@@ -48,13 +48,26 @@ TEST(ImportItemsTest, ARowIsAWholeNumberOrTheItemCannotBeRead) {
     for (const Case& c : cases) {
         const Json item{{"row", c.row}};
         const std::string name = dumpJson(c.row).toStdString();
+        // The review's reader stays lenient: the item is marked, not thrown
+        // out, and the file is refused where it is taken.
+        ImportItem read;
+        EXPECT_NO_THROW(read = ImportItem::fromJson(Json{{"row", c.row}, {"stem", "Name the gas."}})) << name;
+        EXPECT_EQ(read.rowUnreadable, c.fails) << name;
+        EXPECT_EQ(read.row, c.read.value_or(0)) << name;
+        EXPECT_EQ(read.stem, "Name the gas.") << name;
         if (c.fails) {
             EXPECT_THROW(importRow(item), JsonError) << name;
             continue;
         }
         EXPECT_EQ(importRow(item), c.read) << name;
-        EXPECT_EQ(ImportItem::fromJson(item).row, c.read.value_or(0)) << name;
     }
+    // A file with one such item among good ones reads whole.
+    const Json file{{"items", Json::array({Json{{"row", 1}}, Json{{"row", 1.5}}, Json{{"row", 3}}})}};
+    ImportFileView view;
+    EXPECT_NO_THROW(view = ImportFileView::of(file));
+    ASSERT_EQ(view.items.size(), 3);
+    EXPECT_EQ(view.items[2].row, 3);
+    EXPECT_TRUE(view.items[1].rowUnreadable);
 }
 
 TEST(ImportItemsTest, ACountThatIsNoCountAFileCouldHoldIsZero) {
