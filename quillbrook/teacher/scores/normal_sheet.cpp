@@ -60,11 +60,15 @@ NormalPart::NormalPart(QString part, qint64 half, QString weight, QStringList ma
 NormalPart NormalPart::fromJson(const Json& json) {
     return reading([&] {
         mapOf(json);
-        const qint64 columns = wholeAt(json, "columns", 1);
-        if (columns > kMaxColumns) throw ScoreBookError();
-        return NormalPart(requiredTextAt(json, "part"), wholeAt(json, "half", 1), textAt(json, "weight"),
-                          textsAt(json, "maxima"), textAt(json, "short"), textAt(json, "label"),
-                          records::flag(json, "configured"), records::flag(json, "editable"), columns);
+        // A count past the most a sheet holds is held to it, whatever its size.
+        const Json& stated = at(json, "columns");
+        const bool overWide = stated.is_number() && stated.get<double>() >= double(kMaxColumns + 1);
+        const qint64 columns = overWide ? kMaxColumns : wholeAt(json, "columns", 1);
+        NormalPart part(requiredTextAt(json, "part"), wholeAt(json, "half", 1), textAt(json, "weight"),
+                        textsAt(json, "maxima"), textAt(json, "short"), textAt(json, "label"),
+                        records::flag(json, "configured"), records::flag(json, "editable"), columns);
+        part.overWide_ = overWide;
+        return part;
     });
 }
 
@@ -95,6 +99,13 @@ QList<NormalPart> NormalLayout::configured() const {
     QList<NormalPart> out;
     for (const NormalPart& part : parts_)
         if (part.configured_) out.append(part);
+    return out;
+}
+
+QList<NormalPart> NormalLayout::overWide() const {
+    QList<NormalPart> out;
+    for (const NormalPart& part : parts_)
+        if (part.overWide_) out.append(part);
     return out;
 }
 
@@ -180,6 +191,7 @@ NormalLayout NormalLayout::withMaxima(const QMap<QString, QStringList>& maxima) 
         const bool configured = !weight.isEmpty() || !newMaxima.isEmpty();
         parts.append(NormalPart(old.part_, old.half_, weight, newMaxima, on ? old.short_ : QString(),
                                 on ? old.label_ : QString(), configured, old.editable_, old.columns_));
+        parts.back().overWide_ = old.overWide_;
     }
     return NormalLayout(std::move(parts), sum1_, sum2_, exam_, total_, advanced_);
 }

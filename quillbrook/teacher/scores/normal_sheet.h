@@ -30,15 +30,17 @@ namespace qb {
 // and the weight are kept as the book's texts ("40", "12.5").
 class NormalPart {
 public:
-    // The most score columns a part may have; a book that gives a part more
-    // cannot be read (a sheet is typed by hand, one box per column).
+    // The most score columns a part may have (a sheet is typed by hand, one
+    // box per column). A part that states more keeps only the first ones,
+    // and says so (overWide), so that one odd part leaves the rest of
+    // its sheet, and the book, usable.
     static constexpr qint64 kMaxColumns = 50;
 
     explicit NormalPart(QString part, qint64 half = 1, QString weight = {}, QStringList maxima = {},
                         QString shortTitle = {}, QString label = {}, bool configured = false, bool editable = false,
                         qint64 columns = 1);
     // "part" (required text), "half" and "columns" (numbers cut to whole
-    // ones; 1 when missing; "columns" above kMaxColumns fails), "weight",
+    // ones; 1 when missing; "columns" above kMaxColumns is held to it), "weight",
     // "maxima", "short", "label", "configured" and "editable" (true only
     // for true).
     static NormalPart fromJson(const Json& json);
@@ -49,14 +51,18 @@ public:
     const QStringList& maxima() const { return maxima_; } // one per column
     const QString& shortTitle() const { return short_; }
     const QString& label() const { return label_; }
+    // What a teacher calls the part: its label, else its short title, else its key.
+    const QString& name() const { return !label_.isEmpty() ? label_ : !short_.isEmpty() ? short_ : part_; }
     bool configured() const { return configured_; } // the admin switched it on
     bool editable() const { return editable_; }     // the teacher may set its maxima
     qint64 columns() const { return columns_; }
+    // The book stated more columns than kMaxColumns.
+    bool overWide() const { return overWide_; }
 
     friend bool operator==(const NormalPart& a, const NormalPart& b) {
         return a.part_ == b.part_ && a.half_ == b.half_ && a.weight_ == b.weight_ && a.maxima_ == b.maxima_ &&
                a.short_ == b.short_ && a.label_ == b.label_ && a.configured_ == b.configured_ &&
-               a.editable_ == b.editable_ && a.columns_ == b.columns_;
+               a.editable_ == b.editable_ && a.columns_ == b.columns_ && a.overWide_ == b.overWide_;
     }
 
 private:
@@ -71,6 +77,7 @@ private:
     bool configured_;
     bool editable_;
     qint64 columns_;
+    bool overWide_ = false;
     // Read once from the texts above, which never change.
     std::string key_;
     double weightValue_;
@@ -103,6 +110,8 @@ public:
 
     // The parts the admin switched on, in order.
     QList<NormalPart> configured() const;
+    // The parts that stated more columns than a sheet holds, in order.
+    QList<NormalPart> overWide() const;
     // The exam maximum as a number, 0 when it does not read.
     double examMax() const;
     bool hasExam() const { return examMax() > 0; }

@@ -141,10 +141,7 @@ QList<GridColumn> NormalSheetModel::columnsOf(const NormalLayout& layout, const 
         const std::optional<double> weight = readScore(part.weight());
         std::optional<QString> group;
         if (maxima.size() > 1) {
-            const QString name = !part.label().isEmpty() ? part.label()
-                                 : !part.shortTitle().isEmpty() ? part.shortTitle()
-                                                                : part.part();
-            group = name + QStringLiteral(" (") + part.weight() + QStringLiteral(")");
+            group = part.name() + QStringLiteral(" (") + part.weight() + QStringLiteral(")");
         }
         for (qsizetype i = 0; i < count; ++i) {
             GridColumn column;

@@ -214,6 +214,11 @@ void NormalSheetEditor::rebuild() {
     QStringList ids;
     for (const GridColumn& c : columns) ids << c.id;
     placeGrid(std::move(setup), ids, onlyRows);
+    for (const NormalPart& part : layout->overWide())
+        placeBelow(sheetWarning(QStringLiteral("Scoreloft gives ") + part.name() +
+                                QStringLiteral(" more columns than the %1 a sheet holds: only its first %1 can have a "
+                                               "maximum score here. The rest of the sheet is as Scoreloft sent it.")
+                                    .arg(NormalPart::kMaxColumns)));
     auto* foot = new StyledLabel(
         QStringLiteral("CA and total are worked out here as Scoreloft works them out; positions come from Scoreloft after "
                        "you send."),

@@ -355,10 +355,7 @@ MaximaDialog::MaximaDialog(const NormalLayout& layout, const QMap<QString, QStri
         auto* blockLines = new QVBoxLayout(block);
         blockLines->setContentsMargins(0, 0, 0, 0);
         blockLines->setSpacing(0);
-        const QString name = !part.label().isEmpty() ? part.label()
-                             : !part.shortTitle().isEmpty() ? part.shortTitle()
-                                                            : part.part();
-        blockLines->addWidget(new StyledLabel(name, Qb::text(QColor::fromRgba(palette::ink)).withWeight(600)));
+        blockLines->addWidget(new StyledLabel(part.name(), Qb::text(QColor::fromRgba(palette::ink)).withWeight(600)));
         blockLines->addWidget(new StyledLabel(
             (part.half() == 1 ? QStringLiteral("First half") : QStringLiteral("Second half")) +
                 QStringLiteral(" · counts ") + part.weight(),

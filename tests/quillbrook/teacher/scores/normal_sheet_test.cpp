@@ -75,16 +75,29 @@ TEST(NormalSheetTest, EdgeCasesOfTheArithmetic) {
     }
 }
 
-TEST(NormalSheetTest, APartWithMoreColumnsThanASheetCanHoldCannotBeRead) {
-    const std::pair<Json, bool> cases[] = {
-        {1, true}, {50, true}, {50.9, true}, {0, true}, {51, false}, {1e7, false}, {1e300, false},
-        {Json(std::numeric_limits<std::uint64_t>::max()), false},
+TEST(NormalSheetTest, APartWithMoreColumnsThanASheetCanHoldKeepsTheFirstOnesAndSaysSo) {
+    struct Case {
+        Json columns;
+        qint64 read;
+        bool overWide;
     };
-    for (const auto& [columns, readable] : cases) {
-        const Json part{{"part", "CA1"}, {"columns", columns}};
-        if (readable) EXPECT_NO_THROW(NormalPart::fromJson(part)) << dumpJson(columns).toStdString();
-        else EXPECT_THROW(NormalPart::fromJson(part), ScoreBookError) << dumpJson(columns).toStdString();
+    const Case cases[] = {
+        {1, 1, false},     {50, 50, false},     {50.9, 50, false}, {0, 0, false},
+        {51, 50, true},    {1e7, 50, true},     {1e300, 50, true}, {Json(std::numeric_limits<std::uint64_t>::max()), 50, true},
+    };
+    for (const Case& c : cases) {
+        const std::string name = dumpJson(c.columns).toStdString();
+        const Json parts = Json::array({Json{{"part", "CA1"}, {"columns", c.columns}}, Json{{"part", "CA2"}, {"columns", 3}}});
+        NormalLayout layout = NormalLayout::fromJson(Json{{"parts", parts}});
+        ASSERT_EQ(layout.parts().size(), 2) << name;
+        EXPECT_EQ(layout.parts()[0].columns(), c.read) << name;
+        EXPECT_EQ(layout.parts()[0].overWide(), c.overWide) << name;
+        EXPECT_EQ(layout.parts()[1].columns(), 3) << name; // the other parts read as sent
+        EXPECT_EQ(layout.overWide().size(), c.overWide ? 1 : 0) << name;
+        EXPECT_EQ(layout.withMaxima({}).overWide().size(), c.overWide ? 1 : 0) << name;
     }
+    // A count of the wrong kind is still a book this computer cannot read.
+    EXPECT_THROW(NormalPart::fromJson(Json{{"part", "CA1"}, {"columns", "many"}}), ScoreBookError);
 }
 
 TEST(NormalSheetTest, PartsTakeTheirDefaultsAndTruncateNumbers) {

@@ -424,17 +424,26 @@ TEST_F(ScoresPageTest, NewMaximaWithTheSameColumnsShowInTheHeaderTheCellsAndTheS
     EXPECT_EQ(stored()->rows["d"]["parts"]["CA1"][0], "24");
 }
 
-TEST_F(ScoresPageTest, APartWithTenMillionColumnsIsABookTheSheetCannotRead) {
+// One part that states ten million columns leaves its sheet, and every
+// other class, usable: the part is held to the most a sheet holds, and the
+// sheet says which part that was.
+TEST_F(ScoresPageTest, APartWithTenMillionColumnsIsHeldToFiftyAndTheSheetSaysWhich) {
     Json book = test::scoreBookJson();
     book["book"]["classes"][0]["normal"]["template"]["parts"][0]["columns"] = 10'000'000;
     book["book"]["classes"][0]["normal"]["sheets"][0]["layout"]["parts"][0]["columns"] = 10'000'000;
     host.session.routes->scoreBook = book;
     bringBook();
     openPage();
+    EXPECT_TRUE(labels(page, "scoresProblem").isEmpty());
     ASSERT_NE(editor(), nullptr);
-    EXPECT_EQ(labels(editor(), "sheetNotice"),
-              QStringList{"Scoreloft sent something this computer cannot read. Refresh, and tell your admin if it stays."});
-    EXPECT_EQ(editor()->findChild<QPushButton*>("maximaButton"), nullptr);
+    ASSERT_NE(grid(), nullptr);
+    EXPECT_TRUE(labels(editor(), "sheetNotice")
+                    .contains("Scoreloft gives Tests more columns than the 50 a sheet holds: only its first 50 "
+                              "can have a maximum score here. The rest of the sheet is as Scoreloft sent it."))
+        << labels(editor(), "sheetNotice").join(" | ").toStdString();
+    EXPECT_NE(editor()->findChild<QPushButton*>("maximaButton"), nullptr);
+    type(cell(0, "CA1#0"), "7");
+    EXPECT_EQ(stored()->rows["a"]["parts"]["CA1"][0], "7");
 }
 
 TEST_F(ScoresPageTest, ABookTheSheetsCannotReadSaysSoInPlaceOfTheClasses) {
