@@ -56,6 +56,7 @@ public:
     // test goes out with "sealed_paper" and opens with the key from "/open";
     // an open one goes out with its "questions". Returns the uuid.
     QString addTest(Json meta, Json questions, bool sealed = true);
+    bool hasTest(const QString& uuid) const { return tests_.contains(uuid); }
     // The test's JSON fields as they go out (changes show at the next sync).
     Json& testMeta(const QString& uuid) { return tests_[uuid].meta; }
     QByteArray keyOf(const QString& uuid) const { return tests_.value(uuid).key; }

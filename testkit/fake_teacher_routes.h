@@ -144,6 +144,12 @@ public:
     // "GET /school/assessments/<uuid>/print" answers `reply`.
     void answerPrint(const QString& uuid, Reply reply);
 
+    // Puts up a route of the peer's school interface beside these (a
+    // result action of an assessment).
+    void route(QByteArray method, QString path, FakeHttpServer::Handler handler) {
+        install_(std::move(method), std::move(path), std::move(handler));
+    }
+
 private:
     using Install = std::function<void(QByteArray, QString, FakeHttpServer::Handler)>;
     void installAll();

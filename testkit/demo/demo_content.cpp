@@ -191,6 +191,17 @@ DemoSubject DemoContent::subjectFrom(const Json& json, const QString& file) {
             question.options.append(option);
         }
         subject.keys.insert(question.id, DemoAnswerKey{answer, question.topicIds});
+        Json schoolOptions = Json::array();
+        for (const OptionFixture& option : question.options)
+            schoolOptions.push_back(Json{{"label", option.label}, {"body", option.body}, {"right", option.correct},
+                                         {"why_wrong", option.whyWrong ? Json(*option.whyWrong) : Json()}});
+        subject.schoolForms.insert(
+            question.id,
+            Json{{"uuid", QStringLiteral("pool-%1").arg(question.id)}, {"pack_id", question.id},
+                 {"subject_id", subject.id}, {"stem", question.stem}, {"options", schoolOptions},
+                 {"instruction", question.instruction ? Json(*question.instruction) : Json()},
+                 {"passage", question.passageBody ? Json(*question.passageBody) : Json()},
+                 {"explanation", question.summary ? Json(*question.summary) : Json()}, {"type", "single_choice"}, {"marks", 1}});
         pack.question(std::move(question));
         ++subject.questionCount;
     }
@@ -231,6 +242,12 @@ QHash<qint64, DemoAnswerKey> DemoContent::answerKeys() const {
     QHash<qint64, DemoAnswerKey> keys;
     for (const DemoSubject& subject : subjects_) keys.insert(subject.keys);
     return keys;
+}
+
+Json DemoContent::pastQuestion(qint64 id) const {
+    for (const DemoSubject& subject : subjects_)
+        if (const auto found = subject.schoolForms.constFind(id); found != subject.schoolForms.constEnd()) return *found;
+    return Json();
 }
 
 } // namespace qb::test

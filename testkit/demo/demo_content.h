@@ -29,6 +29,9 @@ struct DemoSubject {
     PackBuilder pack{0};
     // Each question's answer and topics, to mark what students send.
     QHash<qint64, DemoAnswerKey> keys;
+    // Each question as a school paper carries a past question of the packs
+    // (uuid "pool-" and its id, "pack_id", options with the right one marked).
+    QHash<qint64, qb::Json> schoolForms;
 };
 
 // A test of the sample school, as the school routes hand it out.
@@ -88,6 +91,9 @@ public:
     int questionCount() const;
     // The keys of every subject's questions.
     QHash<qint64, DemoAnswerKey> answerKeys() const;
+    // The past question with this id in a school paper's form; null when no
+    // subject has it.
+    qb::Json pastQuestion(qint64 id) const;
 
 private:
     QList<DemoSubject> subjects_;

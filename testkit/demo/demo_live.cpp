@@ -178,6 +178,14 @@ void DemoLive::publish() {
 
 namespace {
 
+// What the teacher's actions change in a candidate's row.
+Json teachersPart(const Json& row) {
+    Json part = Json::object();
+    for (const char* key : {"status", "seconds_left", "blocked", "watching"})
+        if (row.contains(key)) part[key] = row[key];
+    return part;
+}
+
 QString jsonText(const Json& obj, const char* key) {
     const auto found = obj.find(key);
     return found != obj.end() && found->is_string() ? found->get<QString>() : QString();
@@ -203,7 +211,7 @@ void DemoLive::showPublished(const Json& meta, const Json& student) {
         routes->addExam(Json{{"uuid", uuid},
                              {"title", meta.value("title", Json(""))},
                              {"subject", meta.value("subject", Json(""))},
-                             {"for", student.value("class_level", Json(""))},
+                             {"for", student.value("class", student.value("class_level", Json("")))},
                              {"writing", 0},
                              {"handed_in", 0},
                              {"status", "open"}});
@@ -211,8 +219,8 @@ void DemoLive::showPublished(const Json& meta, const Json& student) {
             routes->rows(uuid) = Json::array({Json{
                 {"student_id", student.value("id", Json())},
                 {"name", student.value("name", Json(""))},
-                {"admission_no", QStringLiteral("HHC/%1").arg(jsonCount(student, "id"))},
-                {"class", student.value("class_level", Json(""))},
+                {"admission_no", student.value("admission_no", Json(QStringLiteral("HHC/%1").arg(jsonCount(student, "id"))))},
+                {"class", student.value("class", student.value("class_level", Json("")))},
                 {"status", "not_started"},
                 {"answered", 0},
                 {"total", meta.value("question_count", Json(0))},
@@ -235,6 +243,7 @@ Json DemoLive::checkIn(const QString& uuid, const Json& body) {
     Sitter& sitter = sitters_[uuid];
     const QDateTime now = service_.now();
     const QString sittingId = jsonText(body, "sitting_id");
+    takeTeachersChanges(uuid, sitter);
     Json& row = routes_[0]->row(uuid, sitter.studentId);
     const QString status = jsonText(row, "status");
     const bool sameSitting = !sitter.sittingId.isEmpty() && sitter.sittingId == sittingId;
@@ -282,8 +291,32 @@ Json DemoLive::checkIn(const QString& uuid, const Json& body) {
     }
     reply["state"] = state;
     if (state == QLatin1String("paused")) reply["message"] = "Your teacher has paused this test.";
+    reply["notice"] = sitter.notice;
+    sitter.lastRow = teachersPart(routes_[0]->row(uuid, sitter.studentId));
     publish();
     return reply;
+}
+
+void DemoLive::takeTeachersChanges(const QString& uuid, Sitter& sitter) {
+    for (int i = 0; i < 2; ++i) {
+        const Json acted = teachersPart(routes_[i]->row(uuid, sitter.studentId));
+        if (sitter.lastRow.is_null() || acted == sitter.lastRow) continue;
+        Json& other = routes_[1 - i]->row(uuid, sitter.studentId);
+        for (const auto& [key, value] : acted.items()) other[key] = value;
+        for (const char* key : {"watching", "blocked"})
+            if (!acted.contains(key)) other.erase(key);
+        break;
+    }
+    // A word to every screen from either peer; both teachers' views show it.
+    for (int i = 0; i < 2; ++i) {
+        const Json& said = routes_[i]->notices(uuid);
+        if (qsizetype(said.size()) <= sitter.noticesSeen[i] || !said.front().is_object()) continue;
+        const Json newest = said.front();
+        sitter.notice = Json{{"id", QStringLiteral("notice-%1").arg(++notices_)}, {"text", newest.value("text", Json(""))}};
+        Json& other = routes_[1 - i]->notices(uuid);
+        other.insert(other.begin(), newest);
+    }
+    for (int i = 0; i < 2; ++i) sitter.noticesSeen[i] = qsizetype(routes_[i]->notices(uuid).size());
 }
 
 void DemoLive::handedIn(const Json& handIn) {

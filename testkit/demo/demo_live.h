@@ -33,7 +33,8 @@ public:
 
     // ---- The school's own tests, sat by real students -------------------
     // A test the teacher published is under way on both peers: listed in the
-    // live view with a row for `student` ({"id", "name", "class_level"}),
+    // live view with a row for `student` ({"id", "name", "class_level", and
+    // the roster's "admission_no" and "class" when known}),
     // "not_started" until that student's computer checks in. A later change
     // renames it; a closed test leaves the list.
     void showPublished(const Json& meta, const Json& student);
@@ -60,7 +61,13 @@ private:
         QDateTime seenAt;   // its last check-in
         QDateTime deadline; // its end, as the teacher's added time moves it
         qint64 secondsLeft = 0; // as the rows last said
+        Json lastRow;           // the teacher's part of the row as the last check-in left it
+        qsizetype noticesSeen[2] = {0, 0}; // notices each peer held at the last check-in
+        Json notice;            // the newest word to every screen: {"id", "text"}, or null
     };
+    // The teacher acts on whichever peer she is linked to: what changed on
+    // one since the last check-in is taken on the other too.
+    void takeTeachersChanges(const QString& uuid, Sitter& sitter);
 
     void publish();
     void ageSitters();
@@ -70,6 +77,7 @@ private:
     std::unique_ptr<FakeLiveRoutes> routes_[2];
     QTimer timer_;
     int steps_ = 0;
+    qint64 notices_ = 0;
 };
 
 } // namespace qb::test

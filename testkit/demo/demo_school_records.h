@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quillbrook/core/json.h"
+#include "testkit/fake_http_server.h"
 
 #include <QList>
 #include <QMap>
@@ -24,8 +25,11 @@ class FakeTeacherRoutes;
 // changed after the cursor the request gave (all of them from 0).
 class DemoSchoolRecords {
 public:
-    // The sample's "questions", "assessments" and "results".
-    DemoSchoolRecords(const Json& sample, FakeService& service);
+    // The sample's "questions", "assessments", "results" and "roster"; the
+    // sample's hand-ins are marked as any other. `pastQuestion` finds a past
+    // question of the packs in a school paper's form by its id (null when
+    // there is none).
+    DemoSchoolRecords(const Json& sample, FakeService& service, std::function<Json(qint64 id)> pastQuestion);
 
     // Serves the records through these routes; runs after the routes' own
     // reply changes (approvals, notes and books).
@@ -40,13 +44,34 @@ public:
     // change to it while published), with the student's form of it: its
     // fields and its questions, for the school's student routes.
     std::function<void(const Json& meta, const Json& questions)> onPublished;
-    // The student's form of a kept assessment: {"meta", "questions"} (the
-    // school's own questions; past questions from the bank are left out).
+    // The student's form of a kept assessment: {"meta", "questions"}, the
+    // school's own questions and the past questions of the packs in its order.
     Json studentForm(const QString& uuid, const Json& subjects) const;
     Json subjects = Json::array(); // the school's subjects: {"id", "code", "name"}
 
+    // ---- Hand-ins, from either peer -------------------------------------------
+    // Keeps a student's hand-in (the student's form of "/school/sync") as a
+    // result, marked as the service marks it; the assessment's "sat" moves.
+    // A hand-in already kept (same id) is left alone. False when not kept.
+    bool takeHandIn(const Json& handIn);
+    // The results of this student as the student's school sync lists them:
+    // each hand-in, with its marks and answers once the results are released.
+    Json studentResults(qint64 studentId) const;
+    // How many times this student has handed the assessment in.
+    qint64 handInsOf(const QString& uuid, qint64 studentId) const;
+    // Runs after every change the records keep (to save them, and to hand
+    // the students their results).
+    std::function<void()> onChanged;
+
+    // Everything kept, as JSON, and the records read back from it (the
+    // assessments handed to students are handed out again by the caller).
+    Json state() const;
+    void restore(const Json& state);
+
     // What the printed paper of an assessment reads (an HTML page).
     QByteArray paper(const QString& uuid) const;
+    // The hand-ins kept of an assessment, as the teacher's sync hands them out.
+    QList<Json> resultsOf(const QString& uuid) const;
 
 private:
     struct Kept {
@@ -60,10 +85,30 @@ private:
     void takeUploads(const Json& reply, const Json& body);
     void takeMarks(const Json& reply, const Json& body);
     void carryOut(Json& assessment, const QString& uuid) const;
+    // Works out a result's right count, marks and score afresh from its
+    // answers and the assessment's questions; false when nothing moved.
+    bool rescore(Json& result) const;
+    void countSat(const QString& uuid);
+    void serveResults(const QString& uuid);
+    FakeHttpServer::Reply regrade(const QString& uuid, const Json& body);
+    FakeHttpServer::Reply remark(const QString& uuid);
+    QList<Json> counted(const QString& uuid) const;
+    void changed() const;
     void offerPaper(const QString& uuid);
     static Json changedSince(const Table& table, qint64 cursor);
 
+    // The question a reference names, in one form for marking: {"type",
+    // "marks", "correct", "answers", "stem", "options" [{"label", "body"}]};
+    // null when neither the school nor the packs have it.
+    Json questionOf(const Json& ref) const;
+    QString studentName(qint64 id) const;
+    QString className(qint64 id) const;
+    QByteArray slips(const QString& uuid) const;
+    Json smsRows(const QString& uuid) const;
+
     FakeService& service_;
+    std::function<Json(qint64 id)> pastQuestion;
+    Json roster_;
     QList<FakeTeacherRoutes*> routes_;
     Table questions_;
     Table assessments_;

@@ -5,7 +5,6 @@
 #include "testkit/demo/demo_library.h"
 #include "testkit/demo/demo_teaching.h"
 #include "testkit/demo/demo_live.h"
-#include "testkit/demo/demo_results.h"
 #include "testkit/demo/demo_tessel.h"
 #include "testkit/fake_exam_server.h"
 #include "testkit/fake_packs.h"
@@ -358,11 +357,18 @@ void DemoService::start() {
         routes->heldResults = true;
         for (const DemoSchoolTest& test : content_.schoolTests())
             routes->addTest(test.metaAt(service_->now()), test.questions, test.sealed);
-        for (const DemoSchoolResult& result : content_.schoolResults()) routes->results.append(result.at(service_->now()));
     }
+    for (const DemoSchoolTest& test : content_.schoolTests())
+        sampleAttempts_.insert(test.meta.value("uuid", QString()), test.meta.value("attempts_used", qint64(0)));
+    for (const DemoSchoolResult& result : content_.schoolResults()) sampleResults_.append(result.at(service_->now()));
 
     installTeacherSchool();
     loadState();
+    records_->onChanged = [this] {
+        handStudentsTheirResults();
+        saveState();
+    };
+    handStudentsTheirResults();
 
     if (!service_->listen(false, options_.servicePort))
         throw DemoServiceError(QStringLiteral("The online service could not listen on 127.0.0.1:%1. Is another copy "
@@ -382,8 +388,9 @@ void DemoService::start() {
     installDemoTessel(*service_);
     teaching_ = installDemoTeaching(*service_, *teacher_, kTeacherId);
     live_ = std::make_unique<DemoLive>(*service_, *examServer_);
+    // The tests published before a restart are under way again.
+    for (const QString& uuid : std::as_const(published_)) live_->showPublished(school_->testMeta(uuid), liveStudent_);
     followStudentSittings();
-    results_ = installDemoResults(*service_, *examServer_, *teacher_, *examTeacher_);
     // A demo build's search broadcasts on loopback only.
     loopbackBroadcast_ = examServer_->answerLoopbackBroadcast();
     started_ = true;
@@ -472,10 +479,11 @@ void DemoService::installTeacherSchool() {
     }
     // The school's questions, assessments and hand-ins, kept as the teacher
     // changes them and read back by every computer from either peer.
-    records_ = std::make_unique<DemoSchoolRecords>(sample, *service_);
+    records_ = std::make_unique<DemoSchoolRecords>(sample, *service_,
+                                                   [this](qint64 id) { return content_.pastQuestion(id); });
     records_->serve(*teacher_);
     records_->serve(*examTeacher_);
-    handPublishedTestsToStudents(sample["subjects"]);
+    handPublishedTestsToStudents(sample);
     // The import page's sample paper and spreadsheet template.
     serveQuestionTemplates(*service_);
     teacher_->school = sample["school"];
@@ -486,17 +494,32 @@ void DemoService::installTeacherSchool() {
     // sent sheet reads "Sent to Scoreloft just now".
     teacher_->scoresAnswer = [this](const Json& body, int) {
         const Json reply = sendScores(body, teacher_->scoreBook, isoUtc(QDateTime::currentDateTimeUtc()));
+        saveState();
         return std::optional(FakeTeacherRoutes::Reply::json(reply));
     };
 }
 
-void DemoService::handPublishedTestsToStudents(const Json& subjects) {
+void DemoService::handPublishedTestsToStudents(const Json& sample) {
     // A test the teacher publishes reaches the demo student's school sync on
     // both peers; a later change to it goes out as its new version.
-    records_->subjects = subjects;
+    records_->subjects = sample["subjects"];
+    // The live view's row names the student as the school's roster does.
+    Json& sitter = liveStudent_;
+    sitter = student();
+    const Json roster = sample.value("roster", Json::object());
+    for (const Json& s : roster.value("students", Json::array()))
+        if (s.value("id", Json()) == sitter["id"]) {
+            sitter["admission_no"] = s.value("admission_no", Json());
+            for (const Json& c : roster.value("classes", Json::array()))
+                if (c.value("id", Json()) == s.value("class_id", Json())) sitter["class"] = c.value("name", Json());
+        }
     records_->onPublished = [this](const Json& meta, const Json& questions) {
-        for (FakeSchoolRoutes* routes : {school_.get(), examSchool_.get()}) routes->addTest(meta, questions, false);
-        if (live_) live_->showPublished(meta, student());
+        const QString uuid = meta.value("uuid", QString());
+        published_.insert(uuid);
+        Json counted = meta;
+        counted["attempts_used"] = records_->handInsOf(uuid, kStudentId);
+        for (FakeSchoolRoutes* routes : {school_.get(), examSchool_.get()}) routes->addTest(counted, questions, false);
+        if (live_) live_->showPublished(meta, liveStudent_);
     };
 }
 
@@ -506,10 +529,56 @@ void DemoService::followStudentSittings() {
     // reach either peer, and the teacher's actions in the check-ins' answers.
     for (FakeSchoolRoutes* routes : {school_.get(), examSchool_.get()}) {
         routes->checkInAnswer = [this](const QString& uuid, const Json& body) { return live_->checkIn(uuid, body); };
-        routes->onHandIn = [this](const Json& handIn) { live_->handedIn(handIn); };
+        routes->onHandIn = [this](const Json& handIn) {
+            takeHandIn(handIn);
+            live_->handedIn(handIn);
+        };
         routes->onFrame = [this](const FakeSchoolRoutes::Frame& frame) {
             live_->framed(frame.testUuid, frame.sittingId, frame.kind, frame.image);
         };
+    }
+}
+
+void DemoService::takeHandIn(const Json& handIn) {
+    // One school behind both peers: a hand-in that reached either is the
+    // school's, counted once, and both hand out what follows from it.
+    const QString id = handIn.value("id", QString());
+    if (id.isEmpty() || handIns_.contains(id)) return;
+    if (!records_->takeHandIn(handIn)) {
+        // A sample test of the student's school: kept for the attempt count
+        // and listed as a result the teacher has not released.
+        handIns_.insert(id, handIn);
+        handStudentsTheirResults();
+        saveState();
+        return;
+    }
+    handIns_.insert(id, Json{{"id", id}, {"assessment_uuid", handIn.value("assessment_uuid", Json())}, {"school", true}});
+}
+
+void DemoService::handStudentsTheirResults() {
+    Json results = Json::array();
+    for (const Json& result : sampleResults_) results.push_back(result);
+    QHash<QString, qint64> sampleHandIns;
+    for (const Json& handIn : handIns_) {
+        if (handIn.value("school", false)) continue;
+        const QString uuid = handIn.value("assessment_uuid", QString());
+        ++sampleHandIns[uuid];
+        results.push_back(Json{{"id", handIn.value("id", Json())},
+                               {"assessment_uuid", uuid},
+                               {"released", false},
+                               {"submitted_at", handIn.value("submitted_at", Json())}});
+    }
+    // The results of the tests the student was given (the sample's older
+    // hand-ins of the teacher's tests stay the teacher's).
+    for (const Json& result : records_->studentResults(kStudentId))
+        if (published_.contains(result.value("assessment_uuid", QString()))) results.push_back(result);
+    for (FakeSchoolRoutes* routes : {school_.get(), examSchool_.get()}) {
+        routes->results.clear();
+        for (const Json& result : results) routes->results.append(result);
+        for (auto it = sampleAttempts_.cbegin(); it != sampleAttempts_.cend(); ++it)
+            if (routes->hasTest(it.key())) routes->testMeta(it.key())["attempts_used"] = it.value() + sampleHandIns.value(it.key());
+        for (const QString& uuid : published_)
+            if (routes->hasTest(uuid)) routes->testMeta(uuid)["attempts_used"] = records_->handInsOf(uuid, kStudentId);
     }
 }
 
@@ -565,6 +634,18 @@ void DemoService::loadState() {
         received_.append(sitting);
     }
     updateProgress();
+    // The school as the teachers and students left it: its records, the
+    // hand-ins, the score book, and the exam server's sign-ins.
+    records_->restore(state.value("school", Json()));
+    for (const Json& uuid : state.value("handed_out", Json::array())) {
+        if (!uuid.is_string()) continue;
+        const Json form = records_->studentForm(uuid.get<QString>(), records_->subjects);
+        if (form["meta"].value("title", Json()).is_string()) records_->onPublished(form["meta"], form["questions"]);
+    }
+    for (const Json& handIn : state.value("hand_ins", Json::array()))
+        if (handIn.is_object() && !handIn.value("id", QString()).isEmpty()) handIns_.insert(handIn["id"].get<QString>(), handIn);
+    if (const Json book = state.value("score_book", Json()); book.is_object()) teacher_->scoreBook = book;
+    if (const QString token = state.value("exam_server_token", QString()); !token.isEmpty()) examServer_->setToken(token);
     if (!keyKept) saveState();
 }
 
@@ -579,9 +660,18 @@ void DemoService::saveState() const {
     for (const Json& sitting : received_) sittings.push_back(sitting);
     // Written whole to a new file that then replaces the old one: a crash
     // leaves the previous state, never half of one.
+    Json handIns = Json::array();
+    for (const Json& handIn : handIns_) handIns.push_back(handIn);
+    Json handedOut = Json::array();
+    for (const QString& uuid : published_) handedOut.push_back(uuid);
     const Json state = {
         {"sessions", sessions},
         {"sittings", sittings},
+        {"school", records_ ? records_->state() : Json()},
+        {"hand_ins", handIns},
+        {"handed_out", handedOut},
+        {"score_book", teacher_ ? teacher_->scoreBook : Json()},
+        {"exam_server_token", examServer_->token()},
         {"exam_server_public_key", QString::fromLatin1(qb::base64(examServer_->key().publicKey))},
         {"exam_server_secret_key", QString::fromLatin1(qb::base64(examServer_->key().secretKey))},
     };

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QMap>
+#include <QSet>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -26,7 +28,6 @@ class FakeTeacherRoutes;
 class FakeTeachingRoutes;
 class DemoLive;
 class DemoSchoolRecords;
-struct DemoResults;
 
 // The demo service could not start; the message says why (a port in use, a
 // missing password, content that does not read).
@@ -159,8 +160,13 @@ private:
     // over the demo's starting history.
     void updateProgress();
     void installTeacherSchool();
-    void handPublishedTestsToStudents(const Json& subjects);
+    void handPublishedTestsToStudents(const Json& sample);
     void followStudentSittings();
+    // A student's hand-in that reached either peer.
+    void takeHandIn(const Json& handIn);
+    // Both peers' student sync lists the student's results and attempts as
+    // the school now holds them.
+    void handStudentsTheirResults();
     void loadState();
     void saveState() const;
 
@@ -178,7 +184,11 @@ private:
     std::unique_ptr<FakeTeachingRoutes> teaching_; // reports, teaching, revision tests
     std::unique_ptr<DemoLive> live_;
     std::unique_ptr<DemoSchoolRecords> records_; // the school's records as the teacher changes them
-    std::unique_ptr<DemoResults> results_; // the sample test's result actions
+    QMap<QString, Json> handIns_;      // the student's hand-ins to either peer, by id
+    QList<Json> sampleResults_;        // the student's sample results
+    QHash<QString, qint64> sampleAttempts_; // the sample tests' attempts before the demo started
+    QSet<QString> published_;          // the teacher's tests handed to the student
+    Json liveStudent_;                 // the student as the live view's row names them
     QHash<QString, Session> sessions_; // by token
     std::unique_ptr<DemoProgress> learned_;
     qb::Json history_;                 // the starting snapshot

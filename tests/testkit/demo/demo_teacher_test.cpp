@@ -102,7 +102,7 @@ TEST(DemoTeacherTest, APublishedTestAndAMarkStayAndReachTheNextComputer) {
     ASSERT_TRUE(link.value("url", Json()).is_string());
     const QByteArray paper = demo.schoolRecords().paper(QStringLiteral("demo-ta-2"));
     EXPECT_TRUE(paper.contains("<h1>SS2 English comprehension</h1>")) << paper.toStdString();
-    EXPECT_TRUE(paper.contains("<li>When does the harmattan blow?</li>")) << paper.toStdString();
+    EXPECT_TRUE(paper.contains("<div class=\"stem\"><p>When does the harmattan blow?</p></div>")) << paper.toStdString();
 }
 
 // The sample question's picture stays with it when the teacher changes only

@@ -856,11 +856,16 @@ TEST_F(DemoServiceTest, TheSampleTestsResultActionsAnswerAndTheirPagesOpenHere) 
     Device device(demo->serviceUrl());
     device.signIn(DemoService::teacherLogin(), printed(QStringLiteral("teacher")));
     const QString uuid = QStringLiteral("demo-ta-1");
-    EXPECT_EQ(runTask(device.client.remarkAssessment(uuid)), (Json{{"sittings", 3}, {"answers", 1}}));
-    EXPECT_EQ(runTask(device.client.regradeAnswers(uuid, Json{{"student_id", 5001}, {"marks", Json::array()}}))
-                  .at("changed"),
-              1);
-    EXPECT_EQ(runTask(device.client.parentsSmsRows(uuid)).at("rows").size(), 3);
+    // The sample hand-ins were marked when the demo started: marking again changes nothing.
+    EXPECT_EQ(runTask(device.client.remarkAssessment(uuid)), (Json{{"sittings", 3}, {"answers", 0}}));
+    // Chidi's wrong objective answer given its mark by hand.
+    const Json regraded = runTask(device.client.regradeAnswers(
+        uuid, Json{{"student_id", 5002}, {"marks", Json::array({Json{{"uuid", "demo-tq-4"}, {"marks", 1}}})}, {"reason", ""}}));
+    EXPECT_EQ(regraded.at("changed"), 1);
+    EXPECT_NEAR(regraded.at("score").get<double>(), 2.0 / 7, 1e-6);
+    const Json rows = runTask(device.client.parentsSmsRows(uuid)).at("rows");
+    ASSERT_EQ(rows.size(), 4u); // the header and one row per student
+    EXPECT_EQ(rows[2][2], "Chidi scored 29% in SS2 Chemistry week 4 test.");
     QNetworkAccessManager web;
     for (const Json& link : {runTask(device.client.resultSlipsLink(uuid)), runTask(device.client.printPaperLink(uuid))}) {
         const QUrl address(link.at("url").get<QString>());

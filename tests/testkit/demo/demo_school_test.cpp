@@ -1,0 +1,292 @@
+// One demo school met by two real sessions at once: a teacher's TeacherApp
+// and the demo student's StudyApp, both on the online service or both
+// linked to the school's exam server. What the teacher does reaches the
+// student, and what the student hands in comes back to the teacher.
+#include "testkit/demo/demo_live.h"
+#include "testkit/demo/demo_print.h"
+#include "testkit/demo/demo_school_records.h"
+#include "testkit/demo/demo_service.h"
+#include "testkit/fake_exam_server.h"
+#include "testkit/fake_school_routes.h"
+
+#include "quillbrook/app/study_app.h"
+#include "quillbrook/config/app_config.h"
+#include "quillbrook/core/api/api_client.h"
+#include "quillbrook/core/clock.h"
+#include "quillbrook/core/crypto/device_identity.h"
+#include "quillbrook/core/examserver/exam_server.h"
+#include "quillbrook/core/examserver/exam_server_link.h"
+#include "quillbrook/school/frame_source.h"
+#include "quillbrook/school/school_store.h"
+#include "quillbrook/school/school_test.h"
+#include "quillbrook/teacher/teacher_app.h"
+#include "quillbrook_desktop/teacher/pages/results/result_tables.h"
+#include "testkit/async.h"
+#include "testkit/manual_tickers.h"
+#include "testkit/memory_secrets.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qb::test {
+namespace {
+
+enum class Peer { service, examServer };
+
+std::shared_ptr<ExamServerLink> linkTo(DemoService& demo) {
+    const auto server = ExamServer::fromCertificate(demo.examServerUrl(), demo.examServer().certificate(),
+                                                    AppConfig::signingPublicKey());
+    if (!server) throw std::runtime_error("the demo exam server's certificate does not verify");
+    return std::make_shared<ExamServerLink>(AppConfig::signingPublicKey(), *server);
+}
+
+Json signIn(const QString& url, const DeviceIdentity& device, const QString& login, const QString& password) {
+    ApiClient client(url);
+    return runTask(client.login(device.fingerprint, login, password, device.publicKey));
+}
+
+// The demo teacher's computer: signed in to the service, and linked and
+// signed in to the exam server when that is the peer.
+struct Teacher {
+    Teacher(DemoService& demo, Peer peer) {
+        const DeviceIdentity device = runTask(DeviceIdentity::load(keystore));
+        const Json reply = signIn(demo.serviceUrl().toString(), device, DemoService::teacherLogin(),
+                                  demo.options().teacherPassword);
+        TeacherAppOptions options;
+        options.serviceUrl = demo.serviceUrl().toString();
+        app = std::make_unique<TeacherApp>(
+            dir.filePath(QStringLiteral("account")), keystore, []() -> QCoro::Task<void> { co_return; },
+            dir.filePath(QStringLiteral("packs")), secrets, AppConfig::signingPublicKey(), options);
+        runTask(app->start());
+        runTask(app->acceptLogin(reply));
+        if (peer == Peer::examServer) {
+            runTask(app->adoptExamServer(linkTo(demo)));
+            runTask(app->acceptExamServerLogin(
+                signIn(demo.examServerUrl(), device, DemoService::teacherLogin(), demo.options().teacherPassword)));
+        }
+        sync();
+    }
+    ~Teacher() { runTask(app->close(), 60000); }
+
+    void sync() {
+        waitUntil([&] { return !app->syncRunning(); }, 60000);
+        runTask(app->sync(false), 60000);
+        EXPECT_FALSE(app->syncProblem()) << app->syncProblem().value_or(QString()).toStdString();
+    }
+
+    QTemporaryDir dir;
+    MemorySecrets keystore;
+    MemorySecrets secrets;
+    std::unique_ptr<TeacherApp> app;
+};
+
+class NoFrames : public FrameSource {
+public:
+    QCoro::Task<std::optional<QByteArray>> screen() override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QByteArray>> camera() override { co_return std::nullopt; }
+    QCoro::Task<void> release() override { co_return; }
+};
+
+// The demo student's computer, in the same way.
+struct Student {
+    Student(DemoService& demo, Peer peer) {
+        const DeviceIdentity device = runTask(DeviceIdentity::load(keystore));
+        const Json reply = signIn(demo.serviceUrl().toString(), device, DemoService::studentLogin(),
+                                  demo.options().studentPassword);
+        StudyAppOptions options;
+        options.serviceUrl = demo.serviceUrl().toString();
+        app = std::make_unique<StudyApp>(
+            dir.filePath(QStringLiteral("account")), keystore, frames, []() -> QCoro::Task<void> { co_return; },
+            dir.filePath(QStringLiteral("packs")), secrets, AppConfig::signingPublicKey(), options);
+        app->setSchoolTickers(tickers.factory());
+        runTask(app->start());
+        runTask(app->acceptLogin(reply));
+        if (peer == Peer::examServer) {
+            runTask(app->adoptExamServer(linkTo(demo)));
+            runTask(app->acceptExamServerLogin(
+                signIn(demo.examServerUrl(), device, DemoService::studentLogin(), demo.options().studentPassword)));
+        }
+    }
+    ~Student() { runTask(app->close(), 60000); }
+
+    std::optional<SchoolTest> test(const QString& uuid) {
+        for (const SchoolTest& t : app->school().tests())
+            if (t.uuid == uuid) return t;
+        return std::nullopt;
+    }
+
+    QTemporaryDir dir;
+    MemorySecrets keystore;
+    MemorySecrets secrets;
+    NoFrames frames;
+    ManualTickers tickers;
+    std::unique_ptr<StudyApp> app;
+};
+
+class DemoSchoolTest : public ::testing::TestWithParam<Peer> {
+protected:
+    // Chemistry: the bank's objective question, three past questions of the
+    // packs and two theory questions (the bank's and a new one), for SS2 Gold.
+    QString publishMixedTest(Teacher& teacher) {
+        TQuestion theory = teacher.app->newQuestion(4);
+        theory.type = QStringLiteral("theory");
+        theory.classLevel = QStringLiteral("SS2");
+        theory.stem = QStringLiteral("Balance $\\mathrm{H_2 + O_2 \\to H_2O}$ and explain each step.");
+        theory.marks = 4;
+        theory.explanation = QStringLiteral("Two of hydrogen to one of oxygen.");
+        teacher.app->saveQuestion(theory);
+        TAssessment test = teacher.app->newAssessment(QStringLiteral("test"), 4);
+        test.title = QStringLiteral("SS2 Chemistry mixed test");
+        test.classIds = {21};
+        test.durationMinutes = 30;
+        test.settings["fullscreen"] = false;
+        test.settings["shuffle_questions"] = false;
+        test.questions = {QuestionRef::ofUuid(QStringLiteral("demo-tq-4")), QuestionRef::ofId(4001),
+                          QuestionRef::ofId(4002), QuestionRef::ofId(4003),
+                          QuestionRef::ofUuid(QStringLiteral("demo-tq-5")), QuestionRef::ofUuid(theory.uuid)};
+        test.publish = true;
+        teacher.app->saveAssessment(test);
+        teacher.sync();
+        teacher.sync();
+        return test.uuid;
+    }
+
+    // Sits the test: every objective answered right, each theory question
+    // written; handed in and sent up with the next school sync.
+    void sitAndHandIn(Student& student, const QString& uuid) {
+        const std::optional<SchoolTest> test = student.test(uuid);
+        ASSERT_TRUE(test);
+        Sitting sitting = student.app->startSchoolTest(*test);
+        for (const Question& q : student.app->schoolQuestions(sitting)) {
+            AnswerDraft& answer = sitting.answerFor(q.id, q.contentVersion, Clock::system());
+            if (const auto right = q.correctLabel()) answer.chosenLabel = *right;
+            else answer.text = QStringLiteral("Two molecules of hydrogen for each of oxygen.");
+        }
+        student.app->saveExam(sitting);
+        student.app->submitExam(sitting);
+        // The hand-in asks for a sync of its own; whichever runs takes it up.
+        runTask(student.app->syncSchool(), 60000);
+        ASSERT_TRUE(waitUntil([&] { return !student.app->school().pendingFor(uuid); }, 60000));
+    }
+
+    FakeSchoolRoutes& studentRoutes(DemoService& demo) {
+        return GetParam() == Peer::service ? demo.schoolRoutes() : demo.examServerSchoolRoutes();
+    }
+};
+
+TEST_P(DemoSchoolTest, AMixedTestArrivesWholeAndPrintsWhole) {
+    DemoService demo(DemoOptions::onFreePorts());
+    demo.start();
+    Teacher teacher(demo, GetParam());
+    const QString uuid = publishMixedTest(teacher);
+
+    Student student(demo, GetParam());
+    runTask(student.app->syncSchool(), 60000);
+    EXPECT_FALSE(student.app->schoolSyncProblem()) << student.app->schoolSyncProblem().value_or(QString()).toStdString();
+    const std::optional<SchoolTest> test = student.test(uuid);
+    ASSERT_TRUE(test);
+    EXPECT_EQ(test->questionCount, 6);
+    Sitting sitting = student.app->startSchoolTest(*test);
+    const QList<Question> questions = student.app->schoolQuestions(sitting);
+    ASSERT_EQ(questions.size(), 6);
+    int objectives = 0;
+    for (const Question& q : questions)
+        if (q.correctLabel()) ++objectives;
+    EXPECT_EQ(objectives, 4); // the pack's questions come with their keys
+
+    // The printed paper: every question in order with its options, the
+    // maths laid out rather than raw TeX.
+    const Json link = runTask(teacher.app->api().printPaperLink(uuid));
+    QNetworkAccessManager web;
+    QNetworkReply* reply = web.get(QNetworkRequest(QUrl(link.at("url").get<QString>())));
+    ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }, 30000));
+    const QString page = QString::fromUtf8(reply->readAll());
+    reply->deleteLater();
+    EXPECT_EQ(page.count(QStringLiteral("<div class=\"stem\">")), 6) << page.toStdString();
+    for (const qint64 id : {4001, 4002, 4003}) {
+        const Json past = demo.content().pastQuestion(id);
+        ASSERT_TRUE(past.is_object());
+        for (const Json& option : past["options"])
+            EXPECT_TRUE(page.contains(QStringLiteral("<li>") + qbmToHtml(option["body"].get<QString>())))
+                << option.dump();
+    }
+    EXPECT_FALSE(page.contains(QStringLiteral("\\mathrm"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("H<sub>2</sub>"))) << page.toStdString();
+}
+
+TEST_P(DemoSchoolTest, AHandInReachesResultsAMarkRescoresItAndReleaseReachesTheStudent) {
+    DemoService demo(DemoOptions::onFreePorts());
+    demo.start();
+    Teacher teacher(demo, GetParam());
+    const QString uuid = publishMixedTest(teacher);
+    Student student(demo, GetParam());
+    runTask(student.app->syncSchool(), 60000);
+    sitAndHandIn(student, uuid);
+    ASSERT_EQ(studentRoutes(demo).handInsKept().size(), 1);
+
+    // The hand-in comes down as a result with its count and the test's "sat".
+    teacher.sync();
+    QList<TResult> results = teacher.app->results(uuid);
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results[0].studentId, 5001);
+    EXPECT_EQ(results[0].correct, 4);
+    EXPECT_EQ(results[0].total, 4);
+    EXPECT_EQ(results[0].toMark, 2);
+    ASSERT_TRUE(results[0].marksTotal);
+    EXPECT_EQ(*results[0].marksTotal, 4 + 5 + 4); // one mark for each objective
+    EXPECT_NEAR(results[0].score, 4.0 / 13, 1e-6);
+    EXPECT_EQ(teacher.app->assessment(uuid)->sat, 1);
+
+    // The other peer counts the same attempt: the test is not open there afresh.
+    FakeSchoolRoutes& other = GetParam() == Peer::service ? demo.examServerSchoolRoutes() : demo.schoolRoutes();
+    EXPECT_EQ(other.testMeta(uuid).value("attempts_used", 0), 1);
+
+    // A mark rescores the hand-in, and the results file follows.
+    for (const TAnswer& a : results[0].answers)
+        if (a.answerId) teacher.app->markAnswer(*a.answerId, QStringLiteral("Clear"), 4);
+    teacher.sync();
+    results = teacher.app->results(uuid);
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results[0].toMark, 0);
+    EXPECT_EQ(results[0].marks, 12.0);
+    EXPECT_NEAR(results[0].score, 12.0 / 13, 1e-6);
+    const QList<QStringList> csv = resultsCsvRows(rankedResults(results), teacher.app->roster(), QTimeZone::utc());
+    ASSERT_EQ(csv.size(), 2);
+    EXPECT_TRUE(csv[1].contains(QStringLiteral("92"))) << csv[1].join(u',').toStdString();
+
+    // Not released yet: the student sees it handed in, without marks.
+    runTask(student.app->syncSchool(), 60000);
+    std::optional<SchoolResult> mine;
+    for (const SchoolResult& r : student.app->school().results())
+        if (r.testUuid == uuid) mine = r;
+    ASSERT_TRUE(mine);
+    EXPECT_FALSE(mine->released);
+
+    // Released, and still released after the next sync.
+    teacher.app->releaseResults(*teacher.app->assessment(uuid));
+    teacher.sync();
+    teacher.sync();
+    EXPECT_TRUE(teacher.app->assessment(uuid)->releasedAt);
+    EXPECT_TRUE(teacher.app->assessment(uuid)->released());
+    EXPECT_EQ(teacher.app->assessment(uuid)->sat, 1);
+    runTask(student.app->syncSchool(), 60000);
+    mine.reset();
+    for (const SchoolResult& r : student.app->school().results())
+        if (r.testUuid == uuid) mine = r;
+    ASSERT_TRUE(mine);
+    EXPECT_TRUE(mine->released);
+    EXPECT_EQ(mine->correct, 4);
+    EXPECT_EQ(mine->marks, 12.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPeers, DemoSchoolTest, ::testing::Values(Peer::service, Peer::examServer),
+                         [](const auto& info) { return info.param == Peer::service ? "Service" : "ExamServer"; });
+
+} // namespace
+} // namespace qb::test
