@@ -285,6 +285,49 @@ TEST_P(DemoSchoolTest, AHandInReachesResultsAMarkRescoresItAndReleaseReachesTheS
     EXPECT_EQ(mine->marks, 12.0);
 }
 
+// What the teacher says to every screen and the minutes she adds, from
+// whichever peer she is linked to, reach the student's next check-in.
+TEST_P(DemoSchoolTest, ABroadcastAndAddedMinutesReachTheNextCheckIn) {
+    constexpr int kCheckIn = 15'000;
+    DemoService demo(DemoOptions::onFreePorts());
+    demo.start();
+    Teacher teacher(demo, GetParam());
+    const QString uuid = publishMixedTest(teacher);
+    Student student(demo, GetParam());
+    runTask(student.app->syncSchool(), 60000);
+    const std::optional<SchoolTest> test = student.test(uuid);
+    ASSERT_TRUE(test);
+    Sitting sitting = student.app->startSchoolTest(*test);
+    student.app->saveExam(sitting);
+    student.app->schoolOnScreen(sitting);
+    const qint64 id = DemoService::student().at("id").get<qint64>();
+    FakeLiveRoutes& peer = GetParam() == Peer::service ? demo.live().serviceRoutes() : demo.live().examServerRoutes();
+    ASSERT_TRUE(waitUntil([&] { return peer.row(uuid, id).value("status", Json()) == "writing"; }, 30000));
+    ASSERT_TRUE(student.app->activeSchool());
+    const std::optional<QDateTime> before = student.app->activeSchool()->deadlineAt;
+    ASSERT_TRUE(before);
+    // The live row names the student as the roster does.
+    EXPECT_EQ(peer.row(uuid, id).value("admission_no", Json()), "HHC/21/014");
+    EXPECT_EQ(peer.row(uuid, id).value("class", Json()), "SS2 Gold");
+
+    ApiClient* live = runTask(teacher.app->liveClient());
+    ASSERT_TRUE(live);
+    runTask(live->liveNotice(uuid, QStringLiteral("Write your name on the rough sheet.")));
+    runTask(live->liveAct(uuid, Json{{"action", "add_time"}, {"student_id", id}, {"minutes", 10}}));
+    ASSERT_EQ(peer.postedTo(QStringLiteral("notice")).size(), 1); // the peer she is linked to
+
+    EXPECT_EQ(student.tickers.fire(kCheckIn), 1);
+    ASSERT_TRUE(waitUntil([&] { return student.app->announcement().has_value(); }, 30000));
+    EXPECT_EQ(student.app->announcement()->value("text", QString()), "Write your name on the rough sheet.");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::optional<Sitting> now = student.app->activeSchool();
+            return now && now->deadlineAt && before->secsTo(*now->deadlineAt) >= 590;
+        },
+        30000));
+    EXPECT_LE(before->secsTo(*student.app->activeSchool()->deadlineAt), 610);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothPeers, DemoSchoolTest, ::testing::Values(Peer::service, Peer::examServer),
                          [](const auto& info) { return info.param == Peer::service ? "Service" : "ExamServer"; });
 
