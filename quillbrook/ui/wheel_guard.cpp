@@ -13,10 +13,6 @@ namespace qb {
 
 namespace {
 
-// Wheel events closer together than this belong to one scroll of the page:
-// a focused control that passes under the pointer mid-scroll does not catch it.
-constexpr quint64 kOneScrollMs = 400;
-
 bool editsOnWheel(const QWidget* widget) {
     if (qobject_cast<const QScrollBar*>(widget)) return false;
     return qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
@@ -31,11 +27,6 @@ QAbstractScrollArea* pageOf(QWidget* widget) {
         if (auto* area = qobject_cast<QAbstractScrollArea*>(above); area && area->viewport() == w) return area;
     }
     return nullptr;
-}
-
-bool holdsFocus(const QWidget* control) {
-    const QWidget* focused = QApplication::focusWidget();
-    return focused && (focused == control || control->isAncestorOf(focused));
 }
 
 class WheelGuard : public QObject {
@@ -55,35 +46,20 @@ protected:
         if (event->type() != QEvent::Wheel) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget) return false;
-        auto* wheel = static_cast<QWheelEvent*>(event);
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget->parentWidget()); area && area->viewport() == widget) {
-            noteScroll(area, wheel);
-            return false;
-        }
         QWidget* control = wheelGuardedControl(widget);
         if (!control) return false;
+        // Focused or not: the control just used keeps the focus, and a wheel
+        // turn meant for the page would otherwise change it unseen.
+        auto* wheel = static_cast<QWheelEvent*>(event);
         QAbstractScrollArea* page = pageOf(control);
-        const bool scrolling = page == lastPage_ && wheel->timestamp() >= lastAt_
-                               && wheel->timestamp() - lastAt_ < kOneScrollMs;
-        if (holdsFocus(control) && !scrolling) return false;
         QWheelEvent toPage(page->viewport()->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(),
                            wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
                            wheel->phase(), wheel->inverted(), wheel->source());
         toPage.setTimestamp(wheel->timestamp());
-        noteScroll(page, wheel);
         QCoreApplication::sendEvent(page->viewport(), &toPage);
         wheel->accept();
         return true;
     }
-
-private:
-    void noteScroll(QAbstractScrollArea* page, const QWheelEvent* wheel) {
-        lastPage_ = page;
-        lastAt_ = wheel->timestamp();
-    }
-
-    QPointer<QAbstractScrollArea> lastPage_;
-    quint64 lastAt_ = 0;
 };
 
 } // namespace

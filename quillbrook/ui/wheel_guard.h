@@ -5,11 +5,12 @@ class QWidget;
 
 namespace qb {
 
-// The wheel scrolls, it never edits. A drop-down, spin box or slider that
-// sits inside a scrolling page takes the wheel only while it has the keyboard
-// focus and the page is not being scrolled; otherwise the wheel scrolls the
-// page it sits in. The wheel never gives such a control the focus either
-// (a click or Tab does). Controls outside any scrolling page keep the wheel.
+// The wheel scrolls, it never edits. A closed drop-down, a spin box or a
+// slider that sits inside a scrolling page never takes the wheel, focused or
+// not: the wheel scrolls the page it sits in. An open drop-down's list is a
+// window of its own and scrolls its list. The wheel never gives such a
+// control the focus either (a click or Tab does). Controls outside any
+// scrolling page (a dialog's own small form) keep the wheel.
 // Installed once on the application, before any window shows.
 void installWheelGuard(QApplication& app);
 

@@ -1,19 +1,15 @@
-// The wheel scrolls a page, it never edits the controls in it: over every
-// student and teacher page, with the wheel rule the program installs at start.
+// The wheel scrolls a page, it never edits the controls in it: the rule,
+// and over every student page, with the wheel rule the program installs at
+// start. The teacher's pages are wheeled over in the teacher's window.
 #include "shell_host.h"
+#include "wheel_turns.h"
 
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook/ui/wheel_guard.h"
-#include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
-#include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
-#include "quillbrook_desktop/teacher/shell/teacher_nav.h"
-#include "quillbrook_desktop/teacher/shell/teacher_shell.h"
-#include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
-#include "testkit/teacher_records.h"
-#include "tests/quillbrook_desktop/teacher/teacher_window_host.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -30,76 +26,12 @@
 namespace qb {
 namespace {
 
-void settle() {
-    for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
-}
+using test::nameOf;
+using test::valueOf;
+using test::wheelOver;
+using test::wheelOverEveryControl;
 
-// Far enough apart that each notch is a scroll of its own.
-quint64 nextStamp() {
-    static quint64 stamp = 1'000'000;
-    return stamp += 10'000;
-}
-
-// One notch down over the middle of `widget`, delivered as the window
-// delivers it: to the deepest widget there, then up through its parents
-// until one takes it.
-void wheelOver(QWidget* widget, quint64 stamp = nextStamp()) {
-    const QPoint local = widget->rect().center();
-    QWidget* target = widget->childAt(local);
-    if (!target) target = widget;
-    const QPointF global = widget->mapToGlobal(QPointF(local));
-    for (QWidget* w = target; w; w = w->parentWidget()) {
-        QWheelEvent event(w->mapFromGlobal(global), global, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        event.setTimestamp(stamp);
-        event.ignore();
-        QApplication::sendEvent(w, &event);
-        if (event.isAccepted() || w->isWindow()) break;
-    }
-}
-
-QString valueOf(QWidget* control) {
-    if (auto* box = qobject_cast<QComboBox*>(control)) return box->currentText();
-    if (auto* spin = qobject_cast<QAbstractSpinBox*>(control)) return spin->text();
-    if (auto* slider = qobject_cast<QAbstractSlider*>(control)) return QString::number(slider->value());
-    return {};
-}
-
-QString nameOf(QWidget* control) {
-    return QStringLiteral("%1 %2 showing \"%3\"")
-        .arg(QString::fromLatin1(control->metaObject()->className()), control->objectName(), valueOf(control));
-}
-
-// Every shown control under `page` the wheel could edit inside a scrolling page.
-QList<QWidget*> guardedControls(QWidget* page) {
-    QList<QWidget*> out;
-    for (QWidget* w : page->findChildren<QWidget*>()) {
-        if (w->isVisible() && wheelGuardedControl(w) == w) out << w;
-    }
-    return out;
-}
-
-// Wheels once over each control of `page`; every value stays. Returns how
-// many controls it wheeled over.
-int wheelOverEveryControl(QWidget* page, const std::string& where) {
-    settle();
-    int count = 0;
-    QList<QPointer<QWidget>> controls;
-    for (QWidget* control : guardedControls(page)) controls << control;
-    for (const QPointer<QWidget>& alive : controls) {
-        if (!alive) continue; // the page redrew
-        QWidget* control = alive.data();
-        const QString before = valueOf(control);
-        const QString name = nameOf(control);
-        EXPECT_NE(control->focusPolicy() & Qt::WheelFocus, Qt::WheelFocus) << where << ": " << name.toStdString();
-        wheelOver(control);
-        settle();
-        if (!alive) continue; // the page redrew
-        EXPECT_EQ(valueOf(control), before) << where << ": " << name.toStdString();
-        ++count;
-    }
-    return count;
-}
+void settle() { test::settleWheel(); }
 
 class WheelGuardTest : public ::testing::Test {
 protected:
@@ -112,7 +44,7 @@ protected:
 
 // ---- The rule ---------------------------------------------------------------------
 
-TEST_F(WheelGuardTest, OnlyAFocusedControlOutsideAScrollTakesTheWheel) {
+TEST_F(WheelGuardTest, NoControlInAScrollingPageTakesTheWheelFocusedOrNot) {
     QWidget window;
     auto* outer = new QVBoxLayout(&window);
     auto* area = new QScrollArea;
@@ -126,9 +58,12 @@ TEST_F(WheelGuardTest, OnlyAFocusedControlOutsideAScrollTakesTheWheel) {
     auto* slider = new QSlider(Qt::Horizontal);
     slider->setRange(0, 100);
     slider->setValue(50);
+    auto* subjects = new QComboBox;
+    for (int i = 0; i < 40; ++i) subjects->addItem(QStringLiteral("Subject %1").arg(i));
     column->addWidget(box);
     column->addWidget(spin);
     column->addWidget(slider);
+    column->addWidget(subjects);
     column->addSpacing(2000);
     area->setWidget(inner);
     area->setWidgetResizable(true);
@@ -141,35 +76,42 @@ TEST_F(WheelGuardTest, OnlyAFocusedControlOutsideAScrollTakesTheWheel) {
     settle();
     QScrollBar* bar = area->verticalScrollBar();
 
-    // Unfocused: the page scrolls, nothing changes.
-    for (QWidget* control : QList<QWidget*>{box, spin, slider}) {
-        EXPECT_NE(control->focusPolicy() & Qt::WheelFocus, Qt::WheelFocus) << nameOf(control).toStdString();
-        bar->setValue(0);
-        const QString before = valueOf(control);
-        wheelOver(control);
-        EXPECT_EQ(valueOf(control), before) << nameOf(control).toStdString();
-        EXPECT_GT(bar->value(), 0) << nameOf(control).toStdString();
+    // Unfocused, then just used and so focused: the page scrolls, nothing
+    // changes.
+    for (bool focused : {false, true}) {
+        for (QWidget* control : QList<QWidget*>{box, spin, slider}) {
+            SCOPED_TRACE(focused ? "focused" : "unfocused");
+            EXPECT_NE(control->focusPolicy() & Qt::WheelFocus, Qt::WheelFocus) << nameOf(control).toStdString();
+            bar->setValue(0);
+            if (focused) control->setFocus(Qt::MouseFocusReason);
+            settle();
+            const QString before = valueOf(control);
+            wheelOver(control);
+            EXPECT_EQ(valueOf(control), before) << nameOf(control).toStdString();
+            EXPECT_GT(bar->value(), 0) << nameOf(control).toStdString();
+        }
     }
 
-    // Focused, and the page not being scrolled: the control takes it.
+    // An open drop-down's list scrolls its list; the choice stays until one
+    // is picked.
     bar->setValue(0);
-    spin->setFocus();
+    subjects->setFocus(Qt::MouseFocusReason);
+    subjects->showPopup();
     settle();
-    wheelOver(spin);
-    EXPECT_EQ(spin->value(), 39);
-    EXPECT_EQ(bar->value(), 0);
-
-    // Focused, but the pointer passes over it while the page scrolls.
-    const quint64 stamp = nextStamp();
-    wheelOver(area->viewport(), stamp);
-    const int scrolled = bar->value();
-    EXPECT_GT(scrolled, 0);
-    bar->setValue(0);
-    wheelOver(spin, stamp + 50);
-    EXPECT_EQ(spin->value(), 39);
-    EXPECT_GT(bar->value(), 0);
+    QAbstractItemView* list = subjects->view();
+    ASSERT_TRUE(list->isVisible());
+    QScrollBar* listBar = list->verticalScrollBar();
+    ASSERT_GT(listBar->maximum(), 0);
+    const int listBefore = listBar->value();
+    wheelOver(list->viewport());
+    EXPECT_GT(listBar->value(), listBefore);
+    EXPECT_EQ(subjects->currentText(), "Subject 0");
+    EXPECT_EQ(bar->value(), 0) << "the page stays while the list scrolls";
+    subjects->hidePopup();
+    settle();
 
     // Outside any scrolling page a control keeps its wheel.
+    free->setFocus();
     wheelOver(free);
     EXPECT_EQ(free->currentText(), "C");
 }
@@ -184,53 +126,6 @@ TEST_F(WheelGuardTest, EveryStudentPage) {
         settle();
         wheelOverEveryControl(host.shell, "student " + sectionLabel(section).toStdString());
     }
-}
-
-class TeacherWheelTest : public WheelGuardTest, protected test::TeacherWindowHost {
-protected:
-    void SetUp() override {
-        openHost();
-        prefs->update({.animations = false});
-        app->db()->setJson(QStringLiteral("school"), Json{{"scoreloft", true}, {"scoreloft_scores", true}});
-        TAssessment exam = test::teacherAssessment(QStringLiteral("a-1"), QStringLiteral("exam"));
-        app->saveAssessment(exam);
-        TQuestion question = test::teacherQuestion(QStringLiteral("q-1"));
-        app->saveQuestion(question);
-        stack = new PageStack(host.get());
-        shell = new TeacherShell;
-        (void)stack->push(shell);
-        host->resize(size);
-        stack->resize(size);
-        host->show();
-        settle();
-    }
-    void TearDown() override { host.reset(); }
-
-    QSize size{1280, 800};
-    PageStack* stack = nullptr;
-    TeacherShell* shell = nullptr;
-};
-
-TEST_F(TeacherWheelTest, EveryTeacherPageAndBothEditors) {
-    for (TeacherSection section : allTeacherSections()) {
-        shell->nav().go(section);
-        settle();
-        wheelOverEveryControl(shell, "teacher " + teacherSectionLabel(section).toStdString());
-    }
-
-    // The assessment's details: "Students see their results" among them.
-    auto* editor = new AssessmentEditorPage(*app->assessment(QStringLiteral("a-1")), false);
-    (void)stack->push(editor);
-    settle();
-    const TAssessment before = editor->working();
-    EXPECT_GE(wheelOverEveryControl(editor, "assessment editor"), 1);
-    EXPECT_EQ(editor->working().settings, before.settings);
-    EXPECT_FALSE(editor->changed());
-
-    auto* questionEditor = new QuestionEditorPage(*app->question(QStringLiteral("q-1")), false);
-    (void)stack->push(questionEditor);
-    settle();
-    EXPECT_GE(wheelOverEveryControl(questionEditor, "question editor"), 1);
 }
 
 } // namespace

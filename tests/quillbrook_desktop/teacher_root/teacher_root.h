@@ -1,0 +1,119 @@
+#pragma once
+
+// Mrs Bello signed in to the fake service through the real root view, with
+// the program's theme and wheel rule, in a window of the size a test asks
+// for: the teacher's window as a teacher meets it.
+#include "../accounts/accounts_env.h"
+
+#include "quillbrook/teacher/teacher_app.h"
+#include "quillbrook/ui/fonts.h"
+#include "quillbrook/ui/page_stack.h"
+#include "quillbrook/ui/wheel_guard.h"
+#include "quillbrook_desktop/data/desk_prefs.h"
+#include "quillbrook_desktop/data/platform_motion.h"
+#include "quillbrook_desktop/main/desk_app.h"
+#include "quillbrook_desktop/main/startup.h"
+#include "quillbrook_desktop/teacher/shell/teacher_shell.h"
+#include "quillbrook_desktop/tessel/host.h"
+#include "quillbrook_desktop/theme/desk_theme.h"
+#include "testkit/async.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qb::test {
+
+class SplashAtOnce : public SplashTimer {
+public:
+    void start(int, std::function<void()> fire) override { fire_ = std::move(fire); }
+    void cancel() override {}
+    void fire() {
+        if (fire_) std::exchange(fire_, nullptr)();
+    }
+
+private:
+    std::function<void()> fire_;
+};
+
+class TeacherRootTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        PlatformMotion::instance().setDisableAnimations(true);
+        ASSERT_TRUE(loadFonts(fontsDirBesideProgram()));
+        installDeskTheme(*qApp);
+        installWheelGuard(*qApp);
+    }
+
+    void TearDown() override {
+        delete window;
+        window = nullptr;
+        env.closeAll();
+    }
+
+    // The root view in a window of `size`, Mrs Bello signed in, her shell shown.
+    void open(QSize size = {1280, 800}) {
+        manager = &env.make();
+        prefs = DeskPrefs::load(env.tmp.filePath(QStringLiteral("prefs")));
+        auto timer = std::make_unique<SplashAtOnce>();
+        SplashAtOnce* splash = timer.get();
+        window = new QWidget;
+        window->resize(size);
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        app = new DeskApp(*manager, *prefs, DeskApp::kSplashMs, std::move(timer), env.clock);
+        layout->addWidget(app);
+        window->show();
+        QApplication::setActiveWindow(window);
+        runTask(app->startAccounts());
+        splash->fire();
+        settle();
+        Json reply = env.routes->loginReply();
+        reply["account"] = AccountsEnv::staffAccount();
+        reply.erase("student");
+        env.service.addAccount(QStringLiteral("bello@greenfield.ng"), QStringLiteral("pw"), reply);
+        runTask(manager->signIn(QStringLiteral("bello@greenfield.ng"), QStringLiteral("pw"), false));
+        ASSERT_TRUE(waitUntil([&] { return app->screenKey() == "teacher"; }, 60000));
+        ASSERT_TRUE(waitUntil([&] { return manager->teacherApp()->syncStatus() != SyncStatus::syncing; }));
+        teacher = manager->teacherApp();
+        prefs->update({.animations = false});
+        auto* host = qobject_cast<TesselHost*>(app->screen());
+        ASSERT_NE(host, nullptr);
+        shell = qobject_cast<TeacherShell*>(host->child());
+        ASSERT_NE(shell, nullptr);
+        settle();
+    }
+
+    static void settle() {
+        for (int i = 0; i < 8; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    PageStack* stack() const { return app->pageStack(); }
+    QWidget* top() const { return stack()->top(); }
+
+    // The visible dialog over the window, or null.
+    QDialog* shownDialog() const {
+        for (QDialog* d : window->findChildren<QDialog*>())
+            if (d->isVisible()) return d;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) return d;
+        return nullptr;
+    }
+
+    AccountsEnv env;
+    AccountManager* manager = nullptr;
+    std::unique_ptr<DeskPrefs> prefs;
+    QWidget* window = nullptr;
+    DeskApp* app = nullptr;
+    TeacherApp* teacher = nullptr;
+    TeacherShell* shell = nullptr;
+};
+
+} // namespace qb::test
