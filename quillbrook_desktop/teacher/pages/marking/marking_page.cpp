@@ -18,6 +18,7 @@
 #include "quillbrook_desktop/widgets/panels.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetrics>
 #include <QBoxLayout>
 #include <QDoubleValidator>
 #include <QFrame>
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QToolButton>
 
@@ -92,10 +94,10 @@ MarkRow::MarkRow(TheoryAnswer answer, qint64 max, std::function<void()> onSaved,
     suffix_ = new QLabel;
     suffix_->setObjectName(QStringLiteral("marksSuffix"));
     marksRow->addWidget(suffix_);
-    auto* saveButton = new QPushButton(QStringLiteral("Save"));
-    saveButton->setObjectName(QStringLiteral("saveMark"));
-    setButtonKind(saveButton, ButtonKind::tonal);
-    marksRow->addWidget(saveButton);
+    save_ = new QPushButton(QStringLiteral("Save"));
+    save_->setObjectName(QStringLiteral("saveMark"));
+    setButtonKind(save_, ButtonKind::tonal);
+    marksRow->addWidget(save_);
     marksRow->addStretch(1);
     rightColumn->addLayout(marksRow);
     error_ = new StyledLabel(QString(), Qb::small(QColor::fromRgba(kRed)));
@@ -108,22 +110,15 @@ MarkRow::MarkRow(TheoryAnswer answer, qint64 max, std::function<void()> onSaved,
     comment_->setObjectName(QStringLiteral("commentBox"));
     comment_->setTabChangesFocus(true);
     comment_->setPlainText(answer_.feedback.value_or(QString()));
-    // One line, growing to two: the box is as tall as the lines it shows,
-    // with the document's margins and the box's own frame and padding, so no
-    // letter is cut. Enter saves as in the marks box; Shift+Enter starts a
-    // new line.
+    // One line, growing with its text: the box is as tall as the lines its
+    // text wraps to at the width it has, with the document's margins and the
+    // box's own frame and padding, so no letter is cut, typed or saved, at
+    // any width. Enter saves as in the marks box; Shift+Enter starts a new
+    // line.
     comment_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     comment_->installEventFilter(this);
-    auto fit = [this] {
-        const int line = comment_->fontMetrics().lineSpacing();
-        const int lines = qBound(1, int(comment_->document()->documentLayout()->documentSize().height()), 2);
-        const QMargins around = comment_->contentsMargins();
-        const int chrome = 2 * comment_->frameWidth() + around.top() + around.bottom() +
-                           int(std::ceil(2 * comment_->document()->documentMargin()));
-        comment_->setFixedHeight(lines * line + chrome + 2);
-    };
-    connect(comment_->document(), &QTextDocument::contentsChanged, comment_, fit);
-    fit();
+    connect(comment_->document(), &QTextDocument::contentsChanged, this, &MarkRow::fitComment);
+    fitComment();
     commentLabel->setBuddy(comment_);
     rightColumn->addWidget(comment_);
 
@@ -135,7 +130,12 @@ MarkRow::MarkRow(TheoryAnswer answer, qint64 max, std::function<void()> onSaved,
             error_->hide();
         }
     });
-    connect(saveButton, &QPushButton::clicked, this, [this] { guarded([this] { save(); }, "saving a mark"); });
+    connect(save_, &QPushButton::clicked, this, [this] { guarded([this] { save(); }, "saving a mark"); });
+
+    // The keys go marks, comment, then "Save"; the page goes on from "Save"
+    // to the next answer's marks.
+    setTabOrder(marks_, comment_);
+    setTabOrder(comment_, save_);
 
     draw();
     layOut(true);
@@ -176,13 +176,43 @@ void MarkRow::save() {
         error_->show();
         return;
     }
-    TeacherScope::read(this).markAnswer(answer_.answerId, comment_->toPlainText(), *mark);
+    TeacherApp& app = TeacherScope::read(this);
+    app.markAnswer(answer_.answerId, comment_->toPlainText(), *mark);
+    // The box shows the mark as it was kept (to the nearest half).
+    if (const std::optional<double> kept = app.markOf(answer_.answerId, std::nullopt, std::nullopt).marks)
+        marks_->setText(teacherMarkText(*kept));
     error_->clear();
     error_->hide();
     if (onSaved_) onSaved_();
 }
 
+void MarkRow::fitComment() {
+    // The lines the text wraps to at the box's width now (the box lays out
+    // only what it paints, so its own count lags behind a new width).
+    const QMargins around = comment_->contentsMargins();
+    const double margin = comment_->document()->documentMargin();
+    const int width = comment_->width() - 2 * comment_->frameWidth() - around.left() - around.right() -
+                      int(std::ceil(2 * margin));
+    const QFontMetrics metrics(comment_->font());
+    const int line = metrics.lineSpacing();
+    int lines = 1;
+    if (width > 0 && !comment_->toPlainText().isEmpty()) {
+        const QRect used = metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap | Qt::TextWrapAnywhere,
+                                                comment_->toPlainText());
+        lines = (used.height() + line - 1) / line;
+    }
+    lines = qBound(1, lines, kCommentLines);
+    const int chrome = 2 * comment_->frameWidth() + around.top() + around.bottom() + int(std::ceil(2 * margin));
+    const int height = lines * line + chrome + 2;
+    if (comment_->height() != height || comment_->minimumHeight() != height) comment_->setFixedHeight(height);
+}
+
 bool MarkRow::eventFilter(QObject* watched, QEvent* event) {
+    // A new width wraps the comment otherwise.
+    if (watched == comment_ && event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width()) fitComment();
+    }
     if (watched == comment_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -299,6 +329,7 @@ void MarkingPage::rebuild() {
         delete item;
     }
     QHash<QString, QPointer<MarkRow>> still;
+    QStringList order;
 
     if (groups.isEmpty()) {
         auto* none = new StyledLabel(QStringLiteral("This assessment has no theory questions."), Qb::text());
@@ -372,11 +403,12 @@ void MarkingPage::rebuild() {
                 if (row) {
                     row->setAnswer(answer, max);
                 } else {
-                    row = new MarkRow(answer, max, [self] {
-                        if (self) self->markNeedsRebuild();
+                    row = new MarkRow(answer, max, [self, id = answer.answerId] {
+                        if (self) self->saved(id);
                     });
                 }
                 still.insert(answer.answerId, row);
+                order.append(answer.answerId);
                 column->addWidget(row);
             }
             if (onlyWaiting_ && !group.answers.isEmpty() && groupWaiting == 0) {
@@ -394,6 +426,35 @@ void MarkingPage::rebuild() {
     for (auto it = kept_.cbegin(); it != kept_.cend(); ++it)
         if (it.value() && !still.contains(it.key())) delete it.value();
     kept_ = std::move(still);
+    // From one row's "Save" the keys go on to the next answer's marks.
+    QWidget* previous = nullptr;
+    for (const QString& id : std::as_const(order)) {
+        MarkRow* row = kept_.value(id);
+        if (previous) setTabOrder(previous, row->marksBox());
+        setTabOrder(row->marksBox(), row->commentBox());
+        setTabOrder(row->commentBox(), row->saveButton());
+        previous = row->saveButton();
+    }
+    order_ = std::move(order);
+    // Once the rows placed again are shown.
+    if (const QString next = std::exchange(focusNext_, QString()); !next.isEmpty())
+        if (const QPointer<MarkRow> row = kept_.value(next))
+            QMetaObject::invokeMethod(
+                this,
+                [row] {
+                    if (row && row->isVisible()) row->marksBox()->setFocus(Qt::TabFocusReason);
+                },
+                Qt::QueuedConnection);
+}
+
+void MarkingPage::saved(const QString& answerId) {
+    // The focus goes on to the next answer listed, or back to the first one
+    // still listed when the last was saved; the saved row may leave the list.
+    const qsizetype at = order_.indexOf(answerId);
+    focusNext_.clear();
+    if (at >= 0 && at + 1 < order_.size()) focusNext_ = order_.at(at + 1);
+    else if (!order_.isEmpty() && order_.first() != answerId) focusNext_ = order_.first();
+    markNeedsRebuild();
 }
 
 } // namespace qb

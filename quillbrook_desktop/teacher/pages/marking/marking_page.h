@@ -43,11 +43,14 @@ public:
 
     QLineEdit* marksBox() const { return marks_; }
     QPlainTextEdit* commentBox() const { return comment_; }
+    QPushButton* saveButton() const { return save_; }
     QString error() const;
     QString chipText() const;
     bool wide() const { return wide_; }
 
     static constexpr int kWideFrom = 860;
+    // The comment box grows with its text up to this many lines, then scrolls.
+    static constexpr int kCommentLines = 6;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -56,6 +59,7 @@ protected:
 private:
     void draw();
     void layOut(bool wide);
+    void fitComment();
 
     TheoryAnswer answer_;
     qint64 max_;
@@ -72,13 +76,16 @@ private:
     QLabel* suffix_ = nullptr;
     StyledLabel* error_ = nullptr;
     QPlainTextEdit* comment_ = nullptr;
+    QPushButton* save_ = nullptr;
 };
 
 // The marking page, pushed over the teacher window: the theory answers of
 // one assessment kept on this computer, question by question, each with a
 // marks box and a comment box. Marks are kept here at once and go up at the
 // next sync. The groups are worked out again at every redraw; a row keeps
-// its typed text (by answer id) while it stays listed.
+// its typed text (by answer id) while it stays listed. The keys go through
+// each row (marks, comment, "Save") and on to the next; after a save the
+// focus is in the next answer's marks box.
 class MarkingPage : public View {
     Q_OBJECT
 public:
@@ -93,8 +100,12 @@ protected:
     void rebuild() override;
 
 private:
+    void saved(const QString& answerId);
+
     TAssessment assessment_;
     bool onlyWaiting_ = true;
+    QStringList order_;    // the answers listed, in order
+    QString focusNext_;    // whose marks box takes the focus at the next redraw
     StyledLabel* title_ = nullptr;
     StyledLabel* count_ = nullptr;
     ChoiceChip* filter_ = nullptr;

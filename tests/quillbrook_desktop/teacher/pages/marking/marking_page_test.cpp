@@ -138,7 +138,7 @@ TEST_F(MarkingPageTest, SavingChecksTheMarkAndStoresItToTheNearestHalf) {
     row("h2-t1")->findChild<QPushButton*>("saveMark")->click();
     host.settle();
     EXPECT_EQ(host.app->markOf(QString("h2-t1"), std::nullopt, std::nullopt).marks, 3.5);
-    EXPECT_EQ(row("h2-t1")->marksBox()->text(), "3,5");
+    EXPECT_EQ(row("h2-t1")->marksBox()->text(), "3.5"); // the mark as kept
     EXPECT_EQ(row("h2-t1")->error(), "");
 }
 
