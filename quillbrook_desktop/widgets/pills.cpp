@@ -5,6 +5,7 @@
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/subject_look.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
@@ -97,6 +98,26 @@ Chip::Chip(QString text, QColor fill, QColor ink, QString icon, QWidget* parent)
 
 QSize Chip::sizeHint() const { return sizeFor(text_, icon_); }
 
+QSize Chip::minimumSizeHint() const {
+    if (!elides_) return sizeHint();
+    const QSize whole = sizeHint();
+    return {std::min(whole.width(), sizeFor(QStringLiteral("\u2026"), icon_).width()), whole.height()};
+}
+
+void Chip::setElides(bool on) {
+    elides_ = on;
+    setSizePolicy(on ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setToolTip(on ? text_ : QString());
+    updateGeometry();
+}
+
+QString Chip::shownText() const {
+    if (!elides_ || width() >= sizeHint().width()) return text_;
+    const double iconPart = icon_.isEmpty() ? 0 : kChipIcon + kChipGap;
+    const QFontMetricsF metrics(pillText({}).font());
+    return metrics.elidedText(text_, Qt::ElideRight, std::max(0.0, width() - iconPart - 2 * kPillPadH));
+}
+
 QSize Chip::sizeFor(const QString& text, const QString& icon) {
     const QSizeF t = pillText({}).measure(text);
     const double iconPart = icon.isEmpty() ? 0 : kChipIcon + kChipGap;
@@ -106,7 +127,7 @@ QSize Chip::sizeFor(const QString& text, const QString& icon) {
 
 void Chip::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    paint(p, rect(), text_, fill_, ink_, icon_);
+    paint(p, rect(), shownText(), fill_, ink_, icon_);
 }
 
 void Chip::paint(QPainter& p, const QRectF& rect, const QString& text, const QColor& fill, const QColor& ink,

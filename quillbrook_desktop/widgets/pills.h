@@ -62,8 +62,15 @@ public:
     QColor fill() const { return fill_; }
     QColor ink() const { return ink_; }
 
+    // A chip that may be narrower than its text: it ends the text with "…"
+    // where it does not fit, and carries the whole text as its tooltip.
+    void setElides(bool on);
+    bool elides() const { return elides_; }
+    // The text as drawn at the current width.
+    QString shownText() const;
+
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
 
     // A chip's size and look without a widget, for views that paint many.
     static QSize sizeFor(const QString& text, const QString& icon = {});
@@ -78,6 +85,7 @@ private:
     QColor fill_;
     QColor ink_;
     QString icon_;
+    bool elides_ = false;
 };
 
 // A key cap such as "Ctrl K"; `dark` for night backgrounds.

@@ -187,6 +187,12 @@ void GridTextCell::keyPressEvent(QKeyEvent* event) {
 
 void GridTextCell::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    // A written note reached with Tab keeps its text: the caret goes to its
+    // end, with nothing selected for a stray key to replace.
+    if (!column_.isNumber()) {
+        deselect();
+        setCursorPosition(int(text().size()));
+    }
     restyle();
 }
 
@@ -247,13 +253,22 @@ void ScoreGrid::build() {
     const TextStyle bandStyle = Qb::small(QColor::fromRgba(kGridViolet)).withWeight(600);
     bool grouped = false;
     for (const GridColumn& column : setup_.columns) grouped = grouped || column.group.has_value();
+    lines_.clear();
     if (grouped) {
-        bands_ = new QWidget(content_);
+        // Pinned like the rows, with a blank over the number and the name:
+        // a band's title scrolled sideways passes under it.
+        auto* bandLine = new GridRowFrame(-1, content_);
+        bands_ = bandLine;
         bands_->setObjectName(QStringLiteral("gridBands"));
         auto* line = new QHBoxLayout(bands_);
         line->setContentsMargins(0, 4, 0, 4);
         line->setSpacing(0);
-        line->addSpacing(kNumberWidth + kNameWidth);
+        bandLine->pin = new QWidget(bandLine);
+        bandLine->pin->setObjectName(QStringLiteral("gridPinned"));
+        bandLine->pin->setFixedWidth(kNumberWidth + kNameWidth);
+        bandLine->restylePin();
+        line->addWidget(bandLine->pin);
+        lines_.append(bandLine);
         for (const auto& [title, width] : bands()) {
             auto* band = gridLabel(title, bandStyle, Qt::AlignCenter, width);
             band->setObjectName(QStringLiteral("gridBand"));
@@ -279,7 +294,7 @@ void ScoreGrid::build() {
     headPin->addWidget(gridLabel(QStringLiteral("STUDENT"), Qb::label(), Qt::AlignLeft | Qt::AlignVCenter, kNameWidth));
     header->restylePin();
     head->addWidget(header->pin);
-    lines_ = {header};
+    lines_.append(header);
     for (const GridColumn& column : setup_.columns) {
         const QColor ink = QColor::fromRgba(column.computed ? palette::muted : palette::ink);
         const Qt::Alignment align = column.freeText ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;

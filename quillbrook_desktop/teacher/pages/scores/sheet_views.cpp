@@ -168,11 +168,18 @@ SheetBar::SheetBar(const SheetRef& sheet, const QString& title, const QString& s
     top->setSpacing(10);
     auto* heads = new QVBoxLayout;
     heads->setSpacing(2);
+    // The bar keeps one height whatever its texts say, so the grid under it
+    // stays under the pointer while scores are typed: each text stays on one
+    // line, cut with "…" where it does not fit, the whole of it in its
+    // tooltip.
     auto* titleLabel = new StyledLabel(title, Qb::h2(), this);
     titleLabel->setObjectName(QStringLiteral("sheetTitle"));
+    titleLabel->setElide(Qt::ElideRight);
+    titleLabel->setToolTip(title);
     auto* subtitleLabel = new StyledLabel(subtitle, Qb::small(), this);
     subtitleLabel->setObjectName(QStringLiteral("sheetSubtitle"));
-    subtitleLabel->setWordWrap(true);
+    subtitleLabel->setElide(Qt::ElideRight);
+    subtitleLabel->setToolTip(subtitle);
     heads->addWidget(titleLabel);
     heads->addWidget(subtitleLabel);
     top->addLayout(heads, 1);
@@ -213,11 +220,13 @@ SheetBar::SheetBar(const SheetRef& sheet, const QString& title, const QString& s
     top->addWidget(sendHolder_, 0, Qt::AlignTop);
     column->addLayout(top);
 
+    // One line: the chips, whose texts change as scores are typed, give up
+    // width to the buttons at the right rather than wrap.
     auto* chips = new QWidget(this);
     chips->setObjectName(QStringLiteral("sheetChips"));
-    auto* wrap = new WrapLayout(8, 8, chips);
+    auto* wrap = new QHBoxLayout(chips);
     wrap->setContentsMargins(0, 0, 0, 0);
-    wrap->setCentredRows(true);
+    wrap->setSpacing(8);
     const SheetStatus status = sheetStatus(draft, [now](const QDateTime& when) { return ago(when, now); });
     status_ = toneChip(status.text, status.tone, status.icon);
     status_->setObjectName(QStringLiteral("sheetStatus"));
@@ -234,7 +243,14 @@ SheetBar::SheetBar(const SheetRef& sheet, const QString& title, const QString& s
         lock->setObjectName(QStringLiteral("sheetLock"));
         wrap->addWidget(lock);
     }
-    for (QWidget* action : actions) wrap->addWidget(action);
+    QList<QWidget*> buttons;
+    for (QWidget* action : actions) {
+        if (qobject_cast<Chip*>(action)) wrap->addWidget(action);
+        else buttons.append(action);
+    }
+    wrap->addStretch(1);
+    for (QWidget* button : std::as_const(buttons)) wrap->addWidget(button);
+    for (Chip* chip : chips->findChildren<Chip*>(Qt::FindDirectChildrenOnly)) chip->setElides(true);
     column->addWidget(chips);
 }
 
