@@ -53,4 +53,12 @@ QCoro::Task<std::optional<bool>> askDialog(QWidget* context, const QString& titl
     co_return std::nullopt;
 }
 
+QCoro::Task<bool> askToLeave(QWidget* context) {
+    const std::optional<bool> answer =
+        co_await askDialog(context, QStringLiteral("Leave without saving your changes?"),
+                           QStringLiteral("What you changed here since it was last saved is lost."),
+                           QStringLiteral("Keep editing"), QStringLiteral("Leave"));
+    co_return answer == true;
+}
+
 } // namespace qb

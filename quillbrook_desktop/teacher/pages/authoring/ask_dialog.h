@@ -17,4 +17,9 @@ namespace qb {
 QCoro::Task<std::optional<bool>> askDialog(QWidget* context, const QString& title, const QString& text,
                                            const QString& no, const QString& yes);
 
+// What an editor asks before its page is left with changes that are not
+// stored: true for "Leave", false for "Keep editing" or a dialog closed
+// without a choice.
+QCoro::Task<bool> askToLeave(QWidget* context);
+
 } // namespace qb

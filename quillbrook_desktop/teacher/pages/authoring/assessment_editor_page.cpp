@@ -208,6 +208,7 @@ void AssessmentEditorPage::save(const std::optional<QString>& message, bool quie
     a_.instructions = instructions.isEmpty() ? std::nullopt : std::optional<QString>(instructions);
     app().saveAssessment(a_);
     changed_ = false;
+    opened_ = leaveState();
     isNew_ = false;
     markNeedsRebuild();
     if (!quiet) toast(message.value_or(QStringLiteral("Saved on this computer. It goes up at the next sync.")));
@@ -295,15 +296,19 @@ QCoro::Task<void> AssessmentEditorPage::printPaper() {
                             QStringLiteral("The paper could not be opened in the browser.")});
 }
 
+Json AssessmentEditorPage::leaveState() const {
+    Json state = a_.toJson();
+    state["title"] = title_->text().trimmed();
+    state["instructions"] = instructions_->toPlainText().trimmed();
+    return state;
+}
+
 QCoro::Task<void> AssessmentEditorPage::leave() {
     QPointer<AssessmentEditorPage> self(this);
-    if (changed_ && app().canChange(a_.authorId)) {
-        const std::optional<bool> answer =
-            co_await askDialog(this, QStringLiteral("Keep your changes?"),
-                               QStringLiteral("Save them on this computer, or leave without them."),
-                               QStringLiteral("Leave without saving"), QStringLiteral("Save"));
-        if (!self || !answer) co_return; // closed without a choice: stay with the changes
-        if (*answer) save();
+    // Only what differs from what is stored asks: an edit undone does not.
+    if (leaveState() != opened_ && app().canChange(a_.authorId)) {
+        const bool go = co_await askToLeave(this);
+        if (!self || !go) co_return; // "Keep editing", or closed without a choice
         changed_ = false;
     }
     pop();
@@ -381,6 +386,7 @@ void AssessmentEditorPage::restore(const Place& where) {
 
 void AssessmentEditorPage::rebuild() {
     TeacherApp& teacher = TeacherScope::of(this);
+    if (opened_.is_null()) opened_ = leaveState();
     const EditorState s = state();
     const KindLook look = kindLook(a_.kind);
     kindTile_->setStyleSheet(QStringLiteral("QWidget#kindTile{background:%1;border-radius:12px;}")

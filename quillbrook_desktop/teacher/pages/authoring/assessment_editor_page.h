@@ -115,6 +115,8 @@ private:
     void setFlag(const std::function<void(TAssessment&)>& flag, const QString& message);
     void toast(const QString& message);
     void pop();
+    // The assessment with the boxes' texts, as leaving compares it.
+    Json leaveState() const;
     void buildActions(const EditorState& state);
     QPushButton* actionButton(const QString& name);
     QWidget* addButtons();
@@ -123,6 +125,7 @@ private:
     TAssessment a_;
     bool isNew_;
     bool changed_ = false;
+    Json opened_; // what leaving compares with: as opened, or as last saved
     bool keepForm_ = false; // the next redraw keeps the details form
 
     Icon* kindIcon_ = nullptr;

@@ -7,6 +7,7 @@
 #include "quillbrook/ui/message_toast.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/teacher/pages/authoring/ask_dialog.h"
 #include "quillbrook_desktop/teacher/pages/authoring/editor_frame.h"
 #include "quillbrook_desktop/teacher/pages/authoring/question_preview.h"
 #include "quillbrook_desktop/teacher/views/teacher_editors.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -135,7 +137,7 @@ QuestionEditorPage::QuestionEditorPage(const TQuestion& question, bool isNew, Se
     QVBoxLayout* column = frame.column;
     QHBoxLayout* barRow = frame.barRow;
     QWidget* bar = barRow->parentWidget();
-    connect(frame.back, &QPushButton::clicked, this, [this] { closePage(); }); // unsaved edits are dropped
+    connect(frame.back, &QPushButton::clicked, this, [this] { spawn(leave(), "question editor leave"); });
     barRow->addWidget(new Icon(QStringLiteral("edit_note"), 26, QColor::fromRgba(palette::primary), bar));
     auto* lines = new QVBoxLayout;
     title_ = new StyledLabel(QString(), Qb::h2(), bar);
@@ -482,6 +484,30 @@ void QuestionEditorPage::save(bool another) {
     closePage(QVariant(q_.uuid));
 }
 
+Json QuestionEditorPage::leaveState() {
+    collect();
+    Json state = q_.toJson();
+    const QuestionForm boxes = form();
+    Json texts = Json::array({boxes.stem, boxes.topic, boxes.explanation, boxes.alt, boxes.answers, boxes.marks});
+    for (const QString& option : boxes.options) texts.push_back(option);
+    state["boxes"] = std::move(texts);
+    state["picture"] = newImage_ ? QString::fromLatin1(QCryptographicHash::hash(*newImage_, QCryptographicHash::Sha256).toHex())
+                                 : QString();
+    state["pictureRemoved"] = pictureRemoved_;
+    return state;
+}
+
+QCoro::Task<void> QuestionEditorPage::leave() {
+    QPointer<QuestionEditorPage> self(this);
+    // Only what differs from the question as opened asks: an edit undone
+    // does not.
+    if (canChange() && leaveState() != opened_) {
+        const bool go = co_await askToLeave(this);
+        if (!self || !go) co_return; // "Keep editing", or closed without a choice
+    }
+    closePage();
+}
+
 void QuestionEditorPage::retire() {
     app().retireQuestion(q_);
     closePage();
@@ -552,6 +578,7 @@ void QuestionEditorPage::rebuild() {
     }
     const bool mayChange = canChange();
     collect();
+    if (opened_.is_null()) opened_ = leaveState();
     const QStringList problems = q_.localProblems();
     const QString kind = kindOf(q_);
 

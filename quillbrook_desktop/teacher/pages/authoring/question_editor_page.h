@@ -14,6 +14,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <qcoro/qcorotask.h>
+
 #include <array>
 #include <functional>
 #include <optional>
@@ -72,7 +74,8 @@ private:
 // of the question, collected from the boxes at every redraw, saved to the
 // bank through TeacherApp::saveQuestion. "Save" closes the page with the
 // saved question's uuid as its result. Another teacher's question is
-// shown read-only with "Make my own copy". Leaving drops unsaved edits.
+// shown read-only with "Make my own copy". Leaving with edits not saved
+// asks first.
 class QuestionEditorPage : public View {
     Q_OBJECT
 public:
@@ -129,6 +132,12 @@ private:
     void setKind(const QString& type);
     void replaceWith(QWidget* page);
     void closePage(const QVariant& result = {});
+    // The back arrow: asks first when something differs from the question
+    // as opened.
+    QCoro::Task<void> leave();
+    // The question as collected from the boxes, with the picture chosen or
+    // removed here, as leaving compares it.
+    Json leaveState();
     void arrange();
     void offerTopics();
 
@@ -138,6 +147,7 @@ private:
     std::optional<QByteArray> newImage_;
     bool pictureRemoved_ = false;
     bool subjectDefaulted_ = false;
+    Json opened_; // leaveState() at the first build
 
     StyledLabel* title_ = nullptr;
     StyledLabel* subtitle_ = nullptr;

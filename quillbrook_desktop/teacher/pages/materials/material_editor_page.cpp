@@ -84,8 +84,9 @@ MaterialEditorPage::MaterialEditorPage(const TMaterial& material, bool isNew, QW
     m_.dirty = material.dirty;
     const EditorFrame frame = editorFrame(this);
     QWidget* bar = frame.barRow->parentWidget();
-    // Leaving by the arrow drops every change of this visit.
-    connect(frame.back, &QPushButton::clicked, this, [this] { closePage(); });
+    // Leaving by the arrow drops every change of this visit, once the
+    // teacher says so.
+    connect(frame.back, &QPushButton::clicked, this, [this] { spawn(leave(), "material editor leave"); });
     barTitle_ = new StyledLabel(QString(), Qb::h2(), bar);
     barTitle_->setObjectName(QStringLiteral("editorTitle"));
     barTitle_->setElide(Qt::ElideRight);
@@ -406,8 +407,28 @@ void MaterialEditorPage::closePage() {
     if (isOpen()) PageStack::of(this)->pop();
 }
 
+Json MaterialEditorPage::leaveState() const {
+    Json state = m_.toJson();
+    state["boxes"] = Json::array({title_->text(), description_->toPlainText(), body_->toPlainText(), link_->text()});
+    state["chosen"] = chosen_.value_or(QString());
+    state["rights"] = rights_.value_or(QString());
+    return state;
+}
+
+QCoro::Task<void> MaterialEditorPage::leave() {
+    QPointer<MaterialEditorPage> self(this);
+    // Only what differs from the material as opened asks: an edit undone
+    // does not.
+    if (mayChange() && leaveState() != opened_) {
+        const bool go = co_await askToLeave(this);
+        if (!self || !go) co_return; // "Keep editing", or closed without a choice
+    }
+    closePage();
+}
+
 void MaterialEditorPage::rebuild() {
     TeacherApp& teacher = TeacherScope::of(this);
+    if (opened_.is_null()) opened_ = leaveState();
     const bool editable = mayChange();
     const bool book = m_.kind == QLatin1String("book");
 

@@ -28,7 +28,8 @@ class TeacherApp;
 // book, or shows one the teacher may not change. It works on a copy of the
 // material: kind, subject, term, session, classes and students change only
 // the copy, the boxes only themselves, until a save passes its checks and
-// writes through TeacherApp::saveMaterial. The back arrow drops everything.
+// writes through TeacherApp::saveMaterial. The back arrow drops everything,
+// after asking when anything differs from the material as opened.
 // A file chosen here is only named: the sync sends it later.
 class MaterialEditorPage : public View {
     Q_OBJECT
@@ -66,6 +67,12 @@ private:
     TeacherApp& app();
     bool isOpen() const;
     void closePage();
+    // The back arrow: asks first when something differs from the material
+    // as opened.
+    QCoro::Task<void> leave();
+    // The copy with the boxes' texts and the file and rights chosen, as
+    // leaving compares it.
+    Json leaveState() const;
     void showError(std::optional<QString> error);
 
     TMaterial m_;
@@ -74,6 +81,7 @@ private:
     std::optional<QString> chosen_;
     std::optional<QString> rights_;
     std::optional<QString> error_;
+    Json opened_; // leaveState() at the first build
 
     StyledLabel* barTitle_;
     QPushButton* delete_;

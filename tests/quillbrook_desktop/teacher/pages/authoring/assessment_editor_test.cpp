@@ -119,25 +119,33 @@ TEST_F(AssessmentEditorTest, TheLeaveGuard) {
     kept->findChild<QPushButton*>("backButton")->click();
     QDialog* asked = dialog();
     ASSERT_NE(asked, nullptr);
-    EXPECT_EQ(asked->findChild<StyledLabel*>("askTitle")->text(), "Keep your changes?");
+    EXPECT_EQ(asked->findChild<StyledLabel*>("askTitle")->text(), "Leave without saving your changes?");
     asked->reject();
     host.settle();
     ASSERT_TRUE(kept);
     EXPECT_EQ(host.stack->top(), kept.data());
     EXPECT_TRUE(kept->changed());
 
-    // Leave without saving.
+    // "Keep editing" stays too.
     kept->findChild<QPushButton*>("backButton")->click();
     dialog()->findChild<QPushButton*>("answerNo")->click();
+    host.settle();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(host.stack->top(), kept.data());
+
+    // "Leave": nothing is stored.
+    kept->findChild<QPushButton*>("backButton")->click();
+    dialog()->findChild<QPushButton*>("answerYes")->click();
     ASSERT_TRUE(waitUntil([&] { return host.stack->depth() == 1; }));
     EXPECT_TRUE(host.app->assessments().isEmpty());
 
-    // Save.
+    // Saved, then left: nothing differs from what is stored, nothing asks.
     page = open(host.app->newAssessment("exam", 3), true);
     const QString saved = page->working().uuid;
     typeTitle(page, "Mock");
+    page->save();
+    host.settle();
     page->findChild<QPushButton*>("backButton")->click();
-    dialog()->findChild<QPushButton*>("answerYes")->click();
     ASSERT_TRUE(waitUntil([&] { return host.stack->depth() == 1; }));
     ASSERT_TRUE(host.app->assessment(saved));
     EXPECT_EQ(host.app->assessment(saved)->title, "Mock");
