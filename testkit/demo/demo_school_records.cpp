@@ -701,6 +701,30 @@ Json DemoSchoolRecords::result(const QString& id) const {
     return results_.contains(id) ? results_.value(id).record : Json();
 }
 
+namespace {
+
+// The layout Scoreloft gives a sheet for the set-up a push asks: made from
+// the class's template ("create"), the sheet's own with new maxima
+// ("update"), or the template's maxima again ("reset"). A part's maxima are
+// its columns.
+Json laidOut(const Json& layout, const Json& classTemplate, const Json& setup) {
+    const std::string op = setup.value("op", std::string());
+    Json out = op == "update" && layout.is_object() ? layout : classTemplate;
+    if (!out.is_object()) return layout;
+    const Json maxima = setup.value("maxima", Json::object());
+    if (op == "reset" || !maxima.is_object()) return out;
+    for (Json& part : out["parts"]) {
+        const std::string key = part.value("part", std::string());
+        if (!maxima.contains(key) || !maxima[key].is_array()) continue;
+        part["maxima"] = maxima[key];
+        part["columns"] = maxima[key].size();
+        part["configured"] = true;
+    }
+    return out;
+}
+
+} // namespace
+
 Json sendScores(const Json& body, Json& scoreBook, const QString& sentAt) {
     static qint64 stamps = 0;
     Json pushes = Json::array();
@@ -724,7 +748,10 @@ Json sendScores(const Json& body, Json& scoreBook, const QString& sentAt) {
                                                     {"rows", Json::array()}});
                     kept = &normal["sheets"].back();
                 }
-                if (sheet.contains("setup") && sheet["setup"].is_object()) (*kept)["layout"] = sheet["setup"];
+                if (sheet.contains("setup") && sheet["setup"].is_object())
+                    (*kept)["layout"] = laidOut(kept->value("layout", Json()), normal.value("template", Json()), sheet["setup"]);
+                else if (!kept->value("layout", Json()).is_object())
+                    (*kept)["layout"] = normal.value("template", Json());
                 break;
             }
         }

@@ -159,6 +159,75 @@ TEST(DemoTeacherTest, SentScoresAreInTheBookFetchedNext) {
     EXPECT_EQ(row["parts"]["CA1"], Json::array({"15", "12"})); // what was not sent stays
 }
 
+// A sheet sent with new maxima comes back laid out as Scoreloft lays it,
+// with the scores as sent, and both stay after the demo restarts; every
+// template's parts add up to its total.
+TEST(DemoTeacherTest, SentScoresComeBackAsSentAfterARestart) {
+    QTemporaryDir data;
+    DemoOptions options = DemoOptions::onFreePorts();
+    options.dataDir = data.path();
+    const Json sheet = {{"uuid", "push-2"},
+                        {"kind", "normal"},
+                        {"class", "SS2 Gold"},
+                        {"subject", "Chemistry"},
+                        {"term", "Second term"},
+                        {"session", "2025/2026"},
+                        {"k", {{"class", "ss2g"}, {"subject", "CHM"}, {"term", "t2"}, {"session", "s2526"}}},
+                        {"which", "all"},
+                        {"setup", {{"op", "update"}, {"maxima", {{"CA1", {"25", "25"}}}}}},
+                        {"rows", Json::array({Json{{"tag", "st-14"},
+                                                   {"stamp", "sl-st-14-1"},
+                                                   {"parts", {{"CA1", {"20", "18"}}, {"Clw1", {"7"}}, {"CA2", {"8"}}}},
+                                                   {"exam", "52"}}})}};
+    const auto sheetOf = [](Json book) {
+        for (const Json& klass : book["book"]["classes"])
+            if (klass["class"]["k"] == "ss2g")
+                for (const Json& s : klass["normal"]["sheets"])
+                    if (s["subject"]["k"] == "CHM" && s["term"]["k"] == "t2") return s;
+        return Json();
+    };
+    std::string stamp;
+    {
+        DemoService demo(options);
+        demo.start();
+        TeacherComputer computer(demo);
+        const Json sent = runTask(
+            computer.app->api().json("POST", QStringLiteral("/school/scores"), Json{{"sheets", Json::array({sheet})}}));
+        stamp = sent["pushes"][0]["result"]["rows"][0]["stamp"].get<std::string>();
+        Json kept = sheetOf(runTask(computer.app->api().json("GET", QStringLiteral("/school/scores"))));
+        ASSERT_TRUE(kept.is_object());
+        ASSERT_TRUE(kept["layout"]["parts"].is_array()) << kept["layout"].dump();
+        EXPECT_EQ(kept["layout"]["parts"][0]["maxima"], Json::array({"25", "25"}));
+        EXPECT_EQ(kept["layout"]["parts"][1]["maxima"], Json::array({"10"}));
+    }
+    DemoOptions again = DemoOptions::onFreePorts();
+    again.studentPassword = options.studentPassword;
+    again.teacherPassword = options.teacherPassword;
+    again.dataDir = data.path();
+    DemoService demo(again);
+    demo.start();
+    TeacherComputer computer(demo);
+    Json book = runTask(computer.app->api().json("GET", QStringLiteral("/school/scores")));
+    Json kept = sheetOf(book);
+    ASSERT_TRUE(kept.is_object());
+    EXPECT_EQ(kept["layout"]["parts"][0]["maxima"], Json::array({"25", "25"}));
+    Json row;
+    for (const Json& r : kept["rows"])
+        if (r["tag"] == "st-14") row = r;
+    EXPECT_EQ(row.value("exam", Json()), "52");
+    EXPECT_EQ(row.value("stamp", Json()), stamp);
+    EXPECT_EQ(row["parts"]["CA1"], Json::array({"20", "18"}));
+
+    for (const Json& klass : book["book"]["classes"]) {
+        Json t = klass.value("normal", Json::object()).value("template", Json());
+        if (!t.is_object()) continue;
+        EXPECT_EQ(std::stod(t["sum1"].get<std::string>()) + std::stod(t["sum2"].get<std::string>())
+                      + std::stod(t["exam"].get<std::string>()),
+                  std::stod(t["total"].get<std::string>()))
+            << klass["class"].dump();
+    }
+}
+
 } // namespace
 } // namespace qb::test
 
