@@ -186,6 +186,11 @@ void FakeTeacherRoutes::installImports() {
         if (refuseImports) return refusal(*refuseImports, QStringLiteral("Questions cannot be read here."));
         const QString uuid = QStringLiteral("import-%1").arg(importReads_.size());
         Json reply = importReply;
+        if (readPaper) {
+            std::optional<Json> paper = readPaper(request);
+            if (!paper) return refusal(422, unreadable);
+            reply = std::move(*paper);
+        }
         reply["uuid"] = uuid.toStdString();
         const QString base = QStringLiteral("/school/question-imports/") + uuid;
         install_("POST", base + QStringLiteral("/accept"), [this, uuid, request](const Request& accepting) {

@@ -129,6 +129,10 @@ public:
     // "/accept" answers `acceptReply`, an edit or join of one of its rows
     // answers the import, and DELETE drops it.
     Json importReply = Json{{"items", Json::array()}, {"groups", Json::object()}, {"pictures", Json::object()}};
+    // When set, reads the request in place of `importReply`: the paper, or
+    // none for a file it cannot read (refused with 422 and `unreadable`).
+    std::function<std::optional<Json>(const Request& read)> readPaper;
+    QString unreadable = QStringLiteral("That file could not be read.");
     std::optional<int> refuseImports;
     Json acceptReply = Json{{"added", 0}, {"drafts", 0}, {"in_exam", 0}, {"groups", 0},
                             {"ready", Json::array()}, {"drafted", Json::array()}};

@@ -40,6 +40,12 @@ void DemoSchoolRecords::serve(FakeTeacherRoutes& routes) {
     for (auto it = assessments_.cbegin(); it != assessments_.cend(); ++it) offerPaper(it.key());
 }
 
+void DemoSchoolRecords::keepQuestion(Json question) {
+    const QString uuid = textOf(question, "uuid");
+    keep(questions_, uuid, std::move(question));
+    changed();
+}
+
 void DemoSchoolRecords::changed() const {
     if (onChanged) onChanged();
 }

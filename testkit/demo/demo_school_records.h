@@ -35,6 +35,10 @@ public:
     // reply changes (approvals, notes and books).
     void serve(FakeTeacherRoutes& routes);
 
+    // Keeps a question the service made itself (one an import added): every
+    // computer's next sync, from either peer, brings it.
+    void keepQuestion(Json question);
+
     // The record kept under this uuid (a hand-in by its id), null when none.
     Json question(const QString& uuid) const;
     Json assessment(const QString& uuid) const;

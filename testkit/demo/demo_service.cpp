@@ -474,7 +474,8 @@ void DemoService::installTeacherSchool() {
         reply["materials"] = materials;
     };
     for (FakeTeacherRoutes* routes : {teacher_.get(), examTeacher_.get()}) {
-        installDemoImports(*routes, kTeacherId, [this] { return service_->now(); });
+        installDemoImports(*routes, kTeacherId, [this] { return service_->now(); },
+                           [this](Json question) { records_->keepQuestion(std::move(question)); });
         approveTeachersQuestions(*routes, kTeacherId);
     }
     // The school's questions, assessments and hand-ins, kept as the teacher

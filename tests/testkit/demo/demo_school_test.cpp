@@ -4,6 +4,7 @@
 // student, and what the student hands in comes back to the teacher.
 #include "testkit/demo/demo_live.h"
 #include "testkit/demo/demo_print.h"
+#include "testkit/demo/demo_templates.h"
 #include "testkit/demo/demo_school_records.h"
 #include "testkit/demo/demo_service.h"
 #include "testkit/fake_exam_server.h"
@@ -19,6 +20,7 @@
 #include "quillbrook/school/frame_source.h"
 #include "quillbrook/school/school_store.h"
 #include "quillbrook/school/school_test.h"
+#include "quillbrook/teacher/question_imports.h"
 #include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/pages/results/result_tables.h"
 #include "testkit/async.h"
@@ -326,6 +328,40 @@ TEST_P(DemoSchoolTest, ABroadcastAndAddedMinutesReachTheNextCheckIn) {
         },
         30000));
     EXPECT_LE(before->secsTo(*student.app->activeSchool()->deadlineAt), 610);
+}
+
+// A Word file and an Excel sheet are read for their questions by whichever
+// peer reads for the teacher, and what she adds reaches her bank.
+TEST_P(DemoSchoolTest, AnImportedFilesQuestionsReachTheBank) {
+    DemoService demo(DemoOptions::onFreePorts());
+    demo.start();
+    Teacher teacher(demo, GetParam());
+    const std::pair<QByteArray, QString> files[] = {{sampleQuestionsDocx(), QStringLiteral("chemistry.docx")},
+                                                    {questionsTemplateXlsx(), QStringLiteral("chemistry.xlsx")}};
+    for (const auto& [bytes, name] : files) {
+        QuestionImportInput input;
+        input.bytes = bytes;
+        input.fileName = name;
+        input.subjectId = 4;
+        QuestionFile file = runTask(teacher.app->readQuestions(input), 60000);
+        EXPECT_EQ(file.onExamServer(), GetParam() == Peer::examServer) << name.toStdString();
+        const QList<Json> items = file.items();
+        ASSERT_FALSE(items.isEmpty()) << name.toStdString();
+        EXPECT_EQ(items[0].value("stem", QString()), "What is the relative molecular mass of water (H = 1, O = 16)?");
+        EXPECT_EQ(items[0].value("answer", QString()), "C");
+        EXPECT_TRUE(file.notes().join(u' ').contains(QStringLiteral("Read by the demo service")));
+        QList<qint64> rows;
+        for (const Json& item : items) rows << item.value("row", qint64(0));
+        const Json added = runTask(teacher.app->addQuestions(file, rows, {}), 60000);
+        EXPECT_EQ(added.value("added", 0) + added.value("drafts", 0), items.size());
+        EXPECT_EQ(added.value("not_here", -1), 0) << name.toStdString();
+    }
+    QStringList stems;
+    for (const TQuestion& q : teacher.app->questions(4)) stems << q.stem;
+    EXPECT_EQ(stems.count(QStringLiteral("What is the relative molecular mass of water (H = 1, O = 16)?")), 2)
+        << stems.join(u'|').toStdString();
+    EXPECT_TRUE(stems.contains(QStringLiteral("Which particle has a negative charge?")));
+    EXPECT_TRUE(stems.contains(QStringLiteral("Explain why the mole is a useful unit in chemistry.")));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPeers, DemoSchoolTest, ::testing::Values(Peer::service, Peer::examServer),

@@ -1,7 +1,9 @@
 #include "testkit/demo/demo_service.h"
+#include "testkit/demo/demo_imports.h"
 
 #include "quillbrook/config/app_config.h"
 #include "quillbrook/core/api/api_client.h"
+#include "quillbrook/core/api/api_exceptions.h"
 #include "quillbrook/core/crypto/qb_crypto.h"
 #include "quillbrook/core/examserver/exam_server.h"
 #include "quillbrook/core/packs/pack_manifest.h"
@@ -16,6 +18,7 @@
 #include "quillbrook_desktop/data/summary.h"
 #include "testkit/async.h"
 #include "testkit/demo/demo_live.h"
+#include "testkit/demo/demo_office.h"
 #include "testkit/fake_exam_server.h"
 #include "testkit/fake_http_server.h"
 #include "testkit/fake_reminder_routes.h"
@@ -31,6 +34,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <zlib.h>
 
 #include <set>
 
@@ -396,36 +401,121 @@ TEST_F(DemoServiceTest, TheTeachersRemindersAreKeptAndTheirRulesFollowWithTheNex
     EXPECT_EQ(runTask(device.client.schoolSync(sync)).at("reminders").size(), 3);
 }
 
-TEST_F(DemoServiceTest, AnyPaperReadsAsTheSamplePaperAndItsRowsComeDownAsQuestions) {
+namespace {
+
+// A ZIP archive of one part, deflated as Word writes its parts.
+QByteArray deflatedZip(const QByteArray& name, const QByteArray& plain) {
+    QByteArray packed(int(compressBound(uLong(plain.size()))) + 64, Qt::Uninitialized);
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.constData()));
+    z.avail_in = uInt(plain.size());
+    z.next_out = reinterpret_cast<Bytef*>(packed.data());
+    z.avail_out = uInt(packed.size());
+    deflate(&z, Z_FINISH);
+    packed.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    const quint32 crc = quint32(::crc32(0, reinterpret_cast<const Bytef*>(plain.constData()), uInt(plain.size())));
+    const auto le = [](QByteArray& out, quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.append(char((value >> (8 * i)) & 0xff));
+    };
+    QByteArray zip;
+    le(zip, 0x04034b50, 4); le(zip, 20, 2); le(zip, 0, 2); le(zip, 8, 2); le(zip, 0, 4);
+    le(zip, crc, 4); le(zip, quint32(packed.size()), 4); le(zip, quint32(plain.size()), 4);
+    le(zip, quint32(name.size()), 2); le(zip, 0, 2);
+    zip += name + packed;
+    const quint32 directory = quint32(zip.size());
+    le(zip, 0x02014b50, 4); le(zip, 20, 2); le(zip, 20, 2); le(zip, 0, 2); le(zip, 8, 2); le(zip, 0, 4);
+    le(zip, crc, 4); le(zip, quint32(packed.size()), 4); le(zip, quint32(plain.size()), 4);
+    le(zip, quint32(name.size()), 2); le(zip, 0, 2); le(zip, 0, 2); le(zip, 0, 2); le(zip, 0, 2); le(zip, 0, 4);
+    le(zip, 0, 4);
+    zip += name;
+    const quint32 size = quint32(zip.size()) - directory;
+    le(zip, 0x06054b50, 4); le(zip, 0, 2); le(zip, 0, 2); le(zip, 1, 2); le(zip, 1, 2);
+    le(zip, size, 4); le(zip, directory, 4); le(zip, 0, 2);
+    return zip;
+}
+
+} // namespace
+
+// A Word file's parts are deflated: its paragraphs read all the same, runs
+// joined; a damaged archive reads as none rather than as something.
+TEST(DemoOfficeFiles, ADeflatedWordFileReadsForItsParagraphs) {
+    const QByteArray document =
+        "<?xml version=\"1.0\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:body><w:p><w:r><w:t>1. Which gas </w:t></w:r><w:r><w:t>puts out a flame?</w:t></w:r></w:p>"
+        "<w:p><w:r><w:t>A. Oxygen</w:t><w:tab/><w:t>B. Carbon dioxide</w:t></w:r></w:p>"
+        "<w:p><w:r><w:t>Ans: B</w:t></w:r></w:p></w:body></w:document>";
+    const QByteArray zip = deflatedZip("word/document.xml", document);
+    const auto parts = zipParts(zip);
+    ASSERT_TRUE(parts);
+    EXPECT_EQ(parts->value(QStringLiteral("word/document.xml")), document);
+    const auto paragraphs = docxParagraphs(*parts);
+    ASSERT_TRUE(paragraphs);
+    EXPECT_EQ(*paragraphs, (QStringList{QStringLiteral("1. Which gas puts out a flame?"),
+                                        QStringLiteral("A. Oxygen\tB. Carbon dioxide"), QStringLiteral("Ans: B")}));
+    const Json paper = paperFromLines(*paragraphs, QStringLiteral("word"));
+    ASSERT_EQ(paper["items"].size(), 1u);
+    EXPECT_EQ(paper["items"][0]["options"], (Json{{"A", "Oxygen"}, {"B", "Carbon dioxide"}}));
+    EXPECT_EQ(paper["items"][0]["answer"], "B");
+
+    QByteArray damaged = zip;
+    damaged[30 + 17 + 12] = char(damaged[30 + 17 + 12] ^ 0x5a); // inside the deflated data
+    EXPECT_FALSE(zipParts(damaged));
+    EXPECT_FALSE(zipParts(QByteArray("PK not really")));
+}
+
+// A pasted paper is read for its lines: numbered questions with their
+// options and answers, a gap and a theory question; what is not a question
+// is listed as such, and a file that is neither Word nor Excel is refused.
+TEST_F(DemoServiceTest, APastedPaperIsReadForItsQuestionsAndItsRowsComeDownAsQuestions) {
     Device device(demo->serviceUrl());
     device.signIn(DemoService::teacherLogin(), printed(QStringLiteral("teacher")));
     const Json first = runTask(device.client.schoolSync(Json{{"cursor", 0}, {"roster_hash", nullptr},
                                                              {"questions", Json::array()},
                                                              {"assessments", Json::array()}}));
     QuestionImportInput paste;
-    paste.html = QStringLiteral("<p>anything</p>");
+    paste.html = QStringLiteral("<p>HILLTOP COLLEGE: SECOND TERM TEST</p>"
+                                "<p>1. What does Mama Ngozi sell first?</p><p>A. Fish B. Yams C. Cloth D. Salt</p>"
+                                "<p>Ans: B</p><p>2. When does the market open?</p><p>A. At dawn</p><p>B. At noon</p>"
+                                "<p>3. The plural of <i>child</i> is ____.</p><p>Answer: children</p>"
+                                "<p>4. Write a short letter to a friend about a market day. (10 marks)</p>");
     paste.subjectId = 1;
     const Json paper = runTask(device.client.questionImportRead(paste));
-    EXPECT_EQ(paper.at("answer_any").at("n"), 1);
-    EXPECT_EQ(paper.at("unused").size(), 2);
-    EXPECT_EQ(paper.at("notes").size(), 2);
-    std::set<std::string> kinds;
-    for (const Json& item : paper.at("items")) kinds.insert(item.at("type").get<std::string>());
-    EXPECT_EQ(kinds, (std::set<std::string>{"single_choice", "gap", "theory"}));
+    ASSERT_EQ(paper.at("items").size(), 4u) << paper.dump();
+    const Json& items = paper.at("items");
+    EXPECT_EQ(items[0].at("options"), (Json{{"A", "Fish"}, {"B", "Yams"}, {"C", "Cloth"}, {"D", "Salt"}}));
+    EXPECT_EQ(items[0].at("answer"), "B");
+    EXPECT_EQ(items[1].at("status"), "draft");
+    EXPECT_EQ(items[2].at("type"), "gap");
+    EXPECT_EQ(items[2].at("accepted"), Json::array({"children"}));
+    EXPECT_EQ(items[3].at("type"), "theory");
+    EXPECT_EQ(items[3].at("marks"), 10);
+    EXPECT_EQ(items[3].at("stem"), "Write a short letter to a friend about a market day.");
+    EXPECT_EQ(paper.at("unused").size(), 1u);
+    EXPECT_TRUE(paper.at("notes")[0].get<QString>().startsWith("Read by the demo service"));
 
-    // Row 2 has no answer of its own: with one chosen it is ready; row 5 is left out.
-    const Json added = runTask(device.client.questionImportAccept(paper.at("uuid").get<QString>(), {1, 2, 3, 4}, {{2, "A"}}));
-    EXPECT_EQ(added.at("added"), 4);
+    // Row 2 has no answer of its own: with one chosen it is ready; row 4 is left out.
+    const Json added = runTask(device.client.questionImportAccept(paper.at("uuid").get<QString>(), {1, 2, 3}, {{2, "A"}}));
+    EXPECT_EQ(added.at("added"), 3);
     EXPECT_EQ(added.at("drafts"), 0);
     const Json later = runTask(device.client.schoolSync(Json{{"cursor", first.at("cursor")}, {"roster_hash", first.at("roster_hash")},
                                                              {"questions", Json::array()},
                                                              {"assessments", Json::array()}}));
-    ASSERT_EQ(later.at("questions").size(), 4);
-    const Json& joined = later.at("questions").at(1);
-    EXPECT_EQ(joined.at("correct"), "A");
-    EXPECT_EQ(joined.at("subject_id"), 1);
-    EXPECT_EQ(joined.at("group").at("uuid"), later.at("questions").at(0).at("group").at("uuid"));
-    EXPECT_EQ(added.at("ready").at(3), later.at("questions").at(3).at("uuid"));
+    ASSERT_EQ(later.at("questions").size(), 3u);
+    EXPECT_EQ(later.at("questions").at(1).at("correct"), "A");
+    EXPECT_EQ(later.at("questions").at(1).at("subject_id"), 1);
+    EXPECT_EQ(added.at("ready").at(2), later.at("questions").at(2).at("uuid"));
+
+    QuestionImportInput notOffice;
+    notOffice.bytes = QByteArray("%PDF-1.4 not a Word file");
+    notOffice.fileName = QStringLiteral("paper.pdf");
+    try {
+        runTask(device.client.questionImportRead(notOffice));
+        ADD_FAILURE() << "a PDF was read";
+    } catch (const ApiException& e) {
+        EXPECT_EQ(e.status(), 422);
+    }
 }
 
 TEST_F(DemoServiceTest, AQuestionSentUpComesBackApprovedUnlessSomethingIsMissing) {
