@@ -690,6 +690,77 @@ QByteArray DemoSchoolRecords::slips(const QString& uuid) const {
     return printablePage(QStringLiteral("Result slips: ") + title, body);
 }
 
+std::pair<QString, QString> DemoSchoolRecords::reportHeading(const Json& body) const {
+    const QString about = textOf(body, "about");
+    QString subject = QStringLiteral("every subject");
+    for (const Json& s : subjects)
+        if (body.contains("subject_id") && s.value("id", Json()) == body["subject_id"]) subject = textOf(s, "name");
+    static const QHash<QString, QString> spans = {{"week", "this week"},     {"last_week", "last week"},
+                                                  {"month", "the last 30 days"}, {"session", "this session"},
+                                                  {"all", "everything so far"}};
+    const QString span = spans.value(textOf(body, "period"), QStringLiteral("this session"));
+    if (about == QLatin1String("assessment")) {
+        const Json a = assessment(textOf(body, "assessment"));
+        return {textOf(a, "title"), QStringLiteral("Assessment report")};
+    }
+    if (about == QLatin1String("student")) {
+        const qint64 id = body.value("student_id", qint64(0));
+        return {studentName(id), QStringLiteral("Student report · %1 · %2").arg(subject, span)};
+    }
+    qint64 classId = body.value("class_id", qint64(0));
+    QString name;
+    for (const Json& c : roster_.value("classes", Json::array()))
+        if (c.value("id", qint64(0)) == classId) name = textOf(c, "name");
+    return {name.isEmpty() ? QStringLiteral("A class") : name, QStringLiteral("Class report · %1 · %2").arg(subject, span)};
+}
+
+QByteArray DemoSchoolRecords::report(const Json& body, const QDateTime& madeAt) const {
+    const auto [title, subtitle] = reportHeading(body);
+    const QString about = textOf(body, "about");
+    // Which hand-ins it covers: the assessment's, the student's, or the class's.
+    QSet<qint64> students;
+    qint64 classId = body.value("class_id", qint64(0));
+    if (about == QLatin1String("student")) students.insert(body.value("student_id", qint64(0)));
+    for (const Json& s : roster_.value("students", Json::array()))
+        if (about == QLatin1String("class") && s.value("class_id", qint64(0)) == classId) students.insert(s.value("id", qint64(0)));
+    QString rows;
+    double sum = 0;
+    int count = 0;
+    QList<QString> uuids;
+    if (about == QLatin1String("assessment")) uuids << textOf(body, "assessment");
+    else
+        for (auto it = assessments_.cbegin(); it != assessments_.cend(); ++it) {
+            const Json& a = it->record;
+            if (body.contains("subject_id") && a.value("subject_id", Json()) != body["subject_id"]) continue;
+            uuids << it.key();
+        }
+    for (const QString& uuid : uuids)
+        for (const Json& r : counted(uuid)) {
+            const qint64 student = r.value("student_id", qint64(0));
+            if (about != QLatin1String("assessment") && !students.contains(student)) continue;
+            const double score = r.value("score", 0.0);
+            sum += score;
+            ++count;
+            rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4%</td></tr>")
+                        .arg(studentName(student).toHtmlEscaped(), className(student).toHtmlEscaped(),
+                             textOf(assessment(uuid), "title").toHtmlEscaped())
+                        .arg(qRound(score * 100));
+        }
+    QString page = QStringLiteral("<h1>Report on %1</h1><p class=\"meta\">%2 &middot; made %3</p>")
+                       .arg(title.toHtmlEscaped(), subtitle.toHtmlEscaped(),
+                            madeAt.toUTC().toString(QStringLiteral("d MMMM yyyy")));
+    if (about == QLatin1String("class")) page += QStringLiteral("<p>%1 students in the class.</p>").arg(students.size());
+    if (count == 0) {
+        page += QStringLiteral("<p>No hand-ins in this report yet.</p>");
+    } else {
+        page += QStringLiteral("<p>Average score %1% over %2 hand-ins.</p>").arg(qRound(sum / count * 100)).arg(count);
+        page += QStringLiteral("<table class=\"grid\"><tr><th>Student</th><th>Class</th><th>Assessment</th><th>Score</th></tr>"
+                               "%1</table>")
+                    .arg(rows);
+    }
+    return printablePage(QStringLiteral("Report on ") + title, page);
+}
+
 QList<Json> DemoSchoolRecords::resultsOf(const QString& uuid) const {
     QList<Json> out;
     for (const Kept& kept : results_)

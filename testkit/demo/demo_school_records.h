@@ -74,6 +74,13 @@ public:
 
     // What the printed paper of an assessment reads (an HTML page).
     QByteArray paper(const QString& uuid) const;
+    // A report the teacher asked for (the body of "/school/reports": about a
+    // class, a student or an assessment) as a printable page, made at `madeAt`:
+    // its title, the class and the date, and the results it covers.
+    QByteArray report(const Json& body, const QDateTime& madeAt) const;
+    // Its title and subtitle, as the list of reports shows them.
+    std::pair<QString, QString> reportHeading(const Json& body) const;
+
     // The hand-ins kept of an assessment, as the teacher's sync hands them out.
     QList<Json> resultsOf(const QString& uuid) const;
 

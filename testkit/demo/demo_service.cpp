@@ -386,7 +386,7 @@ void DemoService::start() {
     // The sample book and the videos' player pages, at the port just taken.
     installDemoLibrary(*service_, *study_);
     installDemoTessel(*service_);
-    teaching_ = installDemoTeaching(*service_, *teacher_, kTeacherId);
+    teaching_ = installDemoTeaching(*service_, *teacher_, *records_, kTeacherId);
     live_ = std::make_unique<DemoLive>(*service_, *examServer_);
     // The tests published before a restart are under way again.
     for (const QString& uuid : std::as_const(published_)) live_->showPublished(school_->testMeta(uuid), liveStudent_);

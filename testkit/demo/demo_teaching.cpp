@@ -1,16 +1,16 @@
 #include "testkit/demo/demo_teaching.h"
 
+#include "testkit/demo/demo_school_records.h"
 #include "testkit/fake_service.h"
 #include "testkit/fake_teaching_routes.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QUrl>
 
 namespace qb::test {
 
 namespace {
-
-// How many made reports get a page behind their link.
-constexpr int kReportPages = 50;
 
 Json topic(qint64 subjectId, const char* subject, const char* name, double accuracy, const char* state,
            const char* label) {
@@ -18,17 +18,14 @@ Json topic(qint64 subjectId, const char* subject, const char* name, double accur
                 {"accuracy", accuracy},    {"state", state},     {"state_label", label}};
 }
 
-FakeHttpServer::Reply reportPage(const QString& title) {
-    const QByteArray html = "<!doctype html><html><head><meta charset=\"utf-8\"><title>" + title.toHtmlEscaped().toUtf8()
-        + "</title></head><body><h1>" + title.toHtmlEscaped().toUtf8()
-        + "</h1><p>A sample report of the demo service.</p></body></html>";
+FakeHttpServer::Reply page(const QByteArray& html) {
     return FakeHttpServer::Reply::raw(html).withHeader("Content-Type", "text/html; charset=utf-8");
 }
 
 } // namespace
 
 std::unique_ptr<FakeTeachingRoutes> installDemoTeaching(FakeService& service, FakeTeacherRoutes& teacher,
-                                                        qint64 teacherId) {
+                                                        const DemoSchoolRecords& records, qint64 teacherId) {
     // The sample school's questions, for the revision tests.
     Json questions = Json::array();
     QFile file(QStringLiteral(":/demo/content/teacher.json"));
@@ -41,16 +38,34 @@ std::unique_ptr<FakeTeachingRoutes> installDemoTeaching(FakeService& service, Fa
     }
     auto routes = std::make_unique<FakeTeachingRoutes>(service, teacher);
     const QString base = service.baseUrl().toString();
-    service.routeSite("GET", QStringLiteral("/reports/sample"),
-                      [](const FakeHttpServer::Request&) { return reportPage(QStringLiteral("SS2 Gold this term")); });
-    for (int n = 1; n <= kReportPages; ++n)
-        service.routeSite("GET", QStringLiteral("/reports/") + QString::number(n), [n](const FakeHttpServer::Request&) {
-            return reportPage(QStringLiteral("Report %1").arg(n));
-        });
-    routes->reports = Json{{"reports", Json::array({Json{{"title", "SS2 Gold this term"},
-                                                         {"subtitle", "Class report · Chemistry"},
-                                                         {"made_at", "2026-03-02T08:30:00Z"},
+    const QString sampleMade = QStringLiteral("2026-03-02T08:30:00Z");
+    const Json sample{{"about", "class"}, {"class_id", 21}, {"subject_id", 4}, {"period", "session"}};
+    service.routeSite("GET", QStringLiteral("/reports/sample"), [&records, sample, sampleMade](const FakeHttpServer::Request&) {
+        return page(records.report(sample, QDateTime::fromString(sampleMade, Qt::ISODate)));
+    });
+    const auto heading = records.reportHeading(sample);
+    routes->reports = Json{{"reports", Json::array({Json{{"title", QStringLiteral("Report on ") + heading.first},
+                                                         {"subtitle", heading.second},
+                                                         {"made_at", sampleMade},
                                                          {"link", base + QStringLiteral("/reports/sample")}}})}};
+    // A report the teacher makes is a page of what the school holds when it is opened.
+    FakeTeachingRoutes* made = routes.get();
+    routes->makeAnswer = [&service, &records, made](const Json& body) -> std::optional<FakeHttpServer::Reply> {
+        if (!body.is_object() || !body.value("about", Json()).is_string()) return std::nullopt;
+        const int n = int(made->madeBodies().size());
+        const QString path = QStringLiteral("/reports/%1").arg(n);
+        const QDateTime madeAt = QDateTime::currentDateTimeUtc();
+        service.routeSite("GET", path, [&records, body, madeAt](const FakeHttpServer::Request&) {
+            return page(records.report(body, madeAt));
+        });
+        const auto [title, subtitle] = records.reportHeading(body);
+        const QString link = service.baseUrl().toString(QUrl::StripTrailingSlash) + path;
+        Json& list = made->reports["reports"];
+        if (!list.is_array()) list = Json::array();
+        list.insert(list.begin(), Json{{"title", QStringLiteral("Report on ") + title}, {"subtitle", subtitle},
+                                       {"made_at", isoUtc(madeAt)}, {"link", link}});
+        return FakeHttpServer::Reply::json(Json{{"link", link}});
+    };
     routes->teaching = Json{
         {"classes",
          Json::array({Json{{"id", 21}, {"name", "SS2 Gold"}, {"level", "SS2"}, {"students", 2}, {"practised", 2},

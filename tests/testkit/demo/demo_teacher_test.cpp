@@ -159,6 +159,34 @@ TEST(DemoTeacherTest, SentScoresAreInTheBookFetchedNext) {
     EXPECT_EQ(row["parts"]["CA1"], Json::array({"15", "12"})); // what was not sent stays
 }
 
+// The result slips hold one slip per student with the score and marks, and
+// a report made now names its class and date and the results it covers.
+TEST(DemoTeacherTest, SlipsAndReportsPrintWhatTheSchoolHolds) {
+    DemoService demo(DemoOptions::onFreePorts());
+    demo.start();
+    TeacherComputer computer(demo);
+    ApiClient& api = computer.app->api();
+    QNetworkAccessManager web;
+    const auto pageAt = [&web](const Json& link) {
+        QNetworkReply* reply = web.get(QNetworkRequest(QUrl(link.value("url", link.value("link", QString())))));
+        waitUntil([&] { return reply->isFinished(); }, 30000);
+        reply->deleteLater();
+        return QString::fromUtf8(reply->readAll());
+    };
+    const QString slips = pageAt(runTask(api.resultSlipsLink(QStringLiteral("demo-ta-1"))));
+    EXPECT_EQ(slips.count(QStringLiteral("<div class=\"slip\">")), 3) << slips.toStdString();
+    for (const char* name : {"Tolu Adeyemi", "Chidi Okafor", "Amina Bello"}) EXPECT_TRUE(slips.contains(QLatin1String(name)));
+    EXPECT_TRUE(slips.contains(QStringLiteral("Score 29%"))) << slips.toStdString(); // Tolu: 2 of 7 marks before marking
+    EXPECT_TRUE(slips.contains(QStringLiteral("Marks 2 of 7")));
+
+    const Json made = runTask(api.makeTeacherReport(Json{{"about", "class"}, {"class_id", 21}, {"period", "session"}}));
+    const QString report = pageAt(made);
+    EXPECT_TRUE(report.contains(QStringLiteral("Report on SS2 Gold"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QDateTime::currentDateTimeUtc().toString(QStringLiteral("d MMMM yyyy"))));
+    EXPECT_TRUE(report.contains(QStringLiteral("Tolu Adeyemi")));
+    EXPECT_FALSE(report.contains(QStringLiteral("Amina Bello"))); // SS2 Blue
+}
+
 // A sheet sent with new maxima comes back laid out as Scoreloft lays it,
 // with the scores as sent, and both stay after the demo restarts; every
 // template's parts add up to its total.
