@@ -385,7 +385,11 @@ void DemoService::start() {
                                    .toStdString());
     // The sample book and the videos' player pages, at the port just taken.
     installDemoLibrary(*service_, *study_);
-    installDemoTessel(*service_);
+    installDemoTessel(*service_, [this](const QByteArray& authorization) {
+        if (!authorization.startsWith("Bearer ")) return false;
+        const auto found = sessions_.constFind(QString::fromUtf8(authorization.mid(7)));
+        return found != sessions_.constEnd() && found->login == teacherLogin();
+    });
     teaching_ = installDemoTeaching(*service_, *teacher_, *records_, kTeacherId);
     live_ = std::make_unique<DemoLive>(*service_, *examServer_);
     // The tests published before a restart are under way again.

@@ -1,13 +1,24 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
 namespace qb::test {
 
 class FakeService;
 
-// The demo's assistant: a small canned "/tessel/" service. It is available,
-// offers suggestions, answers a question about the mole with worked
-// mathematics and anything else with a short reply, and speaks its replies
-// as generated tones. Call once the service listens.
-void installDemoTessel(FakeService& service);
+// The demo's assistant: a small "/tessel/" service of its own that speaks to
+// the signed-in account. `isTeacher` tells from a request's "Authorization"
+// whether a teacher asks. A student is greeted as the demo student with a
+// student's suggestions, a teacher as the demo teacher with a teacher's; a
+// table of rules answers each suggestion, each tool chip and the common
+// questions with a fitting reply and its cards (a mole with worked
+// mathematics and the molar mass tool, balancing with the equation balancer,
+// a revision plan with Daily Tessel, a class reminder with the reminders
+// page), anything else with a short reply. Replies are spoken as generated
+// tones. Call once the service listens.
+void installDemoTessel(FakeService& service, std::function<bool(const QByteArray& authorization)> isTeacher);
 
 } // namespace qb::test

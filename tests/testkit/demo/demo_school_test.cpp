@@ -21,6 +21,7 @@
 #include "quillbrook/school/school_store.h"
 #include "quillbrook/school/school_test.h"
 #include "quillbrook/teacher/question_imports.h"
+#include "quillbrook/tessel/tessel.h"
 #include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/pages/results/result_tables.h"
 #include "testkit/async.h"
@@ -362,6 +363,49 @@ TEST_P(DemoSchoolTest, AnImportedFilesQuestionsReachTheBank) {
         << stems.join(u'|').toStdString();
     EXPECT_TRUE(stems.contains(QStringLiteral("Which particle has a negative charge?")));
     EXPECT_TRUE(stems.contains(QStringLiteral("Explain why the mole is a useful unit in chemistry.")));
+}
+
+// The assistant speaks to whoever is signed in: the teacher is greeted by
+// her name with a teacher's suggestions, and every suggestion and tool chip
+// of either gets a fitting reply with a card.
+TEST(DemoAssistantTest, SpeaksToTheSignedInAccountAndAnswersItsSuggestionsWithCards) {
+    DemoService demo(DemoOptions::onFreePorts());
+    demo.start();
+    Teacher teacher(demo, Peer::service);
+    Student student(demo, Peer::service);
+    Tessel forTeacher(teacher.app->api());
+    Tessel forStudent(student.app->api());
+    runTask(forTeacher.load());
+    runTask(forStudent.load());
+    EXPECT_EQ(forTeacher.firstName(), "Grace");
+    EXPECT_EQ(forStudent.firstName(), "Tolu");
+    ASSERT_TRUE(forTeacher.suggestions().contains(QStringLiteral("Remind my class about Friday test")));
+    EXPECT_FALSE(forTeacher.suggestions().contains(QStringLiteral("What is a mole?")));
+
+    const auto cardsOf = [](Tessel& tessel, const QString& question, std::optional<TesselToolContext> tool) {
+        const std::optional<TesselMessage> reply = runTask(tessel.ask(question, tool));
+        EXPECT_TRUE(reply) << question.toStdString();
+        return reply ? reply->cards : QList<TesselCard>();
+    };
+    const QList<TesselCard> reminder = cardsOf(forTeacher, QStringLiteral("Remind my class about Friday test"), std::nullopt);
+    ASSERT_FALSE(reminder.isEmpty());
+    EXPECT_EQ(reminder[0].kind(), "open_page");
+    EXPECT_EQ(reminder[0].params().value("page", QString()), "reminders");
+    EXPECT_FALSE(forTeacher.messages().last().text.contains(QStringLiteral("Tolu")));
+
+    for (const QString& suggestion : forTeacher.suggestions())
+        EXPECT_FALSE(cardsOf(forTeacher, suggestion, std::nullopt).isEmpty()) << suggestion.toStdString();
+    for (const QString& suggestion : forStudent.suggestions())
+        EXPECT_FALSE(cardsOf(forStudent, suggestion, std::nullopt).isEmpty()) << suggestion.toStdString();
+    const QList<TesselCard> balance = cardsOf(forStudent, QStringLiteral("How do I balance an equation?"), std::nullopt);
+    ASSERT_FALSE(balance.isEmpty());
+    EXPECT_EQ(balance[0].params().value("tool", QString()), "balancer");
+    for (const char* chip : {"Show me how this tool works.", "Explain what I am seeing now.", "Give me an experiment to try."}) {
+        const QList<TesselCard> cards =
+            cardsOf(forStudent, QString::fromLatin1(chip), TesselToolContext{QStringLiteral("circuit"), Json::object()});
+        EXPECT_FALSE(cards.isEmpty()) << chip;
+        EXPECT_TRUE(forStudent.messages().last().text.contains(QStringLiteral("circuit"))) << chip;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPeers, DemoSchoolTest, ::testing::Values(Peer::service, Peer::examServer),
