@@ -190,7 +190,7 @@ DemoSubject DemoContent::subjectFrom(const Json& json, const QString& file) {
             option.whyWrong = optionalText(whyWrong, labels[i].toLatin1().constData(), file, where);
             question.options.append(option);
         }
-        subject.keys.insert(question.id, DemoAnswerKey{answer, question.topicIds});
+        subject.keys.insert(question.id, DemoAnswerKey{answer, question.topicIds, subject.id});
         Json schoolOptions = Json::array();
         for (const OptionFixture& option : question.options)
             schoolOptions.push_back(Json{{"label", option.label}, {"body", option.body}, {"right", option.correct},

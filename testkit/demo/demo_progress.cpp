@@ -145,6 +145,79 @@ Json DemoProgress::progress(const Json& baseline, const QDateTime& now) const {
         if (const auto kept = summary->find("history"); kept != summary->end() && kept->is_array())
             for (const Json& row : *kept) history.push_back(row);
         (*summary)["history"] = history;
+
+        // Each subject as its answers now stand.
+        constexpr double kBaselineAnswers = 40;
+        QHash<qint64, int> questionsOf;
+        for (auto it = keys_.cbegin(); it != keys_.cend(); ++it) ++questionsOf[it->subjectId];
+        const Json baseSeen = baseline.value("seen", Json::object());
+        if (auto subjects = summary->find("subjects"); subjects != summary->end() && subjects->is_array())
+            for (Json& subject : *subjects) {
+                const qint64 id = subject.value("id", qint64(0));
+                int answered = 0, right = 0;
+                QSet<qint64> newlySeen;
+                for (const Answer& a : answers_) {
+                    if (keys_.value(a.questionId).subjectId != id) continue;
+                    ++answered;
+                    if (a.correct) ++right;
+                    if (!baseSeen.is_object() || !baseSeen.contains(std::to_string(a.questionId))) newlySeen.insert(a.questionId);
+                }
+                if (answered == 0) continue;
+                const double accuracy = (subject.value("accuracy", 0.0) * kBaselineAnswers + right) / (kBaselineAnswers + answered);
+                const int total = std::max(1, questionsOf.value(id));
+                const double coverage = std::min(1.0, subject.value("coverage", 0.0) + double(newlySeen.size()) / total);
+                subject["accuracy"] = accuracy;
+                subject["coverage"] = coverage;
+                subject["readiness"] = (accuracy + coverage) / 2;
+                subject["state"] = accuracy >= 0.75 && coverage >= 0.5 ? "ready" : accuracy >= 0.55 ? "nearly" : "not_yet";
+            }
+        // This week's row of the weekly trend.
+        if (auto weeks = summary->find("weeks"); weeks != summary->end() && weeks->is_array()) {
+            int answered = 0, right = 0;
+            for (const Answer& a : answers_) {
+                const QDate day = studyDayOf(a.at, rules.streakDayStartHour);
+                if (day < monday || day > today) continue;
+                ++answered;
+                if (a.correct) ++right;
+            }
+            const QString start = monday.toString(Qt::ISODate);
+            Json* row = nullptr;
+            for (Json& week : *weeks)
+                if (week.value("start", QString()) == start) row = &week;
+            if (!row && answered > 0) {
+                weeks->push_back(Json{{"start", start}, {"accuracy", 0.0}, {"questions", 0}});
+                if (weeks->size() > 4) weeks->erase(weeks->begin());
+                row = &weeks->back();
+            }
+            if (row && answered > 0) {
+                const qint64 before = row->value("questions", qint64(0));
+                const double accuracy = (row->value("accuracy", 0.0) * double(before) + right) / double(before + answered);
+                (*row)["questions"] = before + answered;
+                (*row)["accuracy"] = accuracy;
+            }
+        }
+    }
+
+    // Today's Daily Tessel, the due mistakes first, until it is done.
+    const QDate today = studyDayOf(now, rules.streakDayStartHour);
+    if (!dailyDays.contains(today)) {
+        QList<qint64> ids;
+        for (const qint64 id : view.dueMistakes(now))
+            if (keys_.contains(id) && !ids.contains(id)) ids.append(id);
+        QList<qint64> rest = keys_.keys();
+        std::sort(rest.begin(), rest.end(), [&view](qint64 a, qint64 b) {
+            const int sa = view.seenCount(a), sb = view.seenCount(b);
+            return sa != sb ? sa < sb : a < b;
+        });
+        for (const qint64 id : rest) {
+            if (ids.size() >= std::max(1, rules.dailySetSize)) break;
+            if (!ids.contains(id)) ids.append(id);
+        }
+        Json list = Json::array();
+        for (const qint64 id : ids) list.push_back(id);
+        out["daily"] = Json{{"day", today.toString(Qt::ISODate)}, {"kind", "daily"}, {"question_ids", list}};
+    } else {
+        out.erase("daily");
     }
     return out;
 }

@@ -13,6 +13,7 @@ namespace qb::test {
 struct DemoAnswerKey {
     QString answer;          // "A".."D"
     QList<qint64> topicIds;
+    qint64 subjectId = 0;
 };
 
 // The student's progress as the demo service works it out from the sittings
@@ -32,7 +33,11 @@ public:
     // summary's "calendar" and "week" ({"days", "questions"} since the
     // Monday of `now`'s study day) by the days and questions answered, and
     // a "history" row for each received sitting, newest first, above the
-    // baseline's rows.
+    // baseline's rows. The summary's subjects move with the answers (their
+    // accuracy as the baseline's over a notional forty answers joined with
+    // the received ones, their coverage by the questions now seen), and so
+    // does this week's row of "weeks". Until a Daily Tessel is finished
+    // today, "daily" holds today's set: the mistakes now due first.
     qb::Json progress(const qb::Json& baseline, const QDateTime& now) const;
 
     int answerCount() const { return int(answers_.size()); }

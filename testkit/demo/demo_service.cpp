@@ -122,7 +122,7 @@ Json DemoService::teacherAccount() {
 
 Json DemoService::progress() const {
     // The shape of a real snapshot, with the demo's subjects and questions.
-    Json progress = progressFixture(service_->now());
+    Json progress = progressFixture(anchor_);
     Json subjects = Json::array();
     const double accuracy[] = {0.71, 0.58, 0.64, 0.49};
     const double coverage[] = {0.46, 0.62, 0.31, 0.18};
@@ -139,7 +139,7 @@ Json DemoService::progress() const {
     }
     progress["summary"]["subjects"] = subjects;
     progress["subject_ids"] = ids;
-    const QDateTime now = service_->now().toUTC();
+    const QDateTime now = anchor_.toUTC();
     // The school and class the settings page names, and what the service
     // had already seen: the longest streak of nine days earned the 7-day
     // medal, and the last days of practice each left a row in the history.
@@ -255,6 +255,9 @@ void DemoService::start() {
     // Nothing but a session's own token opens the service.
     service_->setToken(demoSessionToken());
     study_ = std::make_unique<FakeStudyRoutes>(*service_);
+    // The starting history is laid out from the first start on, not again
+    // at each restart (a restart after midnight would move it a day).
+    anchor_ = storedAnchor().value_or(service_->now());
     history_ = progress();
     service_->setProgress(history_);
     for (const Json& sitting : startingSittings(history_["summary"]["calendar"])) study_->holdSitting(sitting);
@@ -467,13 +470,14 @@ void DemoService::installTeacherSchool() {
             if (material.contains("uuid") && material["uuid"].is_string())
                 teacher_->acceptFile(material["uuid"].get<QString>());
     };
-    teacher_->tweak = [sample, materials](Json& reply, const Json& body) {
+    teacher_->tweak = [this, sample, materials](Json& reply, const Json& body) {
         QHash<QString, bool> publish;
         for (const Json& material : body.value("materials", Json::array()))
             publish.insert(material.value("uuid", QString()), material.value("published", Json(false)) == Json(true));
         for (Json& item : reply["accepted"])
             if (item.value("kind", QString()) == QLatin1String("material"))
                 item["published"] = publish.value(item.value("uuid", QString()));
+        handMaterialsToStudents(body.value("materials", Json::array()), reply.value("accepted", Json::array()));
         if (body.value("cursor", qint64(-1)) != 0) return;
         reply["materials"] = materials;
     };
@@ -515,6 +519,7 @@ void DemoService::handPublishedTestsToStudents(const Json& sample) {
     for (const Json& s : roster.value("students", Json::array()))
         if (s.value("id", Json()) == sitter["id"]) {
             sitter["admission_no"] = s.value("admission_no", Json());
+            sitter["class_id"] = s.value("class_id", Json());
             for (const Json& c : roster.value("classes", Json::array()))
                 if (c.value("id", Json()) == s.value("class_id", Json())) sitter["class"] = c.value("name", Json());
         }
@@ -558,6 +563,51 @@ void DemoService::takeHandIn(const Json& handIn) {
         return;
     }
     handIns_.insert(id, Json{{"id", id}, {"assessment_uuid", handIn.value("assessment_uuid", Json())}, {"school", true}});
+}
+
+void DemoService::handMaterialsToStudents(const Json& sent, const Json& accepted) {
+    // A note or book published for the demo student's class (or for the
+    // student, or for everyone) reaches the student's school sync on both peers.
+    QHash<QString, qint64> versions;
+    for (const Json& item : accepted)
+        if (item.value("kind", QString()) == QLatin1String("material"))
+            versions.insert(item.value("uuid", QString()), item.value("version", qint64(1)));
+    bool moved = false;
+    for (const Json& material : sent) {
+        const QString uuid = material.value("uuid", QString());
+        if (!versions.contains(uuid)) continue;
+        const Json classes = material.value("class_ids", Json::array());
+        const Json students = material.value("student_ids", Json::array());
+        bool forStudent = classes.empty() && students.empty();
+        for (const Json& id : classes) forStudent = forStudent || id == liveStudent_.value("class_id", Json());
+        for (const Json& id : students) forStudent = forStudent || id == Json(kStudentId);
+        // An edit without a wish leaves it published as it was.
+        const Json wish = material.value("published", Json());
+        const bool published = wish.is_boolean() ? wish.get<bool>() : studentMaterials_.contains(uuid);
+        const bool shown = forStudent && published && !material.value("deleted", false);
+        moved = moved || shown || studentMaterials_.contains(uuid);
+        if (!shown) {
+            studentMaterials_.remove(uuid);
+            continue;
+        }
+        QString subject;
+        for (const Json& s : records_->subjects)
+            if (s.value("id", Json()) == material.value("subject_id", Json())) subject = s.value("name", QString());
+        studentMaterials_.insert(uuid, Json{{"uuid", uuid},
+                                            {"version", versions.value(uuid)},
+                                            {"kind", material.value("kind", Json("note"))},
+                                            {"title", material.value("title", Json(""))},
+                                            {"description", material.value("description", Json())},
+                                            {"subject_id", material.value("subject_id", Json())},
+                                            {"subject", subject.isEmpty() ? Json() : Json(subject)},
+                                            {"body", material.value("body", Json())},
+                                            {"link", material.value("link", Json())},
+                                            {"author", teacherAccount()["name"]},
+                                            {"published_at", isoUtc(service_->now())}});
+    }
+    if (!moved) return;
+    for (FakeSchoolRoutes* routes : {school_.get(), examSchool_.get()}) routes->materials = studentMaterialsJson();
+    saveState();
 }
 
 void DemoService::handStudentsTheirResults() {
@@ -650,8 +700,32 @@ void DemoService::loadState() {
     for (const Json& handIn : state.value("hand_ins", Json::array()))
         if (handIn.is_object() && !handIn.value("id", QString()).isEmpty()) handIns_.insert(handIn["id"].get<QString>(), handIn);
     if (const Json book = state.value("score_book", Json()); book.is_object()) teacher_->scoreBook = book;
+    for (const Json& material : state.value("materials", Json::array()))
+        if (material.is_object() && !material.value("uuid", QString()).isEmpty())
+            studentMaterials_.insert(material["uuid"].get<QString>(), material);
+    for (FakeSchoolRoutes* routes : {school_.get(), examSchool_.get()}) routes->materials = studentMaterialsJson();
     if (const QString token = state.value("exam_server_token", QString()); !token.isEmpty()) examServer_->setToken(token);
     if (!keyKept) saveState();
+}
+
+Json DemoService::studentMaterialsJson() const {
+    Json list = Json::array();
+    for (const Json& material : studentMaterials_) list.push_back(material);
+    return list;
+}
+
+std::optional<QDateTime> DemoService::storedAnchor() const {
+    if (options_.dataDir.isEmpty()) return std::nullopt;
+    QFile file(QDir(options_.dataDir).filePath(stateFileName()));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    try {
+        const Json state = qb::parseJson(file.readAll());
+        const QDateTime at = QDateTime::fromString(state.value("anchored_at", QString()), Qt::ISODateWithMs);
+        if (at.isValid()) return at;
+    } catch (const std::exception&) {
+        // loadState says what is wrong with the file.
+    }
+    return std::nullopt;
 }
 
 void DemoService::saveState() const {
@@ -677,6 +751,8 @@ void DemoService::saveState() const {
         {"handed_out", handedOut},
         {"score_book", teacher_ ? teacher_->scoreBook : Json()},
         {"exam_server_token", examServer_->token()},
+        {"anchored_at", isoUtc(anchor_)},
+        {"materials", studentMaterialsJson()},
         {"exam_server_public_key", QString::fromLatin1(qb::base64(examServer_->key().publicKey))},
         {"exam_server_secret_key", QString::fromLatin1(qb::base64(examServer_->key().secretKey))},
     };

@@ -5,6 +5,7 @@
 #include "testkit/demo/demo_progress.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QMap>
 #include <QSet>
@@ -14,6 +15,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace qb::test {
@@ -167,7 +169,12 @@ private:
     // Both peers' student sync lists the student's results and attempts as
     // the school now holds them.
     void handStudentsTheirResults();
+    // The notes and books a teacher's sync sent, as the peer took them.
+    void handMaterialsToStudents(const Json& sent, const Json& accepted);
+    Json studentMaterialsJson() const;
     void loadState();
+    // When the first start laid out the starting history, as the data folder keeps it.
+    std::optional<QDateTime> storedAnchor() const;
     void saveState() const;
 
     DemoOptions options_;
@@ -189,9 +196,11 @@ private:
     QHash<QString, qint64> sampleAttempts_; // the sample tests' attempts before the demo started
     QSet<QString> published_;          // the teacher's tests handed to the student
     Json liveStudent_;                 // the student as the live view's row names them
+    QMap<QString, Json> studentMaterials_; // the notes and books published to the student, by uuid
     QHash<QString, Session> sessions_; // by token
     std::unique_ptr<DemoProgress> learned_;
     qb::Json history_;                 // the starting snapshot
+    QDateTime anchor_;                 // when it was laid out
     QList<qb::Json> received_;         // sittings taken by "/sync", in order
     QStringList signIns_;
     bool started_ = false;

@@ -18,6 +18,7 @@
 #include "quillbrook/core/examserver/exam_server.h"
 #include "quillbrook/core/examserver/exam_server_link.h"
 #include "quillbrook/school/frame_source.h"
+#include "quillbrook/school/material_store.h"
 #include "quillbrook/school/school_store.h"
 #include "quillbrook/school/school_test.h"
 #include "quillbrook/teacher/question_imports.h"
@@ -406,6 +407,28 @@ TEST(DemoAssistantTest, SpeaksToTheSignedInAccountAndAnswersItsSuggestionsWithCa
         EXPECT_FALSE(cards.isEmpty()) << chip;
         EXPECT_TRUE(forStudent.messages().last().text.contains(QStringLiteral("circuit"))) << chip;
     }
+}
+
+// A note the teacher publishes to SS2 Gold reaches the demo student, who is
+// in that class, at the next school sync.
+TEST(DemoStudentSideTest, ANoteForTheClassReachesTheStudent) {
+    DemoService demo(DemoOptions::onFreePorts());
+    demo.start();
+    Teacher teacher(demo, Peer::service);
+    TMaterial note = teacher.app->newMaterial(QStringLiteral("note"));
+    note.title = QStringLiteral("Balancing equations: the three rules");
+    note.body = QStringLiteral("Count the atoms, change only the numbers in front, check both sides.");
+    note.subjectId = 4;
+    note.classIds = {21};
+    note.publish = true;
+    teacher.app->saveMaterial(note, std::nullopt, std::nullopt);
+    teacher.sync();
+    Student student(demo, Peer::service);
+    runTask(student.app->syncSchool(), 60000);
+    const std::optional<SchoolMaterial> got = student.app->materials().byUuid(note.uuid);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->title, note.title);
+    EXPECT_EQ(got->subject, "Chemistry");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPeers, DemoSchoolTest, ::testing::Values(Peer::service, Peer::examServer),

@@ -648,6 +648,14 @@ TEST(DemoLearning, ProgressFollowsTheSyncedAnswersAndSurvivesARestart) {
     if (thisWeek) EXPECT_GE(is->weekDays(), 1);
     const auto subjects = is->subjects();
     ASSERT_FALSE(demo->content().subjects().isEmpty());
+    // The answered subject's figures follow the answers (one right of three
+    // brings its accuracy down); this week's row of the trend counts them.
+    const qint64 practised = keys[ids[0]].subjectId;
+    EXPECT_LT(subjects.at(practised).accuracy.value_or(1), was->subjects().at(practised).accuracy.value_or(0));
+    if (thisWeek) EXPECT_EQ(is->weeks().last().questions, was->weeks().last().questions + 3);
+    // Today's Daily Tessel starts with the mistakes that are due.
+    ASSERT_TRUE(after.daily());
+    EXPECT_EQ(after.daily()->questionIds.mid(0, 2), (QList<qint64>{2009, 3021}));
     for (const DemoSubject& subject : demo->content().subjects()) {
         SCOPED_TRACE(subject.id);
         ASSERT_EQ(subjects.count(subject.id), 1u);
@@ -656,9 +664,23 @@ TEST(DemoLearning, ProgressFollowsTheSyncedAnswersAndSurvivesARestart) {
     }
 
     // Restarted on the same data folder: the same token still syncs, the
-    // mistakes are still there, and the exam server is the same machine.
+    // mistakes are still there, and the exam server is the same machine
+    // with the same sign-ins. The starting history stays where the first
+    // start laid it, also when the restart comes days later.
     const QByteArray serverKey = demo->examServer().key().publicKey;
+    const QString examToken = demo->examServer().token();
     demo.reset();
+    {
+        QFile file(data.filePath(DemoService::stateFileName()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        Json state = parseJson(file.readAll());
+        file.close();
+        const QDateTime anchored = QDateTime::fromString(state.at("anchored_at").get<QString>(), Qt::ISODateWithMs);
+        ASSERT_TRUE(anchored.isValid());
+        state["anchored_at"] = isoUtc(anchored.addDays(-2)); // as if first started two days ago
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(dumpJson(state));
+    }
     DemoOptions again = options;
     again.servicePort = again.examServerPort = again.discoveryPort = 0;
     demo = std::make_unique<DemoService>(again);
@@ -671,6 +693,12 @@ TEST(DemoLearning, ProgressFollowsTheSyncedAnswersAndSurvivesARestart) {
     EXPECT_TRUE(kept.mistakes().contains(ids[1]));
     EXPECT_TRUE(demo->signIns().isEmpty()) << "no second sign-in was needed";
     EXPECT_EQ(demo->examServer().key().publicKey, serverKey);
+    EXPECT_EQ(demo->examServer().token(), examToken);
+    const QDate seededLast = studyDayOf(QDateTime::currentDateTimeUtc().addDays(-2), dayStart).addDays(-1);
+    const std::optional<Summary> restarted = Summary::ofRaw(kept.raw());
+    ASSERT_TRUE(restarted);
+    EXPECT_TRUE(restarted->calendar().contains(seededLast.toString(Qt::ISODate)));
+    EXPECT_FALSE(restarted->calendar().contains(today.addDays(-1).toString(Qt::ISODate)) && answered != today.addDays(-1));
 }
 
 TEST(DemoLearning, TheRepliesTheStudentsPagesReadHoldWhatTheDemoKnows) {
@@ -862,6 +890,27 @@ TEST(DemoServiceStart, RefusesWithoutPasswordsOrWhenThePortIsTaken) {
     DemoOptions samePort = DemoOptions::onFreePorts();
     samePort.servicePort = quint16(first.serviceUrl().port());
     EXPECT_THROW(DemoService(samePort).start(), DemoServiceError);
+}
+
+// One lesson of each subject links a study tool, so its "Try it yourself"
+// row shows.
+TEST(DemoContentTest, OneLessonOfEachSubjectLinksATool) {
+    const QSet<QString> tools = {QStringLiteral("figures"), QStringLiteral("quadratic"), QStringLiteral("circuit"),
+                                 QStringLiteral("balancer")};
+    for (const QString& path : DemoContent::files()) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const Json subject = parseJson(file.readAll());
+        int linked = 0;
+        for (const Json& lesson : subject.value("lessons", Json::array()))
+            for (const Json& block : lesson["blocks"])
+                if (block.value("type", QString()) == QLatin1String("tool")) {
+                    EXPECT_TRUE(tools.contains(block.value("tool", QString()))) << block.dump();
+                    EXPECT_FALSE(block.value("qbm", QString()).isEmpty());
+                    ++linked;
+                }
+        EXPECT_GE(linked, 1) << path.toStdString();
+    }
 }
 
 TEST(DemoContentTest, RefusesMalformedItems) {
