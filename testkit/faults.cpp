@@ -1,5 +1,7 @@
 #include "testkit/faults.h"
 
+#include "quillbrook/core/storage/db.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,6 +41,36 @@ bool FullDisk::makeFolder(const QString& path) {
 }
 
 bool FullDisk::remove(const QString& path) { return systemFileCalls().remove(path); }
+
+// ---- FullDatabase --------------------------------------------------------------
+
+FullDatabase::FullDatabase(Db& db) : db_(db) {
+    const qint64 pages = db_.scalar("PRAGMA page_count").value_or(0);
+    db_.script(QStringLiteral("PRAGMA max_page_count = %1;").arg(pages).toUtf8().constData());
+    int filler = 0;
+    for (const int size : {4000, 1000, 200, 40}) {
+        try {
+            while (true)
+                db_.execute("INSERT INTO kv (key, value) VALUES (?1, ?2)", QStringLiteral("filler-%1").arg(++filler),
+                            QString(size, u'x'));
+        } catch (const DbException&) {
+        }
+    }
+}
+
+FullDatabase::~FullDatabase() {
+    try {
+        free();
+    } catch (const DbException&) {
+    }
+}
+
+void FullDatabase::free() {
+    if (!full_ || !db_.isOpen()) return;
+    full_ = false;
+    db_.script("PRAGMA max_page_count = 1073741823;");
+    db_.execute("DELETE FROM kv WHERE key LIKE 'filler-%'");
+}
 
 // ---- ReadOnlyFiles -------------------------------------------------------------
 

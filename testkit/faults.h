@@ -11,6 +11,10 @@
 
 struct sqlite3_vfs;
 
+namespace qb {
+class Db;
+}
+
 namespace qb::test {
 
 // A disk that is full under `root`: while it lives, every whole-file write
@@ -36,6 +40,24 @@ public:
 private:
     bool under(const QString& path) const;
     QString root_;
+};
+
+// A database on a disk that has filled up: while it lives the file cannot
+// grow by a page and the room its pages still had is taken, so a write that
+// needs room fails with SQLite's "database or disk is full". free() gives
+// the room back, as when the student deletes something.
+class FullDatabase {
+public:
+    explicit FullDatabase(Db& db);
+    ~FullDatabase();
+    FullDatabase(const FullDatabase&) = delete;
+    FullDatabase& operator=(const FullDatabase&) = delete;
+
+    void free();
+
+private:
+    Db& db_;
+    bool full_ = true;
 };
 
 // Database files SQLite may only read, as when the system write-protects

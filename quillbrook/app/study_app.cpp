@@ -364,7 +364,12 @@ Sitting StudyApp::finish(Sitting sitting) {
         const auto found = questions.constFind(id);
         const qint64 version = found != questions.constEnd() ? found->contentVersion : 1;
         const AnswerDraft& draft = sitting.answerFor(id, version, clock());
-        if (found == questions.constEnd()) continue; // no longer on this computer: nothing to mark it with
+        if (found == questions.constEnd()) {
+            // No longer on this computer (its pack removed or damaged since):
+            // the verdict given when it was checked stands.
+            if (draft.right) marks.append(MarkedAnswer{id, {}, *draft.right, draft.tipUsed});
+            continue;
+        }
         const std::optional<bool> right = AnswerJudge::judge(*found, &draft);
         if (!right) continue; // a theory answer waits for a teacher
         marks.append(MarkedAnswer{id, found->topicIds, *right, draft.tipUsed});

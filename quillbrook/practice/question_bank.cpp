@@ -86,9 +86,14 @@ const QList<QuestionBank::Pack>& QuestionBank::packList() {
         pack.subjectId = installed.subjectId;
         pack.kind = installed.kind;
         pack.version = installed.version;
-        pack.name = metaValue(*db, "subject");
+        // A pack cut short or damaged under the session counts as not
+        // installed, as a damaged read of its questions does.
+        if (!reading(pack, [&] {
+                pack.name = metaValue(*db, "subject");
+                pack.code = metaValue(*db, "subject_code");
+            }))
+            continue;
         if (pack.name.isEmpty()) pack.name = QStringLiteral("Subject ") + QString::number(pack.subjectId);
-        pack.code = metaValue(*db, "subject_code");
         packList_.append(pack);
     }
     // A subject's "full" pack, when there is one, is the only one read.

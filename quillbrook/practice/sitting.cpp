@@ -20,7 +20,7 @@ std::optional<QDateTime> readTime(const Json& json, std::string_view key) {
 bool AnswerDraft::answered() const { return chosenLabel.has_value() || (text && !text->trimmed().isEmpty()); }
 
 Json AnswerDraft::toJson() const {
-    return Json{
+    Json json{
         {"id", id},
         {"question_id", questionId},
         {"content_version", contentVersion},
@@ -31,6 +31,8 @@ Json AnswerDraft::toJson() const {
         {"checked", checked},
         {"flagged", flagged},
     };
+    if (right) json["right"] = *right;
+    return json;
 }
 
 AnswerDraft AnswerDraft::fromJson(const Json& json) {
@@ -44,6 +46,7 @@ AnswerDraft AnswerDraft::fromJson(const Json& json) {
     draft.tipUsed = optBool(json, "tip_used").value_or(false);
     draft.checked = optBool(json, "checked").value_or(false);
     draft.flagged = optBool(json, "flagged").value_or(false);
+    draft.right = optBool(json, "right");
     return draft;
 }
 

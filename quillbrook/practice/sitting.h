@@ -26,6 +26,11 @@ struct AnswerDraft {
     bool tipUsed = false;
     bool checked = false;
     bool flagged = false; // the players never change it
+    // The verdict shown when the answer was checked (none for an answer a
+    // teacher marks, or one never checked): it stands when the question is
+    // no longer on this computer at the hand-in. Stored as "right" only
+    // when set.
+    std::optional<bool> right;
 
     // A label is chosen, or the text has something other than blanks.
     bool answered() const;

@@ -94,7 +94,8 @@ int DailyDonePage::rightCount(QuestionBank* bank, const Sitting& sitting) {
         const auto draft = sitting.answers.constFind(id);
         if (draft == sitting.answers.constEnd()) continue;
         const std::optional<Question> question = bank->load(id);
-        if (question && question->isRight(draft->chosenLabel)) ++right;
+        // A question no longer here keeps the verdict given when it was checked.
+        if (question ? question->isRight(draft->chosenLabel) : draft->right.value_or(false)) ++right;
     }
     return right;
 }

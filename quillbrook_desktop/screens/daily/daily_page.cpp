@@ -574,20 +574,9 @@ void DailyPage::buildEmpty() {
 }
 
 void DailyPage::finish() {
-    if (!runner_ || runner_->ending()) return;
-    runner_->setEnding();
-    const Sitting sitting = runner_->sitting();
-    runner_->app().finish(sitting);
-    PageStack* stack = PageStack::of(this);
-    if (!stack) return;
-    auto* done = new DailyDonePage(sitting);
-    if (stack->top() != this) {
-        // Never replace another page.
-        qWarning() << "daily page: finished while not on top";
-        (void)stack->push(done);
-        return;
-    }
-    (void)stack->replace(done);
+    if (!runner_) return;
+    handInOnce([this](const Sitting& sitting) { return runner_->app().finish(sitting); },
+               [](const Sitting& sitting) { return new DailyDonePage(sitting); });
 }
 
 void DailyPage::paintEvent(QPaintEvent*) {

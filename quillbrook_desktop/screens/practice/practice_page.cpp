@@ -306,6 +306,39 @@ QWidget* RunnerPage::emptyAppBar(QColor ink) {
 
 void RunnerPage::focusRunnerKeys() { setFocus(Qt::OtherFocusReason); }
 
+bool RunnerPage::handInOnce(const std::function<Sitting(const Sitting&)>& handIn,
+                            const std::function<QWidget*(const Sitting&)>& finishedPage) {
+    if (!runner_ || runner_->ending()) return false;
+    runner_->setEnding();
+    // The next page gets the sitting as handed in (submitted time, time-up,
+    // the marking done here).
+    Sitting sitting;
+    bool handedIn = false;
+    try {
+        sitting = handIn(runner_->sitting());
+        handedIn = true;
+    } catch (...) {
+        reportCurrentException("handing in the sitting");
+    }
+    if (!handedIn) {
+        runner_->resume();
+        markNeedsRebuild();
+        focusRunnerKeys();
+        return false;
+    }
+    PageStack* stack = PageStack::of(this);
+    if (!stack) return true;
+    QWidget* next = finishedPage(sitting);
+    if (stack->top() != this) {
+        // Never replace another page: the player's own place is gone.
+        qWarning() << "question player: finished while not on top";
+        spawn(settle(stack->push(next)), "finished page");
+        return true;
+    }
+    spawn(settle(stack->replace(next)), "finished page");
+    return true;
+}
+
 bool RunnerPage::runnerKeysFocused() const {
     // The window's focus, whether or not the window is active (tests run
     // offscreen).
@@ -504,47 +537,22 @@ QWidget* PracticePage::finishedPage(const Sitting& sitting) {
 
 void PracticePage::finish() {
     if (!runner_ || runner_->ending() || !app_) return;
-    runner_->setEnding();
-    if (ticker_) ticker_->stop();
-    closeDialogs();
-    const Sitting playing = runner_->sitting();
     StudyApp& app = *app_;
-    // The next page gets the sitting as handed in (submitted time, time-up,
-    // the marking done here).
-    Sitting sitting;
-    bool handedIn = false;
-    try {
-        sitting = playing.mode != QLatin1String("school") || !playing.deadlineAt
-                      ? app.finish(playing)
-                      : app.submitExam(playing, app.timeLeft(playing).count() <= 0);
-        handedIn = true;
-    } catch (...) {
-        reportCurrentException("handing in the sitting");
-    }
-    if (!handedIn) {
-        // Nothing was handed in (a full disk, say): the student has been
-        // told, the sitting stays as it was and the page takes answers
-        // again, so End works once the cause is gone. A clock that has run
-        // out waits for that End instead of failing again every second.
-        runner_->resume();
-        markNeedsRebuild();
-        focusRunnerKeys();
+    const bool handedIn = handInOnce(
+        [&](const Sitting& playing) {
+            if (ticker_) ticker_->stop();
+            closeDialogs();
+            return playing.mode != QLatin1String("school") || !playing.deadlineAt
+                       ? app.finish(playing)
+                       : app.submitExam(playing, app.timeLeft(playing).count() <= 0);
+        },
+        [this](const Sitting& sitting) { return finishedPage(sitting); });
+    // A clock that has run out waits for End instead of failing again every
+    // second.
+    if (!handedIn && !runner_->ending())
         guarded([&] {
-            if (ticker_ && app.timeLeft(playing).count() > 0) startClock();
+            if (ticker_ && app.timeLeft(runner_->sitting()).count() > 0) startClock();
         }, "practice clock");
-        return;
-    }
-
-    PageStack* stack = PageStack::of(this);
-    if (!stack) return;
-    QWidget* next = finishedPage(sitting);
-    if (stack->top() != this) {
-        // Never replace another page: the player's own place is gone.
-        qWarning() << "practice page: finished while not on top";
-        spawn(settle(stack->push(next)), "result page");
-        return;
-    }
-    spawn(settle(stack->replace(next)), "result page");
 }
 
 } // namespace qb

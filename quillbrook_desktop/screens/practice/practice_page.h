@@ -120,6 +120,15 @@ protected:
     // arrow in `ink` that closes the page.
     QWidget* emptyAppBar(QColor ink);
 
+    // Ends the sitting once: sets the runner's ending and hands the sitting
+    // in with `handIn`, then shows `finishedPage` of the sitting as handed in
+    // in the page's place. A hand-in that fails (a full disk, say) has been
+    // reported to the student: the sitting stays as it was and the page
+    // takes answers and keys again, so finishing works once the cause is
+    // gone. False when nothing was handed in (or the sitting is ending).
+    bool handInOnce(const std::function<Sitting(const Sitting&)>& handIn,
+                    const std::function<QWidget*(const Sitting&)>& finishedPage);
+
     std::unique_ptr<QuestionRunner> runner_;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/core/clock.h"
+#include "quillbrook/practice/answer_judge.h"
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook_desktop/data/catalogue.h"
 #include "quillbrook_desktop/screens/practice/result_parts.h"
@@ -102,6 +103,7 @@ void QuestionRunner::check() {
     AnswerDraft& draft = a();
     if (!draft.answered() || draft.checked) return;
     draft.checked = true;
+    draft.right = AnswerJudge::judge(q(), &draft);
     draft.timeMs += elapsedMs();
     host_.runnerChanged();
     host_.focusRunnerKeys();

@@ -8,7 +8,10 @@
 #include "quillbrook_desktop/screens/daily/daily_done_page.h"
 #include "quillbrook_desktop/screens/practice/review_page.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
+#include "quillbrook/core/guard.h"
+#include "quillbrook/core/storage/app_db.h"
 #include "testkit/async.h"
+#include "testkit/faults.h"
 #include "testkit/screen_host.h"
 
 #include <QApplication>
@@ -16,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -147,6 +151,51 @@ TEST_F(DailyPageTest, PlaysWithTheKeysIntoDoneForToday) {
     EXPECT_FALSE(app->activeSitting().has_value());
     EXPECT_EQ(app->history(10).size(), 1);
     EXPECT_TRUE(done->sitting().answers.value(201).tipUsed);
+}
+
+TEST_F(DailyPageTest, AHandInThatFailsOnAFullDiskGoesBackToTheSetAndFinishWorksOnceItCan) {
+    QStringList shown;
+    setMessageSink([&](const QString& message) { shown << message; });
+    const auto restoreSink = qScopeGuard([] { setMessageSink({}); });
+    open({203, 201});
+    key(Qt::Key_B);
+    key(Qt::Key_Return); // check
+    key(Qt::Key_Return); // next
+    key(Qt::Key_B);
+    key(Qt::Key_Return); // check
+    ASSERT_EQ(card()->mainButton()->text(), QStringLiteral("Finish"));
+
+    test::FullDatabase full(app->db()->db());
+    click(card()->mainButton());
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), QStringLiteral("This computer's disk is full, so your work could not be saved."));
+    ASSERT_NE(page(), nullptr) << "the set stays on screen";
+    EXPECT_FALSE(page()->ending());
+    EXPECT_TRUE(app->history(10).isEmpty());
+
+    // Enter tries again (and fails again while the disk is full); Esc and
+    // the leave button ask to leave.
+    shown.clear();
+    key(Qt::Key_Return);
+    EXPECT_EQ(shown.size(), 1);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_FALSE(page()->ending());
+    key(Qt::Key_Escape);
+    ASSERT_NE(host->dialog(QStringLiteral("leaveDialog")), nullptr);
+    click(host->dialog(QStringLiteral("leaveDialog"))->findChild<QPushButton*>(QStringLiteral("dialogNo")));
+    click(page()->closeButton());
+    ASSERT_NE(host->dialog(QStringLiteral("leaveDialog")), nullptr);
+    click(host->dialog(QStringLiteral("leaveDialog"))->findChild<QPushButton*>(QStringLiteral("dialogNo")));
+
+    // Space is freed: Finish hands the set in.
+    full.free();
+    click(card()->mainButton());
+    auto* done = qobject_cast<DailyDonePage*>(host->top());
+    ASSERT_NE(done, nullptr);
+    EXPECT_TRUE(done->line().endsWith(QStringLiteral(" · 2 of 2 right")));
+    ASSERT_EQ(app->history(10).size(), 1);
+    EXPECT_EQ(app->history(10).first().correct, 2);
+    EXPECT_FALSE(app->activeSitting().has_value());
 }
 
 TEST_F(DailyPageTest, OptionsTakeTwoColumnsOnlyWhenShortAndRoomy) {

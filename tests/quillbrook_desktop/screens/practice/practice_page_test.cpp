@@ -5,14 +5,18 @@
 #include "practice_fixture.h"
 #include "quillbrook/core/desktop/app_window.h"
 #include "quillbrook/core/guard.h"
+#include "quillbrook/core/packs/pack_store.h"
 #include "quillbrook/core/storage/app_db.h"
 #include "quillbrook_desktop/screens/practice/question_card.h"
 #include "quillbrook_desktop/screens/practice/result_page.h"
 #include "quillbrook_desktop/screens/practice/working_panel.h"
 #include "quillbrook_desktop/widgets/bounded_text_edit.h"
 #include "quillbrook_desktop/widgets/pills.h"
+#include "testkit/async.h"
+#include "testkit/faults.h"
 #include "testkit/screen_host.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -459,20 +463,8 @@ TEST_F(PracticePageTest, AHandInThatFailsGoesBackToAnsweringAndEndWorksOnceItCan
     click(tile(QStringLiteral("B")));
     click(card()->mainButton()); // Check
 
-    // The disk fills up: app.db cannot grow by a page, and what room its
-    // pages still had is taken.
-    Db& db = app->db()->db();
-    const qint64 pages = db.scalar("PRAGMA page_count").value_or(0);
-    db.script(QStringLiteral("PRAGMA max_page_count = %1;").arg(pages).toUtf8().constData());
-    int filler = 0;
-    for (const int size : {4000, 1000, 200, 40}) {
-        try {
-            while (true)
-                db.execute("INSERT INTO kv (key, value) VALUES (?1, ?2)", QStringLiteral("filler-%1").arg(++filler),
-                           QString(size, u'x'));
-        } catch (const DbException&) {
-        }
-    }
+    // The disk fills up under app.db.
+    test::FullDatabase full(app->db()->db());
     const auto endAndSayYes = [&] {
         click(page()->bar()->endButton());
         QDialog* asked = host->dialog(QStringLiteral("endDialog"));
@@ -493,13 +485,39 @@ TEST_F(PracticePageTest, AHandInThatFailsGoesBackToAnsweringAndEndWorksOnceItCan
     EXPECT_EQ(page()->sitting().answers.value(202).chosenLabel, QStringLiteral("C"));
 
     // Space is freed: End hands it in.
-    db.script("PRAGMA max_page_count = 1073741823;");
-    db.execute("DELETE FROM kv WHERE key LIKE 'filler-%'");
+    full.free();
     endAndSayYes();
     ASSERT_NE(qobject_cast<ResultPage*>(host->top()), nullptr);
     ASSERT_EQ(app->history(10).size(), 1);
     EXPECT_EQ(app->history(10).first().correct, 1);
     EXPECT_FALSE(app->activeSitting().has_value());
+}
+
+TEST_F(PracticePageTest, ASittingWhosePackIsDamagedBeforeTheHandInKeepsTheVerdictsGivenWhileAnswering) {
+    open(test::practiceSitting(*app, {201, 202, 203, 204, 205}));
+    // Right, wrong, right, wrong, right: each checked.
+    for (const char* label : {"B", "A", "B", "A", "B"}) {
+        click(tile(QString::fromLatin1(label)));
+        click(card()->mainButton()); // Check
+        if (!page()->runner()->isLast()) click(card()->mainButton()); // Next
+    }
+    // The pack is cut short under the sitting, and a pack download ends
+    // meanwhile (which forgets the questions the bank had read).
+    QFile pack(app->packs()->pathFor(7, QStringLiteral("full")));
+    ASSERT_TRUE(pack.resize(4096));
+    test::runTask(app->downloadPacks());
+    ASSERT_TRUE(app->bank()->loadMany({201}).isEmpty());
+
+    click(page()->bar()->endButton());
+    QDialog* asked = host->dialog(QStringLiteral("endDialog"));
+    ASSERT_NE(asked, nullptr);
+    click(asked->findChild<QPushButton*>(QStringLiteral("dialogYes")));
+    auto* result = qobject_cast<ResultPage*>(host->top());
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(app->history(10).size(), 1);
+    EXPECT_EQ(app->history(10).first().correct, 3);
+    EXPECT_EQ(app->history(10).first().total, 5);
+    EXPECT_EQ(ResultFacts::of(*app, result->sitting()).right, 3);
 }
 
 TEST(RunnerBarTest, PartSpanAndTitle) {
