@@ -280,7 +280,11 @@ public:
     // reads it through schoolSitting(). An operation handed another copy of
     // it takes that copy's answers and position into the session's sitting,
     // works on the session's sitting and gives it back to the caller.
-    void schoolOnScreen(std::optional<Sitting> sitting);
+    //
+    // `flush` hands over what the page holds and has not saved yet (a typed
+    // answer waiting for its save): the session calls it before it hands
+    // the sitting in for the invigilator, so the last words are in it.
+    void schoolOnScreen(std::optional<Sitting> sitting, std::function<void()> flush = {});
     // The school sitting on screen, or null. Stays at one address until
     // schoolOnScreen changes it.
     Sitting* schoolSitting() { return schoolOnScreen_ ? &*schoolOnScreen_ : nullptr; }
@@ -520,6 +524,7 @@ private:
     std::unique_ptr<SchoolStore> school_;
     std::optional<QString> schoolSyncProblem_;
     std::optional<Sitting> schoolOnScreen_;
+    std::function<void()> flushOnScreen_;
     TickerFactory tickerFactory_;
     std::unique_ptr<Ticker> checkInTicker_;
     std::unique_ptr<Ticker> frameTicker_;

@@ -65,7 +65,7 @@ void PaperExamSession::open(QWidget* window) {
     // 3: the check-ins start, and the session's copy (a pause, a moved
     // deadline) becomes the page's.
     if (school()) {
-        app().schoolOnScreen(s_);
+        app().schoolOnScreen(s_, [this] { flushTyping(); });
         if (const Sitting* own = app().schoolSitting(); own && own->id == s_.id) s_ = *own;
         appConnection_ = connect(app_.data(), &Notifier::changed, this, guard([this] { onApp(); }, "exam notification"));
     }
@@ -105,10 +105,7 @@ void PaperExamSession::close() {
     if (ticker_) ticker_->stop();
     if (welcome_) welcome_->stop();
     // 3: a typed answer still waiting is written now.
-    if (typingPending()) {
-        typing_->stop();
-        if (app_) save();
-    }
+    flushTyping();
     // 4: exam mode and the capture hold.
     if (app_) app_->setExamOnScreen(false);
     AppWindow::exam(false);
@@ -169,6 +166,12 @@ std::optional<Json> PaperExamSession::announcement() const {
 }
 
 bool PaperExamSession::typingPending() const { return typing_ && typing_->isActive(); }
+
+void PaperExamSession::flushTyping() {
+    if (!typingPending()) return;
+    typing_->stop();
+    if (app_) save();
+}
 
 // ---- Keeping the copy ------------------------------------------------------------
 

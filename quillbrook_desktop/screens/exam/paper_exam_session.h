@@ -141,6 +141,8 @@ private:
     void changed();
     void record();
     void save();
+    // Writes a typed answer still waiting for its save, now.
+    void flushTyping();
     // The invigilator's state and the deadline from the stored active school
     // sitting: a save of this copy never undoes them.
     void pull();

@@ -514,6 +514,26 @@ TEST(PaperExamPage, TheInvigilatorsEndClosesDialogAndPageAndStopAndHandInHandsTh
     }
 }
 
+TEST(PaperExamPage, TheInvigilatorsStopHandsInTheWordsTypedJustBefore) {
+    PaperFixture f;
+    TypedAnswerBox* box = f.openOnATypedQuestion();
+    ASSERT_NE(box, nullptr);
+    const QString id = f.app->activeSchool()->id;
+    box->field()->setFocus();
+    QTest::keyClicks(box->field(), QStringLiteral("Osmosis"));
+    f.fire(kTyping);
+    // The last words are still waiting for their typed save when the stop comes.
+    QTest::keyClicks(box->field(), QStringLiteral(" is diffusion"));
+    ScreenHost::settle();
+    ASSERT_TRUE(f.page->session()->typingPending());
+    f.checkIn(Json{{"state", "submitted"}});
+    ASSERT_TRUE(waitUntil([&] { return f.closed(); }));
+    ASSERT_TRUE(waitUntil([&] { return f.school.handInsKept().contains(id); }));
+    const Json body = f.school.handInsKept().value(id);
+    EXPECT_EQ(body["answers"][1]["question_uuid"], "t-1");
+    EXPECT_EQ(body["answers"][1]["text"], "Osmosis is diffusion");
+}
+
 TEST(PaperExamPage, TypingUnderAPauseIsNeitherTakenNorShown) {
     PaperFixture f;
     TypedAnswerBox* box = f.openOnATypedQuestion();
