@@ -193,25 +193,11 @@ QCoro::Task<void> StudyApp::acceptLogin(Json reply) {
     const QString token = readString(reply, "token");
     const StudentInfo student = StudentInfo::fromJson(reply.contains("student") ? reply["student"] : Json());
 
-    api_->setToken(token);
-    auto write = secrets_.write(kApiToken, token);
-    co_await std::move(write);
-
-    // This folder held another student's work: none of it is theirs to see.
+    // This folder held another student's work: none of it is theirs to see,
+    // and none of it may go up under their sign-in.
     if (student_ && student_->id != student.id) {
-        store_->clearLocalData();
-        school().forgetTestsAndResults(); // their hand-ins stay, and wait for them
-        snapshot_.reset();
-        lastSyncedAt_.reset();
-        rememberTrustedTime(); // the computer's trusted time is nobody's data
-        // Rebuilt, the file keeps no free page holding the other student's
-        // content (a sync's deletes leave them unzeroed). A rebuild the disk
-        // has no room for does not stop the sign-in.
-        try {
-            db_->db().script("VACUUM");
-        } catch (const DbException& e) {
-            qCWarning(lcStudy).noquote() << "app.db was not rebuilt after another student signed in:" << e.detail();
-        }
+        auto forget = forgetOtherStudent();
+        co_await std::move(forget);
     }
     student_ = student;
     db_->putJson(kStudent, student.toJson());
@@ -227,6 +213,11 @@ QCoro::Task<void> StudyApp::acceptLogin(Json reply) {
             if (!school.contains(member.key())) school[member.key()] = member.value();
     if (!school.empty()) db_->putJson(QStringLiteral("school"), school);
 
+    // Kept last: a sign-in that could not be kept leaves the folder signed out.
+    auto write = secrets_.write(kApiToken, token);
+    co_await std::move(write);
+    api_->setToken(token);
+
     if (reply.contains("progress") && reply["progress"].is_object()) {
         try {
             takeSnapshot(reply["progress"]);
@@ -239,6 +230,49 @@ QCoro::Task<void> StudyApp::acceptLogin(Json reply) {
     phase_ = Phase::ready;
     notifyListeners();
     requestSync();
+}
+
+QCoro::Task<void> StudyApp::forgetOtherStudent() {
+    // The folder is signed out before anything else, so that whatever fails
+    // on the way, nothing of the first student goes up under anyone's
+    // sign-in: a running sync ends first, then their sign-ins go (in memory,
+    // then kept), then their data and files.
+    if (running_) {
+        const Completer<bool> running = *running_;
+        co_await running.future();
+    }
+    phase_ = Phase::signedOut;
+    api_->setToken(std::nullopt);
+    const std::shared_ptr<ExamServerLink> link = examLink_;
+    const std::optional<QString> linkKey = linkTokenKey();
+    if (link) link->client().setToken(std::nullopt);
+    auto dropToken = secrets_.write(kApiToken, std::nullopt);
+    co_await std::move(dropToken);
+    if (linkKey) {
+        auto dropLink = secrets_.write(*linkKey, std::nullopt);
+        co_await std::move(dropLink);
+    }
+    requireOpen();
+
+    if (QDir materials(materialsFolder()); materials.exists() && !materials.removeRecursively())
+        throw QbException(QStringLiteral("The files the last student saved on this computer could not be deleted."));
+    db_->db().transact([&] {
+        store_->clearLocalData();
+        school().forgetTestsAndResults(); // their hand-ins stay, and wait for them
+        materials().clear();
+    });
+    student_.reset();
+    snapshot_.reset();
+    lastSyncedAt_.reset();
+    rememberTrustedTime(); // the computer's trusted time is nobody's data
+    // Rebuilt, the file keeps no free page holding the other student's
+    // content (a sync's deletes leave them unzeroed). A rebuild the disk
+    // has no room for does not stop the sign-in.
+    try {
+        db_->db().script("VACUUM");
+    } catch (const DbException& e) {
+        qCWarning(lcStudy).noquote() << "app.db was not rebuilt after another student signed in:" << e.detail();
+    }
 }
 
 QCoro::Task<void> StudyApp::acceptExamServerLogin(Json reply) {

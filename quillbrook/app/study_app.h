@@ -410,6 +410,8 @@ private:
     QCoro::Task<void> syncOnce();
     QCoro::Task<void> sendAnswers();
     QCoro::Task<void> signedOut();
+    // Clears what another student left in this folder before a new one signs in.
+    QCoro::Task<void> forgetOtherStudent();
     void at(const QString& step, double fraction);
     // Keeps the failure in "sync_errors" (sent up as "app_errors"); `server`
     // defaults to the service's name.

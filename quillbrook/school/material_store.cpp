@@ -140,4 +140,11 @@ void MaterialStore::removeSaved(const QString& uuid) {
     db_.db().execute("DELETE FROM school_material_saved WHERE uuid = ?1", uuid);
 }
 
+void MaterialStore::clear() {
+    db_.db().transact([&] {
+        db_.db().script("DELETE FROM school_materials; DELETE FROM school_material_favourites; "
+                        "DELETE FROM school_material_saved;");
+    });
+}
+
 } // namespace qb

@@ -53,6 +53,8 @@ public:
     void setSaved(const QString& uuid, const QString& name, const QDateTime& at,
                   std::optional<qint64> size = std::nullopt, std::optional<QString> sha256 = std::nullopt);
     void removeSaved(const QString& uuid);
+    // Every material, favourite and saved row, library books too.
+    void clear();
 
 private:
     AppDb& db_;

@@ -723,6 +723,8 @@ TEST_F(SchoolAppTest, AnotherStudentOnThisFolderNeitherSeesNorSendsAHandInThatWa
     app.submitExam(sitting);
     // The id as the service gave it: a number, not its text.
     EXPECT_EQ(app.school().waiting().first().json["student_id"], 41);
+    // Ada's own sync has ended: a sign-in waits for a running one.
+    ASSERT_TRUE(waitUntil([&] { return !app.syncRunning(); }));
 
     // Bola signs in on this computer: Ada's tests go, her hand-in waits unseen.
     school.setFault(FakeSchoolRoutes::Fault::None);

@@ -5,10 +5,12 @@
 
 #include "accounts_env.h"
 
+#include "quillbrook/core/crypto/qb_crypto.h"
 #include "quillbrook/core/crypto/secrets.h"
 #include "quillbrook/core/storage/app_db.h"
 #include "quillbrook/core/storage/db.h"
 #include "testkit/faults.h"
+#include "testkit/study_session.h"
 
 #include <QDir>
 #include <QFile>
@@ -200,6 +202,106 @@ TEST_F(AccountFaultsTest, AReadOnlyDatabaseIsRefusedWithItsSentence) {
     EXPECT_TRUE(QFile::exists(QDir(adaFolder()).filePath("app.db")));
     EXPECT_FALSE(QDir(env.base).entryList().join(' ').contains("forgotten"));
     EXPECT_FALSE(QDir(env.base + "/accounts").entryList().join(' ').contains("forgotten"));
+}
+
+// ---- Another student on the same folder ------------------------------------------------
+
+// Ada's session on its own folder with its secrets file as the program keeps
+// it: signed in on the service and on her school's exam server, a school
+// note kept as a favourite with its file saved, and a sitting that has not
+// gone up yet.
+class AnotherStudentTest : public ::testing::Test {
+protected:
+    AnotherStudentTest() : secrets(session.accountFolder(), QbCrypto::randomBytes(QbCrypto::kKeyBytes)) {
+        app = &session.open(std::nullopt, std::nullopt, &secrets);
+        runTask(app->acceptLogin(session.routes->loginReply()));
+        runTask(app->sync());
+
+        exam.setIdentity(31);
+        const auto server = ExamServer::fromCertificate(QStringLiteral("http://127.0.0.2:9"), exam.certificate(),
+                                                        test::serviceSigningKey().publicKey);
+        runTask(secrets.write(QStringLiteral("exam_server_token:31"), QStringLiteral("ada-at-school")));
+        runTask(app->adoptExamServer(
+            std::make_shared<ExamServerLink>(test::serviceSigningKey().publicKey, *server, session.clock)));
+
+        SchoolMaterial note;
+        note.uuid = QStringLiteral("m-1");
+        note.title = QStringLiteral("Cells");
+        app->materials().put(note);
+        app->setFavourite(note, true);
+        const QString materials = QDir(session.accountFolder()).filePath(QStringLiteral("materials"));
+        QDir().mkpath(materials);
+        QFile file(QDir(materials).filePath(QStringLiteral("m-1.pdf")));
+        file.open(QIODevice::WriteOnly);
+        file.write("%PDF Ada's notes");
+        file.close();
+        app->materials().setSaved(QStringLiteral("m-1"), QStringLiteral("m-1.pdf"), session.clock.nowUtc());
+
+        session.service.route("POST", "/sync", FakeService::Reply{.dropConnection = true});
+        Sitting sitting;
+        sitting.id = QStringLiteral("ada-sitting");
+        sitting.mode = QStringLiteral("practice");
+        sitting.title = QStringLiteral("Chemistry");
+        sitting.questionIds = {101};
+        app->finish(sitting);
+        EXPECT_TRUE(test::waitUntil([&] { return !app->syncRunning(); }));
+    }
+
+    // The session closes while its secrets are still here.
+    ~AnotherStudentTest() override { session.close(*app); }
+
+    static Json bola(test::StudySession& session) {
+        Json reply = session.routes->loginReply();
+        reply["token"] = "bola-token";
+        reply["student"]["id"] = 52;
+        reply["student"]["name"] = "Bola Ade";
+        return reply;
+    }
+
+    // "/sync" requests that carried Ada's sitting with Bola's sign-in.
+    int adasWorkUnderBola() const {
+        int n = 0;
+        for (const auto& request : session.service.requests())
+            if (request.path == FakeService::apiPath("/sync") && request.body.contains("ada-sitting")
+                && request.header("Authorization") == "Bearer bola-token")
+                ++n;
+        return n;
+    }
+
+    test::StudySession session;
+    AccountSecrets secrets;
+    test::FakeExamServer exam;
+    StudyApp* app = nullptr;
+};
+
+TEST_F(AnotherStudentTest, AFolderThatCannotBeClearedIsLeftSignedOutAndNothingOfTheFirstGoesUp) {
+    ASSERT_EQ(app->pendingCount(), 1);
+    {
+        test::FullDisk full(session.accountFolder());
+        EXPECT_THROW(runTask(app->acceptLogin(bola(session))), QbException);
+    }
+    EXPECT_EQ(app->phase(), Phase::signedOut);
+    EXPECT_FALSE(app->api().token());
+    EXPECT_FALSE(app->examLink()->client().token());
+    runTask(app->sync());
+    EXPECT_EQ(adasWorkUnderBola(), 0);
+}
+
+TEST_F(AnotherStudentTest, TheNextStudentFindsNothingOfTheFirstNotEvenTheirSchoolSignInOrMaterials) {
+    runTask(app->acceptLogin(bola(session)));
+    EXPECT_EQ(app->student()->name, QStringLiteral("Bola Ade"));
+    EXPECT_EQ(app->pendingCount(), 0);
+    EXPECT_EQ(adasWorkUnderBola(), 0);
+    EXPECT_EQ(app->api().token(), QStringLiteral("bola-token"));
+    EXPECT_EQ(runTask(secrets.read(QStringLiteral("api_token"))), QStringLiteral("bola-token"));
+    // Her exam-server sign-in, in memory and kept.
+    EXPECT_FALSE(app->examLink()->client().token());
+    EXPECT_FALSE(runTask(secrets.read(QStringLiteral("exam_server_token:31"))));
+    // Her materials, favourites and saved files.
+    EXPECT_TRUE(app->materials().all().isEmpty());
+    EXPECT_TRUE(app->favouriteMaterials().isEmpty());
+    EXPECT_TRUE(app->savedMaterials().isEmpty());
+    EXPECT_FALSE(QFile::exists(QDir(session.accountFolder()).filePath(QStringLiteral("materials/m-1.pdf"))));
 }
 
 } // namespace
