@@ -100,7 +100,14 @@ public:
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignHCenter);
         text->setMaximumWidth(520);
-        column->addWidget(text, 0, Qt::AlignHCenter);
+        // In a row of its own, not aligned in the column: an aligned item
+        // is given its one-line size hint, and the sentence would stop after
+        // its first line.
+        auto* textRow = new QHBoxLayout();
+        textRow->addStretch(1);
+        textRow->addWidget(text, 1);
+        textRow->addStretch(1);
+        column->addLayout(textRow);
         column->addSpacing(20);
         auto* again = new QPushButton(QStringLiteral("Try again"), this);
         again->setObjectName(QStringLiteral("tryAgain"));

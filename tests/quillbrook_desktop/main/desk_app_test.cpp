@@ -365,8 +365,12 @@ TEST_F(DeskAppTest, AKeyringThatNeverAnswersShowsItsMessageAtTheDeadline) {
 
     ASSERT_EQ(tickers.fire(TimedSecrets::kDeadlineMs), 1);
     ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "failed"; }));
-    EXPECT_EQ(app->screen()->findChild<QLabel*>(QStringLiteral("startFailure"))->text(),
-              SecretsException::noAnswer().message());
+    auto* failure = app->screen()->findChild<QLabel*>(QStringLiteral("startFailure"));
+    EXPECT_EQ(failure->text(), SecretsException::noAnswer().message());
+    // The whole sentence shows, every line of it.
+    settle();
+    ASSERT_GT(failure->heightForWidth(failure->width()), failure->fontMetrics().height() * 3 / 2) << "it wraps";
+    EXPECT_GE(failure->height(), failure->heightForWidth(failure->width()));
 
     // Unlocked at last: "Try again" starts.
     keyring.silent = false;
