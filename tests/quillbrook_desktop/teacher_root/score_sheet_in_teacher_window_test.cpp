@@ -9,10 +9,13 @@
 #include "quillbrook_desktop/teacher/pages/scores/scores_page.h"
 #include "quillbrook_desktop/teacher/pages/scores/sheet_views.h"
 #include "quillbrook_desktop/teacher/shell/teacher_nav.h"
+#include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/pills.h"
 #include "testkit/fake_teacher_routes.h"
 #include "testkit/teacher_records.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -175,6 +178,42 @@ TEST_F(ScoreSheetTest, TabIntoTheTargetsCellLeavesItsTextWholeAndTheBandStaysOff
             EXPECT_NE(top, band) << qobject_cast<QLabel*>(band)->text().toStdString();
         }
     }
+}
+
+TEST_F(ScoreSheetTest, TheMaximaDialogTakesOnlyNumbersAndSaysWhyItRefuses) {
+    openSheet({1280, 800});
+    if (HasFatalFailure()) return;
+    QTest::mouseClick(editor()->findChild<QPushButton*>("maximaButton"), Qt::LeftButton);
+    MaximaDialog* dialog = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        dialog = window->findChild<MaximaDialog*>();
+        return dialog && dialog->isVisible();
+    }));
+    settle();
+    QLineEdit* box = dialog->boxes("CA1").value(0);
+    ASSERT_NE(box, nullptr);
+    const struct {
+        const char* keys;
+        const char* shown;
+        bool refused;
+    } table[] = {{"abc", "", false}, {"1x2", "12", false}, {"0", "0", true}, {"-4", "4", false},
+                 {"7.5", "7.5", false}, {"1.2.3", "1.23", false}, {"00", "00", true}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.keys);
+        box->setFocus(Qt::MouseFocusReason);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, row.keys);
+        settle();
+        EXPECT_EQ(box->text(), row.shown);
+        auto* why = dialog->findChildren<StyledLabel*>("maximaWhy").value(0);
+        ASSERT_NE(why, nullptr);
+        EXPECT_EQ(why->isVisibleTo(dialog), row.refused);
+        if (row.refused) EXPECT_EQ(why->text(), "Each maximum is a number above 0, or left empty.");
+        EXPECT_EQ(dialog->mainButton()->isEnabled(), !row.refused);
+    }
+    dialog->reject();
+    settle();
 }
 
 } // namespace

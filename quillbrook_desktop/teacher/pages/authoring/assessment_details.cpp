@@ -13,6 +13,7 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/date_time_pickers.h"
+#include "quillbrook_desktop/widgets/number_field.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
 
@@ -124,6 +125,21 @@ QLineEdit* numberBox(const char* name, const QString& text) {
     box->setObjectName(QString::fromUtf8(name));
     box->setMaximumWidth(170);
     return box;
+}
+
+// A number box with the line under it that says why what it holds is
+// refused.
+QWidget* checkedNumber(QLineEdit* box, const char* whyName, NumberRefusal refusal) {
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    StyledLabel* why = numberRefusalLine(whyName);
+    why->setMaximumWidth(260);
+    column->addWidget(box);
+    column->addWidget(why);
+    limitNumberBox(box, why, std::move(refusal));
+    return holder;
 }
 
 } // namespace
@@ -367,16 +383,24 @@ QWidget* assessmentDetails(TeacherApp& app, const TAssessment& a, bool mayChange
     timesWrap->addWidget(closes);
     // The number boxes store as the teacher types and keep the form as it
     // is, so the box being typed in stays.
+    // A refused number stores nothing; the page redraws its buttons, and
+    // Save stays off while the box refuses.
     QLineEdit* minutes = numberBox("minutesBox", QString::number(a.durationMinutes));
-    QObject::connect(minutes, &QLineEdit::textEdited, minutes, [edit](const QString& text) {
+    QWidget* minutesField = checkedNumber(minutes, "minutesWhy", minutesRefusal(a.kind));
+    QObject::connect(minutes, &QLineEdit::textEdited, minutes, [edit, minutes](const QString& text) {
+        if (numberRefused(minutes)) return edit({}, true);
         edit([text](TAssessment& w) { w.durationMinutes = minutesFrom(text, w.durationMinutes); }, true);
     });
-    timesWrap->addWidget(labelled(practice ? QStringLiteral("Minutes (0 = untimed)") : QStringLiteral("Minutes"), minutes));
+    timesWrap->addWidget(
+        labelled(practice ? QStringLiteral("Minutes (0 = untimed)") : QStringLiteral("Minutes"), minutesField));
     QLineEdit* attempts = numberBox("attemptsBox", QString::number(a.attempts()));
-    QObject::connect(attempts, &QLineEdit::textEdited, attempts, [edit](const QString& text) {
+    QWidget* attemptsField = checkedNumber(attempts, "attemptsWhy", attemptsRefusal(a.kind));
+    QObject::connect(attempts, &QLineEdit::textEdited, attempts, [edit, attempts](const QString& text) {
+        if (numberRefused(attempts)) return edit({}, true);
         edit([text](TAssessment& w) { setSetting(w, "attempts", attemptsFrom(text, w.kind)); }, true);
     });
-    timesWrap->addWidget(labelled(practice ? QStringLiteral("Attempts (0 = any)") : QStringLiteral("Attempts"), attempts));
+    timesWrap->addWidget(
+        labelled(practice ? QStringLiteral("Attempts (0 = any)") : QStringLiteral("Attempts"), attemptsField));
     p->addWidget(times);
     if (!practice) {
         const QString release = settingText(a.settings, "results_release", "manual");
@@ -392,16 +416,23 @@ QWidget* assessmentDetails(TeacherApp& app, const TAssessment& a, bool mayChange
         p->addWidget(labelled(QStringLiteral("Students see their results"), results));
     }
     const qint64 answerAny = settingWhole(a.settings, "answer_any", 0, 50, 0);
+    qint64 theory = 0;
+    for (const QuestionRef& ref : a.questions)
+        if (ref.uuid)
+            if (const std::optional<TQuestion> q = app.question(*ref.uuid); q && q->isTheory()) ++theory;
     QLineEdit* any = numberBox("answerAnyBox", QString::number(answerAny));
+    QWidget* anyField = checkedNumber(any, "answerAnyWhy", answerAnyRefusal(theory));
     StyledLabel* anyHint = line(answerAnyHint(answerAny), Qb::small(), "answerAnyHint");
-    QObject::connect(any, &QLineEdit::textEdited, any, [edit, any, anyHint, answerAny](const QString& text) {
+    if (numberRefused(any)) anyHint->hide();
+    QObject::connect(any, &QLineEdit::textEdited, any, [edit, any, anyHint](const QString& text) {
+        // A number the paper cannot hold says why in place of the hint.
+        anyHint->setVisible(!numberRefused(any));
+        if (numberRefused(any)) return edit({}, true);
         const qint64 value = answerAnyFrom(text);
         anyHint->setText(answerAnyHint(value));
         edit([value](TAssessment& w) { setSetting(w, "answer_any", value); }, true);
-        // The box shows what was stored: a typed 75 reads 50.
-        if (value != answerAny || QString::number(value) != text.trimmed()) any->setText(QString::number(value));
     });
-    p->addWidget(labelled(QStringLiteral("Theory questions to answer (0 = all)"), any));
+    p->addWidget(labelled(QStringLiteral("Theory questions to answer (0 = all)"), anyField));
     p->addWidget(anyHint);
     const auto toggle = [&](const char* name, const QString& text, const char* key, bool onUnlessFalse) {
         auto* box = new QCheckBox(text);

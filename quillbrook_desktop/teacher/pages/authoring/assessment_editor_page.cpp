@@ -8,6 +8,7 @@
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/authoring/ask_dialog.h"
+#include "quillbrook_desktop/widgets/number_field.h"
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_details.h"
 #include "quillbrook_desktop/teacher/pages/authoring/editor_frame.h"
 #include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
@@ -467,6 +468,8 @@ void AssessmentEditorPage::buildActions(const EditorState& s) {
         delete item->widget();
         delete item;
     }
+    // A number box that refuses what it holds keeps Save and Publish off.
+    const bool refused = anyNumberRefused(details_);
     for (const QString& name : editorButtons(a_, s)) {
         QPushButton* button = actionButton(name);
         buttons_->addWidget(button);
@@ -483,10 +486,12 @@ void AssessmentEditorPage::buildActions(const EditorState& s) {
         else if (name == QLatin1String("unpublish"))
             connect(button, &QPushButton::clicked, this, [this] { unpublish(); });
         else if (name == QLatin1String("publish")) {
-            button->setEnabled(s.problems.isEmpty());
+            button->setEnabled(s.problems.isEmpty() && !refused);
             connect(button, &QPushButton::clicked, this, [this] { publish(); });
-        } else if (name == QLatin1String("save"))
+        } else if (name == QLatin1String("save")) {
+            button->setEnabled(!refused);
             connect(button, &QPushButton::clicked, this, [this] { save(); });
+        }
     }
 }
 

@@ -129,6 +129,26 @@ qint64 attemptsFrom(const QString& text, const QString& kind) {
 
 qint64 answerAnyFrom(const QString& text) { return std::clamp(wholeNumber(text).value_or(0), qint64(0), qint64(50)); }
 
+NumberRefusal minutesRefusal(const QString& kind) {
+    if (kind == QLatin1String("practice"))
+        return numberBetween(0, kMostMinutes, QStringLiteral("Minutes from 0 (untimed) to %1").arg(kMostMinutes));
+    return numberBetween(1, kMostMinutes, QStringLiteral("Minutes from 1 to %1").arg(kMostMinutes));
+}
+
+NumberRefusal attemptsRefusal(const QString& kind) {
+    if (kind == QLatin1String("practice"))
+        return numberBetween(0, 10, QStringLiteral("Attempts from 0 (any number) to 10"));
+    return numberBetween(1, 10, QStringLiteral("Attempts from 1 to 10"));
+}
+
+NumberRefusal answerAnyRefusal(qint64 theoryQuestions) {
+    const qint64 most = std::min<qint64>(theoryQuestions, 50);
+    if (most <= 0) return numberBetween(0, 0, QStringLiteral("The paper has no theory question: leave it at 0"));
+    return numberBetween(0, most,
+                         most == 1 ? QStringLiteral("The paper has 1 theory question: 0 or 1")
+                                   : QStringLiteral("The paper has %1 theory questions: from 0 to %1").arg(most));
+}
+
 QString answerAnyHint(qint64 count) {
     if (count <= 0) return QStringLiteral("Every theory question counts.");
     static const char* const words[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten"};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quillbrook_desktop/widgets/number_field.h"
+
 #include "quillbrook/teacher/assessment_records.h"
 
 #include <QList>
@@ -61,6 +63,15 @@ qint64 minutesFrom(const QString& text, qint64 stored);
 qint64 attemptsFrom(const QString& text, const QString& kind);
 // The theory questions to answer (0 when not a whole number), within 0-50.
 qint64 answerAnyFrom(const QString& text);
+
+// What the number boxes refuse, and the words under the box: minutes from 1
+// to 600 (from 0, untimed, for a practice), attempts from 1 to 10 (from 0,
+// any, for a practice), and no more theory questions to answer than the
+// paper has.
+NumberRefusal minutesRefusal(const QString& kind);
+NumberRefusal attemptsRefusal(const QString& kind);
+NumberRefusal answerAnyRefusal(qint64 theoryQuestions);
+inline constexpr qint64 kMostMinutes = 600;
 // The line under the theory-answers box for the stored count: what "Answer
 // any N" does with N as set, or that every theory question counts at 0.
 QString answerAnyHint(qint64 count);

@@ -18,6 +18,7 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/file_chooser.h"
+#include "quillbrook_desktop/widgets/number_field.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/qbm_input.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
@@ -274,9 +275,13 @@ QuestionEditorPage::QuestionEditorPage(const TQuestion& question, bool isNew, Se
     marks_ = new QLineEdit(start.marks);
     marks_->setObjectName(QStringLiteral("marksBox"));
     marks_->setFixedWidth(140);
-    marks_->setInputMethodHints(Qt::ImhDigitsOnly);
-    connect(marks_, &QLineEdit::textEdited, this, refresh);
+    // Digits alone go in; a number outside 1 to 100 says why under the box
+    // and keeps Save off.
+    StyledLabel* marksWhy = numberRefusalLine("marksWhy");
     marksColumn->addWidget(marks_);
+    marksColumn->addWidget(marksWhy);
+    limitNumberBox(marks_, marksWhy, numberBetween(1, 100, QStringLiteral("Marks from 1 to 100")), 3);
+    connect(marks_, &QLineEdit::textEdited, this, refresh);
     marksRow->addLayout(marksColumn);
     marksRow->addWidget(note(QStringLiteral("What the question carries, 1 to 100. You give each answer up to this, in "
                                             "halves if you like, and students see it once you release the results.")),
@@ -645,13 +650,21 @@ void QuestionEditorPage::rebuild() {
     const QString buttons = !mayChange ? QStringLiteral("copy")
                             : isNew_   ? QStringLiteral("new")
                                        : QStringLiteral("change ") + q_.status;
-    if (std::exchange(shownButtons_, buttons) == buttons) return;
+    // Save stays off while the marks box refuses what it holds.
+    const bool refused = numberRefused(marks_) && marks_->isVisibleTo(this);
+    if (std::exchange(shownButtons_, buttons) == buttons) {
+        for (const char* name : {"saveButton", "saveAnotherButton"})
+            if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name))) b->setEnabled(!refused);
+        return;
+    }
     while (QLayoutItem* item = buttons_->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    const auto button = [this](const QString& text, const char* name, ButtonKind look, std::function<void()> act) {
+    const auto button = [this, refused](const QString& text, const char* name, ButtonKind look,
+                                        std::function<void()> act, bool saves = false) {
         auto* b = new QPushButton(text);
+        if (saves) b->setEnabled(!refused);
         b->setObjectName(QString::fromUtf8(name));
         setButtonKind(b, look);
         connect(b, &QPushButton::clicked, this, [act] { act(); });
@@ -664,8 +677,9 @@ void QuestionEditorPage::rebuild() {
     if (!isNew_ && q_.status != QLatin1String("retired"))
         button(QStringLiteral("Retire"), "retireButton", ButtonKind::text, [this] { retire(); });
     if (isNew_ && (!setup_.note || setup_.onSaved))
-        button(QStringLiteral("Save and write another"), "saveAnotherButton", ButtonKind::outlined, [this] { save(true); });
-    button(QStringLiteral("Save"), "saveButton", ButtonKind::filled, [this] { save(false); });
+        button(QStringLiteral("Save and write another"), "saveAnotherButton", ButtonKind::outlined, [this] { save(true); },
+               true);
+    button(QStringLiteral("Save"), "saveButton", ButtonKind::filled, [this] { save(false); }, true);
 }
 
 } // namespace qb

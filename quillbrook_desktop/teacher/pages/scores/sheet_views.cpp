@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -37,6 +38,7 @@ constexpr QRgb kBarVioletFill = 0xFFF4F3FF;
 constexpr QRgb kBarPinkRed = 0xFFE0457B;
 constexpr QRgb kNoteAmber = 0xFFB54708;
 constexpr QRgb kDotOrange = 0xFFFF7A00;
+constexpr QRgb kRefusedInk = 0xFFB42318;
 constexpr QRgb kSendBlue = 0xFF1668FF;
 
 Chip* toneChip(const QString& text, SheetTone tone, const QString& icon) {
@@ -379,19 +381,36 @@ MaximaDialog::MaximaDialog(const NormalLayout& layout, const QMap<QString, QStri
         line->addWidget(block);
         const QStringList start = maxima.contains(part.part()) ? maxima.value(part.part()) : part.maxima();
         QList<QLineEdit*> boxes;
+        // Under the part's boxes, why one of them is refused.
+        auto* why = new StyledLabel(QStringLiteral("Each maximum is a number above 0, or left empty."),
+                                    Qb::small(QColor::fromRgba(kRefusedInk)));
+        why->setObjectName(QStringLiteral("maximaWhy"));
+        why->setVisible(false);
+        const QString key = part.part();
+        const auto check = [this, why, key] {
+            bool refused = false;
+            for (const QLineEdit* other : boxes_.value(key)) refused = refused || !boxTakes(other->text());
+            why->setVisible(refused);
+            if (main_) main_->setEnabled(ok());
+        };
         for (qint64 j = 0; j < std::clamp<qint64>(part.columns(), 1, NormalPart::kMaxColumns); ++j) {
             auto* box = new QLineEdit(start.value(j));
             box->setObjectName(QStringLiteral("maximaBox"));
             box->setFixedWidth(62);
             box->setAlignment(Qt::AlignCenter);
-            connect(box, &QLineEdit::textChanged, this, [this] { main_->setEnabled(ok()); });
+            // Only a number goes in: digits with at most one point.
+            box->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[0-9]{0,4}([.][0-9]{0,2})?")), box));
+            connect(box, &QLineEdit::textChanged, this, check);
             boxes.append(box);
             line->addWidget(box);
         }
         line->addStretch(1);
-        order_.append(part.part());
-        boxes_.insert(part.part(), boxes);
+        order_.append(key);
+        boxes_.insert(key, boxes);
         list->addLayout(line);
+        list->addWidget(why);
+        check(); // what the sheet holds now may be refused already
     }
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -77,34 +77,49 @@ TEST_F(DetailsFormTest, TypedNumbersAreStoredAsTheBoxesRead) {
     AssessmentEditorPage* page = open(host.app->newAssessment("exam", 3));
     type(page, "minutesBox", "x");
     EXPECT_EQ(page->working().durationMinutes, 40);
-    EXPECT_EQ(find<QLineEdit>(page, "minutesBox")->text(), "x"); // the typed text stays
+    EXPECT_EQ(find<QLineEdit>(page, "minutesBox")->text(), "40"); // letters do not go in
     type(page, "minutesBox", "55");
     EXPECT_EQ(page->working().durationMinutes, 55);
+    // Refused numbers are kept in the box, with why under it, and not stored.
     type(page, "attemptsBox", "0");
     EXPECT_EQ(setting(page, "attempts"), 1);
-    type(page, "attemptsBox", "25");
-    EXPECT_EQ(setting(page, "attempts"), 10);
-    type(page, "answerAnyBox", "75");
-    EXPECT_EQ(setting(page, "answer_any"), 50);
-    EXPECT_EQ(find<QLineEdit>(page, "answerAnyBox")->text(), "50");
+    EXPECT_EQ(find<QLabel>(page, "attemptsWhy")->text(), "Attempts from 1 to 10");
+    type(page, "attemptsBox", "25"); // "2" is taken on the way
+    EXPECT_EQ(setting(page, "attempts"), 2);
+    EXPECT_EQ(find<QLineEdit>(page, "attemptsBox")->text(), "25");
+    type(page, "answerAnyBox", "75"); // a paper without theory questions
+    EXPECT_EQ(setting(page, "answer_any"), 0);
+    EXPECT_EQ(find<QLineEdit>(page, "answerAnyBox")->text(), "75");
     EXPECT_TRUE(page->changed());
 }
 
 TEST_F(DetailsFormTest, TheLineUnderTheTheoryAnswersBoxFollowsTheCount) {
-    AssessmentEditorPage* page = open(host.app->newAssessment("exam", 3));
+    // A paper of twelve theory questions.
+    TAssessment paper = host.app->newAssessment("exam", 3);
+    for (int i = 0; i < 12; ++i) {
+        TQuestion theory = test::theoryQuestion(QStringLiteral("t%1").arg(i), 5);
+        host.app->saveQuestion(theory);
+        paper.questions.append(QuestionRef::ofUuid(theory.uuid));
+    }
+    AssessmentEditorPage* page = open(paper);
     const auto hint = [&] { return find<QLabel>(page, "answerAnyHint")->text(); };
     EXPECT_EQ(hint(), "Every theory question counts."); // 0 = all
     const std::pair<const char*, const char*> cases[] = {
         {"4", "\"Answer any four\": the best 4 count, out of 4 questions' marks"},
         {"1", "\"Answer any one\": the best 1 counts, out of 1 question's marks"},
         {"12", "\"Answer any 12\": the best 12 count, out of 12 questions' marks"},
-        {"75", "\"Answer any 50\": the best 50 count, out of 50 questions' marks"},
         {"0", "Every theory question counts."},
     };
     for (const auto& [typed, shown] : cases) {
         type(page, "answerAnyBox", typed);
         EXPECT_EQ(hint(), shown) << typed;
+        EXPECT_TRUE(find<QLabel>(page, "answerAnyHint")->isVisibleTo(page)) << typed;
     }
+    // More than the paper has: why, in place of the hint.
+    type(page, "answerAnyBox", "13");
+    EXPECT_FALSE(find<QLabel>(page, "answerAnyHint")->isVisibleTo(page));
+    EXPECT_EQ(find<QLabel>(page, "answerAnyWhy")->text(), "The paper has 12 theory questions: from 0 to 12");
+    EXPECT_EQ(setting(page, "answer_any"), 1); // the "1" on the way
     // Opened again, it reads the stored count.
     TAssessment a = host.app->newAssessment("exam", 3);
     setSetting(a, "answer_any", 2);

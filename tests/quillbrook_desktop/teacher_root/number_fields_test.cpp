@@ -1,0 +1,112 @@
+// The editors' number boxes in the teacher's window: each takes only what
+// it can hold, says why under the box when it cannot, and keeps Save off
+// meanwhile.
+#include "teacher_root.h"
+
+#include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
+#include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
+#include "quillbrook_desktop/theme/styled_label.h"
+#include "testkit/teacher_records.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace qb {
+namespace {
+
+struct BadValue {
+    const char* keys;    // typed over what the box holds
+    const char* shown;   // what the box then holds
+    const char* why;     // the line under it, "" when it takes it
+};
+
+class NumberFieldsTest : public test::TeacherRootTest {
+protected:
+    static void typeOver(QLineEdit* box, const QString& keys) {
+        box->setFocus(Qt::MouseFocusReason);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, keys);
+        settle();
+    }
+    static QString whyUnder(QWidget* page, const char* name) {
+        auto* line = page->findChild<StyledLabel*>(name);
+        return line && line->isVisibleTo(page) ? line->text() : QString();
+    }
+    void checkTable(QWidget* page, const char* box, const char* why, const char* saveName,
+                    const QList<BadValue>& table, const std::function<QString()>& stored) {
+        for (const BadValue& row : table) {
+            SCOPED_TRACE(std::string(box) + " <- " + row.keys);
+            auto* field = page->findChild<QLineEdit*>(box);
+            ASSERT_NE(field, nullptr);
+            typeOver(field, QString::fromUtf8(row.keys));
+            field = page->findChild<QLineEdit*>(box);
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(field->text(), row.shown);
+            EXPECT_EQ(whyUnder(page, why), row.why);
+            auto* save = page->findChild<QPushButton*>(saveName);
+            ASSERT_NE(save, nullptr);
+            const bool refused = *row.why != '\0';
+            EXPECT_EQ(save->isEnabled(), !refused) << "Save is off while the box refuses";
+            // Each keystroke that leaves a number the box takes keeps it; a
+            // refused one is never kept.
+            if (refused) EXPECT_NE(stored(), QString::fromUtf8(row.shown)) << "a refused number is not kept";
+            else EXPECT_EQ(stored(), QString::fromUtf8(row.shown));
+        }
+    }
+};
+
+TEST_F(NumberFieldsTest, TheAssessmentsNumbersTakeOnlyWhatTheyCanHold) {
+    open();
+    ASSERT_FALSE(HasFatalFailure());
+    TAssessment exam = test::teacherAssessment(QStringLiteral("a-1"), QStringLiteral("exam"));
+    exam.questions.clear(); // no theory question on the paper
+    teacher->saveAssessment(exam);
+    auto* page = new AssessmentEditorPage(*teacher->assessment(QStringLiteral("a-1")), false);
+    (void)stack()->push(page);
+    settle();
+
+    checkTable(page, "minutesBox", "minutesWhy", "action-save",
+               {{"abc", "", "Minutes from 1 to 600"},
+                {"-5", "5", ""},
+                {"99999", "9999", "Minutes from 1 to 600"},
+                {"0", "0", "Minutes from 1 to 600"},
+                {"601", "601", "Minutes from 1 to 600"},
+                {"90", "90", ""}},
+               [page] { return QString::number(page->working().durationMinutes); });
+    checkTable(page, "attemptsBox", "attemptsWhy", "action-save",
+               {{"-3", "3", ""},
+                {"0", "0", "Attempts from 1 to 10"},
+                {"25", "25", "Attempts from 1 to 10"},
+                {"x", "", "Attempts from 1 to 10"},
+                {"2", "2", ""}},
+               [page] { return QString::number(page->working().attempts()); });
+    checkTable(page, "answerAnyBox", "answerAnyWhy", "action-save",
+               {{"7", "7", "The paper has no theory question: leave it at 0"}, {"0", "0", ""}},
+               [page] { return QString::number(page->working().settings.value("answer_any", qint64(0))); });
+    // A refused number puts the hint away: no "Answer any seven" for a
+    // paper without theory questions.
+    typeOver(page->findChild<QLineEdit*>("answerAnyBox"), "7");
+    EXPECT_FALSE(page->findChild<StyledLabel*>("answerAnyHint")->isVisibleTo(page));
+}
+
+TEST_F(NumberFieldsTest, AQuestionsMarksTakeOnlyWhatTheyCanHold) {
+    open();
+    ASSERT_FALSE(HasFatalFailure());
+    TQuestion theory = test::theoryQuestion("t-1", 5);
+    teacher->saveQuestion(theory);
+    auto* page = new QuestionEditorPage(*teacher->question(QStringLiteral("t-1")), false);
+    (void)stack()->push(page);
+    settle();
+    checkTable(page, "marksBox", "marksWhy", "saveButton",
+               {{"abc-1000", "100", ""},
+                {"0", "0", "Marks from 1 to 100"},
+                {"500", "500", "Marks from 1 to 100"},
+                {"", "", "Marks from 1 to 100"},
+                {"8", "8", ""}},
+               [page] { return QString::number(page->working().marks); });
+}
+
+} // namespace
+} // namespace qb
