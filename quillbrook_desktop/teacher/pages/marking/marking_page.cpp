@@ -19,6 +19,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QBoxLayout>
 #include <QDoubleValidator>
 #include <QFrame>
@@ -188,11 +189,12 @@ void MarkRow::save() {
 
 void MarkRow::fitComment() {
     // The lines the text wraps to at the box's width now (the box lays out
-    // only what it paints, so its own count lags behind a new width).
-    const QMargins around = comment_->contentsMargins();
+    // only what it paints, so its own count lags behind a new width). The
+    // frame, the theme's padding and the margins are measured, as the box
+    // has them now, around its viewport.
     const double margin = comment_->document()->documentMargin();
-    const int width = comment_->width() - 2 * comment_->frameWidth() - around.left() - around.right() -
-                      int(std::ceil(2 * margin));
+    const QWidget* view = comment_->viewport();
+    const int width = view->width() - int(std::ceil(2 * margin));
     const QFontMetrics metrics(comment_->font());
     const int line = metrics.lineSpacing();
     int lines = 1;
@@ -202,8 +204,12 @@ void MarkRow::fitComment() {
         lines = (used.height() + line - 1) / line;
     }
     lines = qBound(1, lines, kCommentLines);
-    const int chrome = 2 * comment_->frameWidth() + around.top() + around.bottom() + int(std::ceil(2 * margin));
-    const int height = lines * line + chrome + 2;
+    const int around = view->height() > 0 ? comment_->height() - view->height()
+                                          : 2 * comment_->frameWidth() + comment_->contentsMargins().top() +
+                                                comment_->contentsMargins().bottom();
+    // The box's own lines are as tall as the font's, fractions and all.
+    const double lineHeight = std::max<double>(line, QFontMetricsF(comment_->font()).lineSpacing());
+    const int height = int(std::ceil(lines * lineHeight)) + around + int(std::ceil(2 * margin)) + 4;
     if (comment_->height() != height || comment_->minimumHeight() != height) comment_->setFixedHeight(height);
 }
 
@@ -211,8 +217,12 @@ bool MarkRow::eventFilter(QObject* watched, QEvent* event) {
     // A new width wraps the comment otherwise.
     if (watched == comment_ && event->type() == QEvent::Resize) {
         const auto* resize = static_cast<QResizeEvent*>(event);
-        if (resize->size().width() != resize->oldSize().width()) fitComment();
+        // Once the box has placed its viewport at the new width.
+        if (resize->size().width() != resize->oldSize().width())
+            QMetaObject::invokeMethod(this, &MarkRow::fitComment, Qt::QueuedConnection);
     }
+    // The theme's padding arrives with the polish.
+    if (watched == comment_ && (event->type() == QEvent::Polish || event->type() == QEvent::Show)) fitComment();
     if (watched == comment_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

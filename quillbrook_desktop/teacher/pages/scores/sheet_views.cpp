@@ -222,8 +222,8 @@ SheetBar::SheetBar(const SheetRef& sheet, const QString& title, const QString& s
     top->addWidget(sendHolder_, 0, Qt::AlignTop);
     column->addLayout(top);
 
-    // One line: the chips, whose texts change as scores are typed, give up
-    // width to the buttons at the right rather than wrap.
+    // One line: the chips, whose texts change as scores are typed, are cut
+    // rather than wrap.
     auto* chips = new QWidget(this);
     chips->setObjectName(QStringLiteral("sheetChips"));
     auto* wrap = new QHBoxLayout(chips);
@@ -251,9 +251,20 @@ SheetBar::SheetBar(const SheetRef& sheet, const QString& title, const QString& s
         else buttons.append(action);
     }
     wrap->addStretch(1);
-    for (QWidget* button : std::as_const(buttons)) wrap->addWidget(button);
     for (Chip* chip : chips->findChildren<Chip*>(Qt::FindDirectChildrenOnly)) chip->setElides(true);
     column->addWidget(chips);
+    // The sheet's buttons on a line of their own under the chips: the chips
+    // keep the whole width for their words, and the bar its two lines.
+    if (!buttons.isEmpty()) {
+        auto* tools = new QWidget(this);
+        tools->setObjectName(QStringLiteral("sheetTools"));
+        auto* line = new QHBoxLayout(tools);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(8);
+        for (QWidget* button : std::as_const(buttons)) line->addWidget(button);
+        line->addStretch(1);
+        column->addWidget(tools);
+    }
 }
 
 QString SheetBar::sendTooltip() const { return sendHolder_->toolTip(); }
