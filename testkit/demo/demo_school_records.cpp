@@ -1,5 +1,7 @@
 #include "testkit/demo/demo_school_records.h"
 
+#include "quillbrook/teacher/scores/normal_sheet.h"
+#include "quillbrook/teacher/scores/sheet_rules.h"
 #include "testkit/demo/demo_print.h"
 #include "testkit/fake_service.h"
 #include "testkit/fake_teacher_routes.h"
@@ -848,6 +850,19 @@ Json sendScores(const Json& body, Json& scoreBook, const QString& sentAt) {
             for (const auto& [key, value] : row.items())
                 if (key != "tag") (*target)[key] = value;
             (*target)["stamp"] = stamp;
+            // Scoreloft works the row's sums out afresh from its parts.
+            if (kept->value("layout", Json()).is_object()) {
+                try {
+                    const NormalLayout layout = NormalLayout::fromJson((*kept)["layout"]);
+                    const QString exam = target->value("exam", QString());
+                    const NormalTotals sums = layout.work(target->value("parts", Json::object()), exam);
+                    (*target)["sum1"] = scoreNumber(sums.first);
+                    (*target)["sum2"] = scoreNumber(sums.second);
+                    (*target)["total"] = scoreNumber(sums.total);
+                } catch (const std::exception&) {
+                    // A layout Scoreloft cannot read keeps the sums as sent.
+                }
+            }
         }
         pushes.push_back(Json{{"uuid", sheet.value("uuid", Json())},
                               {"status", "sent"},

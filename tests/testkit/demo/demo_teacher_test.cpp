@@ -245,6 +245,11 @@ TEST(DemoTeacherTest, SentScoresComeBackAsSentAfterARestart) {
     EXPECT_EQ(row.value("exam", Json()), "52");
     EXPECT_EQ(row.value("stamp", Json()), stamp);
     EXPECT_EQ(row["parts"]["CA1"], Json::array({"20", "18"}));
+    // Its sums worked out from the parts sent: CA1 38/50 of weight 10 and
+    // Classwork 7/10 of 10 over the half's 20, Project 8/10 of the other 20.
+    EXPECT_EQ(row.value("sum1", Json()), "14.6");
+    EXPECT_EQ(row.value("sum2", Json()), "16");
+    EXPECT_EQ(row.value("total", Json()), "82.6");
 
     for (const Json& klass : book["book"]["classes"]) {
         Json t = klass.value("normal", Json::object()).value("template", Json());
