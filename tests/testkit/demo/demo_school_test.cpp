@@ -2,6 +2,7 @@
 // and the demo student's StudyApp, both on the online service or both
 // linked to the school's exam server. What the teacher does reaches the
 // student, and what the student hands in comes back to the teacher.
+#include "tests/testkit/demo/demo_computers.h"
 #include "testkit/demo/demo_live.h"
 #include "testkit/demo/demo_print.h"
 #include "testkit/demo/demo_templates.h"
@@ -41,100 +42,30 @@
 namespace qb::test {
 namespace {
 
-enum class Peer { service, examServer };
-
-std::shared_ptr<ExamServerLink> linkTo(DemoService& demo) {
-    const auto server = ExamServer::fromCertificate(demo.examServerUrl(), demo.examServer().certificate(),
-                                                    AppConfig::signingPublicKey());
-    if (!server) throw std::runtime_error("the demo exam server's certificate does not verify");
-    return std::make_shared<ExamServerLink>(AppConfig::signingPublicKey(), *server);
-}
-
-Json signIn(const QString& url, const DeviceIdentity& device, const QString& login, const QString& password) {
-    ApiClient client(url);
-    return runTask(client.login(device.fingerprint, login, password, device.publicKey));
-}
-
-// The demo teacher's computer: signed in to the service, and linked and
-// signed in to the exam server when that is the peer.
-struct Teacher {
-    Teacher(DemoService& demo, Peer peer) {
-        const DeviceIdentity device = runTask(DeviceIdentity::load(keystore));
-        const Json reply = signIn(demo.serviceUrl().toString(), device, DemoService::teacherLogin(),
-                                  demo.options().teacherPassword);
-        TeacherAppOptions options;
-        options.serviceUrl = demo.serviceUrl().toString();
-        app = std::make_unique<TeacherApp>(
-            dir.filePath(QStringLiteral("account")), keystore, []() -> QCoro::Task<void> { co_return; },
-            dir.filePath(QStringLiteral("packs")), secrets, AppConfig::signingPublicKey(), options);
-        runTask(app->start());
-        runTask(app->acceptLogin(reply));
-        if (peer == Peer::examServer) {
-            runTask(app->adoptExamServer(linkTo(demo)));
-            runTask(app->acceptExamServerLogin(
-                signIn(demo.examServerUrl(), device, DemoService::teacherLogin(), demo.options().teacherPassword)));
-        }
-        sync();
-    }
-    ~Teacher() { runTask(app->close(), 60000); }
-
-    void sync() {
-        waitUntil([&] { return !app->syncRunning(); }, 60000);
-        runTask(app->sync(false), 60000);
-        EXPECT_FALSE(app->syncProblem()) << app->syncProblem().value_or(QString()).toStdString();
-    }
-
-    QTemporaryDir dir;
-    MemorySecrets keystore;
-    MemorySecrets secrets;
-    std::unique_ptr<TeacherApp> app;
-};
-
-class NoFrames : public FrameSource {
-public:
-    QCoro::Task<std::optional<QByteArray>> screen() override { co_return std::nullopt; }
-    QCoro::Task<std::optional<QByteArray>> camera() override { co_return std::nullopt; }
-    QCoro::Task<void> release() override { co_return; }
-};
-
-// The demo student's computer, in the same way.
-struct Student {
-    Student(DemoService& demo, Peer peer) {
-        const DeviceIdentity device = runTask(DeviceIdentity::load(keystore));
-        const Json reply = signIn(demo.serviceUrl().toString(), device, DemoService::studentLogin(),
-                                  demo.options().studentPassword);
-        StudyAppOptions options;
-        options.serviceUrl = demo.serviceUrl().toString();
-        app = std::make_unique<StudyApp>(
-            dir.filePath(QStringLiteral("account")), keystore, frames, []() -> QCoro::Task<void> { co_return; },
-            dir.filePath(QStringLiteral("packs")), secrets, AppConfig::signingPublicKey(), options);
-        app->setSchoolTickers(tickers.factory());
-        runTask(app->start());
-        runTask(app->acceptLogin(reply));
-        if (peer == Peer::examServer) {
-            runTask(app->adoptExamServer(linkTo(demo)));
-            runTask(app->acceptExamServerLogin(
-                signIn(demo.examServerUrl(), device, DemoService::studentLogin(), demo.options().studentPassword)));
-        }
-    }
-    ~Student() { runTask(app->close(), 60000); }
-
-    std::optional<SchoolTest> test(const QString& uuid) {
-        for (const SchoolTest& t : app->school().tests())
-            if (t.uuid == uuid) return t;
-        return std::nullopt;
-    }
-
-    QTemporaryDir dir;
-    MemorySecrets keystore;
-    MemorySecrets secrets;
-    NoFrames frames;
-    ManualTickers tickers;
-    std::unique_ptr<StudyApp> app;
-};
+using Teacher = DemoTeacherComputer;
+using Student = DemoStudentComputer;
 
 class DemoSchoolTest : public ::testing::TestWithParam<Peer> {
 protected:
+    // One demo, and the teacher's computer on the peer of the test.
+    void SetUp() override {
+        demo_ = std::make_unique<DemoService>(DemoOptions::onFreePorts());
+        demo_->start();
+        teacher_ = std::make_unique<Teacher>(*demo_, GetParam());
+    }
+    void TearDown() override {
+        student_.reset();
+        teacher_.reset();
+        demo_.reset();
+    }
+    // The mixed test published, and the student's computer synced after it.
+    QString openMixedTest() {
+        const QString uuid = publishMixedTest(*teacher_);
+        student_ = std::make_unique<Student>(*demo_, GetParam());
+        runTask(student_->app->syncSchool(), 60000);
+        return uuid;
+    }
+
     // Chemistry: the bank's objective question, three past questions of the
     // packs and two theory questions (the bank's and a new one), for SS2 Gold.
     QString publishMixedTest(Teacher& teacher) {
@@ -182,16 +113,17 @@ protected:
     FakeSchoolRoutes& studentRoutes(DemoService& demo) {
         return GetParam() == Peer::service ? demo.schoolRoutes() : demo.examServerSchoolRoutes();
     }
+
+    std::unique_ptr<DemoService> demo_;
+    std::unique_ptr<Teacher> teacher_;
+    std::unique_ptr<Student> student_;
 };
 
 TEST_P(DemoSchoolTest, AMixedTestArrivesWholeAndPrintsWhole) {
-    DemoService demo(DemoOptions::onFreePorts());
-    demo.start();
-    Teacher teacher(demo, GetParam());
-    const QString uuid = publishMixedTest(teacher);
-
-    Student student(demo, GetParam());
-    runTask(student.app->syncSchool(), 60000);
+    const QString uuid = openMixedTest();
+    DemoService& demo = *demo_;
+    Teacher& teacher = *teacher_;
+    Student& student = *student_;
     EXPECT_FALSE(student.app->schoolSyncProblem()) << student.app->schoolSyncProblem().value_or(QString()).toStdString();
     const std::optional<SchoolTest> test = student.test(uuid);
     ASSERT_TRUE(test);
@@ -225,12 +157,10 @@ TEST_P(DemoSchoolTest, AMixedTestArrivesWholeAndPrintsWhole) {
 }
 
 TEST_P(DemoSchoolTest, AHandInReachesResultsAMarkRescoresItAndReleaseReachesTheStudent) {
-    DemoService demo(DemoOptions::onFreePorts());
-    demo.start();
-    Teacher teacher(demo, GetParam());
-    const QString uuid = publishMixedTest(teacher);
-    Student student(demo, GetParam());
-    runTask(student.app->syncSchool(), 60000);
+    const QString uuid = openMixedTest();
+    DemoService& demo = *demo_;
+    Teacher& teacher = *teacher_;
+    Student& student = *student_;
     sitAndHandIn(student, uuid);
     ASSERT_EQ(studentRoutes(demo).handInsKept().size(), 1);
 
@@ -293,12 +223,10 @@ TEST_P(DemoSchoolTest, AHandInReachesResultsAMarkRescoresItAndReleaseReachesTheS
 // whichever peer she is linked to, reach the student's next check-in.
 TEST_P(DemoSchoolTest, ABroadcastAndAddedMinutesReachTheNextCheckIn) {
     constexpr int kCheckIn = 15'000;
-    DemoService demo(DemoOptions::onFreePorts());
-    demo.start();
-    Teacher teacher(demo, GetParam());
-    const QString uuid = publishMixedTest(teacher);
-    Student student(demo, GetParam());
-    runTask(student.app->syncSchool(), 60000);
+    const QString uuid = openMixedTest();
+    DemoService& demo = *demo_;
+    Teacher& teacher = *teacher_;
+    Student& student = *student_;
     const std::optional<SchoolTest> test = student.test(uuid);
     ASSERT_TRUE(test);
     Sitting sitting = student.app->startSchoolTest(*test);
@@ -335,9 +263,7 @@ TEST_P(DemoSchoolTest, ABroadcastAndAddedMinutesReachTheNextCheckIn) {
 // A Word file and an Excel sheet are read for their questions by whichever
 // peer reads for the teacher, and what she adds reaches her bank.
 TEST_P(DemoSchoolTest, AnImportedFilesQuestionsReachTheBank) {
-    DemoService demo(DemoOptions::onFreePorts());
-    demo.start();
-    Teacher teacher(demo, GetParam());
+    Teacher& teacher = *teacher_;
     const std::pair<QByteArray, QString> files[] = {{sampleQuestionsDocx(), QStringLiteral("chemistry.docx")},
                                                     {questionsTemplateXlsx(), QStringLiteral("chemistry.xlsx")}};
     for (const auto& [bytes, name] : files) {

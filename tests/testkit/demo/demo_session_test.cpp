@@ -1,5 +1,6 @@
 // The demo service as the student's session object meets it: sign-in reply,
 // first sync and the pack download, through StudyApp itself.
+#include "tests/testkit/demo/demo_computers.h"
 #include "testkit/demo/demo_service.h"
 #include "testkit/demo/demo_school_records.h"
 
@@ -22,13 +23,6 @@
 
 namespace qb::test {
 namespace {
-
-class NoDemoFrames : public FrameSource {
-public:
-    QCoro::Task<std::optional<QByteArray>> screen() override { co_return std::nullopt; }
-    QCoro::Task<std::optional<QByteArray>> camera() override { co_return std::nullopt; }
-    QCoro::Task<void> release() override { co_return; }
-};
 
 TEST(DemoSessionTest, StudentSessionTakesTheSignInSyncsAndInstallsThePacks) {
     const DemoOptions options = DemoOptions::onFreePorts();
@@ -119,38 +113,7 @@ struct DemoTeacher {
     ApiClient api;
 };
 
-// The demo student's study session, signed in to the demo service, whose
-// check-in ticker runs when the test says so.
-struct DemoStudent {
-    DemoStudent(DemoService& demo, const DemoOptions& options) {
-        const DeviceIdentity device = runTask(DeviceIdentity::load(keystore));
-        ApiClient client(demo.serviceUrl().toString());
-        const Json login = runTask(
-            client.login(device.fingerprint, DemoService::studentLogin(), options.studentPassword, device.publicKey));
-        StudyAppOptions appOptions;
-        appOptions.serviceUrl = demo.serviceUrl().toString();
-        app = std::make_unique<StudyApp>(
-            dir.filePath(QStringLiteral("account")), keystore, frames, []() -> QCoro::Task<void> { co_return; },
-            dir.filePath(QStringLiteral("packs")), secrets, AppConfig::signingPublicKey(), appOptions);
-        app->setSchoolTickers(tickers.factory());
-        runTask(app->start());
-        runTask(app->acceptLogin(login));
-    }
-    ~DemoStudent() { runTask(app->close(), 60000); }
-
-    std::optional<SchoolTest> test(const QString& uuid) {
-        for (const SchoolTest& t : app->school().tests())
-            if (t.uuid == uuid) return t;
-        return std::nullopt;
-    }
-
-    QTemporaryDir dir;
-    MemorySecrets keystore;
-    MemorySecrets secrets;
-    NoDemoFrames frames;
-    ManualTickers tickers;
-    std::unique_ptr<StudyApp> app;
-};
+using DemoStudent = DemoStudentComputer;
 
 // A test the teacher publishes reaches the student at the next school sync.
 TEST(DemoSessionTest, APublishedTestReachesTheStudent) {
@@ -160,7 +123,7 @@ TEST(DemoSessionTest, APublishedTestReachesTheStudent) {
     DemoTeacher teacher(demo, options);
     teacher.publishPractice(demo);
 
-    DemoStudent student(demo, options);
+    DemoStudent student(demo, Peer::service);
     runTask(student.app->sync(), 60000);
     EXPECT_FALSE(student.app->schoolSyncProblem()) << student.app->schoolSyncProblem().value_or(QString()).toStdString();
     const std::optional<SchoolTest> published = student.test(QStringLiteral("demo-ta-2"));
@@ -196,7 +159,7 @@ TEST(DemoSessionTest, TheStudentsSittingShowsInTheTeachersLiveView) {
     EXPECT_EQ(row.value("status", Json()), "not_started");
 
     // The student starts it and answers the first question.
-    DemoStudent student(demo, options);
+    DemoStudent student(demo, Peer::service);
     runTask(student.app->syncSchool(), 60000);
     const std::optional<SchoolTest> test = student.test(uuid);
     ASSERT_TRUE(test);

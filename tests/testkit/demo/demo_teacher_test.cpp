@@ -1,5 +1,6 @@
 // The demo service as the teacher's session object meets it: what a teacher
 // sends is kept and comes back, on this computer and on her next one.
+#include "tests/testkit/demo/demo_computers.h"
 #include "testkit/demo/demo_school_records.h"
 #include "testkit/demo/demo_service.h"
 #include "testkit/demo/demo_templates.h"
@@ -24,33 +25,9 @@ namespace qb::test {
 namespace {
 
 // One of the demo teacher's computers, signed in and synced once.
-struct TeacherComputer {
-    QTemporaryDir dir;
-    MemorySecrets keystore;
-    MemorySecrets secrets;
-    std::unique_ptr<TeacherApp> app;
+struct TeacherComputer : DemoTeacherComputer {
+    explicit TeacherComputer(DemoService& demo) : DemoTeacherComputer(demo, Peer::service) {}
 
-    explicit TeacherComputer(DemoService& demo) {
-        const DeviceIdentity device = runTask(DeviceIdentity::load(keystore));
-        ApiClient client(demo.serviceUrl().toString());
-        const Json reply = runTask(client.login(device.fingerprint, DemoService::teacherLogin(),
-                                                demo.options().teacherPassword, device.publicKey));
-        TeacherAppOptions options;
-        options.serviceUrl = demo.serviceUrl().toString();
-        app = std::make_unique<TeacherApp>(
-            dir.filePath(QStringLiteral("account")), keystore, []() -> QCoro::Task<void> { co_return; },
-            dir.filePath(QStringLiteral("packs")), secrets, AppConfig::signingPublicKey(), options);
-        runTask(app->start());
-        runTask(app->acceptLogin(reply));
-        sync();
-    }
-    ~TeacherComputer() { runTask(app->close()); }
-
-    void sync() {
-        waitUntil([&] { return !app->syncRunning(); }, 60000);
-        runTask(app->sync(false), 60000);
-        EXPECT_FALSE(app->syncProblem()) << app->syncProblem().value_or(QString()).toStdString();
-    }
     // The answer of the week 4 test's hand-ins with that id.
     std::optional<TAnswer> answer(const QString& answerId) {
         for (const TResult& r : app->results(QStringLiteral("demo-ta-1")))
@@ -127,20 +104,25 @@ TEST(DemoTeacherTest, AQuestionChangedInWordsKeepsItsPicture) {
     EXPECT_TRUE(second.app->question(pictured->uuid)->stem.endsWith(" (in cm)"));
 }
 
+// SS2 Gold's second-term Chemistry sheet as the teacher's computer sends it.
+Json chemistrySheet(const char* uuid, Json rows) {
+    return Json{{"uuid", uuid},
+                {"kind", "normal"},
+                {"class", "SS2 Gold"},
+                {"subject", "Chemistry"},
+                {"term", "Second term"},
+                {"session", "2025/2026"},
+                {"k", {{"class", "ss2g"}, {"subject", "CHM"}, {"term", "t2"}, {"session", "s2526"}}},
+                {"which", "all"},
+                {"rows", std::move(rows)}};
+}
+
 TEST(DemoTeacherTest, SentScoresAreInTheBookFetchedNext) {
     DemoService demo(DemoOptions::onFreePorts());
     demo.start();
     TeacherComputer computer(demo);
     ApiClient& api = computer.app->api();
-    const Json sheet = {{"uuid", "push-1"},
-                        {"kind", "normal"},
-                        {"class", "SS2 Gold"},
-                        {"subject", "Chemistry"},
-                        {"term", "Second term"},
-                        {"session", "2025/2026"},
-                        {"k", {{"class", "ss2g"}, {"subject", "CHM"}, {"term", "t2"}, {"session", "s2526"}}},
-                        {"which", "all"},
-                        {"rows", Json::array({Json{{"tag", "st-14"}, {"stamp", "sl-st-14-1"}, {"exam", "52"}}})}};
+    const Json sheet = chemistrySheet("push-1", Json::array({Json{{"tag", "st-14"}, {"stamp", "sl-st-14-1"}, {"exam", "52"}}}));
     const Json sent = runTask(api.json("POST", QStringLiteral("/school/scores"), Json{{"sheets", Json::array({sheet})}}));
     ASSERT_EQ(sent["pushes"].size(), 1u);
     EXPECT_EQ(sent["pushes"][0]["status"], "sent");
@@ -194,19 +176,11 @@ TEST(DemoTeacherTest, SentScoresComeBackAsSentAfterARestart) {
     QTemporaryDir data;
     DemoOptions options = DemoOptions::onFreePorts();
     options.dataDir = data.path();
-    const Json sheet = {{"uuid", "push-2"},
-                        {"kind", "normal"},
-                        {"class", "SS2 Gold"},
-                        {"subject", "Chemistry"},
-                        {"term", "Second term"},
-                        {"session", "2025/2026"},
-                        {"k", {{"class", "ss2g"}, {"subject", "CHM"}, {"term", "t2"}, {"session", "s2526"}}},
-                        {"which", "all"},
-                        {"setup", {{"op", "update"}, {"maxima", {{"CA1", {"25", "25"}}}}}},
-                        {"rows", Json::array({Json{{"tag", "st-14"},
-                                                   {"stamp", "sl-st-14-1"},
-                                                   {"parts", {{"CA1", {"20", "18"}}, {"Clw1", {"7"}}, {"CA2", {"8"}}}},
-                                                   {"exam", "52"}}})}};
+    Json sheet = chemistrySheet("push-2", Json::array({Json{{"tag", "st-14"},
+                                                            {"stamp", "sl-st-14-1"},
+                                                            {"parts", {{"CA1", {"20", "18"}}, {"Clw1", {"7"}}, {"CA2", {"8"}}}},
+                                                            {"exam", "52"}}}));
+    sheet["setup"] = Json{{"op", "update"}, {"maxima", {{"CA1", {"25", "25"}}}}};
     const auto sheetOf = [](Json book) {
         for (const Json& klass : book["book"]["classes"])
             if (klass["class"]["k"] == "ss2g")
