@@ -837,7 +837,9 @@ Json sendScores(const Json& body, Json& scoreBook, const QString& sentAt) {
         Json rows = Json::array();
         for (const Json& row : sheet.value("rows", Json::array())) {
             const Json tag = row.value("tag", Json());
-            const std::string stamp = "sl-" + row.value("tag", std::string()) + "-sent-" + std::to_string(++stamps);
+            // Unique across restarts too: a stamp names one saved version of the row.
+            const std::string stamp = "sl-" + row.value("tag", std::string()) + "-sent-"
+                                      + std::to_string(QDateTime::currentMSecsSinceEpoch()) + "-" + std::to_string(++stamps);
             rows.push_back(Json{{"tag", tag}, {"status", "saved"}, {"stamp", stamp}});
             if (!kept) continue;
             Json* target = nullptr;
