@@ -4,6 +4,8 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 namespace qb {
 
 Q_LOGGING_CATEGORY(lcSchoolStore, "qb.school.store")
@@ -50,6 +52,7 @@ CREATE TABLE IF NOT EXISTS school_outbox (
   json TEXT NOT NULL,
   submitted_at TEXT NOT NULL,
   refused TEXT);
+CREATE TABLE IF NOT EXISTS school_sent (id TEXT PRIMARY KEY, test_uuid TEXT NOT NULL, json TEXT NOT NULL);
 )sql");
     });
 }
@@ -155,8 +158,26 @@ void SchoolStore::forgetTestsAndResults() {
 
 void SchoolStore::accept(const QStringList& ids) {
     db_.db().transact([&] {
-        for (const QString& id : ids) db_.db().execute("DELETE FROM school_outbox WHERE id = ?1", id);
+        for (const QString& id : ids) {
+            // Only the student's sign-in travels with it: the answers stay out.
+            db_.db().execute("INSERT OR IGNORE INTO school_sent (id, test_uuid, json) "
+                             "SELECT id, test_uuid, json_object('student_id', json_extract(json, '$.student_id')) "
+                             "FROM school_outbox WHERE id = ?1",
+                             id);
+            db_.db().execute("DELETE FROM school_outbox WHERE id = ?1", id);
+        }
     });
+}
+
+int SchoolStore::attemptsMade(const SchoolTest& test) {
+    const int sent = int(
+        db_.db().scalar("SELECT count(*) FROM school_sent WHERE test_uuid = ?1 AND " OWNED_BY_2, test.uuid, owner_)
+            .value_or(0));
+    int held = std::max(test.attemptsUsed, sent);
+    const QList<SchoolResult> kept = results(test.uuid);
+    held = std::max(held, int(kept.size()));
+    for (const SchoolResult& r : kept) held = std::max(held, r.attemptNo.value_or(0));
+    return held + pendingFor(test.uuid);
 }
 
 void SchoolStore::refuse(const QString& id, const QString& reason) {

@@ -61,8 +61,17 @@ public:
     int pendingFor(const QString& testUuid);
     // The owner's hand-ins waiting, not refused.
     int pendingCount();
-    // The server took these: they leave the outbox.
+    // The server took these: they leave the outbox, and are remembered as
+    // sent (table school_sent) so that they go on counting as attempts
+    // whatever another server says later.
     void accept(const QStringList& ids);
+    // The attempts this computer knows of for the test: the larger of the
+    // server's count and the owner's hand-ins sent or the results held
+    // (each at least one attempt, the numbered result the highest), plus
+    // the hand-ins still waiting. Two servers of one school each count
+    // only what reached them; a test handed in on one stays handed in when
+    // the other syncs last.
+    int attemptsMade(const SchoolTest& test);
     // The server refused it: it stays, with the reason, and is not sent again.
     void refuse(const QString& id, const QString& reason);
 

@@ -4,13 +4,19 @@
 
 #include "school_fixture.h"
 
+#include "quillbrook/core/examserver/exam_server.h"
+#include "quillbrook/core/examserver/exam_server_link.h"
 #include "quillbrook/core/time_text.h"
+#include "quillbrook_desktop/screens/exam/school/school_start.h"
+#include "testkit/fake_exam_server.h"
+#include "testkit/test_keys.h"
 
 #include "quillbrook_desktop/screens/exam/school/school_parts.h"
 #include "quillbrook_desktop/screens/exam/school/school_results.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QTest>
 
 namespace qb {
@@ -149,6 +155,60 @@ TEST_F(SchoolTestsPageTest, UsedAttemptsAndRefusalsGoUnderDone) {
                                    "Two goes | Handed in · goes to your school at the next sync",
                                    "Missed | Closed · not taken", "Missed | Not taken: the test had closed"}));
     EXPECT_EQ(page->findChild<SchoolTabs*>()->count("done"), 4);
+}
+
+// A school with two servers: a test handed in online, then the computer in
+// the lab syncing from the exam server, which has not heard of the hand-in
+// (its reply leaves "attempts_used" out). The hand-in this computer sent, or
+// the result it holds, still counts.
+TEST_F(SchoolTestsPageTest, AnAttemptHandedInOnOneServerCountsWhenTheOtherSyncsLast) {
+    for (const bool serviceKeepsResult : {true, false}) {
+        SCOPED_TRACE(serviceKeepsResult ? "with the held result" : "sent, no result yet");
+        const std::string uuid = serviceKeepsResult ? "once-a" : "once-b";
+        school.heldResults = serviceKeepsResult;
+        school.addTest(meta(uuid.c_str(), "One go", "test", -3600, 3 * 3600, Json{{"fullscreen", false}}),
+                       schoolPaper(3), false);
+        sync();
+        app->submitExam(app->startSchoolTest(stored(QString::fromStdString(uuid))));
+        sync();
+        ASSERT_EQ(app->school().pendingCount(), 0) << "the service took the hand-in";
+
+        test::FakeExamServer exam;
+        exam.setNow(now());
+        ASSERT_TRUE(exam.listen());
+        const QByteArray publicKey = test::serviceSigningKey().publicKey;
+        const ExamServer server = test::runTask(ExamServer::check(exam.url(), publicKey, 2000));
+        session.secrets.values.insert(QStringLiteral("exam_server_token:%1").arg(server.serverId()), exam.token());
+        test::runTask(app->adoptExamServer(std::make_shared<ExamServerLink>(publicKey, server, session.clock)));
+        test::FakeSchoolRoutes lab(exam);
+        lab.addTest(meta(uuid.c_str(), "One go", "test", -3600, 3 * 3600, Json{{"fullscreen", false}}),
+                    schoolPaper(3), false);
+        sync();
+        ASSERT_EQ(lab.syncBodies().size(), 1) << "the exam server synced last";
+        EXPECT_EQ(stored(QString::fromStdString(uuid)).attemptsUsed, 0);
+
+        open();
+        EXPECT_EQ(page->findChild<QWidget*>("openHero"), nullptr) << "nothing is open";
+        EXPECT_EQ(page->findChild<SchoolTabs*>()->count("open"), 0);
+        choose("done");
+        if (serviceKeepsResult) EXPECT_EQ(rows(), (QStringList{"One go | Waiting for your teacher"}));
+        // Pressing it anyway (a row kept from before) starts nothing.
+        spawn(startSchoolTest(host->top(), stored(QString::fromStdString(uuid))), "start");
+        ScreenHost::settle();
+        QDialog* confirm = host->dialog(QStringLiteral("startDialog"));
+        ASSERT_NE(confirm, nullptr);
+        QTest::mouseClick(confirm->findChild<QPushButton*>("startYes"), Qt::LeftButton);
+        ScreenHost::settle();
+        ASSERT_FALSE(toasts().isEmpty());
+        EXPECT_EQ(toasts().last(), "You have handed it in already.");
+        EXPECT_FALSE(app->activeSchool());
+
+        host->stack().popUntilFirst();
+        ScreenHost::settle();
+        test::runTask(app->adoptExamServer(nullptr));
+        school.hideTest(QString::fromStdString(uuid));
+        sync();
+    }
 }
 
 TEST_F(SchoolTestsPageTest, AReleasedResultOpensItsPageAndAHeldOneDoesNot) {
