@@ -315,6 +315,8 @@ void DailyCard::buildBody() {
     auto* column = new QVBoxLayout(body_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
+    if (QbmView* instruction = instructionView(q, TextStyle{15, 400, 1.45, std::nullopt, {}, whiteAt(0.78)}, body_))
+        column->addWidget(instruction);
     if (q.passageBody && !q.passageBody->isEmpty()) {
         auto* content = new QWidget;
         auto* inner = new QVBoxLayout(content);

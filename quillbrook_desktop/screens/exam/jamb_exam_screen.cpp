@@ -10,6 +10,7 @@
 #include "quillbrook_desktop/screens/exam/exam_keys.h"
 #include "quillbrook_desktop/screens/exam/jb_skin.h"
 #include "quillbrook_desktop/screens/exam/utme/exam_result_screen.h"
+#include "quillbrook_desktop/screens/practice/practice_parts.h"
 #include "quillbrook_desktop/screens/practice/question_runner.h"
 #include "quillbrook_desktop/theme/focus_ring.h"
 #include "quillbrook_desktop/theme/styled_label.h"
@@ -732,14 +733,8 @@ QWidget* JambExamScreen::buildQuestion(int sectionIndex) {
         column->addWidget(notice);
         return content;
     }
-    if (!blank(question->instructionQbm)) {
-        auto* instruction = new QbmView(*question->instructionQbm, content);
-        instruction->setObjectName(QStringLiteral("instruction"));
-        QbmTextStyle style = qbmStyle(jbText(15, Jb::ink, 400, 1.4));
-        style.italic = true;
-        instruction->setBaseStyle(style);
+    if (QbmView* instruction = instructionView(*question, jbText(15, Jb::ink, 400, 1.4), content))
         column->addWidget(instruction);
-    }
     if (!blank(question->passageBody)) {
         // Named after its text, so a rebuild keeps its scroll position only
         // while the passage stays the same.

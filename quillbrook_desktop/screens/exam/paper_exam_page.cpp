@@ -683,12 +683,8 @@ void PaperExamPage::buildCard() {
     auto* body = new QVBoxLayout(content);
     body->setContentsMargins(0, 0, 8, 0);
     body->setSpacing(14);
-    if (q.instructionQbm && !q.instructionQbm->trimmed().isEmpty()) {
-        auto* instruction = markupView(*q.instructionQbm, Qb::small(QColor::fromRgba(palette::body)), &q.assets,
-                                       content, true);
-        instruction->setObjectName(QStringLiteral("instruction"));
+    if (QbmView* instruction = instructionView(q, Qb::small(QColor::fromRgba(palette::body)), content))
         body->addWidget(instruction);
-    }
     if (q.passageBody && !q.passageBody->trimmed().isEmpty())
         body->addWidget(new PassageBox(q.passageTitle, *q.passageBody, q.assets, content));
     TextStyle stemStyle{20, 500, 1.5, std::nullopt, {}, QColor::fromRgba(palette::ink)};

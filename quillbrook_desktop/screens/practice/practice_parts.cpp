@@ -28,6 +28,14 @@ QbmView* markupView(const QString& markup, const TextStyle& style, const Diagram
     return view;
 }
 
+QbmView* instructionView(const Question& q, const TextStyle& style, QWidget* parent, bool selectable) {
+    if (!q.instructionQbm || q.instructionQbm->trimmed().isEmpty()) return nullptr;
+    QbmView* view = markupView(*q.instructionQbm, style, &q.assets, parent, true);
+    view->setObjectName(QStringLiteral("instruction"));
+    view->setSelectable(selectable);
+    return view;
+}
+
 QScrollArea* plainScroll(QWidget* content, QWidget* parent) {
     auto* scroll = new QScrollArea(parent);
     scroll->setWidget(content);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quillbrook/core/qbm/qbm_document.h"
+#include "quillbrook/practice/question.h"
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/choice_chip.h"
 
@@ -24,6 +25,14 @@ class QbmView;
 // assets when given.
 QbmView* markupView(const QString& markup, const TextStyle& style, const DiagramMap* assets, QWidget* parent,
                     bool italic = false);
+
+// The head of a question on every page that shows one (the players, the
+// daily card, the exam pages and every review): its instruction ("Choose
+// the word most nearly opposite in meaning"), in italics in `style`, with
+// the question's pictures; selectable on the pages that are read rather
+// than answered. None when the question has no instruction: without it
+// some questions cannot be answered at all.
+QbmView* instructionView(const Question& q, const TextStyle& style, QWidget* parent, bool selectable = false);
 
 // A vertical scroll area over `content` with no frame and no ground of its
 // own, which takes no keyboard focus: a click in the text leaves the keys

@@ -296,12 +296,8 @@ void QuestionCard::buildBody() {
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 4, 24, 16);
     column->setSpacing(16);
-    if (q.instructionQbm && !q.instructionQbm->isEmpty()) {
-        auto* instruction = markupView(*q.instructionQbm, Qb::text(QColor::fromRgba(palette::muted)), nullptr,
-                                       content, true);
-        instruction->setObjectName(QStringLiteral("instruction"));
+    if (QbmView* instruction = instructionView(q, Qb::text(QColor::fromRgba(palette::muted)), content))
         column->addWidget(instruction);
-    }
     if (q.passageBody && !q.passageBody->isEmpty()) {
         passage_ = new PassageBox(q.passageTitle, *q.passageBody, q.assets, content);
         column->addWidget(passage_);

@@ -8,6 +8,7 @@
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/data/app_scope.h"
+#include "quillbrook_desktop/screens/practice/practice_parts.h"
 #include "quillbrook_desktop/screens/practice/result_parts.h"
 #include "quillbrook_desktop/tessel/entry_points.h"
 #include "quillbrook_desktop/theme/palette.h"
@@ -150,7 +151,9 @@ QWidget* reviewCard(const ReviewItem& item) {
     if (q.kind != u"theory") header->addWidget(new AskTesselAboutButton(q.id, item.askPrompt()));
     column->addLayout(header);
 
-    // Passage and stem.
+    // Instruction, passage and stem.
+    if (QbmView* instruction = instructionView(q, Qb::text(QColor::fromRgba(palette::muted)), nullptr, true))
+        column->addWidget(instruction);
     if (q.passageBody && !q.passageBody->trimmed().isEmpty()) {
         auto* passage = new QWidget;
         auto* passageColumn = new QVBoxLayout(passage);

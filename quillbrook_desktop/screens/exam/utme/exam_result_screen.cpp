@@ -12,6 +12,7 @@
 #include "quillbrook_desktop/screens/exam/utme/exam_views.h"
 #include "quillbrook_desktop/screens/exam/utme/utme_palette.h"
 #include "quillbrook_desktop/screens/home/home_parts.h"
+#include "quillbrook_desktop/screens/practice/practice_parts.h"
 #include "quillbrook_desktop/tessel/entry_points.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
@@ -432,6 +433,8 @@ QWidget* answerCard(const Sitting& sitting, const Question& q, int index, const 
     parts.append(top);
     // Shows nothing without the assistant.
     parts.append(new AskTesselAboutButton(q.id, askPrompt(sitting, q, index, right)));
+    if (QbmView* instruction = instructionView(q, Qb::text(QColor::fromRgba(palette::muted)), nullptr, true))
+        parts.append(instruction);
     auto* stem = answerMarkup(q.stemQbm, Qb::text(QColor::fromRgba(palette::ink)), q.assets);
     stem->setObjectName(QStringLiteral("answerStem"));
     parts.append(stem);

@@ -3,6 +3,7 @@
 #include "../practice/practice_fixture.h"
 #include "quillbrook/core/desktop/app_window.h"
 #include "quillbrook/core/json.h"
+#include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/data/platform_motion.h"
 #include "quillbrook_desktop/screens/daily/daily_done_page.h"
@@ -29,14 +30,19 @@ namespace {
 
 using test::ScreenHost;
 
-// The practice pack's Chemistry 201-205, four more plain questions 206-209
-// and 210, whose options run to 40 characters.
+const QString kOpposite = QStringLiteral("Choose the option most nearly opposite in meaning to the word in capitals.");
+
+// The practice pack's Chemistry 201-205, four more plain questions 206-209,
+// 210, whose options run to 40 characters, and 211 with an instruction.
 test::PackBuilder dailyPack() {
     test::PackBuilder pack = test::practicePack();
     for (qint64 id : {206, 207, 208, 209}) pack.question(test::choiceQuestion(id, {1}));
     test::QuestionFixture wide = test::choiceQuestion(210, {2});
     wide.options[0].body = QStringLiteral("An option body of exactly forty letters.");
     pack.question(wide);
+    test::QuestionFixture told = test::choiceQuestion(211, {1});
+    told.instruction = kOpposite;
+    pack.question(told);
     return pack;
 }
 
@@ -292,6 +298,30 @@ TEST_F(DailyPageTest, LeavesTheProtectionOfThePageBelowAlone) {
     ScreenHost::settle();
     EXPECT_EQ(AppWindow::protectCount(), held);
     AppWindow::protect(false);
+}
+
+TEST_F(DailyPageTest, TheCardAndItsReviewShowTheQuestionsInstruction) {
+    open({211, 201});
+    const auto instruction = [](QWidget* in) {
+        auto* view = in ? in->findChild<QbmView*>(QStringLiteral("instruction")) : nullptr;
+        return view && view->isVisibleTo(in) ? view->markup() : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(instruction(card()), kOpposite);
+    key(Qt::Key_B);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    EXPECT_EQ(card()->positionText(), QStringLiteral("2 of 2"));
+    EXPECT_EQ(instruction(card()), "<none>") << "a question without one shows none";
+
+    auto* done = new DailyDonePage(stored());
+    host->push(done);
+    click(done->answersButton());
+    auto* review = qobject_cast<ReviewPage*>(host->top());
+    ASSERT_NE(review, nullptr);
+    QWidget* first = nullptr;
+    for (QWidget* w : review->findChildren<QWidget*>())
+        if (w->objectName() == QStringLiteral("reviewCard:1")) first = w;
+    EXPECT_EQ(instruction(first), kOpposite);
 }
 
 TEST_F(DailyPageTest, DonePageCountsEveryIdAndLeadsBackToTheOpener) {

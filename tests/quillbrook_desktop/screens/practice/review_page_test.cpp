@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/screens/practice/review_page.h"
 
 #include "quillbrook/core/desktop/app_window.h"
+#include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook_desktop/tessel/entry_points.h"
 #include "quillbrook_desktop/theme/palette.h"
@@ -187,6 +188,9 @@ test::PackBuilder reviewPack() {
     q2.options[0].whyWrong = QStringLiteral("Not shown without an explanation.");
     pack.question(q2);
     pack.question(test::choiceQuestion(503, {1}));
+    test::QuestionFixture told = test::choiceQuestion(504, {1});
+    told.instruction = QStringLiteral("Choose the option nearest in meaning to the word in *italics*.");
+    pack.question(told);
     return pack;
 }
 
@@ -308,6 +312,22 @@ TEST_F(ReviewPageTest, EachCardButTheoryCanAskTheAssistant) {
     EXPECT_EQ(ask->question(), QStringLiteral("Help me understand question 1: I chose A."));
     EXPECT_FALSE(second->findChild<AskTesselAboutButton*>()) << "theory has none";
     TesselUi::setActive(nullptr);
+}
+
+TEST_F(ReviewPageTest, ACardShowsItsQuestionsInstructionAboveTheStem) {
+    sitting.questionIds = {504, 501};
+    sitting.answers.insert(504, chose(504, QStringLiteral("B")));
+    test::ScreenHost host(*app);
+    auto* page = new ReviewPage(sitting);
+    host.push(page);
+    test::ScreenHost::settle();
+    const auto instruction = [&](const char* card) {
+        QWidget* in = page->findChild<QWidget*>(QLatin1String(card));
+        auto* view = in ? in->findChild<QbmView*>(QStringLiteral("instruction")) : nullptr;
+        return view && view->isVisible() ? view->markup() : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(instruction("reviewCard:1"), "Choose the option nearest in meaning to the word in *italics*.");
+    EXPECT_EQ(instruction("reviewCard:2"), "<none>");
 }
 
 TEST_F(ReviewPageTest, TakesAGivenTitleAndShowsTeacherWords) {

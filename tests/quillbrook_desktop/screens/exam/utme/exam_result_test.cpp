@@ -1,6 +1,7 @@
 #include "utme_fixture.h"
 
 #include "quillbrook/core/desktop/app_window.h"
+#include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"
 #include "quillbrook_desktop/screens/exam/utme/exam_mode_screen.h"
 #include "quillbrook_desktop/screens/exam/utme/exam_result_screen.h"
@@ -182,6 +183,30 @@ TEST_F(ExamResultTest, theReviewShowsTheRightAndChosenOptionsUnderProtection) {
     host->stack().pop();
     ScreenHost::settle();
     EXPECT_EQ(AppWindow::protectCount(), before);
+}
+
+TEST_F(ExamResultTest, theReviewShowsEachQuestionsInstruction) {
+    QList<PackBuilder> packs = hallPacks();
+    PackBuilder english(9, QStringLiteral("full"), freshPackVersion());
+    english.subject("Literature", "literature").topic(1, "Diction");
+    QuestionFixture told = choiceQuestion(9001, {1});
+    told.instruction = QStringLiteral("Choose the option most nearly opposite in meaning to the word in capitals.");
+    english.question(told).question(choiceQuestion(9002, {1}));
+    packs.append(english);
+    open(QStringLiteral("SS2"), packs);
+    Sitting s = mathsSitting({}, Json::array({section(9, "Literature", 0, 2)}));
+    s.questionIds = {9001, 9002};
+    s.answerFor(9001, 1, session.clock).chosenLabel = QStringLiteral("B");
+    tap(button("reviewButton", show(s)));
+    QWidget* review = host->top();
+    ASSERT_EQ(review->objectName(), "reviewScreen");
+    const auto instruction = [&](qint64 id) {
+        QWidget* card = find<QWidget>("answerCard:" + QString::number(id), review);
+        auto* view = card ? card->findChild<QbmView*>(QStringLiteral("instruction")) : nullptr;
+        return view && view->isVisibleTo(review) ? view->markup() : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(instruction(9001), "Choose the option most nearly opposite in meaning to the word in capitals.");
+    EXPECT_EQ(instruction(9002), "<none>");
 }
 
 TEST(ReviewLabels, withinTheSectionElseByPosition) {
