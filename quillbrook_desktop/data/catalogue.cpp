@@ -1,5 +1,7 @@
 #include "quillbrook_desktop/data/catalogue.h"
 
+#include "quillbrook_desktop/data/summary.h"
+
 #include "quillbrook/practice/question_bank.h"
 
 #include <QSet>
@@ -67,6 +69,18 @@ Standing Catalogue::standing(CatalogueSource& source, const SubjectInfo& subject
     }
     if (answers > 0) s.accuracy = double(right) / double(answers);
     if (s.accuracy && answers >= progress.rules().aceMinAnswers) s.state = progress.stateFor(*s.accuracy);
+    s.coverage = s.topicsTotal > 0 ? double(s.topicsStarted) / s.topicsTotal : 0;
+    if (!progress.snapshotCurrent()) return s;
+    const std::optional<Summary> summary = Summary::of(progress.snapshot());
+    if (!summary) return s;
+    const std::map<qint64, SummarySubject> service = summary->subjects();
+    const auto found = service.find(subject.subjectId);
+    if (found == service.end()) return s;
+    const SummarySubject& figures = found->second;
+    if (figures.accuracy) s.accuracy = figures.accuracy;
+    if (figures.state) s.state = figures.state;
+    s.coverage = figures.coverage;
+    s.readiness = figures.readiness;
     return s;
 }
 

@@ -30,7 +30,8 @@ public:
     virtual ProgressView progress() const = 0;
 };
 
-// How far a student has got with a subject's topics, and how well.
+// How far a student has got with a subject's topics, and how well: the one
+// standing of the subject that every page shows.
 struct Standing {
     // None until the student has given the rules' minimum number of answers
     // in the subject's topics.
@@ -39,6 +40,10 @@ struct Standing {
     std::optional<double> accuracy;
     int topicsStarted = 0;
     int topicsTotal = 0;
+    // The share of the syllabus practised, 0..1.
+    double coverage = 0;
+    // The service's estimate of exam readiness, 0..1, or none.
+    std::optional<double> readiness;
 };
 
 // Each installed subject's topic and paper lists, cached for the life of the
@@ -60,7 +65,12 @@ public:
     // papers are (the bank leaves out questions of other stages).
     QStringList examBodies(CatalogueSource& source, const SubjectInfo& subject);
     // Computed afresh on every call: the answers of the subject's topics
-    // pooled, each topic giving at most its window of recent results.
+    // pooled, each topic giving at most its window of recent results. The
+    // service's figures for the subject (its summary) stand in for state,
+    // accuracy and coverage only while its snapshot speaks for everything
+    // done here (ProgressView::snapshotCurrent); once the student practises
+    // on this computer the local figures count until the service has seen
+    // the answers, so every page follows practice alike.
     Standing standing(CatalogueSource& source, const SubjectInfo& subject);
     // The same from a progress view already read, for a caller that stands
     // several subjects at once.

@@ -1,5 +1,7 @@
 #include "quillbrook/practice/engine/progress_view.h"
 
+#include "quillbrook/core/json.h"
+
 #include <algorithm>
 
 namespace qb {
@@ -124,6 +126,14 @@ std::optional<AceState> ProgressView::topicState(qint64 topicId) const {
     const QString results = topicResults(topicId);
     if (results.isEmpty() || results.size() < rules_.aceMinAnswers) return std::nullopt;
     return stateFor(double(results.count(QLatin1Char('1'))) / double(results.size()));
+}
+
+bool ProgressView::snapshotCurrent() const {
+    if (!snapshot_ || !answers_.isEmpty()) return false;
+    if (!lastPracticeAt_) return true;
+    const std::optional<QString> text = snapshot_->serverTime();
+    const std::optional<QDateTime> at = text ? parseIso(*text) : std::nullopt;
+    return at && *at >= *lastPracticeAt_;
 }
 
 } // namespace qb

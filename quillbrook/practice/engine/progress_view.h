@@ -61,6 +61,11 @@ public:
     const Rules& rules() const { return rules_; }
     const ProgressSnapshot* snapshot() const { return snapshot_.get(); }
     const std::optional<QDateTime>& lastPracticeAt() const { return lastPracticeAt_; }
+    // The answers not yet synced, in time order.
+    const QList<LocalAnswer>& localAnswers() const { return answers_; }
+    // Whether the snapshot speaks for everything this computer has done: it
+    // came after the last practice here and nothing waits to go up.
+    bool snapshotCurrent() const;
 
     // Question id -> its mistake entry: the snapshot's, then the unsynced
     // answers in time order. A wrong answer (re)starts the entry at the

@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/screens/home/progress_page.h"
 
 #include "quillbrook/core/guard.h"
+#include "quillbrook/core/time_text.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/screens/practice/practice_page.h"
@@ -30,17 +31,36 @@
 
 namespace qb {
 
-SubjectFigures subjectFigures(const Standing& local, const std::optional<SummarySubject>& service) {
-    SubjectFigures figures;
-    figures.accuracy = service && service->accuracy ? service->accuracy : local.accuracy;
-    figures.state = service && service->state ? service->state : local.state;
-    if (service) {
-        figures.coverage = service->coverage;
-        figures.readiness = service->readiness;
-    } else {
-        figures.coverage = local.topicsTotal > 0 ? double(local.topicsStarted) / local.topicsTotal : 0;
+QList<SummaryWeek> weeksWithLocal(QList<SummaryWeek> weeks, const QList<LocalAnswer>& answers) {
+    if (weeks.isEmpty()) return weeks;
+    // Right answers per week, from the service's accuracy and count.
+    QList<double> right;
+    QList<int> counted;
+    for (const SummaryWeek& w : weeks) {
+        right.append(w.accuracy.value_or(0) * w.questions);
+        counted.append(w.accuracy ? w.questions : 0);
     }
-    return figures;
+    for (const LocalAnswer& answer : answers) {
+        if (answer.tipUsed) continue;
+        const QDate day = lagos(answer.answeredAt).date();
+        if (day < weeks.first().start.date()) continue;
+        while (day >= weeks.last().start.date().addDays(7)) {
+            SummaryWeek next;
+            next.start = weeks.last().start.addDays(7);
+            weeks.append(next);
+            right.append(0);
+            counted.append(0);
+        }
+        for (qsizetype i = weeks.size() - 1; i >= 0; --i) {
+            if (day < weeks[i].start.date()) continue;
+            ++weeks[i].questions;
+            ++counted[i];
+            if (answer.correct) right[i] += 1;
+            weeks[i].accuracy = right[i] / counted[i];
+            break;
+        }
+    }
+    return weeks;
 }
 
 QString streakDays(int current) {
@@ -268,17 +288,13 @@ void ProgressPage::rebuild() {
 
     AppCatalogueSource source(app);
     QList<SubjectInfo> subjects = app.subjects();
-    QHash<qint64, SubjectFigures> figures;
-    const std::map<qint64, SummarySubject> service = summary ? summary->subjects() : std::map<qint64, SummarySubject>();
-    for (const SubjectInfo& subject : subjects) {
-        const auto found = service.find(subject.subjectId);
-        figures.insert(subject.subjectId,
-                       subjectFigures(Catalogue::shared().standing(source, subject),
-                                      found != service.end() ? std::optional(found->second) : std::nullopt));
-    }
+    // The one standing of each subject, as Home and My Subjects show it.
+    QHash<qint64, Standing> figures;
+    for (const SubjectInfo& subject : subjects)
+        figures.insert(subject.subjectId, Catalogue::shared().standing(source, subject, progress));
     std::stable_sort(subjects.begin(), subjects.end(), [&](const SubjectInfo& a, const SubjectInfo& b) {
-        const SubjectFigures fa = figures.value(a.subjectId);
-        const SubjectFigures fb = figures.value(b.subjectId);
+        const Standing fa = figures.value(a.subjectId);
+        const Standing fb = figures.value(b.subjectId);
         if (aceRank(fa.state) != aceRank(fb.state)) return aceRank(fa.state) < aceRank(fb.state);
         return fa.accuracy.value_or(0) > fb.accuracy.value_or(0);
     });
@@ -336,7 +352,7 @@ void ProgressPage::rebuild() {
 
     // Chart panel.
     WeeksChart chart;
-    chart.weeks = summary ? summary->weeks() : QList<SummaryWeek>();
+    chart.weeks = summary ? weeksWithLocal(summary->weeks(), progress.localAnswers()) : QList<SummaryWeek>();
     chart.ace = rules.aceThreshold;
     chart.nearly = rules.aceNearlyThreshold;
     // The rise runs once for the page; later builds draw the chart where it stands.
@@ -371,7 +387,7 @@ void ProgressPage::rebuild() {
                               namedText(QStringLiteral("readiness is an estimate, not a grade"), Qb::small())},
                              8)};
     for (const SubjectInfo& subject : subjects) {
-        const SubjectFigures f = figures.value(subject.subjectId);
+        const Standing f = figures.value(subject.subjectId);
         auto* name = new StyledLabel(subject.name, Qb::text(QColor::fromRgba(palette::ink)).withWeight(600));
         name->setElide(Qt::ElideRight);
         auto* pill = f.accuracy ? new AcePill(f.state, f.accuracy)

@@ -15,15 +15,11 @@ class QVariantAnimation;
 
 namespace qb {
 
-// A subject's figures on the progress page: the service's where it sent
-// them, else the local standing's.
-struct SubjectFigures {
-    std::optional<double> accuracy;
-    std::optional<AceState> state;
-    double coverage = 0;
-    std::optional<double> readiness;
-};
-SubjectFigures subjectFigures(const Standing& local, const std::optional<SummarySubject>& service);
+// The service's weeks with the answers it has not seen laid over them: each
+// answer given without a tip counts in the week (Lagos day) that holds it,
+// and weeks after the service's last one are added up to the answer's, so
+// the chart moves with the student's week before the next sync.
+QList<SummaryWeek> weeksWithLocal(QList<SummaryWeek> weeks, const QList<LocalAnswer>& answers);
 
 // "1 day" / "<n> days".
 QString streakDays(int current);

@@ -418,9 +418,9 @@ TEST_F(HomePageTest, EachFigureASyncChangesShowsOnTheCardItHad) {
     EXPECT_TRUE(chemistry);
     auto* grid = static_cast<QGridLayout*>(find("subjectTiles")->layout());
     EXPECT_EQ(grid->count(), 2);
-    // Biology, not yet at 60 %, before Chemistry with no state.
-    EXPECT_EQ(grid->itemAtPosition(0, 0)->widget()->objectName(), "subjectTile:8");
-    EXPECT_EQ(grid->itemAtPosition(0, 1)->widget(), chemistry.data());
+    // Chemistry, nearly at the service's 62 %, before Biology, not yet at 60 %.
+    EXPECT_EQ(grid->itemAtPosition(0, 0)->widget(), chemistry.data());
+    EXPECT_EQ(grid->itemAtPosition(0, 1)->widget()->objectName(), "subjectTile:8");
     tap(find<HoverLift>("subjectTile:8"));
     EXPECT_EQ(nav.take<qint64>(), 8);
 }

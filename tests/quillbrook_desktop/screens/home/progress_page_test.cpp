@@ -2,7 +2,9 @@
 
 #include "page_fixture.h"
 #include "quillbrook_desktop/screens/home/home_art.h"
+#include "quillbrook_desktop/screens/home/home_page.h"
 #include "quillbrook_desktop/screens/practice/practice_page.h"
+#include "quillbrook_desktop/screens/subjects/subjects_page.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
 #include "quillbrook_desktop/widgets/pills.h"
 
@@ -19,23 +21,6 @@ TEST(ProgressTexts, StreakAndFigures) {
     EXPECT_EQ(streakCaption({4, 9, 2, false}), "streak · longest 9 · 2 freeze");
     EXPECT_EQ(streakCaption({4, 9, 0, false}), "streak · longest 9");
 
-    // No service figures and no topics.
-    const SubjectFigures none = subjectFigures(Standing{}, std::nullopt);
-    EXPECT_FALSE(none.accuracy);
-    EXPECT_EQ(none.coverage, 0);
-    EXPECT_FALSE(none.readiness);
-    // Local only: started over total.
-    EXPECT_EQ(subjectFigures(Standing{AceState::nearly, 0.7, 1, 4}, std::nullopt).coverage, 0.25);
-    // The service's figures win; its object without "coverage" gives 0.
-    SummarySubject service;
-    service.accuracy = 0.82;
-    service.state = AceState::aced;
-    service.readiness = 0.6;
-    const SubjectFigures both = subjectFigures(Standing{std::nullopt, std::nullopt, 3, 4}, service);
-    EXPECT_EQ(both.accuracy, 0.82);
-    EXPECT_EQ(both.state, AceState::aced);
-    EXPECT_EQ(both.coverage, 0.0);
-    EXPECT_EQ(both.readiness, 0.6);
 }
 
 TEST(ProgressTexts, ChipFills) {
@@ -150,6 +135,52 @@ TEST_F(ProgressPageTest, WithoutASummaryLocalFiguresOnly) {
     EXPECT_EQ(find("subjectRow:8")->findChild<AcePill*>("rowPill")->text(), "Not started");
     EXPECT_EQ(label("rowReadiness", find("subjectRow:8")), "");
     EXPECT_EQ(label("mapTitle"), "Topic map: Chemistry");
+}
+
+// Home's tile, My Subjects' row and My Progress's row of one subject, each
+// read from a fresh page over the same session.
+QStringList standingsShown(test::ScreenHost& host) {
+    QStringList shown;
+    const auto read = [&](QWidget* page, const QString& name, const char* pill) {
+        host.push(page);
+        test::ScreenHost::settle();
+        QWidget* row = page->findChild<QWidget*>(name);
+        auto* found = row ? row->findChild<AcePill*>(QLatin1String(pill)) : nullptr;
+        shown << (found ? found->text() : QStringLiteral("<none>"));
+        host.stack().pop();
+        test::ScreenHost::settle();
+    };
+    read(new HomePage, QStringLiteral("subjectTile:7"), "tilePill");
+    read(new SubjectsPage, QStringLiteral("subject:7"), "standing");
+    read(new ProgressPage, QStringLiteral("subjectRow:7"), "rowPill");
+    return shown;
+}
+
+TEST_F(ProgressPageTest, APracticePassMovesTheOneStandingEveryPageShows) {
+    open();
+    // The service's figures while they speak for all the work done.
+    EXPECT_EQ(standingsShown(*host), (QStringList{"Nearly 62%", "Nearly 62%", "Nearly 62%"}));
+    const QList<SummaryWeek> before = find<WeeksChartView>("weeksChart")->chart().weeks;
+
+    // Five right answers on Equations, not yet taken by the service.
+    session.routes->failSyncAfter(0);
+    Sitting pass = test::practiceSitting(*app, {201, 203, 204, 205, 202});
+    for (const qint64 id : pass.questionIds) {
+        AnswerDraft& draft = pass.answerFor(id, 1, session.clock);
+        draft.chosenLabel = QStringLiteral("B");
+        draft.checked = true;
+    }
+    app->finish(pass);
+    test::ScreenHost::settle();
+    // Chemistry here: 8 of 14 before, and 5 more right (201 counts in both topics).
+    EXPECT_EQ(standingsShown(*host), (QStringList{"Nearly 70%", "Nearly 70%", "Nearly 70%"}));
+
+    // This week's point moves with the answers.
+    rebuild();
+    const QList<SummaryWeek> after = find<WeeksChartView>("weeksChart")->chart().weeks;
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.last().questions, before.last().questions + 5);
+    EXPECT_GT(*after.last().accuracy, *before.last().accuracy);
 }
 
 TEST_F(ProgressPageTest, ServiceFiguresFirstAndTheChosenSubject) {
