@@ -11,6 +11,7 @@ namespace {
 
 const QString kActiveSitting = QStringLiteral("active_sitting");
 const QString kPastIndex = QStringLiteral("sitting_recent");
+const QString kLeftSittings = QStringLiteral("left_sittings");
 
 QString pastKey(const QString& id) { return QStringLiteral("sitting:") + id; }
 
@@ -44,6 +45,73 @@ void SittingStore::saveActive(const Sitting& sitting) {
 }
 
 std::optional<Sitting> SittingStore::activeSitting() { return sittingFrom(db_.getJson(kActiveSitting)); }
+
+namespace {
+
+bool halfDone(const Sitting& sitting) {
+    for (const AnswerDraft& draft : sitting.answers)
+        if (draft.answered()) return true;
+    return false;
+}
+
+} // namespace
+
+QList<Sitting> SittingStore::leftSittings() {
+    QList<Sitting> list;
+    const std::optional<Json> kept = db_.getJson(kLeftSittings);
+    if (!kept) return list;
+    const auto sittings = kept->find("sittings");
+    if (sittings == kept->end() || !sittings->is_array()) return list;
+    for (const Json& entry : *sittings)
+        if (std::optional<Sitting> sitting = sittingFrom(entry)) list.append(std::move(*sitting));
+    return list;
+}
+
+void SittingStore::putLeft(const QList<Sitting>& left) {
+    if (left.isEmpty()) {
+        db_.remove(kLeftSittings);
+        return;
+    }
+    Json list = Json::array();
+    for (const Sitting& sitting : left) list.push_back(sitting.toJson());
+    db_.putJson(kLeftSittings, Json{{"sittings", list}});
+}
+
+void SittingStore::startActive(const Sitting& sitting) {
+    db_.db().transact([&] {
+        const std::optional<Sitting> current = activeSitting();
+        if (current && current->id != sitting.id && halfDone(*current)) {
+            QList<Sitting> left = leftSittings();
+            left.removeIf([&](const Sitting& s) { return s.id == current->id; });
+            left.prepend(*current);
+            putLeft(left);
+        }
+        saveActive(sitting);
+    });
+}
+
+std::optional<Sitting> SittingStore::resumeLeft(const QString& id) {
+    std::optional<Sitting> resumed;
+    db_.db().transact([&] {
+        QList<Sitting> left = leftSittings();
+        for (qsizetype i = 0; i < left.size(); ++i)
+            if (left[i].id == id) {
+                resumed = left.takeAt(i);
+                break;
+            }
+        if (!resumed) return;
+        putLeft(left);
+        startActive(*resumed);
+    });
+    return resumed;
+}
+
+void SittingStore::dropLeft(const QString& id) {
+    db_.db().transact([&] {
+        QList<Sitting> left = leftSittings();
+        if (left.removeIf([&](const Sitting& s) { return s.id == id; }) > 0) putLeft(left);
+    });
+}
 
 void SittingStore::queueFinished(const Sitting& sitting, const QList<MarkedAnswer>& marks, const QDateTime& queuedAt) {
     Db& db = db_.db();

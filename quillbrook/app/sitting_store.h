@@ -48,6 +48,19 @@ public:
     // kv "active_sitting" as a sitting, or none (also when it cannot be read).
     std::optional<Sitting> activeSitting();
 
+    // Makes a newly started set the active one. A different set there that
+    // was left half-way (one answer or more) is never written over: it
+    // moves to the left sets (kv "left_sittings", newest first) until the
+    // student carries on with it or throws it away. One transaction.
+    void startActive(const Sitting& sitting);
+    // The sets left half-way for a newer one, newest first.
+    QList<Sitting> leftSittings();
+    // Takes a left set back as the active one (the set it replaces moves
+    // aside in turn when it has answers); none when it is no longer kept.
+    std::optional<Sitting> resumeLeft(const QString& id);
+    // Throws a left set away.
+    void dropLeft(const QString& id);
+
     // Queues a finished sitting for the next sync, in one transaction: the
     // outbox row, one local answer per marked question, the history row
     // (newest 100 kept), the past sitting for practice and daily sittings,
@@ -105,6 +118,8 @@ public:
     void clearLocalData();
 
 private:
+    void putLeft(const QList<Sitting>& left);
+
     AppDb& db_;
 };
 

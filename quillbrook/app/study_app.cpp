@@ -380,6 +380,25 @@ std::optional<Sitting> StudyApp::activeSitting() {
     return store_->activeSitting();
 }
 
+std::optional<Sitting> StudyApp::leftSitting() {
+    if (!store_ || !db_->isOpen()) return std::nullopt;
+    const QList<Sitting> left = store_->leftSittings();
+    return left.isEmpty() ? std::nullopt : std::optional<Sitting>(left.first());
+}
+
+std::optional<Sitting> StudyApp::resumeLeft(const QString& id) {
+    requireOpen();
+    std::optional<Sitting> resumed = store_->resumeLeft(id);
+    notifyListeners();
+    return resumed;
+}
+
+void StudyApp::throwAwayLeft(const QString& id) {
+    requireOpen();
+    store_->dropLeft(id);
+    notifyListeners();
+}
+
 Sitting StudyApp::finish(Sitting sitting) {
     requireOpen();
     // School hand-ins go through the school outbox, never "/sync".
@@ -911,7 +930,7 @@ Sitting StudyApp::startDaily(const DailyPlan& plan) {
     sitting.startedAt = trustedNow();
     sitting.questionIds = plan.questionIds;
     sitting.criteria = Json{{"kind", plan.kind}};
-    store_->saveActive(sitting);
+    store_->startActive(sitting);
     return sitting;
 }
 
@@ -937,7 +956,7 @@ std::optional<Sitting> StudyApp::startPractice(const SubjectInfo& subject, const
     if (sitting.questionIds.isEmpty()) return std::nullopt;
     sitting.id = uuidV7(clock());
     sitting.startedAt = trustedNow();
-    store_->saveActive(sitting);
+    store_->startActive(sitting);
     return sitting;
 }
 

@@ -153,6 +153,14 @@ public:
     // sitting, through saveExam).
     void saveActive(const Sitting& sitting);
     std::optional<Sitting> activeSitting();
+    // A set left half-way when a newer one started (startDaily and
+    // startPractice never write over one), the newest, or none.
+    std::optional<Sitting> leftSitting();
+    // Makes the left set the active one again and notifies; none when it is
+    // no longer kept.
+    std::optional<Sitting> resumeLeft(const QString& id);
+    // Throws the left set away and notifies.
+    void throwAwayLeft(const QString& id);
     // Marks and queues a finished practice or daily sitting (one
     // transaction), notifies and starts a sync; returns at once with the
     // sitting as stored (its submitted time set). A school sitting is handed

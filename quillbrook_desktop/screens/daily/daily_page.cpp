@@ -461,6 +461,7 @@ void DailyCard::paintEvent(QPaintEvent*) {
 DailyPage::DailyPage(Sitting sitting, DailyPageOptions options, QWidget* parent)
     : RunnerPage(parent), initial_(std::move(sitting)), clock_(options.clock ? *options.clock : Clock::system()) {
     setObjectName(QStringLiteral("dailyPage"));
+    opens(initial_);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);

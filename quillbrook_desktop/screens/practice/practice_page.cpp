@@ -8,6 +8,7 @@
 #include "quillbrook/ui/dialogs.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
+#include "quillbrook_desktop/screens/daily/daily_page.h"
 #include "quillbrook_desktop/screens/exam/school/school_results.h"
 #include "quillbrook_desktop/screens/practice/practice_parts.h"
 #include "quillbrook_desktop/screens/practice/question_card.h"
@@ -29,6 +30,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qb {
@@ -286,7 +288,54 @@ void RunnerPage::showEvent(QShowEvent* event) {
     if (!autofocused_) {
         autofocused_ = true;
         setFocus(Qt::OtherFocusReason);
+        if (newSet_) spawn(askAboutLeftSet(), "a set left half-way");
     }
+}
+
+void RunnerPage::opens(const Sitting& sitting) {
+    const bool ownSet = sitting.mode == QLatin1String("practice") || sitting.mode == QLatin1String("daily");
+    newSet_ = ownSet && std::none_of(sitting.answers.cbegin(), sitting.answers.cend(),
+                                     [](const AnswerDraft& draft) { return draft.answered(); });
+}
+
+QString leftSetQuestion(const Sitting& left) {
+    const auto answered = std::count_if(left.answers.cbegin(), left.answers.cend(),
+                                        [](const AnswerDraft& draft) { return draft.answered(); });
+    const QString title = left.title.trimmed().isEmpty() ? QStringLiteral("practice") : left.title.trimmed();
+    const bool vowel = QStringLiteral("AEIOUaeiou").contains(title.front());
+    return QStringLiteral("You have %1 %2 set at %3 of %4. Carry on with it, or throw it away?")
+        .arg(vowel ? QStringLiteral("an") : QStringLiteral("a"), title)
+        .arg(answered)
+        .arg(left.questionIds.size());
+}
+
+QCoro::Task<void> RunnerPage::askAboutLeftSet() {
+    QPointer<RunnerPage> self(this);
+    const std::optional<Sitting> left = AppScope::read(this).leftSitting();
+    if (!left) co_return;
+    constexpr int kThrowAway = 2;
+    QDialog* dialog = yesNoDialog(window(), "leftSetDialog", QStringLiteral("Carry on with the set you left?"),
+                                  leftSetQuestion(*left), QStringLiteral("Throw it away"), QStringLiteral("Carry on"));
+    // Only the button throws it away: Escape or a click beside keeps it.
+    auto* away = dialog->findChild<QPushButton*>(QStringLiteral("dialogNo"));
+    QObject::disconnect(away, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(away, &QPushButton::clicked, dialog, [dialog] { dialog->done(kThrowAway); });
+    auto asked = awaitDialog(dialog);
+    const int answer = co_await std::move(asked);
+    if (!self) co_return;
+    StudyApp& app = AppScope::read(self.data());
+    if (answer == kThrowAway) {
+        app.throwAwayLeft(left->id);
+    } else if (answer == QDialog::Accepted) {
+        const std::optional<Sitting> resumed = app.resumeLeft(left->id);
+        PageStack* stack = PageStack::of(self.data());
+        if (!resumed || !stack) co_return;
+        QWidget* player = resumed->mode == QLatin1String("daily") ? static_cast<QWidget*>(new DailyPage(*resumed))
+                                                                  : new PracticePage(*resumed);
+        (void)stack->replace(player);
+        co_return;
+    }
+    self->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* RunnerPage::emptyAppBar(QColor ink) {
@@ -362,6 +411,7 @@ PracticePage::PracticePage(Sitting sitting, PracticePageOptions options, QWidget
     : RunnerPage(parent), initial_(std::move(sitting)), clock_(options.clock ? *options.clock : Clock::system()),
       tickerFactory_(options.ticker ? std::move(options.ticker) : TickerFactory(&qtTicker)) {
     setObjectName(QStringLiteral("practicePage"));
+    opens(initial_);
     // Kept out of screen captures while the page lives, timed or not.
     AppWindow::protect(true);
     watch(&AppWindow::isProtected());

@@ -89,6 +89,9 @@ private:
 // dialog, gives the keys back to the page. Shared by the question players.
 QCoro::Task<void> leaveSet(QWidget* page, QuestionRunner* runner);
 
+// "You have a Physics set at 3 of 20. Carry on with it, or throw it away?"
+QString leftSetQuestion(const Sitting& left);
+
 // A page that plays a sitting with a QuestionRunner, as the practice and the
 // daily pages do: the page itself holds the keyboard focus (taken when it is
 // first shown; clicks on its tiles and buttons leave it there) and sends its
@@ -129,10 +132,21 @@ protected:
     bool handInOnce(const std::function<Sitting(const Sitting&)>& handIn,
                     const std::function<QWidget*(const Sitting&)>& finishedPage);
 
+    // Called by a page with the sitting it opens. A new practice or daily
+    // set (nothing answered yet) asks, once the page is first shown, about
+    // the set the student left half-way for it: "Carry on" makes that set
+    // the active one again and puts its player in this page's place;
+    // "Throw it away" throws it away; closing the dialog keeps it, to be
+    // asked about at the next new set.
+    void opens(const Sitting& sitting);
+
     std::unique_ptr<QuestionRunner> runner_;
 
 private:
+    QCoro::Task<void> askAboutLeftSet();
+
     bool autofocused_ = false;
+    bool newSet_ = false;
 };
 
 // What the practice page takes from its surroundings besides the StudyApp:

@@ -22,6 +22,7 @@
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QPointer>
+#include <QPushButton>
 #include <QSet>
 #include <QImage>
 #include <QPainter>
@@ -267,6 +268,79 @@ TEST_F(HomePageTest, HeroStartsANewSetInPlaceOfAnotherKind) {
     ScreenHost::settle();
     tap(find<QAbstractButton>("heroButton"));
     EXPECT_EQ(qobject_cast<DailyPage*>(host->top())->sitting().id, app->activeSitting()->id);
+}
+
+// Three of five answered, then "Leave": the set is the active one again.
+void answerThreeAndLeave(test::ScreenHost& host) {
+    for (int i = 0; i < 3; ++i)
+        for (const int k : {int(Qt::Key_B), int(Qt::Key_Return), int(Qt::Key_Right)}) {
+            QTest::keyClick(host.top(), Qt::Key(k));
+            ScreenHost::settle();
+        }
+    QTest::keyClick(host.top(), Qt::Key_Escape);
+    ScreenHost::settle();
+    QDialog* leave = host.dialog(QStringLiteral("leaveDialog"));
+    ASSERT_NE(leave, nullptr);
+    QTest::mouseClick(leave->findChild<QPushButton*>(QStringLiteral("dialogYes")), Qt::LeftButton);
+    ScreenHost::settle();
+}
+
+QString dialogText(QDialog* dialog) {
+    for (StyledLabel* label : dialog->findChildren<StyledLabel*>())
+        if (label->text().startsWith(QStringLiteral("You have"))) return label->text();
+    return QStringLiteral("<none>");
+}
+
+TEST_F(HomePageTest, ASetLeftHalfWaySurvivesTheDailySetAndANewSet) {
+    open();
+    PracticeChoice five;
+    five.count = 5;
+    const std::optional<Sitting> chemistry = app->startPractice(test::StudySession::subject(*app, 7), five);
+    ASSERT_TRUE(chemistry);
+    host->push(new PracticePage(*chemistry));
+    ScreenHost::settle();
+    answerThreeAndLeave(*host);
+    ASSERT_EQ(host->top(), page);
+
+    // Today's set asks first, and "Carry on" puts the left set in its place.
+    const int depth = host->stack().depth();
+    tap(find<QAbstractButton>("heroButton"));
+    ASSERT_NE(qobject_cast<DailyPage*>(host->top()), nullptr);
+    QDialog* asked = host->dialog(QStringLiteral("leftSetDialog"));
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(dialogText(asked), "You have a Chemistry set at 3 of 5. Carry on with it, or throw it away?");
+    QTest::mouseClick(asked->findChild<QPushButton*>(QStringLiteral("dialogYes")), Qt::LeftButton);
+    ScreenHost::settle();
+    auto* resumed = qobject_cast<PracticePage*>(host->top());
+    ASSERT_NE(resumed, nullptr);
+    EXPECT_EQ(resumed->sitting().id, chemistry->id);
+    EXPECT_EQ(app->activeSitting()->id, chemistry->id);
+    const Sitting carried = app->activeSitting().value();
+    EXPECT_EQ(std::count_if(carried.answers.cbegin(), carried.answers.cend(),
+                            [](const AnswerDraft& a) { return a.answered(); }),
+              3);
+    EXPECT_EQ(host->stack().depth(), depth + 1) << "in the daily page's place";
+    EXPECT_FALSE(app->leftSitting()) << "the untouched daily set had nothing to keep";
+
+    // A new set asks again; "Throw it away" lets it go and the new set plays.
+    QTest::keyClick(host->top(), Qt::Key_Escape);
+    ScreenHost::settle();
+    QTest::mouseClick(host->dialog(QStringLiteral("leaveDialog"))->findChild<QPushButton*>(QStringLiteral("dialogYes")),
+                      Qt::LeftButton);
+    ScreenHost::settle();
+    const std::optional<Sitting> next = app->startPractice(test::StudySession::subject(*app, 7), five);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(app->leftSitting()->id, chemistry->id) << "kept while the question is open";
+    host->push(new PracticePage(*next));
+    ScreenHost::settle();
+    asked = host->dialog(QStringLiteral("leftSetDialog"));
+    ASSERT_NE(asked, nullptr);
+    QTest::mouseClick(asked->findChild<QPushButton*>(QStringLiteral("dialogNo")), Qt::LeftButton);
+    ScreenHost::settle();
+    EXPECT_EQ(host->dialog(), nullptr);
+    EXPECT_EQ(qobject_cast<PracticePage*>(host->top())->sitting().id, next->id);
+    EXPECT_EQ(app->activeSitting()->id, next->id);
+    EXPECT_FALSE(app->leftSitting());
 }
 
 TEST_F(HomePageTest, TheSchoolCardCarriesOnWithARunningSchoolSitting) {
