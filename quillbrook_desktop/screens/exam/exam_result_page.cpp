@@ -3,6 +3,7 @@
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook/core/seeded_random.h"
+#include "quillbrook/core/time_text.h"
 #include "quillbrook/exam/utme_score.h"
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook/ui/icon.h"
@@ -484,7 +485,7 @@ ExamResultPage::Facts ExamResultPage::workOut(StudyApp& app, const Sitting& sitt
     }
 
     const QDateTime when = sitting.submittedAt ? *sitting.submittedAt : sitting.startedAt.value_or(QDateTime());
-    f.overline = sitting.title.toUpper() + QStringLiteral(" · ") + (when.isValid() ? shortDate(when).toUpper() : QString());
+    f.overline = sitting.title.toUpper() + QStringLiteral(" · ") + (when.isValid() ? shortDate(lagos(when)).toUpper() : QString());
     f.sentence = (sitting.timeUp ? QStringLiteral("The time ran out, so it was handed in. ") : QString()) +
                  QStringLiteral("You answered %1 of %2.").arg(f.answered).arg(f.total);
 

@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/screens/home/achievements_page.h"
 
 #include "quillbrook/app/study_app.h"
+#include "quillbrook/core/time_text.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/data/date_texts.h"
@@ -58,8 +59,9 @@ AchievementCard achievementCard(const AchievementKind& kind, const QList<Summary
         }
     card.earned = first != nullptr;
     card.line = first && !first->detail.isEmpty() ? first->detail : kind.description;
-    // The earned time as parsed, with no time-zone shift.
-    card.chip = first ? QStringLiteral("Earned ") + shortDate(first->earnedAt) : achievementProgress(kind.type, streak);
+    // The day it was earned in the school's zone, as every date shown.
+    card.chip =
+        first ? QStringLiteral("Earned ") + shortDate(lagos(first->earnedAt)) : achievementProgress(kind.type, streak);
     return card;
 }
 

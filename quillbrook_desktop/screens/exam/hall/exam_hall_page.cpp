@@ -2,6 +2,7 @@
 
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/core/guard.h"
+#include "quillbrook/core/time_text.h"
 #include "quillbrook/exam/utme_choice_exception.h"
 #include "quillbrook/exam/utme_score.h"
 #include "quillbrook/ui/dialogs.h"
@@ -255,7 +256,7 @@ QWidget* utmeCard(QWidget* page, StudyApp& app) {
     if (const auto mock = lastMock(app.recentExams())) {
         const QDateTime when = mock->submittedAt ? *mock->submittedAt : mock->startedAt.value_or(QDateTime());
         last = namedText(QStringLiteral("Last time: ") + examScoreText(app, *mock) + QStringLiteral(" (") +
-                             (when.isValid() ? shortDate(when) : QString()) + u')',
+                             (when.isValid() ? shortDate(lagos(when)) : QString()) + u')',
                          Qb::small(soft), QStringLiteral("lastTime"), true);
     }
     auto* action = rowOf({setUp, last, nullptr}, 14);
@@ -339,7 +340,7 @@ QWidget* recentPanel(QWidget* page, StudyApp& app) {
     for (qsizetype i = 0; i < std::min<qsizetype>(4, recent.size()); ++i) {
         const Sitting& s = recent[i];
         const QDateTime when = s.submittedAt ? *s.submittedAt : s.startedAt.value_or(QDateTime());
-        auto* row = new RecentRow(s.title + QStringLiteral(" · ") + (when.isValid() ? shortDate(when) : QString()),
+        auto* row = new RecentRow(s.title + QStringLiteral(" · ") + (when.isValid() ? shortDate(lagos(when)) : QString()),
                                   examScoreText(app, s));
         QObject::connect(row, &QAbstractButton::clicked, page,
                          guard([page, s](auto&&...) { push(page, new ExamResultPage(s)); }, "recent result"));

@@ -90,6 +90,15 @@ TEST(ExamResultPage, APastPaperIsJudgedOnFixedThresholds) {
     }
 }
 
+TEST(ExamResultPage, TheHeaderDateIsTheSchoolsDay) {
+    RoomFixture f(packs());
+    Sitting s = mock(f, QStringLiteral("short"), {5, 5, 5, 5});
+    // Handed in at 00:35 on Thursday in Lagos, still Wednesday in UTC.
+    s.submittedAt = QDateTime(QDate(2026, 3, 4), QTime(23, 35), Qt::UTC);
+    EXPECT_TRUE(ExamResultPage::workOut(*f.app, s).overline.endsWith(QStringLiteral(" · THU 5 MAR")))
+        << ExamResultPage::workOut(*f.app, s).overline.toStdString();
+}
+
 TEST(ExamResultPage, MocksAreScoredOutOf400AndComparedWithTheLastOfTheirFormat) {
     RoomFixture f(packs());
     const Sitting first = mock(f, "full", {45, 30, 20, 32}); // 75 + 75 + 50 + 80

@@ -33,7 +33,7 @@ TEST(Achievements, CardsFromTheEarnedList) {
     EXPECT_TRUE(topic.earned);
     EXPECT_EQ(topic.count, 2);
     EXPECT_EQ(topic.line, "Algebra");
-    EXPECT_EQ(topic.chip, "Earned Tue 3 Feb"); // the time as parsed, not moved to Lagos
+    EXPECT_EQ(topic.chip, "Earned Wed 4 Feb"); // 23:30 UTC is the next day in Lagos
     EXPECT_EQ(achievementCard(kind("first_mock"), list, 0).line, "Your first whole UTME practice");
 
     struct Case {
