@@ -100,6 +100,22 @@ StreakInfo ProgressView::streakOn(const QDate& day) const {
     const bool countedByService = streak.lastDay && *streak.lastDay == day;
     if (unsyncedDailyDays_.contains(day) && !countedByService) info.current += 1;
     info.dayCounts = countedByService || finishedDailyDays_.contains(day);
+    // A lower figure from the service (one that lost days, or came before
+    // it saw them) is not taken over the days practised here: the unbroken
+    // run of days, the service's and this computer's together, up to the
+    // day (or the day before, while the day is not done yet) counts when
+    // it is longer.
+    QSet<QDate> practised(finishedDailyDays_.cbegin(), finishedDailyDays_.cend());
+    for (const QDate& d : unsyncedDailyDays_) practised.insert(d);
+    if (streak.lastDay)
+        for (int back = 0; back < streak.current; ++back) practised.insert(streak.lastDay->addDays(-back));
+    QDate at = practised.contains(day) ? day : day.addDays(-1);
+    int run = 0;
+    while (practised.contains(at)) {
+        ++run;
+        at = at.addDays(-1);
+    }
+    info.current = std::max(info.current, run);
     info.longest = std::max(info.longest, info.current);
     return info;
 }

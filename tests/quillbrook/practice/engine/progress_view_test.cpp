@@ -110,15 +110,23 @@ TEST(ProgressView, StreakWithItsFreeze) {
         {"one missed day, covered by the freeze", QDate(2026, 3, 3), {}, {}, 4, false},
         {"two missed days, one freeze", QDate(2026, 3, 4), {}, {}, 0, false},
         {"done today on this computer", QDate(2026, 3, 2), {QDate(2026, 3, 2)}, {QDate(2026, 3, 2)}, 5, true},
-        {"done today and synced since", QDate(2026, 3, 2), {}, {QDate(2026, 3, 2)}, 4, true},
+        // The service's figure has not taken the day in yet: the day practised here still counts.
+        {"done today and synced since", QDate(2026, 3, 2), {}, {QDate(2026, 3, 2)}, 5, true},
         {"gap too long, then done today", QDate(2026, 3, 5), {QDate(2026, 3, 5)}, {}, 1, true},
+        // The service lost a day of the run this computer holds: its lower figure is not taken.
+        {"a day the service lost", QDate(2026, 3, 1), {},
+         {QDate(2026, 2, 24), QDate(2026, 2, 25), QDate(2026, 2, 26), QDate(2026, 3, 1)}, 6, true},
+        {"the day after, not yet done", QDate(2026, 3, 2), {},
+         {QDate(2026, 2, 24), QDate(2026, 2, 25), QDate(2026, 2, 26), QDate(2026, 3, 1)}, 6, false},
+        {"an older run apart from the service's", QDate(2026, 3, 1), {}, {QDate(2026, 2, 20), QDate(2026, 2, 21)}, 4,
+         true},
     };
     for (const Case& c : cases) {
         const ProgressView view(snapshot, {}, c.unsynced, c.finished);
         const StreakInfo info = view.streakOn(c.day);
         EXPECT_EQ(info.current, c.current) << c.name;
         EXPECT_EQ(info.dayCounts, c.counts) << c.name;
-        EXPECT_EQ(info.longest, 9) << c.name;
+        EXPECT_EQ(info.longest, std::max(9, c.current)) << c.name;
         EXPECT_EQ(info.freezes, 1) << c.name;
     }
     EXPECT_EQ(ProgressView(nullptr, {}, {QDate(2026, 3, 2)}).streakOn(QDate(2026, 3, 2)).current, 1);

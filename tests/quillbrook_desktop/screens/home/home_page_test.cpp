@@ -343,6 +343,24 @@ TEST_F(HomePageTest, ASetLeftHalfWaySurvivesTheDailySetAndANewSet) {
     EXPECT_FALSE(app->leftSitting());
 }
 
+// The service still says 4 days up to yesterday after it took today's set
+// (as one that lost a day, or counts later, does): the day done here counts.
+TEST_F(HomePageTest, ALowerStreakFromTheServiceLeavesOutNoDayDoneHere) {
+    open();
+    EXPECT_EQ(label("heroStreak"), "4-day streak");
+    Sitting daily = app->startDaily(*app->todaysDaily());
+    for (const qint64 id : daily.questionIds) {
+        AnswerDraft& draft = daily.answerFor(id, 1, session.clock);
+        draft.chosenLabel = QStringLiteral("B");
+        draft.checked = true;
+    }
+    app->finish(daily);
+    test::runTask(app->sync());
+    ASSERT_EQ(app->pendingCount(), 0) << "the service took it";
+    rebuild();
+    EXPECT_EQ(label("heroStreak"), "5-day streak");
+}
+
 TEST_F(HomePageTest, TheSchoolCardCarriesOnWithARunningSchoolSitting) {
     open();
     Json options = Json::array({Json{{"label", "A"}, {"body", "One"}, {"right", true}},
