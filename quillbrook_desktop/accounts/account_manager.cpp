@@ -89,6 +89,12 @@ const QString kServerBusy = QStringLiteral("The exam server cannot be reached ju
 const QString kSignInsReset = QStringLiteral(
     "This computer's saved sign-ins were reset: the key that protected them is no longer in the system keyring. "
     "Sign in again while connected to the internet and your account comes back as Quillbrook online has it.");
+const QString kKeyNotGiven = QStringLiteral(
+    "This computer's system keyring has not answered with the key to the sign-ins saved here, so Quillbrook has "
+    "changed nothing. Start or unlock the keyring, then try again. Only if that key is gone for good, reset the "
+    "saved sign-ins: you then sign in again while connected to the internet.");
+const QString kSignInsBack = QStringLiteral(
+    "The sign-ins this computer had set aside are back: the system keyring gave their key again.");
 const QString kLocalWorkLost = QStringLiteral(
     "The work kept only on this computer could not be read (its file is damaged), so it was put aside. Everything "
     "that reached Quillbrook online is here.");
@@ -251,6 +257,19 @@ QCoro::Task<void> AccountManager::start() {
     notifyListeners();
 }
 
+QCoro::Task<void> AccountManager::resetSignIns() {
+    resetChosen_ = true;
+    std::exception_ptr failure;
+    try {
+        auto starting = start();
+        co_await std::move(starting);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    resetChosen_ = false;
+    if (failure) std::rethrow_exception(failure);
+}
+
 bool AccountManager::keyedDataHere() const {
     const QDir base(baseDir_);
     return QFileInfo::exists(base.filePath(kAccountsDbFile)) || QFileInfo::exists(base.filePath(kEarlierDbFile));
@@ -259,9 +278,11 @@ bool AccountManager::keyedDataHere() const {
 QCoro::Task<std::pair<QByteArray, bool>> AccountManager::takeDeviceKey() {
     auto first = keystore_.read(kDeviceKeyName);
     std::optional<QString> stored = co_await std::move(first);
-    // A keyring that has just started may say it holds no such entry. While
-    // data keyed by the device key is here, a new key would lock it away for
-    // good, so the store is asked again before one is made.
+    // A keyring that has just started, or is slow, may say it holds no such
+    // entry while it does. While data keyed by the device key is here, a new
+    // key written over the entry would lock that data away for good: the
+    // store is asked again, and while saved sign-ins are here a new key is
+    // made only when the user chose to reset them.
     if (!stored && keyedDataHere()) {
         for (const int ms : kDeviceKeyPausesMs) {
             auto pause = options_.wait ? options_.wait(ms) : QCoro::sleepFor(std::chrono::milliseconds(ms));
@@ -272,6 +293,8 @@ QCoro::Task<std::pair<QByteArray, bool>> AccountManager::takeDeviceKey() {
         }
     }
     if (stored) co_return std::pair{SecretValues::bytesOf(*stored), false};
+    if (QFileInfo::exists(QDir(baseDir_).filePath(kAccountsDbFile)) && !resetChosen_)
+        throw DeviceKeyNotGivenException(kKeyNotGiven);
     warnAccounts("the credential store holds no device key: a new one is made");
     QByteArray fresh = QbCrypto::randomBytes(QbCrypto::kKeyBytes);
     auto write = keystore_.write(kDeviceKeyName, QString::fromLatin1(base64(fresh)));
@@ -297,11 +320,44 @@ void AccountManager::openVault(bool freshKey) {
         warnAccounts("accounts.db does not open with the device key:", qPrintable(e.detail()));
         damaged = true;
     }
-    if (!damaged) return;
-    moveAside(path);
-    reason_ = kSignInsReset;
-    vault_ = std::make_unique<AccountVault>(SqliteSetup::openDb(path, deviceKey_));
+    if (damaged) {
+        moveAside(path);
+        reason_ = kSignInsReset;
+        vault_ = std::make_unique<AccountVault>(SqliteSetup::openDb(path, deviceKey_));
+    }
+    restoreForgottenSignIns();
 }
+
+void AccountManager::restoreForgottenSignIns() {
+    const QDir base(baseDir_);
+    const QString prefix = kAccountsDbFile + QStringLiteral(".forgotten-");
+    bool restored = false;
+    for (const QString& name : base.entryList({prefix + QLatin1Char('*')}, QDir::Files, QDir::Name)) {
+        if (name.endsWith(QLatin1String("-journal")) || name.endsWith(QLatin1String("-wal"))
+            || name.endsWith(QLatin1String("-shm")))
+            continue;
+        const QString path = base.filePath(name);
+        QList<AccountRecord> records;
+        try {
+            AccountVault earlier(SqliteSetup::openDb(path, deviceKey_));
+            records = earlier.all();
+        } catch (const std::exception&) {
+            continue; // keyed by a key this computer no longer holds: it stays aside
+        }
+        // A record signed in again since is newer than the one set aside.
+        for (const AccountRecord& record : records) {
+            if (vault_->byKey(record.key)) continue;
+            vault_->save(record);
+            restored = true;
+        }
+        // Taken back: it is not read again at the next start.
+        QString target = path;
+        target.replace(prefix, kAccountsDbFile + QStringLiteral(".restored-"));
+        moveTo(path, target);
+    }
+    if (restored) reason_ = kSignInsBack;
+}
+
 
 QString AccountManager::asideName(const QString& path) const {
     const QString stamp = now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -313,6 +369,11 @@ QString AccountManager::asideName(const QString& path) const {
 
 void AccountManager::moveAside(const QString& path) {
     const QString target = asideName(path);
+    moveTo(path, target);
+    qCInfo(lcAccounts) << "unreadable data was moved aside to" << target;
+}
+
+void AccountManager::moveTo(const QString& path, const QString& target) {
     // Its journal goes with it: left beside a new file of the same name,
     // SQLite would play it into that file.
     for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
@@ -321,7 +382,6 @@ void AccountManager::moveAside(const QString& path) {
             throw QbException(QStringLiteral("Data that can no longer be read could not be moved aside on this computer."));
     }
     fileCalls().syncFolder(QFileInfo(path).absolutePath());
-    qCInfo(lcAccounts) << "unreadable data was moved aside to" << target;
 }
 
 void AccountManager::setAsideUnreadable(const AccountRecord& record) {

@@ -39,6 +39,15 @@ public:
     using QbException::QbException;
 };
 
+// Start found data keyed by the device key while the credential store, asked
+// again over some seconds, still gave no key. The store has not said for
+// certain that the key is gone, so nothing was changed; message() says so.
+// AccountManager::resetSignIns() is the user's way on when it is gone for good.
+class DeviceKeyNotGivenException : public QbException {
+public:
+    using QbException::QbException;
+};
+
 // What tests and tools change in an AccountManager; the program uses the
 // defaults.
 struct AccountManagerOptions {
@@ -111,12 +120,19 @@ public:
     // signedOut. A failure to take the device key or open the vault passes
     // up and leaves the state at loading.
     //
-    // A device key is made only when the credential store still holds none
-    // after being asked again over some seconds (a keyring that has just
-    // started may answer "no entry"), while data keyed by it is here. An
+    // While saved sign-ins ("accounts.db") are here, a new device key is
+    // never made by itself: a credential store that still gives none after being
+    // asked again over some seconds (a keyring that has just started, or is
+    // slow, may answer "no entry") fails the start with
+    // DeviceKeyNotGivenException, and start() may be tried again. An
     // "accounts.db" that the key the store holds does not open is moved
-    // aside for a new one, and reason() says the saved sign-ins were reset.
+    // aside for a new one, and reason() says the saved sign-ins were reset;
+    // saved sign-ins set aside earlier ("accounts.db.forgotten-*") that the
+    // key opens come back.
     QCoro::Task<void> start();
+    // Starts as start() does, making a new device key when the store still
+    // gives none: the user chose to reset the saved sign-ins.
+    QCoro::Task<void> resetSignIns();
     // Signs in with the login as typed, the password and the keep-me-signed-
     // in flag: on this computer first, then the online service, and only
     // when the service cannot be reached the linked exam server. Completes
@@ -230,6 +246,10 @@ private:
     void openVault(bool freshKey);
     // Renames a file (and its SQLite companions) aside with a time stamp.
     void moveAside(const QString& path);
+    // Renames a file and its SQLite companions to `target`.
+    void moveTo(const QString& path, const QString& target);
+    // Takes back the records of set-aside sign-ins the device key opens.
+    void restoreForgottenSignIns();
     QString asideName(const QString& path) const;
     // Moves aside the account data its key no longer opens, and keeps the
     // notice the next session shows.
@@ -271,6 +291,8 @@ private:
     std::unique_ptr<FrameSource> frames_;
     int generation_ = 0;
     std::optional<QString> reason_;
+    // The user chose to reset the saved sign-ins: start may make a new key.
+    bool resetChosen_ = false;
     // Said by the next session opened: this account's data on this
     // computer could not be read and was moved aside.
     std::optional<QString> dataNotice_;

@@ -83,7 +83,10 @@ private:
 // What a failed start shows: the sentence and a way to try again.
 class StartFailedScreen : public QWidget {
 public:
-    StartFailedScreen(const QString& message, std::function<void()> retry, QWidget* parent) : QWidget(parent) {
+    // `reset`, when given, is offered beside "Try again".
+    StartFailedScreen(const QString& message, std::function<void()> retry, std::function<void()> reset,
+                      QWidget* parent)
+        : QWidget(parent) {
         setObjectName(QStringLiteral("StartFailed"));
         setAutoFillBackground(true);
         QPalette pal = palette();
@@ -115,6 +118,15 @@ public:
         again->setMinimumHeight(44);
         connect(again, &QPushButton::clicked, this, guard([retry = std::move(retry)](auto&&...) { retry(); }, "retry"));
         column->addWidget(again, 0, Qt::AlignHCenter);
+        if (reset) {
+            column->addSpacing(10);
+            auto* resetButton = new QPushButton(QStringLiteral("Reset the saved sign-ins"), this);
+            resetButton->setObjectName(QStringLiteral("resetSignIns"));
+            resetButton->setMinimumHeight(44);
+            connect(resetButton, &QPushButton::clicked, this,
+                    guard([reset = std::move(reset)](auto&&...) { reset(); }, "reset sign-ins"));
+            column->addWidget(resetButton, 0, Qt::AlignHCenter);
+        }
         column->addStretch(1);
     }
 };
@@ -197,16 +209,25 @@ void DeskApp::makeFrame() {
     DesktopFrameSource::screenKey().attach(stack);
 }
 
-QCoro::Task<void> DeskApp::startAccounts() {
+QCoro::Task<void> DeskApp::startAccounts() { return runStart(false); }
+
+QCoro::Task<void> DeskApp::resetAccounts() { return runStart(true); }
+
+QCoro::Task<void> DeskApp::runStart(bool reset) {
     if (starting_) co_return;
     starting_ = true;
     startFailure_.reset();
+    startResettable_ = false;
     if (root_) root_->markNeedsRebuild();
     QPointer<DeskApp> self(this);
     std::optional<QString> failure;
+    bool resettable = false;
     try {
-        auto start = accounts_.start();
+        auto start = reset ? accounts_.resetSignIns() : accounts_.start();
         co_await std::move(start);
+    } catch (const DeviceKeyNotGivenException& e) {
+        failure = e.message();
+        resettable = true;
     } catch (const QbException& e) {
         failure = e.message();
     } catch (const std::exception& e) {
@@ -216,6 +237,7 @@ QCoro::Task<void> DeskApp::startAccounts() {
     if (!self) co_return;
     starting_ = false;
     startFailure_ = failure;
+    startResettable_ = resettable;
     if (root_) root_->markNeedsRebuild();
 }
 
@@ -313,9 +335,14 @@ QWidget* RootView::makeScreen(const QString& key) {
     }
     if (key == QLatin1String("failed")) {
         QPointer<DeskApp> app(&app_);
+        std::function<void()> reset;
+        if (app_.startResettable_)
+            reset = [app] {
+                if (app) spawn(app->resetAccounts(), "reset sign-ins");
+            };
         return new StartFailedScreen(app_.startFailure_.value_or(QString()), [app] {
             if (app) spawn(app->startAccounts(), "start");
-        }, nullptr);
+        }, std::move(reset), nullptr);
     }
     return new SplashScreen(QString::fromUtf8(kDeskVersion));
 }

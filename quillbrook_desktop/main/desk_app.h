@@ -59,6 +59,9 @@ public:
     // Runs AccountManager::start. A failure shows its sentence with "Try
     // again" instead of leaving the splash up for ever.
     QCoro::Task<void> startAccounts();
+    // Starts the account manager again, resetting the saved sign-ins whose
+    // key the keyring does not give (the user's choice on the start screen).
+    QCoro::Task<void> resetAccounts();
 
     // Hands the process's updater down (UpdateScope); the update card in the
     // overlay shows its offer.
@@ -96,7 +99,10 @@ private:
     std::unique_ptr<SplashTimer> timer_;
     bool splashing_ = true;
     std::optional<QString> startFailure_;
+    // The failure leaves resetting the saved sign-ins as a way on.
+    bool startResettable_ = false;
     bool starting_ = false;
+    QCoro::Task<void> runStart(bool reset);
     QVBoxLayout* layout_;
     QPointer<PageStack> stack_;
     QPointer<RootView> root_;

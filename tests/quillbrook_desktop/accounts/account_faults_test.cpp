@@ -9,6 +9,7 @@
 #include "quillbrook/core/crypto/secrets.h"
 #include "quillbrook/core/storage/app_db.h"
 #include "quillbrook/core/storage/db.h"
+#include "quillbrook/core/storage/sqlite_setup.h"
 #include "testkit/faults.h"
 #include "testkit/study_session.h"
 
@@ -123,13 +124,44 @@ TEST_F(AccountFaultsTest, ANewComputerMakesItsDeviceKeyWithoutWaiting) {
     EXPECT_FALSE(manager.reason());
 }
 
-TEST_F(AccountFaultsTest, ADeviceKeyGoneForGoodResetsTheSavedSignInsAndTheServiceRestoresThem) {
+TEST_F(AccountFaultsTest, ASlowKeyringNeverCostsTheKeyStartSaysItHasNotAnsweredAndTryAgainOpens) {
+    adaWasHere();
+    const QString deviceKey = keyring.values.value(QStringLiteral("db_key"));
+    // Longer than every pause of the asking again.
+    keyring.forgetFor(QStringLiteral("db_key"), 100);
+    AccountManager& manager = env.make();
+    std::optional<QString> failure;
+    try {
+        runTask(manager.start());
+    } catch (const QbException& e) {
+        failure = e.message();
+    }
+    ASSERT_TRUE(failure) << "the start does not go on without the key";
+    EXPECT_TRUE(failure->startsWith(QStringLiteral("This computer's system keyring has not answered")))
+        << failure->toStdString();
+    EXPECT_EQ(manager.state(), AccountState::loading);
+    EXPECT_EQ(keyring.values.value(QStringLiteral("db_key")), deviceKey) << "no new key over the entry";
+    EXPECT_FALSE(QDir(env.base).entryList().join(' ').contains("forgotten"));
+
+    // The keyring answers at last: trying again opens Ada's work.
+    keyring.forgetFor(QStringLiteral("db_key"), 0);
+    runTask(manager.start());
+    EXPECT_EQ(manager.state(), AccountState::student);
+    EXPECT_EQ(manager.studyApp()->db()->getText(QStringLiteral("marker")), QStringLiteral("kept only here"));
+    EXPECT_FALSE(manager.reason());
+}
+
+TEST_F(AccountFaultsTest, ADeviceKeyGoneForGoodResetsTheSavedSignInsOnlyAtTheUsersChoice) {
     adaWasHere();
     keyring.values.remove(QStringLiteral("db_key"));
     env.clock.setNow(QDateTime(QDate(2026, 3, 4), QTime(8, 30, 0), Qt::UTC));
 
-    AccountManager& manager = env.started();
+    AccountManager& manager = env.make();
+    EXPECT_THROW(runTask(manager.start()), QbException);
     EXPECT_EQ(env.waits, (QList<int>{250, 500, 1000, 2000, 4000}));
+    EXPECT_FALSE(keyring.values.contains(QStringLiteral("db_key")));
+
+    runTask(manager.resetSignIns());
     EXPECT_EQ(manager.state(), AccountState::signedOut);
     EXPECT_TRUE(manager.accounts().isEmpty());
     ASSERT_TRUE(manager.reason());
@@ -151,6 +183,26 @@ TEST_F(AccountFaultsTest, ADeviceKeyGoneForGoodResetsTheSavedSignInsAndTheServic
     AccountManager& again = env.started();
     EXPECT_TRUE(env.waits.isEmpty());
     EXPECT_EQ(again.state(), AccountState::student);
+}
+
+TEST_F(AccountFaultsTest, SignInsSetAsideComeBackWhenTheKeyringGivesTheirKeyAgain) {
+    // An earlier start reset the saved sign-ins under a key the keyring had
+    // not given: Ada's are in a file set aside, and accounts.db is keyed by
+    // a key that is gone.
+    adaWasHere();
+    const QString vault = QDir(env.base).filePath("accounts.db");
+    ASSERT_TRUE(QFile::rename(vault, vault + ".forgotten-20260301-080000"));
+    {
+        Db other = SqliteSetup::openDb(vault, QbCrypto::randomBytes(QbCrypto::kKeyBytes));
+        other.script("CREATE TABLE IF NOT EXISTS accounts (key TEXT PRIMARY KEY, json TEXT NOT NULL);");
+    }
+
+    AccountManager& manager = env.started();
+    ASSERT_EQ(manager.state(), AccountState::student);
+    EXPECT_EQ(manager.current()->key, QStringLiteral("student:41"));
+    EXPECT_EQ(manager.studyApp()->db()->getText(QStringLiteral("marker")), QStringLiteral("kept only here"));
+    // Taken back once, not again at every start.
+    EXPECT_FALSE(QFile::exists(vault + ".forgotten-20260301-080000"));
 }
 
 // ---- A damaged account database does not lock its student out ------------------------

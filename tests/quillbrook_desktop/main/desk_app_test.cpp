@@ -379,7 +379,7 @@ TEST_F(DeskAppTest, AKeyringThatNeverAnswersShowsItsMessageAtTheDeadline) {
     env.closeAll();
 }
 
-TEST_F(DeskAppTest, ADeviceKeyGoneFromTheKeyringOpensTheSignInPageSayingTheSignInsWereReset) {
+TEST_F(DeskAppTest, ADeviceKeyGoneFromTheKeyringIsResetAtTheStudentsChoiceAndTheSignInPageSaysSo) {
     {
         AccountManager& first = env.started();
         test::runTask(first.signIn(QStringLiteral("ada"), QStringLiteral("secret"), true));
@@ -389,7 +389,20 @@ TEST_F(DeskAppTest, ADeviceKeyGoneFromTheKeyringOpensTheSignInPageSayingTheSignI
     make(env.make());
     start();
     endSplash();
-    ASSERT_EQ(app->screenKey(), "signed-out");
+    // The keyring has not given the key: nothing is reset by itself.
+    ASSERT_EQ(app->screenKey(), "failed");
+    EXPECT_TRUE(app->screen()->findChild<QLabel*>(QStringLiteral("startFailure"))->text().startsWith(
+        QStringLiteral("This computer's system keyring has not answered")));
+    ASSERT_NE(app->screen()->findChild<QPushButton*>(QStringLiteral("tryAgain")), nullptr);
+    QTest::mouseClick(app->screen()->findChild<QPushButton*>(QStringLiteral("tryAgain")), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "failed"; }));
+    EXPECT_FALSE(env.keystore.values.contains(QStringLiteral("db_key")));
+
+    // The student chooses to reset them.
+    auto* reset = app->screen()->findChild<QPushButton*>(QStringLiteral("resetSignIns"));
+    ASSERT_NE(reset, nullptr);
+    QTest::mouseClick(reset, Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "signed-out"; }));
     QWidget* reason = app->screen()->findChild<QWidget*>(QStringLiteral("reason"));
     ASSERT_NE(reason, nullptr);
     EXPECT_TRUE(reason->isVisible());
