@@ -239,20 +239,33 @@ QCoro::Task<void> AccountManager::start() {
     adoptEarlierAccount();
     loadExamServer();
 
+    // Why the newest remembered account did not open, for the sign-in page.
+    std::optional<QString> notOpened;
     for (const AccountRecord& record : accounts()) {
         if (!record.remembered) continue;
         const std::optional<QByteArray> key = rememberedKey(record);
         if (!key) continue;
         bool opened = false;
+        std::optional<QString> why;
         try {
             auto openTask = open(record, *key);
             co_await std::move(openTask);
             opened = true;
+        } catch (const QbException& e) {
+            warnAccounts("a remembered account did not open:", e.what());
+            why = e.message();
         } catch (const std::exception& e) {
             warnAccounts("a remembered account did not open:", e.what());
+            why = QStringLiteral("Something went wrong while it was opened.");
         }
         if (opened) co_return;
+        if (why && !notOpened) {
+            const QString whose = record.name.isEmpty() ? QStringLiteral("The account kept on this computer")
+                                                        : record.name + QStringLiteral("'s account");
+            notOpened = whose + QStringLiteral(" did not open by itself. ") + *why;
+        }
     }
+    if (notOpened) reason_ = reason_ ? *reason_ + QLatin1Char(' ') + *notOpened : *notOpened;
     state_ = AccountState::signedOut;
     notifyListeners();
 }

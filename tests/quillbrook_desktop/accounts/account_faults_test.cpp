@@ -256,6 +256,16 @@ TEST_F(AccountFaultsTest, AReadOnlyDatabaseIsRefusedWithItsSentence) {
     EXPECT_FALSE(QDir(env.base + "/accounts").entryList().join(' ').contains("forgotten"));
 }
 
+TEST_F(AccountFaultsTest, ARememberedAccountThatDoesNotOpenShowsTheSignInPageWithItsReason) {
+    adaWasHere();
+    test::ReadOnlyFiles readOnly;
+    readOnly.add(QDir(adaFolder()).filePath("app.db"));
+    AccountManager& manager = env.started();
+    EXPECT_EQ(manager.state(), AccountState::signedOut);
+    ASSERT_TRUE(manager.reason());
+    EXPECT_TRUE(manager.reason()->contains(readOnlyDatabaseSentence())) << manager.reason()->toStdString();
+}
+
 // ---- Another student on the same folder ------------------------------------------------
 
 // Ada's session on its own folder with its secrets file as the program keeps
