@@ -359,6 +359,8 @@ public:
     // failed, that this account's earlier data on this computer could not be
     // read and was moved aside.
     void noteDataReset(QString notice);
+    // That notice, for the rest of the session.
+    const std::optional<QString>& dataNotice() const { return dataNotice_; }
     // A sync loop is running.
     bool syncRunning() const { return running_.has_value(); }
 

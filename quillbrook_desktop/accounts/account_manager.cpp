@@ -95,12 +95,32 @@ const QString kKeyNotGiven = QStringLiteral(
     "saved sign-ins: you then sign in again while connected to the internet.");
 const QString kSignInsBack = QStringLiteral(
     "The sign-ins this computer had set aside are back: the system keyring gave their key again.");
-const QString kLocalWorkLost = QStringLiteral(
-    "The work kept only on this computer could not be read (its file is damaged), so it was put aside. Everything "
-    "that reached Quillbrook online is here.");
-const QString kLocalWorkLostOffline = QStringLiteral(
-    "The work kept only on this computer could not be read (its file is damaged), so it was put aside. Connect to "
-    "the internet and sign in again to carry on with everything that reached Quillbrook online.");
+const QString kLocalWorkAside =
+    QStringLiteral("The work kept only on this computer could not be read (its file is damaged), so it was put aside.");
+const QString kLocalWorkOnline = QStringLiteral("Everything that reached Quillbrook online is here.");
+const QString kLocalWorkOffline = QStringLiteral(
+    "Connect to the internet and sign in again to carry on with everything that reached Quillbrook online.");
+
+// How many sittings the work put aside held that had not gone up, when its
+// file still says so.
+QString unsentAside(std::optional<int> unsent) {
+    if (!unsent) return QStringLiteral("How many sittings it held that had not gone up yet could not be read.");
+    if (*unsent == 0) return QStringLiteral("It held no sittings that had not gone up yet.");
+    if (*unsent == 1) return QStringLiteral("It held 1 sitting that had not gone up yet; it stays in the copy put aside.");
+    return QStringLiteral("It held %1 sittings that had not gone up yet; they stay in the copy put aside.").arg(*unsent);
+}
+
+// The sittings waiting to go up in an account's database, or none when the
+// file does not say.
+std::optional<int> unsentIn(const QString& path, const std::optional<QByteArray>& key) {
+    if (!key || !QFileInfo::exists(path)) return std::nullopt;
+    try {
+        Db db = SqliteSetup::openDb(path, *key);
+        return int(db.scalar("SELECT count(*) FROM outbox").value_or(0));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 
 QString neitherReachable(const ExamServer& server) {
     return QStringLiteral("Neither the internet nor ") + server.schoolName() +
@@ -397,15 +417,18 @@ void AccountManager::moveTo(const QString& path, const QString& target) {
     fileCalls().syncFolder(QFileInfo(path).absolutePath());
 }
 
-void AccountManager::setAsideUnreadable(const AccountRecord& record) {
-    if (record.dir == QLatin1String(".")) {
-        // The adopted account's database lies in the data folder itself.
-        const QString path = QDir(baseDir_).filePath(kEarlierDbFile);
-        if (QFileInfo::exists(path)) moveAside(path);
+void AccountManager::setAsideUnreadable(const AccountRecord& record, std::optional<QByteArray> accountKey) {
+    // The adopted account's database lies in the data folder itself.
+    const bool adopted = record.dir == QLatin1String(".");
+    const QString database = adopted ? QDir(baseDir_).filePath(kEarlierDbFile)
+                                     : QDir(accountFolder(record)).filePath(kEarlierDbFile);
+    unsentAside_ = unsentIn(database, adopted ? std::optional<QByteArray>(deviceKey_) : accountKey);
+    if (adopted) {
+        if (QFileInfo::exists(database)) moveAside(database);
     } else {
         forgetRecords(record);
     }
-    dataNotice_ = kLocalWorkLost;
+    dataNotice_ = kLocalWorkAside + QLatin1Char(' ') + unsentAside(unsentAside_) + QLatin1Char(' ') + kLocalWorkOnline;
 }
 
 void AccountManager::adoptEarlierAccount() {
@@ -626,7 +649,7 @@ QCoro::Task<void> AccountManager::signIn(QString login, QString password, bool k
                 damaged = true;
             }
             if (damaged) {
-                setAsideUnreadable(*local);
+                setAsideUnreadable(*local, *key);
             } else if (teacherApp_ || (studyApp_ && studyApp_->phase() != Phase::signedOut)) {
                 spawn(alsoOnServer(typed, password), "signing in on the exam server");
                 co_return;
@@ -663,7 +686,9 @@ QCoro::Task<void> AccountManager::signIn(QString login, QString password, bool k
     if (!reply) {
         if (!examServer_) {
             if (certificateRefusal) throw SignInException(*certificateRefusal);
-            if (dataNotice_) throw SignInException(kLocalWorkLostOffline);
+            if (dataNotice_)
+                throw SignInException(kLocalWorkAside + QLatin1Char(' ') + unsentAside(unsentAside_) + QLatin1Char(' ')
+                                      + kLocalWorkOffline);
             throw SignInException(foundRecord ? kWrongHere : kUnknownLogin);
         }
         const ExamServer server = *examServer_;
@@ -803,7 +828,7 @@ QCoro::Task<void> AccountManager::signInWithReply(Json reply, Route route, QStri
             damaged = true;
         }
         if (damaged) {
-            setAsideUnreadable(record);
+            setAsideUnreadable(record, *accountKey);
             auto again = open(record, *accountKey, reply);
             co_await std::move(again);
         }

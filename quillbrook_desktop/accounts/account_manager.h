@@ -253,7 +253,7 @@ private:
     QString asideName(const QString& path) const;
     // Moves aside the account data its key no longer opens, and keeps the
     // notice the next session shows.
-    void setAsideUnreadable(const AccountRecord& record);
+    void setAsideUnreadable(const AccountRecord& record, std::optional<QByteArray> accountKey = std::nullopt);
     std::optional<QString> remember(const AccountRecord& record, const QByteArray& accountKey) const;
     QCoro::Task<void> open(AccountRecord record, QByteArray accountKey, std::optional<Json> login = std::nullopt);
     QCoro::Task<void> close();
@@ -296,6 +296,8 @@ private:
     // Said by the next session opened: this account's data on this
     // computer could not be read and was moved aside.
     std::optional<QString> dataNotice_;
+    // The sittings the work last put aside held that had not gone up.
+    std::optional<int> unsentAside_;
 
     std::optional<ExamServer> examServer_;
     std::unique_ptr<QTimer> watch_;

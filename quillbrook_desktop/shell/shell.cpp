@@ -610,6 +610,20 @@ Shell::Shell(const Clock& clock, QWidget* parent) : View(parent), clock_(clock) 
     column->setSpacing(0);
     topBar_ = new TopBar(clock_, right);
     column->addWidget(topBar_);
+    dataNotice_ = new QWidget(right);
+    dataNotice_->setObjectName(QStringLiteral("dataNoticeBar"));
+    dataNotice_->setAutoFillBackground(true);
+    QPalette amber = dataNotice_->palette();
+    amber.setColor(QPalette::Window, QColor::fromRgba(0xFFFFF4E0));
+    dataNotice_->setPalette(amber);
+    auto* noticeRow = new QHBoxLayout(dataNotice_);
+    noticeRow->setContentsMargins(24, 10, 24, 10);
+    dataNoticeText_ = new StyledLabel(QString(), Qb::text(QColor(0xFF8A4B00)), dataNotice_);
+    dataNoticeText_->setObjectName(QStringLiteral("dataNotice"));
+    dataNoticeText_->setWordWrap(true);
+    noticeRow->addWidget(dataNoticeText_, 1);
+    dataNotice_->hide();
+    column->addWidget(dataNotice_);
     pageHost_ = new QWidget(right);
     pageLayout_ = new QVBoxLayout(pageHost_);
     pageLayout_->setContentsMargins(0, 0, 0, 0);
@@ -657,6 +671,9 @@ void Shell::rebuild() {
     const BarTitle bar = barTitle(nav_.current(), clock_.nowUtc(), app.student(), app.schoolName());
     topBar_->setTitle(bar.title, bar.subtitle);
     topBar_->setStreak(app.streak().current);
+    const std::optional<QString>& notice = app.dataNotice();
+    if (notice) dataNoticeText_->setText(*notice);
+    dataNotice_->setVisible(notice.has_value());
 }
 
 void Shell::followNav() {

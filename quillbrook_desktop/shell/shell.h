@@ -223,6 +223,10 @@ private:
     std::function<void()> assistantToggle_;
     Sidebar* sidebar_;
     TopBar* topBar_;
+    // Says, under the top bar, that this account's earlier work on this
+    // computer could not be read and was put aside.
+    QWidget* dataNotice_;
+    QLabel* dataNoticeText_;
     QWidget* pageHost_;
     QVBoxLayout* pageLayout_;
     QPointer<QWidget> page_;

@@ -66,6 +66,11 @@ protected:
         EXPECT_EQ(study->syncStatus(), SyncStatus::idle);
         ASSERT_TRUE(study->syncProblem());
         EXPECT_TRUE(study->syncProblem()->startsWith(QStringLiteral("The work kept only on this computer could not be read")));
+        // It says how many sittings that had not gone up it held, here
+        // that its damaged file no longer says.
+        EXPECT_TRUE(study->dataNotice()->contains(
+            QStringLiteral("How many sittings it held that had not gone up yet could not be read.")))
+            << study->dataNotice()->toStdString();
         EXPECT_FALSE(study->db()->getText(QStringLiteral("marker")));
         EXPECT_TRUE(QFile::exists(QDir(adaFolder() + ".forgotten-20260304-083000").filePath("app.db")));
     }

@@ -32,6 +32,8 @@
 #include <QVariantAnimation>
 #include <QPointer>
 
+#include <QLabel>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -566,6 +568,20 @@ TEST_F(ShellTest, SyncPillSyncsOnClickButNotWhileSyncing) {
     settle();
     EXPECT_GT(session.service.requests().size(), before);
     EXPECT_TRUE(pill->clickable());
+}
+
+TEST_F(ShellTest, WorkPutAsideIsSaidPlainlyUnderTheTopBarNotOnlyInTheSyncPillsTooltip) {
+    const QString notice = QStringLiteral(
+        "The work kept only on this computer could not be read (its file is damaged), so it was put aside. It held 3 "
+        "sittings that had not gone up yet; they stay in the copy put aside. Everything that reached Quillbrook "
+        "online is here.");
+    app->noteDataReset(notice);
+    settle();
+    auto* shown = shell->findChild<QLabel*>(QStringLiteral("dataNotice"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->text(), notice);
+    EXPECT_GE(shown->height(), shown->heightForWidth(shown->width())) << "every line of it";
 }
 
 } // namespace
