@@ -29,6 +29,10 @@ case "${QB_COMPILER:-clang}" in
   *) echo "QB_COMPILER is clang or gcc, not ${QB_COMPILER}" >&2; exit 2 ;;
 esac
 
+# configure_and_build [target...]: configures the build folder when it has
+# not been, then builds the targets named (everything when none is).
+# scripts/run names only qb_run, the program and what it runs with; a later
+# full build in the same folder reuses every object of it.
 configure_and_build() {
   # A build folder made by another compiler starts again (the compiler cache
   # keeps what each one built).
@@ -43,5 +47,7 @@ configure_and_build() {
       -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 \
       -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
   fi
-  cmake --build "$build" --parallel "$jobs"
+  local targets=()
+  if [ "$#" -gt 0 ]; then targets=(--target "$@"); fi
+  cmake --build "$build" --parallel "$jobs" "${targets[@]}"
 }
