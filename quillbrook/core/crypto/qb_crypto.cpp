@@ -4,10 +4,11 @@
 #include <QPromise>
 #include <QThreadPool>
 
-#include <openssl/evp.h>
 #include <qcoro/qcorofuture.h>
 #include <sodium.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace qb {
@@ -169,14 +170,46 @@ bool verifyEd25519(QByteArrayView message, QByteArrayView signature, QByteArrayV
 
 QByteArray pbkdf2Sha256(QByteArrayView password, QByteArrayView salt, int iterations, int length) {
     if (iterations < 1 || length < 1) throw QbCryptoException::malformed();
+    ensureSodium();
+    // PBKDF2 (RFC 8018) over libsodium's HMAC-SHA256. The keyed state is made
+    // once and copied for each of the many rounds, so a derivation allocates
+    // nothing; OpenSSL's copies a digest context through the heap at every
+    // round, which under AddressSanitizer (the test build) made each
+    // derivation several times slower. An empty view may carry no pointer.
+    static const unsigned char none = 0;
+    const unsigned char* key = password.isEmpty() ? &none : in(password);
+    const unsigned char* saltBytes = salt.isEmpty() ? &none : in(salt);
+    constexpr int kBlock = crypto_auth_hmacsha256_BYTES;
+    constexpr int kWords = kBlock / 8;
+    crypto_auth_hmacsha256_state keyed;
+    crypto_auth_hmacsha256_state round;
+    // Held as words so that a round's exclusive-or is four operations.
+    quint64 u[kWords];
+    quint64 t[kWords];
+    auto* uBytes = reinterpret_cast<unsigned char*>(u);
+    crypto_auth_hmacsha256_init(&keyed, key, size_t(password.size()));
     QByteArray result(length, Qt::Uninitialized);
-    // OpenSSL takes a NUL-terminated string when given no password at all; an
-    // empty view still passes a valid pointer with length 0.
-    static const char empty = 0;
-    const char* pass = password.isEmpty() ? &empty : password.data();
-    if (PKCS5_PBKDF2_HMAC(pass, int(password.size()), in(salt), int(salt.size()), iterations, EVP_sha256(), length,
-                          out(result)) != 1)
-        throw QbCryptoException(QStringLiteral("This computer's cryptography library could not derive a key."));
+    quint32 block = 1;
+    for (int offset = 0; offset < length; offset += kBlock, ++block) {
+        const unsigned char index[4] = {static_cast<unsigned char>(block >> 24), static_cast<unsigned char>(block >> 16),
+                                        static_cast<unsigned char>(block >> 8), static_cast<unsigned char>(block)};
+        round = keyed;
+        crypto_auth_hmacsha256_update(&round, saltBytes, len(salt));
+        crypto_auth_hmacsha256_update(&round, index, sizeof index);
+        crypto_auth_hmacsha256_final(&round, uBytes);
+        std::memcpy(t, u, sizeof t);
+        for (int i = 1; i < iterations; ++i) {
+            round = keyed;
+            crypto_auth_hmacsha256_update(&round, uBytes, sizeof u);
+            crypto_auth_hmacsha256_final(&round, uBytes);
+            for (int k = 0; k < kWords; ++k) t[k] ^= u[k];
+        }
+        std::memcpy(out(result) + offset, t, size_t(std::min(kBlock, length - offset)));
+    }
+    sodium_memzero(&keyed, sizeof keyed);
+    sodium_memzero(&round, sizeof round);
+    sodium_memzero(u, sizeof u);
+    sodium_memzero(t, sizeof t);
     return result;
 }
 

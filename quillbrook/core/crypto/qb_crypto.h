@@ -23,8 +23,7 @@ public:
     static QbCryptoException wrongKey();
 };
 
-// The program's cryptography: libsodium for everything but PBKDF2, which comes
-// from OpenSSL. Keys and nonces are raw bytes. Every operation that takes a key
+// The program's cryptography, all of it libsodium's. Keys and nonces are raw bytes. Every operation that takes a key
 // of a fixed size refuses another size with QbCryptoException::malformed().
 namespace QbCrypto {
 

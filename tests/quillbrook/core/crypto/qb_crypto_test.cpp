@@ -4,6 +4,7 @@
 #include "testkit/test_keys.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <sodium.h>
 
@@ -137,6 +138,36 @@ TEST(QbCryptoPbkdf2, MatchesPublishedVectors) {
     EXPECT_EQ(QbCrypto::pbkdf2Sha256("Password", "NaCl", 80000, 64).toHex(),
               QByteArray("4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
                          "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d"));
+}
+
+// Beyond the published vectors: no password or salt at all, a password longer
+// than the hash's block (HMAC hashes such a key first), and lengths that end
+// inside a block; OpenSSL's derivation is the reference.
+TEST(QbCryptoPbkdf2, AgreesWithOpenSslAtTheEdges) {
+    const QByteArray longPassword(100, 'p');
+    const struct {
+        QByteArray password;
+        QByteArray salt;
+        int iterations;
+        int length;
+    } cases[] = {
+        {"", "salt", 3, 32},          {"passwd", "", 3, 32},       {"", "", 1, 64},
+        {longPassword, "salt", 5, 64}, {QByteArray(64, 'k'), "s", 2, 33}, {"passwd", "salt", 4, 1},
+        {"passwd", "salt", 4, 31},    {"passwd", "salt", 2, 65},   {"passwd", "salt", 1, 100},
+    };
+    for (const auto& c : cases) {
+        QByteArray expected(c.length, '\0');
+        static const char none = 0;
+        ASSERT_EQ(PKCS5_PBKDF2_HMAC(c.password.isEmpty() ? &none : c.password.constData(), int(c.password.size()),
+                                    reinterpret_cast<const unsigned char*>(c.salt.constData()), int(c.salt.size()),
+                                    c.iterations, EVP_sha256(), c.length,
+                                    reinterpret_cast<unsigned char*>(expected.data())),
+                  1);
+        EXPECT_EQ(QbCrypto::pbkdf2Sha256(c.password, c.salt, c.iterations, c.length).toHex(), expected.toHex())
+            << c.password.size() << "-byte password, " << c.salt.size() << "-byte salt, " << c.length << " bytes";
+    }
+    EXPECT_THROW(QbCrypto::pbkdf2Sha256("passwd", "salt", 0, 32), QbCryptoException);
+    EXPECT_THROW(QbCrypto::pbkdf2Sha256("passwd", "salt", 1, 0), QbCryptoException);
 }
 
 TEST(QbCryptoPbkdf2, PasswordKeyIsUtf8With120000Iterations) {
