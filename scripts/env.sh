@@ -13,6 +13,11 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
 # separate preprocessor run; the compiler's own dependency list keys the hit.
 export CCACHE_DEPEND=1
 jobs="${QB_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+# Tests run half as many again as there are jobs: a sanitized test spends
+# about a fifth of its time waiting (on a child process, the loopback, the
+# event loop), so as many tests as cores leave the cores idle that long.
+# QB_TEST_JOBS sets the number outright.
+test_jobs="${QB_TEST_JOBS:-$(( jobs + (jobs + 1) / 2 ))}"
 # The web view's Chromium will not start its sandbox as root (CI runs as
 # root); the program itself never turns the sandbox off.
 if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
