@@ -8,6 +8,7 @@
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/authoring/ask_dialog.h"
+#include "quillbrook_desktop/teacher/pages/marking/mark_text.h"
 #include "quillbrook_desktop/widgets/number_field.h"
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_details.h"
 #include "quillbrook_desktop/teacher/pages/authoring/editor_frame.h"
@@ -237,7 +238,14 @@ void AssessmentEditorPage::unpublish() {
     setFlag([](TAssessment& a) { a.publish = false; }, QStringLiteral("Back to a draft."));
 }
 
-void AssessmentEditorPage::closeNow() {
+QCoro::Task<void> AssessmentEditorPage::closeNow() {
+    // Closing cannot be undone: asked once.
+    QPointer<AssessmentEditorPage> self(this);
+    const std::optional<bool> answer = co_await askDialog(
+        this, QStringLiteral("Close it now?"),
+        QStringLiteral("Nobody new can start, and it cannot be opened again. Anyone writing keeps their time."),
+        QStringLiteral("Keep it open"), QStringLiteral("Close now"));
+    if (!self || answer != true) co_return;
     setFlag([](TAssessment& a) { a.close = true; },
             QStringLiteral("Closed: nobody new can start. Anyone writing keeps their time."));
 }
@@ -249,6 +257,12 @@ QCoro::Task<void> AssessmentEditorPage::release() {
         const std::optional<bool> answer = co_await askDialog(this, QStringLiteral("Release before marking?"),
                                                               releaseQuestion(waiting), QStringLiteral("Mark them first"),
                                                               QStringLiteral("Release now"));
+        if (!self || answer != true) co_return;
+    } else {
+        // Released results cannot be taken back: asked once.
+        const std::optional<bool> answer = co_await askDialog(this, QStringLiteral("Release the results?"),
+                                                              releaseLine(), QStringLiteral("Not yet"),
+                                                              QStringLiteral("Release results"));
         if (!self || answer != true) co_return;
     }
     setFlag([](TAssessment& a) { a.release = true; },
@@ -478,7 +492,7 @@ void AssessmentEditorPage::buildActions(const EditorState& s) {
         else if (name == QLatin1String("copy") || name == QLatin1String("ownCopy"))
             connect(button, &QPushButton::clicked, this, [this] { copy(); });
         else if (name == QLatin1String("close"))
-            connect(button, &QPushButton::clicked, this, [this] { closeNow(); });
+            connect(button, &QPushButton::clicked, this, [this] { spawn(closeNow(), "close assessment"); });
         else if (name == QLatin1String("release"))
             connect(button, &QPushButton::clicked, this, [this] { spawn(release(), "release results"); });
         else if (name == QLatin1String("print"))

@@ -69,7 +69,8 @@ public:
     // The actions of the bar.
     void publish();
     void unpublish();
-    void closeNow();
+    // Asks, then closes it: nobody new can start, and it stays closed.
+    QCoro::Task<void> closeNow();
     QCoro::Task<void> release();
     QCoro::Task<void> remove();
     void copy();

@@ -20,4 +20,8 @@ std::optional<double> readMark(const QString& typed, double max) {
     return value;
 }
 
+QString releaseLine() {
+    return QStringLiteral("Students see their scores after the next sync. Released results cannot be taken back.");
+}
+
 } // namespace qb

@@ -15,4 +15,8 @@ QString teacherMarkText(double mark);
 // `max`; none otherwise (an empty box too).
 std::optional<double> readMark(const QString& typed, double max);
 
+// What releasing an assessment's results does, asked before it is done:
+// it cannot be undone.
+QString releaseLine();
+
 } // namespace qb

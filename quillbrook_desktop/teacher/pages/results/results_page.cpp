@@ -10,6 +10,7 @@
 #include "quillbrook/ui/message_toast.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/teacher/pages/marking/mark_text.h"
 #include "quillbrook_desktop/teacher/pages/marking/marking_page.h"
 #include "quillbrook_desktop/teacher/pages/results/assessment_list.h"
 #include "quillbrook_desktop/teacher/pages/results/result_tables.h"
@@ -648,6 +649,11 @@ QCoro::Task<void> ResultsView::release() {
                                           .arg(one ? QStringLiteral("answer is") : QStringLiteral("answers are"))
                                           .arg(one ? QStringLiteral("it") : QStringLiteral("them")),
                                       QStringLiteral("Mark them first"), QStringLiteral("Release now"));
+        if (!yes || !host) co_return;
+    } else {
+        // Released results cannot be taken back: asked once.
+        const bool yes = co_await ask(this, QStringLiteral("Release the results?"), releaseLine(),
+                                      QStringLiteral("Not yet"), QStringLiteral("Release results"));
         if (!yes || !host) co_return;
     }
     app.releaseResults(assessment);

@@ -192,15 +192,18 @@ TEST_F(AssessmentEditorTest, ReleaseAsksWhileTheoryAnswersWait) {
     dialog()->findChild<QPushButton*>("answerYes")->click();
     ASSERT_TRUE(waitUntil([&] { return host.app->assessment("t1")->release; }));
 
-    // Nothing waiting: released at once.
+    // Nothing waiting: asked once whether to release, as it cannot be undone.
     host.app->markAnswer("h1-a", "", 5);
     TAssessment b = storedTest("t2");
     b.publish = true;
     b.questions = a.questions;
     page = open(b, false);
     button(page, "release")->click();
-    host.settle();
-    EXPECT_TRUE(host.app->assessment("t2")->release);
+    asked = dialog();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->findChild<StyledLabel*>("askTitle")->text(), "Release the results?");
+    asked->findChild<QPushButton*>("answerYes")->click();
+    ASSERT_TRUE(waitUntil([&] { return host.app->assessment("t2")->release; }));
 }
 
 TEST_F(AssessmentEditorTest, DeleteAsksAndClosesThePage) {
