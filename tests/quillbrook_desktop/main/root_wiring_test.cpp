@@ -2,6 +2,7 @@
 // is filled for a student and for a teacher, the assistant's cards reach
 // the teacher window, and the assistant's panels go with their session.
 #include "../accounts/accounts_env.h"
+#include "splash_at_once.h"
 
 #include "quillbrook/core/guard.h"
 #include "quillbrook/ui/fonts.h"
@@ -42,17 +43,7 @@ namespace {
 
 using test::AccountsEnv;
 
-class ImmediateSplash : public SplashTimer {
-public:
-    void start(int, std::function<void()> fire) override { fire_ = std::move(fire); }
-    void cancel() override {}
-    void fire() {
-        if (fire_) std::exchange(fire_, nullptr)();
-    }
-
-private:
-    std::function<void()> fire_;
-};
+using ImmediateSplash = test::SplashAtOnce;
 
 // The program's window as the host makes it: a top-level window holding the
 // root view, so layers over the window stand above the root's scopes.

@@ -91,25 +91,23 @@ TEST_F(LeavingEditorsTest, AfterAnEditLeavingAsksAndAfterNoneItDoesNot) {
         SCOPED_TRACE(editor.name);
         const int depth = stack()->depth();
 
-        // Nothing changed: back closes at once.
-        QPointer<QWidget> page = editor.open();
-        settle();
-        back(page);
-        EXPECT_EQ(shownDialog(), nullptr);
-        EXPECT_TRUE(test::waitUntil([&] { return stack()->depth() == depth; }));
-
-        // An edit undone: nothing differs, nothing asks.
-        page = editor.open();
-        settle();
-        typeInto(editor.box(page), "ab");
-        undo(editor.box(page), 2);
-        settle();
-        back(page);
-        EXPECT_EQ(shownDialog(), nullptr);
-        EXPECT_TRUE(test::waitUntil([&] { return stack()->depth() == depth; }));
+        // Nothing changed, and an edit undone: back closes at once.
+        for (const bool undone : {false, true}) {
+            SCOPED_TRACE(undone ? "an edit undone" : "nothing changed");
+            QPointer<QWidget> page = editor.open();
+            settle();
+            if (undone) {
+                typeInto(editor.box(page), "ab");
+                undo(editor.box(page), 2);
+                settle();
+            }
+            back(page);
+            EXPECT_EQ(shownDialog(), nullptr);
+            EXPECT_TRUE(test::waitUntil([&] { return stack()->depth() == depth; }));
+        }
 
         // An edit: asked, in those words.
-        page = editor.open();
+        QPointer<QWidget> page = editor.open();
         settle();
         typeInto(editor.box(page), " extra");
         settle();

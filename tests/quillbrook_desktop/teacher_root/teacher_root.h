@@ -4,6 +4,7 @@
 // the program's theme and wheel rule, in a window of the size a test asks
 // for: the teacher's window as a teacher meets it.
 #include "../accounts/accounts_env.h"
+#include "../main/splash_at_once.h"
 
 #include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook/ui/fonts.h"
@@ -27,18 +28,6 @@
 #include <memory>
 
 namespace qb::test {
-
-class SplashAtOnce : public SplashTimer {
-public:
-    void start(int, std::function<void()> fire) override { fire_ = std::move(fire); }
-    void cancel() override {}
-    void fire() {
-        if (fire_) std::exchange(fire_, nullptr)();
-    }
-
-private:
-    std::function<void()> fire_;
-};
 
 class TeacherRootTest : public ::testing::Test {
 protected:

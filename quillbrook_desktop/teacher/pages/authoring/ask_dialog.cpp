@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -59,6 +60,12 @@ QCoro::Task<bool> askToLeave(QWidget* context) {
                            QStringLiteral("What you changed here since it was last saved is lost."),
                            QStringLiteral("Keep editing"), QStringLiteral("Leave"));
     co_return answer == true;
+}
+
+QCoro::Task<void> leaveEditor(QWidget* page, bool differs, std::function<void()> close) {
+    const QPointer<QWidget> alive(page);
+    if (differs && !co_await askToLeave(page)) co_return; // "Keep editing", or closed without a choice
+    if (alive) close();
 }
 
 } // namespace qb

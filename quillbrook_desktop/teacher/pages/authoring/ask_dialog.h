@@ -4,6 +4,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -21,5 +22,10 @@ QCoro::Task<std::optional<bool>> askDialog(QWidget* context, const QString& titl
 // stored: true for "Leave", false for "Keep editing" or a dialog closed
 // without a choice.
 QCoro::Task<bool> askToLeave(QWidget* context);
+
+// An editor's way out: when `differs` (what it holds is not what is stored)
+// asks first; then `close` runs unless the teacher keeps editing or the
+// page went meanwhile.
+QCoro::Task<void> leaveEditor(QWidget* page, bool differs, std::function<void()> close);
 
 } // namespace qb

@@ -319,14 +319,13 @@ Json AssessmentEditorPage::leaveState() const {
 }
 
 QCoro::Task<void> AssessmentEditorPage::leave() {
-    QPointer<AssessmentEditorPage> self(this);
     // Only what differs from what is stored asks: an edit undone does not.
-    if (leaveState() != opened_ && app().canChange(a_.authorId)) {
-        const bool go = co_await askToLeave(this);
-        if (!self || !go) co_return; // "Keep editing", or closed without a choice
-        changed_ = false;
-    }
-    pop();
+    QPointer<AssessmentEditorPage> self(this);
+    co_await leaveEditor(this, leaveState() != opened_ && app().canChange(a_.authorId), [self] {
+        if (!self) return;
+        self->changed_ = false;
+        self->pop();
+    });
 }
 
 void AssessmentEditorPage::pop() {

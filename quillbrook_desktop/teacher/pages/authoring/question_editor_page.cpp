@@ -503,14 +503,11 @@ Json QuestionEditorPage::leaveState() {
 }
 
 QCoro::Task<void> QuestionEditorPage::leave() {
+    // Only what differs from what is stored asks: an edit undone does not.
     QPointer<QuestionEditorPage> self(this);
-    // Only what differs from the question as opened asks: an edit undone
-    // does not.
-    if (canChange() && leaveState() != opened_) {
-        const bool go = co_await askToLeave(this);
-        if (!self || !go) co_return; // "Keep editing", or closed without a choice
-    }
-    closePage();
+    co_await leaveEditor(this, canChange() && leaveState() != opened_, [self] {
+        if (self) self->closePage();
+    });
 }
 
 void QuestionEditorPage::retire() {

@@ -416,14 +416,11 @@ Json MaterialEditorPage::leaveState() const {
 }
 
 QCoro::Task<void> MaterialEditorPage::leave() {
+    // Only what differs from what is stored asks: an edit undone does not.
     QPointer<MaterialEditorPage> self(this);
-    // Only what differs from the material as opened asks: an edit undone
-    // does not.
-    if (mayChange() && leaveState() != opened_) {
-        const bool go = co_await askToLeave(this);
-        if (!self || !go) co_return; // "Keep editing", or closed without a choice
-    }
-    closePage();
+    co_await leaveEditor(this, mayChange() && leaveState() != opened_, [self] {
+        if (self) self->closePage();
+    });
 }
 
 void MaterialEditorPage::rebuild() {
