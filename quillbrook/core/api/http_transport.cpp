@@ -30,8 +30,6 @@ const QByteArray* findHeader(const HttpHeaders& headers, QByteArrayView name) {
     return nullptr;
 }
 
-bool hasHeader(const HttpHeaders& headers, QByteArrayView name) { return findHeader(headers, name) != nullptr; }
-
 } // namespace
 
 QByteArray headerValue(const HttpHeaders& headers, QByteArrayView name) {
@@ -143,7 +141,7 @@ struct Intake {
     bool timedOut = false;
     bool tooLarge = false;
     bool notSaved = false;
-    // The handler taking bytes as they arrive, once the body needs one.
+    // The handler taking bytes as they arrive.
     QMetaObject::Connection reading;
 
     // Takes bytes on every readyRead from now on.
@@ -425,18 +423,14 @@ QCoro::Task<HttpOutcome> oneExchange(std::shared_ptr<QNetworkAccessManager> http
     else if (call.method == "PUT") sent = http->put(request, call.body);
     else sent = http->sendCustomRequest(request, call.method, call.body);
     std::unique_ptr<QNetworkReply, DeleteLater> reply(sent);
-    // Bytes are taken off the reply as they arrive, so Qt's own buffer stays
-    // small and the limit bounds what this call holds: from the start for a
-    // file, and otherwise once the headers show a body of unknown length or
-    // longer than one chunk, with Qt's buffer bounded to the chunk. A body
-    // declared shorter cannot grow Qt's buffer past its length and is taken
-    // whole at the end, sparing a small call the handler, and a bounded
-    // buffer the signal to Qt's network thread that each read costs; unless
-    // it is compressed, when the length is only that of what Qt unpacks.
-    if (intake.file) {
-        reply->setReadBufferSize(kReadChunk);
-        intake.readAsItArrives(reply.get());
-    }
+    // Qt's buffer is bounded to one chunk and the body is taken and counted
+    // as it arrives, from before the first byte: what the headers say of the
+    // length cannot be trusted to bound it (a short Content-Length over a
+    // chunked body, which Qt reads whole regardless, or no length at all),
+    // and Qt's network thread reads ahead of the headers reaching this
+    // thread. The limit then bounds what this call holds, whatever comes.
+    reply->setReadBufferSize(kReadChunk);
+    intake.readAsItArrives(reply.get());
 
     std::array<QMetaObject::Connection, 3> handlers;
     if (call.progress)
@@ -450,15 +444,11 @@ QCoro::Task<HttpOutcome> oneExchange(std::shared_ptr<QNetworkAccessManager> http
                                            sent();
                                        });
     handlers[0] = QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [in = &intake, r = reply.get()] {
+        // A stated length past the limit refuses the reply before its body.
         const QVariant declared = r->header(QNetworkRequest::ContentLengthHeader);
-        // A stated length below zero says no more than none at all.
-        const qint64 length = declared.isValid() ? declared.toLongLong() : -1;
-        if (length > in->limit) {
+        if (declared.isValid() && declared.toLongLong() > in->limit) {
             in->tooLarge = true;
             r->abort();
-        } else if (length < 0 || length > kReadChunk || hasHeader(r->rawHeaderPairs(), "Content-Encoding")) {
-            if (r->readBufferSize() != kReadChunk) r->setReadBufferSize(kReadChunk);
-            in->readAsItArrives(r);
         }
     });
     ExchangeHold hold(exchanges, call.timeoutMs, reply.get(), intake, std::move(handlers));

@@ -5,12 +5,11 @@
 #include "testkit/async.h"
 #include "testkit/fake_http_server.h"
 #include "testkit/fake_service.h"
+#include "testkit/lying_http_server.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,6 +23,7 @@ using test::failureAs;
 using test::failureOf;
 using test::FakeHttpServer;
 using test::FakeService;
+using test::LyingHttpServer;
 using test::runTask;
 
 constexpr qint64 MiB = 1024 * 1024;
@@ -35,53 +35,14 @@ qint64 peakRss() {
     return qint64(usage.ru_maxrss) * 1024;
 }
 
-// Answers every connection with a 200 whose body of `size` bytes is
-// written only as fast as the client takes it, so the server itself holds
-// next to nothing however large the body is. The stated Content-Length may
-// differ from what is sent, or be left out.
-class StreamingServer : public QTcpServer {
-public:
-    StreamingServer(qint64 size, std::optional<qint64> statedLength) : size_(size), stated_(statedLength) {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = nextPendingConnection()) serve(socket);
-        });
-    }
-
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/big").arg(serverPort()); }
-    qint64 sent() const { return sent_; }
-
-private:
-    void serve(QTcpSocket* socket) {
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        auto left = std::make_shared<qint64>(size_);
-        auto started = std::make_shared<bool>(false);
-        const QByteArray chunk(256 * 1024, 'x');
-        const auto pump = [this, socket, left, chunk] {
-            while (*left > 0 && socket->bytesToWrite() < 1 * MiB && socket->state() == QAbstractSocket::ConnectedState) {
-                const qint64 n = std::min<qint64>(*left, chunk.size());
-                socket->write(chunk.constData(), n);
-                *left -= n;
-                sent_ += n;
-            }
-            if (*left == 0 && socket->bytesToWrite() == 0) socket->disconnectFromHost();
-        };
-        connect(socket, &QTcpSocket::readyRead, socket, [socket, started, pump, this] {
-            socket->readAll();
-            if (*started) return;
-            *started = true;
-            QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
-            if (stated_) head += "Content-Length: " + QByteArray::number(*stated_) + "\r\n";
-            head += "\r\n";
-            socket->write(head);
-            pump();
-        });
-        connect(socket, &QTcpSocket::bytesWritten, socket, pump);
-    }
-
-    qint64 size_;
-    std::optional<qint64> stated_;
-    qint64 sent_ = 0;
-};
+// A 200 whose body of `size` bytes goes only as fast as the client takes
+// it; the stated Content-Length may differ from what is sent, or be left out.
+LyingHttpServer::Script streamed(qint64 size, std::optional<qint64> statedLength) {
+    LyingHttpServer::Script script;
+    script.bodyBytes = size;
+    script.statedLength = statedLength;
+    return script;
+}
 
 class HttpLimitsTest : public ::testing::Test {
 protected:
@@ -96,10 +57,10 @@ TEST_F(HttpLimitsTest, HugeRepliesAreRefusedWithoutHoldingThem) {
     ApiClient client(service.baseUrl().toString());
     for (const std::optional<qint64> length : {std::optional<qint64>(), std::optional<qint64>(-1)}) {
         SCOPED_TRACE(length ? "Content-Length: -1" : "no Content-Length");
-        StreamingServer endless(400 * MiB, length);
-        ASSERT_TRUE(endless.listen(QHostAddress::LocalHost));
+        LyingHttpServer endless(streamed(400 * MiB, length));
+        ASSERT_TRUE(endless.listen());
         const qint64 before = peakRss();
-        auto e = failureAs<ApiException>(failureOf(client.getBytes(endless.url(), {}, 120'000)));
+        auto e = failureAs<ApiException>(failureOf(client.getBytes(endless.url("/big"), {}, 120'000)));
         ASSERT_TRUE(e);
         EXPECT_EQ(e->errorKey(), QStringLiteral("too_large"));
         EXPECT_LT(endless.sent(), 100 * MiB) << "the reply was read far past the limit";
@@ -108,9 +69,9 @@ TEST_F(HttpLimitsTest, HugeRepliesAreRefusedWithoutHoldingThem) {
     }
 
     // A stated length past the limit is refused before the body is read.
-    StreamingServer stated(32 * MiB, 32 * MiB);
-    ASSERT_TRUE(stated.listen(QHostAddress::LocalHost));
-    auto refused = failureAs<ApiException>(failureOf(client.getBytes(stated.url(), {}, 120'000, {}, 1 * MiB)));
+    LyingHttpServer stated(streamed(32 * MiB, 32 * MiB));
+    ASSERT_TRUE(stated.listen());
+    auto refused = failureAs<ApiException>(failureOf(client.getBytes(stated.url("/big"), {}, 120'000, {}, 1 * MiB)));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->errorKey(), QStringLiteral("too_large"));
 }
@@ -154,6 +115,44 @@ TEST_F(HttpLimitsTest, JsonAndHelloCallsHaveTheirLimits) {
     EXPECT_EQ(small.reply.body, unpacked.left(60 * 1024));
 }
 
+// Servers that lie about their body's length from the first byte: whatever
+// the headers say, the client reads no further than its limit and one read
+// chunk, and refuses at the limit, long before the call's deadline.
+TEST(HttpIntake, BoundedWhateverTheHeadersSay) {
+    constexpr qint64 kReadChunk = 256 * 1024; // what the exchange reads at a time
+    const struct {
+        const char* name;
+        LyingHttpServer::Script script;
+    } cases[] = {
+        {"Content-Length: 10 over endless chunks", LyingHttpServer::shortLengthEndlessChunks()},
+        {"no length and no end", LyingHttpServer::endlessWithoutLength()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A JSON call, with its 16 MiB limit. The deadline is far off: only
+        // the limit can end the call with this error.
+        LyingHttpServer liar(c.script);
+        ASSERT_TRUE(liar.listen());
+        ApiClient client(liar.url({}));
+        auto e = failureAs<ApiException>(failureOf(client.json("GET", "/ping", std::nullopt, 10'000)));
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->errorKey(), QStringLiteral("too_large"));
+        EXPECT_LE(liar.sent(), ApiClient::kMaxJsonBody + kReadChunk + LyingHttpServer::kSocketSlack);
+
+        // The transport's own limit, small as the hello's.
+        LyingHttpServer small(c.script);
+        ASSERT_TRUE(small.listen());
+        HttpCall call;
+        call.method = "GET";
+        call.url = QUrl(small.url("/hello"));
+        call.maxBodyBytes = 64 * 1024;
+        call.timeoutMs = 10'000;
+        EXPECT_EQ(runTask(performHttp(std::make_shared<QNetworkAccessManager>(), call)).kind,
+                  HttpOutcome::Kind::TooLarge);
+        EXPECT_LE(small.sent(), call.maxBodyBytes + kReadChunk + LyingHttpServer::kSocketSlack);
+    }
+}
+
 TEST_F(HttpLimitsTest, FileDownloadsStreamToDisk) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -161,18 +160,18 @@ TEST_F(HttpLimitsTest, FileDownloadsStreamToDisk) {
 
     // Larger than any reply held in memory.
     const qint64 size = ApiClient::kMaxJsonBody + 3 * MiB;
-    StreamingServer server(size, size);
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    LyingHttpServer server(streamed(size, size));
+    ASSERT_TRUE(server.listen());
     ApiClient client(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()));
-    const RawReply reply = runTask(client.downloadTo(server.url(), path, 64 * MiB, 120'000));
+    const RawReply reply = runTask(client.downloadTo(server.url("/big"), path, 64 * MiB, 120'000));
     EXPECT_EQ(reply.status, 200);
     EXPECT_TRUE(reply.body.isEmpty());
     EXPECT_EQ(QFileInfo(path).size(), size);
 
     // Past its limit the download fails and leaves no file behind.
-    StreamingServer longer(4 * MiB, std::nullopt);
-    ASSERT_TRUE(longer.listen(QHostAddress::LocalHost));
-    auto e = failureAs<ApiException>(failureOf(client.downloadTo(longer.url(), path, 1 * MiB, 120'000)));
+    LyingHttpServer longer(streamed(4 * MiB, std::nullopt));
+    ASSERT_TRUE(longer.listen());
+    auto e = failureAs<ApiException>(failureOf(client.downloadTo(longer.url("/big"), path, 1 * MiB, 120'000)));
     ASSERT_TRUE(e);
     EXPECT_EQ(e->errorKey(), QStringLiteral("too_large"));
     EXPECT_FALSE(QFile::exists(path));

@@ -2,6 +2,7 @@
 
 #include "quillbrook/core/api/http_transport.h"
 #include "testkit/fake_http_server.h"
+#include "testkit/lying_http_server.h"
 #include "testkit/token_builder.h"
 
 #include <QNetworkAccessManager>
@@ -208,6 +209,20 @@ TEST(ExamServerCheck, NothingAnsweredWhenClosedOrTooSlow) {
     ASSERT_TRUE(slow);
     EXPECT_TRUE(slow->nothingAnswered());
     EXPECT_TRUE(slow->message().startsWith("Nothing answered at " + fake->url() + "."));
+}
+
+TEST(ExamServerCheck, ALyingHelloEndsAtItsLimitBeforeItsDeadline) {
+    // Whatever length the headers state, the hello is cut at its limit: the
+    // check says what answered rather than running to its deadline.
+    for (const LyingHttpServer::Script& script :
+         {LyingHttpServer::shortLengthEndlessChunks(), LyingHttpServer::endlessWithoutLength()}) {
+        LyingHttpServer liar(script);
+        ASSERT_TRUE(liar.listen());
+        const auto e = failureOf<ExamServerException>(ExamServer::check(liar.url({}), signingKey(), 6000));
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->kind(), Kind::NotExamServer) << e->message().toStdString();
+        EXPECT_LE(liar.sent(), ExamServer::kMaxHelloBytes + 256 * 1024 + LyingHttpServer::kSocketSlack);
+    }
 }
 
 TEST(ExamServerCheck, AnHttpsAddressThatAnswersInPlainHttpSaysSo) {
