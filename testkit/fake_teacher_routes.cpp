@@ -58,6 +58,7 @@ void FakeTeacherRoutes::installAll() {
     });
     install_("POST", QStringLiteral("/school/carry"), [this](const Request& request) {
         carryPosts_ << parseJson(request.body);
+        if (carryFailure) return *carryFailure;
         return Reply::json(carryReply);
     });
 

@@ -99,6 +99,8 @@ public:
     std::optional<int> refuseGive;
     // What the service answers to "/school/carry".
     Json carryReply = Json{{"receipt", nullptr}, {"parcel", nullptr}};
+    // While set, "/school/carry" answers this instead.
+    std::optional<Reply> carryFailure;
     const QList<Json>& carryGives() const { return carryGives_; }
     const QList<Json>& carryPosts() const { return carryPosts_; }
     int carryStatusReads() const { return carryStatusReads_; }

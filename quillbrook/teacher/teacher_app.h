@@ -422,6 +422,7 @@ private:
     QCoro::Task<void> sendFiles();
     QCoro::Task<void> updatePacksStep();
     QCoro::Task<void> carry(bool withService);
+    void carryFailed(const QbException& error);
 
     QString folder_;
     Secrets& keystore_;

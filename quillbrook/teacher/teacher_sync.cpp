@@ -338,17 +338,23 @@ void TeacherApp::acceptTime(const Json& value) {
 
 QCoro::Task<void> TeacherApp::syncScores() {
     if (!scoresShown()) co_return;
-    std::optional<QString> refusal;
+    std::optional<ApiException> failure;
     try {
         auto run = whileAlive(alive_, scores_->sync(*api_), api_);
         co_await std::move(run);
+    } catch (const OfflineException&) {
+        failure = ApiException(0, QStringLiteral("The connection dropped while sending scores to Scoreloft. They are "
+                                                 "kept on this computer and go at the next sync."),
+                               QStringLiteral("offline"));
     } catch (const ApiException& e) {
-        refusal = e.message();
-        // A refusal (403, 422) holds its sheets with its message; a server
-        // error or an unreadable answer fails the sync as well.
-        if (e.status() >= 500 || e.errorKey() == QStringLiteral("bad_answer")) scoresFailed_ = e;
+        failure = e;
     }
-    if (refusal) scores_->setMessage(refusal);
+    if (!failure) co_return;
+    // A refusal that holds its sheets (403, 422) ends the score pass itself;
+    // whatever reaches here left them on their way, unanswered, and the
+    // sync says so rather than ending as synced.
+    scores_->setMessage(failure->message());
+    scoresFailed_ = std::move(failure);
 }
 
 } // namespace qb

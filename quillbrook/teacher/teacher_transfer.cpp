@@ -155,6 +155,14 @@ void dropNulls(Json& state) {
 
 } // namespace
 
+// What is carried stays where it was (results on the exam server, a
+// parcel or a receipt in the carry state) and goes at the next sync.
+void TeacherApp::carryFailed(const QbException& error) {
+    noteError(stepCarry(), error);
+    notices_ << QStringLiteral("Carrying for the exam server did not finish. ") + error.message() +
+                    QStringLiteral(" It goes again at the next sync.");
+}
+
 QCoro::Task<void> TeacherApp::carry(bool withService) {
     const std::shared_ptr<ExamServerLink> link = examLink_;
     if (!link) co_return;
@@ -215,9 +223,12 @@ QCoro::Task<void> TeacherApp::carry(bool withService) {
             state["seen"] = valueAt(status, "last_pull_at");
             state["results"] = valueAt(status, "results");
             keep();
-        } catch (const ExamServerException&) {
-        } catch (const ApiException&) {
+        } catch (const ExamServerException& e) {
+            carryFailed(e);
+        } catch (const ApiException& e) {
+            carryFailed(e);
         } catch (const OfflineException&) {
+            // Away from the school's network: nothing to carry until back.
         } catch (const SignedOutException&) {
             forget = true;
         } catch (const JsonError& e) {
@@ -247,8 +258,12 @@ QCoro::Task<void> TeacherApp::carry(bool withService) {
             if (const Json& parcel = valueAt(reply, "parcel"); !parcel.is_null() && parcelReads(parcel))
                 state["parcel"] = parcel;
             keep();
-        } catch (const OfflineException&) {
-        } catch (const ApiException&) {
+        } catch (const OfflineException& e) {
+            // The service answered this pass's exchange: the connection
+            // went since, and what waits goes at the next sync.
+            carryFailed(e);
+        } catch (const ApiException& e) {
+            carryFailed(e);
         } catch (const JsonError& e) {
             leftOut(QStringLiteral("what the service gave for the exam server"), {}, e);
         }

@@ -47,6 +47,7 @@ ApiException ApiException::tooLarge() {
 
 QString defaultRefusalMessage(int status) {
     if (status >= 500) return QStringLiteral("The server had a problem. Try again in a few minutes.");
+    if (status == 429) return QStringLiteral("The server is busy. Try again in a few minutes.");
     return QStringLiteral("Something went wrong (%1).").arg(status);
 }
 

@@ -7,6 +7,9 @@
 #include "quillbrook/teacher/teacher_db.h"
 #include "quillbrook/teacher/while_alive.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace qb {
 
 using records::textOf;
@@ -33,6 +36,13 @@ const Json& pushesOf(const Json& reply) {
     if (pushes.is_null()) return none;
     if (!pushes.is_array()) throw ApiException::badAnswer(200);
     return pushes;
+}
+
+// Whether the reply's pushes speak of one of the UUIDs sent.
+bool namesAny(const Json& reply, const std::vector<Json>& uuids) {
+    for (const Json& push : pushesOf(reply))
+        if (push.is_object() && std::find(uuids.begin(), uuids.end(), valueAt(push, "uuid")) != uuids.end()) return true;
+    return false;
 }
 
 } // namespace
@@ -146,9 +156,12 @@ QCoro::Task<void> ScoreSync::pass(ApiClient& client, bool force) {
     for (qsizetype from = 0; from < toSend.size(); from += kPushSize) {
         const QStringList keys = toSend.mid(from, kPushSize);
         Json sheets = Json::array();
+        std::vector<Json> uuids;
         for (const QString& key : keys)
-            if (const auto draft = db_.scoreDraft(key); draft && draft->inflight)
+            if (const auto draft = db_.scoreDraft(key); draft && draft->inflight) {
                 sheets.push_back(valueAt(*draft->inflight, "payload"));
+                uuids.push_back(valueAt(*draft->inflight, "uuid"));
+            }
         if (sheets.empty()) continue;
 
         std::optional<ApiException> refusal;
@@ -165,6 +178,13 @@ QCoro::Task<void> ScoreSync::pass(ApiClient& client, bool force) {
             message_ = refusal->message();
             break;
         }
+        // An answer that speaks of none of these sheets took none of them
+        // that anyone can tell: they stay on their way, as after a lost
+        // answer, and the pass fails rather than passing for a sync.
+        if (!namesAny(reply, uuids))
+            throw ApiException(200, QStringLiteral("Scoreloft's answer named none of the sheets sent. They are kept on "
+                                                   "this computer and go again at the next sync."),
+                               QStringLiteral("no_sheets_named"));
         answered = true;
         applyPushes(reply);
     }

@@ -270,6 +270,9 @@ TEST(TeacherSyncTest, ASessionDestroyedMidPassLosesNothing) {
 }
 
 TEST(TeacherSyncTest, AScorePushTheServiceFailsEndsTheSyncInErrorNotSynced) {
+    const QString kNoneNamed = QStringLiteral(
+        "Scoreloft's answer named none of the sheets sent. They are kept on this computer and go again at the next "
+        "sync.");
     struct Case {
         const char* name;
         FakeService::Reply reply;
@@ -280,6 +283,15 @@ TEST(TeacherSyncTest, AScorePushTheServiceFailsEndsTheSyncInErrorNotSynced) {
          QStringLiteral("The server had a problem. Try again in a few minutes.")},
         {"unreadable", FakeService::Reply::raw("<html>Gateway</html>"),
          QStringLiteral("The server's answer could not be read. Try again in a few minutes.")},
+        {"dropped connection", FakeService::Reply{.dropConnection = true},
+         QStringLiteral("The connection dropped while sending scores to Scoreloft. They are kept on this computer "
+                        "and go at the next sync.")},
+        {"too many requests", FakeService::Reply::json(Json{{"error", "busy"}}, 429),
+         QStringLiteral("The server is busy. Try again in a few minutes.")},
+        {"an empty answer", FakeService::Reply::json(Json::object()), kNoneNamed},
+        {"an answer for another sheet",
+         FakeService::Reply::json(Json{{"pushes", Json::array({Json{{"uuid", "not-sent"}, {"status", "sent"}}})}}),
+         kNoneNamed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,19 +307,26 @@ TEST(TeacherSyncTest, AScorePushTheServiceFailsEndsTheSyncInErrorNotSynced) {
 
         session.routes->scoresAnswer = [&](const Json&, int) { return std::optional(c.reply); };
         runTask(app.sync(false));
-        ASSERT_EQ(session.routes->scorePosts().size(), 1);
+        ASSERT_FALSE(session.routes->scorePosts().isEmpty());
         EXPECT_EQ(app.syncStatus(), SyncStatus::error);
         EXPECT_EQ(app.syncProblem(), c.problem);
         EXPECT_EQ(app.lastSyncedAt(), syncedBefore);
         const Json kept = app.syncErrors();
         ASSERT_FALSE(kept.empty());
         EXPECT_EQ(kept.back()["step"], "sending scores to Scoreloft");
+        // The sheet is still on its way, unanswered.
+        const std::optional<ScoreDraft> waiting = app.scores()->draft(draft.key());
+        ASSERT_TRUE(waiting && waiting->inflight);
+        EXPECT_FALSE(waiting->inflight->contains("accepted"));
+        const Json sent = session.routes->scorePosts().first()["sheets"];
 
+        // It goes again as it was, and the pass ends as synced.
         session.routes->scoresAnswer = nullptr;
         runTask(app.sync(false));
         EXPECT_EQ(app.syncStatus(), SyncStatus::idle);
         EXPECT_FALSE(app.syncProblem());
         EXPECT_EQ(app.lastSyncedAt(), session.clock.nowUtc());
+        EXPECT_EQ(session.routes->scorePosts().last()["sheets"], sent);
     }
 }
 

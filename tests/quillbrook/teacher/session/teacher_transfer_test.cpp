@@ -254,6 +254,47 @@ TEST_F(TeacherCarryTest, AParcelThatIsNoObjectIsLeftOutToldAndLaterRunsCarryOn) 
     EXPECT_EQ(school.carryGives()[0]["parcel"], parcel("2026-03-02T08:00:00Z"));
 }
 
+TEST_F(TeacherCarryTest, AFailedCarryOnEitherSideIsRecordedAndToldAndGoesAgain) {
+    const QString told = QStringLiteral(
+        "Carrying for the exam server did not finish. The server had a problem. Try again in a few minutes. It goes "
+        "again at the next sync.");
+    // The service's side: the results stay to go up at the next sync.
+    school.carryStatus = Json{{"last_pull_at", "2026-03-01T08:00:00Z"}, {"results", Json{{"r", 1}}}};
+    session.routes->carryFailure = FakeService::Reply::json(Json{{"error", "broken"}}, 500);
+    const qsizetype posts = session.routes->carryPosts().size();
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const qsizetype notices = app.notices().size();
+        runTask(app.sync(false));
+        EXPECT_EQ(app.syncStatus(), SyncStatus::idle); // the later steps do not stop the pass
+        // Recorded (the record of the run before went up with this run's exchange).
+        ASSERT_EQ(app.syncErrors().size(), 1u);
+        EXPECT_EQ(app.syncErrors().back()["step"], "carrying for the exam server");
+        ASSERT_EQ(app.notices().size(), notices + 1);
+        EXPECT_EQ(app.notices().last(), told);
+    }
+    session.routes->carryFailure.reset();
+    session.routes->carryReply = Json{{"receipt", Json{{"got", 1}}}, {"parcel", nullptr}};
+    runTask(app.sync(false));
+    ASSERT_EQ(session.routes->carryPosts().size(), posts + 3);
+    EXPECT_EQ(session.routes->carryPosts().last()["results"], (Json{{"r", 1}}));
+
+    // The exam server's side: a receipt it would not take stays to go again.
+    school.carryStatus = Json{{"last_pull_at", "2026-03-01T08:00:00Z"}, {"results", nullptr}};
+    session.routes->carryReply = Json{{"receipt", nullptr}, {"parcel", nullptr}};
+    app.db()->setJson("carry:101", Json{{"receipt", Json{{"got", 3}}}});
+    school.refuseGive = 500;
+    const qsizetype notices = app.notices().size();
+    runTask(app.sync(false));
+    ASSERT_GT(app.notices().size(), notices);
+    EXPECT_EQ(app.notices()[notices], QStringLiteral("Carrying for the exam server did not finish. The exam server "
+                                                     "did not take that. It goes again at the next sync."));
+    EXPECT_EQ(app.syncErrors().back()["step"], "carrying for the exam server");
+    // Given again in the same run, once the service's side is done.
+    EXPECT_EQ(school.carryGives().last(), (Json{{"receipt", Json{{"got", 3}}}}));
+    EXPECT_FALSE(state() && state()->contains("receipt"));
+}
+
 TEST_F(TeacherCarryTest, AStoredParcelThatIsNoObjectNoLongerStopsCarrying) {
     // As an earlier version could leave it.
     app.db()->setJson("carry:101", Json{{"parcel", Json::array({1, 2})}, {"seen", "2026-03-01T08:00:00Z"}});
