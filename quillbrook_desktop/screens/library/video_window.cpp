@@ -11,7 +11,9 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/web_links.h"
 
+#include <QChildEvent>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QHash>
 #include <QEvent>
@@ -56,18 +58,35 @@ std::optional<bool>& cachedAnswer() {
 } // namespace
 
 // The player's page: it stays on the player's site and may not open
-// windows of its own.
+// windows of its own. Its site follows the ordinary redirects of its
+// address.
 class VideoPlayerPage : public QWebEnginePage {
 public:
     VideoPlayerPage(QWebEngineProfile* profile, QUrl player, QObject* parent)
-        : QWebEnginePage(profile, parent), player_(std::move(player)) {}
+        : QWebEnginePage(profile, parent), player_(std::move(player)) {
+        sinceInput_.invalidate();
+    }
+
+    // A click or key of the user's in the window.
+    void noteUserInput() { sinceInput_.start(); }
 
 protected:
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-        switch (VideoWindow::navigation(player_, url, type == NavigationTypeLinkClicked, isMainFrame)) {
-        case VideoWindow::Navigation::stay: return true;
-        case VideoWindow::Navigation::browser: (void)WebLinks::open(url.toString()); return false;
+        using Cause = VideoWindow::Cause;
+        const bool userActed = sinceInput_.isValid() && sinceInput_.elapsed() <= VideoWindow::kUserActionMs;
+        const Cause cause = type == NavigationTypeRedirect                                 ? Cause::redirect
+                            : userActed && type != NavigationTypeTyped && type != NavigationTypeReload ? Cause::user
+                                                                                                     : Cause::page;
+        switch (VideoWindow::navigation(player_, url, cause, isMainFrame)) {
+        case VideoWindow::Navigation::stay:
+            if (isMainFrame && cause == Cause::redirect) player_ = url;
+            return true;
+        case VideoWindow::Navigation::browser:
+            // One input opens one page.
+            sinceInput_.invalidate();
+            (void)WebLinks::open(url.toString());
+            return false;
         case VideoWindow::Navigation::refuse:
             qWarning("video window: refused to leave the player for %s", qPrintable(url.host()));
             return false;
@@ -77,16 +96,50 @@ protected:
 
 private:
     QUrl player_;
+    QElapsedTimer sinceInput_;
 };
 
-VideoWindow::Navigation VideoWindow::navigation(const QUrl& player, const QUrl& to, bool linkClicked, bool mainFrame) {
+namespace {
+
+int defaultPort(const QUrl& url) { return url.port(url.scheme() == u"https" ? 443 : 80); }
+
+// A host without the "www." or "m." its site is also reached by.
+QString bareHost(const QUrl& url) {
+    QString host = url.host().toLower();
+    for (const QLatin1String prefix : {QLatin1String("www."), QLatin1String("m.")})
+        if (host.startsWith(prefix)) return host.mid(prefix.size());
+    return host;
+}
+
+// The names YouTube's player answers under and sends its visitors to.
+bool youTubeHost(const QString& bare) {
+    static const QStringList hosts = {QStringLiteral("youtube.com"), QStringLiteral("youtu.be"),
+                                      QStringLiteral("consent.youtube.com"), QStringLiteral("youtube-nocookie.com")};
+    return hosts.contains(bare);
+}
+
+// A redirect the player's own address is ordinarily given: to https, to
+// another name of the same site, or within YouTube's own addresses; never
+// down to plain http.
+bool ordinaryRedirect(const QUrl& from, const QUrl& to) {
+    if (to.scheme() != u"https" && to.scheme() != from.scheme()) return false;
+    const QString fromHost = bareHost(from), toHost = bareHost(to);
+    if (fromHost == toHost) return to.scheme() != from.scheme() || defaultPort(to) == defaultPort(from);
+    return youTubeHost(fromHost) && youTubeHost(toHost) && defaultPort(to) == 443;
+}
+
+} // namespace
+
+VideoWindow::Navigation VideoWindow::navigation(const QUrl& player, const QUrl& to, Cause cause, bool mainFrame) {
     if (!mainFrame) return Navigation::stay;
     const bool web = WebLinks::isWebAddress(to);
     const bool sameSite = web && WebLinks::isWebAddress(player) && to.scheme() == player.scheme() &&
                           to.host().compare(player.host(), Qt::CaseInsensitive) == 0 &&
-                          to.port(to.scheme() == u"https" ? 443 : 80) == player.port(player.scheme() == u"https" ? 443 : 80);
+                          defaultPort(to) == defaultPort(player);
     if (sameSite) return Navigation::stay;
-    return web && linkClicked ? Navigation::browser : Navigation::refuse;
+    if (cause == Cause::redirect && web && WebLinks::isWebAddress(player) && ordinaryRedirect(player, to))
+        return Navigation::stay;
+    return web && cause == Cause::user ? Navigation::browser : Navigation::refuse;
 }
 
 // ---- The web view's environment -------------------------------------------------------
@@ -293,6 +346,10 @@ QCoro::Task<void> VideoWindow::start() {
         });
         view_ = new QWebEngineView;
         view_->setObjectName(QStringLiteral("videoWebView"));
+        // The view renders into child widgets it makes as the page shows:
+        // the user's clicks and keys arrive there.
+        view_->installEventFilter(this);
+        for (QObject* child : view_->children()) watchInput(child);
         view_->setPage(page);
         player_->addWidget(view_);
         page->load(address);
@@ -372,8 +429,24 @@ void VideoWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void VideoWindow::watchInput(QObject* child) {
+    if (child->isWidgetType()) child->installEventFilter(this);
+}
+
 bool VideoWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    if (view_ && watched == view_ && event->type() == QEvent::ChildAdded)
+        watchInput(static_cast<QChildEvent*>(event)->child());
+    if (view_ && watched != parentWidget()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::TouchBegin:
+            if (auto* page = dynamic_cast<VideoPlayerPage*>(view_->page())) page->noteUserInput();
+            break;
+        default: break;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

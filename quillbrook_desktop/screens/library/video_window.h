@@ -55,12 +55,19 @@ public:
     static QWebEngineProfile* profileFor(const QString& accountFolder);
 
     // What a navigation of the player's page does: the window shows the
-    // site of its player address only. A link to another site opens in the
-    // browser instead; any other move of the page to another site is
-    // refused. Frames inside the page (the embedded player) go where they
-    // like.
+    // site of its player address only. A link to another site that the
+    // user followed (a click or key in the window just before) opens in the
+    // browser instead; the page's own moves to another site (a script's) are
+    // refused, but for the ordinary redirects of the player's address
+    // (http to https, the site's other names, YouTube's short address and
+    // consent page), which play on. Frames inside the page (the embedded
+    // player) go where they like.
     enum class Navigation { stay, browser, refuse };
-    static Navigation navigation(const QUrl& player, const QUrl& to, bool linkClicked, bool mainFrame);
+    enum class Cause { user, page, redirect };
+    static Navigation navigation(const QUrl& player, const QUrl& to, Cause cause, bool mainFrame);
+    // How long after a click or key in the window a navigation counts as
+    // the user's, as a browser's user activation lasts.
+    static constexpr qint64 kUserActionMs = 5000;
     // Tests: the folder that holds "webview" (the program's data folder
     // otherwise), and the cached answer of available() (none: ask again).
     static void setDataFolder(const QString& folder);
@@ -92,6 +99,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Watches the web view's input widgets, made as the page renders, for
+    // the user's clicks and keys.
+    void watchInput(QObject* child);
     QCoro::Task<void> start();
     void setError(const QString& text);
     void place();

@@ -9,6 +9,7 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/web_links.h"
 #include "testkit/async.h"
+#include "testkit/fake_http_server.h"
 #include "testkit/recording_host.h"
 
 #include <QLabel>
@@ -125,29 +126,115 @@ TEST_F(VideoWindowTest, FullScreenReachesTheHostAndClosingRestoresIt) {
     EXPECT_FALSE(AppWindow::isFullScreen().value());
 }
 
-TEST(VideoWindowSite, ThePlayerStaysOnItsSiteAndLinksElsewhereGoToTheBrowser) {
+TEST(VideoWindowSite, ThePlayerStaysOnItsSiteAndLinksTheUserFollowsGoToTheBrowser) {
     using N = VideoWindow::Navigation;
+    using C = VideoWindow::Cause;
     const QUrl player(QStringLiteral("https://media.quillbrook.example/play/7"));
     struct Case {
         const char* to;
-        bool link, mainFrame;
+        C cause;
+        bool mainFrame;
         N want;
     };
     const Case cases[] = {
-        {"https://media.quillbrook.example/play/7?t=30", false, true, N::stay},
-        {"https://MEDIA.quillbrook.example/other", true, true, N::stay},
-        {"https://accounts.example.com/signin", true, true, N::browser},
-        {"https://accounts.example.com/signin", false, true, N::refuse},  // a redirect or a script
-        {"http://media.quillbrook.example/play/7", true, true, N::browser}, // another scheme is another site
-        {"https://media.quillbrook.example:8443/play", false, true, N::refuse},
-        {"file:///etc/passwd", true, true, N::refuse},
-        {"javascript:alert(1)", true, true, N::refuse},
-        {"https://www.youtube-nocookie.com/embed/abc", false, false, N::stay}, // the embedded player's frame
+        {"https://media.quillbrook.example/play/7?t=30", C::page, true, N::stay},
+        {"https://MEDIA.quillbrook.example/other", C::user, true, N::stay},
+        {"https://accounts.example.com/signin", C::user, true, N::browser},
+        {"https://accounts.example.com/signin", C::page, true, N::refuse},     // a script's own move
+        {"https://accounts.example.com/signin", C::redirect, true, N::refuse}, // not the player's own
+        {"http://media.quillbrook.example/play/7", C::user, true, N::browser}, // another scheme is another site
+        {"http://media.quillbrook.example/play/7", C::redirect, true, N::refuse}, // never down to plain http
+        {"https://media.quillbrook.example:8443/play", C::page, true, N::refuse},
+        {"file:///etc/passwd", C::user, true, N::refuse},
+        {"javascript:alert(1)", C::user, true, N::refuse},
+        {"https://www.youtube-nocookie.com/embed/abc", C::page, false, N::stay}, // the embedded player's frame
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
-        EXPECT_EQ(VideoWindow::navigation(player, QUrl(QString::fromLatin1(c.to)), c.link, c.mainFrame), c.want);
+        EXPECT_EQ(VideoWindow::navigation(player, QUrl(QString::fromLatin1(c.to)), c.cause, c.mainFrame), c.want);
     }
+}
+
+TEST(VideoWindowSite, TheOrdinaryRedirectsOfThePlayersAddressPlayOn) {
+    using N = VideoWindow::Navigation;
+    using C = VideoWindow::Cause;
+    struct Case {
+        const char* player;
+        const char* to;
+        N want;
+    };
+    const Case cases[] = {
+        {"http://www.youtube.com/embed/abc", "https://www.youtube.com/embed/abc", N::stay},
+        {"https://youtu.be/abc", "https://www.youtube.com/watch?v=abc&feature=youtu.be", N::stay},
+        {"https://youtube.com/watch?v=abc", "https://www.youtube.com/watch?v=abc", N::stay},
+        {"https://m.youtube.com/watch?v=abc", "https://www.youtube.com/watch?v=abc", N::stay},
+        {"https://www.youtube.com/watch?v=abc", "https://consent.youtube.com/m?continue=x", N::stay},
+        {"https://consent.youtube.com/save", "https://www.youtube.com/watch?v=abc", N::stay},
+        {"http://media.quillbrook.example/play/7", "https://www.media.quillbrook.example/play/7", N::stay},
+        // Not the player's own: somewhere else, or down to plain http.
+        {"https://www.youtube.com/watch?v=abc", "https://accounts.example.com/signin", N::refuse},
+        {"https://youtu.be/abc", "http://www.youtube.com/watch?v=abc", N::refuse},
+        {"https://media.quillbrook.example/play/7", "https://www.youtube.com/watch?v=abc", N::refuse},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.player) + " to " + c.to);
+        EXPECT_EQ(VideoWindow::navigation(QUrl(QString::fromLatin1(c.player)), QUrl(QString::fromLatin1(c.to)),
+                                          C::redirect, true),
+                  c.want);
+    }
+}
+
+// A player page served on loopback; "localhost" is another site than
+// "127.0.0.1", where it is served.
+class VideoPageTest : public VideoWindowTest {
+protected:
+    void SetUp() override {
+        VideoWindowTest::SetUp();
+        ASSERT_TRUE(server.listen());
+        elsewhere = QStringLiteral("http://localhost:%1/elsewhere").arg(server.port());
+    }
+    VideoWindow* showPage(const QString& html) {
+        server.route("GET", "/player", FakeHttpServer::Reply::raw(html.toUtf8()).withHeader("Content-Type", "text/html"));
+        KbVideo video = unplayable();
+        video.playUrl = server.baseUrl().toString() + "/player";
+        auto* shown = new VideoWindow(video, &window);
+        shown->show();
+        return shown;
+    }
+    bool asked(const QString& path) const {
+        for (const FakeHttpServer::Request& r : server.requests())
+            if (r.path == path) return true;
+        return false;
+    }
+
+    FakeHttpServer server;
+    QString elsewhere;
+};
+
+TEST_F(VideoPageTest, AScriptsOwnMoveToAnotherSiteIsRefusedWithoutOpeningTheBrowser) {
+    ASSERT_TRUE(runTask(VideoWindow::available(), 60000)) << "the web view does not start here";
+    // No click: once loaded, the page moves by itself (as a link would
+    // move it), then goes on within its own site.
+    showPage("<html><body><script>window.onload = function () { setTimeout(function () { location.href = '" +
+             elsewhere + "'; setTimeout(function () { location.href = '/done'; }, 1000); }, 100); };"
+             "</script></body></html>");
+    ASSERT_TRUE(waitUntil([&] { return asked("/done"); }, 60000));
+    EXPECT_TRUE(opened.isEmpty()) << opened.first().toString().toStdString();
+    EXPECT_FALSE(asked("/elsewhere"));
+}
+
+TEST_F(VideoPageTest, AMoveThatFollowsTheUsersClickOpensInTheBrowser) {
+    ASSERT_TRUE(runTask(VideoWindow::available(), 60000)) << "the web view does not start here";
+    VideoWindow* video = showPage("<html><head><title>ready</title></head><body>More</body></html>");
+    ASSERT_TRUE(waitUntil([&] { return video->webView() && video->webView()->title() == "ready"; }, 60000));
+    QWidget* input = video->webView()->focusProxy();
+    ASSERT_NE(input, nullptr);
+    // The user clicks in the player; the page moves as that click asks.
+    QTest::mouseClick(input, Qt::LeftButton, {}, input->rect().center());
+    video->webView()->page()->runJavaScript("location.href = '" + elsewhere + "';");
+    ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }, 60000));
+    EXPECT_EQ(opened.first(), QUrl(elsewhere));
+    EXPECT_FALSE(asked("/elsewhere")); // not in the window
 }
 
 // The program's frame around a card: the window holds the root view, which
