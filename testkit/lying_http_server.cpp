@@ -45,6 +45,7 @@ void LyingHttpServer::serve(QTcpSocket* socket) {
         QByteArray asked;
         bool started = false;
         std::optional<qint64> left;
+        qint64 written = 0;
     };
     auto line = std::make_shared<Line>();
     line->left = script_.bodyBytes;
@@ -58,11 +59,14 @@ void LyingHttpServer::serve(QTcpSocket* socket) {
                 socket->disconnectFromHost();
                 return;
             }
-            const qint64 n = line->left ? std::min<qint64>(*line->left, piece.size()) : piece.size();
+            qint64 n = line->left ? std::min<qint64>(*line->left, piece.size()) : piece.size();
+            if (script_.holdAfter) n = std::min(n, *script_.holdAfter - line->written);
+            if (n <= 0) return; // held: nothing more, the connection open
             if (script_.chunked) socket->write(QByteArray::number(n, 16) + "\r\n");
             socket->write(piece.constData(), n);
             if (script_.chunked) socket->write("\r\n");
             sent_ += n;
+            line->written += n;
             if (line->left) *line->left -= n;
         }
     };

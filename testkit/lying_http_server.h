@@ -25,6 +25,9 @@ public:
         bool chunked = false;
         // The body's bytes; none for a body without end.
         std::optional<qint64> bodyBytes;
+        // After this many body bytes nothing more is written, and the
+        // connection stays open: a server that stalls midway.
+        std::optional<qint64> holdAfter;
     };
 
     // A short length stated over a chunked body that never ends.

@@ -30,9 +30,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #ifndef QB_HEY_TESSEL_SHA256
 #define QB_HEY_TESSEL_SHA256 ""
+#endif
+#ifndef QB_HEY_TESSEL_SIZE
+#define QB_HEY_TESSEL_SIZE 57671680
 #endif
 
 namespace qb {
@@ -97,6 +101,11 @@ bool installedIn(const QString& dir) {
 HeyTessel* HeyTessel::active() { return activeListener(); }
 void HeyTessel::setActive(HeyTessel* listener) { activeListener() = listener; }
 bool HeyTessel::offeredByBuild() { return !QStringLiteral(QB_HEY_TESSEL_SHA256).isEmpty(); }
+
+int HeyTessel::downloadDeadlineMs(qint64 size) {
+    const qint64 ms = kDeadlineBaseMs + std::max<qint64>(0, size) * 1000 / kFloorBytesPerSecond;
+    return int(std::min<qint64>(ms, std::numeric_limits<int>::max()));
+}
 
 HeyTessel::HeyTessel(QString base, HeyTesselSeams seams, QObject* parent)
     : Notifier(parent), base_(std::move(base)), seams_(std::move(seams)) {
@@ -265,7 +274,9 @@ QCoro::Task<void> HeyTessel::install() {
         qint64 received = 0;
         bool writeFailed = false;
         bool tooBig = false;
-        const qint64 limit = seams_.sizeLimit > 0 ? seams_.sizeLimit : kSizeLimit;
+        // The bundle is no longer than its published size: any byte past it
+        // is not the bundle's.
+        const qint64 limit = seams_.size > 0 ? seams_.size : qint64(QB_HEY_TESSEL_SIZE);
         Completer<bool> finished;
         // The stall check: a transfer that brought nothing since the last
         // look is cut off.
@@ -275,6 +286,15 @@ QCoro::Task<void> HeyTessel::install() {
             bool stalled = false;
         };
         auto watch = std::make_shared<Watch>();
+        // The whole download's deadline: bytes that keep trickling in pass
+        // every stall check, not this.
+        spawn([](std::shared_ptr<Watch> w, QPointer<QNetworkReply> r, LabSleeper sleep, int ms) -> QCoro::Task<void> {
+                  co_await sleep(ms);
+                  if (w->done || !r) co_return;
+                  w->stalled = true;
+                  r->abort();
+              }(watch, reply, seams_.sleeper, downloadDeadlineMs(limit)),
+              "wake listener download deadline");
         spawn([](std::shared_ptr<Watch> w, QPointer<QNetworkReply> r, LabSleeper sleep) -> QCoro::Task<void> {
                   qint64 seen = -1;
                   while (!w->done) {
@@ -304,7 +324,7 @@ QCoro::Task<void> HeyTessel::install() {
             if (file.write(bytes) != bytes.size()) writeFailed = true;
             received += bytes.size();
             watch->received = received;
-            const qint64 expected = stated > 0 ? stated : kExpectedSize;
+            const qint64 expected = stated > 0 ? stated : limit;
             if (self) {
                 progress_ = std::clamp(double(received) / double(expected), 0.0, 1.0);
                 notifyListeners();

@@ -41,8 +41,9 @@ struct HeyTesselSeams {
     QString tar = QStringLiteral("bsdtar");
     std::function<std::unique_ptr<AudioRecorder>()> recorders; // Qt Multimedia's when empty
     Clock* clock = nullptr;         // the system clock when null
-    LabSleeper sleeper;             // a timer when empty (the worker's 30-s answer, the download's stall check)
-    qint64 sizeLimit = 0;           // the most a download may bring (kSizeLimit when 0)
+    LabSleeper sleeper;             // a timer when empty (the worker's 30-s answer, the download's stall check
+                                    // and its deadline)
+    qint64 size = 0;                // the bundle's size as published with its digest (the build's when 0)
 };
 
 // The wake-phrase listener. Switched on, it installs the speech bundle once
@@ -64,11 +65,14 @@ public:
     static constexpr int kStaleMs = 4'000;      // a microphone silent longer is restarted
     static constexpr int kQuietMs = 1'500;      // a microphone closed this recently still counts
     static constexpr qint64 kExpectedSize = 57'671'680; // without a content length
-    // A download is cut off past twice the bundle's size (or past its
-    // stated length), and when no byte came for 30 s: a stalled or endless
+    // A download is cut off past the bundle's published size (or past its
+    // stated length), when no byte came for 30 s, and at a deadline that
+    // its size gives at a floor rate: a stalled, endless or trickling
     // server never leaves it downloading, nor fills the disk.
-    static constexpr qint64 kSizeLimit = 2 * kExpectedSize;
     static constexpr int kStallMs = 30'000;
+    static constexpr qint64 kFloorBytesPerSecond = 16 * 1024;
+    static constexpr int kDeadlineBaseMs = 60'000;
+    static int downloadDeadlineMs(qint64 size);
     static constexpr int kDownloadMb = 55;
 
     HeyTessel(QString base, HeyTesselSeams seams = {}, QObject* parent = nullptr);

@@ -5,6 +5,7 @@
 #include "testkit/fake_clock.h"
 #include "testkit/fake_http_server.h"
 #include "testkit/fake_recorder.h"
+#include "testkit/lying_http_server.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -21,22 +22,30 @@ using namespace qb::test;
 
 namespace {
 
-// Waits of the listener that end only when the test says so.
+// Waits of the listener that end only when the test says so: those of
+// 30 s at most (the stall check, the worker's answer), and the longer ones
+// (the download's deadline) apart, with how long each was.
 struct ManualWaits {
-    std::shared_ptr<std::vector<Completer<bool>>> waits = std::make_shared<std::vector<Completer<bool>>>();
-    static QCoro::Task<void> wait(std::shared_ptr<std::vector<Completer<bool>>> list) {
+    using List = std::vector<std::pair<int, Completer<bool>>>;
+    std::shared_ptr<List> waits = std::make_shared<List>();
+    std::shared_ptr<List> longWaits = std::make_shared<List>();
+    static QCoro::Task<void> wait(std::shared_ptr<List> list, int ms) {
         Completer<bool> c;
-        list->push_back(c);
+        list->push_back({ms, c});
         co_await c.future();
     }
     LabSleeper sleeper() {
-        return [list = waits](int) { return wait(list); };
+        return [shorter = waits, longer = longWaits](int ms) {
+            return wait(ms <= HeyTessel::kStallMs ? shorter : longer, ms);
+        };
     }
-    void fireAll() {
-        auto now = *waits;
-        waits->clear();
-        for (auto& c : now) c.complete(true);
+    static void fire(const std::shared_ptr<List>& list) {
+        auto now = *list;
+        list->clear();
+        for (auto& [ms, c] : now) c.complete(true);
     }
+    void fireAll() { fire(waits); }
+    void fireLonger() { fire(longWaits); }
 };
 
 QByteArray readAll(const QString& path) {
@@ -313,12 +322,61 @@ TEST(HeyTesselInstall, AStalledTransferTimesOutAndALongerBodyIsCutOff) {
             endless = FakeHttpServer::Reply::raw(chunked).withHeader("Transfer-Encoding", "chunked");
         }
         server.route("GET", "/hey-tessel/hey-tessel-linux-1.zip", endless);
-        seams.sizeLimit = 64 * 1024;
+        seams.size = 64 * 1024;
         Listener l(seams);
         runTask(l.hey->enable());
         EXPECT_EQ(l.hey->state(), HeyState::failed);
         EXPECT_EQ(l.hey->message(), broken);
         EXPECT_FALSE(QFile::exists(l.hey->archive()));
+        EXPECT_FALSE(l.hey->installed());
+    }
+}
+
+TEST(HeyTesselInstall, ATricklingTransferEndsAtItsDeadlineAndTheBoundIsThePublishedSize) {
+    Bundle bundle;
+    const QString offline =
+        "\"Hey Tessel\" needs the internet once to download. Try again when you are online.";
+    // Bytes came, and every stall check would see more: the deadline, from
+    // the bundle's size at the floor rate, ends it all the same.
+    LyingHttpServer::Script trickle;
+    trickle.statedLength = bundle.zip.size();
+    trickle.bodyBytes = bundle.zip.size();
+    trickle.holdAfter = 1000;
+    LyingHttpServer slow(trickle);
+    ASSERT_TRUE(slow.listen());
+    HeyTesselSeams seams;
+    seams.site = slow.url({});
+    seams.digest = sha256(bundle.zip);
+    seams.size = bundle.zip.size();
+    {
+        Listener l(seams);
+        spawn(l.hey->enable());
+        ASSERT_TRUE(waitUntil([&] { return l.hey->progress() > 0; }));
+        ASSERT_EQ(l.waits.longWaits->size(), 1u);
+        EXPECT_EQ(l.waits.longWaits->front().first, HeyTessel::downloadDeadlineMs(bundle.zip.size()));
+        EXPECT_EQ(HeyTessel::downloadDeadlineMs(HeyTessel::kExpectedSize), 60'000 + 3'520'000); // an hour at 16 KiB/s
+        l.waits.fireLonger();
+        ASSERT_TRUE(waitUntil([&] { return l.hey->state() == HeyState::failed; }));
+        EXPECT_EQ(l.hey->message(), offline);
+        EXPECT_FALSE(QFile::exists(l.hey->archive()));
+    }
+
+    // The bound is the bundle's published size, not a size once expected:
+    // the bundle at it installs, and one byte past it is not the bundle.
+    FakeHttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.route("GET", "/hey-tessel/hey-tessel-linux-1.zip", FakeHttpServer::Reply::raw(bundle.zip));
+    seams.site = server.baseUrl().toString();
+    {
+        Listener l(seams);
+        runTask(l.hey->enable());
+        EXPECT_TRUE(l.hey->installed()) << l.hey->message().value_or("").toStdString();
+    }
+    seams.size = bundle.zip.size() - 1;
+    {
+        Listener l(seams);
+        runTask(l.hey->enable());
+        EXPECT_EQ(l.hey->state(), HeyState::failed);
         EXPECT_FALSE(l.hey->installed());
     }
 }
