@@ -2,6 +2,7 @@
 #include "host/host_window.h"
 #include "host/platform/process_setup.h"
 #include "host/platform/window_platform.h"
+#include "host/single_instance.h"
 #include "host/window_channel.h"
 #include "quillbrook/core/app_start.h"
 #include "quillbrook/core/method_channel.h"
@@ -9,6 +10,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QLibrary>
+#include <QMessageBox>
 
 #include <string>
 #include <vector>
@@ -21,6 +23,24 @@ int main(int argc, char** argv) {
     qb::host::HostApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillbrook"));
     QApplication::setApplicationVersion(QStringLiteral("0.9.43"));
+
+    // One copy for each user: a later one brings the first forward and ends
+    // before it touches the keyring or the databases.
+    using qb::host::SingleInstance;
+    SingleInstance instance(SingleInstance::userFolder());
+    switch (instance.claim(5000)) {
+    case SingleInstance::Claim::first: break;
+    case SingleInstance::Claim::handedOver: qInfo().noquote() << SingleInstance::handedOverNote(); return 0;
+    case SingleInstance::Claim::refused: {
+        qCritical().noquote() << SingleInstance::refusal();
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Quillbrook"), SingleInstance::refusal(),
+                        QMessageBox::Ok);
+        QObject::connect(&box, &QDialog::finished, &app, &QCoreApplication::quit);
+        box.open();
+        QApplication::exec();
+        return 1;
+    }
+    }
     const qb::host::ComScope com;
     qb::host::markRunning();
 
@@ -36,6 +56,12 @@ int main(int argc, char** argv) {
     const std::unique_ptr<qb::host::WindowPlatform> platform = qb::host::createWindowPlatform();
     qb::host::HostWindow window(*platform);
     qb::host::installWindowChannel(channels, &window);
+    // Forward, as it stands: a window held full screen for an exam stays so.
+    instance.onRaise = [&window] {
+        if (window.isMinimized()) window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        window.raise();
+        window.activateWindow();
+    };
 
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(qb::kAppLibraryPath));
     QLibrary library(path);

@@ -1,0 +1,58 @@
+#include "host/single_instance.h"
+
+#include "testkit/async.h"
+
+#include <QLockFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace qb::host {
+namespace {
+
+using Claim = SingleInstance::Claim;
+
+TEST(SingleInstanceTest, ALaterCopyHandsOverToTheFirstWhichComesForward) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SingleInstance first(folder.path());
+    int raised = 0;
+    first.onRaise = [&] { ++raised; };
+    ASSERT_EQ(first.claim(0), Claim::first);
+
+    for (int copy = 1; copy <= 2; ++copy) {
+        SingleInstance later(folder.path());
+        EXPECT_EQ(later.claim(0), Claim::handedOver);
+        EXPECT_TRUE(qb::test::waitUntil([&] { return raised == copy; }));
+    }
+
+    // Another user's folder is another program's.
+    QTemporaryDir other;
+    SingleInstance elsewhere(other.path());
+    EXPECT_EQ(elsewhere.claim(0), Claim::first);
+    EXPECT_EQ(raised, 2);
+}
+
+TEST(SingleInstanceTest, AHolderThatNeverAnswersIsRefusedAndAGoneOneTakenOver) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    {
+        // Held, with nobody listening: a copy still starting that never got
+        // as far, or one that hangs.
+        QLockFile held(folder.filePath("quillbrook.lock"));
+        ASSERT_TRUE(held.tryLock(0));
+        SingleInstance later(folder.path());
+        EXPECT_EQ(later.claim(0), Claim::refused);
+        EXPECT_FALSE(SingleInstance::refusal().isEmpty());
+    }
+    // Once the holder has gone, the next copy is the first.
+    {
+        SingleInstance first(folder.path());
+        EXPECT_EQ(first.claim(0), Claim::first);
+    }
+    SingleInstance again(folder.path());
+    EXPECT_EQ(again.claim(0), Claim::first);
+}
+
+} // namespace
+} // namespace qb::host
