@@ -39,6 +39,7 @@
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/update/update_card.h"
 #include "quillbrook_desktop/update/update_scope.h"
+#include "quillbrook_desktop/widgets/file_chooser.h"
 #include "quillbrook_desktop/widgets/splash_screen.h"
 
 #include <QEvent>
@@ -184,6 +185,8 @@ void DeskApp::rebuild() {
     const bool open = accounts_.state() == AccountState::student || accounts_.state() == AccountState::teacher;
     if (sessionOpen_ && !open) {
         spawn(ReminderClock::cancelAll(), "cancelling reminders");
+        // Nor does the next person's file chooser open where this one's was.
+        FileChooser::forgetLastFolder();
         // The pages the session pushed over its shell (a tool, a lesson, a
         // result) go with it: the sign-in page is never left under them.
         if (stack_) stack_->popUntilFirst();

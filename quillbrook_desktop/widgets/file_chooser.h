@@ -20,8 +20,8 @@ struct FileChoice {
     // Filters as the file dialog takes them, e.g. "Pictures (*.png *.jpg)".
     QStringList nameFilters;
     // The folder it starts in; when empty, the folder of the last file
-    // chosen in this run of the program, else the user's home (never the
-    // program's working folder).
+    // chosen in this session, else the user's home (never the program's
+    // working folder).
     QString folder;
     // The name offered when saving.
     QString suggestedName;
@@ -44,7 +44,8 @@ public:
 
     // The folder a chooser without its own folder starts in.
     static QString startFolder();
-    // Forgets the last folder used (tests).
+    // Forgets the last folder used: done when a session closes, so the next
+    // person at the computer does not start in the last one's folder.
     static void forgetLastFolder();
 };
 

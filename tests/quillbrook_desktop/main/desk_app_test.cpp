@@ -43,6 +43,7 @@
 #include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/update/update_card.h"
 #include "quillbrook_desktop/update/update_scope.h"
+#include "quillbrook_desktop/widgets/file_chooser.h"
 #include "quillbrook_desktop/widgets/splash_screen.h"
 #include "quillbrook/core/desktop/app_window.h"
 #include "testkit/fake_notifications.h"
@@ -54,10 +55,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QSslConfiguration>
 #include <QTest>
 
@@ -246,6 +250,31 @@ TEST_F(DeskAppTest, SigningInMakesAFreshFrameAndSigningOutReturnsToTheSignInPage
     // The session's reminder clock planned its ids.
     ASSERT_TRUE(test::waitUntil([&] { return library->cancels.size() == ReminderClock::kIds; }));
 
+    // A file chosen in the session: the next chooser opens in its folder.
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    QFile picked(files.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(picked.open(QIODevice::WriteOnly));
+    picked.close();
+    auto chosen = std::make_shared<std::optional<QString>>();
+    spawn([](QWidget* from, std::shared_ptr<std::optional<QString>> out) -> QCoro::Task<void> {
+        *out = co_await FileChooser::choose(from, FileChoice{.title = QStringLiteral("Choose a file")});
+    }(shell, chosen));
+    QFileDialog* chooser = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        chooser = app->window()->findChild<QFileDialog*>();
+        return chooser && chooser->isVisible();
+    }));
+    // Typed into its name field, as the user would.
+    chooser->setDirectory(files.path());
+    auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QStringLiteral("notes.txt"));
+    QMetaObject::invokeMethod(chooser, "accept");
+    ASSERT_TRUE(test::waitUntil([&] { return chosen->has_value(); }));
+    ASSERT_EQ(**chosen, picked.fileName());
+    EXPECT_EQ(FileChooser::startFolder(), QFileInfo(picked.fileName()).absolutePath());
+
     PageStack* studentFrame = app->pageStack();
     QTest::mouseClick(shell->sidebar()->person()->signOutButton(), Qt::LeftButton);
     QDialog* dialog = nullptr;
@@ -260,6 +289,8 @@ TEST_F(DeskAppTest, SigningInMakesAFreshFrameAndSigningOutReturnsToTheSignInPage
     EXPECT_EQ(app->pageStack(), studentFrame);
     // Signing out takes the account's reminders off the computer.
     EXPECT_TRUE(test::waitUntil([&] { return library->cancels.size() == 2 * ReminderClock::kIds; }));
+    // And the folder the session's files were in: the next person starts at home.
+    EXPECT_EQ(FileChooser::startFolder(), QDir::homePath());
 }
 
 TEST_F(DeskAppTest, TheStudentsSearchOpensAToolAloneAndLessonsOpenToolsInTheirHost) {
