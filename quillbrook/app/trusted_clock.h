@@ -9,45 +9,61 @@ namespace qb {
 
 class Clock;
 
-// The latest time the online service or the school's exam server vouched
-// for, in UTC, or none yet. It only moves forward, so a computer whose clock
-// is set back cannot reopen a test that has closed or relive a study day.
+// The time the online service or the school's exam server last vouched
+// for, in UTC, and "now" as the session follows it from there.
 //
 // Once a server's time has been taken, "now" is that time moved on by the
 // steady clock since: a computer's clock that is wrong, or is changed while
 // the program runs, moves nothing the session stamps or decides. Before
 // that (a session that has not reached a server yet), the later of the wall
-// clock and the time held.
+// clock and the time kept from the last run, so a computer's clock set back
+// while the program was closed cannot reopen a test that had closed.
+//
+// The clock follows the latest server time either way, forward or back: a
+// server whose clock was a day fast and has been put right takes the
+// students' clocks back with it. One reply is not trusted alone when it is
+// far from the time followed (a forged reply, a proxy's stale copy, a
+// server's clock being changed): a jump of more than kJumpSecs waits for a
+// second reply that agrees with it within kAgreeSecs, and a reply that
+// agrees with the time followed meanwhile drops it. The first server time
+// of a run is taken as it comes: the computer's own clock, the only thing
+// to compare it with, is what this clock exists not to depend on.
 class TrustedClock {
 public:
-    // The time held, or none.
+    // The last server time taken, or none.
     const std::optional<QDateTime>& time() const { return time_; }
 
     // Sets the time directly (a value kept from an earlier run, read back at
-    // start), or clears it with none. An invalid time clears it too.
+    // start), or clears it with none; an invalid time clears it too. What
+    // the session followed before is forgotten.
     void set(std::optional<QDateTime> time);
 
     // How far past the wall clock a time nobody signed may move the clock:
     // a forged reply, or an exam server whose clock is wrong, must not close
     // every test for good.
     static constexpr qint64 kUnsignedLeadSecs = 24 * 3600;
+    // How far from the time followed one reply may move it on its own.
+    static constexpr qint64 kJumpSecs = 5 * 60;
+    // How close a second reply must come to the first far one to agree.
+    static constexpr qint64 kAgreeSecs = 60;
+    // A reply this little behind the time followed is late from its journey,
+    // not a correction: "now" does not go back for it.
+    static constexpr qint64 kLagMs = 5000;
 
     // Takes a server's unsigned time, made UTC and cut to at most
-    // kUnsignedLeadSecs past `wall`, when none is held or it is later than
-    // the held one. An invalid time is ignored. Returns whether it was taken.
+    // kUnsignedLeadSecs past `wall`, by the rules above. An invalid time is
+    // ignored. Returns whether the time followed moved to it.
     bool acceptServerTime(const QDateTime& time, const Clock& wall);
     // The same for a server's ISO-8601 text; a text that does not read as a
     // time with a zone is ignored.
     bool acceptServerTime(QStringView isoText, const Clock& wall);
     // Takes a time from a signed source (the sealed channel's verified
-    // clock) whole, when it is later than the held one. With the clock the
-    // time was read on, "now" follows it from then on.
-    bool acceptSignedTime(const QDateTime& time);
+    // clock) whole and alone, forward or back. Returns whether it moved.
     bool acceptSignedTime(const QDateTime& time, const Clock& clock);
 
     // "Now" for deciding whether a test is open and which study day it is,
-    // and for stamping the student's work (see above). Never runs back
-    // within a session.
+    // and for stamping the student's work (see above). It may go back when
+    // a server's time does; durations are measured on the steady clock.
     QDateTime trustedNow(const Clock& wall) const;
 
 private:
@@ -56,10 +72,12 @@ private:
         QDateTime at;
         qint64 steadyMs = 0;
     };
-    void anchorAt(const QDateTime& time, const Clock& clock);
+    static QDateTime movedOn(const Anchor& anchor, const Clock& clock);
+    bool take(const QDateTime& time, const Clock& clock);
 
     std::optional<QDateTime> time_;
     std::optional<Anchor> anchor_;
+    std::optional<Anchor> far_; // a far reply waiting for a second that agrees
 };
 
 } // namespace qb

@@ -13,48 +13,95 @@ QDateTime utc(int hour, int minute = 0) { return QDateTime(QDate(2026, 3, 2), QT
 
 } // namespace
 
-TEST(TrustedClock, OnlyMovesForward) {
+TEST(TrustedClock, FollowsTheServersTimeOnTheSteadyClock) {
     TrustedClock clock;
-    const qb::test::FakeClock wall(utc(10));
+    qb::test::FakeClock wall(utc(10));
     EXPECT_FALSE(clock.time().has_value());
 
     EXPECT_TRUE(clock.acceptServerTime(utc(10), wall));
-    EXPECT_FALSE(clock.acceptServerTime(utc(9, 59), wall));
-    EXPECT_FALSE(clock.acceptServerTime(utc(10), wall));
-    EXPECT_EQ(clock.time(), utc(10));
+    wall.advance(60 * 1000);
+    wall.setNow(utc(7)); // the computer's clock set back: nothing moves
+    EXPECT_EQ(clock.trustedNow(wall), utc(10, 1));
 
     // A later time given in another zone is taken, held in UTC.
-    const QDateTime lagos(QDate(2026, 3, 2), QTime(11, 30), QTimeZone(3600));
+    const QDateTime lagos(QDate(2026, 3, 2), QTime(11, 3), QTimeZone(3600));
     EXPECT_TRUE(clock.acceptServerTime(lagos, wall));
-    EXPECT_EQ(clock.time(), utc(10, 30));
+    EXPECT_EQ(clock.time(), utc(10, 3));
     EXPECT_EQ(clock.time()->timeSpec(), Qt::UTC);
+    EXPECT_EQ(clock.trustedNow(wall), utc(10, 3));
+
+    // A reply a little late from its journey does not take "now" back; a
+    // correction of a few minutes does.
+    EXPECT_FALSE(clock.acceptServerTime(utc(10, 3).addSecs(-3), wall));
+    EXPECT_EQ(clock.trustedNow(wall), utc(10, 3));
+    EXPECT_TRUE(clock.acceptServerTime(utc(10, 1), wall));
+    EXPECT_EQ(clock.trustedNow(wall), utc(10, 1));
 
     EXPECT_FALSE(clock.acceptServerTime(QDateTime(), wall));
-    EXPECT_EQ(clock.time(), utc(10, 30));
+    EXPECT_EQ(clock.time(), utc(10, 1));
+}
+
+TEST(TrustedClock, AFarReplyIsTakenOnlyWhenASecondAgreesWithIt) {
+    struct Reply {
+        const char* name;
+        qint64 offsetSecs; // from the time the server vouched for first
+        bool taken;
+        qint64 nowSecs; // trustedNow afterwards, from that same first time
+    };
+    // Each reply comes a minute after the one before.
+    const QList<Reply> replies = {
+        {"the first of the run, taken as it comes", 0, true, 0},
+        {"a day fast", 24 * 3600, false, 60},
+        {"right again: the jump is dropped", 0, true, 120},
+        {"a day fast once more", 24 * 3600, false, 180},
+        {"a day fast, agreeing", 24 * 3600, true, 24 * 3600 + 240},
+        {"put right", 0, false, 24 * 3600 + 300},
+        {"put right, agreeing", 0, true, 360},
+        {"a jump within the bound", 4 * 60, true, 420 + 4 * 60},
+        {"an hour slow", -3600 + 4 * 60, false, 480 + 4 * 60},
+        {"two hours slow: far from both", -7200 + 4 * 60, false, 540 + 4 * 60},
+        {"two hours slow, agreeing", -7200 + 4 * 60, true, 600 - 7200 + 4 * 60},
+    };
+    TrustedClock clock;
+    qb::test::FakeClock wall(utc(10));
+    const QDateTime first = utc(10);
+    qint64 elapsed = 0;
+    for (const Reply& r : replies) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(clock.acceptServerTime(first.addSecs(r.offsetSecs + elapsed), wall), r.taken);
+        EXPECT_EQ(clock.trustedNow(wall), first.addSecs(r.nowSecs));
+        wall.advance(60 * 1000);
+        elapsed += 60;
+    }
 }
 
 TEST(TrustedClock, ReadsServerTexts) {
     TrustedClock clock;
     const qb::test::FakeClock wall(utc(10));
     EXPECT_TRUE(clock.acceptServerTime(QStringLiteral("2026-03-02T10:00:00Z"), wall));
-    EXPECT_TRUE(clock.acceptServerTime(QStringLiteral("2026-03-02T12:00:00+01:00"), wall));
-    EXPECT_EQ(clock.time(), utc(11));
+    EXPECT_TRUE(clock.acceptServerTime(QStringLiteral("2026-03-02T11:02:00+01:00"), wall));
+    EXPECT_EQ(clock.time(), utc(10, 2));
     // A text that names no zone does not say which time it means.
-    EXPECT_FALSE(clock.acceptServerTime(QStringLiteral("2026-03-02T23:00:00"), wall));
+    EXPECT_FALSE(clock.acceptServerTime(QStringLiteral("2026-03-02T10:03:00"), wall));
     EXPECT_FALSE(clock.acceptServerTime(QStringLiteral("soon"), wall));
-    EXPECT_EQ(clock.time(), utc(11));
+    EXPECT_EQ(clock.time(), utc(10, 2));
 }
 
-TEST(TrustedClock, SetReplacesAndTrustedNowIsTheLater) {
+TEST(TrustedClock, AKeptTimeHoldsUntilAServerSpeaks) {
     TrustedClock clock;
     qb::test::FakeClock wall(utc(9));
     EXPECT_EQ(clock.trustedNow(wall), utc(9));
 
     clock.set(utc(12));
-    EXPECT_EQ(clock.trustedNow(wall), utc(12)); // the computer's clock is behind
+    EXPECT_EQ(clock.trustedNow(wall), utc(12)); // the computer's clock is behind the last server time
     clock.set(utc(8));                          // a kept value is set as it is
     EXPECT_EQ(clock.time(), utc(8));
     EXPECT_EQ(clock.trustedNow(wall), utc(9));
+
+    // The first server time of a run is taken, before or after the kept one.
+    clock.set(utc(12));
+    EXPECT_TRUE(clock.acceptServerTime(utc(9, 30), wall));
+    EXPECT_EQ(clock.trustedNow(wall), utc(9, 30));
 
     clock.set(std::nullopt);
     EXPECT_FALSE(clock.time().has_value());
@@ -69,15 +116,13 @@ TEST(TrustedClock, UnsignedTimesLeadTheWallClockByADayAtMost) {
     EXPECT_TRUE(clock.acceptServerTime(QStringLiteral("2099-01-01T00:00:00Z"), wall));
     EXPECT_EQ(clock.time(), dayAhead);
     EXPECT_EQ(clock.trustedNow(wall), dayAhead);
-    // The cut moves with the wall clock, and a second such reply adds nothing.
-    EXPECT_FALSE(clock.acceptServerTime(QStringLiteral("2099-01-01T00:00:00Z"), wall));
     wall.advance(3600 * 1000);
-    EXPECT_TRUE(clock.acceptServerTime(QStringLiteral("2099-01-01T00:00:00Z"), wall));
-    EXPECT_EQ(clock.time(), dayAhead.addSecs(3600));
+    EXPECT_EQ(clock.trustedNow(wall), dayAhead.addSecs(3600));
 
-    // A signed time may go further.
-    const QDateTime signedTime = utc(10).addDays(30);
-    EXPECT_TRUE(clock.acceptSignedTime(signedTime));
-    EXPECT_EQ(clock.time(), signedTime);
-    EXPECT_FALSE(clock.acceptSignedTime(utc(10)));
+    // A signed time may go further, and back, alone.
+    const QDateTime signedTime = utc(11).addDays(30);
+    EXPECT_TRUE(clock.acceptSignedTime(signedTime, wall));
+    EXPECT_EQ(clock.trustedNow(wall), signedTime);
+    EXPECT_TRUE(clock.acceptSignedTime(utc(11), wall));
+    EXPECT_EQ(clock.trustedNow(wall), utc(11));
 }

@@ -579,8 +579,10 @@ TEST(PaperExamPage, TheServersDeadlineCountsFromItsOwnTimeWhateverTheComputersCl
     for (const Case c : {Case{"an hour slow", -3600}, Case{"on time", 0}, Case{"an hour fast", 3600}}) {
         SCOPED_TRACE(c.name);
         PaperFixture f;
-        QDateTime serverNow = f.session.clock.nowUtc().addSecs(-c.computerAheadSecs);
-        f.session.service.setNow(serverNow);
+        // The session took the server's time at sign-in; the computer's own
+        // clock is then set off it.
+        QDateTime serverNow = f.session.service.now();
+        f.session.clock.setNow(serverNow.addSecs(c.computerAheadSecs));
         f.open(f.schoolTest(false, 30));
         // The invigilator gives ten minutes back: forty from the server's now.
         const QDateTime deadline = serverNow.addSecs(40 * 60);
@@ -611,9 +613,9 @@ TEST(PaperExamPage, TheServersDeadlineCountsFromItsOwnTimeWhateverTheComputersCl
         f.fire(kTick);
         ASSERT_TRUE(f.handedIn());
         EXPECT_TRUE(f.handed()->timeUp);
-        // A computer behind the server stamps the hand-in with the server's
-        // time it knows, not its own set-back one.
-        if (c.computerAheadSecs <= 0) EXPECT_EQ(f.handed()->submittedAt, deadline);
+        // Whatever the computer's clock says, the hand-in is stamped with the
+        // server's time as the session follows it.
+        EXPECT_EQ(f.handed()->submittedAt, deadline);
     }
 }
 
