@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QHttpServerRequest>
+#include <QLocale>
 #include <QPointer>
 #include <QSslKey>
 #include <QTcpServer>
@@ -317,6 +318,10 @@ quint16 closedPort() {
     const quint16 port = probe.serverPort();
     probe.close();
     return port;
+}
+
+QByteArray httpDate(const QDateTime& time) {
+    return QLocale::c().toString(time.toUTC(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'")).toLatin1();
 }
 
 } // namespace qb::test

@@ -5,6 +5,7 @@
 #include <QAbstractHttpServer>
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QList>
 #include <QSslCertificate>
 #include <QString>
@@ -127,5 +128,9 @@ private:
 
 // A loopback port where nothing listens, for clients' connection failures.
 quint16 closedPort();
+
+// `time` as an HTTP date in the form servers send (IMF-fixdate):
+// "Wed, 21 Oct 2026 07:28:00 GMT".
+QByteArray httpDate(const QDateTime& time);
 
 } // namespace qb::test

@@ -140,11 +140,12 @@ Reply FakeStudyRoutes::sync(const Request& request) {
     batchIds_.append(QStringList());
     appErrors_.append(body.value("app_errors", Json::array()));
     reports_.append(body.value("reports", Json::array()));
-    const bool failing = failAfter_ && failAfter_->first-- == 0;
+    const bool tooLarge = maxBodyBytes_ && request.body.size() > *maxBodyBytes_;
+    const bool failing = !tooLarge && failAfter_ && failAfter_->first-- == 0;
     for (const Json& sitting : sittings) {
         const QString id = QString::fromStdString(sitting.value("id", std::string()));
         batchIds_.last().append(id);
-        if (failing) continue;
+        if (failing || tooLarge) continue;
         if (leftOut_.remove(id)) {
             continue;
         } else if (rejected_.contains(id)) {
@@ -162,17 +163,20 @@ Reply FakeStudyRoutes::sync(const Request& request) {
         failAfter_.reset();
         return Reply::json(Json{{"error", "busy"}, {"message", "The service could not take these sittings."}}, status);
     }
+    if (tooLarge)
+        return Reply::json(Json{{"error", "too_large"}, {"message", "That is more than the service takes at once."}}, 413);
     Json reportIds = Json::array();
     for (const Json& report : body.value("reports", Json::array()))
         if (report.is_object() && report.contains("id")) reportIds.push_back(report["id"]);
     Json progress = service_.progress();
     progress["server_time"] = qb::isoUtc(service_.now());
-    Reply reply = Reply::json(Json{{"accepted", accepted},
-                                   {"duplicates", duplicates},
-                                   {"rejected", rejected},
-                                   {"reports_accepted", reportIds},
-                                   {"progress", progress},
-                                   {"server_time", qb::isoUtc(service_.now())}});
+    Json answer = Json{{"accepted", accepted},
+                       {"duplicates", duplicates},
+                       {"rejected", rejected},
+                       {"progress", progress},
+                       {"server_time", qb::isoUtc(service_.now())}};
+    if (namesReports_) answer["reports_accepted"] = reportIds;
+    Reply reply = Reply::json(answer);
     reply.delayMs = syncDelayMs_;
     return reply;
 }

@@ -71,6 +71,13 @@ public:
     void failSyncAfter(int requests, int status = 422) { failAfter_ = {requests, status}; }
     // "/sync" answers this much later (the service keeps serving meanwhile).
     void setSyncDelayMs(int ms) { syncDelayMs_ = ms; }
+    // Off, "/sync" answers as a service built from the interface alone may:
+    // "accepted", "duplicates", "rejected", "progress" and "server_time",
+    // and no "reports_accepted" (it takes every report it is sent).
+    void setNamesReports(bool on) { namesReports_ = on; }
+    // A "/sync" body larger than this is refused with 413 and nothing taken
+    // (its sittings are still logged as sent); none, the default, takes any.
+    void setMaxSyncBodyBytes(std::optional<qsizetype> bytes) { maxBodyBytes_ = bytes; }
     // Keeps a sitting as if it had come up from another computer.
     void holdSitting(const qb::Json& sitting);
     // Called with each sitting "/sync" accepts, before the reply's progress
@@ -99,6 +106,8 @@ private:
     QList<qb::Json> appErrors_;
     QList<qb::Json> reports_;
     int syncDelayMs_ = 0;
+    bool namesReports_ = true;
+    std::optional<qsizetype> maxBodyBytes_;
     std::optional<std::pair<int, int>> failAfter_; // requests still taken, status
 };
 

@@ -1,6 +1,8 @@
 #include "testkit/study_session.h"
 
+#include "quillbrook/app/sitting_store.h"
 #include "quillbrook/core/crypto/secrets.h"
+#include "quillbrook/core/storage/app_db.h"
 #include "quillbrook/core/packs/pack_store.h"
 #include "quillbrook/practice/question_bank.h"
 #include "testkit/async.h"
@@ -82,6 +84,29 @@ SubjectInfo StudySession::subject(StudyApp& app, qint64 id) {
     for (const SubjectInfo& s : app.bank()->subjects())
         if (s.subjectId == id) return s;
     throw std::runtime_error("no installed subject " + std::to_string(id));
+}
+
+QStringList StudySession::queueSittings(StudyApp& app, int count, const QString& prefix) {
+    QStringList ids;
+    app.db()->db().transact([&] {
+        for (int i = 0; i < count; ++i) {
+            ids.append(prefix + QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')));
+            queueSitting(app, ids.last(), QStringLiteral("Chemistry"), clock.nowUtc().addMSecs(i));
+        }
+    });
+    return ids;
+}
+
+void StudySession::queueSitting(StudyApp& app, const QString& id, const QString& title, const QDateTime& queuedAt) {
+    Sitting s;
+    s.id = id;
+    s.mode = QStringLiteral("practice");
+    s.title = title;
+    s.questionIds = {101, 102};
+    s.submittedAt = clock.nowUtc();
+    s.criteria = Json{{"subject_id", 7}};
+    SittingStore(*app.db())
+        .queueFinished(s, {MarkedAnswer{101, {1}, false, false}, MarkedAnswer{102, {1, 2}, true, false}}, queuedAt);
 }
 
 } // namespace qb::test

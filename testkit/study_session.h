@@ -9,6 +9,7 @@
 #include "testkit/pack_builder.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -66,6 +67,14 @@ public:
 
     // The installed subject with this id; throws when there is none.
     static SubjectInfo subject(StudyApp& app, qint64 id);
+
+    // Puts `count` finished practice sittings ("<prefix>00000" on, oldest
+    // first) straight into the outbox in one transaction, as a hand-in
+    // leaves them but without starting a sync; returns their ids.
+    QStringList queueSittings(StudyApp& app, int count, const QString& prefix = QStringLiteral("q-"));
+    // Queues one such sitting, or keeps a queued one again under its new
+    // title: questions 101 (wrong) and 102 (right), handed in at the clock's now.
+    void queueSitting(StudyApp& app, const QString& id, const QString& title, const QDateTime& queuedAt);
 
     FakeClock clock;
     MemorySecrets keystore;

@@ -12,6 +12,7 @@
 #include "quillbrook/core/guard.h"
 #include "quillbrook/core/packs/pack_store.h"
 #include "quillbrook/core/storage/app_db.h"
+#include "quillbrook/core/time_text.h"
 #include "quillbrook/core/uuid.h"
 #include "quillbrook/lessons/lesson_bank.h"
 #include "quillbrook/practice/answer_judge.h"
@@ -47,29 +48,114 @@ QStringList textIds(const Json& list) {
     return ids;
 }
 
-// The list the "/sync" answer must hold under `key`.
-const Json& outcomeList(const Json& reply, const char* key) {
+// The list the "/sync" answer holds under `key`, or none when it names
+// none; a value there that is not a list is no answer.
+const Json* outcomeList(const Json& reply, const char* key) {
     const auto found = reply.find(key);
-    if (found == reply.end() || !found->is_array()) throw ApiException::badAnswer(200);
-    return *found;
+    if (found == reply.end() || found->is_null()) return nullptr;
+    if (!found->is_array()) throw ApiException::badAnswer(200);
+    return &*found;
 }
 
-// What the service said of what was sent. An answer that does not say it
-// (an empty object from a proxy or a half-working server) is no answer: it
-// fails as unreadable, and nothing leaves the outbox or the reports.
-SyncOutcome outcomeOf(const Json& reply, bool reportsSent) {
+// What the service said of what was sent. The sittings a reply names are
+// always applied. The reports it lists under "reports_accepted" leave; a
+// reply that says what became of the sittings and keeps no such list took
+// every report it carried (the service's interface need not name them). A
+// reply that names no sitting list at all (an empty object from a proxy or
+// a half-working server) is no answer: it fails as unreadable, and nothing
+// leaves the outbox or the reports.
+SyncOutcome outcomeOf(const Json& reply, const QList<Json>& reportsSent) {
+    if (!reply.is_object()) throw ApiException::badAnswer(200);
+    const Json* accepted = outcomeList(reply, "accepted");
+    const Json* duplicates = outcomeList(reply, "duplicates");
+    const Json* rejected = outcomeList(reply, "rejected");
+    if (!accepted && !duplicates && !rejected) throw ApiException::badAnswer(200);
     SyncOutcome outcome;
-    outcome.accepted = textIds(outcomeList(reply, "accepted"));
-    outcome.duplicates = textIds(outcomeList(reply, "duplicates"));
-    for (const Json& entry : outcomeList(reply, "rejected")) {
-        if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_string()) continue;
-        const auto reason = entry.find("reason");
-        outcome.rejected.append({entry["id"].get<QString>(),
-                                 reason != entry.end() && reason->is_string() ? reason->get<QString>() : QString()});
+    if (accepted) outcome.accepted = textIds(*accepted);
+    if (duplicates) outcome.duplicates = textIds(*duplicates);
+    if (rejected) {
+        for (const Json& entry : *rejected) {
+            if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_string()) continue;
+            const auto reason = entry.find("reason");
+            outcome.rejected.append({entry["id"].get<QString>(),
+                                     reason != entry.end() && reason->is_string() ? reason->get<QString>() : QString()});
+        }
     }
-    if (reportsSent || reply.contains("reports_accepted"))
-        outcome.reportsAccepted = textIds(outcomeList(reply, "reports_accepted"));
+    if (const Json* reports = outcomeList(reply, "reports_accepted")) {
+        outcome.reportsAccepted = textIds(*reports);
+    } else {
+        Json carried = Json::array();
+        for (const Json& report : reportsSent)
+            if (report.is_object() && report.contains("id")) carried.push_back(report["id"]);
+        outcome.reportsAccepted = textIds(carried);
+    }
     return outcome;
+}
+
+// The service found the request's body too large.
+bool refusedAsTooLarge(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException& e) {
+        return e.status() == 413;
+    } catch (...) {
+        return false;
+    }
+}
+
+// A pass that sent work and got none of it taken. It ends in error, and is
+// tried again as a server's trouble is.
+class NothingTaken : public ApiException {
+public:
+    explicit NothingTaken(const QString& message) : ApiException(200, message, QStringLiteral("nothing_taken")) {}
+};
+
+QString nothingTakenMessage(int sittingsWaiting) {
+    if (sittingsWaiting == 0)
+        return StudyApp::serviceName()
+               + QStringLiteral(" did not take the question reports sent to it. They are still waiting on this "
+                                "computer and go up at the next sync.");
+    return StudyApp::serviceName()
+           + (sittingsWaiting == 1
+                  ? QStringLiteral(" did not take the sitting sent to it. 1 sitting is still waiting on this computer "
+                                   "and goes up at the next sync.")
+                  : QStringLiteral(" did not take the sittings sent to it. %1 sittings are still waiting on this "
+                                   "computer and go up at the next sync.")
+                        .arg(sittingsWaiting));
+}
+
+// A sitting as the student knows it: its title and when it was handed in.
+QString sittingLabel(const QByteArray& text) {
+    try {
+        const Sitting sitting = Sitting::fromJson(parseJson(text));
+        QString label = QStringLiteral("\u201C") + sitting.title + QStringLiteral("\u201D");
+        if (sitting.submittedAt) label += QStringLiteral(" of ") + whenText(*sitting.submittedAt);
+        return label;
+    } catch (const std::exception&) {
+        return QStringLiteral("One sitting");
+    }
+}
+
+// The sittings no request could carry, however small: named, and said to stay.
+QString tooLargeMessage(const QStringList& labels) {
+    const QString stays = QStringLiteral(" It stays on this computer; the rest of your work went up.");
+    if (labels.size() == 1)
+        return labels.first() + QStringLiteral(" is too large for ") + StudyApp::serviceName()
+               + QStringLiteral(" to take, so it could not go up.") + stays;
+    return QStringLiteral("%1 sittings are too large for ").arg(labels.size()) + StudyApp::serviceName()
+           + QStringLiteral(" to take, so they could not go up: ") + labels.join(QStringLiteral(", "))
+           + QStringLiteral(". They stay on this computer; the rest of your work went up.");
+}
+
+// The server's time a reply vouches for: its own "server_time", else its
+// progress snapshot's. A reply is one voice for the trusted clock, however
+// many times it states the time.
+Json replyTime(const Json& reply) {
+    if (!reply.is_object()) return Json();
+    if (const auto time = reply.find("server_time"); time != reply.end() && time->is_string()) return *time;
+    if (const auto progress = reply.find("progress"); progress != reply.end() && progress->is_object())
+        if (const auto time = progress->find("server_time"); time != progress->end() && time->is_string()) return *time;
+    return Json();
 }
 
 // The "/sync" body {"sittings", "reports", "app_errors"}, the sittings'
@@ -225,7 +311,7 @@ QCoro::Task<void> StudyApp::acceptLogin(Json reply) {
             noteError(stepSendingAnswers(), e);
         }
     }
-    acceptTime(reply.value("server_time", Json()));
+    acceptTime(replyTime(reply));
 
     phase_ = Phase::ready;
     notifyListeners();
@@ -343,7 +429,6 @@ void StudyApp::takeSnapshot(const Json& progress) {
     auto snapshot = std::make_shared<const ProgressSnapshot>(ProgressSnapshot::fromJson(progress));
     db_->putJson(kProgress, progress);
     snapshot_ = std::move(snapshot);
-    if (progress.contains("server_time")) acceptTime(progress["server_time"]);
 }
 
 void StudyApp::acceptTime(const Json& value) {
@@ -405,9 +490,17 @@ Sitting StudyApp::finish(Sitting sitting) {
     if (sitting.mode == QLatin1String("school")) return handInSchool(std::move(sitting));
     // Stamped on the trusted clock, never before the sitting began: a
     // computer's clock set back meanwhile must not send a sitting handed in
-    // before it started.
+    // before it started. A sitting begun in this run lasts what the steady
+    // clock says, also when a server's time put right moved the trusted
+    // clock back or on since its start.
     const QDateTime now = trustedNow();
-    if (!sitting.submittedAt) sitting.submittedAt = now;
+    const auto begun = begunSteadyMs_.constFind(sitting.id);
+    if (!sitting.submittedAt) {
+        if (begun != begunSteadyMs_.constEnd() && sitting.startedAt)
+            sitting.submittedAt = sitting.startedAt->addMSecs(std::max<qint64>(0, clock().monotonicMs() - *begun));
+        else sitting.submittedAt = now;
+    }
+    if (begun != begunSteadyMs_.constEnd()) begunSteadyMs_.erase(begun);
     if (sitting.startedAt && *sitting.submittedAt < *sitting.startedAt) sitting.submittedAt = sitting.startedAt;
 
     QHash<qint64, Question> questions;
@@ -661,12 +754,19 @@ QCoro::Task<void> StudyApp::sendAnswers() {
             keepFailure = std::current_exception();
         }
     };
+    // Sittings a request carries: halved whenever the service finds a body
+    // too large (413), and kept so for the rest of the pass. Sittings that
+    // cannot go even alone stay at the head of the outbox, skipped.
+    int limit = kBatch;
+    int fitted = 0; // the most sittings a request of this pass went up with
+    int skip = 0;
+    QStringList cannotGo;
     // Reads the batch after `flying` when those rows still lead the outbox.
     auto readAhead = [&](const QList<qint64>& flying) {
         guarded(
             [&] {
-                if (store_->outboxRows(int(flying.size())) != flying) return;
-                SittingStore::OutboxRun run = store_->outboxRun(kBatch, int(flying.size()));
+                if (skip > 0 || store_->outboxRows(int(flying.size())) != flying) return;
+                SittingStore::OutboxRun run = store_->outboxRun(limit, int(flying.size()));
                 if (!run.rows.isEmpty()) ahead = ReadAhead{std::move(run), db.writeMark()};
             },
             "reading the next batch ahead");
@@ -697,12 +797,26 @@ QCoro::Task<void> StudyApp::sendAnswers() {
         if (!db_->isOpen()) co_return;
         keepWaiting(); // when the body never said it had gone out
         if (keepFailure) std::rethrow_exception(keepFailure);
+        if (failure && !batch.rows.isEmpty() && refusedAsTooLarge(failure)) {
+            if (batch.rows.size() > 1) {
+                limit = int(batch.rows.size() / 2);
+            } else {
+                // Set aside; the rest goes as many at a time as have gone.
+                cannotGo.append(sittingLabel(batch.texts.first()));
+                ++skip;
+                limit = fitted > 0 ? fitted : kBatch;
+            }
+            batch = store_->outboxRun(limit, skip);
+            if (batch.rows.isEmpty() && reports.isEmpty()) break;
+            continue;
+        }
         if (failure) std::rethrow_exception(failure);
+        fitted = std::max(fitted, int(batch.rows.size()));
         if (keepingMeanwhile) showProgress();
 
         // Everything is read before anything is kept.
         Received received;
-        received.outcome = outcomeOf(reply, !reports.isEmpty());
+        received.outcome = outcomeOf(reply, reports);
         received.errors = errors;
         if (reply.contains("progress") && !reply["progress"].is_null()) {
             received.snapshot = ProgressSnapshot::fromJson(reply["progress"]);
@@ -710,12 +824,8 @@ QCoro::Task<void> StudyApp::sendAnswers() {
         }
         // The server's time moves the trusted clock; it is kept with the rest.
         received.timeMoved = acceptSignedClock();
-        if (received.snapshot && reply["progress"].contains("server_time")
-            && reply["progress"]["server_time"].is_string())
-            received.timeMoved =
-                trusted_.acceptServerTime(reply["progress"]["server_time"].get<QString>(), clock()) || received.timeMoved;
-        if (reply.contains("server_time") && reply["server_time"].is_string())
-            received.timeMoved = trusted_.acceptServerTime(reply["server_time"].get<QString>(), clock()) || received.timeMoved;
+        if (const Json time = replyTime(reply); time.is_string())
+            received.timeMoved = trusted_.acceptServerTime(time.get<QString>(), clock()) || received.timeMoved;
 
         // The batch read ahead goes now if nothing has written to the file
         // since it was read, and neither this request nor the next carries
@@ -736,35 +846,39 @@ QCoro::Task<void> StudyApp::sendAnswers() {
         if (ahead && ahead->mark == beforeKeep) ahead->mark = db.writeMark();
         else ahead.reset();
         showProgress();
-        if (left == 0 && store_->reportCount() == 0) break;
+        if (left <= skip && store_->reportCount() == 0) break;
         if (closed_) break; // the reply is kept; the rest waits for the next session
-        // A reply that took nothing would send the same batch for ever.
-        if (taken == 0 || keptNothing) break;
-        if (ahead && db.writeMark() == ahead->mark && store_->outboxRows(kBatch) == ahead->run.rows)
+        // A reply that took nothing would send the same batch for ever, and
+        // the work it left is not synced: the pass says so and is tried again.
+        if (taken == 0 || keptNothing) throw NothingTaken(nothingTakenMessage(left));
+        if (ahead && db.writeMark() == ahead->mark && store_->outboxRows(limit) == ahead->run.rows)
             batch = std::move(ahead->run);
         else
-            batch = store_->outboxRun(kBatch);
+            batch = store_->outboxRun(limit, skip);
         reports = store_->reports();
         errors = keptSyncErrors(db_->getJson(kSyncErrors));
     }
+    if (!cannotGo.isEmpty()) throw ApiException(413, tooLargeMessage(cannotGo), QStringLiteral("sitting_too_large"));
 }
 
 void StudyApp::retryAfterServerError(const std::exception_ptr& failure) {
     std::optional<qint64> waitMs;
+    // A minute, then twice the wait before, up to the longest.
+    const auto backOff = [this] {
+        serverRetryMs_ = serverRetryMs_ == 0 ? kServerRetryFirstMs : std::min(serverRetryMs_ * 2, kServerRetryMaxMs);
+        return serverRetryMs_;
+    };
     if (failure) {
         try {
             std::rethrow_exception(failure);
+        } catch (const NothingTaken&) {
+            waitMs = backOff();
         } catch (const ApiException& e) {
             if (e.status() >= 500 && e.status() <= 599) {
+                // An HTTP date is on the server's clock, which the trusted clock follows.
                 const std::optional<qint64> asked =
-                    e.retryAfter() ? retryAfterSecs(*e.retryAfter(), clock().nowUtc()) : std::nullopt;
-                if (asked) {
-                    waitMs = std::clamp<qint64>(*asked * 1000, 1000, kServerRetryMaxMs);
-                } else {
-                    serverRetryMs_ = serverRetryMs_ == 0 ? kServerRetryFirstMs
-                                                         : std::min(serverRetryMs_ * 2, kServerRetryMaxMs);
-                    waitMs = serverRetryMs_;
-                }
+                    e.retryAfter() ? retryAfterWaitMs(*e.retryAfter(), trustedNow()) : std::nullopt;
+                waitMs = asked ? *asked : backOff();
             }
         } catch (...) {
         }
@@ -928,6 +1042,7 @@ Sitting StudyApp::startDaily(const DailyPlan& plan) {
     sitting.kind = plan.kind;
     sitting.title = plan.isWarmup() ? QStringLiteral("Warm-up") : QStringLiteral("Daily Tessel");
     sitting.startedAt = trustedNow();
+    begunSteadyMs_.insert(sitting.id, clock().monotonicMs());
     sitting.questionIds = plan.questionIds;
     sitting.criteria = Json{{"kind", plan.kind}};
     store_->startActive(sitting);
@@ -956,6 +1071,7 @@ std::optional<Sitting> StudyApp::startPractice(const SubjectInfo& subject, const
     if (sitting.questionIds.isEmpty()) return std::nullopt;
     sitting.id = uuidV7(clock());
     sitting.startedAt = trustedNow();
+    begunSteadyMs_.insert(sitting.id, clock().monotonicMs());
     store_->startActive(sitting);
     return sitting;
 }
@@ -968,7 +1084,7 @@ QCoro::Task<void> StudyApp::setHiddenSubjects(QSet<qint64> ids) {
     const Json reply = co_await std::move(request);
     requireOpen();
     takeSnapshot(reply.contains("progress") ? reply["progress"] : Json());
-    acceptTime(reply.value("server_time", Json()));
+    acceptTime(replyTime(reply));
     notifyListeners();
 }
 
@@ -982,7 +1098,7 @@ QCoro::Task<void> StudyApp::setExamDate(QString examBody, QDate date) {
     const Json reply = co_await std::move(request);
     requireOpen();
     takeSnapshot(reply.contains("progress") ? reply["progress"] : Json());
-    acceptTime(reply.value("server_time", Json()));
+    acceptTime(replyTime(reply));
     notifyListeners();
 }
 

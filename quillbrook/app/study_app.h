@@ -479,10 +479,11 @@ private:
     std::optional<QSet<qint64>> packsLookedFor_;
 
     // ---- Retry after a server error (private) ----
-    // A pass the service failed with a server error (5xx) is tried again on
-    // its own: after the reply's Retry-After, else after a minute, doubling
-    // for every further server error up to kServerRetryMaxMs. Any other end
-    // of a pass stops it.
+    // A pass the service failed with a server error (5xx), or whose replies
+    // took none of what went up, is tried again on its own: after the
+    // reply's Retry-After (held within 1 s and 30 min), else after a minute,
+    // doubling for every further such pass up to kServerRetryMaxMs. Any other
+    // end of a pass stops it.
     static constexpr int kServerRetryFirstMs = 60 * 1000;
     static constexpr int kServerRetryMaxMs = 30 * 60 * 1000;
     void retryAfterServerError(const std::exception_ptr& failure);
@@ -497,6 +498,10 @@ private:
     mutable std::unique_ptr<ExamClock> examClock_;
     mutable QHash<QString, ExamClock::Mark> clockMarks_;     // sitting id -> its last reading
     mutable QHash<QString, ExamClock::Mark> clockMarksKept_; // what kv "exam_clock" holds
+    // Sitting id -> the steady clock when a practice or daily sitting began
+    // in this run: its length at the hand-in is the steady clock's, whatever
+    // the trusted clock did meanwhile.
+    QHash<QString, qint64> begunSteadyMs_;
     QHash<QString, qint64> exitRestStartMs_;           // sitting id -> monotonic start of the exit-code rest
     mutable bool clockMarksRead_ = false;
     std::shared_ptr<UtmePlanner> utme_;

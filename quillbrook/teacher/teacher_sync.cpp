@@ -226,8 +226,7 @@ QCoro::Task<void> TeacherApp::failed(std::exception_ptr failure) {
         noteError(syncStep_, e);
         // A server that is busy says when to come back.
         if (e.status() >= 500 && e.status() <= 599 && e.retryAfter())
-            if (const std::optional<qint64> secs = retryAfterSecs(*e.retryAfter(), now()))
-                retryAfterMs_ = int(std::clamp<qint64>(*secs * 1000, 1000, std::numeric_limits<int>::max()));
+            if (const std::optional<qint64> wait = retryAfterWaitMs(*e.retryAfter(), now())) retryAfterMs_ = int(*wait);
     } catch (const std::exception& e) {
         syncStatus_ = SyncStatus::error;
         syncProblem_ = syncFailureMessage(syncServer_, syncStep_);

@@ -1,5 +1,8 @@
 #include "quillbrook/core/api/api_exceptions.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 #include <algorithm>
 
 namespace qb {
@@ -70,14 +73,46 @@ std::optional<QString> refusalKey(const Json& reply) {
     return found->get<QString>();
 }
 
-std::optional<qint64> retryAfterSecs(const QString& value, const QDateTime& now) {
+namespace {
+
+// An HTTP date in its preferred form, IMF-fixdate: "Wed, 21 Oct 2026
+// 07:28:00 GMT". Qt's RFC 2822 reader refuses the zone "GMT", so it is read
+// here; the day name must be one of the seven but is not checked against
+// the date.
+std::optional<QDateTime> imfFixdate(const QString& text) {
+    static const QRegularExpression form(QStringLiteral(
+        "^(?:Mon|Tue|Wed|Thu|Fri|Sat|Sun), (\\d{2}) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) (\\d{4}) "
+        "(\\d{2}):(\\d{2}):(\\d{2}) GMT$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    static const QStringList months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const QDate date(m.captured(3).toInt(), int(months.indexOf(m.captured(2))) + 1, m.captured(1).toInt());
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!date.isValid() || !time.isValid()) return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+}
+
+} // namespace
+
+std::optional<qint64> retryAfterWaitMs(const QString& value, const QDateTime& now) {
     const QString text = value.trimmed();
-    bool ok = false;
-    const qint64 seconds = text.toLongLong(&ok);
-    if (ok) return std::max<qint64>(0, seconds);
-    const QDateTime at = QDateTime::fromString(text, Qt::RFC2822Date);
-    if (!at.isValid()) return std::nullopt;
-    return std::max<qint64>(0, now.secsTo(at));
+    if (text.isEmpty()) return std::nullopt;
+    const auto held = [](qint64 ms) { return std::clamp(ms, kRetryAfterMinMs, kRetryAfterMaxMs); };
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        // More digits than any wait worth reading: the longest wait, with no
+        // sum that can overflow.
+        if (text.size() > 9) return kRetryAfterMaxMs;
+        return held(text.toLongLong() * 1000);
+    }
+    std::optional<QDateTime> at = imfFixdate(text);
+    if (!at) {
+        const QDateTime other = QDateTime::fromString(text, Qt::RFC2822Date);
+        if (other.isValid()) at = other;
+    }
+    if (!at) return std::nullopt;
+    const qint64 secs = now.secsTo(*at);
+    return held(std::clamp<qint64>(secs, 0, kRetryAfterMaxMs / 1000) * 1000);
 }
 
 void throwRefusal(int status, QByteArrayView body, QByteArrayView retryAfter) {

@@ -61,9 +61,16 @@ private:
     std::optional<QString> retryAfter_;
 };
 
-// How long a "Retry-After" value asks to wait from `now`: whole seconds, or
-// an HTTP date. None when it reads as neither; never below zero.
-std::optional<qint64> retryAfterSecs(const QString& value, const QDateTime& now);
+// The shortest and the longest wait a server's "Retry-After" may set.
+inline constexpr qint64 kRetryAfterMinMs = 1000;
+inline constexpr qint64 kRetryAfterMaxMs = 30 * 60 * 1000;
+
+// How long a "Retry-After" value asks to wait from `now`, in milliseconds
+// held within kRetryAfterMinMs and kRetryAfterMaxMs: whole seconds (any
+// number of digits), or an HTTP date ("Wed, 21 Oct 2026 07:28:00 GMT", or
+// one with a numeric zone); a date gone by asks for the shortest wait. None
+// when it reads as neither (a negative number, words).
+std::optional<qint64> retryAfterWaitMs(const QString& value, const QDateTime& now);
 
 // The sentence for a refusal with this status when the reply names none:
 // "Something went wrong (<status>)." below 500, else the server-problem one.

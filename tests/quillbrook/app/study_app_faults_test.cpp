@@ -2,6 +2,7 @@
 // that answers badly, a clock set wrong, packs damaged under it.
 #include "quillbrook/app/study_app.h"
 
+#include "quillbrook/app/sitting_store.h"
 #include "quillbrook/core/api/api_exceptions.h"
 #include "quillbrook/core/crypto/device_identity.h"
 #include "quillbrook/core/packs/pack_store.h"
@@ -18,6 +19,8 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace qb {
 namespace {
@@ -74,9 +77,9 @@ TEST_F(StudySyncFaultsTest, AReplyThatNamesNothingIsUnreadableAndTakesNothing) {
     const QList<Case> cases = {
         {"empty object", FakeService::Reply::json(Json::object())},
         {"empty list", FakeService::Reply::json(Json::array())},
-        {"sittings named, reports not",
-         FakeService::Reply::json(Json{{"accepted", Json::array()}, {"duplicates", Json::array()},
-                                       {"rejected", Json::array()}})},
+        {"no sitting list", FakeService::Reply::json(Json{{"reports_accepted", Json::array()},
+                                                          {"server_time", "2026-03-02T09:00:00Z"}})},
+        {"a sitting list that is not a list", FakeService::Reply::json(Json{{"accepted", "all of them"}})},
     };
     const std::optional<QDateTime> syncedBefore = app->lastSyncedAt();
     int n = 0;
@@ -95,8 +98,8 @@ TEST_F(StudySyncFaultsTest, AReplyThatNamesNothingIsUnreadableAndTakesNothing) {
         EXPECT_EQ(app->pendingCount(), 3 * n);
         EXPECT_EQ(reportsWaiting(), n);
         EXPECT_EQ(app->lastSyncedAt(), syncedBefore);
-        EXPECT_EQ(app->history(10).size(), 3 * n);
-        for (const HistoryItem& item : app->history(10)) EXPECT_FALSE(item.synced);
+        EXPECT_EQ(app->history(20).size(), 3 * n);
+        for (const HistoryItem& item : app->history(20)) EXPECT_FALSE(item.synced);
     }
 
     // A reply that says what it took takes it all.
@@ -104,8 +107,119 @@ TEST_F(StudySyncFaultsTest, AReplyThatNamesNothingIsUnreadableAndTakesNothing) {
     EXPECT_EQ(app->syncStatus(), SyncStatus::idle);
     EXPECT_EQ(app->pendingCount(), 0);
     EXPECT_EQ(reportsWaiting(), 0);
-    EXPECT_EQ(session.routes->reportsSent().last().size(), 3u); // every report kept went up
+    EXPECT_EQ(session.routes->reportsSent().last().size(), size_t(n)); // every report kept went up
     EXPECT_EQ(app->lastSyncedAt(), session.clock.nowUtc());
+}
+
+// A service built from the interface alone answers with the sitting lists,
+// the progress and the time, and names no reports: it took them all.
+TEST_F(StudySyncFaultsTest, AServiceThatListsNoReportsTakesTheReportsItWasSentAndSyncingGoesOn) {
+    session.routes->setNamesReports(false);
+    app->report(101, QStringLiteral("typo"), QStringLiteral("A slip."));
+    syncSettles();
+    EXPECT_EQ(app->syncStatus(), SyncStatus::idle) << app->syncProblem().value_or("").toStdString();
+    EXPECT_EQ(reportsWaiting(), 0);
+
+    // Every later sync goes on taking practice results.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        session.clock.advance(60 * 1000);
+        const QStringList ids = session.queueSittings(*app, 3, QStringLiteral("r%1-").arg(round));
+        app->report(102, QStringLiteral("answer"), QString());
+        runTask(app->sync());
+        EXPECT_EQ(app->syncStatus(), SyncStatus::idle) << app->syncProblem().value_or("").toStdString();
+        EXPECT_EQ(app->pendingCount(), 0);
+        EXPECT_EQ(reportsWaiting(), 0);
+        for (const QString& id : ids) EXPECT_TRUE(session.routes->sittings().contains(id)) << id.toStdString();
+        EXPECT_EQ(app->lastSyncedAt(), session.clock.nowUtc());
+    }
+}
+
+// A reply that names its lists but none of what went up: the sittings it
+// named are applied (none), the reports it carried are taken (it names no
+// report list), and the pass is no sync: it says what still waits and is
+// tried again a minute on.
+TEST_F(StudySyncFaultsTest, AReplyThatTakesNoneOfTheSittingsSentIsNotSyncedAndIsTriedAgain) {
+    const Json empty = Json::array();
+    struct Case {
+        const char* name;
+        Json reply;
+    };
+    const QList<Case> cases = {
+        {"empty lists", Json{{"accepted", empty}, {"duplicates", empty}, {"rejected", empty}}},
+        {"ids never sent", Json{{"accepted", {"never-sent"}},
+                                {"duplicates", {"nor-this"}},
+                                {"rejected", {{{"id", "nor-that"}, {"reason", "unknown"}}}},
+                                {"server_time", "2026-03-02T09:00:00Z"}}},
+        {"one list alone", Json{{"accepted", empty}}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.clock.advance(60 * 1000);
+        const std::optional<QDateTime> syncedBefore = app->lastSyncedAt();
+        const QStringList ids = session.queueSittings(*app, 3, QStringLiteral("n%1-").arg(n++));
+        SittingStore(*app->db()).addReport(Json{{"id", QStringLiteral("rep-%1").arg(n)}, {"question_id", 101},
+                                                {"reason", "typo"}, {"created_at", "2026-03-02T09:00:00Z"}});
+        // The report goes with the first request; the second carries the
+        // sittings alone.
+        session.service.routeOnce("POST", "/sync", FakeService::Reply::json(c.reply));
+        session.service.routeOnce("POST", "/sync", FakeService::Reply::json(c.reply));
+        runTask(app->sync());
+        EXPECT_EQ(app->syncStatus(), SyncStatus::error);
+        EXPECT_EQ(app->syncProblem(), QStringLiteral("Quillbrook online did not take the sittings sent to it. 3 sittings "
+                                                     "are still waiting on this computer and go up at the next sync."));
+        EXPECT_EQ(app->pendingCount(), 3);
+        EXPECT_EQ(reportsWaiting(), 0);
+        EXPECT_NE(app->lastSyncedAt(), session.clock.nowUtc());
+        EXPECT_TRUE(ticks.active(60 * 1000));
+
+        // The retry finds the service taking them.
+        EXPECT_EQ(ticks.fire(60 * 1000), 1);
+        syncSettles();
+        EXPECT_EQ(app->syncStatus(), SyncStatus::idle) << app->syncProblem().value_or("").toStdString();
+        EXPECT_EQ(app->pendingCount(), 0);
+        for (const QString& id : ids) EXPECT_TRUE(session.routes->sittings().contains(id)) << id.toStdString();
+        EXPECT_FALSE(ticks.active(60 * 1000));
+        EXPECT_NE(app->lastSyncedAt(), syncedBefore);
+    }
+}
+
+// Retry-After as servers send it: whole seconds of any size, or an HTTP
+// date on the server's clock; held within a second and half an hour.
+TEST_F(StudySyncFaultsTest, RetryAfterIsReadAsServersSendItAndHeldWithinASecondAndHalfAnHour) {
+    const QDateTime now = session.clock.nowUtc();
+    struct Case {
+        const char* name;
+        QByteArray header;
+        int waitMs;
+    };
+    const QList<Case> cases = {
+        {"seconds", "30", 30'000},
+        {"none at all", "0", 1000},
+        {"thirty days", "2592000", 30 * 60'000},
+        {"the largest 64-bit number", "9223372036854775807", 30 * 60'000},
+        {"more digits than 64 bits hold", "99999999999999999999999999", 30 * 60'000},
+        {"negative: not a wait, the usual minute", "-5", 60'000},
+        {"words: the usual minute", "soon", 60'000},
+        {"an HTTP date", test::httpDate(now.addSecs(90)), 90'000},
+        {"an HTTP date a day on", test::httpDate(now.addDays(1)), 30 * 60'000},
+        {"an HTTP date gone by", test::httpDate(now.addSecs(-3600)), 1000},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.service.routeOnce(
+            "POST", "/sync", FakeService::Reply::json(Json{{"error", "busy"}}, 503).withHeader("Retry-After", c.header));
+        finishOne(QStringLiteral("ra-%1").arg(n++));
+        syncSettles();
+        EXPECT_EQ(app->syncStatus(), SyncStatus::error);
+        EXPECT_TRUE(ticks.active(c.waitMs));
+        EXPECT_EQ(ticks.fire(c.waitMs), 1);
+        syncSettles();
+        EXPECT_EQ(app->syncStatus(), SyncStatus::idle);
+        EXPECT_EQ(app->pendingCount(), 0);
+    }
 }
 
 TEST_F(StudySyncFaultsTest, AServerErrorIsTriedAgainAfterItsRetryAfterElseBackingOffFromAMinute) {
@@ -191,6 +305,78 @@ TEST_F(StudySyncFaultsTest, SittingsAreStampedOnTheServersTimeWhateverTheCompute
     QStringList shown;
     for (const HistoryItem& item : app->history(10)) shown << item.id;
     EXPECT_EQ(shown, finished);
+}
+
+// The trusted clock follows the service's time both ways, takes no far
+// jump on one reply's word, and keeps what it last took across a restart;
+// a sitting's length stays the steady clock's through it all.
+TEST_F(StudySyncFaultsTest, AServersClockADayFastDoesNotStick) {
+    SchoolTest today;
+    today.uuid = QStringLiteral("t-today");
+    today.opensAt = QDateTime(QDate(2026, 3, 2), QTime(8, 0), Qt::UTC);
+    today.closesAt = QDateTime(QDate(2026, 3, 2), QTime(17, 0), Qt::UTC);
+    const QString day = app->today();
+    const qint64 dayFast = 24 * 3600;
+    // One sync whose reply is `offsetSecs` from the right time, a minute on.
+    const auto syncWithServerAt = [&](qint64 offsetSecs) {
+        session.clock.advance(60 * 1000);
+        session.service.setNow(session.clock.nowUtc().addSecs(offsetSecs));
+        runTask(app->sync());
+        ASSERT_EQ(app->syncStatus(), SyncStatus::idle);
+    };
+    const auto onTime = [&] { return std::llabs(app->trustedNow().secsTo(session.clock.nowUtc())) < 5; };
+
+    // One reply a day fast is not taken alone, and a right one drops it.
+    syncWithServerAt(dayFast);
+    EXPECT_TRUE(onTime());
+    EXPECT_EQ(app->schoolStatus(today), QStringLiteral("open"));
+    EXPECT_EQ(app->today(), day);
+    syncWithServerAt(0);
+    syncWithServerAt(dayFast);
+    EXPECT_TRUE(onTime());
+
+    // A service whose clock is a day fast on every reply is followed...
+    syncWithServerAt(dayFast);
+    EXPECT_EQ(app->schoolStatus(today), QStringLiteral("closed"));
+    const std::optional<Sitting> s = app->startPractice(StudySession::subject(*app, 7), PracticeChoice{.count = 2});
+    ASSERT_TRUE(s);
+
+    // ...and, put right, followed back once a second reply agrees.
+    syncWithServerAt(0);
+    EXPECT_EQ(app->schoolStatus(today), QStringLiteral("closed"));
+    syncWithServerAt(0);
+    EXPECT_TRUE(onTime());
+    EXPECT_EQ(app->schoolStatus(today), QStringLiteral("open"));
+    EXPECT_EQ(app->today(), day);
+
+    // The sitting begun meanwhile lasts what the steady clock says.
+    session.clock.advance(5 * 60 * 1000);
+    const Sitting done = app->finish(*s);
+    EXPECT_EQ(done.startedAt->msecsTo(*done.submittedAt), 7 * 60 * 1000);
+    syncSettles();
+
+    // Restarted, the session keeps the right time it last took.
+    session.close(*app);
+    session.clock.advance(60 * 1000);
+    session.service.setNow(session.clock.nowUtc());
+    app = &session.open();
+    EXPECT_TRUE(onTime());
+    EXPECT_EQ(app->schoolStatus(today), QStringLiteral("open"));
+    syncSettles();
+
+    // Closed while the service was a day fast, the next run starts from
+    // that time and follows the first reply it gets, right again.
+    syncWithServerAt(dayFast);
+    syncWithServerAt(dayFast);
+    EXPECT_EQ(app->schoolStatus(today), QStringLiteral("closed"));
+    session.close(*app);
+    session.clock.advance(60 * 1000);
+    session.service.setNow(session.clock.nowUtc());
+    app = &session.open();
+    syncSettles();
+    EXPECT_TRUE(onTime());
+    EXPECT_EQ(app->schoolStatus(today), QStringLiteral("open"));
+    EXPECT_EQ(app->today(), day);
 }
 
 TEST(StudyClockTest, BeforeAnyServersTimeAHandInIsNeverBeforeItsStart) {

@@ -8,6 +8,7 @@
 #include "quillbrook/core/guard.h"
 #include "quillbrook/core/packs/pack_store.h"
 #include "quillbrook/core/storage/app_db.h"
+#include "quillbrook/core/time_text.h"
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook/school/frame_source.h"
 #include "testkit/async.h"
@@ -88,26 +89,11 @@ protected:
 
     // Queues finished sittings straight into the outbox (one transaction).
     QStringList queue(StudyApp& app, int count, const QString& prefix = QStringLiteral("q-")) {
-        QStringList ids;
-        app.db()->db().transact([&] {
-            for (int i = 0; i < count; ++i) {
-                ids.append(prefix + QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')));
-                queueOne(app, ids.last(), QStringLiteral("Chemistry"), clock.nowUtc().addMSecs(i));
-            }
-        });
-        return ids;
+        return session.queueSittings(app, count, prefix);
     }
     // Queues one, or keeps a queued one again under its new title.
     void queueOne(StudyApp& app, const QString& id, const QString& title, const QDateTime& queuedAt) {
-        Sitting s;
-        s.id = id;
-        s.mode = QStringLiteral("practice");
-        s.title = title;
-        s.questionIds = {101, 102};
-        s.submittedAt = clock.nowUtc();
-        s.criteria = Json{{"subject_id", 7}};
-        SittingStore(*app.db()).queueFinished(
-            s, {MarkedAnswer{101, {1}, false, false}, MarkedAnswer{102, {1, 2}, true, false}}, queuedAt);
+        session.queueSitting(app, id, title, queuedAt);
     }
 
     StudySession session;
@@ -440,6 +426,75 @@ TEST_F(StudyAppTest, EachBatchGoesOutWhileTheReplyBeforeItIsKept) {
     EXPECT_EQ(routes->sittings().size(), 650);
     EXPECT_EQ(app.pendingCount(), 0);
     EXPECT_EQ(app.syncFraction(), 1.0);
+}
+
+// The reply kept while the next batch was out took nothing: the pass is
+// no sync, and says how many still wait.
+TEST_F(StudyAppTest, AManyBatchSyncWhoseReplyTookNothingIsNotSynced) {
+    StudyApp& app = signedIn();
+    queue(app, 450);
+    const std::optional<QDateTime> syncedBefore = app.lastSyncedAt();
+    clock.advance(60 * 1000);
+    service.routeOnce("POST", "/sync",
+                      FakeService::Reply::json(Json{{"accepted", {"never-sent"}}, {"duplicates", Json::array()},
+                                                    {"rejected", Json::array()}}));
+    runTask(app.sync());
+    EXPECT_EQ(app.syncStatus(), SyncStatus::error);
+    EXPECT_EQ(app.pendingCount(), 250);
+    EXPECT_EQ(app.syncProblem(), QStringLiteral("Quillbrook online did not take the sittings sent to it. 250 sittings "
+                                                "are still waiting on this computer and go up at the next sync."));
+    EXPECT_EQ(app.lastSyncedAt(), syncedBefore);
+    runTask(app.sync());
+    EXPECT_EQ(app.syncStatus(), SyncStatus::idle);
+    EXPECT_EQ(app.pendingCount(), 0);
+    EXPECT_EQ(routes->sittings().size(), 450);
+}
+
+// A service that refuses a body as too large: the batch is halved until it
+// goes, and a sitting too large to go even alone is named and set aside for
+// this pass while the rest goes up.
+TEST_F(StudyAppTest, ABodyTooLargeIsHalvedUntilItGoesAndASittingThatCannotGoIsNamed) {
+    StudyApp& app = signedIn();
+    const QStringList ids = queue(app, 130);
+    const qsizetype each = SittingStore(*app.db()).outboxRun(1).texts.first().size() + 1;
+    const qsizetype most = 50 * each + 400;
+    Sitting essay;
+    essay.id = QStringLiteral("essay");
+    essay.mode = QStringLiteral("practice");
+    essay.title = QStringLiteral("Essay practice");
+    essay.questionIds = {101};
+    essay.submittedAt = clock.nowUtc();
+    essay.criteria = Json{{"subject_id", 7}};
+    essay.answers.insert(101, AnswerDraft{.id = QStringLiteral("essay-a"), .questionId = 101,
+                                          .text = QString(int(most), QLatin1Char('x'))});
+    SittingStore(*app.db()).queueFinished(essay, {}, clock.nowUtc().addMSecs(75));
+    routes->setMaxSyncBodyBytes(most);
+
+    const QString named = QStringLiteral("\u201CEssay practice\u201D of ") + whenText(*essay.submittedAt)
+                          + QStringLiteral(" is too large for Quillbrook online to take, so it could not go up. It "
+                                           "stays on this computer; the rest of your work went up.");
+    qsizetype before = routes->batchSizes().size();
+    runTask(app.sync());
+    EXPECT_EQ(app.syncStatus(), SyncStatus::error);
+    EXPECT_EQ(app.syncProblem(), named);
+    EXPECT_EQ(app.pendingCount(), 1);
+    EXPECT_EQ(routes->sittings().size(), 130);
+    for (const QString& id : ids) EXPECT_TRUE(routes->sittings().contains(id)) << id.toStdString();
+    EXPECT_EQ(routes->batchSizes().mid(before, 3), (QList<int>{131, 65, 32}));
+
+    // Each sync says so again, and sends nothing else twice.
+    before = routes->batchSizes().size();
+    runTask(app.sync());
+    EXPECT_EQ(app.syncProblem(), named);
+    EXPECT_EQ(app.pendingCount(), 1);
+    for (const int size : routes->batchSizes().mid(before)) EXPECT_LE(size, 1);
+
+    // A service that takes it takes it.
+    routes->setMaxSyncBodyBytes(std::nullopt);
+    runTask(app.sync());
+    EXPECT_EQ(app.syncStatus(), SyncStatus::idle);
+    EXPECT_EQ(app.pendingCount(), 0);
+    EXPECT_TRUE(routes->sittings().contains(QStringLiteral("essay")));
 }
 
 // Reports and errors leave only once a reply is kept, so a request that

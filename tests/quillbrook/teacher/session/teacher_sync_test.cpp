@@ -353,5 +353,45 @@ TEST(TeacherSyncTest, TheRetryWaitsAsLongAsABusyServerAsks) {
     EXPECT_FALSE(session.tickers.active(300000));
 }
 
+// The same reading as the student's: whole seconds of any size or an HTTP
+// date, held within a second and half an hour; what reads as neither
+// leaves the usual period.
+TEST(TeacherSyncTest, RetryAfterIsReadAsServersSendItAndHeldWithinASecondAndHalfAnHour) {
+    TeacherSession session;
+    TeacherApp& app = session.signedIn();
+    const QDateTime now = session.clock.nowUtc();
+    struct Case {
+        const char* name;
+        QByteArray header;
+        int waitMs;
+    };
+    const QList<Case> cases = {
+        {"seconds", "42", 42'000},
+        {"thirty days", "2592000", 30 * 60'000},
+        {"the largest 64-bit number", "9223372036854775807", 30 * 60'000},
+        {"negative: the usual period", "-5", 300'000},
+        {"words: the usual period", "soon", 300'000},
+        {"an HTTP date", test::httpDate(now.addSecs(90)), 90'000},
+        {"an HTTP date gone by", test::httpDate(now.addSecs(-3600)), 1000},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TQuestion question = test::teacherQuestion(QStringLiteral("q-busy-%1").arg(n++));
+        app.db()->editQuestion(question);
+        session.routes->answer = [&](const Json&) {
+            return std::optional(FakeService::Reply::json(Json{{"error", "busy"}}, 503).withHeader("Retry-After", c.header));
+        };
+        runTask(app.sync(false));
+        EXPECT_EQ(app.syncStatus(), SyncStatus::error);
+        EXPECT_TRUE(session.tickers.active(c.waitMs));
+
+        session.routes->answer = nullptr;
+        EXPECT_EQ(session.tickers.fire(c.waitMs), 1);
+        session.settle(app);
+        EXPECT_EQ(app.pendingCount(), 0);
+    }
+}
+
 } // namespace
 } // namespace qb
