@@ -324,4 +324,19 @@ QByteArray httpDate(const QDateTime& time) {
     return QLocale::c().toString(time.toUTC(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'")).toLatin1();
 }
 
+QList<RetryAfterCase> retryAfterCases(const QDateTime& now, int usualMs) {
+    return {
+        {"seconds", "30", 30'000},
+        {"none at all", "0", 1000},
+        {"thirty days", "2592000", 30 * 60'000},
+        {"the largest 64-bit number", "9223372036854775807", 30 * 60'000},
+        {"more digits than 64 bits hold", "99999999999999999999999999", 30 * 60'000},
+        {"negative: no wait", "-5", usualMs},
+        {"words: no wait", "soon", usualMs},
+        {"an HTTP date", httpDate(now.addSecs(90)), 90'000},
+        {"an HTTP date a day on", httpDate(now.addDays(1)), 30 * 60'000},
+        {"an HTTP date gone by", httpDate(now.addSecs(-3600)), 1000},
+    };
+}
+
 } // namespace qb::test

@@ -133,4 +133,14 @@ quint16 closedPort();
 // "Wed, 21 Oct 2026 07:28:00 GMT".
 QByteArray httpDate(const QDateTime& time);
 
+// A "Retry-After" as servers send it, and the wait a client takes from it
+// at `now`: whole seconds of any size or an HTTP date, held within a second
+// and half an hour; `usualMs` where the value reads as no wait at all.
+struct RetryAfterCase {
+    const char* name;
+    QByteArray header;
+    int waitMs;
+};
+QList<RetryAfterCase> retryAfterCases(const QDateTime& now, int usualMs);
+
 } // namespace qb::test

@@ -439,10 +439,15 @@ void StudyApp::acceptTime(const Json& value) {
 
 bool StudyApp::acceptSignedClock() {
     // Only the sealed channel's clock is signed; it alone may move the
-    // trusted time further than a day past this computer's clock.
+    // trusted time further than a day past this computer's clock. The offset
+    // is from this computer's clock as it read when the clock reply came, so
+    // it is taken once: applied again later, a computer's clock set back
+    // since would take the trusted time back with it.
     const std::shared_ptr<SealedChannel> channel = ApiClient::sealedChannel();
     const std::optional<qint64> offset = channel ? channel->clockOffsetMs() : std::nullopt;
-    return offset && trusted_.acceptSignedTime(clock().nowUtc().addMSecs(*offset), clock());
+    if (!offset || offset == signedOffsetTaken_) return false;
+    signedOffsetTaken_ = offset;
+    return trusted_.acceptSignedTime(clock().nowUtc().addMSecs(*offset), clock());
 }
 
 void StudyApp::rememberTrustedTime() {

@@ -409,8 +409,10 @@ private:
     std::optional<QString> linkTokenKey() const;
     void takeSnapshot(const Json& progress);
     void acceptTime(const Json& value);
-    // Moves the trusted time to the sealed channel's signed clock, when it has one.
+    // Moves the trusted time to the sealed channel's signed clock, when it
+    // has one it has not taken yet.
     bool acceptSignedClock();
+    std::optional<qint64> signedOffsetTaken_;
     // Milliseconds left of the exit-code rest of the sitting; 0 when none runs.
     qint64 exitRestLeftMs(const Sitting& sitting, const QDateTime& now);
     void rememberTrustedTime();

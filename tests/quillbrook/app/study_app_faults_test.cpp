@@ -188,26 +188,8 @@ TEST_F(StudySyncFaultsTest, AReplyThatTakesNoneOfTheSittingsSentIsNotSyncedAndIs
 // Retry-After as servers send it: whole seconds of any size, or an HTTP
 // date on the server's clock; held within a second and half an hour.
 TEST_F(StudySyncFaultsTest, RetryAfterIsReadAsServersSendItAndHeldWithinASecondAndHalfAnHour) {
-    const QDateTime now = session.clock.nowUtc();
-    struct Case {
-        const char* name;
-        QByteArray header;
-        int waitMs;
-    };
-    const QList<Case> cases = {
-        {"seconds", "30", 30'000},
-        {"none at all", "0", 1000},
-        {"thirty days", "2592000", 30 * 60'000},
-        {"the largest 64-bit number", "9223372036854775807", 30 * 60'000},
-        {"more digits than 64 bits hold", "99999999999999999999999999", 30 * 60'000},
-        {"negative: not a wait, the usual minute", "-5", 60'000},
-        {"words: the usual minute", "soon", 60'000},
-        {"an HTTP date", test::httpDate(now.addSecs(90)), 90'000},
-        {"an HTTP date a day on", test::httpDate(now.addDays(1)), 30 * 60'000},
-        {"an HTTP date gone by", test::httpDate(now.addSecs(-3600)), 1000},
-    };
     int n = 0;
-    for (const Case& c : cases) {
+    for (const test::RetryAfterCase& c : test::retryAfterCases(session.clock.nowUtc(), 60'000)) {
         SCOPED_TRACE(c.name);
         session.service.routeOnce(
             "POST", "/sync", FakeService::Reply::json(Json{{"error", "busy"}}, 503).withHeader("Retry-After", c.header));

@@ -359,23 +359,8 @@ TEST(TeacherSyncTest, TheRetryWaitsAsLongAsABusyServerAsks) {
 TEST(TeacherSyncTest, RetryAfterIsReadAsServersSendItAndHeldWithinASecondAndHalfAnHour) {
     TeacherSession session;
     TeacherApp& app = session.signedIn();
-    const QDateTime now = session.clock.nowUtc();
-    struct Case {
-        const char* name;
-        QByteArray header;
-        int waitMs;
-    };
-    const QList<Case> cases = {
-        {"seconds", "42", 42'000},
-        {"thirty days", "2592000", 30 * 60'000},
-        {"the largest 64-bit number", "9223372036854775807", 30 * 60'000},
-        {"negative: the usual period", "-5", 300'000},
-        {"words: the usual period", "soon", 300'000},
-        {"an HTTP date", test::httpDate(now.addSecs(90)), 90'000},
-        {"an HTTP date gone by", test::httpDate(now.addSecs(-3600)), 1000},
-    };
     int n = 0;
-    for (const Case& c : cases) {
+    for (const test::RetryAfterCase& c : test::retryAfterCases(session.clock.nowUtc(), 300'000)) {
         SCOPED_TRACE(c.name);
         TQuestion question = test::teacherQuestion(QStringLiteral("q-busy-%1").arg(n++));
         app.db()->editQuestion(question);
