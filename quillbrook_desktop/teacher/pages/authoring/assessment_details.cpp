@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_details.h"
 
 #include "quillbrook/core/guard.h"
+#include "quillbrook/core/time_text.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/data/date_texts.h"
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_rules.h"
@@ -157,7 +158,7 @@ TimeField::TimeField(const QString& label, std::optional<QDateTime> value, QStri
     row->setSpacing(4);
     QString text = emptyText;
     if (stored_) {
-        text = dateAndTime(stored_->toLocalTime());
+        text = dateAndTime(lagos(*stored_));
     }
     value_ = new QPushButton(text, this);
     value_->setObjectName(QStringLiteral("timeValue"));
@@ -182,16 +183,17 @@ QString TimeField::shownText() const { return value_->text(); }
 
 QCoro::Task<void> TimeField::pick() {
     QPointer<TimeField> self(this);
-    const QDateTime nowLocal = now_.toLocalTime();
-    const QDateTime start = stored_ ? stored_->toLocalTime() : nowLocal;
-    const DateChoice choice{start.date(), now_.addSecs(-31'536'000).toLocalTime().date(),
-                            now_.addSecs(63'072'000).toLocalTime().date()};
+    // The school's clock, not this computer's: the students' screens show
+    // the window in Lagos time, so it is chosen and read back in it.
+    const QDateTime start = lagos(stored_ ? *stored_ : now_);
+    const DateChoice choice{start.date(), lagos(now_.addSecs(-31'536'000)).date(),
+                            lagos(now_.addSecs(63'072'000)).date()};
     const std::optional<QDate> date = co_await DatePicker::pick(this, choice);
     if (!self || !date || !isVisible()) co_return;
     const std::optional<QTime> time = co_await TimePicker::pick(this, stored_ ? start.time() : QTime(9, 0));
     if (!self || !time) co_return;
-    const QDateTime local(*date, QTime(time->hour(), time->minute(), 0), Qt::LocalTime);
-    onChange_(local.toUTC());
+    // Read as the Lagos clock (UTC plus one hour, lagos()'s inverse).
+    onChange_(QDateTime(*date, QTime(time->hour(), time->minute(), 0), Qt::UTC).addSecs(-3600));
 }
 
 // ---- The choosers --------------------------------------------------------------

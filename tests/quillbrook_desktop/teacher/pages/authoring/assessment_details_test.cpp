@@ -4,6 +4,7 @@
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_rules.h"
 
+#include "quillbrook/core/time_text.h"
 #include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/date_time_pickers.h"
@@ -17,11 +18,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 namespace qb {
 namespace {
@@ -224,8 +228,8 @@ TEST_F(DetailsFormTest, TheTimeFieldGoesThroughBothPickers) {
 
     test::runTask(opens->pick()); // the time picker cancelled
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked[0].first, host.app->now().addDays(-365).toLocalTime().date());
-    EXPECT_EQ(asked[0].last, host.app->now().addDays(730).toLocalTime().date());
+    EXPECT_EQ(asked[0].first, lagos(host.app->now().addDays(-365)).date());
+    EXPECT_EQ(asked[0].last, lagos(host.app->now().addDays(730)).date());
     EXPECT_EQ(timeAskedWith, QTime(9, 0));
     EXPECT_FALSE(page->working().opensAt);
     EXPECT_FALSE(page->changed());
@@ -234,7 +238,7 @@ TEST_F(DetailsFormTest, TheTimeFieldGoesThroughBothPickers) {
     test::runTask(opens->pick());
     host.settle();
     ASSERT_TRUE(page->working().opensAt);
-    EXPECT_EQ(*page->working().opensAt, QDateTime(QDate(2026, 4, 2), QTime(14, 30), Qt::LocalTime).toUTC());
+    EXPECT_EQ(*page->working().opensAt, QDateTime(QDate(2026, 4, 2), QTime(13, 30), Qt::UTC));
     EXPECT_EQ(page->working().opensAt->time().second(), 0);
 
     opens = find<TimeField>(page, "opensField");
@@ -243,6 +247,40 @@ TEST_F(DetailsFormTest, TheTimeFieldGoesThroughBothPickers) {
     opens->clearButton()->click();
     host.settle();
     EXPECT_FALSE(page->working().opensAt);
+}
+
+// The window is the school's clock whatever zone this computer is set to: a
+// teacher in New York who picks 9:00 means 9:00 in Lagos, 08:00 UTC, and
+// sees 9:00 when the field is shown again.
+TEST_F(DetailsFormTest, TheTimeFieldReadsTheSchoolsClockNotTheComputers) {
+    const QByteArray oldZone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "America/New_York");
+    tzset();
+    const auto restore = qScopeGuard([&] {
+        if (hadZone) qputenv("TZ", oldZone);
+        else qunsetenv("TZ");
+        tzset();
+    });
+    QTime timeAskedWith;
+    DatePicker::setPicker([&](QWidget*, DateChoice) -> QCoro::Task<std::optional<QDate>> {
+        co_return QDate(2026, 4, 2);
+    });
+    TimePicker::setPicker([&](QWidget*, QTime initial) -> QCoro::Task<std::optional<QTime>> {
+        timeAskedWith = initial;
+        co_return QTime(9, 0);
+    });
+    AssessmentEditorPage* page = open(host.app->newAssessment("test", 3));
+    test::runTask(find<TimeField>(page, "opensField")->pick());
+    host.settle();
+    ASSERT_TRUE(page->working().opensAt);
+    EXPECT_EQ(page->working().opensAt->toUTC(), QDateTime(QDate(2026, 4, 2), QTime(8, 0), Qt::UTC));
+
+    auto* opens = find<TimeField>(page, "opensField");
+    EXPECT_EQ(opens->shownText(), "Thu 2 Apr, 9:00");
+    test::runTask(opens->pick()); // a second pick starts from the stored 9:00
+    EXPECT_EQ(timeAskedWith, QTime(9, 0));
+    EXPECT_EQ(page->working().opensAt->toUTC(), QDateTime(QDate(2026, 4, 2), QTime(8, 0), Qt::UTC));
 }
 
 TEST_F(DetailsFormTest, AnotherTeachersFormTakesNoInput) {
