@@ -1,5 +1,6 @@
 #include "quillbrook/school/material_record.h"
 
+#include "quillbrook/core/size_text.h"
 #include "quillbrook/knowledge/knowledge_records.h"
 #include "quillbrook/school/material_names.h"
 
@@ -49,7 +50,7 @@ QString MaterialFile::extension() const {
 
 QString MaterialFile::label() const {
     QString amount;
-    if (size < kMiB) amount = QString::number(std::llround(double(size) / 1024.0)) + QStringLiteral(" KB");
+    if (size < kMiB) amount = kilobytesText(size);
     else amount = QString::number(double(size) / double(kMiB), 'f', 1) + QStringLiteral(" MB");
     return extension().toUpper() + QStringLiteral(" · ") + amount;
 }
@@ -91,7 +92,7 @@ std::optional<QString> SchoolMaterial::sizeLabel() const {
     if (size <= 0 && file) size = file->size;
     if (size <= 0) return std::nullopt;
     if (size >= kMiB) return QString::number(std::llround(double(size) / double(kMiB))) + QStringLiteral(" MB");
-    return QString::number(std::llround(double(size) / 1024.0)) + QStringLiteral(" KB");
+    return kilobytesText(size);
 }
 
 Json SchoolMaterial::toJson() const {

@@ -1,6 +1,7 @@
 #include "quillbrook/teacher/material_records.h"
 
 #include "quillbrook/core/api/sync_errors.h"
+#include "quillbrook/core/size_text.h"
 #include "quillbrook/teacher/record_json.h"
 
 #include <QRegularExpression>
@@ -117,7 +118,7 @@ std::optional<QString> TMaterial::fileLabel() const {
     const double size = double(std::max<qint64>(fileSize.value_or(0), 0));
     QString amount;
     if (size < 1048576.0) {
-        amount = QString::number(qint64(std::round(size / 1024.0))) + QStringLiteral(" KB");
+        amount = kilobytesText(qint64(size));
     } else {
         const qint64 tenths = qint64(std::round(size / 1048576.0 * 10.0));
         amount = QStringLiteral("%1.%2 MB").arg(tenths / 10).arg(tenths % 10);

@@ -296,13 +296,16 @@ void TeacherTopBar::place() {
         right -= chipWidth + 12;
     }
     const int free = std::max(0, right - pad);
-    const bool withSubtitle = wide && subtitle_->property("given").toBool();
+    // The greeting keeps its words: it takes the width it needs first, and
+    // the date beside it shows only where it fits whole.
+    const int titleWidth = std::min(free, title_->sizeHint().width());
+    const int dateRoom = free - titleWidth - 8;
+    const bool withSubtitle = wide && subtitle_->property("given").toBool() &&
+                              dateRoom >= subtitle_->sizeHint().width();
     subtitle_->setVisible(withSubtitle);
-    const int titleWidth = withSubtitle ? free * 3 / 5 : free;
-    const QFontMetrics titleMetrics(title_->font());
-    title_->setGeometry(pad, 0, titleWidth, h);
+    title_->setGeometry(pad, 0, withSubtitle ? titleWidth : free, h);
     title_->setToolTip(title_->text());
-    if (withSubtitle) subtitle_->setGeometry(pad + titleWidth + 8, 0, free - titleWidth - 8, h);
+    if (withSubtitle) subtitle_->setGeometry(pad + titleWidth + 8, 0, dateRoom, h);
 }
 
 void TeacherTopBar::paintEvent(QPaintEvent*) {

@@ -134,11 +134,18 @@ void PickerDialog::refresh() {
     delete clearAll_;
     clearAll_ = nullptr;
     if (!words.isEmpty() && !found.isEmpty()) {
-        tickAll_ = pickerButton(QStringLiteral("Tick all ") + QString::number(found.size()), ButtonKind::text,
-                                "tickAll", countRow_);
-        connect(tickAll_, &QPushButton::clicked, this, [this, found] {
-            for (qint64 id : found)
-                if (!picked_.contains(id)) picked_.append(id);
+        // Once every one found is ticked the button takes them off again
+        // (the ticks the search hides stay).
+        const bool allTicked =
+            std::all_of(found.cbegin(), found.cend(), [this](qint64 id) { return picked_.contains(id); });
+        tickAll_ = pickerButton((allTicked ? QStringLiteral("Untick all ") : QStringLiteral("Tick all ")) +
+                                    QString::number(found.size()),
+                                ButtonKind::text, "tickAll", countRow_);
+        connect(tickAll_, &QPushButton::clicked, this, [this, found, allTicked] {
+            for (qint64 id : found) {
+                if (allTicked) picked_.removeAll(id);
+                else if (!picked_.contains(id)) picked_.append(id);
+            }
             QTimer::singleShot(0, this, [this] { refresh(); });
         });
         row->addWidget(tickAll_);

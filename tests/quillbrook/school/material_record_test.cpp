@@ -33,7 +33,8 @@ TEST(MaterialFile, ExtensionLabelAndStoredName) {
                           Case{"README", 0, "bin", "BIN · 0 KB"},
                           Case{"archive.tar.gz", 1024, "gz", "GZ · 1 KB"},
                           Case{"weird.toolong", 512, "bin", "BIN · 1 KB"},
-                          Case{"odd.p-f", 10, "bin", "BIN · 0 KB"}}) {
+                          Case{"odd.p-f", 10, "bin", "BIN · under 1 KB"},
+                          Case{"notes.txt", 49, "txt", "TXT · under 1 KB"}}) {
         MaterialFile file;
         file.name = c.name;
         file.size = c.size;
@@ -86,6 +87,7 @@ TEST(SchoolMaterial, LabelsHostAndJson) {
     SchoolMaterial note = SchoolMaterial::fromJson(Json::parse(R"({"uuid": "n1", "bytes": 2048})"));
     EXPECT_EQ(note.kind, "note");
     EXPECT_EQ(note.sizeLabel(), "2 KB");
+    EXPECT_EQ(SchoolMaterial::fromJson(Json::parse(R"({"uuid": "n2", "bytes": 49})")).sizeLabel(), "under 1 KB");
     EXPECT_EQ(note.formatLabel(), "PDF");
     EXPECT_FALSE(note.linkHost());
     note.link = "see the board";

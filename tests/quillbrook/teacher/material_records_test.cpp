@@ -66,6 +66,7 @@ TEST(TMaterialTest, FileLabels) {
         {"notes", 512, "FILE · 1 KB"},
         {"a.b.docx", 1536, "DOCX · 2 KB"}, // 1.5 KB rounds up
         {"x.pdf", 0, "PDF · 0 KB"},
+        {"list.txt", 49, "TXT · under 1 KB"}, // a few bytes do not read as nothing
         {"x.pdf", std::nullopt, "PDF · 0 KB"},
         {"x.pdf", 1048575, "PDF · 1024 KB"},
         {"x.pdf", 1048576, "PDF · 1.0 MB"},

@@ -153,8 +153,10 @@ BankPicker::BankPicker(TeacherApp& app, qint64 subjectId, QSet<QuestionRef> inAs
     tickAll_->setObjectName(QStringLiteral("tickAll"));
     setButtonKind(tickAll_, ButtonKind::text);
     connect(tickAll_, &QPushButton::clicked, this, [this] {
+        const bool untick = allShownTicked();
         picked_.clear();
-        for (const QuestionHead& q : shown_) picked_.append(q.uuid);
+        if (!untick)
+            for (const QuestionHead& q : shown_) picked_.append(q.uuid);
         showTicks();
     });
     actions->addWidget(tickAll_);
@@ -192,12 +194,21 @@ void BankPicker::toggle(const QString& uuid) {
     showTicks();
 }
 
+// Every shown question ticked, and at least one shown: the button then
+// takes the ticks off rather than offering to tick what already is.
+bool BankPicker::allShownTicked() const {
+    return !shown_.isEmpty() && std::all_of(shown_.cbegin(), shown_.cend(), [this](const QuestionHead& q) {
+        return picked_.contains(q.uuid);
+    });
+}
+
 void BankPicker::showTicks() {
     for (const Card& card : cards_) {
         const QSignalBlocker quiet(card.check);
         card.check->setChecked(picked_.contains(card.uuid));
     }
-    tickAll_->setText(QStringLiteral("Tick all ") + QString::number(shown_.size()));
+    tickAll_->setText((allShownTicked() ? QStringLiteral("Untick all ") : QStringLiteral("Tick all ")) +
+                      QString::number(shown_.size()));
     add_->setText(QStringLiteral("Add ") + QString::number(picked_.size()));
 }
 

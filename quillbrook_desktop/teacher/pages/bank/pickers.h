@@ -100,6 +100,7 @@ private:
     void growCards();
     void toggle(const QString& uuid);
     void showTicks();
+    bool allShownTicked() const;
 
     TeacherApp& app_;
     qint64 subjectId_;

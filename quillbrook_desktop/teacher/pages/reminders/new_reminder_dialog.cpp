@@ -197,6 +197,12 @@ QCoro::Task<void> NewReminderDialog::pickEnd() {
 QCoro::Task<void> NewReminderDialog::save() {
     QPointer<NewReminderDialog> self(this);
     QPointer<TeacherApp> app = app_;
+    // A reminder that rings once at a time already gone would never ring.
+    if (form_.repeat == QLatin1String("once") && QDateTime(form_.start, form_.time) <= now()) {
+        error_ = QStringLiteral("That time has already passed. Choose a later time or day.");
+        refresh();
+        co_return;
+    }
     saving_ = true;
     error_.reset();
     refresh();

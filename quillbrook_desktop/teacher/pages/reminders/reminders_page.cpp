@@ -77,7 +77,7 @@ QWidget* TeacherRemindersPage::build(const Json& reply, std::function<void()> re
     auto* headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(0, 0, 0, 0);
     headRow->setSpacing(16);
-    headRow->addWidget(label(QStringLiteral("Reminders ring on this computer (even when Quillbrook is closed) and come by "
+    headRow->addWidget(label(QStringLiteral("Reminders ring on this computer while Quillbrook is open, and come by "
                                             "email. You can also ask Tessel: \u201CRemind my class about Friday's test\u201D."),
                              Qb::text(), "remindersIntro", true),
                        1);

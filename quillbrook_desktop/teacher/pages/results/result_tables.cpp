@@ -155,6 +155,40 @@ QList<QStringList> parentsCsvRows(const Json& reply) {
     return rows;
 }
 
+QString noPhoneLine(const QList<QStringList>& rows) {
+    if (rows.isEmpty()) return {};
+    const auto column = [&rows](QLatin1String name) {
+        for (qsizetype i = 0; i < rows.first().size(); ++i)
+            if (rows.first()[i].trimmed().compare(name, Qt::CaseInsensitive) == 0) return i;
+        return qsizetype(-1);
+    };
+    const qsizetype phone = column(QLatin1String("phone"));
+    const qsizetype student = column(QLatin1String("student"));
+    if (phone < 0) return {};
+    QStringList names;
+    qsizetype missing = 0;
+    bool allNamed = student >= 0;
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        const QStringList& row = rows[r];
+        if (phone < row.size() && !row[phone].trimmed().isEmpty()) continue;
+        ++missing;
+        const QString name = student >= 0 && student < row.size() ? row[student].trimmed() : QString();
+        if (name.isEmpty()) allNamed = false;
+        names << name;
+    }
+    if (missing == 0) return {};
+    QString who;
+    if (allNamed) {
+        who = names.size() == 1 ? names.first()
+                                : names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+                                      names.last();
+    } else {
+        who = missing == 1 ? QStringLiteral("1 student") : QStringLiteral("%1 students").arg(missing);
+    }
+    return who + (missing == 1 ? QStringLiteral(" has") : QStringLiteral(" have")) +
+           QStringLiteral(" no phone number here, so their parents get no message.");
+}
+
 QString suggestedCsvName(const QString& title, const QString& suffix) {
     QString kept;
     for (const QChar c : title) {

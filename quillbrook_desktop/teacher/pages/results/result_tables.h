@@ -57,6 +57,11 @@ QList<QStringList> resultsCsvRows(const QList<TResult>& ranked, const Roster& ro
 // school's text sender reads this file by its own format, so nothing is
 // changed for a spreadsheet.
 QList<QStringList> parentsCsvRows(const Json& reply);
+// The sentence naming the students whose row has no phone number (their
+// parents get no message): by the "Student" column's names, or counted when
+// a row has no name; empty when every row has a number or the header names
+// no "Phone" column.
+QString noPhoneLine(const QList<QStringList>& rows);
 // The suggested name: the title's ASCII letters, digits, spaces, "_" and
 // "-", trimmed, spaces as "-", then `suffix` ("-results.csv").
 QString suggestedCsvName(const QString& title, const QString& suffix);

@@ -696,7 +696,7 @@ QCoro::Task<void> ResultsView::exportResults() {
 QCoro::Task<void> ResultsView::saveParentsFile() {
     TeacherApp& app = app_;
     const QString uuid = assessment_.uuid;
-    const QString name = suggestedCsvName(assessment_.title, QStringLiteral("-scoreloft.csv"));
+    const QString name = suggestedCsvName(assessment_.title, QStringLiteral("-parents-messages.csv"));
     QPointer<QWidget> host(noticeHost(this));
     const std::optional<Json> reply = co_await withProgress<Json>(
         host, QStringLiteral("Preparing the parents' messages…"),
@@ -704,10 +704,13 @@ QCoro::Task<void> ResultsView::saveParentsFile() {
     if (!reply || !host) co_return;
     const QList<QStringList> rows = parentsCsvRows(*reply);
     const bool saved = co_await writeChosen(host, name, csvBytes(rows));
-    if (saved && host)
-        showMessageToast(QStringLiteral("Saved %1 messages for parents. Send them from Scoreloft.")
-                             .arg(std::max<qsizetype>(0, rows.size() - 1)),
-                         host);
+    if (saved && host) {
+        const qsizetype n = std::max<qsizetype>(0, rows.size() - 1);
+        QString text = n == 1 ? QStringLiteral("Saved 1 message for parents. Send them from Scoreloft.")
+                              : QStringLiteral("Saved %1 messages for parents. Send them from Scoreloft.").arg(n);
+        if (const QString none = noPhoneLine(rows); !none.isEmpty()) text += QLatin1Char(' ') + none;
+        showMessageToast(text, host);
+    }
 }
 
 QCoro::Task<void> ResultsView::openSlips() {

@@ -70,8 +70,9 @@ QString TeacherSettingsPage::syncLine(const std::optional<QDateTime>& lastSynced
         return QStringLiteral("Last saved on the school's exam server ") + ago(*lastSynced, nowUtc) +
                QStringLiteral(". It sends your work on to Quillbrook online when it is online.");
     return QStringLiteral("Last synced ") + ago(*lastSynced, nowUtc) + QStringLiteral(". ") +
-           (pending > 0 ? QString::number(pending) + QStringLiteral(" changes wait to go up.")
-                        : QStringLiteral("Everything is up."));
+           (pending == 1  ? QStringLiteral("1 change waits to go up.")
+            : pending > 0 ? QString::number(pending) + QStringLiteral(" changes wait to go up.")
+                          : QStringLiteral("Everything is up."));
 }
 
 bool TeacherSettingsPage::waitingRefused(const WaitingItem& item) { return item.refused || item.held > 0; }

@@ -137,7 +137,7 @@ void ClassesPage::rebuild() {
     auto* head = new QHBoxLayout;
     head->setSpacing(12);
     head->addWidget(pageLabel(shown->name, Qb::h2(), "className"), 1);
-    auto* count = new Chip(QString::number(students.size()) + QStringLiteral(" students"), QColor::fromRgba(kBlueFill),
+    auto* count = new Chip(students.size() == 1 ? QStringLiteral("1 student") : QString::number(students.size()) + QStringLiteral(" students"), QColor::fromRgba(kBlueFill),
                            QColor::fromRgba(palette::primary), QStringLiteral("groups"));
     count->setObjectName(QStringLiteral("studentCount"));
     head->addWidget(count, 0, Qt::AlignVCenter);

@@ -136,7 +136,7 @@ TeachingClassCard::TeachingClassCard(Json summary, TeacherApp& app, QWidget* par
 
     const QString students = shownField(summary_, "students");
     column->addWidget(chipRow(
-        {chip(students + QStringLiteral(" students"), kBlue, QStringLiteral("groups"), "students"),
+        {chip(students + (students == QLatin1String("1") ? QStringLiteral(" student") : QStringLiteral(" students")), kBlue, QStringLiteral("groups"), "students"),
          chip(shownField(summary_, "practised") + QStringLiteral(" of ") + students + QStringLiteral(" practised this week"),
               kGreen, QStringLiteral("trending_up"), "practised"),
          chip(shownField(summary_, "questions") + QStringLiteral(" questions this week"), kGrey, {}, "questions"),

@@ -81,11 +81,16 @@ TEST_F(PickersTest, TickAllAddsAndClearAllClearsHiddenTicks) {
     click(picker.tickAllButton());
     EXPECT_EQ(picker.picked(), (QList<qint64>{13, 11, 12})); // adds, keeps Chidi
     EXPECT_EQ(picker.chooseButton()->text(), "Choose 3");
+    EXPECT_EQ(picker.tickAllButton()->text(), "Untick all 2");
     // Unticking a row removes it; ticking adds it at the end.
     click(picker.rows().first());
     EXPECT_EQ(picker.picked(), (QList<qint64>{13, 12}));
+    EXPECT_EQ(picker.tickAllButton()->text(), "Tick all 2");
     click(picker.rows().first());
     EXPECT_EQ(picker.picked(), (QList<qint64>{13, 12, 11}));
+    // With all the found ticked, the button takes off only them.
+    click(picker.tickAllButton());
+    EXPECT_EQ(picker.picked(), (QList<qint64>{13}));
     // "Clear all" also clears Chidi, whom the search hides.
     click(picker.clearAllButton());
     EXPECT_TRUE(picker.picked().isEmpty());

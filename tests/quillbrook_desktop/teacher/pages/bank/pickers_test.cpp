@@ -134,6 +134,11 @@ TEST_F(BankPickerTest, TicksInOrderHiddenTicksKeptAndTickAll) {
     type(d, "moles");
     d->tickAllButton()->click();
     EXPECT_EQ(d->picked(), QList<QString>({"r1", "r3", "r4"}));
+    // Once all the shown are ticked the button takes them off again.
+    EXPECT_EQ(d->tickAllButton()->text(), "Untick all 3");
+    d->tickAllButton()->click();
+    EXPECT_TRUE(d->picked().isEmpty());
+    EXPECT_EQ(d->tickAllButton()->text(), "Tick all 3");
     type(d, "zebra");
     d->tickAllButton()->click();
     EXPECT_TRUE(d->picked().isEmpty());

@@ -272,6 +272,31 @@ TEST_F(RemindersPageTest, ARefusedSaveKeepsTheDialogWithWhatWasTypedAndTheServic
     EXPECT_EQ(routes.setBodies().size(), 2);
 }
 
+// A reminder that rings once is refused with a sentence when its time has
+// passed; nothing goes to the service until a later time is chosen.
+TEST_F(RemindersPageTest, AOneOffReminderInThePastIsRefusedWithASentence) {
+    TeacherRemindersPage* page = open();
+    EXPECT_EQ(texts(page, "remindersIntro"),
+              QStringList{"Reminders ring on this computer while Quillbrook is open, and come by email. You can also "
+                          "ask Tessel: \u201CRemind my class about Friday's test\u201D."});
+    NewReminderDialog* dialog = openDialog(page);
+    dialog->titleBox()->setText("Mark the SS2 test");
+    QTime picked(8, 0); // the clock reads 9:00
+    TimePicker::setPicker([&](QWidget*, QTime) -> QCoro::Task<std::optional<QTime>> { co_return picked; });
+    test::runTask(dialog->pickTime());
+    dialog->saveButton()->click();
+    host.settle();
+    EXPECT_EQ(dialog->errorLine()->text(), "That time has already passed. Choose a later time or day.");
+    EXPECT_TRUE(dialog->errorLine()->isVisible());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(routes.setBodies().isEmpty());
+
+    picked = QTime(20, 0);
+    test::runTask(dialog->pickTime());
+    dialog->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return routes.setBodies().size() == 1; }));
+}
+
 TEST_F(RemindersPageTest, APickerAnsweringAfterTheDialogClosedChangesNothing) {
     Completer<QDate> later;
     DatePicker::setPicker([&](QWidget*, DateChoice) -> QCoro::Task<std::optional<QDate>> {

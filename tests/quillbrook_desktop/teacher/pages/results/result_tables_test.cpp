@@ -161,7 +161,27 @@ TEST(SuggestedNameTest, KeepsPlainCharactersAndHyphensSpaces) {
         {"  Físíca_1 - end ", "Fsca_1---end-results.csv"},
     };
     for (const auto& [title, name] : cases) EXPECT_EQ(suggestedCsvName(title, "-results.csv"), name) << title.toStdString();
-    EXPECT_EQ(suggestedCsvName("Test 1", "-scoreloft.csv"), "Test-1-scoreloft.csv");
+    EXPECT_EQ(suggestedCsvName("Test 1", "-parents-messages.csv"), "Test-1-parents-messages.csv");
+}
+
+TEST(ParentsFileTest, TheLineNamesTheRowsWithoutAPhoneNumber) {
+    const QStringList header{"Phone", "Student", "Message"};
+    const struct Case {
+        QList<QStringList> rows;
+        QString line;
+    } cases[] = {
+        {{}, ""},
+        {{header, {"0803", "Ada Obi", "m"}}, ""},
+        {{header, {" ", "Ada Obi", "m"}}, "Ada Obi has no phone number here, so their parents get no message."},
+        {{header, {"", "Ada Obi", "m"}, {"0803", "Bola Ade", "m"}, {"", "Chidi Eze", "m"}, {"", "Dayo Ola", "m"}},
+         "Ada Obi, Chidi Eze and Dayo Ola have no phone number here, so their parents get no message."},
+        // Without a student column the line counts them; without a phone
+        // column nothing can be said.
+        {{{"phone", "Message"}, {"", "m"}, {"", "m"}}, "2 students have no phone number here, so their parents get no message."},
+        {{{"Student", "Message"}, {"Ada Obi", "m"}}, ""},
+        {{header, {"", "", "m"}}, "1 student has no phone number here, so their parents get no message."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(noPhoneLine(c.rows), c.line) << c.rows.size();
 }
 
 TEST(WriteWholeFileTest, ReplacesAnEarlierFileAndKeepsItWhenTheWriteFails) {

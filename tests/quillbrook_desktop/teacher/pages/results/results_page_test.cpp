@@ -538,8 +538,17 @@ TEST_F(ResultsPageTest, ParentsFileHoldsTheServersRows) {
     routes->smsReply = Reply::json(Json{{"rows", Json::array({Json::array({"Phone", "Text"}), Json::array({"0803", 63})})}});
     test::runTask(view()->saveParentsFile());
     EXPECT_EQ(read(path), "\xEF\xBB\xBF\"Phone\",\"Text\"\r\n\"0803\",\"63\"");
-    EXPECT_EQ(choices.last().suggestedName, "Maths-Test-a1-scoreloft.csv");
-    EXPECT_TRUE(toastShown("Saved 1 messages for parents. Send them from Scoreloft."));
+    EXPECT_EQ(choices.last().suggestedName, "Maths-Test-a1-parents-messages.csv");
+    EXPECT_TRUE(toastShown("Saved 1 message for parents. Send them from Scoreloft."));
+
+    // The rows without a phone number are named: no message reaches them.
+    routes->smsReply = Reply::json(Json{{"rows", Json::array({Json::array({"Phone", "Student", "Message"}),
+                                                              Json::array({"0803", "Ada Obi", "Ada scored 63%."}),
+                                                              Json::array({"", "Bola Ade", "Bola scored 50%."}),
+                                                              Json::array({nullptr, "Chidi Eze", "Chidi scored 40%."})})}});
+    test::runTask(view()->saveParentsFile());
+    EXPECT_TRUE(toastShown("Saved 3 messages for parents. Send them from Scoreloft. Bola Ade and Chidi Eze have no "
+                           "phone number here, so their parents get no message."));
 
     routes->smsReply = Reply::json(Json::object());
     test::runTask(view()->saveParentsFile());

@@ -39,6 +39,7 @@ TEST(TeacherSettingsTexts, AvatarSyncLineAndPercent) {
               "is online.");
     EXPECT_EQ(TeacherSettingsPage::syncLine(before, false, 4, now), "Last synced 5 min ago. 4 changes wait to go up.");
     EXPECT_EQ(TeacherSettingsPage::syncLine(before, false, 0, now), "Last synced 5 min ago. Everything is up.");
+    EXPECT_EQ(TeacherSettingsPage::syncLine(before, false, 1, now), "Last synced 5 min ago. 1 change waits to go up.");
 
     EXPECT_EQ(TeacherSettingsPage::percent(0.125), "13%"); // halves away from zero
     EXPECT_EQ(TeacherSettingsPage::percent(0.124), "12%");

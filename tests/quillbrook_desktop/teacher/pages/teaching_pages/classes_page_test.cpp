@@ -118,7 +118,7 @@ TEST_F(ClassesPageTest, TheListCountsStudentsPerClassAndAClickChoosesOne) {
     EXPECT_TRUE(box(4)->selected());
     EXPECT_FALSE(box(3)->selected());
     EXPECT_EQ(page->findChild<QWidget*>("classBody")->findChild<StyledLabel*>("className")->text(), "JSS 1B");
-    EXPECT_EQ(page->findChild<Chip*>("studentCount")->text(), "1 students");
+    EXPECT_EQ(page->findChild<Chip*>("studentCount")->text(), "1 student");
     // Dayo (no class) and Efe (an unknown class) are under no class.
     EXPECT_EQ(cells("studentName"), QStringList{"Chidi Eze"});
 }

@@ -29,7 +29,7 @@ Json topic(qint64 subjectId, const char* subject, const char* name, double accur
 }
 
 // JSS 1A with topics of Mathematics, English and Mathematics again; JSS 1B
-// with no topics and no school tests.
+// (one student) with no topics and no school tests.
 Json twoClasses() {
     return Json{{"classes",
                  Json::array({Json{{"id", 3}, {"name", "JSS 1A"}, {"level", "JSS 1"}, {"students", 30}, {"practised", 21},
@@ -37,7 +37,7 @@ Json twoClasses() {
                                    {"topics", Json::array({topic(3, "Mathematics", "Fractions", 0.414, "not_yet"),
                                                            topic(5, "English", "Concord", 0.5, nullptr),
                                                            topic(3, "Mathematics", "Ratios", 0.55, "shaky")})}},
-                              Json{{"id", 4}, {"name", "JSS 1B"}, {"students", 0}, {"practised", 0}, {"questions", 0}}})}};
+                              Json{{"id", 4}, {"name", "JSS 1B"}, {"students", 1}, {"practised", 0}, {"questions", 0}}})}};
 }
 
 class TeachingPageTest : public ::testing::Test {
@@ -95,6 +95,7 @@ TEST_F(TeachingPageTest, ACardShowsItsFiguresAndTopicsGroupedBySubjectInFirstOrd
 
     TeachingClassCard* second = cards[1];
     EXPECT_EQ(second->findChild<Chip*>("level"), nullptr);
+    EXPECT_EQ(second->findChild<Chip*>("students")->text(), "1 student");
     EXPECT_EQ(second->findChild<Chip*>("schoolTests")->text(), "No school tests yet");
     EXPECT_EQ(second->findChild<StyledLabel*>("noTopics")->text(),
               "Not enough answers yet: topics show once a class has answered 10 or more questions on them.");
