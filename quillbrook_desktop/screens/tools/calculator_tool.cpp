@@ -16,6 +16,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -114,6 +115,7 @@ CalculatorTool::CalculatorTool(QWidget* parent) : View(parent), ToolLab(this) {
         markNeedsRebuild();
     });
     connect(display_, &QLineEdit::returnPressed, this, [this] { equals(); });
+    display_->installEventFilter(this);
     box->addWidget(display_);
 
     result_ = new StyledLabel(QStringLiteral(" "), Qb::big(26, QColor::fromRgba(kAmber)), displayBox_);
@@ -226,13 +228,48 @@ void CalculatorTool::showEvent(QShowEvent* event) {
     }
 }
 
+namespace {
+
+// Whether an entry after an answer goes on from it, as an operator does
+// ("+2", "²", "!"), rather than starting a new expression.
+bool continuesAnswer(const QString& entry) {
+    static const QString operators = QString::fromUtf8("+-−×÷*/^²!%)");
+    return !entry.isEmpty() && operators.contains(entry.front());
+}
+
+} // namespace
+
+bool CalculatorTool::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == display_ && answered_) {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const QString typed = key->text();
+            const bool printable = !typed.isEmpty() && typed.front().isPrint();
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            const bool modifierOnly = key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control ||
+                                      key->key() == Qt::Key_Alt || key->key() == Qt::Key_Meta ||
+                                      key->key() == Qt::Key_AltGr;
+            // Typed over a fresh answer: the answer goes first, unless the
+            // key is an operator that works on it. Any other key (an arrow,
+            // Backspace) edits the answer as it stands.
+            if (printable && !continuesAnswer(typed)) display_->clear();
+            if (!enter && !modifierOnly) answered_ = false;
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            answered_ = false;
+        }
+    }
+    return View::eventFilter(watched, event);
+}
+
 void CalculatorTool::setDisplay(const QString& text) {
     display_->setText(text);
     display_->setCursorPosition(int(text.size()));
+    answered_ = false;
 }
 
 void CalculatorTool::clear() {
     display_->clear();
+    answered_ = false;
     error_.reset();
 }
 
@@ -264,6 +301,10 @@ void CalculatorTool::press(const QString& label) {
 }
 
 void CalculatorTool::insert(const QString& text) {
+    // A key clicked after an answer: a digit, a function or a bracket starts
+    // afresh, an operator goes on from the answer.
+    if (answered_ && !continuesAnswer(text)) display_->clear();
+    answered_ = false;
     const QString current = display_->text();
     int start = int(current.size());
     int end = start;
@@ -309,6 +350,7 @@ void CalculatorTool::work() {
     if (working_.size() > size_t(kMaxWorking)) working_.pop_back();
     // The power-of-ten form cannot be typed back; its shortest decimal can.
     setDisplay(shown.contains(QChar(0x00D7)) ? numberText(value).replace(QChar(0x2212), QLatin1Char('-')) : shown);
+    answered_ = true;
     error_.reset();
     markNeedsRebuild();
 }

@@ -73,9 +73,15 @@ public:
     const std::vector<SplitRow*>& workingRows() const { return rows_; }
     StyledLabel* nothingYet() const { return nothingYet_; }
 
+    // Whether the display shows the answer just worked out, untouched: the
+    // next digit, function or bracket starts a new expression, an operator
+    // goes on from the answer.
+    bool showsAnswer() const { return answered_; }
+
 protected:
     void rebuild() override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setDisplay(const QString& text);
@@ -86,6 +92,7 @@ private:
     std::vector<Worked> working_;
     std::optional<QString> error_;
     bool focused_ = false;
+    bool answered_ = false;
 
     ToolFrame* frame_;
     QWidget* displayBox_;

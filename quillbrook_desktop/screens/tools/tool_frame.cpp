@@ -13,15 +13,20 @@
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/pills.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QLinearGradient>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -69,6 +74,33 @@ bool isBackKey(const QKeyEvent& event, bool escape) {
     if (event.key() == Qt::Key_Left && mods == Qt::AltModifier) return true;
     if (event.key() == Qt::Key_Back && mods == Qt::NoModifier) return true;
     return escape && event.key() == Qt::Key_Escape && mods == Qt::NoModifier;
+}
+
+bool isEditableText(const QWidget* w) {
+    if (!w) return false;
+    if (auto* line = qobject_cast<const QLineEdit*>(w)) return !line->isReadOnly();
+    if (auto* text = qobject_cast<const QTextEdit*>(w)) return !text->isReadOnly();
+    if (auto* text = qobject_cast<const QPlainTextEdit*>(w)) return !text->isReadOnly();
+    if (auto* spin = qobject_cast<const QAbstractSpinBox*>(w)) return !spin->isReadOnly();
+    if (auto* box = qobject_cast<const QComboBox*>(w)) return box->isEditable();
+    return false;
+}
+
+bool releaseTypedText(QWidget* within, QWidget* taker) {
+    if (!within || !taker) return false;
+    QWidget* focus = within->window()->focusWidget();
+    if (!focus || !within->isAncestorOf(focus)) return false;
+    // A spin box's or a list box's own line edit counts as its owner.
+    QWidget* text = focus;
+    for (QWidget* w = focus; w && w != within; w = w->parentWidget())
+        if (isEditableText(w)) {
+            text = w;
+            break;
+        }
+    if (!isEditableText(text)) return false;
+    text->clearFocus();
+    taker->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 QWidget* makeToolRule(Qt::Orientation orientation, QWidget* parent) {
@@ -233,7 +265,13 @@ bool ToolFrame::event(QEvent* event) {
 void ToolFrame::keyPressEvent(QKeyEvent* event) {
     // Inside a tool host, Esc goes on to the host, which first ends a
     // demonstration or closes the assistant's panel.
-    if (isBackKey(*event, !LabScope::maybeRead(this)) && leaveToolPage(this)) {
+    const bool hosted = LabScope::maybeRead(this) != nullptr;
+    const auto mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!hosted && event->key() == Qt::Key_Escape && mods == Qt::NoModifier && releaseTypedText(this, this)) {
+        event->accept();
+        return;
+    }
+    if (isBackKey(*event, !hosted) && leaveToolPage(this)) {
         event->accept();
         return;
     }
@@ -249,9 +287,12 @@ void ToolFrame::watchBackButton(bool on) {
 
 bool ToolFrame::eventFilter(QObject* watched, QEvent* event) {
     // The press may land on any widget of the tool's page (its drawing, the
-    // assistant's panel beside it), and most of them would swallow it.
-    if (event->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(event)->button() != Qt::BackButton)
-        return View::eventFilter(watched, event);
+    // assistant's panel beside it), and most of them would swallow it: a
+    // slider or a segmented control takes Left whatever the modifiers.
+    const bool backPress =
+        event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::BackButton;
+    const bool backKey = event->type() == QEvent::KeyPress && isBackKey(*static_cast<QKeyEvent*>(event), false);
+    if (!backPress && !backKey) return View::eventFilter(watched, event);
     auto* w = qobject_cast<QWidget*>(watched);
     PageStack* stack = PageStack::of(this);
     QWidget* page = stack ? stack->top() : nullptr;

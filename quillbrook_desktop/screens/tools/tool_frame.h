@@ -35,6 +35,15 @@ bool leaveToolPage(QWidget* inside);
 // modifiers when `escape` is true.
 bool isBackKey(const QKeyEvent& event, bool escape);
 
+// Whether `w` is a text the student can type into (a line, a text box, a
+// spin box, an editable list box): Esc inside one belongs to the text.
+bool isEditableText(const QWidget* w);
+
+// When the window's focus is in an editable text inside `within`, the text
+// lets go of it and `taker` takes it, so that a second Esc reaches the page.
+// True when it did; what was typed stays as it is.
+bool releaseTypedText(QWidget* within, QWidget* taker);
+
 // The assistant's ask button of a tool page: a small face on a white tile and
 // "Ask <name>". Closed it is filled with the assistant's blue-to-violet
 // gradient with a white label; open it is light with an accent border and
@@ -72,9 +81,10 @@ private:
 // a host it shows neither action.
 //
 // Like every pushed page, it has a way back: the back arrow at the start of
-// the app bar, Alt+Left, the mouse's back button and, outside a tool host,
-// Esc (inside one the host decides what Esc does: it ends a demonstration
-// or closes the assistant's panel first).
+// the app bar, Alt+Left and the mouse's back button from whatever has the
+// focus, and, outside a tool host, Esc (inside one the host decides what Esc
+// does: it ends a demonstration or closes the assistant's panel first). Esc
+// in an editable text only lets go of the text; the next one goes back.
 class ToolFrame : public View {
     Q_OBJECT
 public:

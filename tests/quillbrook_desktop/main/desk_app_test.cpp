@@ -7,6 +7,12 @@
 #include "quillbrook_desktop/screens/settings/settings_page.h"
 #include "quillbrook_desktop/screens/tools/tool_frame.h"
 #include "quillbrook_desktop/screens/tools/tools_page.h"
+#include "quillbrook_desktop/screens/tools/basic/basic_tool.h"
+#include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
+#include "quillbrook_desktop/screens/tools/spreadsheet/spreadsheet_tool.h"
+#include "quillbrook_desktop/screens/tools/stats/stats_tool.h"
+#include "quillbrook_desktop/screens/tools/tool_widgets.h"
+#include "quillbrook_desktop/screens/tools/units_tool.h"
 #include "quillbrook_desktop/teacher/pages/settings/teacher_settings_page.h"
 #include "testkit/fake_exam_server.h"
 #include "testkit/painter_warnings.h"
@@ -59,11 +65,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QSslConfiguration>
 #include <QTest>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -653,7 +662,11 @@ void goBack(QWidget* page, Back way) {
     ASSERT_NE(frame, nullptr);
     switch (way) {
     case Back::button: QTest::mouseClick(frame->backButton(), Qt::LeftButton); break;
-    case Back::escape: QTest::keyClick(frame->body(), Qt::Key_Escape); break;
+    case Back::escape:
+        // Esc in a text first only lets go of it; the next one leaves.
+        if (isEditableText(QApplication::focusWidget())) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(frame->body(), Qt::Key_Escape);
+        break;
     case Back::altLeft: QTest::keyClick(frame->body(), Qt::Key_Left, Qt::AltModifier); break;
     case Back::mouseButton: QTest::mousePress(frame->body(), Qt::BackButton); break;
     }
@@ -708,6 +721,11 @@ TEST_F(DeskAppTest, EveryToolPageHasAWayBackByEachKey) {
     frame->playDemo(0);
     settle();
     ASSERT_TRUE(host->controller()->playing());
+    if (isEditableText(QApplication::focusWidget())) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settle();
+        EXPECT_TRUE(host->controller()->playing()) << "Esc in the value only let go of it";
+    }
     QTest::keyClick(frame->body(), Qt::Key_Escape);
     settle();
     EXPECT_FALSE(host->controller()->playing());
@@ -725,6 +743,114 @@ TEST_F(DeskAppTest, EveryToolPageHasAWayBackByEachKey) {
         ASSERT_FALSE(shell->searchView()->rows().isEmpty());
         QTest::mouseClick(shell->searchView()->rowWidget(0), Qt::LeftButton);
     }, {Back::escape, Back::mouseButton});
+}
+
+// Opens the tool `id` from the Tools grid as a student does: its host on top.
+ToolHost* openFromTheGrid(Shell* shell, PageStack* stack, const QString& id) {
+    shell->nav().go(Section::tools);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    auto* tools = shell->findChild<ToolsPage*>();
+    if (!tools) return nullptr;
+    for (ToolTile* tile : tools->shownTiles())
+        if (tile->info().id == id) tile->open();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    return qobject_cast<ToolHost*>(stack->top());
+}
+
+TEST_F(DeskAppTest, EscInATextOfAToolLetsGoOfItKeepingTheTypingAndASecondEscLeaves) {
+    Shell* shell = adaInHostWindow();
+    ASSERT_NE(shell, nullptr);
+    PageStack* stack = app->pageStack();
+    const int depth = stack->depth();
+    // Each kind of text a tool has: the BASIC editor (a text box), the unit
+    // converter's value (a line), the statistics list (a plain text box) and
+    // a spreadsheet cell's contents.
+    const struct {
+        const char* tool;
+        std::function<QWidget*(ToolHost*)> field;
+        std::function<QString(QWidget*)> text;
+    } kinds[] = {
+        {"basic", [](ToolHost* h) -> QWidget* { return h->findChild<BasicTool*>()->editor(); },
+         [](QWidget* w) { return static_cast<QTextEdit*>(w)->toPlainText(); }},
+        {"units", [](ToolHost* h) -> QWidget* { return h->findChild<UnitsTool*>()->input(); },
+         [](QWidget* w) { return static_cast<QLineEdit*>(w)->text(); }},
+        {"stats", [](ToolHost* h) -> QWidget* { return h->findChild<stats::StatsTool*>()->listField(); },
+         [](QWidget* w) { return static_cast<QPlainTextEdit*>(w)->toPlainText(); }},
+        {"spreadsheet", [](ToolHost* h) -> QWidget* { return h->findChild<spreadsheet::SpreadsheetTool*>()->contentField(); },
+         [](QWidget* w) { return static_cast<QLineEdit*>(w)->text(); }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.tool);
+        ToolHost* host = openFromTheGrid(shell, stack, QString::fromLatin1(kind.tool));
+        ASSERT_NE(host, nullptr);
+        settle();
+        QWidget* field = kind.field(host);
+        ASSERT_NE(field, nullptr);
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
+        QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(field, QStringLiteral("42"));
+        settle();
+        ASSERT_TRUE(field->hasFocus());
+        const QString typed = kind.text(field);
+        ASSERT_TRUE(typed.contains(QStringLiteral("42"))) << typed.toStdString();
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(stack->top(), host) << "the first Esc belongs to the text";
+        EXPECT_EQ(kind.text(field), typed) << "and keeps what was typed";
+        EXPECT_FALSE(field->hasFocus()) << "the text let go of the focus";
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(stack->depth(), depth) << "the second Esc leaves the page";
+    }
+}
+
+TEST_F(DeskAppTest, AltLeftLeavesAToolFromASegmentedControlAndASlider) {
+    Shell* shell = adaInHostWindow();
+    ASSERT_NE(shell, nullptr);
+    PageStack* stack = app->pageStack();
+    const int depth = stack->depth();
+    const struct {
+        const char* tool;
+        std::function<QWidget*(ToolHost*)> control;
+    } cases[] = {
+        // Trigonometry's mode switch, on its Practise option.
+        {"trig", [](ToolHost* h) -> QWidget* {
+             ToolScreen* screen = h->findChild<ToolScreen*>();
+             const auto options = screen->modeSwitch()->buttons();
+             QTest::mouseClick(options.last(), Qt::LeftButton);
+             return options.last();
+         }},
+        // Mensuration's "The solid" / "Its net".
+        {"mensuration", [](ToolHost* h) -> QWidget* {
+             for (QAbstractButton* b : h->findChildren<QAbstractButton*>())
+                 if (b->text() == QLatin1String("The solid") && b->isVisible()) return b;
+             return nullptr;
+         }},
+        {"quadratic", [](ToolHost* h) -> QWidget* {
+             for (QSlider* s : h->findChildren<QSlider*>())
+                 if (s->isVisible()) return s;
+             return nullptr;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        ToolHost* host = openFromTheGrid(shell, stack, QString::fromLatin1(c.tool));
+        ASSERT_NE(host, nullptr);
+        settle();
+        QWidget* control = c.control(host);
+        ASSERT_NE(control, nullptr);
+        settle();
+        control->setFocus(Qt::TabFocusReason);
+        settle();
+        ASSERT_TRUE(control->hasFocus());
+        QTest::keyClick(control, Qt::Key_Left, Qt::AltModifier);
+        settle();
+        EXPECT_EQ(stack->depth(), depth) << "Alt+Left left the page";
+        if (stack->depth() != depth) stack->pop();
+        settle();
+    }
 }
 
 TEST_F(DeskAppTest, TheTeachersToolsHaveTheirWayBack) {

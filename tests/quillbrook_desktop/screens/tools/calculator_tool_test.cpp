@@ -163,6 +163,44 @@ TEST_F(CalculatorToolTest, KeysEditTheDisplayWhereTheCursorIs) {
     EXPECT_EQ(tool.display()->text(), QString::fromUtf8("6×742+"));
 }
 
+TEST_F(CalculatorToolTest, AfterAnAnswerANumberFunctionOrBracketStartsAnewAndAnOperatorGoesOn) {
+    // Each row: an answer, then what comes next, typed or clicked, and the
+    // display it gives.
+    const struct {
+        const char* first;
+        std::function<void()> next;
+        const char* display;
+    } rows[] = {
+        {"17÷2", [&] { click("log"); type("1000)"); }, "log(1000)"},
+        {"17÷2", [&] { type("sqrt(144)"); }, "sqrt(144)"},
+        {"17÷2", [&] { type("7"); }, "7"},
+        {"17÷2", [&] { click("7"); }, "7"},
+        {"17÷2", [&] { type("(1+1)"); }, "(1+1)"},
+        {"17÷2", [&] { click("π"); }, "π"},
+        {"17÷2", [&] { click("Ans"); }, "Ans"},
+        {"17÷2", [&] { type("+1"); }, "8.5+1"},
+        {"17÷2", [&] { click("×"); click("2"); }, "8.5×2"},
+        {"17÷2", [&] { click("x²"); }, "8.5²"},
+        {"17÷2", [&] { type("-1"); }, "8.5-1"},
+        // Editing the answer keeps it: Backspace, then a digit.
+        {"17÷2", [&] { QTest::keyClick(tool.display(), Qt::Key_Backspace); type("7"); }, "8.7"},
+        // Enter again works the answer out again and still starts afresh.
+        {"17÷2", [&] { enter(); type("3"); }, "3"},
+    };
+    for (const auto& row : rows) {
+        click("AC");
+        type(row.first);
+        enter();
+        ASSERT_EQ(tool.display()->text(), "8.5");
+        EXPECT_TRUE(tool.showsAnswer());
+        row.next();
+        EXPECT_EQ(tool.display()->text(), QString::fromUtf8(row.display)) << row.display;
+        EXPECT_FALSE(tool.showsAnswer());
+    }
+    enter();
+    EXPECT_EQ(tool.working().front().expr, "3") << "what is worked out is what shows";
+}
+
 TEST_F(CalculatorToolTest, AnErrorStaysUntilTheTextChanges) {
     type("sqrt(-1)");
     EXPECT_EQ(result(), QString::fromUtf8("= —"));
