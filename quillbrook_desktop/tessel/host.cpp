@@ -476,7 +476,8 @@ private:
 
 } // namespace
 
-QCoro::Task<void> showTesselBeside(QWidget* context, TesselUi& ui, QString ask, std::optional<QCoro::Task<void>> before,
+QCoro::Task<void> showTesselBeside(QWidget* context, TesselUi& ui, std::optional<QString> ask,
+                                   std::optional<QCoro::Task<void>> before,
                                    std::optional<qint64> questionId) {
     const bool motion = PrefsScope::motionIfProvided(context);
     ui.askWhenReady(std::move(ask), std::move(before), questionId);

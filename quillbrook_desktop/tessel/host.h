@@ -144,9 +144,9 @@ private:
 // Opens the assistant's panel as a dialog at the right of `context`'s
 // window (440 px by the window's height) over a barrier in the scrim's
 // colour; a tap on the barrier, Esc or the panel's close button closes it.
-// The text is asked once the assistant has loaded and `before` settled.
-// Completes when the dialog closes.
-QCoro::Task<void> showTesselBeside(QWidget* context, TesselUi& ui, QString ask,
+// The text (if any) is asked once the assistant has loaded and `before`
+// settled. Completes when the dialog closes.
+QCoro::Task<void> showTesselBeside(QWidget* context, TesselUi& ui, std::optional<QString> ask,
                                    std::optional<QCoro::Task<void>> before = std::nullopt,
                                    std::optional<qint64> questionId = std::nullopt);
 

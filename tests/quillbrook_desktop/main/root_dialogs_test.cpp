@@ -20,6 +20,11 @@
 #include "quillbrook_desktop/screens/exam/paper_exam_page.h"
 #include "quillbrook_desktop/screens/exam/school/school_results.h"
 #include "quillbrook_desktop/screens/library/knowledge_books.h"
+#include "quillbrook_desktop/screens/library/lessons/lesson_page.h"
+#include "quillbrook_desktop/screens/library/lessons/lessons_page.h"
+#include "quillbrook/core/guard.h"
+#include "quillbrook/lessons/lesson_bank.h"
+#include "quillbrook_desktop/tessel/panel.h"
 #include "quillbrook_desktop/screens/library/material_reader.h"
 #include "quillbrook_desktop/screens/practice/practice_page.h"
 #include "quillbrook_desktop/screens/practice/result_page.h"
@@ -323,6 +328,67 @@ TEST_F(RootDialogsTest, EveryStudentDialogsMainActionReachesItsSession) {
     ASSERT_NE(confirm, nullptr);
     ASSERT_TRUE(press(confirm, QStringLiteral("confirmSignOut")));
     EXPECT_TRUE(test::waitUntil([&] { return app->screenKey() == "signed-out"; }, 30000));
+}
+
+// The assistant's panel beside the page on top of the window, once shown.
+QWidget* besidePanel(QWidget* window) {
+    QWidget* found = nullptr;
+    test::waitUntil([&] {
+        for (QWidget* w : window->findChildren<QWidget*>(QStringLiteral("TesselBeside")))
+            if (w->isVisible() && w->findChild<TesselPanel*>() && w->findChild<TesselPanel*>()->isVisible()) found = w;
+        return found != nullptr;
+    }, 30000);
+    return found;
+}
+
+TEST_F(RootDialogsTest, AskingAboutALessonOpensTheAssistantBesideTheLesson) {
+    Shell* shell = signIn();
+    ASSERT_NE(shell, nullptr);
+    ASSERT_TRUE(study->lessons());
+    const QList<LessonInfo> lessons = study->lessons()->list();
+    ASSERT_FALSE(lessons.isEmpty());
+    const auto openOne = [&]() -> LessonPage* {
+        spawn(openLesson(shell, lessons.first()), "open a lesson");
+        test::waitUntil([&] { return qobject_cast<LessonPage*>(top()) != nullptr; }, 30000);
+        settle();
+        return qobject_cast<LessonPage*>(top());
+    };
+
+    // The lesson's button: the panel shows beside the lesson, which stays
+    // on top of the window; the question goes once.
+    LessonPage* page = openOne();
+    ASSERT_NE(page, nullptr);
+    const int asked = requestsTo(QStringLiteral("/tessel/ask"));
+    ASSERT_TRUE(press(page, QStringLiteral("askAboutLesson")));
+    QWidget* beside = besidePanel(window.get());
+    ASSERT_NE(beside, nullptr) << "the student sees the assistant";
+    auto* panel = beside->findChild<TesselPanel*>();
+    const QRect shown(panel->mapTo(window.get(), QPoint(0, 0)), panel->size());
+    EXPECT_EQ(shown.right(), window->rect().right()) << "at the window's right edge";
+    EXPECT_GE(shown.height(), window->height() - 60);
+    EXPECT_EQ(top(), page);
+    EXPECT_TRUE(page->isVisible());
+    // A second press lands on the barrier and closes the panel; it does not
+    // ask again.
+    auto* button = page->findChild<QAbstractButton*>(QStringLiteral("askAboutLesson"));
+    const QPoint at = button->mapTo(window.get(), button->rect().center());
+    QWidget* hit = window->childAt(at);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit == beside || beside->isAncestorOf(hit)) << "the barrier lies over the lesson";
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window.get(), at));
+    settle();
+    EXPECT_TRUE(test::waitUntil([&] { return requestsTo(QStringLiteral("/tessel/ask")) >= asked + 1; }, 30000));
+    settle();
+    EXPECT_EQ(requestsTo(QStringLiteral("/tessel/ask")), asked + 1);
+    EXPECT_TRUE(test::waitUntil([&] { return window->findChildren<QWidget*>(QStringLiteral("TesselBeside")).isEmpty(); }));
+
+    // Ctrl+J on the lesson opens the same panel, asking nothing.
+    QTest::keyClick(page, Qt::Key_J, Qt::ControlModifier);
+    settle();
+    EXPECT_NE(besidePanel(window.get()), nullptr) << "Ctrl+J shows the assistant beside the lesson";
+    EXPECT_EQ(top(), page);
+    settle();
+    EXPECT_EQ(requestsTo(QStringLiteral("/tessel/ask")), asked + 1);
 }
 
 TEST_F(RootDialogsTest, TheSearchHintsOwnExampleFindsItsChemistryTopic) {

@@ -13,6 +13,7 @@
 #include "quillbrook_desktop/screens/practice/practice_page.h"
 #include "quillbrook_desktop/screens/practice/result_parts.h"
 #include "quillbrook_desktop/tessel/entry_points.h"
+#include "quillbrook_desktop/tessel/host.h"
 #include "quillbrook_desktop/tessel/tessel_scope.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
@@ -24,6 +25,7 @@
 #include <QMap>
 #include <QPainter>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -205,6 +207,14 @@ QString LessonPage::askText() {
     return QStringLiteral("Explain this lesson to me in simple words, one idea at a time.");
 }
 
+void LessonPage::askAssistant(std::optional<QString> ask) {
+    // Beside the page the student is on: the shell's own panel lies under
+    // the pushed lesson, out of sight.
+    TesselUi* ui = TesselUi::active();
+    if (!ui || !entryShows(ui)) return;
+    spawn(showTesselBeside(this, *ui, std::move(ask)), "assistant beside a lesson");
+}
+
 QString LessonPage::noPracticeText() {
     return QStringLiteral("There are no questions on this topic to practise yet.");
 }
@@ -235,6 +245,9 @@ LessonPage::LessonPage(LessonInfo lesson, QWidget* parent) : View(parent), info_
         if (PageStack* stack = PageStack::of(this)) stack->pop();
     });
     row->addWidget(close);
+    auto* ctrlJ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), this);
+    ctrlJ->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(ctrlJ, &QShortcut::activated, this, guard([this](auto&&...) { askAssistant(std::nullopt); }, "Ctrl+J"));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     auto* where = new StyledLabel((info_.subjectName + QStringLiteral(" · ") + info_.classLevel).toUpper(),
@@ -320,10 +333,8 @@ void LessonPage::rebuild() {
                                   QStringLiteral("auto_awesome"), Qt::transparent, QColor::fromRgba(palette::primary),
                                   true, 40);
         ask->setObjectName(QStringLiteral("askAboutLesson"));
-        QPointer<TesselUi> asked(ui);
-        connect(ask, &QAbstractButton::clicked, this, guard([asked](auto&&...) {
-                    if (asked) asked->show(askText());
-                }, "ask about a lesson"));
+        connect(ask, &QAbstractButton::clicked, this,
+                guard([this](auto&&...) { askAssistant(askText()); }, "ask about a lesson"));
         row->addWidget(ask);
     }
     bool canPractise = false;

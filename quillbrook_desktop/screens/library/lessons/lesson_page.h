@@ -107,6 +107,10 @@ public:
     // are none.
     void practise();
 
+    // Opens the assistant's panel beside the lesson, asking `ask` once it
+    // is ready (nothing to ask for Ctrl+J); nothing without an assistant.
+    void askAssistant(std::optional<QString> ask);
+
     static QString noPracticeText();
     // What "Ask Tessel about this lesson" asks.
     static QString askText();

@@ -81,7 +81,10 @@ TEST_F(LessonPageTest, TheAssistantHearsOfTheOpenLessonAndIsAskedAboutIt) {
     ASSERT_TRUE(ask) << "shown before the assistant has loaded";
     EXPECT_EQ(ask->text(), QStringLiteral("Ask Tessel about this lesson"));
     ask->click();
-    EXPECT_TRUE(ui.open());
+    // The panel opens beside the lesson, over its window.
+    QWidget* beside = page->window()->findChild<QWidget*>(QStringLiteral("TesselBeside"));
+    ASSERT_TRUE(beside);
+    EXPECT_TRUE(beside->isVisible());
     ASSERT_TRUE(waitUntil([&] { return routes.asks().size() == 1; }));
     const Json body = parseJson(routes.asks()[0].body);
     EXPECT_EQ(body.value("question", std::string()), "Explain this lesson to me in simple words, one idea at a time.");
