@@ -288,14 +288,15 @@ QString RootView::wantedKey() {
 }
 
 // The tools catalogue as the top bar's search offers it: a chosen row opens
-// the tool's view (or its coming panel) alone on a page of its own.
+// the tool in its host, as the Tools grid does, with its demonstrations and
+// the assistant beside it.
 static QList<SearchTool> searchTools() {
     QList<SearchTool> out;
     for (const ToolInfo& tool : tools()) {
         const ToolInfo* row = &tool;  // the catalogue lives as long as the process
         out.append(SearchTool{tool.title, tool.subject, QColor::fromRgba(tool.colour), tool.icon,
                               [row](const QString& query) { return row->matches(query); },
-                              [row] { return row->build(); }});
+                              [row] { return row->route(); }});
     }
     return out;
 }

@@ -73,6 +73,7 @@
 #include <QSslConfiguration>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -302,7 +303,7 @@ TEST_F(DeskAppTest, SigningInMakesAFreshFrameAndSigningOutReturnsToTheSignInPage
     EXPECT_EQ(FileChooser::startFolder(), QDir::homePath());
 }
 
-TEST_F(DeskAppTest, TheStudentsSearchOpensAToolAloneAndLessonsOpenToolsInTheirHost) {
+TEST_F(DeskAppTest, TheStudentsSearchAndLessonsOpenToolsInTheirHost) {
     make(env.make());
     start();
     endSplash();
@@ -322,13 +323,16 @@ TEST_F(DeskAppTest, TheStudentsSearchOpensAToolAloneAndLessonsOpenToolsInTheirHo
     const int depth = app->pageStack()->depth();
     QTest::mouseClick(shell->searchView()->rowWidget(0), Qt::LeftButton);
     settle();
-    // The tool's own view on a page of its own, with no host around it.
-    QWidget* top = app->pageStack()->top();
+    // The tool in its host, as the Tools grid opens it: its demonstrations
+    // and the assistant's ask button in its app bar.
+    auto* host = qobject_cast<ToolHost*>(app->pageStack()->top());
     ASSERT_EQ(app->pageStack()->depth(), depth + 1);
-    EXPECT_EQ(qobject_cast<ToolHost*>(top), nullptr);
-    EXPECT_EQ(top->findChild<ToolHost*>(), nullptr);
-    std::unique_ptr<QWidget> made(findTool(QStringLiteral("molar"))->build());
-    EXPECT_STREQ(top->metaObject()->className(), made->metaObject()->className());
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->toolId(), "molar");
+    auto* frame = host->findChild<ToolFrame*>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->demosButton()->isHidden());
+    EXPECT_FALSE(frame->askButton()->isHidden());
     app->pageStack()->pop();
     settle();
 
@@ -340,9 +344,9 @@ TEST_F(DeskAppTest, TheStudentsSearchOpensAToolAloneAndLessonsOpenToolsInTheirHo
         EXPECT_EQ(offered[i].title, tools()[i].title);
     }
     std::unique_ptr<QWidget> opened(offered[15].route());
-    auto* host = qobject_cast<ToolHost*>(opened.get());
-    ASSERT_NE(host, nullptr);
-    EXPECT_EQ(host->toolId(), offered[15].id);
+    auto* lessonHost = qobject_cast<ToolHost*>(opened.get());
+    ASSERT_NE(lessonHost, nullptr);
+    EXPECT_EQ(lessonHost->toolId(), offered[15].id);
     LessonPage::setTools({});
 }
 
@@ -734,7 +738,7 @@ TEST_F(DeskAppTest, EveryToolPageHasAWayBackByEachKey) {
     settle();
     EXPECT_EQ(stack->depth(), depth);
 
-    // A tool opened from the search stands on its own page: the same ways.
+    // A tool opened from the search is in its host too: the same ways.
     leaveByEachWay(stack, [&] {
         shell->openSearch();
         settle();
@@ -742,7 +746,7 @@ TEST_F(DeskAppTest, EveryToolPageHasAWayBackByEachKey) {
         settle();
         ASSERT_FALSE(shell->searchView()->rows().isEmpty());
         QTest::mouseClick(shell->searchView()->rowWidget(0), Qt::LeftButton);
-    }, {Back::escape, Back::mouseButton});
+    }, {Back::button, Back::escape, Back::altLeft, Back::mouseButton});
 }
 
 // Opens the tool `id` from the Tools grid as a student does: its host on top.
