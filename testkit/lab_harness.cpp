@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace qb::test {
@@ -186,8 +187,32 @@ QStringList LabHarness::replayDemos() {
             bool action;
         };
         std::vector<Pointing> seen;
+        // The steps whose words showed while one of their sets was still to
+        // come: the words must stand over the screen they describe.
+        int wordsShown = -1;
         const auto connection = QObject::connect(controller_, &LabController::changed, [&] {
-            if (!controller_->pointed() || !controller_->playing()) return;
+            if (!controller_->playing()) return;
+            const int index = controller_->stepIndex();
+            if (controller_->said() && index != wordsShown && index >= 0 && index < int(demo.steps.size()) &&
+                demo.steps[std::size_t(index)].say == controller_->said()) {
+                wordsShown = index;
+                for (const auto& [id, raw] : demo.steps[std::size_t(index)].set) {
+                    const auto control = tool() ? tool()->labControl(id) : std::nullopt;
+                    const Json accepted = control ? control->accept(raw) : Json();
+                    if (accepted.is_null()) continue;
+                    const Json now = control->value();
+                    const bool same = accepted.is_number() && now.is_number()
+                                          ? std::fabs(accepted.get<double>() - now.get<double>()) <=
+                                                1e-6 * std::max(1.0, std::fabs(accepted.get<double>()))
+                                          : accepted == now;
+                    if (!same)
+                        problems << QStringLiteral("%1, step %2: the words show before \"%3\" is set")
+                                        .arg(demo.title)
+                                        .arg(index + 1)
+                                        .arg(id);
+                }
+            }
+            if (!controller_->pointed()) return;
             const QString id = *controller_->pointed();
             const auto control = tool() ? tool()->labControl(id) : std::nullopt;
             // A set may bring its own control on screen (a size of another
@@ -210,15 +235,8 @@ QStringList LabHarness::replayDemos() {
             const LabStep& step = demo.steps[std::size_t(i)];
             const QString where = QStringLiteral("%1, step %2").arg(demo.title).arg(i + 1);
             auto from = std::find_if(seen.begin(), seen.end(), [&](const Pointing& p) { return p.step == i; });
-            // A said step first points at its point; the sets follow in order.
-            if (step.say && !step.say->isEmpty() && step.point && from != seen.end() && from->step == i &&
-                from->id == *step.point) {
-                // A step that changes the tool points again after its sets,
-                // so its target may first be on a page not yet shown.
-                if (!from->located && step.set.empty() && !step.press)
-                    problems << where + QStringLiteral(": \"%1\" is not on screen").arg(*step.point);
-                ++from;
-            }
+            // A step's sets come first, in order; then a said step points at
+            // its point while it is said.
             for (const auto& [id, value] : step.set) {
                 const auto hit = std::find_if(from, seen.end(), [&](const Pointing& p) { return p.step == i && p.id == id; });
                 if (hit == seen.end()) {
@@ -228,12 +246,22 @@ QStringList LabHarness::replayDemos() {
                 if (!hit->located) problems << where + QStringLiteral(": \"%1\" is not on screen").arg(id);
                 from = hit + 1;
             }
+            if (step.say && !step.say->isEmpty() && step.point) {
+                const auto hit = std::find_if(from, seen.end(), [&](const Pointing& p) { return p.step == i && p.id == *step.point; });
+                if (hit != seen.end()) {
+                    // A press may still bring it on screen; it is pointed
+                    // at again after the press.
+                    if (!hit->located && !step.press)
+                        problems << where + QStringLiteral(": \"%1\" is not on screen").arg(*step.point);
+                    from = hit + 1;
+                }
+            }
             if (step.press) {
                 const auto hit = std::find_if(from, seen.end(), [&](const Pointing& p) { return p.step == i && p.id == *step.press; });
                 if (hit == seen.end() || !hit->action) problems << where + QStringLiteral(": \"%1\" is no action").arg(*step.press);
                 else from = hit + 1;
             }
-            if (step.point && (!step.say || step.say->isEmpty() || !step.set.empty() || step.press)) {
+            if (step.point && (!step.say || step.say->isEmpty() || step.press)) {
                 const auto hit = std::find_if(from, seen.end(), [&](const Pointing& p) { return p.step == i && p.id == *step.point; });
                 if (hit == seen.end() || !hit->located) problems << where + QStringLiteral(": \"%1\" is not on screen").arg(*step.point);
             }

@@ -146,16 +146,20 @@ struct LabScript {
 
     static QCoro::Task<void> step(Self c, qint64 g, LabStep step, int index, LabSpeaker speak) {
         const bool says = step.say && !step.say->isEmpty();
-        if (says) {
-            c->said_ = *step.say;
-            c->mood_ = step.mood.value_or(QStringLiteral("warm"));
-            point(c, step.point);
-            if (speak) co_await speak(index);
-            else co_await pause(c, g, LabController::sayMs(*step.say));
-        }
+        // The screen is set first and what it shows is said over it: the
+        // words never stand over a screen that has yet to change. Until
+        // then the previous words stay up.
         for (const auto& [id, raw] : step.set) {
             if (!alive(c, g)) co_return;
             co_await setControl(c, g, id, raw);
+        }
+        if (says && alive(c, g)) {
+            c->said_ = *step.say;
+            c->mood_ = step.mood.value_or(QStringLiteral("warm"));
+            point(c, step.point);
+            if (step.point) c->reveal(*step.point);
+            if (speak) co_await speak(index);
+            else co_await pause(c, g, LabController::sayMs(*step.say));
         }
         if (step.press && alive(c, g)) {
             point(c, step.press);
@@ -167,7 +171,7 @@ struct LabScript {
             }
             co_await pause(c, g, LabController::kPressHold);
         }
-        if (step.point && alive(c, g) && (!says || !step.set.empty() || step.press)) {
+        if (step.point && alive(c, g) && (!says || step.press)) {
             point(c, step.point);
             c->reveal(*step.point);
             co_await pause(c, g, LabController::kPointHold);

@@ -31,8 +31,10 @@ using LabSpeaker = std::function<QCoro::Task<void>(int stepIndex)>;
 
 // The change notifier of one open tool. The tool host creates it and hands
 // it down through LabScope; the tool attaches itself (ToolLab). It plays
-// scripts on the attached tool, saying, setting, pressing and pointing step
-// by step, and publishes what the narration and the pointer ring show.
+// scripts on the attached tool step by step: a step's controls are set
+// first, then its words are said over the screen they describe, then its
+// key is pressed and its point shown. It publishes what the narration and
+// the pointer ring show.
 //
 // Everything runs on the UI thread. Only the newest script acts: every new
 // script, every end and the disposal raise `generation`, and a script loop

@@ -86,8 +86,12 @@ TEST_F(LabPlayerTest, EachPartOfAStepPointsAndPauses) {
         {"says and points: pointed while saying, no extra pause",
          R"({"say": "Look at this", "point": "pressure"})", {{0, "pressure"}, {1600, ""}}, 1600 + 1520},
         {"only points", R"({"point": "pressure"})", {{0, "pressure"}, {1520, ""}}, 1520 + 1520},
-        {"says, sets and points", R"({"say": "Now the gas", "set": {"gas": "Neon"}, "point": "pressure"})",
-         {{0, "pressure"}, {1600, "gas"}, {2280, "pressure"}, {3800, ""}}, 3800 + 1520},
+        {"says, sets and points: set first, then pointed while saying",
+         R"({"say": "Now the gas", "set": {"gas": "Neon"}, "point": "pressure"})",
+         {{0, "gas"}, {680, "pressure"}, {2280, ""}}, 2280 + 1520},
+        {"says, presses and points: said, pressed, then pointed again",
+         R"({"say": "Start again", "press": "reset", "point": "pressure"})",
+         {{0, "pressure"}, {1600, "reset"}, {2080, ""}, {2800, "pressure"}, {4320, ""}}, 4320 + 1520},
         {"presses", R"({"press": "reset"})", {{0, "reset"}, {480, ""}}, 480 + 720 + 1520},
         {"a refused set neither points nor pauses", R"({"set": {"gas": "argon"}})", {}, 1520},
         {"an unknown press still takes its pauses", R"({"press": "nothing"})", {{0, "nothing"}, {480, ""}}, 2720},
@@ -105,7 +109,23 @@ TEST_F(LabPlayerTest, EachPartOfAStepPointsAndPauses) {
         EXPECT_EQ(elapsed(), row.total) << row.name;
     }
     EXPECT_EQ(tool().gas, "ne");
-    EXPECT_EQ(tool().resets, 1);
+    EXPECT_EQ(tool().resets, 2);
+}
+
+TEST_F(LabPlayerTest, AStepsWordsShowOnlyOnceItsControlsAreSet) {
+    // What the tool held, and the step playing, when each step's words came up.
+    std::vector<std::pair<QString, int>> atWords;
+    std::optional<QString> last;
+    QObject::connect(&harness.controller(), &LabController::changed, [&] {
+        const auto said = harness.controller().said();
+        if (said && said != last) atWords.emplace_back(tool().gas, harness.controller().stepIndex());
+        last = said;
+    });
+    harness.play({step(R"({"say": "Neon glows red", "set": {"gas": "Neon"}})"),
+                  step(R"({"say": "Helium is lighter", "set": {"gas": "Helium"}})")});
+    ASSERT_EQ(atWords.size(), 2u);
+    EXPECT_EQ(atWords[0], std::make_pair(QStringLiteral("ne"), 0));
+    EXPECT_EQ(atWords[1], std::make_pair(QStringLiteral("he"), 1)) << "the old words stay while helium is set";
 }
 
 TEST_F(LabPlayerTest, ANumberGlidesWithMotionAndJumpsWithout) {
