@@ -448,6 +448,20 @@ void TesselPanel::buildBody(QVBoxLayout* column) {
     list_->addStretch(1);
     scroll_->setWidget(content);
     scroll_->viewport()->setAutoFillBackground(false);
+    // A new message takes its height only once laid out, and grows as it
+    // rises in: the end is followed as the list grows, not only once.
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int max) {
+        if (!followEnd_) return;
+        if (scrollAnimation_ && scrollAnimation_->state() == QAbstractAnimation::Running)
+            scrollAnimation_->setEndValue(max);
+        else
+            bar->setValue(max);
+    });
+    connect(bar, &QAbstractSlider::actionTriggered, this, [this](int) {
+        followEnd_ = false;
+        if (scrollAnimation_) scrollAnimation_->stop();
+    });
     bodyStack_->addWidget(scroll_);
     column->addWidget(bodyStack_, 1);
 }
@@ -678,6 +692,7 @@ void TesselPanel::follow() {
     const int count = int(t.messages().size()) + (t.thinking() ? 1 : 0) + (t.error() ? 1 : 0);
     if (count == shown_) return;
     shown_ = count;
+    followEnd_ = true;
     QPointer<TesselPanel> self(this);
     QTimer::singleShot(0, this, [self] {
         if (!self) return;

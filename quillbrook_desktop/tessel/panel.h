@@ -173,6 +173,9 @@ private:
     QString errorShown_;
     bool errorRetry_ = false;
     QVariantAnimation* scrollAnimation_ = nullptr;
+    // Whether the list keeps to its end as new messages are laid out (and
+    // grow as they rise in); the student scrolling it ends that.
+    bool followEnd_ = false;
 
     // Foot.
     QWidget* prompts_ = nullptr;

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,6 +89,31 @@ TEST_F(TesselPanelTest, TheBodyHasThreeForms) {
     load();
     EXPECT_EQ(panel->body()->currentIndex(), 2);
     EXPECT_TRUE(button("What is a mole?")) << "the greeting's suggestions";
+}
+
+TEST_F(TesselPanelTest, TheChatScrollsToEachNewMessageOnceItIsLaidOut) {
+    open();
+    load();
+    QScrollBar* bar = panel->scrollArea()->verticalScrollBar();
+    const std::string answer = QStringLiteral("A mole is a counting word, like a dozen. ").repeated(12).toStdString();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        routes.answer(FakeTesselRoutes::answerOf(Json{{"id", 10 + i}, {"role", "tessel"}, {"text", answer}}));
+        QTest::keyClicks(panel->input(), QStringLiteral("What is a mole, again and again? ").repeated(3));
+        QTest::keyClick(panel->input(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return int(routes.asks().size()) == i + 1 && !ui->tessel().thinking(); }));
+        // The newest message ends in sight: the list is at its end.
+        EXPECT_TRUE(waitUntil([&] { return bar->value() == bar->maximum(); }, 5000))
+            << bar->value() << " of " << bar->maximum();
+    }
+    ASSERT_GT(bar->maximum(), 0) << "the chat is longer than the panel";
+    // The student scrolls back up to read: a message laid out again below
+    // does not pull the list away.
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    LabHarness::settle();
+    panel->resize(panel->width() - 20, panel->height());
+    LabHarness::settle();
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(TesselPanelTest, SendRules) {
