@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace qb::test {
@@ -117,6 +119,75 @@ void ReadOnlyFiles::add(const QString& path) { paths_.insert(QFileInfo(path).abs
 
 bool ReadOnlyFiles::has(const char* path) const {
     return paths_.contains(QFileInfo(QFile::decodeName(path)).absoluteFilePath());
+}
+
+// ---- FullFolder ----------------------------------------------------------------
+
+struct FullFolder::Vfs {
+    sqlite3_vfs vfs{};
+};
+
+namespace {
+
+FullFolder* fullOwner(sqlite3_vfs* vfs) { return static_cast<FullFolder*>(vfs->pAppData); }
+
+// The real file system's method tables, each copied once with its write
+// replaced: a file opened in the full folder keeps the real layout and every
+// other call. Kept for the program's life, since a file may outlive the fault.
+std::vector<std::pair<const sqlite3_io_methods*, std::unique_ptr<sqlite3_io_methods>>>& fullTables() {
+    static std::vector<std::pair<const sqlite3_io_methods*, std::unique_ptr<sqlite3_io_methods>>> tables;
+    return tables;
+}
+
+// Only one FullFolder lives at a time; its writes count here.
+FullFolder* liveFullFolder = nullptr;
+
+int fullWrite(sqlite3_file*, const void*, int, sqlite3_int64) {
+    if (liveFullFolder) ++liveFullFolder->refused;
+    return SQLITE_FULL;
+}
+
+} // namespace
+
+FullFolder::FullFolder(const QString& root) : root_(QDir::cleanPath(QFileInfo(root).absoluteFilePath())) {
+    if (liveFullFolder) throw std::runtime_error("one full folder at a time");
+    real_ = sqlite3_vfs_find(nullptr);
+    if (!real_) throw std::runtime_error("SQLite has no file system");
+    vfs_ = new Vfs;
+    vfs_->vfs = *real_;
+    vfs_->vfs.zName = "qb-full-folder";
+    vfs_->vfs.pAppData = this;
+    vfs_->vfs.pNext = nullptr;
+    vfs_->vfs.xOpen = [](sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        FullFolder* owner = fullOwner(vfs);
+        const int rc = owner->real()->xOpen(owner->real(), name, file, flags, outFlags);
+        if (rc != SQLITE_OK || !file->pMethods || !name || !owner->under(name)) return rc;
+        auto& tables = fullTables();
+        auto found = std::find_if(tables.begin(), tables.end(),
+                                  [&](const auto& table) { return table.first == file->pMethods; });
+        if (found == tables.end()) {
+            auto copy = std::make_unique<sqlite3_io_methods>(*file->pMethods);
+            copy->xWrite = fullWrite;
+            tables.emplace_back(file->pMethods, std::move(copy));
+            found = std::prev(tables.end());
+        }
+        file->pMethods = found->second.get();
+        return rc;
+    };
+    sqlite3_vfs_register(&vfs_->vfs, 1);
+    liveFullFolder = this;
+}
+
+FullFolder::~FullFolder() {
+    liveFullFolder = nullptr;
+    sqlite3_vfs_unregister(&vfs_->vfs);
+    sqlite3_vfs_register(real_, 1);
+    delete vfs_;
+}
+
+bool FullFolder::under(const char* path) const {
+    const QString clean = QDir::cleanPath(QFileInfo(QFile::decodeName(path)).absoluteFilePath());
+    return clean == root_ || clean.startsWith(root_ + QLatin1Char('/'));
 }
 
 // ---- Keyrings --------------------------------------------------------------------

@@ -82,6 +82,29 @@ private:
     Vfs* vfs_ = nullptr;
 };
 
+// A disk with no room left under a folder, as SQLite meets it: while it
+// lives, every database or journal opened there through SQLite's default
+// file system fails each write with "database or disk is full". Reads and
+// files elsewhere are untouched.
+class FullFolder {
+public:
+    explicit FullFolder(const QString& root);
+    ~FullFolder();
+    FullFolder(const FullFolder&) = delete;
+    FullFolder& operator=(const FullFolder&) = delete;
+
+    bool under(const char* path) const;
+    sqlite3_vfs* real() const { return real_; }
+    // Writes refused so far.
+    int refused = 0;
+
+private:
+    QString root_;
+    sqlite3_vfs* real_ = nullptr;
+    struct Vfs;
+    Vfs* vfs_ = nullptr;
+};
+
 // A credential store that answers "no entry" for a name it holds, for a
 // number of asks, as a keyring that has just started does; or loses the
 // entry for good (values.remove).

@@ -19,6 +19,8 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <sqlite3.h>
+
 #include <exception>
 #include <memory>
 
@@ -288,6 +290,13 @@ QCoro::Task<void> updatePacks(ApiClient& client, QByteArray deviceSecret, PackPr
                         throwDamaged(e.detail());
                     } catch (const DbException& e) {
                         qWarning("A pack could not be installed: %s", qPrintable(e.detail()));
+                        // Only the pack's own new file was being written:
+                        // the student's work is not touched by a full disk here.
+                        if ((e.code() & 0xff) == SQLITE_FULL)
+                            throw DbException(QStringLiteral("This computer's disk is full, so a download could not be "
+                                                             "installed. Your work is untouched: free some space and "
+                                                             "it is installed at the next sync."),
+                                              e.code(), e.detail());
                         throw;
                     }
                 }

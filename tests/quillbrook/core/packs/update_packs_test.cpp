@@ -8,6 +8,7 @@
 #include "testkit/fake_http_server.h"
 #include "testkit/fake_packs.h"
 #include "testkit/fake_service.h"
+#include "testkit/faults.h"
 #include "testkit/pack_builder.h"
 #include "testkit/test_keys.h"
 
@@ -29,6 +30,8 @@ using test::PackBuilder;
 const QString kFull = QStringLiteral("full");
 const QString kDamaged = QStringLiteral("A download was damaged. It will be fetched again at the next sync.");
 const QString kUnchecked = QStringLiteral("The list of downloads could not be checked.");
+const QString kDiskFull = QStringLiteral("This computer's disk is full, so a download could not be installed. Your "
+                                         "work is untouched: free some space and it is installed at the next sync.");
 
 PackBuilder maths() {
     PackBuilder pack(1);
@@ -330,6 +333,36 @@ TEST_F(UpdatePacksTest, ADownloadCutShortGoesOnFromWhereItStopped) {
     ASSERT_FALSE(ranges.isEmpty());
     EXPECT_EQ(ranges.first(), "bytes=8192-12287");
     EXPECT_EQ(packFolder(), QStringList({QStringLiteral("pack_1_full.db")}));
+}
+
+// A disk with no room says the download could not be installed, never that
+// the student's work was not saved; what was installed stays as it was.
+TEST_F(UpdatePacksTest, AFullDiskLeavesThePacksAsTheyWereAndSaysWhatHappened) {
+    auto failureOnFullDisk = [&] {
+        test::FullFolder full(store.folder());
+        try {
+            update();
+        } catch (const QbException& e) {
+            EXPECT_GT(full.refused, 0);
+            return e.message();
+        }
+        return QStringLiteral("(no failure)");
+    };
+    QDir().mkpath(store.folder());
+    packs->publish(maths());
+    EXPECT_EQ(failureOnFullDisk().toStdString(), kDiskFull.toStdString());
+    EXPECT_FALSE(store.version(1, kFull));
+    update();
+    ASSERT_EQ(store.version(1, kFull), 1);
+
+    packs->publish(mathsDelta());
+    EXPECT_EQ(failureOnFullDisk().toStdString(), kDiskFull.toStdString());
+    EXPECT_EQ(store.version(1, kFull), 1);
+    QuestionBank bank(store);
+    ASSERT_TRUE(bank.load(101));
+    EXPECT_EQ(bank.load(101)->stemQbm, QStringLiteral("Solve x + 1 = 2."));
+    update();
+    EXPECT_EQ(store.version(1, kFull), 2);
 }
 
 TEST_F(UpdatePacksTest, TakesAWholeFileFromAServerWithoutRanges) {
