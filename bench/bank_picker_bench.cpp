@@ -9,7 +9,7 @@
 #include "bench/widgets_bench_main.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/data/platform_motion.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/bank/pickers.h"
 #include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook/teacher/teacher_db.h"

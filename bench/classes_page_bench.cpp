@@ -5,7 +5,7 @@
 // rebuild within 1.5 times those reads.
 #include "bench/widgets_bench_main.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/teaching_pages/classes_page.h"
 #include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"

@@ -6,7 +6,7 @@
 #include "bench/widgets_bench_main.h"
 #include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook/ui/page_stack.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
 #include "quillbrook_desktop/teacher/pages/authoring/question_preview.h"
 #include "quillbrook/teacher/teacher_app.h"

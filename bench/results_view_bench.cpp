@@ -13,7 +13,7 @@
 #include "bench/widgets_bench_main.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/data/platform_motion.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/results/results_page.h"
 #include "quillbrook_desktop/teacher/pages/results/student_rows.h"
 #include "quillbrook/teacher/teacher_app.h"

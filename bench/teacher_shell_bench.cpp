@@ -7,7 +7,7 @@
 // thread's processor time over it, both measured in the same run.
 #include "bench/share_of_budget.h"
 #include "bench/widgets_bench_main.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/shell/sidebar_views.h"
 #include "quillbrook_desktop/teacher/shell/teacher_nav.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell.h"

@@ -2,7 +2,7 @@
 
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/ui/dialogs.h"
-#include "quillbrook_desktop/main/account_scope.h"
+#include "quillbrook_desktop/data/account_scope.h"
 #include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/styled_label.h"

@@ -6,7 +6,7 @@
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/accounts/account_manager.h"
 #include "quillbrook_desktop/exam_server/exam_server_line.h"
-#include "quillbrook_desktop/main/account_scope.h"
+#include "quillbrook_desktop/data/account_scope.h"
 #include "quillbrook_desktop/theme/box_shadow.h"
 #include "quillbrook_desktop/theme/brand.h"
 #include "quillbrook_desktop/theme/desk_theme.h"

@@ -2,7 +2,7 @@
 
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/accounts/account_manager.h"
-#include "quillbrook_desktop/main/account_scope.h"
+#include "quillbrook_desktop/data/account_scope.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/text_style.h"
 

@@ -6,7 +6,7 @@
 #include "quillbrook/ui/message_toast.h"
 #include "quillbrook/ui/view.h"
 #include "quillbrook_desktop/accounts/account_manager.h"
-#include "quillbrook_desktop/main/account_scope.h"
+#include "quillbrook_desktop/data/account_scope.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"

@@ -4,7 +4,7 @@
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/accounts/account_manager.h"
 #include "quillbrook_desktop/exam_server/exam_server_dialog.h"
-#include "quillbrook_desktop/main/account_scope.h"
+#include "quillbrook_desktop/data/account_scope.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"

@@ -3,7 +3,7 @@
 #include "quillbrook/core/clock.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook/ui/page_stack.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/screens/daily/daily_page.h"
 #include "quillbrook_desktop/screens/exam/exam_result_page.h"
 #include "quillbrook_desktop/screens/exam/hall/jamb_ready_screen.h"

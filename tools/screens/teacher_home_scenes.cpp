@@ -3,7 +3,7 @@
 #include "tools/screens/screens.h"
 
 #include "quillbrook/ui/dialog_frame.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/home/teacher_home_page.h"
 #include "quillbrook_desktop/teacher/views/pickers.h"
 #include "testkit/demo/demo_service.h"

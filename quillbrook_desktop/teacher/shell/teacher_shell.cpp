@@ -4,7 +4,7 @@
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/accounts/sign_in_confirm.h"
 #include "quillbrook_desktop/exam_server/at_school_chip.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/screens/tools/tools_page.h"
 #include "quillbrook_desktop/shell/sidebar_views.h"
 #include "quillbrook_desktop/teacher/pages/assessments/assessments_page.h"

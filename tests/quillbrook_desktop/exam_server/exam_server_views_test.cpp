@@ -8,7 +8,7 @@
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook_desktop/accounts/sign_in_page.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
-#include "quillbrook_desktop/main/account_scope.h"
+#include "quillbrook_desktop/data/account_scope.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook_desktop/data/app_scope.h"
-#include "quillbrook_desktop/main/account_scope.h"
+#include "quillbrook_desktop/data/account_scope.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -13,7 +13,7 @@
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/exam_server/exam_server_dialog.h"
 #include "quillbrook_desktop/exam_server/exam_server_line.h"
-#include "quillbrook_desktop/main/account_scope.h"
+#include "quillbrook_desktop/data/account_scope.h"
 #include "quillbrook_desktop/main/desk_app.h"
 #include "quillbrook_desktop/shell/shell.h"
 #include "quillbrook_desktop/tessel/host.h"

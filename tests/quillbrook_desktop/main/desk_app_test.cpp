@@ -34,7 +34,7 @@
 #include "quillbrook_desktop/exam_server/exam_server_dialog.h"
 #include "quillbrook_desktop/main/desk_app.h"
 #include "quillbrook_desktop/main/startup.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell.h"
 #include "quillbrook_desktop/screens/exam/exam_result_page.h"
 #include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"

@@ -11,7 +11,7 @@
 #include "quillbrook_desktop/main/desk_app.h"
 #include "quillbrook_desktop/main/program_wiring.h"
 #include "quillbrook_desktop/main/startup.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/screens/library/lessons/lesson_page.h"
 #include "quillbrook_desktop/screens/library/video_actions.h"
 #include "quillbrook_desktop/screens/tools/catalogue.h"

@@ -6,8 +6,8 @@
 
 #include "quillbrook_desktop/accounts/account_manager.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
-#include "quillbrook_desktop/main/account_scope.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/account_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "testkit/fake_http_server.h"
 #include "testkit/teacher_session.h"

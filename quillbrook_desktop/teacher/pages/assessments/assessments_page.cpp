@@ -2,7 +2,7 @@
 
 #include "quillbrook/core/guard.h"
 #include "quillbrook/ui/icon.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/home/teacher_home_page.h"
 #include "quillbrook_desktop/teacher/views/assessment_row.h"
 #include "quillbrook_desktop/teacher/views/list_controls.h"

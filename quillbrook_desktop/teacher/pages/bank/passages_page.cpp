@@ -3,7 +3,7 @@
 #include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/page_stack.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/bank/bank_rules.h"
 #include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/views/teacher_editors.h"

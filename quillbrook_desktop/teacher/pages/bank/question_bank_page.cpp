@@ -2,7 +2,7 @@
 
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/page_stack.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/bank/passages_page.h"
 #include "quillbrook_desktop/teacher/pages/import/question_import_page.h"
 #include "quillbrook/teacher/teacher_app.h"

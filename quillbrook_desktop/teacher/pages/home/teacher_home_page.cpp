@@ -1,7 +1,7 @@
 #include "quillbrook_desktop/teacher/pages/home/teacher_home_page.h"
 
 #include "quillbrook/ui/icon.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/teacher/shell/teacher_nav.h"
 #include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/views/assessment_row.h"

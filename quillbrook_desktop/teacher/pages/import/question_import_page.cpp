@@ -8,7 +8,7 @@
 #include "quillbrook/ui/message_toast.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/platform_motion.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/import/card_face.h"
 #include "quillbrook_desktop/teacher/pages/import/edit_dialog.h"
 #include "quillbrook/teacher/teacher_app.h"

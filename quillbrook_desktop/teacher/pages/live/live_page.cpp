@@ -7,7 +7,7 @@
 #include "quillbrook/core/guard.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/message_toast.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/live/live_dialogs.h"
 #include "quillbrook_desktop/teacher/pages/live/live_rules.h"
 #include "quillbrook_desktop/teacher/pages/live/live_watch.h"

@@ -4,7 +4,7 @@
 #include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/page_stack.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/marking/mark_text.h"
 #include "quillbrook/teacher/question_records.h"
 #include "quillbrook/teacher/teacher_app.h"

@@ -5,7 +5,7 @@
 #include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/page_stack.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/authoring/ask_dialog.h"
 #include "quillbrook_desktop/teacher/pages/authoring/editor_frame.h"
 #include "quillbrook_desktop/teacher/pages/materials/material_rules.h"

@@ -2,7 +2,7 @@
 
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/page_stack.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/materials/material_editor_page.h"
 #include "quillbrook_desktop/teacher/pages/materials/material_rules.h"
 #include "quillbrook/teacher/teacher_app.h"

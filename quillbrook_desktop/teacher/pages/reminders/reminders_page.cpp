@@ -5,7 +5,7 @@
 #include "quillbrook/core/time_text.h"
 #include "quillbrook/ui/dialogs.h"
 #include "quillbrook/ui/icon.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/reminders/new_reminder_dialog.h"
 #include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/teacher/views/online_views.h"

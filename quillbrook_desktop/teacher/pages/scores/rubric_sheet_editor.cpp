@@ -4,7 +4,7 @@
 #include "quillbrook/core/qb_exception.h"
 #include "quillbrook/ui/dialogs.h"
 #include "quillbrook/ui/icon.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/scores/sheet_views.h"
 #include "quillbrook/teacher/scores/score_sync.h"
 #include "quillbrook/teacher/teacher_app.h"

@@ -4,7 +4,7 @@
 #include "quillbrook/core/qb_exception.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/data/date_texts.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/scores/normal_sheet_editor.h"
 #include "quillbrook_desktop/teacher/pages/scores/rubric_sheet_editor.h"
 #include "quillbrook_desktop/teacher/pages/scores/special_sheet_editor.h"

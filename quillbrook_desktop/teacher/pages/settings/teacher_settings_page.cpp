@@ -7,7 +7,7 @@
 #include "quillbrook_desktop/data/date_texts.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/exam_server/exam_server_line.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/screens/settings/settings_parts.h"
 #include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/tessel/entry_points.h"

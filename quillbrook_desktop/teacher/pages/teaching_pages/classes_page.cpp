@@ -1,6 +1,6 @@
 #include "quillbrook_desktop/teacher/pages/teaching_pages/classes_page.h"
 
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/teaching_pages/page_texts.h"
 #include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/palette.h"

@@ -3,7 +3,7 @@
 #include "quillbrook/core/api/api_client.h"
 #include "quillbrook/core/api/api_exceptions.h"
 #include "quillbrook/core/number_text.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 

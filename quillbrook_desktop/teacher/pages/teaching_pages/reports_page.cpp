@@ -6,7 +6,7 @@
 #include "quillbrook/ui/dialogs.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/message_toast.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/teacher/pages/teaching_pages/page_texts.h"
 #include "quillbrook/teacher/record_time.h"
 #include "quillbrook_desktop/data/date_texts.h"

@@ -2,7 +2,7 @@
 #include "quillbrook/practice/engine/progress_snapshot.h"
 #include "quillbrook_desktop/accounts/account_manager.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
-#include "quillbrook_desktop/main/account_scope.h"
+#include "quillbrook_desktop/data/account_scope.h"
 #include "quillbrook_desktop/screens/settings/family_page.h"
 #include "quillbrook_desktop/screens/settings/settings_page.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"

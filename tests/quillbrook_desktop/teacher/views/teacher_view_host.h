@@ -3,7 +3,7 @@
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/data/platform_motion.h"
-#include "quillbrook_desktop/main/teacher_scope.h"
+#include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/teacher/shell/teacher_nav.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "testkit/async.h"
