@@ -20,6 +20,12 @@ void paintIcon(QPainter& painter, const QRectF& rect, const QString& name, QColo
 // drawn at twice the resolution for 2× screens.
 QIcon glyphIcon(const QString& name, QColor color, int size = 18);
 
+// As glyphIcon, with every space the outline closes painted in `color`: the
+// icon font's outline face draws "bookmark" and "bookmark_border" alike, so
+// a chosen state drawn this way differs from the plain one by its shape and
+// not by colour alone.
+QIcon filledGlyphIcon(const QString& name, QColor color, int size = 18);
+
 // A size×size view showing one icon. An invalid colour means the palette's
 // text colour.
 class Icon : public QWidget {

@@ -29,6 +29,11 @@ constexpr QRgb kNotHelpedBrown = 0xFFB45309;
 
 } // namespace
 
+VideoNews& VideoNews::instance() {
+    static VideoNews news;
+    return news;
+}
+
 void setVideoPlayer(VideoPlayer player) { currentPlayer() = std::move(player); }
 const VideoPlayer& videoPlayer() { return currentPlayer(); }
 
@@ -65,12 +70,20 @@ VideoSaveButton::VideoSaveButton(const KbVideo& video, std::function<void(bool)>
         if (busy_) return;
         spawn(toggle(), "save a video");
     });
+    connect(&VideoNews::instance(), &VideoNews::saved, this, [this](qint64 id, bool saved) {
+        if (id != videoId_ || busy_ || saved == saved_) return;
+        saved_ = saved;
+        refresh();
+    });
     refresh();
 }
 
 void VideoSaveButton::refresh() {
     const QColor ink = saved_ ? QColor::fromRgba(kSavedBlue) : color_;
-    setIcon(glyphIcon(saved_ ? QStringLiteral("bookmark") : QStringLiteral("bookmark_border"), ink, 20));
+    // The icon font's outline face draws both bookmarks alike: saved is the
+    // filled one.
+    setIcon(saved_ ? filledGlyphIcon(QStringLiteral("bookmark"), ink, 20)
+                   : glyphIcon(QStringLiteral("bookmark_border"), ink, 20));
     setIconSize(QSize(20, 20));
     if (labelled_) {
         setText(saved_ ? QStringLiteral("Saved") : QStringLiteral("Save"));
@@ -114,6 +127,7 @@ QCoro::Task<void> VideoSaveButton::toggle() {
     }
     saved_ = answer;
     refresh();
+    emit VideoNews::instance().saved(videoId_, answer);
     showMessageToast(answer ? QStringLiteral("Saved: find it in Saved videos.")
                             : QStringLiteral("Taken off your saved videos."),
                      this, 2000);
@@ -146,6 +160,12 @@ VideoVote::VideoVote(const KbVideo& video, TextStyle style, QWidget* parent)
     connect(down_, &QToolButton::clicked, this, [this] {
         if (!busy_) spawn(vote(false), "vote on a video");
     });
+    connect(&VideoNews::instance(), &VideoNews::voted, this, [this](qint64 id, int vote, const QString& helpful) {
+        if (id != videoId_ || busy_) return;
+        mine_ = vote < 0 ? std::nullopt : std::optional<bool>(vote == 1);
+        if (!helpful.isEmpty()) label_ = helpful;
+        refresh();
+    });
     refresh();
 }
 
@@ -159,9 +179,12 @@ void VideoVote::refresh() {
     const QColor plain = (style_.color.isValid() ? style_.color : QColor::fromRgba(library::kGrey));
     const bool upOn = mine_ == true;
     const bool downOn = mine_ == false;
-    // Material Symbols draws the outlined thumbs; the chosen one is coloured.
-    up_->setIcon(glyphIcon(QStringLiteral("thumb_up"), upOn ? QColor::fromRgba(kHelpedGreen) : plain, 18));
-    down_->setIcon(glyphIcon(QStringLiteral("thumb_down"), downOn ? QColor::fromRgba(kNotHelpedBrown) : plain, 18));
+    // Material Symbols draws the outlined thumbs; the chosen one is filled
+    // and coloured.
+    up_->setIcon(upOn ? filledGlyphIcon(QStringLiteral("thumb_up"), QColor::fromRgba(kHelpedGreen), 18)
+                      : glyphIcon(QStringLiteral("thumb_up"), plain, 18));
+    down_->setIcon(downOn ? filledGlyphIcon(QStringLiteral("thumb_down"), QColor::fromRgba(kNotHelpedBrown), 18)
+                          : glyphIcon(QStringLiteral("thumb_down"), plain, 18));
     up_->setCheckable(true);
     down_->setCheckable(true);
     up_->setChecked(upOn);
@@ -197,6 +220,7 @@ QCoro::Task<void> VideoVote::vote(bool value) {
     mine_ = answer->second;
     if (answer->first) label_ = answer->first;
     refresh();
+    emit VideoNews::instance().voted(videoId_, mine_ ? (*mine_ ? 1 : 0) : -1, answer->first.value_or(QString()));
 }
 
 } // namespace qb

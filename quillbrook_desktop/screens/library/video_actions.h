@@ -34,6 +34,21 @@ const VideoPlayer& videoPlayer();
 // <data> of data", leaving out the empty parts.
 QString videoSourceLine(const KbVideo& video);
 
+// What the service last said of a video's saved state and votes, told to
+// every button and vote showing that video: the card a video window was
+// opened from shows what was chosen in the window once it closes.
+class VideoNews : public QObject {
+    Q_OBJECT
+public:
+    static VideoNews& instance();
+
+signals:
+    void saved(qint64 videoId, bool saved);
+    // `vote`: 1 helped, 0 did not help, -1 none; `helpful` empty when the
+    // service sent no new count.
+    void voted(qint64 videoId, int vote, const QString& helpful);
+};
+
 // Saves the video to the student's saved videos or takes it off. The new
 // state shows at once and the button is disabled while the service is asked;
 // its answer is final, and a failure restores the former state.

@@ -429,6 +429,24 @@ void VideoWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+bool VideoWindow::focusNextPrevChild(bool next) {
+    QList<QWidget*> stops;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            stops.append(w);
+    if (stops.isEmpty()) {
+        setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    QWidget* focus = window()->focusWidget();
+    const qsizetype at = stops.indexOf(focus);
+    qsizetype to = 0;
+    if (at < 0) to = next ? 0 : stops.size() - 1;
+    else to = (at + (next ? 1 : stops.size() - 1)) % stops.size();
+    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 void VideoWindow::watchInput(QObject* child) {
     if (child->isWidgetType()) child->installEventFilter(this);
 }

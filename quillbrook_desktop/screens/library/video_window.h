@@ -97,6 +97,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab go round the window's own controls: the page behind
+    // the barrier is out of reach while it is open.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // Watches the web view's input widgets, made as the page renders, for

@@ -1,7 +1,9 @@
 #include "quillbrook/core/clock.h"
 #include "quillbrook/core/desktop/app_window.h"
+#include "quillbrook/ui/fonts.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/main/program_wiring.h"
+#include "quillbrook_desktop/screens/library/knowledge_videos.h"
 #include "quillbrook_desktop/screens/library/video_actions.h"
 #include "quillbrook_desktop/tessel/cards.h"
 #include "testkit/study_session.h"
@@ -12,7 +14,10 @@
 #include "testkit/fake_http_server.h"
 #include "testkit/recording_host.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSet>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -319,6 +324,79 @@ TEST_F(VideoFromACardTest, SaveAndThumbsReachTheSessionTheWindowWasOpenedFrom) {
     session.close(*study);
     study = nullptr;
     EXPECT_TRUE(waitUntil([&] { return !window.findChild<VideoWindow*>(); }, 30000));
+}
+
+// How many pixels of an icon are mostly opaque: an outline has few, the
+// same shape filled many more.
+int inked(const QIcon& icon, int size) {
+    const QImage image = icon.pixmap(QSize(size, size), 2.0).toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 128) ++n;
+    return n;
+}
+
+TEST_F(VideoFromACardTest, TheWindowHoldsTheKeyboardFillsWhatIsChosenAndTheCardShowsItAfter) {
+    ASSERT_TRUE(loadFonts(fontsDirBesideProgram())) << "the icons are drawn with the icon font";
+    VideoWindow::setAvailableAnswer(false);  // the buttons need no page
+    // A page behind: a field and the video's card.
+    auto* column = static_cast<QVBoxLayout*>(root->layout());
+    auto* behind = new QLineEdit(root);
+    column->addWidget(behind);
+    KbVideo target = unplayable();
+    target.helpful = QStringLiteral("2 found it helpful");
+    // No player starts: the window's own controls are all there is to reach.
+    target.playUrl = QStringLiteral("no address");
+    auto* card = new VideoCard(target, {});
+    column->addWidget(card);
+    QCoreApplication::processEvents();
+    behind->setFocus();
+
+    auto* video = new VideoWindow(target, &window, study);
+    video->show();
+    video->raise();
+    video->setFocus();
+    QCoreApplication::processEvents();
+    // Shift+Tab and Tab stay inside the window, round its own controls.
+    QSet<QWidget*> reached;
+    for (int i = 0; i < 16; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, i < 6 ? Qt::ShiftModifier : Qt::NoModifier);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus == video || video->isAncestorOf(focus)) << "Tab reached the page behind at press " << i;
+        reached.insert(focus);
+    }
+    EXPECT_GE(reached.size(), 3) << "the close button, the thumbs and the save button";
+
+    // Saved and chosen show the filled glyph, not only another colour.
+    auto* save = video->findChild<VideoSaveButton*>();
+    ASSERT_NE(save, nullptr);
+    const int outline = inked(save->icon(), 20);
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !save->busy(); }, 30000));
+    ASSERT_TRUE(save->saved());
+    EXPECT_GT(inked(save->icon(), 20), outline * 3 / 2) << "the saved bookmark is filled";
+    auto* vote = video->findChild<VideoVote*>();
+    const int thumb = inked(vote->helpedButton()->icon(), 18);
+    vote->helpedButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !vote->busy(); }, 30000));
+    EXPECT_GT(inked(vote->helpedButton()->icon(), 18), thumb * 3 / 2) << "the chosen thumb is filled";
+
+    // Closed, the card behind shows what the window set.
+    video->closeWindow();
+    ASSERT_TRUE(waitUntil([&] { return !window.findChild<VideoWindow*>(); }));
+    auto* cardSave = card->findChild<VideoSaveButton*>();
+    auto* cardVote = card->findChild<VideoVote*>();
+    EXPECT_TRUE(cardSave->saved());
+    EXPECT_EQ(cardVote->mine(), true);
+    EXPECT_EQ(cardVote->labelText(), QStringLiteral("Thank you: it helped"));
+    // Taking the vote back there shows the service's new count.
+    session.service.route("POST", "/knowledge/videos/7/rate", [](const FakeService::Request&) {
+        return FakeService::Reply::json(Json{{"helpful", "2 found it helpful"}, {"my_vote", nullptr}});
+    });
+    cardVote->helpedButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !cardVote->busy(); }, 30000));
+    EXPECT_EQ(cardVote->labelText(), QStringLiteral("2 found it helpful"));
 }
 
 TEST_F(VideoWindowTest, WithoutASessionSavingRollsBackAndSaysSo) {
