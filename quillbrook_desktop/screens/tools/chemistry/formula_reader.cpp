@@ -257,7 +257,7 @@ Amounts amountsFor(const QString& typed, double molar, bool massGiven) {
         out.volume = kMolarVolume * out.moles;
         return out;
     };
-    const double a = readDecimal(typed).value_or(0);
+    const double a = readNumber(typed).value_or(0);
     Amounts out = make(std::isfinite(a) ? a : 0);
     if (!std::isfinite(out.moles) || !std::isfinite(out.mass) || !std::isfinite(out.particles) ||
         !std::isfinite(out.volume))

@@ -109,9 +109,10 @@ struct Amounts {
 };
 inline constexpr double kAvogadro = 6.02e23;
 inline constexpr double kMolarVolume = 22.4;
-// The typed amount (spaces around allowed; anything else that does not read
-// counts as 0), and everything it gives; an amount whose results would not
-// be finite counts as 0 too.
+// The typed amount, read as a person types a number (either minus sign,
+// commas between thousands, blanks around; text that does not read counts
+// as 0), and everything it gives; an amount whose results would not be
+// finite counts as 0 too.
 Amounts amountsFor(const QString& typed, double molar, bool massGiven);
 
 } // namespace qb::chem

@@ -245,6 +245,20 @@ QString MolarTool::stepsReading(const chem::Worked& w) const {
     return rows.join(QStringLiteral("; "));
 }
 
+std::optional<QString> MolarTool::amountRefusal(const chem::Amounts& amounts) const {
+    // A mass or an amount below nothing is refused, as a temperature below
+    // absolute zero is in the unit converter, and typing that is no number
+    // is not worked out as 0.
+    const QString typed = amount_->text().trimmed();
+    if (!typed.isEmpty() && !readNumber(typed))
+        return massGiven_ ? QStringLiteral("Type the mass as a number of grams, such as 25")
+                          : QStringLiteral("Type the amount as a number of moles, such as 0.5");
+    if (amounts.amount < 0)
+        return massGiven_ ? QStringLiteral("A mass cannot be less than 0 g: type 0 or more")
+                          : QStringLiteral("An amount cannot be less than 0 mol: type 0 or more");
+    return std::nullopt;
+}
+
 void MolarTool::rebuild() {
     const chem::Worked w = worked();
     const chem::Amounts a = chem::amountsFor(amount_->text(), w.molar, massGiven_);
@@ -274,6 +288,9 @@ void MolarTool::rebuild() {
                              : QString::fromUtf8("m = n × M = ") + amountText + QString::fromUtf8(" × ") + molar);
     outs_[2]->set(qb::show(a.particles), QString::fromUtf8("n × 6.02 × 10²³"));
     outs_[3]->set(qb::show(a.volume) + QString::fromUtf8(" dm³"), QString::fromUtf8("n × 22.4 dm³"));
+    const std::optional<QString> refused = amountRefusal(a);
+    if (!w.error && refused)
+        for (int i = 0; i < int(outs_.size()); ++i) outs_[i]->set(QString::fromUtf8("—"), *refused);
     if (w.error) {
         // Nothing is worked out from a formula the reader refused: no
         // "0 mol" beside a division by a molar mass of 0. The typed amount
@@ -314,7 +331,7 @@ std::vector<LabControl> MolarTool::labControls() const {
                                   QString text = v;
                                   text.remove(QLatin1Char(' '));
                                   text.remove(QLatin1Char(','));
-                                  if (readDecimal(text)) self->amount_->setText(text);
+                                  if (readNumber(text)) self->amount_->setText(text);
                               },
                           .anchor = amount_}),
     };
@@ -323,17 +340,20 @@ std::vector<LabControl> MolarTool::labControls() const {
 std::vector<LabReading> MolarTool::labReadings() const {
     const chem::Worked w = worked();
     const chem::Amounts a = chem::amountsFor(amount_->text(), w.molar, massGiven_);
+    // A refused amount reads as the sentence the card shows, not as figures.
+    const std::optional<QString> refused = w.error ? std::nullopt : amountRefusal(a);
+    const auto figure = [&](const QString& shown) { return refused ? QStringLiteral("none: ") + *refused : shown; };
     return {
         {.id = QStringLiteral("steps"), .label = QStringLiteral("Step by step"), .value = stepsReading(w),
          .anchor = w.error ? static_cast<QObject*>(error_) : static_cast<QObject*>(steps_)},
         {.id = QStringLiteral("molar"), .label = QStringLiteral("Molar mass"),
          .value = w.error ? QStringLiteral("none: the formula cannot be read") : qb::show(w.molar) + QStringLiteral(" g/mol"),
          .anchor = molarRow_},
-        {.id = QStringLiteral("moles"), .label = QStringLiteral("Amount"), .value = qb::show(a.moles) + QStringLiteral(" mol")},
-        {.id = QStringLiteral("mass"), .label = QStringLiteral("Mass"), .value = qb::show(a.mass) + QStringLiteral(" g")},
-        {.id = QStringLiteral("particles"), .label = QStringLiteral("Particles"), .value = qb::show(a.particles)},
+        {.id = QStringLiteral("moles"), .label = QStringLiteral("Amount"), .value = figure(qb::show(a.moles) + QStringLiteral(" mol"))},
+        {.id = QStringLiteral("mass"), .label = QStringLiteral("Mass"), .value = figure(qb::show(a.mass) + QStringLiteral(" g"))},
+        {.id = QStringLiteral("particles"), .label = QStringLiteral("Particles"), .value = figure(qb::show(a.particles))},
         {.id = QStringLiteral("volume"), .label = QStringLiteral("Volume if a gas at s.t.p."),
-         .value = qb::show(a.volume) + QString::fromUtf8(" dm³")},
+         .value = figure(qb::show(a.volume) + QString::fromUtf8(" dm³"))},
     };
 }
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QLineEdit;
 class QVBoxLayout;
@@ -82,6 +83,9 @@ private:
     void setExam(bool exam);
     void setGiven(bool massGiven);
     QString stepsReading(const chem::Worked& worked) const;
+    // Why the typed amount is worked out to nothing (a negative one, or
+    // text that is no number), or none when it stands.
+    std::optional<QString> amountRefusal(const chem::Amounts& amounts) const;
 
     bool exam_ = true;
     bool massGiven_ = true;

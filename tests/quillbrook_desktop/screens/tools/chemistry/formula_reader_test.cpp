@@ -160,13 +160,16 @@ TEST(Amounts, FromGramsOrMoles) {
 
     // What does not read, or would give a result that is not finite,
     // counts as 0.
-    for (const char* typed : {"lots", "inf", "nan", "0x10", "1,000", "", "1e400", "1e308"}) {
+    for (const char* typed : {"lots", "inf", "nan", "0x10", "1.2.3", "", "1e400", "1e308"}) {
         a = amountsFor(QString::fromLatin1(typed), 250, false);
         EXPECT_EQ(a.amount, 0) << typed;
         EXPECT_EQ(a.mass, 0) << typed;
         EXPECT_EQ(a.particles, 0) << typed;
     }
     EXPECT_EQ(amountsFor(QStringLiteral("-2e3"), 250, false).amount, -2000);
+    // As a person writes a number: either minus sign, thousands by commas.
+    EXPECT_EQ(amountsFor(QString::fromUtf8("−5"), 250, true).amount, -5);
+    EXPECT_EQ(amountsFor(QStringLiteral("1,000"), 250, true).amount, 1000);
 }
 
 TEST(FormulaReader, RandomTextsEndInAResultOrARefusal) {

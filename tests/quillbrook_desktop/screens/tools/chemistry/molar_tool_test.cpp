@@ -89,6 +89,40 @@ TEST_F(MolarToolTest, ARefusedFormulaShowsItsSentenceAndWorksNothingOut) {
     EXPECT_EQ(reading("moles"), "0 mol");
 }
 
+TEST_F(MolarToolTest, ANegativeOrUnreadableAmountIsRefusedWithASentence) {
+    const struct {
+        const char* given;
+        const char* typed;
+        const char* sentence;
+    } rows[] = {
+        {"mass", "-5", "A mass cannot be less than 0 g: type 0 or more"},
+        {"mass", "−5", "A mass cannot be less than 0 g: type 0 or more"},  // the typographic minus
+        {"moles", "−0.5", "An amount cannot be less than 0 mol: type 0 or more"},
+        {"mass", "5g", "Type the mass as a number of grams, such as 25"},
+        {"moles", "half", "Type the amount as a number of moles, such as 0.5"},
+    };
+    for (const auto& row : rows) {
+        ASSERT_TRUE(set("given", row.given));
+        tool.amountBox()->setText(QString::fromUtf8(row.typed));
+        LabHarness::settle();
+        for (MolarOut* out : tool.outs()) {
+            EXPECT_EQ(out->value(), QString::fromUtf8("—")) << row.typed;
+            EXPECT_EQ(out->note(), QString::fromUtf8(row.sentence)) << row.typed;
+        }
+        // The assistant reads the same refusal, not a figure.
+        EXPECT_EQ(reading("moles"), QStringLiteral("none: ") + QString::fromUtf8(row.sentence)) << row.typed;
+    }
+    // Nothing below zero, and a person's way of writing a number: the
+    // figures come back.
+    ASSERT_TRUE(set("given", "mass"));
+    tool.amountBox()->setText(QStringLiteral("0"));
+    LabHarness::settle();
+    EXPECT_EQ(tool.outs()[0]->value(), "0 mol");
+    tool.amountBox()->setText(QStringLiteral("1,250"));
+    LabHarness::settle();
+    EXPECT_EQ(tool.outs()[0]->value(), "5 mol");
+}
+
 TEST_F(MolarToolTest, TheControlsAsTheAssistantSetsThem) {
     ASSERT_TRUE(set("formula", "  NaCl  "));
     EXPECT_EQ(tool.formulaBox()->text(), "NaCl");
@@ -104,11 +138,10 @@ TEST_F(MolarToolTest, TheControlsAsTheAssistantSetsThem) {
     ASSERT_TRUE(set("amount", " 2 5 "));
     EXPECT_EQ(tool.amountBox()->text(), "25");
 
-    // Typed by hand, what does not read counts as 0.
+    // Typed by hand, what does not read is refused, not worked out as 0.
     tool.amountBox()->setText(QStringLiteral("lots"));
     LabHarness::settle();
-    EXPECT_EQ(reading("moles"), "0 mol");
-    EXPECT_EQ(reading("mass"), "0 g");
+    EXPECT_EQ(reading("mass"), "none: Type the mass as a number of grams, such as 25");
     EXPECT_FALSE(tool.labSet(QStringLiteral("given"), Json(std::string("grams"))));
 }
 
