@@ -85,6 +85,10 @@ QCoro::Task<std::optional<QTime>> timeDialog(QWidget* parent, QTime initial) {
     edit->setMinimumHeight(deskTheme().input.fieldHeight(edit->font()));
     edit->setMinimumWidth(160);
     QDialog* dialog = pickerDialog(parent, QStringLiteral("Choose a time"), edit);
+    // The time is typed at once ("22:00", "9:30"): the box holds the focus
+    // when the dialog shows, and Enter in it is the dialog's OK.
+    dialog->setFocusProxy(edit);
+    edit->setFocus(Qt::OtherFocusReason);
     auto chosen = std::make_shared<QTime>();
     QObject::connect(dialog, &QDialog::accepted, edit, [edit, chosen] { *chosen = edit->time(); });
     const int code = co_await awaitDialog(dialog);

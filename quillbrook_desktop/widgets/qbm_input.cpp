@@ -116,6 +116,10 @@ EquationDialog::EquationDialog(const QString& tex, QWidget* parent) : QDialog(pa
     };
     connect(field_, &QLineEdit::textChanged, this, refresh);
     refresh();
+    // The formula is typed at once: the field holds the focus when the
+    // dialog shows (the frame keeps a focus the dialog placed itself).
+    setFocusProxy(field_);
+    field_->setFocus(Qt::OtherFocusReason);
 }
 
 QString EquationDialog::tex() const { return field_->text().trimmed(); }
