@@ -155,6 +155,12 @@ void DialogFrame::keepFocusInside(QWidget* now) {
     dialog_->setFocus(Qt::OtherFocusReason);
 }
 
+bool dialogShownOver(const QWidget* window) {
+    if (!window) return false;
+    const QList<DialogFrame*> frames = window->findChildren<DialogFrame*>(Qt::FindDirectChildrenOnly);
+    return std::any_of(frames.begin(), frames.end(), [](const DialogFrame* frame) { return frame->isVisible(); });
+}
+
 void openInFrame(QDialog* dialog) {
     QWidget* parent = dialog->parentWidget();
     if (parent && !DialogFrame::of(dialog)) new DialogFrame(dialog, parent->window());

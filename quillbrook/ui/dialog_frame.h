@@ -71,6 +71,9 @@ private:
     QRect card_;
 };
 
+// Whether a dialog's frame is shown over `window`.
+bool dialogShownOver(const QWidget* window);
+
 // Opens `dialog` in a DialogFrame over its parent's window with open() and
 // moves the keyboard focus into it. A dialog without a parent opens as a
 // window of its own.

@@ -316,8 +316,6 @@ QWidget* RootView::makeScreen(const QString& key) {
         host->setObjectName(QStringLiteral("TeacherHost"));
         host->setFocusPolicy(shell->focusPolicy());
         host->setFocusProxy(shell);
-        QPointer<TesselHost> toggle(host);
-        shell->setAssistantToggle([toggle] { if (toggle) toggle->toggle(); });
         return host;
     }
     if (key == QLatin1String("student")) {
@@ -333,8 +331,6 @@ QWidget* RootView::makeScreen(const QString& key) {
             [app] { return syncStudy(app); }, shell);
         host->setFocusPolicy(shell->focusPolicy());
         host->setFocusProxy(shell);
-        QPointer<TesselHost> toggle(host);
-        shell->setAssistantToggle([toggle] { if (toggle) toggle->toggle(); });
         return host;
     }
     if (key == QLatin1String("failed")) {

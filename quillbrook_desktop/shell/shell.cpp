@@ -636,11 +636,6 @@ Shell::Shell(const Clock& clock, QWidget* parent) : View(parent), clock_(clock) 
     auto* ctrlK = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this);
     ctrlK->setContext(Qt::WidgetWithChildrenShortcut);
     connect(ctrlK, &QShortcut::activated, this, guard([this](auto&&...) { openSearch(); }, "Ctrl+K"));
-    auto* ctrlJ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), this);
-    ctrlJ->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(ctrlJ, &QShortcut::activated, this, guard([this](auto&&...) {
-                if (assistantToggle_) assistantToggle_();
-            }, "Ctrl+J"));
 
     // Tab goes from the sections to the top bar, then to the page.
     QWidget::setTabOrder(sidebar_->item(kAllSections.back()), topBar_->searchBox());

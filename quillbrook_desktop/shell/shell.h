@@ -180,7 +180,7 @@ private:
 // The student's window once signed in: the sidebar of sections, the top bar
 // and the page of the current section. Needs an AppScope (and an
 // AccountScope for signing out) above it; provides NavScope to its pages.
-// Ctrl+K opens the search, Ctrl+J shows or hides the assistant.
+// Ctrl+K opens the search (Ctrl+J is the assistant host's, around it).
 class Shell : public View {
     Q_OBJECT
 public:
@@ -202,9 +202,6 @@ public:
     // The tools the search offers, in catalogue order.
     void setTools(QList<SearchTool> tools);
     const QList<SearchTool>& tools() const { return tools_; }
-    // What Ctrl+J does: the assistant host's toggle, once there is one.
-    void setAssistantToggle(std::function<void()> toggle) { assistantToggle_ = std::move(toggle); }
-    bool hasAssistantToggle() const { return bool(assistantToggle_); }
 
 protected:
     void rebuild() override;
@@ -220,7 +217,6 @@ private:
     Nav nav_;
     SearchController searchState_;
     QList<SearchTool> tools_;
-    std::function<void()> assistantToggle_;
     Sidebar* sidebar_;
     TopBar* topBar_;
     // Says, under the top bar, that this account's earlier work on this

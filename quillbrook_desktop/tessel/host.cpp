@@ -3,6 +3,7 @@
 #include "quillbrook/core/api/api_client.h"
 #include "quillbrook/core/completer.h"
 #include "quillbrook/core/guard.h"
+#include "quillbrook/ui/dialog_frame.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/tessel/hey_tessel.h"
 #include "quillbrook_desktop/tessel/panel.h"
@@ -102,10 +103,16 @@ TesselHost::TesselHost(ApiClient& client, bool teacher, std::function<QList<Remi
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), column_);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
     connect(esc, &QShortcut::activated, this, guard([this](auto&&...) { if (ui_) ui_->hide(); }, "Esc"));
-    // The shell's Ctrl+J does not reach into the panel beside it.
-    auto* ctrlJ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), column_);
-    ctrlJ->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(ctrlJ, &QShortcut::activated, this, guard([this](auto&&...) { toggle(); }, "Ctrl+J"));
+    // Ctrl+J, repeats included, from anywhere in the window while the host
+    // shows: the focus may be on the shell, in the panel or on no widget at
+    // all (a dialog that closed, a page rebuilt under it). A dialog over the
+    // window keeps its keys.
+    auto* ctrlJ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), this);
+    ctrlJ->setContext(Qt::WindowShortcut);
+    ctrlJ->setAutoRepeat(true);
+    connect(ctrlJ, &QShortcut::activated, this, guard([this](auto&&...) {
+                if (!dialogShownOver(window())) toggle();
+            }, "Ctrl+J"));
     column_->hide();
     buildCardLayers();
     watch(ui_.get());

@@ -66,7 +66,8 @@ public:
                QWidget* parent = nullptr);
     ~TesselHost() override;
 
-    // Ctrl+J: hides the open panel, else shows the assistant.
+    // What Ctrl+J does anywhere in the window while the host shows and no
+    // dialog is over it: hides the open panel, else shows the assistant.
     void toggle();
 
     TesselUi* ui() const { return ui_.get(); }

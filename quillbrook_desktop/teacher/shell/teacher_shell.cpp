@@ -31,7 +31,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -341,13 +340,6 @@ TeacherShell::TeacherShell(QWidget* parent) : View(parent), nav_(new TeacherNav(
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor::fromRgba(palette::page));
     setPalette(pal);
-    // Ctrl+J without Shift, Alt or Meta, repeats included.
-    auto* ctrlJ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), this);
-    ctrlJ->setContext(Qt::WidgetWithChildrenShortcut);
-    ctrlJ->setAutoRepeat(true);
-    connect(ctrlJ, &QShortcut::activated, this, guard([this](auto&&...) {
-                if (assistantToggle_) assistantToggle_();
-            }, "Ctrl+J"));
     markNeedsRebuild();
 }
 

@@ -159,9 +159,6 @@ public:
     // The page now shown.
     QWidget* page() const { return page_; }
     TeacherSection pageSection() const { return pageSection_; }
-    // What Ctrl+J runs: the assistant host's show-or-hide, set by the root.
-    void setAssistantToggle(std::function<void()> toggle) { assistantToggle_ = std::move(toggle); }
-    bool hasAssistantToggle() const { return bool(assistantToggle_); }
 
 protected:
     void rebuild() override;
@@ -178,7 +175,6 @@ private:
     QVBoxLayout* pageSlot_;
     QPointer<QWidget> page_;
     TeacherSection pageSection_ = TeacherSection::home;
-    std::function<void()> assistantToggle_;
 };
 
 } // namespace qb

@@ -113,6 +113,20 @@ protected:
     }
 
     TesselHost* host() const { return qobject_cast<TesselHost*>(app->screen()); }
+    // Ctrl+J with the focus on no widget (as a page rebuilt under it leaves
+    // it): the key reaches the window, and the host shows the assistant,
+    // then hides it.
+    bool ctrlJFromTheWindowToggles() {
+        if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+        if (QApplication::focusWidget() || !host()->ui()) return false;
+        QTest::keyClick(window, Qt::Key_J, Qt::ControlModifier);
+        settle();
+        const bool shown = host()->ui()->open();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_J,
+                        Qt::ControlModifier);
+        settle();
+        return shown && !host()->ui()->open();
+    }
 
     int syncRequests() const {
         int n = 0;
@@ -149,7 +163,7 @@ TEST_F(RootWiringTest, EveryHookTheScreensUseIsFilledForAStudentAndForATeacher) 
     auto* shell = qobject_cast<Shell*>(host()->child());
     ASSERT_NE(shell, nullptr);
     EXPECT_FALSE(shell->tools().isEmpty()) << "the search offers the tools";
-    EXPECT_TRUE(shell->hasAssistantToggle());
+    EXPECT_TRUE(ctrlJFromTheWindowToggles());
     EXPECT_EQ(tesselCardPages().teacher(shell), nullptr) << "no teacher window around a student";
     EXPECT_EQ(unfilled(), QStringList());
 
@@ -159,7 +173,7 @@ TEST_F(RootWiringTest, EveryHookTheScreensUseIsFilledForAStudentAndForATeacher) 
     ASSERT_NE(host(), nullptr);
     auto* teacher = qobject_cast<TeacherShell*>(host()->child());
     ASSERT_NE(teacher, nullptr);
-    EXPECT_TRUE(teacher->hasAssistantToggle());
+    EXPECT_TRUE(ctrlJFromTheWindowToggles());
     // The cards find the teacher window from inside it, and from the
     // assistant's panel beside it through the shell it was built around.
     EXPECT_NE(tesselCardPages().teacher(teacher->page()), nullptr);
