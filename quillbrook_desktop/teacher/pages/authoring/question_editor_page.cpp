@@ -306,7 +306,7 @@ QuestionEditorPage::QuestionEditorPage(const TQuestion& question, bool isNew, Se
         // One right letter at a time, kept by the working copy rather than
         // by an exclusive group: Qt takes every unchosen button of an
         // exclusive group out of the Tab chain, and each letter must be
-        // reachable by Tab and chosen by Space.
+        // reachable by Tab (after the option boxes) and chosen by Space.
         right_[i] = new QRadioButton;
         right_[i]->setObjectName(QStringLiteral("right-") + letter);
         right_[i]->setAutoExclusive(false);
@@ -343,6 +343,16 @@ QuestionEditorPage::QuestionEditorPage(const TQuestion& question, bool isNew, Se
     explanation_->setText(start.explanation);
     connect(explanation_, &QbmInput::changed, this, refresh);
     p->addWidget(explanation_);
+    // Tab goes from option to option, so the five are typed straight
+    // through, and then along the right-option buttons, each chosen by Space:
+    // the buttons move from their rows to after the last option box (the
+    // boxes stay whole in the chain, the tools inside them left out).
+    QWidget* previous = options_[4]->editor();
+    for (QRadioButton* right : right_) {
+        QWidget::setTabOrder(previous, right);
+        previous = right;
+    }
+    QWidget::setTabOrder(previous, explanation_->editor());
 
     // The form and the preview: side by side when wide, else one column
     // (arrange()).
