@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,7 +27,7 @@ namespace {
 // The tools button shows the "functions" icon when the icon font is loaded,
 // else the word.
 void dressToolsButton(QToolButton* button) {
-    button->setToolTip("Tools");
+    button->setToolTip(QStringLiteral("Tools (%1 or Alt+Menu)").arg(QbmInput::toolsKey().toString(QKeySequence::NativeText)));
     button->setAccessibleName("Tools");
     button->setPopupMode(QToolButton::InstantPopup);
     if (QFontDatabase::hasFamily(kIconFamily)) {
@@ -199,12 +200,28 @@ QbmInput::QbmInput(const Options& options, QWidget* parent) : QWidget(parent), c
         new InsideRight(box, tools_);
         tools_->show();
     }
+    // The tools are out of the Tab chain (Tab goes box to box); from the
+    // box, Ctrl+M or Alt and the menu key opens them, the menu then walked
+    // with the arrows.
+    for (const QKeySequence& keys : {toolsKey(), QKeySequence(Qt::ALT | Qt::Key_Menu)}) {
+        auto* shortcut = new QShortcut(keys, editor());
+        shortcut->setContext(Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] { openTools(); });
+    }
     if (label_) {
         // The label names the box for screen readers (and the lab's lookup).
         label_->setBuddy(editor());
         editor()->setAccessibleName(options.label);
     }
     setFocusProxy(editor());
+}
+
+QKeySequence QbmInput::toolsKey() { return QKeySequence(Qt::CTRL | Qt::Key_M); }
+
+void QbmInput::openTools() {
+    // popup(), not exec(): no nested event loop. The menu opens under its
+    // button; it gives the focus back to the box when it closes.
+    menu_->popup(tools_->mapToGlobal(QPoint(0, tools_->height())));
 }
 
 QWidget* QbmInput::editor() const {
@@ -223,6 +240,12 @@ void QbmInput::buildMenu() {
     menu_->addAction("Subscript", this, [this] { toolTemplate("$", "_{", "}$"); });
     menu_->addAction("Underline", this, [this] { toolTemplate("++", "", "++"); });
     menu_->addAction("Blank", this, [this] { insertText("{{blank}}"); });
+    if (!compact_) {
+        // The bar's own buttons, so the keyboard reaches them too.
+        menu_->addSeparator();
+        menu_->addAction("Equation\u2026", this, [this] { openEquation(); });
+        menu_->addAction("Chemistry", this, [this] { wrapSelection("\\ce{", "}"); });
+    }
 }
 
 QString QbmInput::text() const { return line_ ? line_->text() : box_->toPlainText(); }

@@ -4,11 +4,14 @@
 // and a compact flag. Not compact: a bar above the box with a tools menu,
 // "Equation", "Chemistry" and the symbols ² × ÷ ± ° → (each with the tooltip
 // "Type " and the symbol). Compact: a dense box with the tools menu as a
-// button inside it. A largest number of lines of 1 makes a single-line box.
+// button inside it. The buttons are out of the Tab chain; Ctrl+M or
+// Alt+Menu in the box opens the menu, which also holds the bar's
+// "Equation…" and "Chemistry". A largest number of lines of 1 makes a single-line box.
 // changed() carries the whole text after every edit, tool inserts included.
 #pragma once
 
 #include <QDialog>
+#include <QKeySequence>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -80,6 +83,11 @@ public:
 
     // Opens the equation dialog; its Insert puts "$tex$" at the cursor.
     EquationDialog* openEquation();
+
+    // Opens the tools menu under its button, as a click on it does; what the
+    // box's Ctrl+M (toolsKey) and Alt+Menu do.
+    void openTools();
+    static QKeySequence toolsKey();
 
 signals:
     void changed(const QString& text);

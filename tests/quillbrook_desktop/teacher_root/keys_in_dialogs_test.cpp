@@ -160,6 +160,17 @@ TEST_F(KeysInDialogsTest, TheBoxesToolsOpenFromTheKeyboard) {
         settle();
         EXPECT_EQ(box->text(), first);
     }
+    // The bar's Equation, from the menu's end by keys alone.
+    QbmInput* stem = page->stemBox();
+    press(Qt::Key_M, Qt::ControlModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), stem->toolsMenu());
+    QTest::keyClick(stem->toolsMenu(), Qt::Key_Up);
+    QTest::keyClick(stem->toolsMenu(), Qt::Key_Up);
+    QTest::keyClick(stem->toolsMenu(), Qt::Key_Return);
+    auto* dialog = qobject_cast<EquationDialog*>(dialogShown());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(focused(), dialog->texField());
+    press(Qt::Key_Escape);
 }
 
 TEST_F(KeysInDialogsTest, CtrlJReachesTheAssistantAfterADialogThatRebuiltThePage) {
