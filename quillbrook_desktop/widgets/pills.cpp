@@ -104,6 +104,17 @@ QSize Chip::minimumSizeHint() const {
     return {std::min(whole.width(), sizeFor(QStringLiteral("\u2026"), icon_).width()), whole.height()};
 }
 
+void Chip::setLook(QString text, QColor fill, QColor ink) {
+    if (text == text_ && fill == fill_ && ink == ink_) return;
+    text_ = std::move(text);
+    fill_ = fill;
+    ink_ = ink;
+    setAccessibleName(text_);
+    if (elides_) setToolTip(text_);
+    updateGeometry();
+    update();
+}
+
 void Chip::setElides(bool on) {
     elides_ = on;
     setSizePolicy(on ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -61,6 +61,8 @@ public:
     const QString& icon() const { return icon_; }
     QColor fill() const { return fill_; }
     QColor ink() const { return ink_; }
+    // Another text and colours, for a chip that follows what it stands for.
+    void setLook(QString text, QColor fill, QColor ink);
 
     // A chip that may be narrower than its text: it ends the text with "…"
     // where it does not fit, and carries the whole text as its tooltip.

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -174,6 +175,15 @@ bool importKept(const ImportItem& item, const QSet<qint64>& dropped) {
 std::optional<QString> importAnswer(const ImportItem& item, const QMap<qint64, QString>& answers) {
     if (answers.contains(item.row)) return answers.value(item.row);
     return item.answer;
+}
+
+bool importNeedsAttention(const ImportItem& item, const QMap<qint64, QString>& answers) {
+    if (item.status != QLatin1String("draft")) return false;
+    if (item.type != QLatin1String("single_choice") || !answers.contains(item.row)) return true;
+    const auto blank = [](const QString& text) { return text.trimmed().isEmpty(); };
+    if (blank(item.stem)) return true;
+    const auto filled = std::count_if(item.options.begin(), item.options.end(), [&](const QString& o) { return !blank(o); });
+    return filled < 4 || blank(item.options.value(answers.value(item.row)));
 }
 
 QString importAddText(int kept, const std::optional<QString>& into) {

@@ -87,6 +87,12 @@ bool importKept(const ImportItem& item, const QSet<qint64>& dropped);
 // An item's answer now: the teacher's choice for its row, else its own.
 std::optional<QString> importAnswer(const ImportItem& item, const QMap<qint64, QString>& answers);
 
+// Whether a row still needs the teacher: a draft does, unless it lacked no
+// more than its answer and the teacher has picked one of its options (it
+// then has its question, at least four options and the answer, as a ready
+// question must).
+bool importNeedsAttention(const ImportItem& item, const QMap<qint64, QString>& answers);
+
 // "Add 3 questions to "Week 4"".
 QString importAddText(int kept, const std::optional<QString>& into);
 

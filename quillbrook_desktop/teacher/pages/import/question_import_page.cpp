@@ -210,13 +210,12 @@ ImportItemCard::ImportItemCard(const ImportItem& item, const DiagramMap& diagram
     title_ = new StyledLabel(importCardTitle(item, fromWord), Qb::text(rgb(palette::ink)).withWeight(600), inner);
     title_->setObjectName(QStringLiteral("cardTitle"));
     title_->setWordWrap(true);
-    const bool ready = item.status == QLatin1String("ready"), draft = item.status == QLatin1String("draft");
-    auto* status = new Chip(ready ? QStringLiteral("Ready") : draft ? QStringLiteral("Needs attention") : QStringLiteral("Left out"),
-                            rgb(ready ? kGreenFill : draft ? kAmberFill : kGreyFill), rgb(ready ? kGreen : draft ? kAmber : kGrey));
-    status->setObjectName(QStringLiteral("statusChip"));
+    status_ = new Chip(QString(), {}, {}, {}, inner);
+    status_->setObjectName(QStringLiteral("statusChip"));
+    showAttention(item.status == QLatin1String("draft"));
     titleRow->addWidget(keep_);
     titleRow->addWidget(title_, 1);
-    titleRow->addWidget(status);
+    titleRow->addWidget(status_);
     col->addLayout(titleRow);
 
     QbmView* stem = markup(item.viewStem.value_or(item.stem), diagrams, 16);
@@ -272,7 +271,12 @@ ImportItemCard::ImportItemCard(const ImportItem& item, const DiagramMap& diagram
         panel->setObjectName(QStringLiteral("explanation"));
         col->addWidget(panel);
     }
-    for (const QString& problem : item.problems) col->addWidget(words(QStringLiteral("• ") + problem, Qb::small(rgb(kAmber)).withSize(12.5)));
+    for (const QString& problem : item.problems) {
+        StyledLabel* line = words(QStringLiteral("• ") + problem, Qb::small(rgb(kAmber)).withSize(12.5));
+        line->setObjectName(QStringLiteral("problemLine"));
+        problems_.append(line);
+        col->addWidget(line);
+    }
     for (const QString& note : item.notes) col->addWidget(words(QStringLiteral("· ") + note, Qb::small(rgb(kGrey)).withSize(12.5)));
 
     auto* actions = new QHBoxLayout;
@@ -321,6 +325,21 @@ void ImportItemCard::setAnswer(const std::optional<QString>& answer) {
         if (index != answerBox_->currentIndex() && face_) face_->invalidate();
         answerBox_->setCurrentIndex(index);
     }
+}
+
+void ImportItemCard::setNeedsAttention(bool needs) {
+    if (item_.status != QLatin1String("draft") || needs == needsAttention_) return;
+    showAttention(needs);
+    if (face_) face_->invalidate();
+}
+
+void ImportItemCard::showAttention(bool needs) {
+    needsAttention_ = needs;
+    const bool ready = item_.status == QLatin1String("ready") || (item_.status == QLatin1String("draft") && !needs);
+    status_->setLook(ready ? QStringLiteral("Ready") : needs ? QStringLiteral("Needs attention") : QStringLiteral("Left out"),
+                     rgb(ready ? kGreenFill : needs ? kAmberFill : kGreyFill), rgb(ready ? kGreen : needs ? kAmber : kGrey));
+    // What kept the row a draft is mended: its problems no longer stand.
+    for (StyledLabel* line : problems_) line->setVisible(needs || item_.status != QLatin1String("draft"));
 }
 
 void ImportItemCard::setBusy(bool busy) {
@@ -436,6 +455,7 @@ void QuestionImportPage::showBody() {
     shownBody_ = wanted;
     if (body_) delete body_;
     cards_.clear();
+    readyChip_ = attentionChip_ = nullptr;
     ways_ = nullptr;
     progress_ = nullptr;
     body_ = wanted == 0 ? startScreen() : wanted == 1 ? waitScreen() : review();
@@ -614,10 +634,9 @@ QWidget* QuestionImportPage::review() {
     auto* body = new PageBody({}, 14);
     outer->addWidget(body, 1);
 
-    int ready = 0, drafts = 0, skipped = 0;
+    int drafts = 0, skipped = 0;
     for (const ImportItem& item : view.items) {
-        if (item.status == QLatin1String("ready")) ++ready;
-        else if (item.status == QLatin1String("draft")) ++drafts;
+        if (item.status == QLatin1String("draft")) ++drafts;
         else if (item.status == QLatin1String("skip")) ++skipped;
     }
     auto* chips = new QWidget;
@@ -628,8 +647,8 @@ QWidget* QuestionImportPage::review() {
         wrap->addWidget(c);
         return c;
     };
-    chip(QStringLiteral("%1 ready").arg(ready), kGreenFill, kGreen);
-    if (drafts > 0) chip(QStringLiteral("%1 need attention").arg(drafts), kAmberFill, kAmber);
+    readyChip_ = chip(QString(), kGreenFill, kGreen);
+    attentionChip_ = drafts > 0 ? chip(QString(), kAmberFill, kAmber) : nullptr;
     if (skipped > 0) chip(QStringLiteral("%1 left out").arg(skipped), kGreyFill, kGrey);
     const QString place = file_->reader() ? QStringLiteral("Read on this computer")
                           : file_->onExamServer() ? QStringLiteral("Read on the school's exam server")
@@ -656,6 +675,7 @@ QWidget* QuestionImportPage::review() {
         first = false;
         card->setKept(importKept(item, dropped_), false);
         card->setAnswer(importAnswer(item, answers_));
+        card->setNeedsAttention(importNeedsAttention(item, answers_));
         card->setBusy(busy_.has_value());
         cards_.insert(item.row, card);
         connect(card, &ImportItemCard::keepToggled, this, [this](qint64 row, bool on) { keep(row, on); });
@@ -673,6 +693,8 @@ QWidget* QuestionImportPage::review() {
             body->addChild(card);
         }
     }
+
+    updateCounts();
 
     if (!view.unused.isEmpty()) {
         QVBoxLayout* col = nullptr;
@@ -728,7 +750,26 @@ void QuestionImportPage::keep(qint64 row, bool kept) {
 void QuestionImportPage::choose(qint64 row, const std::optional<QString>& answer) {
     if (answer) answers_.insert(row, *answer);
     else answers_.remove(row);
-    if (ImportItemCard* c = card(row)) c->setAnswer(importAnswer(c->item(), answers_));
+    if (ImportItemCard* c = card(row)) {
+        c->setAnswer(importAnswer(c->item(), answers_));
+        c->setNeedsAttention(importNeedsAttention(c->item(), answers_));
+    }
+    updateCounts();
+}
+
+// The count chips follow the answers picked: a draft made whole counts ready.
+void QuestionImportPage::updateCounts() {
+    if (!readyChip_) return;
+    int ready = 0, attention = 0;
+    for (const ImportItem& item : view_.items) {
+        if (item.status == QLatin1String("ready")) ++ready;
+        else if (item.status == QLatin1String("draft")) ++(importNeedsAttention(item, answers_) ? attention : ready);
+    }
+    readyChip_->setLook(QStringLiteral("%1 ready").arg(ready), rgb(kGreenFill), rgb(kGreen));
+    if (attentionChip_) {
+        attentionChip_->setLook(QStringLiteral("%1 need attention").arg(attention), rgb(kAmberFill), rgb(kAmber));
+        attentionChip_->setVisible(attention > 0);
+    }
 }
 
 void QuestionImportPage::setBusy(std::optional<QString> text) {

@@ -30,6 +30,7 @@ class QVBoxLayout;
 namespace qb {
 
 class CardFace;
+class Chip;
 class StyledLabel;
 class TeacherApp;
 
@@ -55,6 +56,9 @@ public:
     void setKept(bool kept, bool animate = true);
     void setAnswer(const std::optional<QString>& answer);
     void setBusy(bool busy);
+    // Whether a draft still needs the teacher ("Needs attention" and its
+    // problems) or is whole with the answer picked ("Ready").
+    void setNeedsAttention(bool needs);
 
 signals:
     void keepToggled(qint64 row, bool kept);
@@ -72,7 +76,12 @@ private:
     QMap<QString, QWidget*> rows_;
     QMap<QString, QWidget*> answerWords_;
     CardFace* face_ = nullptr;
+    Chip* status_ = nullptr;
+    QList<StyledLabel*> problems_;
     bool kept_ = true;
+    bool needsAttention_ = false;
+
+    void showAttention(bool needs);
 };
 
 // The page for adding many questions at once from a Word paper, an Excel
@@ -122,6 +131,7 @@ public:
     QCoro::Task<void> add();
     void keep(qint64 row, bool kept);
     void choose(qint64 row, const std::optional<QString>& answer);
+    void updateCounts();
 
     // The wait text for a reading now.
     QString waitText();
@@ -164,6 +174,8 @@ private:
     QWidget* waysBox_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QMap<qint64, ImportItemCard*> cards_;
+    Chip* readyChip_ = nullptr;
+    Chip* attentionChip_ = nullptr;
     QWidget* footer_ = nullptr;
     QPushButton* add_ = nullptr;
     QPushButton* aside_ = nullptr;

@@ -343,6 +343,60 @@ TEST_F(ImportPageTest, TheReviewOfAWordPaper) {
     EXPECT_EQ(reasons, (QStringList{"Heading of the paper", "Not in any question"}));
 }
 
+// A draft that lacked only its answer is ready once the teacher picks one:
+// its chip, its problem line and the count chips say so at once, and
+// "Not chosen" brings the attention back.
+TEST_F(ImportPageTest, PickingTheMissingAnswerMakesADraftReady) {
+    open();
+    readPaste();
+    const auto counts = [&] {
+        QStringList out;
+        for (Chip* chip : page->findChild<QWidget*>("countChips")->findChildren<Chip*>())
+            if (!chip->isHidden()) out << chip->text();
+        return out;
+    };
+    ImportItemCard* draft = page->card(2);
+    const auto status = [&] { return draft->findChild<Chip*>("statusChip")->text(); };
+    const auto problemShown = [&] {
+        for (StyledLabel* l : draft->findChildren<StyledLabel*>("problemLine"))
+            if (!l->isHidden()) return true;
+        return false;
+    };
+    ASSERT_EQ(status(), "Needs attention");
+    EXPECT_TRUE(problemShown());
+
+    draft->answerBox()->setCurrentIndex(draft->answerBox()->findData("A"));
+    emit draft->answerBox()->activated(draft->answerBox()->currentIndex());
+    host.settle();
+    EXPECT_EQ(status(), "Ready");
+    EXPECT_FALSE(problemShown());
+    EXPECT_EQ(counts(), (QStringList{"5 ready", "1 left out", "Read on this computer"}));
+
+    draft->answerBox()->setCurrentIndex(0);
+    emit draft->answerBox()->activated(0);
+    host.settle();
+    EXPECT_EQ(status(), "Needs attention");
+    EXPECT_TRUE(problemShown());
+    EXPECT_EQ(counts(), (QStringList{"4 ready", "1 need attention", "1 left out", "Read on this computer"}));
+}
+
+// A draft that lacks more than its answer still needs attention with one.
+TEST_F(ImportPageTest, AnAnswerAloneDoesNotReadyADraftShortOfOptions) {
+    Json short_ = paper();
+    short_["items"] = Json::array({Json{{"row", 1}, {"status", "draft"}, {"type", "single_choice"}, {"number", 1},
+                                        {"stem", "Pick one."}, {"options", Json{{"A", "Yes"}, {"B", "No"}}},
+                                        {"view", Json{{"options", Json{{"A", "Yes"}, {"B", "No"}}}}},
+                                        {"problems", Json::array({"Only two options were found."})}}});
+    fake.scenario(ok(short_));
+    open();
+    readPaste();
+    ImportItemCard* draft = page->card(1);
+    draft->answerBox()->setCurrentIndex(draft->answerBox()->findData("A"));
+    emit draft->answerBox()->activated(draft->answerBox()->currentIndex());
+    host.settle();
+    EXPECT_EQ(draft->findChild<Chip*>("statusChip")->text(), "Needs attention");
+}
+
 TEST_F(ImportPageTest, AnExcelSheetTitlesByRowWithoutJoins) {
     fake.scenario(ok(paper("excel")));
     open({3, {}, {}, {}, {}});
