@@ -189,6 +189,14 @@ QString noPhoneLine(const QList<QStringList>& rows) {
            QStringLiteral(" no phone number here, so their parents get no message.");
 }
 
+QString missingQuestionText(const QuestionRef& ref, std::optional<int> number) {
+    const QString what = ref.id ? QStringLiteral("a Quillbrook past question not on this computer yet. Tick its subject in "
+                                                 "Settings and its past questions download at the next sync.")
+                                : QStringLiteral("its text is not on this computer yet. It comes with the next sync.");
+    if (number) return QStringLiteral("Question %1: ").arg(*number) + what;
+    return what.at(0).toUpper() + what.mid(1);
+}
+
 QString suggestedCsvName(const QString& title, const QString& suffix) {
     QString kept;
     for (const QChar c : title) {

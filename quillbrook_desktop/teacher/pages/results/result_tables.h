@@ -64,6 +64,12 @@ QList<QStringList> parentsCsvRows(const Json& reply);
 QString noPhoneLine(const QList<QStringList>& rows);
 // The suggested name: the title's ASCII letters, digits, spaces, "_" and
 // "-", trimmed, spaces as "-", then `suffix` ("-results.csv").
+// What stands for a question whose text this computer does not hold, with
+// what brings it: a school question comes with the next sync, a Quillbrook
+// past question with its subject's download. Led by "Question 3: " when
+// `number` is given, else a sentence of its own.
+QString missingQuestionText(const QuestionRef& ref, std::optional<int> number = std::nullopt);
+
 QString suggestedCsvName(const QString& title, const QString& suffix);
 // Writes the bytes to the path whole, replacing any file there; a failed
 // write leaves an earlier file as it was.

@@ -533,6 +533,7 @@ QWidget* ResultsView::itemRows(const QHash<qint64, Question>& pack) {
     column->setSpacing(10);
     for (const QuestionRef& ref : questionsWeakestFirst(assessment_.questions, tallies)) {
         ItemLine line;
+        const int number = int(assessment_.questions.indexOf(ref)) + 1;
         line.share = questionShare(tallies, ref);
         std::optional<QString> stem;
         if (ref.id) {
@@ -540,7 +541,7 @@ QWidget* ResultsView::itemRows(const QHash<qint64, Question>& pack) {
         } else if (ref.uuid) {
             if (const TQuestion* q = localQuestion(*ref.uuid)) stem = q->stem;
         }
-        line.stem = stem ? withoutPictureLines(*stem) : QStringLiteral("Not on this computer");
+        line.stem = stem ? withoutPictureLines(*stem) : missingQuestionText(ref, number);
         if (const auto it = tallies.constFind(ref); it != tallies.constEnd()) line.mostWrong = it->mostWrong();
         itemLines_.append(std::move(line));
     }

@@ -214,7 +214,7 @@ QWidget* StudentAnswersPage::card(int number, const QuestionRef& ref, const std:
         right = teacher->correct;
     else if (pack)
         right = pack->correctLabel();
-    const QString stem = teacher ? teacher->stem : pack ? pack->stemQbm : QStringLiteral("Not on this computer");
+    const QString stem = teacher ? teacher->stem : pack ? pack->stemQbm : missingQuestionText(ref);
     const double most = outOf(ref).value_or(1);
 
     auto* inner = new QWidget;

@@ -193,6 +193,31 @@ TEST_F(ResultsPageTest, ListsAssessmentsWithHandInsAndShowsTheFirst) {
     EXPECT_DOUBLE_EQ(bands->shownHeight(0), 4);
 }
 
+// A question whose text this computer does not hold is named by its number,
+// with what brings it: the next sync for the school's own, the subject's
+// download for a Quillbrook past question.
+TEST_F(ResultsPageTest, AQuestionNotOnThisComputerSaysWhichAndWhatBringsIt) {
+    TAssessment a = test::teacherAssessment("a4");
+    a.authorId = 900;
+    a.version = 1;
+    a.title = QStringLiteral("Maths: gaps");
+    a.subjectId = 3;
+    a.sat = 1;
+    a.questions = {QuestionRef::ofUuid("q1"), QuestionRef::ofUuid("not-synced"), QuestionRef::ofId(987654)};
+    host.app->db()->takeAssessment(test::serverAssessment(a));
+    result("h9", 11, 0.5, {}, Json::array({answer("q1", true)}), "a4");
+    open();
+    page->choose("a4");
+    host.settle();
+    QStringList shown;
+    for (QbmView* q : view()->findChildren<QbmView*>("itemText")) shown << q->plainText();
+    EXPECT_TRUE(shown.contains("Question 2: its text is not on this computer yet. It comes with the next sync."))
+        << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown.contains("Question 3: a Quillbrook past question not on this computer yet. Tick its subject in "
+                               "Settings and its past questions download at the next sync."))
+        << shown.join('\n').toStdString();
+}
+
 // A notification that changes nothing stored keeps the page as it is; one
 // after a sync stored a hand-in shows it.
 TEST_F(ResultsPageTest, ARedrawKeepsTheViewUntilSomethingStoredChanges) {

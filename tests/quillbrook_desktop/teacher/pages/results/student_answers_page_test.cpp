@@ -1,6 +1,7 @@
 // A student's answers: the cards, and changing marks through a regrade.
 #include "quillbrook_desktop/teacher/pages/results/student_answers_page.h"
 #include "quillbrook_desktop/theme/styled_label.h"
+#include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook_desktop/widgets/pills.h"
 #include "testkit/async.h"
 #include "testkit/fake_result_routes.h"
@@ -105,6 +106,19 @@ TEST_F(StudentAnswersTest, ShowsEachAnswerWithItsMarks) {
     page->setEditing(true);
     host.settle();
     EXPECT_EQ(box("t1")->text(), "6");
+}
+
+// A question whose text this computer does not hold says what brings it.
+TEST_F(StudentAnswersTest, AQuestionNotOnThisComputerSaysWhatBringsIt) {
+    assessment.questions = {QuestionRef::ofUuid("t1"), QuestionRef::ofUuid("not-synced"), QuestionRef::ofId(987654)};
+    open();
+    QStringList shown;
+    for (QbmView* q : page->findChildren<QbmView*>()) shown << q->plainText();
+    EXPECT_TRUE(shown.contains("Its text is not on this computer yet. It comes with the next sync."))
+        << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown.contains("A Quillbrook past question not on this computer yet. Tick its subject in Settings and "
+                               "its past questions download at the next sync."))
+        << shown.join('\n').toStdString();
 }
 
 TEST_F(StudentAnswersTest, AnUntouchedSaveResendsEveryMarkAndCloses) {
