@@ -1,4 +1,5 @@
 #include "quillbrook_desktop/teacher/pages/import/question_import_page.h"
+#include "quillbrook_desktop/teacher/views/browser_link.h"
 
 #include "quillbrook/core/api/api_exceptions.h"
 #include "quillbrook/core/guard.h"
@@ -17,7 +18,6 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/file_chooser.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
-#include "quillbrook_desktop/widgets/link_opener.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/pills.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
@@ -540,12 +540,17 @@ QWidget* QuestionImportPage::startScreen() {
     auto* sample = button(QStringLiteral("Word sample paper"), QStringLiteral("download"), ButtonKind::outlined, "sampleButton");
     auto* sheet = button(QStringLiteral("Excel template"), QStringLiteral("download"), ButtonKind::outlined, "templateButton");
     const QString site = app().api().baseUrl();
-    connect(sample, &QPushButton::clicked, this, [site] {
-        LinkOpener::open(site + QStringLiteral("/templates/Quillbrook-Questions-Sample.docx"));
-    });
-    connect(sheet, &QPushButton::clicked, this, [site] {
-        LinkOpener::open(site + QStringLiteral("/templates/Quillbrook-Questions-Template.xlsx"));
-    });
+    // Without a browser, each is offered as a file, as papers and slips are.
+    const auto offer = [this, site](const char* file, const char* kind, const char* name) {
+        const BrowserLink link{site + QStringLiteral("/templates/") + QLatin1String(file), QStringLiteral("Quillbrook Questions"),
+                               QLatin1String(kind),
+                               QStringLiteral("The %1 could not be opened in the browser.").arg(QLatin1String(name))};
+        spawn(openInBrowser(this, app(), link), "open a template");
+    };
+    connect(sample, &QPushButton::clicked, this,
+            [offer] { offer("Quillbrook-Questions-Sample.docx", "sample", "Word sample paper"); });
+    connect(sheet, &QPushButton::clicked, this,
+            [offer] { offer("Quillbrook-Questions-Template.xlsx", "template", "Excel template"); });
     links->addWidget(sample);
     links->addWidget(sheet);
     links->addStretch(1);

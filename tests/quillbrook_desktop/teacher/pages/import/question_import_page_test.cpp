@@ -173,6 +173,49 @@ TEST_F(ImportPageTest, TheStartScreenFromTheBankAndFromATest) {
     EXPECT_EQ(opened, (QStringList{site + "/templates/Quillbrook-Questions-Sample.docx", site + "/templates/Quillbrook-Questions-Template.xlsx"}));
 }
 
+// Without a browser the templates are offered as files, as slips and reports
+// are: what is saved is what the browser would have been given.
+TEST_F(ImportPageTest, WhenNoBrowserOpensATemplateIsSavedToAFile) {
+    const QByteArray sheet = QByteArray("PK\x03\x04") + QByteArray(1, '\0') + "the template's cells";
+    host.session.service.routeSite("GET", "/templates/Quillbrook-Questions-Template.xlsx",
+                                   [sheet](const test::FakeHttpServer::Request&) {
+                                       return test::FakeHttpServer::Reply::raw(sheet).withHeader(
+                                           "Content-Type", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+                                   });
+    QStringList opened;
+    LinkOpener::setOpener([&](const QUrl& url) {
+        opened << url.toString();
+        return false;
+    });
+    QTemporaryDir dir;
+    QList<FileChoice> choices;
+    FileChooser::setChooser([&](QWidget*, FileChoice choice) -> QCoro::Task<std::optional<QString>> {
+        choices << choice;
+        co_return dir.filePath("template.xlsx");
+    });
+    open();
+    const struct {
+        const char* button;
+        const char* title;
+    } cases[] = {{"sampleButton", "The Word sample paper could not be opened in the browser."},
+                 {"templateButton", "The Excel template could not be opened in the browser."}};
+    for (const auto& c : cases) {
+        page->findChild<QPushButton*>(c.button)->click();
+        ASSERT_TRUE(waitUntil([&] { return host.shownDialog("askDialog") != nullptr; })) << c.button;
+        QDialog* asked = host.shownDialog("askDialog");
+        EXPECT_EQ(asked->findChild<StyledLabel*>("askTitle")->text(), c.title);
+        asked->findChild<QPushButton*>(c.button == std::string("sampleButton") ? "answerNo" : "answerYes")->click();
+        host.settle();
+    }
+    ASSERT_TRUE(waitUntil([&] { return toasts().contains("Saved to template.xlsx."); })) << toasts().join('|').toStdString();
+    ASSERT_EQ(choices.size(), 1);
+    EXPECT_EQ(choices[0].suggestedName, "Quillbrook-Questions-template.xlsx");
+    QFile saved(dir.filePath("template.xlsx"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), sheet);
+    EXPECT_EQ(opened.size(), 2);
+}
+
 TEST_F(ImportPageTest, ASchoolWithoutSubjectsReadsWithNoSubject) {
     host.app->db()->setJson(QStringLiteral("subjects"), Json{{"list", Json::array()}});
     open();
