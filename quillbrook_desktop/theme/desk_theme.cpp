@@ -306,13 +306,15 @@ bool isDropDownList(const QWidget* widget) {
 
 const QMenu* asMenu(const QWidget* widget) { return qobject_cast<const QMenu*>(widget); }
 
-// The white rounded card of a menu or of a drop-down's list.
-void paintMenuCard(QPainter& p, const QRectF& rect, const MenuTheme& menu) {
+// The white card of a menu or of a drop-down's list: rounded when its
+// window was made clear for it (polish), else square to its edges.
+void paintMenuCard(QPainter& p, const QRectF& rect, const MenuTheme& menu, const QWidget* window) {
+    const double radius = popupRadius(menu, window && window->testAttribute(Qt::WA_TranslucentBackground));
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(menu.border, 1));
     p.setBrush(menu.background);
-    p.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), menu.radius, menu.radius);
+    p.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     p.restore();
 }
 
@@ -609,13 +611,13 @@ void DeskStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
         return;
     }
     if (element == PE_Frame && isDropDownList(widget)) {
-        paintMenuCard(*painter, option->rect, styleTheme().menu);
+        paintMenuCard(*painter, option->rect, styleTheme().menu, widget);
         return;
     }
     if (asMenu(widget)) {
         // The card is painted whole with the panel; the frame has nothing to add.
         if (element == PE_PanelMenu) {
-            paintMenuCard(*painter, widget->rect(), styleTheme().menu);
+            paintMenuCard(*painter, widget->rect(), styleTheme().menu, widget);
             return;
         }
         if (element == PE_FrameMenu) return;
@@ -679,8 +681,9 @@ void DeskStyle::polish(QWidget* widget) {
     if (widget->inherits("QTipLabel")) widget->setAttribute(Qt::WA_TranslucentBackground);
     // Scrollbars repaint as the pointer comes and goes, to widen the thumb.
     if (qobject_cast<QScrollBar*>(widget)) widget->setAttribute(Qt::WA_Hover);
-    // Menus and drop-down lists are rounded cards over the page.
-    if (asMenu(widget) || isDropDownList(widget)) widget->setAttribute(Qt::WA_TranslucentBackground);
+    // Menus and drop-down lists are rounded cards over the page where the
+    // window system shows through their corners; square cards elsewhere.
+    if (asMenu(widget) || isDropDownList(widget)) widget->setAttribute(Qt::WA_TranslucentBackground, windowsShowThrough());
     if (auto* calendar = qobject_cast<QCalendarWidget*>(widget)) themeCalendar(calendar);
     if (auto* box = qobject_cast<QComboBox*>(widget)) {
         box->setAttribute(Qt::WA_Hover);

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QAbstractButton;
 class QApplication;
 class QPainter;
@@ -132,6 +134,19 @@ DeskTheme deskTheme();
 // the palette, the default font and the style sheet. Fonts and the sheet
 // follow later changes of the text scale.
 void installDeskTheme(QApplication& app);
+
+// Whether the window system shows what lies behind a window's clear
+// pixels, so that a window of its own (a menu, a drop-down's list) can have
+// rounded corners: on X11 only while a compositing manager runs; elsewhere
+// always. Asked as each menu or list is first polished.
+bool windowsShowThrough();
+// Replaces that answer (tests); an empty function brings back the window
+// system's own.
+void setWindowsShowThrough(std::function<bool()> answer);
+// The corner radius of a menu's or drop-down list's card: the theme's where
+// windows show through, else square, so no corner is left unpainted (black
+// on a desktop without a compositor).
+double popupRadius(const MenuTheme& menu, bool showThrough);
 
 // The theme's check box: a blue rounded square with a white tick when
 // checked, else white with the input border; faded when disabled.
