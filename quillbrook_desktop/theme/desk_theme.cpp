@@ -18,6 +18,9 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWindow>
+#include <QMouseEvent>
+#include <QCursor>
 #include <QStyleFactory>
 #include <QAbstractSpinBox>
 #include <QStyleOptionSlider>
@@ -305,6 +308,33 @@ bool isDropDownList(const QWidget* widget) {
 }
 
 const QMenu* asMenu(const QWidget* widget) { return qobject_cast<const QMenu*>(widget); }
+
+// What is under a resting pointer changes when a page scrolls beneath it,
+// but the window system tells of enter and leave only when the pointer
+// moves: a card would keep its hover look. After a scroll the window under
+// the pointer is given a move where the pointer stands, so enter and leave
+// are worked out afresh (once per turn of the event loop, not while a
+// button is held, as when the thumb is dragged).
+void hoverAfterScroll() {
+    static bool queued = false;
+    if (queued || !qApp) return;
+    queued = true;
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            queued = false;
+            if (QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activePopupWidget()) return;
+            const QPoint global = QCursor::pos();
+            QWidget* top = QApplication::topLevelAt(global);
+            QWindow* window = top ? top->windowHandle() : nullptr;
+            if (!window || !window->isExposed()) return;
+            const QPointF local = window->mapFromGlobal(QPointF(global));
+            QMouseEvent move(QEvent::MouseMove, local, local, QPointF(global), Qt::NoButton, Qt::NoButton,
+                             QGuiApplication::keyboardModifiers());
+            QCoreApplication::sendEvent(window, &move);
+        },
+        Qt::QueuedConnection);
+}
 
 // The white card of a menu or of a drop-down's list: rounded when its
 // window was made clear for it (polish), else square to its edges.
@@ -679,8 +709,15 @@ void DeskStyle::polish(QWidget* widget) {
     QProxyStyle::polish(widget);
     // Tooltips are rounded boxes: their corners show what is behind them.
     if (widget->inherits("QTipLabel")) widget->setAttribute(Qt::WA_TranslucentBackground);
-    // Scrollbars repaint as the pointer comes and goes, to widen the thumb.
-    if (qobject_cast<QScrollBar*>(widget)) widget->setAttribute(Qt::WA_Hover);
+    // Scrollbars repaint as the pointer comes and goes, to widen the thumb;
+    // what they scroll under the pointer is hovered afresh.
+    if (auto* bar = qobject_cast<QScrollBar*>(widget)) {
+        bar->setAttribute(Qt::WA_Hover);
+        if (!bar->property("qbHoverAfterScroll").toBool()) {
+            bar->setProperty("qbHoverAfterScroll", true);
+            connect(bar, &QScrollBar::valueChanged, bar, [] { hoverAfterScroll(); });
+        }
+    }
     // Menus and drop-down lists are rounded cards over the page where the
     // window system shows through their corners; square cards elsewhere.
     if (asMenu(widget) || isDropDownList(widget)) widget->setAttribute(Qt::WA_TranslucentBackground, windowsShowThrough());
