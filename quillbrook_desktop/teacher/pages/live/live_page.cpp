@@ -451,7 +451,18 @@ QCoro::Task<void> LivePage::keep() {
     const Json body = liveKeepBody(held.studentId);
     const std::optional<Json> reply = co_await post(
         held.examId, [exam = held.examId, body](ApiClient& client) { return client.liveKeep(exam, body); });
-    if (self && reply) say(liveReplyMessage(*reply).value_or(QStringLiteral("Kept.")));
+    if (self && reply) say(liveReplyMessage(*reply).value_or(self->keptWhere(held.examId)));
+}
+
+// The picture stays with the exam's records on the server the exam runs
+// on; nothing of it is kept on this computer.
+QString LivePage::keptWhere(const QString& examId) const {
+    const QString place = viaServer_ ? QStringLiteral("the school's exam server") : QStringLiteral("Quillbrook online");
+    if (exams_)
+        for (const LiveExam& exam : *exams_)
+            if (exam.uuid == examId && !exam.title.isEmpty())
+                return QStringLiteral("Kept on %1, with the records of \"%2\".").arg(place, exam.title);
+    return QStringLiteral("Kept on %1, with the exam's records.").arg(place);
 }
 
 // ---- Drawing ---------------------------------------------------------------------------------

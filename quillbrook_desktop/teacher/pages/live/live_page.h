@@ -97,7 +97,8 @@ public:
     QCoro::Task<void> stopWatch(std::optional<QString> because = std::nullopt);
     QCoro::Task<void> pollFrames();
     QCoro::Task<void> keep();
-
+    // What is said once a picture is kept, when the server says nothing.
+    QString keptWhere(const QString& examId) const;
     QLineEdit* noticeBox() const { return noticeBox_; }
 
 protected:

@@ -482,6 +482,34 @@ TEST_F(LiveWatchTest, KeepingBeforeAnyPictureSaysNothingIsKept) {
     EXPECT_TRUE(page->watch()); // the watch goes on
 }
 
+// A picture kept on the school's exam server says so; the server's own
+// sentence, when it gives one, is said instead.
+TEST_F(LiveWatchTest, APictureKeptOnTheExamServerSaysWhere) {
+    auto& server = host.session.examServer();
+    FakeLiveRoutes onServer(server);
+    onServer.addExam(exam("S", "Server test", 1));
+    onServer.rows("S") = Json::array({row(31, "Hauwa Musa", "writing", {{"connected", true}})});
+    onServer.proctor("S") = Json{{"watch", "screen"}, {"pictures", true}};
+    onServer.setFrame("S", 31, "screen", FakeLiveRoutes::jpeg(0xFF3366CC));
+    test::runTask(host.app->adoptExamServer(host.session.link()));
+    test::runTask(host.app->acceptExamServerLogin(Json{{"token", server.token()}, {"exam_server", true}}));
+    open();
+    ASSERT_EQ(page->examId(), "S");
+    startWatching(31);
+    frames();
+    ASSERT_TRUE(waitUntil([&] { return page->watch() && !page->watch()->screen.isNull(); }));
+    panel()->keepButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return toasts() == QStringList{"Kept on the school's exam server, with the records of \"Server test\"."};
+    })) << toasts().join('|').toStdString();
+    ASSERT_EQ(onServer.postedTo("keep").size(), 1);
+
+    onServer.message = QStringLiteral("Kept in D:\\Exams\\Server test\\pictures.");
+    panel()->keepButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return toasts() == QStringList{"Kept in D:\\Exams\\Server test\\pictures."}; }))
+        << toasts().join('|').toStdString();
+}
+
 TEST_F(LiveWatchTest, KeepingAPictureAndStoppingOfflineWithoutAWord) {
     open();
     live->setFrame("B", 11, "screen", FakeLiveRoutes::jpeg(0xFF3366CC));
@@ -491,7 +519,10 @@ TEST_F(LiveWatchTest, KeepingAPictureAndStoppingOfflineWithoutAWord) {
     panel()->keepButton()->click();
     ASSERT_TRUE(waitUntil([&] { return live->postedTo("keep").size() == 1; }));
     EXPECT_EQ(live->postedTo("keep")[0].body, (Json{{"student_id", 11}}));
-    ASSERT_TRUE(waitUntil([&] { return toasts() == QStringList{"Kept."}; }));
+    // Where it is kept: with the exam's records on the server it runs on.
+    ASSERT_TRUE(waitUntil([&] {
+        return toasts() == QStringList{"Kept on Quillbrook online, with the records of \"English test\"."};
+    })) << toasts().join('|').toStdString();
     for (QLabel* t : host.root.findChildren<QLabel*>("qbMessageToast")) delete t;
 
     host.app->api().setToken(std::nullopt); // no client now
