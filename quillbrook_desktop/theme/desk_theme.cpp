@@ -204,6 +204,12 @@ QFont DeskTheme::font() const {
     return TextStyle{14, 400, std::nullopt, std::nullopt, fontFamily, bodyColor}.font();
 }
 
+namespace {
+// A tooltip is a window of its own too: rounded only where its corners
+// show what is behind it.
+double popupTooltipRadius(const TooltipTheme& tooltip) { return windowsShowThrough() ? tooltip.radius : 0; }
+} // namespace
+
 QString DeskTheme::styleSheet() const {
     const QColor ink = rgba(colors.onSurface);
     const QColor disabledBg = faded(ink, 0.12);
@@ -240,7 +246,7 @@ QString DeskTheme::styleSheet() const {
     s += QStringLiteral("QToolTip { background-color: %1; color: %2; border: 1px solid rgba(255, 255, 255, 46); "
                         "border-radius: %3; "
                         "padding: 6px 8px; %4 }\n")
-             .arg(css(tooltip.background), css(tooltip.text.color), px(tooltip.radius), fontCss(tooltip.text));
+             .arg(css(tooltip.background), css(tooltip.text.color), px(popupTooltipRadius(tooltip)), fontCss(tooltip.text));
     return s;
 }
 
@@ -707,8 +713,9 @@ QSize DeskStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
 
 void DeskStyle::polish(QWidget* widget) {
     QProxyStyle::polish(widget);
-    // Tooltips are rounded boxes: their corners show what is behind them.
-    if (widget->inherits("QTipLabel")) widget->setAttribute(Qt::WA_TranslucentBackground);
+    // Tooltips are rounded boxes: their corners show what is behind them,
+    // where the window system shows through (else they are square).
+    if (widget->inherits("QTipLabel")) widget->setAttribute(Qt::WA_TranslucentBackground, windowsShowThrough());
     // Scrollbars repaint as the pointer comes and goes, to widen the thumb;
     // what they scroll under the pointer is hovered afresh.
     if (auto* bar = qobject_cast<QScrollBar*>(widget)) {

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QTest>
+#include <QToolTip>
 
 namespace qb {
 namespace {
@@ -19,6 +20,7 @@ class PopupCornersTest : public test::TeacherRootTest {
 protected:
     void TearDown() override {
         setWindowsShowThrough({});
+        installDeskTheme(*qApp);
         test::TeacherRootTest::TearDown();
     }
 };
@@ -66,6 +68,19 @@ TEST_F(PopupCornersTest, MenusAndListsAreRoundedOnlyWhereWindowsShowThrough) {
         const QColor menuCorner = cornerOf(&menu);
         menu.close();
 
+        // A tooltip, under a theme installed afresh as the program starts.
+        installDeskTheme(*qApp);
+        QToolTip::showText(window->mapToGlobal(QPoint(60, 60)), QStringLiteral("Ask Tessel"), window);
+        settle();
+        QWidget* tip = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible()) tip = w;
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->testAttribute(Qt::WA_TranslucentBackground), showThrough);
+        const QColor tipCorner = cornerOf(tip);
+        QToolTip::hideText();
+        settle();
+
         for (const QColor& corner : {listCorner, menuCorner}) {
             if (showThrough) {
                 EXPECT_EQ(corner.alpha(), 0) << corner.name(QColor::HexArgb).toStdString();
@@ -78,6 +93,8 @@ TEST_F(PopupCornersTest, MenusAndListsAreRoundedOnlyWhereWindowsShowThrough) {
                     << corner.name().toStdString() << " against the border " << menuLook.border.name().toStdString();
             }
         }
+        // The tooltip's own box reaches its corners when square.
+        EXPECT_EQ(tipCorner.alpha(), showThrough ? 0 : 255) << tipCorner.name(QColor::HexArgb).toStdString();
         stack()->popUntilFirst();
         settle();
     }
