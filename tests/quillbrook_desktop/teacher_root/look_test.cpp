@@ -125,13 +125,8 @@ TEST_P(LookTest, TheTeachersWindow) {
     // The question editor: its subject drop-down open, then the leave dialog.
     TQuestion question = test::teacherQuestion(QStringLiteral("q-1"));
     teacher->saveQuestion(question);
-    auto* editor = new QuestionEditorPage(*teacher->question(QStringLiteral("q-1")), false);
-    (void)stack()->push(editor);
-    settle();
-    QComboBox* box = nullptr;
-    for (QComboBox* each : editor->findChildren<QComboBox*>())
-        if (!box && each->isVisible() && each->count() > 2) box = each;
-    if (box) {
+    QuestionEditorPage* editor = editQuestion(QStringLiteral("q-1"));
+    if (QComboBox* box = shownDropDown(editor)) {
         box->showPopup();
         shoot(QStringLiteral("drop-down-open"));
         box->hidePopup();

@@ -4,7 +4,6 @@
 // desktop without a compositor shows clear pixels black).
 #include "teacher_root.h"
 
-#include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
 #include "testkit/teacher_records.h"
 
 #include <QAbstractItemView>
@@ -42,12 +41,7 @@ TEST_F(PopupCornersTest, MenusAndListsAreRoundedOnlyWhereWindowsShowThrough) {
         setWindowsShowThrough([showThrough] { return showThrough; });
 
         // A drop-down of the question editor, its list open.
-        auto* editor = new QuestionEditorPage(*teacher->question(QStringLiteral("q-1")), false);
-        (void)stack()->push(editor);
-        settle();
-        QComboBox* box = nullptr;
-        for (QComboBox* each : editor->findChildren<QComboBox*>())
-            if (!box && each->isVisible() && each->count() > 1) box = each;
+        QComboBox* box = shownDropDown(editQuestion(QStringLiteral("q-1")));
         ASSERT_NE(box, nullptr);
         box->showPopup();
         settle();

@@ -14,12 +14,14 @@
 #include "quillbrook_desktop/data/platform_motion.h"
 #include "quillbrook_desktop/main/desk_app.h"
 #include "quillbrook_desktop/main/startup.h"
+#include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
 #include "quillbrook_desktop/teacher/shell/teacher_shell.h"
 #include "quillbrook_desktop/tessel/host.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "testkit/async.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QVBoxLayout>
 
@@ -86,6 +88,21 @@ protected:
 
     PageStack* stack() const { return app->pageStack(); }
     QWidget* top() const { return stack()->top(); }
+
+    // The question editor on a stored question, over the shell.
+    QuestionEditorPage* editQuestion(const QString& uuid) {
+        auto* editor = new QuestionEditorPage(*teacher->question(uuid), false);
+        (void)stack()->push(editor);
+        settle();
+        return editor;
+    }
+
+    // The first shown drop-down under `in` with more than two items, or null.
+    static QComboBox* shownDropDown(QWidget* in) {
+        for (QComboBox* each : in->findChildren<QComboBox*>())
+            if (each->isVisible() && each->count() > 2) return each;
+        return nullptr;
+    }
 
     // The visible dialog over the window, or null.
     QDialog* shownDialog() const {
