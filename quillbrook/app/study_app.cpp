@@ -12,6 +12,7 @@
 #include "quillbrook/core/guard.h"
 #include "quillbrook/core/packs/pack_store.h"
 #include "quillbrook/core/storage/app_db.h"
+#include "quillbrook/core/storage/db.h"
 #include "quillbrook/core/time_text.h"
 #include "quillbrook/core/uuid.h"
 #include "quillbrook/lessons/lesson_bank.h"
@@ -525,7 +526,14 @@ Sitting StudyApp::finish(Sitting sitting) {
         if (!right) continue; // a theory answer waits for a teacher
         marks.append(MarkedAnswer{id, found->topicIds, *right, draft.tipUsed});
     }
-    store_->queueFinished(sitting, marks, now);
+    try {
+        store_->queueFinished(sitting, marks, now);
+    } catch (const DbException& e) {
+        if (!e.damaged()) throw;
+        unsavedHandIns_.append(UnsavedHandIn{sitting.id, dumpJson(sitting.toJson()), now, std::nullopt});
+        damageMet(e);
+        throw QbException(damagedHandInMessage());
+    }
     notifyListeners();
     requestSync();
     return sitting;
@@ -668,6 +676,17 @@ QCoro::Task<void> StudyApp::syncOnce() {
             syncStatus_ = SyncStatus::error;
             syncProblem_ = e.message();
             noteError(step, e);
+        } catch (const DbException& e) {
+            // Damaged pages fail every later pass the same way: the session
+            // ends, and what still reads is kept apart from them.
+            if (e.damaged()) {
+                damageMet(e);
+            } else {
+                syncStatus_ = SyncStatus::error;
+                syncProblem_ = syncFailureMessage(serviceName(), step);
+                syncProblemDetail_ = syncFailureDetail(e);
+                noteError(step, e);
+            }
         } catch (const std::exception& e) {
             syncStatus_ = SyncStatus::error;
             syncProblem_ = syncFailureMessage(serviceName(), step);
@@ -687,6 +706,10 @@ QCoro::Task<void> StudyApp::syncOnce() {
         }
     } else {
         guarded([this] { afterSync(); }, "after a sync");
+    }
+    if (damageFound_) {
+        notifyListeners();
+        co_return;
     }
     retryAfterServerError(failure);
     // The school's hand-ins go up even when the service could not be reached:
@@ -932,6 +955,35 @@ QCoro::Task<void> StudyApp::signedOut() {
         signOutCalled_ = true;
         spawn(signOut_(), "sign-out");
     }
+}
+
+QString StudyApp::damagedHandInMessage() {
+    return QStringLiteral("This sitting could not be saved with the rest of your work: the data kept for you on this "
+                          "computer is damaged. Quillbrook is closing your session to put that data aside and keep "
+                          "what still reads; sign in again to carry on.");
+}
+
+void StudyApp::damageMet(const DbException& damage) {
+    qCWarning(lcStudy).noquote() << "app.db is damaged:" << damage.detail();
+    syncStatus_ = SyncStatus::error;
+    syncProblem_ = QStringLiteral("The data kept for you on this computer is damaged, so Quillbrook is closing your "
+                                  "session to put it aside. Sign in again to carry on.");
+    syncProblemDetail_ = syncFailureDetail(damage);
+    if (damageFound_) return;
+    damageFound_ = true;
+    // Nothing goes up from a file whose pages no longer read back as
+    // written; the sign-ins kept go aside with it.
+    api_->setToken(std::nullopt);
+    if (examLink_) examLink_->client().setToken(std::nullopt);
+    if (serverRetry_) serverRetry_->stop();
+    if (retryTicker_) retryTicker_->stop();
+    notifyListeners();
+    if (signOutCalled_ || !signOut_) return;
+    signOutCalled_ = true;
+    // On the next turn: the manager closes this session, and the hand-in or
+    // sync that met the damage must have ended first.
+    QMetaObject::invokeMethod(
+        this, [this] { spawn(signOut_(), "closing a damaged session"); }, Qt::QueuedConnection);
 }
 
 void StudyApp::noteError(const QString& step, const std::exception& error, const std::optional<QString>& server) {

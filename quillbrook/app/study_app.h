@@ -47,6 +47,7 @@ namespace qb {
 class ApiClient;
 class AppDb;
 class Clock;
+class DbException;
 class ExamServerLink;
 class FrameSource;
 class LessonBank;
@@ -56,6 +57,21 @@ class Secrets;
 
 enum class Phase { loading, signedOut, ready };
 enum class PackStatus { idle, downloading, done, failed };
+
+// A hand-in that the account's database, found damaged, could not take. The
+// session holds it for the account manager, which keeps it with what still
+// reads of the unsent work when it puts the damaged data aside.
+struct UnsavedHandIn {
+    QString id;
+    // The text as its outbox keeps it: the sitting for "/sync", the hand-in
+    // body for a school test.
+    QByteArray json;
+    QDateTime at; // queued, or handed in for a school test
+    // The school test's uuid; none for a sitting that goes up with "/sync".
+    std::optional<QString> testUuid;
+    // A school hand-in the server refused: its reason.
+    std::optional<QString> refused;
+};
 
 // What tests and the demo change in a StudyApp; the program uses the defaults.
 struct StudyAppOptions {
@@ -363,6 +379,15 @@ public:
     const std::optional<QString>& dataNotice() const { return dataNotice_; }
     // A sync loop is running.
     bool syncRunning() const { return running_.has_value(); }
+    // A sync or a hand-in met damage in app.db (pages that no longer read
+    // back as written). The session has dropped its sign-ins in memory, says
+    // so in syncProblem() and has called the sign-out callback: the account
+    // manager puts the damaged data aside and keeps what still reads.
+    bool damageFound() const { return damageFound_; }
+    // The hand-ins the damaged database could not take, oldest first.
+    const QList<UnsavedHandIn>& unsavedHandIns() const { return unsavedHandIns_; }
+    // What a hand-in that met damage fails with.
+    static QString damagedHandInMessage();
 
     // ---- Practice engine -------------------------------------------------
 
@@ -422,6 +447,9 @@ private:
     QCoro::Task<void> syncOnce();
     QCoro::Task<void> sendAnswers();
     QCoro::Task<void> signedOut();
+    // Ends the session for damage met in app.db: nothing more goes up from
+    // it, and the sign-out callback is called on the next turn.
+    void damageMet(const DbException& damage);
     // Clears what another student left in this folder before a new one signs in.
     QCoro::Task<void> forgetOtherStudent();
     void at(const QString& step, double fraction);
@@ -467,6 +495,8 @@ private:
     bool again_ = false;
     bool asked_ = false;
     bool signOutCalled_ = false;
+    bool damageFound_ = false;
+    QList<UnsavedHandIn> unsavedHandIns_;
     std::optional<QString> signOutProblem_;
     std::optional<QString> dataNotice_;
     bool closed_ = false;

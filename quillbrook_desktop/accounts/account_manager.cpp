@@ -14,6 +14,7 @@
 #include "quillbrook/core/storage/sqlite_setup.h"
 #include "quillbrook/school/frame_source.h"
 #include "quillbrook/teacher/teacher_app.h"
+#include "quillbrook_desktop/accounts/unsent_work.h"
 
 #include <QDate>
 #include <QDir>
@@ -101,25 +102,45 @@ const QString kLocalWorkOnline = QStringLiteral("Everything that reached Quillbr
 const QString kLocalWorkOffline = QStringLiteral(
     "Connect to the internet and sign in again to carry on with everything that reached Quillbrook online.");
 
-// How many sittings the work put aside held that had not gone up, when its
-// file still says so.
-QString unsentAside(std::optional<int> unsent) {
-    if (!unsent) return QStringLiteral("How many sittings it held that had not gone up yet could not be read.");
-    if (*unsent == 0) return QStringLiteral("It held no sittings that had not gone up yet.");
-    if (*unsent == 1) return QStringLiteral("It held 1 sitting that had not gone up yet; it stays in the copy put aside.");
-    return QStringLiteral("It held %1 sittings that had not gone up yet; they stay in the copy put aside.").arg(*unsent);
+const QString kDamageFound = QStringLiteral(
+    "Quillbrook closed your session: the data kept for you on this computer turned out to be damaged, so it was put "
+    "aside.");
+const QString kDamageFoundNotAside = QStringLiteral(
+    "Quillbrook closed your session: the data kept for you on this computer turned out to be damaged.");
+const QString kSignInAgainOnline = QStringLiteral(
+    "Sign in again while connected to the internet to carry on with everything that reached Quillbrook online.");
+
+QString sittings(qsizetype n) {
+    return n == 1 ? QStringLiteral("1 sitting") : QStringLiteral("%1 sittings").arg(n);
 }
 
-// The sittings waiting to go up in an account's database, or none when the
-// file does not say.
-std::optional<int> unsentIn(const QString& path, const std::optional<QByteArray>& key) {
-    if (!key || !QFileInfo::exists(path)) return std::nullopt;
-    try {
-        Db db = SqliteSetup::openDb(path, *key);
-        return int(db.scalar("SELECT count(*) FROM outbox").value_or(0));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+// What became of the work that had not gone up when its data was put aside:
+// `kept` sittings and hand-ins still read and wait in the new database (or
+// could not be saved there: `notKept`), `lost` did not read.
+QString unsentAside(const UnsentWork& work, const std::optional<QString>& notKept) {
+    const qsizetype read = work.items.size();
+    const int lost = work.unreadable;
+    if (read == 0 && lost == 0)
+        return work.complete ? QStringLiteral("It held no sittings that had not gone up yet.")
+                             : QStringLiteral("How many sittings it held that had not gone up yet could not be read.");
+    QStringList said;
+    if (read > 0 && !notKept)
+        said << sittings(read)
+                    + (read == 1 ? QStringLiteral(" that had not gone up yet still read, so it was kept to go up from "
+                                                  "this computer.")
+                                 : QStringLiteral(" that had not gone up yet still read, so they were kept to go up "
+                                                  "from this computer."));
+    if (read > 0 && notKept)
+        said << sittings(read) + QStringLiteral(" that had not gone up yet still read, but could not be saved again on "
+                                                "this computer: ")
+                    + *notKept;
+    if (lost > 0)
+        said << (read > 0 ? QStringLiteral("%1 more").arg(lost) : sittings(lost) + QStringLiteral(" that had not gone up yet"))
+                    + (lost == 1 ? QStringLiteral(" could not be read; it stays in the copy put aside.")
+                                 : QStringLiteral(" could not be read; they stay in the copy put aside."));
+    if (!work.complete)
+        said << QStringLiteral("It may have held more that could not be read; the copy put aside keeps them.");
+    return said.join(QLatin1Char(' '));
 }
 
 QString neitherReachable(const ExamServer& server) {
@@ -417,18 +438,40 @@ void AccountManager::moveTo(const QString& path, const QString& target) {
     fileCalls().syncFolder(QFileInfo(path).absolutePath());
 }
 
-void AccountManager::setAsideUnreadable(const AccountRecord& record, std::optional<QByteArray> accountKey) {
+QString AccountManager::setAsideUnreadable(const AccountRecord& record, std::optional<QByteArray> accountKey,
+                                           const QList<UnsavedHandIn>& unsaved) {
     // The adopted account's database lies in the data folder itself.
     const bool adopted = record.dir == QLatin1String(".");
     const QString database = adopted ? QDir(baseDir_).filePath(kEarlierDbFile)
                                      : QDir(accountFolder(record)).filePath(kEarlierDbFile);
-    unsentAside_ = unsentIn(database, adopted ? std::optional<QByteArray>(deviceKey_) : accountKey);
+    const std::optional<QByteArray> key = adopted ? std::optional<QByteArray>(deviceKey_) : accountKey;
+    UnsentWork work = key ? readUnsentWork(database, *key) : UnsentWork{};
+    for (const UnsavedHandIn& item : unsaved)
+        if (std::none_of(work.items.cbegin(), work.items.cend(), [&](const UnsavedHandIn& i) { return i.id == item.id; }))
+            work.items.append(item);
     if (adopted) {
         if (QFileInfo::exists(database)) moveAside(database);
     } else {
         forgetRecords(record);
     }
-    dataNotice_ = kLocalWorkAside + QLatin1Char(' ') + unsentAside(unsentAside_) + QLatin1Char(' ') + kLocalWorkOnline;
+    // What still reads waits in a new database under the same key, where
+    // the account's next session finds it in its outboxes.
+    std::optional<QString> notKept;
+    if (key && !work.items.isEmpty()) {
+        try {
+            if (!DurableFile::makeFolder(QFileInfo(database).absolutePath()))
+                throw QbException(QStringLiteral("The folder for this account could not be made on this computer."));
+            keepUnsentWork(database, *key, work.items);
+        } catch (const QbException& e) {
+            notKept = e.message();
+        } catch (const std::exception& e) {
+            notKept = QString::fromUtf8(e.what());
+        }
+        if (notKept) warnAccounts("the unsent work that still read was not kept again:", qPrintable(*notKept));
+    }
+    const QString said = unsentAside(work, notKept);
+    dataNotice_ = DataNotice{record.key, said};
+    return said;
 }
 
 void AccountManager::adoptEarlierAccount() {
@@ -584,8 +627,14 @@ QCoro::Task<void> AccountManager::open(AccountRecord record, QByteArray accountK
         state_ = AccountState::student;
     }
     current_ = std::move(record);
-    if (studyApp_ && dataNotice_) studyApp_->noteDataReset(*dataNotice_);
-    dataNotice_.reset();
+    currentKey_ = accountKey;
+    // Said once the account is signed in again: a session that opens signed
+    // out is closed again for the service's sign-in, which opens anew.
+    if (studyApp_ && dataNotice_ && dataNotice_->accountKey == current_->key && studyApp_->phase() == Phase::ready) {
+        studyApp_->noteDataReset(kLocalWorkAside + QLatin1Char(' ') + dataNotice_->unsent + QLatin1Char(' ')
+                                 + kLocalWorkOnline);
+        dataNotice_.reset();
+    }
     ++generation_;
     serverPromptDismissed_ = false;
     notifyListeners();
@@ -602,6 +651,8 @@ QCoro::Task<void> AccountManager::close() {
     closed->secrets = std::move(sessionSecrets_);
     closed->frames = std::move(frames_);
     current_.reset();
+    QbCrypto::wipe(currentKey_);
+    currentKey_.clear();
     if (closed->study) {
         auto task = closed->study->close();
         co_await std::move(task);
@@ -622,9 +673,10 @@ QCoro::Task<void> AccountManager::signIn(QString login, QString password, bool k
     if (!vault_ || !identity_)
         throw QbException(QStringLiteral("Quillbrook has not finished starting. Try again in a moment."));
 
-    // 1. An account on this computer that the password opens.
-    dataNotice_.reset();
+    // 1. An account on this computer that the password opens. A notice of
+    // data put aside waits for its own account only.
     std::optional<AccountRecord> local = vault_->byLogin(loginKey);
+    if (dataNotice_ && (!local || local->key != dataNotice_->accountKey)) dataNotice_.reset();
     const bool foundRecord = local.has_value();
     std::optional<std::pair<QString, QByteArray>> unlocked;
     if (local) {
@@ -687,7 +739,7 @@ QCoro::Task<void> AccountManager::signIn(QString login, QString password, bool k
         if (!examServer_) {
             if (certificateRefusal) throw SignInException(*certificateRefusal);
             if (dataNotice_)
-                throw SignInException(kLocalWorkAside + QLatin1Char(' ') + unsentAside(unsentAside_) + QLatin1Char(' ')
+                throw SignInException(kLocalWorkAside + QLatin1Char(' ') + dataNotice_->unsent + QLatin1Char(' ')
                                       + kLocalWorkOffline);
             throw SignInException(foundRecord ? kWrongHere : kUnknownLogin);
         }
@@ -844,6 +896,11 @@ QCoro::Task<void> AccountManager::signInWithReply(Json reply, Route route, QStri
 // ---- Sign-out ----------------------------------------------------------------------------
 
 QCoro::Task<void> AccountManager::signOut(std::optional<QString> reason) {
+    auto task = endSession(std::move(reason), {});
+    co_await std::move(task);
+}
+
+QCoro::Task<void> AccountManager::endSession(std::optional<QString> reason, std::function<QString()> afterClose) {
     // A record that cannot be saved (a full disk) does not keep the session
     // open: it closes all the same, and the sign-in page says what stayed.
     bool stillRemembered = false;
@@ -860,6 +917,7 @@ QCoro::Task<void> AccountManager::signOut(std::optional<QString> reason) {
     }
     auto closeTask = close();
     co_await std::move(closeTask);
+    if (afterClose) reason = afterClose();
     if (stillRemembered) {
         const QString more = QStringLiteral(
             "This computer could not note the sign-out, so it may open this account by itself at the next start.");
@@ -870,7 +928,33 @@ QCoro::Task<void> AccountManager::signOut(std::optional<QString> reason) {
     notifyListeners();
 }
 
+QCoro::Task<void> AccountManager::signOutForDamage() {
+    const AccountRecord record = *current_;
+    const QByteArray key = currentKey_;
+    const QList<UnsavedHandIn> unsaved = studyApp_->unsavedHandIns();
+    // Set aside once the session has closed its database; the student then
+    // signs in through the service, as after damage found at the open.
+    auto task = endSession(std::nullopt, [this, record, key, unsaved] {
+        QString unsent;
+        try {
+            unsent = setAsideUnreadable(record, key, unsaved);
+        } catch (const QbException& e) {
+            // Left where it is, it is found damaged again at its next open
+            // or sync, and set aside then.
+            warnAccounts("damaged data was not set aside:", qPrintable(e.message()));
+            return kDamageFoundNotAside + QLatin1Char(' ') + e.message() + QLatin1Char(' ') + kSignInAgainOnline;
+        }
+        return kDamageFound + QLatin1Char(' ') + unsent + QLatin1Char(' ') + kSignInAgainOnline;
+    });
+    co_await std::move(task);
+}
+
 QCoro::Task<void> AccountManager::studentSignedOut() {
+    if (studyApp_ && studyApp_->damageFound() && current_) {
+        auto task = signOutForDamage();
+        co_await std::move(task);
+        co_return;
+    }
     QString reason = kTooManyDevices;
     if (studyApp_ && studyApp_->signOutProblem()) reason += QLatin1Char(' ') + *studyApp_->signOutProblem();
     auto task = signOut(reason);

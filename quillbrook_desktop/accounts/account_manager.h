@@ -28,6 +28,7 @@ class FrameSource;
 class Secrets;
 class StudyApp;
 class TeacherApp;
+struct UnsavedHandIn;
 
 // Who is signed in on this computer.
 enum class AccountState { loading, signedOut, teacher, student };
@@ -251,13 +252,23 @@ private:
     // Takes back the records of set-aside sign-ins the device key opens.
     void restoreForgottenSignIns();
     QString asideName(const QString& path) const;
-    // Moves aside the account data its key no longer opens, and keeps the
-    // notice the next session shows.
-    void setAsideUnreadable(const AccountRecord& record, std::optional<QByteArray> accountKey = std::nullopt);
+    // Moves aside the account data its key no longer opens, or whose pages
+    // no longer read back, after taking what still reads of its unsent
+    // sittings and hand-ins (and `unsaved`, the hand-ins the damaged file
+    // could not take) into a new database in its place. Keeps the notice
+    // the account's next session shows, and returns the sentence of what
+    // became of the unsent work.
+    QString setAsideUnreadable(const AccountRecord& record, std::optional<QByteArray> accountKey = std::nullopt,
+                               const QList<UnsavedHandIn>& unsaved = {});
     std::optional<QString> remember(const AccountRecord& record, const QByteArray& accountKey) const;
     QCoro::Task<void> open(AccountRecord record, QByteArray accountKey, std::optional<Json> login = std::nullopt);
     QCoro::Task<void> close();
+    // Closes the session as signOut does; `afterClose`, when given, runs once
+    // the session is closed and gives the reason.
+    QCoro::Task<void> endSession(std::optional<QString> reason, std::function<QString()> afterClose);
     QCoro::Task<void> studentSignedOut();
+    // The student's session met damage in its database after it opened.
+    QCoro::Task<void> signOutForDamage();
     QCoro::Task<void> teacherSignedOut();
     QCoro::Task<void> signInWithReply(Json reply, Route route, QString loginKey, QString typedLogin,
                                       QString password, bool keep, std::optional<QByteArray> knownKey,
@@ -293,11 +304,16 @@ private:
     std::optional<QString> reason_;
     // The user chose to reset the saved sign-ins: start may make a new key.
     bool resetChosen_ = false;
-    // Said by the next session opened: this account's data on this
-    // computer could not be read and was moved aside.
-    std::optional<QString> dataNotice_;
-    // The sittings the work last put aside held that had not gone up.
-    std::optional<int> unsentAside_;
+    // The key of the open session's account; empty without one.
+    QByteArray currentKey_;
+    // Said by the account's next session that opens signed in: its data on
+    // this computer could not be read and was moved aside, and what became
+    // of the work that had not gone up (`unsent`).
+    struct DataNotice {
+        QString accountKey;
+        QString unsent;
+    };
+    std::optional<DataNotice> dataNotice_;
 
     std::optional<ExamServer> examServer_;
     std::unique_ptr<QTimer> watch_;

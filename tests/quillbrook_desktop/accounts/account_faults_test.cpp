@@ -271,6 +271,112 @@ TEST_F(AccountFaultsTest, ARememberedAccountThatDoesNotOpenShowsTheSignInPageWit
     EXPECT_TRUE(manager.reason()->contains(readOnlyDatabaseSentence())) << manager.reason()->toStdString();
 }
 
+// ---- Damage met after the open -----------------------------------------------------------
+
+// Ada's session opened on a file whose damaged page the open does not read:
+// the first sync or hand-in that meets it ends the session, the file is put
+// aside with what still reads of her unsent work kept anew, and she signs in
+// through the service to carry on.
+class DamageAfterOpenTest : public AccountFaultsTest {
+protected:
+    static Sitting practice(const QString& id, const QString& title) {
+        Sitting sitting;
+        sitting.id = id;
+        sitting.mode = QStringLiteral("practice");
+        sitting.title = title;
+        sitting.questionIds = {101};
+        sitting.startedAt = QDateTime(QDate(2026, 3, 2), QTime(8, 40), Qt::UTC);
+        return sitting;
+    }
+
+    // Ada handed a sitting in that the service refused to take, then the
+    // program ended with her session remembered and the page of `table`
+    // was damaged on the disk.
+    void adaLeftWorkAndDamaged(const char* table) {
+        AccountManager& manager = env.started();
+        runTask(manager.signIn(QStringLiteral("ada"), QStringLiteral("secret"), true));
+        StudyApp* study = manager.studyApp();
+        ASSERT_TRUE(waitUntil([&] { return !study->syncRunning(); }));
+        env.routes->failSyncAfter(0);
+        study->finish(practice(QStringLiteral("s-kept"), QStringLiteral("Cells")));
+        ASSERT_TRUE(waitUntil([&] { return !study->syncRunning(); }));
+        ASSERT_EQ(study->pendingCount(), 1);
+        Db& db = study->db()->db();
+        const qint64 page =
+            db.scalar("SELECT rootpage FROM sqlite_master WHERE name = ?1", QString::fromLatin1(table)).value_or(0);
+        const qint64 pageSize = db.scalar("PRAGMA page_size").value_or(0);
+        ASSERT_GT(page, 1);
+        env.quit();
+        test::damageFile(QDir(adaFolder()).filePath("app.db"), pageSize * (page - 1) + 64, 16);
+        env.clock.setNow(QDateTime(QDate(2026, 3, 4), QTime(8, 30, 0), Qt::UTC));
+    }
+
+    // The session ended for the damage and the sign-in page says so plainly,
+    // without a word that damaged work goes up.
+    void expectEndedForDamage(AccountManager& manager, const QString& kept) {
+        ASSERT_TRUE(waitUntil([&] { return manager.state() == AccountState::signedOut; }));
+        EXPECT_EQ(manager.studyApp(), nullptr);
+        ASSERT_TRUE(manager.reason());
+        const QString reason = *manager.reason();
+        EXPECT_TRUE(reason.startsWith(QStringLiteral("Quillbrook closed your session: the data kept for you on this "
+                                                     "computer turned out to be damaged, so it was put aside.")))
+            << reason.toStdString();
+        EXPECT_TRUE(reason.contains(kept)) << reason.toStdString();
+        EXPECT_FALSE(reason.contains(QStringLiteral("next sync"))) << reason.toStdString();
+        EXPECT_FALSE(reason.contains(kTooManyDevicesText)) << reason.toStdString();
+        EXPECT_TRUE(QFile::exists(QDir(adaFolder() + ".forgotten-20260304-083000").filePath("app.db")));
+        // Not reopened by itself: the next start asks for a sign-in.
+        EXPECT_FALSE(manager.vault()->byKey(QStringLiteral("student:41"))->remembered);
+    }
+
+    // Signing in again goes through the service, and the work that still
+    // read goes up from the new folder.
+    void expectSignedInAgainAndSent(AccountManager& manager, const QStringList& ids) {
+        const int logins = env.requestsTo("/login");
+        ASSERT_FALSE(signInFails(manager));
+        EXPECT_EQ(env.requestsTo("/login"), logins + 1) << "signed in through the service";
+        ASSERT_EQ(manager.state(), AccountState::student);
+        StudyApp* study = manager.studyApp();
+        ASSERT_TRUE(waitUntil([&] { return !study->syncRunning(); }));
+        for (const QString& id : ids) EXPECT_TRUE(env.routes->sittings().contains(id)) << id.toStdString();
+        EXPECT_EQ(study->pendingCount(), 0);
+        ASSERT_TRUE(study->dataNotice());
+        EXPECT_TRUE(study->dataNotice()->startsWith(
+            QStringLiteral("The work kept only on this computer could not be read (its file is damaged)")))
+            << study->dataNotice()->toStdString();
+        EXPECT_FALSE(study->syncProblem()->contains(QStringLiteral("next sync")));
+    }
+};
+
+TEST_F(DamageAfterOpenTest, ASyncThatMeetsDamageEndsTheSessionAndTheWorkThatReadsGoesUpAfterSigningInAgain) {
+    adaLeftWorkAndDamaged("reports");
+    AccountManager& manager = env.started();
+    // The open does not read that page: the session opens, and its sync meets it.
+    expectEndedForDamage(manager, QStringLiteral("1 sitting that had not gone up yet still read"));
+    EXPECT_FALSE(env.routes->sittings().contains(QStringLiteral("s-kept")));
+    expectSignedInAgainAndSent(manager, {QStringLiteral("s-kept")});
+}
+
+TEST_F(DamageAfterOpenTest, AHandInThatMeetsDamageEndsTheSessionAndKeepsTheSittingJustHandedIn) {
+    adaLeftWorkAndDamaged("history");
+    env.routes->failSyncAfter(0);
+    AccountManager& manager = env.started();
+    StudyApp* study = manager.studyApp();
+    ASSERT_NE(study, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !study->syncRunning(); }));
+    ASSERT_EQ(manager.state(), AccountState::student);
+
+    try {
+        study->finish(practice(QStringLiteral("s-new"), QStringLiteral("Acids")));
+        ADD_FAILURE() << "the hand-in did not say it met damage";
+    } catch (const QbException& e) {
+        EXPECT_FALSE(e.message().contains(QStringLiteral("next sync"))) << e.message().toStdString();
+        EXPECT_NE(e.message(), QStringLiteral("The data on this computer is damaged."));
+    }
+    expectEndedForDamage(manager, QStringLiteral("2 sittings that had not gone up yet still read"));
+    expectSignedInAgainAndSent(manager, {QStringLiteral("s-kept"), QStringLiteral("s-new")});
+}
+
 // ---- Another student on the same folder ------------------------------------------------
 
 // Ada's session on its own folder with its secrets file as the program keeps
