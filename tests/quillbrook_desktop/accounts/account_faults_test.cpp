@@ -279,38 +279,6 @@ TEST_F(AccountFaultsTest, ARememberedAccountThatDoesNotOpenShowsTheSignInPageWit
 // through the service to carry on.
 class DamageAfterOpenTest : public AccountFaultsTest {
 protected:
-    static Sitting practice(const QString& id, const QString& title) {
-        Sitting sitting;
-        sitting.id = id;
-        sitting.mode = QStringLiteral("practice");
-        sitting.title = title;
-        sitting.questionIds = {101};
-        sitting.startedAt = QDateTime(QDate(2026, 3, 2), QTime(8, 40), Qt::UTC);
-        return sitting;
-    }
-
-    // Ada handed a sitting in that the service refused to take, then the
-    // program ended with her session remembered and the page of `table`
-    // was damaged on the disk.
-    void adaLeftWorkAndDamaged(const char* table) {
-        AccountManager& manager = env.started();
-        runTask(manager.signIn(QStringLiteral("ada"), QStringLiteral("secret"), true));
-        StudyApp* study = manager.studyApp();
-        ASSERT_TRUE(waitUntil([&] { return !study->syncRunning(); }));
-        env.routes->failSyncAfter(0);
-        study->finish(practice(QStringLiteral("s-kept"), QStringLiteral("Cells")));
-        ASSERT_TRUE(waitUntil([&] { return !study->syncRunning(); }));
-        ASSERT_EQ(study->pendingCount(), 1);
-        Db& db = study->db()->db();
-        const qint64 page =
-            db.scalar("SELECT rootpage FROM sqlite_master WHERE name = ?1", QString::fromLatin1(table)).value_or(0);
-        const qint64 pageSize = db.scalar("PRAGMA page_size").value_or(0);
-        ASSERT_GT(page, 1);
-        env.quit();
-        test::damageFile(QDir(adaFolder()).filePath("app.db"), pageSize * (page - 1) + 64, 16);
-        env.clock.setNow(QDateTime(QDate(2026, 3, 4), QTime(8, 30, 0), Qt::UTC));
-    }
-
     // The session ended for the damage and the sign-in page says so plainly,
     // without a word that damaged work goes up.
     void expectEndedForDamage(AccountManager& manager, const QString& kept) {
@@ -349,7 +317,7 @@ protected:
 };
 
 TEST_F(DamageAfterOpenTest, ASyncThatMeetsDamageEndsTheSessionAndTheWorkThatReadsGoesUpAfterSigningInAgain) {
-    adaLeftWorkAndDamaged("reports");
+    env.adaLeftWorkAndDamaged("reports");
     AccountManager& manager = env.started();
     // The open does not read that page: the session opens, and its sync meets it.
     expectEndedForDamage(manager, QStringLiteral("1 sitting that had not gone up yet still read"));
@@ -358,7 +326,7 @@ TEST_F(DamageAfterOpenTest, ASyncThatMeetsDamageEndsTheSessionAndTheWorkThatRead
 }
 
 TEST_F(DamageAfterOpenTest, AHandInThatMeetsDamageEndsTheSessionAndKeepsTheSittingJustHandedIn) {
-    adaLeftWorkAndDamaged("history");
+    env.adaLeftWorkAndDamaged("history");
     env.routes->failSyncAfter(0);
     AccountManager& manager = env.started();
     StudyApp* study = manager.studyApp();
@@ -367,7 +335,7 @@ TEST_F(DamageAfterOpenTest, AHandInThatMeetsDamageEndsTheSessionAndKeepsTheSitti
     ASSERT_EQ(manager.state(), AccountState::student);
 
     try {
-        study->finish(practice(QStringLiteral("s-new"), QStringLiteral("Acids")));
+        study->finish(AccountsEnv::practice(QStringLiteral("s-new"), QStringLiteral("Acids")));
         ADD_FAILURE() << "the hand-in did not say it met damage";
     } catch (const QbException& e) {
         EXPECT_FALSE(e.message().contains(QStringLiteral("next sync"))) << e.message().toStdString();

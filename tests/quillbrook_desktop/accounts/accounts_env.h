@@ -5,6 +5,7 @@
 #include "quillbrook/core/examserver/exam_server.h"
 #include "quillbrook/core/examserver/exam_server_link.h"
 #include "quillbrook/core/json.h"
+#include "quillbrook/core/storage/app_db.h"
 #include "quillbrook_desktop/accounts/account_manager.h"
 #include "quillbrook/teacher/teacher_app.h"
 #include "testkit/async.h"
@@ -13,6 +14,7 @@
 #include "testkit/fake_http_server.h"
 #include "testkit/fake_service.h"
 #include "testkit/fake_study_routes.h"
+#include "testkit/faults.h"
 #include "testkit/memory_secrets.h"
 #include "testkit/test_keys.h"
 
@@ -158,6 +160,42 @@ public:
         QString name = key;
         name.replace(QLatin1Char(':'), QLatin1Char('-'));
         return QDir(base).filePath(QStringLiteral("accounts/") + name);
+    }
+
+    // A practice sitting handed in with one question unanswered.
+    static Sitting practice(const QString& id, const QString& title) {
+        Sitting sitting;
+        sitting.id = id;
+        sitting.mode = QStringLiteral("practice");
+        sitting.title = title;
+        sitting.questionIds = {101};
+        sitting.startedAt = QDateTime(QDate(2026, 3, 2), QTime(8, 40), Qt::UTC);
+        return sitting;
+    }
+
+    // Ada signed in and handed sitting "s-kept" in, which the service refused
+    // to take; then the program ended with her session remembered, and the
+    // page of `table` in her app.db was damaged on the disk. The clock then
+    // reads 2026-03-04 08:30.
+    void adaLeftWorkAndDamaged(const char* table) {
+        AccountManager& manager = started();
+        runTask(manager.signIn(QStringLiteral("ada"), QStringLiteral("secret"), true));
+        StudyApp* study = manager.studyApp();
+        if (!study || !waitUntil([&] { return !study->syncRunning(); })) throw std::runtime_error("Ada did not sign in");
+        routes->failSyncAfter(0);
+        study->finish(practice(QStringLiteral("s-kept"), QStringLiteral("Cells")));
+        if (!waitUntil([&] { return !study->syncRunning(); }) || study->pendingCount() != 1)
+            throw std::runtime_error("the sitting did not stay unsent");
+        Db& db = study->db()->db();
+        const qint64 page =
+            db.scalar("SELECT rootpage FROM sqlite_master WHERE name = ?1", QString::fromLatin1(table)).value_or(0);
+        const qint64 pageSize = db.scalar("PRAGMA page_size").value_or(0);
+        // The first page is read by every open.
+        if (page < 2) throw std::runtime_error("no such table");
+        quit();
+        damageFile(QDir(folderOf(QStringLiteral("student:41"))).filePath(QStringLiteral("app.db")),
+                   pageSize * (page - 1) + 64, 16);
+        clock.setNow(QDateTime(QDate(2026, 3, 4), QTime(8, 30, 0), Qt::UTC));
     }
 
     // The fake search nearby: answers `nearby` (after `gate`, when set).

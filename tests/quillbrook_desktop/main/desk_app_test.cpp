@@ -374,6 +374,29 @@ TEST_F(DeskAppTest, AStudentSessionWithoutItsServiceTokenShowsTheSignInPage) {
     EXPECT_EQ(manager->generation(), generation + 1);
 }
 
+TEST_F(DeskAppTest, DamageTheFirstSyncMeetsShowsTheSignInPageSayingSoAndTheWorkThatStillReadGoesUp) {
+    env.adaLeftWorkAndDamaged("reports");
+    make(env.make());
+    start();
+    endSplash();
+    // The open does not read the damaged page; the session's first sync does.
+    ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "signed-out"; }));
+    QWidget* reason = app->screen()->findChild<QWidget*>(QStringLiteral("reason"));
+    ASSERT_NE(reason, nullptr);
+    EXPECT_TRUE(reason->isVisible());
+    QStringList texts;
+    for (const QLabel* label : reason->findChildren<QLabel*>()) texts << label->text();
+    const QString said = texts.join(' ');
+    EXPECT_TRUE(said.contains(QStringLiteral("the data kept for you on this computer turned out to be damaged")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("1 sitting that had not gone up yet still read"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("next sync"))) << said.toStdString();
+
+    // Signed in again through the service, the sitting goes up.
+    ASSERT_TRUE(signInAsAda());
+    EXPECT_TRUE(test::waitUntil([&] { return env.routes->sittings().contains(QStringLiteral("s-kept")); }));
+}
+
 TEST_F(DeskAppTest, AFailedStartShowsItsSentenceAndCanBeTriedAgain) {
     // The data folder cannot be made: a file stands in its place.
     QDir().mkpath(QFileInfo(env.base).path());
