@@ -530,9 +530,7 @@ Sitting StudyApp::finish(Sitting sitting) {
         store_->queueFinished(sitting, marks, now);
     } catch (const DbException& e) {
         if (!e.damaged()) throw;
-        unsavedHandIns_.append(UnsavedHandIn{sitting.id, dumpJson(sitting.toJson()), now, std::nullopt});
-        damageMet(e);
-        throw QbException(damagedHandInMessage());
+        handInMetDamage(e, UnsavedHandIn{sitting.id, dumpJson(sitting.toJson()), now, std::nullopt, std::nullopt});
     }
     notifyListeners();
     requestSync();
@@ -961,6 +959,12 @@ QString StudyApp::damagedHandInMessage() {
     return QStringLiteral("This sitting could not be saved with the rest of your work: the data kept for you on this "
                           "computer is damaged. Quillbrook is closing your session to put that data aside and keep "
                           "what still reads; sign in again to carry on.");
+}
+
+void StudyApp::handInMetDamage(const DbException& damage, UnsavedHandIn handIn) {
+    unsavedHandIns_.append(std::move(handIn));
+    damageMet(damage);
+    throw QbException(damagedHandInMessage());
 }
 
 void StudyApp::damageMet(const DbException& damage) {

@@ -450,6 +450,9 @@ private:
     // Ends the session for damage met in app.db: nothing more goes up from
     // it, and the sign-out callback is called on the next turn.
     void damageMet(const DbException& damage);
+    // A hand-in that met damage: kept in memory for the account manager,
+    // then fails with damagedHandInMessage().
+    [[noreturn]] void handInMetDamage(const DbException& damage, UnsavedHandIn handIn);
     // Clears what another student left in this folder before a new one signs in.
     QCoro::Task<void> forgetOtherStudent();
     void at(const QString& step, double fraction);

@@ -170,10 +170,16 @@ Sitting StudyApp::submitExam(Sitting sitting, bool timeUp) {
     sitting.submittedAt = at;
     sitting.timeUp = timeUp;
     if (sitting.mode != QLatin1String("school")) {
-        db_->db().transact([&] {
-            db_->remove(kKvActiveExam);
-            rememberExam(sitting);
-        });
+        try {
+            db_->db().transact([&] {
+                db_->remove(kKvActiveExam);
+                rememberExam(sitting);
+            });
+        } catch (const DbException& e) {
+            if (!e.damaged()) throw;
+            handInMetDamage(e, UnsavedHandIn{sitting.id, dumpJson(sitting.toJson()), trustedNow(), std::nullopt,
+                                             std::nullopt});
+        }
     }
     dropClockMark(sitting.id); // a handed-in sitting's time no longer moves
     return finish(std::move(sitting));

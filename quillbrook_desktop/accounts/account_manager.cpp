@@ -943,6 +943,9 @@ QCoro::Task<void> AccountManager::signOutForDamage() {
             // or sync, and set aside then.
             warnAccounts("damaged data was not set aside:", qPrintable(e.message()));
             return kDamageFoundNotAside + QLatin1Char(' ') + e.message() + QLatin1Char(' ') + kSignInAgainOnline;
+        } catch (const std::exception& e) {
+            warnAccounts("damaged data was not set aside:", e.what());
+            return kDamageFoundNotAside + QLatin1Char(' ') + kSignInAgainOnline;
         }
         return kDamageFound + QLatin1Char(' ') + unsent + QLatin1Char(' ') + kSignInAgainOnline;
     });

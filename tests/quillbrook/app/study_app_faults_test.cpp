@@ -10,6 +10,7 @@
 #include "quillbrook/school/school_test.h"
 #include "testkit/async.h"
 #include "testkit/fake_packs.h"
+#include "testkit/faults.h"
 #include "testkit/manual_tickers.h"
 #include "testkit/study_session.h"
 
@@ -423,6 +424,44 @@ TEST_F(StudySyncFaultsTest, APackFolderDeletedUnderARunningSessionIsDownloadedAg
     EXPECT_TRUE(QFile::exists(app->packs()->pathFor(7, QStringLiteral("full"))));
     EXPECT_EQ(app->packs()->version(7, QStringLiteral("full")), 1);
     EXPECT_EQ(StudySession::subject(*app, 7).questionCount, 2);
+}
+
+// A damaged page of app.db that the open does not read, met by the
+// service's sync or by the school's: the session ends at once, says so
+// without promising that anything goes up, and sends nothing more.
+TEST_F(StudySyncFaultsTest, DamageASyncMeetsEndsTheSessionAndNothingMoreGoesUp) {
+    for (const char* table : {"reports", "school_outbox"}) {
+        SCOPED_TRACE(table);
+        Db& db = app->db()->db();
+        const qint64 page =
+            db.scalar("SELECT rootpage FROM sqlite_master WHERE name = ?1", QString::fromLatin1(table)).value_or(0);
+        const qint64 pageSize = db.scalar("PRAGMA page_size").value_or(0);
+        ASSERT_GT(page, 1);
+        session.close(*app);
+        const QString file = QDir(session.accountFolder()).filePath(QStringLiteral("app.db"));
+        test::damageFile(file, pageSize * (page - 1) + 64, 16);
+        const int signOuts = session.signOuts;
+
+        app = &session.open();
+        ASSERT_EQ(app->phase(), Phase::ready) << "the open does not read that page";
+        ASSERT_TRUE(test::waitUntil([&] { return !app->syncRunning() && session.signOuts > signOuts; }));
+        EXPECT_TRUE(app->damageFound());
+        EXPECT_EQ(app->syncStatus(), SyncStatus::error);
+        ASSERT_TRUE(app->syncProblem());
+        EXPECT_TRUE(app->syncProblem()->startsWith(QStringLiteral("The data kept for you on this computer is damaged")))
+            << app->syncProblem()->toStdString();
+        EXPECT_FALSE(app->syncProblem()->contains(QStringLiteral("next sync")));
+        EXPECT_FALSE(app->api().token());
+        const qsizetype requests = session.service.requests().size();
+        runTask(app->sync());
+        EXPECT_EQ(session.service.requests().size(), requests);
+        EXPECT_EQ(session.signOuts, signOuts + 1) << "once";
+
+        // A whole file again for the next case.
+        session.close(*app);
+        ASSERT_TRUE(QFile::remove(file));
+        app = &session.signedIn();
+    }
 }
 
 } // namespace
