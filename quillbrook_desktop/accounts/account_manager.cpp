@@ -701,7 +701,7 @@ QCoro::Task<void> AccountManager::signIn(QString login, QString password, bool k
                 damaged = true;
             }
             if (damaged) {
-                setAsideUnreadable(*local, *key);
+                setAsideUnreadable(*local, *key, {});
             } else if (teacherApp_ || (studyApp_ && studyApp_->phase() != Phase::signedOut)) {
                 spawn(alsoOnServer(typed, password), "signing in on the exam server");
                 co_return;
@@ -825,14 +825,14 @@ QCoro::Task<void> AccountManager::signInWithReply(Json reply, Route route, QStri
         }
         // The local data cannot be opened any more; the session starts anew
         // and takes its data from the service.
-        if (!accountKey) setAsideUnreadable(record);
+        if (!accountKey) setAsideUnreadable(record, std::nullopt, {});
     } else {
         record.key = vaultKey;
         record.kind = staff ? QStringLiteral("staff") : QStringLiteral("student");
         record.dir = AccountRecord::dirFor(vaultKey);
         // A folder without a record (the saved sign-ins were reset) is keyed
         // by a key nobody holds any more.
-        if (QFileInfo(accountFolder(record)).isDir()) setAsideUnreadable(record);
+        if (QFileInfo(accountFolder(record)).isDir()) setAsideUnreadable(record, std::nullopt, {});
     }
     if (!accountKey) accountKey = QbCrypto::randomBytes(QbCrypto::kKeyBytes);
 
@@ -880,7 +880,7 @@ QCoro::Task<void> AccountManager::signInWithReply(Json reply, Route route, QStri
             damaged = true;
         }
         if (damaged) {
-            setAsideUnreadable(record, *accountKey);
+            setAsideUnreadable(record, *accountKey, {});
             auto again = open(record, *accountKey, reply);
             co_await std::move(again);
         }

@@ -258,8 +258,8 @@ private:
     // could not take) into a new database in its place. Keeps the notice
     // the account's next session shows, and returns the sentence of what
     // became of the unsent work.
-    QString setAsideUnreadable(const AccountRecord& record, std::optional<QByteArray> accountKey = std::nullopt,
-                               const QList<UnsavedHandIn>& unsaved = {});
+    QString setAsideUnreadable(const AccountRecord& record, std::optional<QByteArray> accountKey,
+                               const QList<UnsavedHandIn>& unsaved);
     std::optional<QString> remember(const AccountRecord& record, const QByteArray& accountKey) const;
     QCoro::Task<void> open(AccountRecord record, QByteArray accountKey, std::optional<Json> login = std::nullopt);
     QCoro::Task<void> close();
