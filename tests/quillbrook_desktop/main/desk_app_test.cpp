@@ -188,6 +188,16 @@ protected:
         return test::waitUntil([&] { return app->screenKey() == "student"; }, 60000);
     }
 
+    // The text of the sign-in page's notice of why the last sign-out
+    // happened; empty when it does not show.
+    QString reasonShown() const {
+        const QWidget* reason = app->screen()->findChild<QWidget*>(QStringLiteral("reason"));
+        if (!reason || !reason->isVisible()) return {};
+        QStringList texts;
+        for (const QLabel* label : reason->findChildren<QLabel*>()) texts << label->text();
+        return texts.join(' ');
+    }
+
     host::test::FakeWindowPlatform platform;
     std::unique_ptr<host::HostWindow> window;
     AccountsEnv env;
@@ -381,12 +391,7 @@ TEST_F(DeskAppTest, DamageTheFirstSyncMeetsShowsTheSignInPageSayingSoAndTheWorkT
     endSplash();
     // The open does not read the damaged page; the session's first sync does.
     ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "signed-out"; }));
-    QWidget* reason = app->screen()->findChild<QWidget*>(QStringLiteral("reason"));
-    ASSERT_NE(reason, nullptr);
-    EXPECT_TRUE(reason->isVisible());
-    QStringList texts;
-    for (const QLabel* label : reason->findChildren<QLabel*>()) texts << label->text();
-    const QString said = texts.join(' ');
+    const QString said = reasonShown();
     EXPECT_TRUE(said.contains(QStringLiteral("the data kept for you on this computer turned out to be damaged")))
         << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("1 sitting that had not gone up yet still read"))) << said.toStdString();
@@ -470,13 +475,8 @@ TEST_F(DeskAppTest, ADeviceKeyGoneFromTheKeyringIsResetAtTheStudentsChoiceAndThe
     ASSERT_NE(reset, nullptr);
     QTest::mouseClick(reset, Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "signed-out"; }));
-    QWidget* reason = app->screen()->findChild<QWidget*>(QStringLiteral("reason"));
-    ASSERT_NE(reason, nullptr);
-    EXPECT_TRUE(reason->isVisible());
-    QStringList texts;
-    for (const QLabel* label : reason->findChildren<QLabel*>()) texts << label->text();
-    EXPECT_TRUE(texts.join(' ').contains(QStringLiteral("This computer's saved sign-ins were reset")))
-        << texts.join(' ').toStdString();
+    const QString said = reasonShown();
+    EXPECT_TRUE(said.contains(QStringLiteral("This computer's saved sign-ins were reset"))) << said.toStdString();
 
     // Signing in through the service opens the account again.
     ASSERT_TRUE(signInAsAda());
