@@ -985,9 +985,14 @@ void StudyApp::damageMet(const DbException& damage) {
     if (signOutCalled_ || !signOut_) return;
     signOutCalled_ = true;
     // On the next turn: the manager closes this session, and the hand-in or
-    // sync that met the damage must have ended first.
+    // sync that met the damage must have ended first. A session closed
+    // meanwhile is no longer the one open.
     QMetaObject::invokeMethod(
-        this, [this] { spawn(signOut_(), "closing a damaged session"); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            if (!closed_) spawn(signOut_(), "closing a damaged session");
+        },
+        Qt::QueuedConnection);
 }
 
 void StudyApp::noteError(const QString& step, const std::exception& error, const std::optional<QString>& server) {

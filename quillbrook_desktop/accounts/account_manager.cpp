@@ -115,9 +115,10 @@ QString sittings(qsizetype n) {
 }
 
 // What became of the work that had not gone up when its data was put aside:
-// `kept` sittings and hand-ins still read and wait in the new database (or
-// could not be saved there: `notKept`), `lost` did not read.
-QString unsentAside(const UnsentWork& work, const std::optional<QString>& notKept) {
+// the sittings and hand-ins that still read wait in the new database (or
+// could not be saved there, for the reason `notKept`); those that did not
+// read stay in the copy put aside.
+QString unsentAside(const UnsentWork& work, const std::optional<QString>& notKept, qsizetype handedInJustNow) {
     const qsizetype read = work.items.size();
     const int lost = work.unreadable;
     if (read == 0 && lost == 0)
@@ -130,10 +131,20 @@ QString unsentAside(const UnsentWork& work, const std::optional<QString>& notKep
                                                   "this computer.")
                                  : QStringLiteral(" that had not gone up yet still read, so they were kept to go up "
                                                   "from this computer."));
-    if (read > 0 && notKept)
+    if (read > 0 && notKept) {
         said << sittings(read) + QStringLiteral(" that had not gone up yet still read, but could not be saved again on "
                                                 "this computer: ")
                     + *notKept;
+        const qsizetype inCopy = read - handedInJustNow;
+        if (inCopy > 0)
+            said << QStringLiteral("The copy put aside still holds ")
+                        + (inCopy == read ? QString(read == 1 ? QStringLiteral("it.") : QStringLiteral("them."))
+                                          : QStringLiteral("%1 of them.").arg(inCopy));
+        if (handedInJustNow > 0)
+            said << (handedInJustNow == 1 ? QStringLiteral("The sitting just handed in could not be kept.")
+                                          : QStringLiteral("The %1 sittings just handed in could not be kept.")
+                                                .arg(handedInJustNow));
+    }
     if (lost > 0)
         said << (read > 0 ? QStringLiteral("%1 more").arg(lost) : sittings(lost) + QStringLiteral(" that had not gone up yet"))
                     + (lost == 1 ? QStringLiteral(" could not be read; it stays in the copy put aside.")
@@ -446,9 +457,12 @@ QString AccountManager::setAsideUnreadable(const AccountRecord& record, std::opt
                                      : QDir(accountFolder(record)).filePath(kEarlierDbFile);
     const std::optional<QByteArray> key = adopted ? std::optional<QByteArray>(deviceKey_) : accountKey;
     UnsentWork work = key ? readUnsentWork(database, *key) : UnsentWork{};
+    qsizetype handedInJustNow = 0;
     for (const UnsavedHandIn& item : unsaved)
-        if (std::none_of(work.items.cbegin(), work.items.cend(), [&](const UnsavedHandIn& i) { return i.id == item.id; }))
+        if (std::none_of(work.items.cbegin(), work.items.cend(), [&](const UnsavedHandIn& i) { return i.id == item.id; })) {
             work.items.append(item);
+            ++handedInJustNow;
+        }
     if (adopted) {
         if (QFileInfo::exists(database)) moveAside(database);
     } else {
@@ -469,7 +483,7 @@ QString AccountManager::setAsideUnreadable(const AccountRecord& record, std::opt
         }
         if (notKept) warnAccounts("the unsent work that still read was not kept again:", qPrintable(*notKept));
     }
-    const QString said = unsentAside(work, notKept);
+    const QString said = unsentAside(work, notKept, handedInJustNow);
     dataNotice_ = DataNotice{record.key, said};
     return said;
 }

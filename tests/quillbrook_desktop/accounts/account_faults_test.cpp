@@ -345,6 +345,24 @@ TEST_F(DamageAfterOpenTest, AHandInThatMeetsDamageEndsTheSessionAndKeepsTheSitti
     expectSignedInAgainAndSent(manager, {QStringLiteral("s-kept"), QStringLiteral("s-new")});
 }
 
+TEST_F(DamageAfterOpenTest, WorkThatCannotBeSavedAgainIsSaidToStayInTheCopyPutAsideOrToBeLost) {
+    env.adaLeftWorkAndDamaged("history");
+    env.routes->failSyncAfter(0);
+    AccountManager& manager = env.started();
+    StudyApp* study = manager.studyApp();
+    ASSERT_NE(study, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !study->syncRunning(); }));
+
+    // No folder can be made where the new database would go.
+    test::FullDisk full(QDir(env.base).filePath("accounts"));
+    EXPECT_THROW(study->finish(AccountsEnv::practice(QStringLiteral("s-new"), QStringLiteral("Acids"))), QbException);
+    expectEndedForDamage(manager, QStringLiteral("2 sittings that had not gone up yet still read, but could not be "
+                                                 "saved again on this computer"));
+    EXPECT_TRUE(manager.reason()->contains(QStringLiteral("The copy put aside still holds 1 of them.")));
+    EXPECT_TRUE(manager.reason()->contains(QStringLiteral("The sitting just handed in could not be kept.")));
+    EXPECT_FALSE(manager.reason()->contains(QStringLiteral("kept to go up")));
+}
+
 // ---- Another student on the same folder ------------------------------------------------
 
 // Ada's session on its own folder with its secrets file as the program keeps
