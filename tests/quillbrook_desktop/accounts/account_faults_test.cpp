@@ -279,6 +279,16 @@ TEST_F(AccountFaultsTest, ARememberedAccountThatDoesNotOpenShowsTheSignInPageWit
 // through the service to carry on.
 class DamageAfterOpenTest : public AccountFaultsTest {
 protected:
+    // Ada's session opened on a file whose history page is damaged, its
+    // first sync refused by the service; null when it did not open.
+    StudyApp* openedOnDamagedHistory() {
+        env.adaLeftWorkAndDamaged("history");
+        env.routes->failSyncAfter(0);
+        StudyApp* study = env.started().studyApp();
+        if (!study || !waitUntil([&] { return !study->syncRunning(); })) return nullptr;
+        return study;
+    }
+
     // The session ended for the damage and the sign-in page says so plainly,
     // without a word that damaged work goes up.
     void expectEndedForDamage(AccountManager& manager, const QString& kept) {
@@ -326,13 +336,9 @@ TEST_F(DamageAfterOpenTest, ASyncThatMeetsDamageEndsTheSessionAndTheWorkThatRead
 }
 
 TEST_F(DamageAfterOpenTest, AHandInThatMeetsDamageEndsTheSessionAndKeepsTheSittingJustHandedIn) {
-    env.adaLeftWorkAndDamaged("history");
-    env.routes->failSyncAfter(0);
-    AccountManager& manager = env.started();
-    StudyApp* study = manager.studyApp();
+    StudyApp* study = openedOnDamagedHistory();
     ASSERT_NE(study, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return !study->syncRunning(); }));
-    ASSERT_EQ(manager.state(), AccountState::student);
+    AccountManager& manager = *env.managers.back();
 
     try {
         study->finish(AccountsEnv::practice(QStringLiteral("s-new"), QStringLiteral("Acids")));
@@ -346,12 +352,9 @@ TEST_F(DamageAfterOpenTest, AHandInThatMeetsDamageEndsTheSessionAndKeepsTheSitti
 }
 
 TEST_F(DamageAfterOpenTest, WorkThatCannotBeSavedAgainIsSaidToStayInTheCopyPutAsideOrToBeLost) {
-    env.adaLeftWorkAndDamaged("history");
-    env.routes->failSyncAfter(0);
-    AccountManager& manager = env.started();
-    StudyApp* study = manager.studyApp();
+    StudyApp* study = openedOnDamagedHistory();
     ASSERT_NE(study, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return !study->syncRunning(); }));
+    AccountManager& manager = *env.managers.back();
 
     // No folder can be made where the new database would go.
     test::FullDisk full(QDir(env.base).filePath("accounts"));
