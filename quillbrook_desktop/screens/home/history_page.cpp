@@ -381,7 +381,9 @@ void HistoryPage::rebuild() {
         if (i > 0) lines->addWidget(new Divider);
         const KindLook look = kindLook(row.mode);
         auto* title = new StyledLabel(row.title, Qb::text(QColor::fromRgba(palette::ink)).withSize(13.5).withWeight(600));
-        title->setElide(Qt::ElideRight);
+        // A long title ("English Language practice") takes a second line in
+        // a small window rather than losing its words.
+        title->setWordWrap(true);
         title->setObjectName(QStringLiteral("rowTitle"));
         auto* what = new QWidget;
         auto* whatRow = new QHBoxLayout(what);

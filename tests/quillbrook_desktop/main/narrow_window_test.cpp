@@ -1,5 +1,6 @@
 // The student's pages in the smallest window a laptop gives them: the real
-// root view, signed in to the demo service, laid out at 1024×700 offscreen.
+// root view, signed in to the demo service, shown at 1280×800 and then shrunk
+// to 1024×700 and 1000×620 offscreen, at each text size.
 // Nothing a student needs may end outside the window (or outside a scroll
 // area that cannot scroll that way), and no label may be cut short.
 #include "quillbrook/app/study_app.h"
@@ -238,7 +239,9 @@ protected:
         // The splash ends at once: its timer runs out on the next turn of
         // the event loop.
         app = new DeskApp(*accounts, *desk->prefs, 0);
-        app->resize(1024, 700);
+        // As the program starts: shown at its usual size, then made smaller
+        // by the student or the window manager.
+        app->resize(kStart);
         app->show();
         test::runTask(app->startAccounts());
         ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "signed-out"; }, 30000));
@@ -262,19 +265,37 @@ protected:
         }
     }
 
+    // The page shown in the window at its starting size, then the window
+    // shrunk to each of `sizes` and grown back, at each text size the
+    // settings offer: nothing may be cut at the small sizes. `everySize`
+    // false: at the normal text size only, resized from where it stands.
     void expectFits(const QString& page, QList<QSize> sizes = {QSize(1024, 700), QSize(1000, 620)},
-                    const std::function<bool(const QWidget*)>& cutByDesign = {}) {
+                    const std::function<bool(const QWidget*)>& cutByDesign = {}, bool everySize = true) {
         settle();
-        for (const QSize size : sizes) {
-            app->resize(size);
+        const std::vector<double> scales =
+            everySize ? std::vector<double>(std::begin(kTextScales), std::end(kTextScales)) : std::vector<double>{1.0};
+        for (const double scale : scales) {
+            desk->prefs->update({.textScale = scale});
+            if (everySize) app->resize(kStart);
             layOut();
-            const QStringList found = cuts(app, cutByDesign) + paintedCuts(app) + outOfSight(app, page);
-            EXPECT_TRUE(found.isEmpty()) << qPrintable(page) << " at " << size.width() << "×" << size.height()
-                                         << ":\n  " << qPrintable(found.join(QStringLiteral("\n  ")));
+            for (const QSize size : sizes) {
+                app->resize(size);
+                layOut();
+                const QStringList found = cuts(app, cutByDesign) + paintedCuts(app) + outOfSight(app, page);
+                EXPECT_TRUE(found.isEmpty()) << qPrintable(page) << " at " << size.width() << "×" << size.height()
+                                             << ", text ×" << scale << ":\n  "
+                                             << qPrintable(found.join(QStringLiteral("\n  ")));
+            }
+            app->resize(everySize ? kStart : QSize(1024, 700));
+            layOut();
         }
-        app->resize(1024, 700);
+        desk->prefs->update({.textScale = 1.0});
         layOut();
     }
+
+    static constexpr QSize kStart{1280, 800};
+    // Small, normal and Large.
+    static constexpr double kTextScales[] = {DeskPrefs::kTextScaleMin, 1.0, DeskPrefs::kTextScaleMax};
 
     std::unique_ptr<test::DemoDesk> desk;
     AccountManager* accounts = nullptr;
@@ -282,6 +303,8 @@ protected:
 };
 
 TEST_F(NarrowWindowTest, EveryStudentPageFitsTheSmallestWindow) {
+    // The program's own look: its buttons and boxes have the theme's sizes.
+    installDeskTheme(*qApp);
     expectFits(QStringLiteral("sign-in"));
 
     ASSERT_TRUE(desk->signInStudent([&] { return app->screenKey() == "student"; }));
@@ -352,6 +375,7 @@ bool showsFocus(QWidget* window, QWidget* cell) {
 TEST_F(NarrowWindowTest, EveryTeacherPageFitsTheSmallestWindow) {
     // The program's own look: its buttons and boxes have the theme's sizes.
     installDeskTheme(*qApp);
+    app->resize(1024, 700);
     test::runTask(accounts->signIn(test::DemoService::teacherLogin(), desk->options.teacherPassword, false));
     ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "teacher"; }, 60000));
     TeacherApp* teacher = accounts->teacherApp();
@@ -370,7 +394,7 @@ TEST_F(NarrowWindowTest, EveryTeacherPageFitsTheSmallestWindow) {
     const PaintWarnings warnings;
     for (const TeacherSection section : allTeacherSections()) {
         shell->nav().go(section);
-        expectFits(teacherSectionLabel(section), {QSize(1024, 700)}, cutInAList);
+        expectFits(teacherSectionLabel(section), {QSize(1024, 700)}, cutInAList, false);
         // A search box keeps room for what is typed into it.
         for (QLineEdit* search : app->findChildren<QLineEdit*>(QStringLiteral("searchBox")))
             if (search->isVisibleTo(app))
@@ -398,7 +422,7 @@ TEST_F(NarrowWindowTest, EveryTeacherPageFitsTheSmallestWindow) {
     for (const ScoreClass& klass : teacher->scores()->book()->classes()) {
         page->chooseClass(klass.name().k);
         layOut();
-        expectFits(QStringLiteral("Scores: ") + klass.name().t, {QSize(1024, 700)}, cutInAList);
+        expectFits(QStringLiteral("Scores: ") + klass.name().t, {QSize(1024, 700)}, cutInAList, false);
     }
     page->chooseClass(teacher->scores()->book()->classes().first().name().k);
     ASSERT_TRUE(test::waitUntil([&] { return grid() != nullptr; }, 60000));
