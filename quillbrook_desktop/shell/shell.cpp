@@ -243,16 +243,31 @@ void SyncPill::rebuild() {
     ink_ = QColor::fromRgba(look.ink);
     clickable_ = app.syncStatus() != SyncStatus::syncing;
     setCursor(clickable_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    setToolTip(syncTooltip(app.syncStatus(), app.syncStep(), app.syncProblem(), app.pendingCount()));
+    tooltip_ = syncTooltip(app.syncStatus(), app.syncStep(), app.syncProblem(), app.pendingCount());
+    setToolTip(compact_ ? text_ + QLatin1Char('\n') + tooltip_ : tooltip_);
+    setAccessibleName(text_);
     updateGeometry();
     update();
 }
 
-QSize SyncPill::sizeHint() const { return syncPillSize(text_, ink_); }
+void SyncPill::setCompact(bool compact) {
+    if (compact == compact_) return;
+    compact_ = compact;
+    setToolTip(compact_ ? text_ + QLatin1Char('\n') + tooltip_ : tooltip_);
+    updateGeometry();
+    update();
+}
+
+int SyncPill::widthFor(bool compact) const {
+    // Compact: the icon between the pill's two paddings.
+    return compact ? 14 + 17 + 14 : syncPillSize(text_, ink_).width();
+}
+
+QSize SyncPill::sizeHint() const { return {widthFor(compact_), 42}; }
 
 void SyncPill::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    paintSyncPill(p, rect(), fill_, icon_, ink_, text_);
+    paintSyncPill(p, rect(), fill_, icon_, ink_, compact_ ? QString() : text_);
     paintFocusRingIfFocused(p, this, QRectF(rect()), 12);
 }
 
@@ -530,7 +545,8 @@ TopBar::TopBar(const Clock& clock, QWidget* parent) : QWidget(parent) {
     askTessel_ = new AskTesselButton(false, this);
     row->addWidget(askTessel_);
     // The chip brings its own gap after it, and takes no room when hidden.
-    row->addWidget(new AtSchoolChip(this));
+    atSchool_ = new AtSchoolChip(this);
+    row->addWidget(atSchool_);
     syncPill_ = new SyncPill(clock, this);
     row->addWidget(syncPill_);
     row->addSpacing(10);
@@ -568,12 +584,39 @@ void TopBar::layOut() {
     const int lower = int(std::lround(title_->firstBaseline() - subtitle_->firstBaseline()));
     subtitle_->setContentsMargins(0, std::max(0, lower), 0, 0);
     askTessel_->setCompact(width() < kCompactAskBelow);
-    // The search box also takes its narrow width when the titles would
-    // otherwise be cut (a long date beside the greeting at 1280).
-    const int titles = title_->sizeHint().width() + (subtitle_->isVisibleTo(this) ? 12 + subtitle_->sizeHint().width() : 0);
-    const int others = titleRow_->width() > 0 ? width() - titleRow_->width() - searchBox_->width() : 0;
-    const bool roomy = titleRow_->width() <= 0 || width() - others - 320 >= titles;
-    searchBox_->setFixedWidth(isNarrow || !roomy ? 250 : 320);
+    // The title keeps its words: what else the bar holds gives way first,
+    // in turn, until the titles fit whole. The search box takes its narrow
+    // width, then the sync pill shows its icon alone, then the subtitle
+    // goes (it is never cut), then the search box narrows further. Only a
+    // title longer than the whole bar still ends in "…".
+    constexpr int kLeastSearch = 180;
+    const auto shownWidth = [](const QWidget* w) { return w->isHidden() ? 0 : w->sizeHint().width(); };
+    const int fixed = 32 + 16 + 12 + shownWidth(askTessel_) + shownWidth(atSchool_) + 10 + shownWidth(streak_) + 32;
+    const int titleNeed = title_->sizeHint().width();
+    const int subtitleNeed = 12 + subtitle_->sizeHint().width();
+    int search = isNarrow ? 250 : 320;
+    bool compactPill = false;
+    bool withSubtitle = subtitleText_.has_value() && !isNarrow;
+    const auto fits = [&] {
+        const int room = width() - fixed - search - syncPill_->widthFor(compactPill);
+        return room >= titleNeed + (withSubtitle ? subtitleNeed : 0);
+    };
+    if (!fits()) search = 250;
+    if (!fits()) compactPill = true;
+    if (!fits()) withSubtitle = false;
+    // Last, the search box gives what the title still lacks, down to room
+    // for its icon, a word of its hint and its key.
+    if (!fits()) search = std::clamp(width() - fixed - syncPill_->widthFor(true) - titleNeed, kLeastSearch, search);
+    searchBox_->setFixedWidth(search);
+    syncPill_->setCompact(compactPill);
+    subtitle_->setVisible(withSubtitle);
+}
+
+bool TopBar::event(QEvent* event) {
+    // A child's size changed (the pill's text, the school chip shown or
+    // hidden): the bar weighs again what gives way.
+    if (event->type() == QEvent::LayoutRequest) layOut();
+    return QWidget::event(event);
 }
 
 void TopBar::resizeEvent(QResizeEvent* event) {

@@ -60,6 +60,11 @@ public:
     QColor fill() const { return fill_; }
     QColor ink() const { return ink_; }
     bool clickable() const { return clickable_; }
+    // Compact, the pill shows its icon alone and says its text in the
+    // tooltip: the top bar's title keeps its words at a small window.
+    bool compact() const { return compact_; }
+    void setCompact(bool compact);
+    int widthFor(bool compact) const;
 
     QSize sizeHint() const override;
 
@@ -77,7 +82,9 @@ private:
     QString icon_;
     QColor fill_;
     QColor ink_;
+    QString tooltip_;
     bool clickable_ = false;
+    bool compact_ = false;
 };
 
 // What the top bar's search keeps between openings: its text.
@@ -160,6 +167,7 @@ signals:
     void searchClicked();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -172,6 +180,7 @@ private:
     std::optional<QString> subtitleText_;
     QWidget* searchBox_;
     AskTesselButton* askTessel_;
+    QWidget* atSchool_;
     SyncPill* syncPill_;
     QWidget* streak_;
     QLabel* streakCount_;

@@ -172,7 +172,10 @@ void paintWeeks(QPainter& painter, const QSizeF& size, const WeeksChart& chart) 
         const TextStyle style = chartLabel(kMuted);
         for (const WeekLabel& label : weekLabels(chart, size)) {
             const QSizeF text = style.measure(label.text);
-            style.draw(painter, QPointF(label.x - text.width() / 2, h - 18), label.text);
+            // Centred under its week, but kept inside the chart: "this week"
+            // under the last point would otherwise run past the right edge.
+            const double left = std::clamp(label.x - text.width() / 2, 0.0, std::max(0.0, size.width() - text.width()));
+            style.draw(painter, QPointF(left, h - 18), label.text);
         }
         const QList<WeekPoint> points = weekPoints(chart, size);
         if (!points.isEmpty()) {

@@ -99,11 +99,10 @@ QStringList cuts(QWidget* window, const std::function<bool(const QWidget*)>& cut
                 (p->parentWidget() && !p->geometry().intersects(p->parentWidget()->rect())))
                 hidden = true;
         if (hidden) continue;
-        // The top bar's title, the search box's hint and a video card's
-        // channel and topic are one line cut with an ellipsis by design.
-        if (w->objectName() == QLatin1String("barTitle") || w->objectName() == QLatin1String("searchHint") ||
-            w->objectName() == QLatin1String("videoFacts"))
-            continue;
+        // The search box's hint and a video card's channel and topic are
+        // one line cut with an ellipsis by design; the top bar's title keeps
+        // its words.
+        if (w->objectName() == QLatin1String("searchHint") || w->objectName() == QLatin1String("videoFacts")) continue;
         QRect r = w->rect();
         QWidget* child = w;
         for (QWidget* p = w->parentWidget(); p; child = p, p = p->parentWidget()) {

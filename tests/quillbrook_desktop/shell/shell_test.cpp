@@ -446,7 +446,6 @@ TEST_F(ShellTest, OneLineTextsOfTheTopBarEndInAnEllipsis) {
         {"the greeting at 1024", 1024, longTitle, "barTitle"},
         {"the search hint at 1024", 1024, QStringLiteral("Home"), "searchHint"},
         {"the greeting at 1280", 1280, longTitle, "barTitle"},
-        {"the date beside a long greeting at 1280", 1280, longTitle + longTitle, "barSubtitle"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -465,6 +464,39 @@ TEST_F(ShellTest, OneLineTextsOfTheTopBarEndInAnEllipsis) {
             const QRect labelBox(label->mapTo(bar, QPoint(0, 0)), label->size());
             EXPECT_LE(labelBox.right(), bar->searchBox()->geometry().left() - 1) << "touches the search box";
         }
+    }
+}
+
+TEST_F(ShellTest, TheTitleKeepsItsWordsAndTheDateIsWholeOrGone) {
+    TopBar* bar = shell->topBar();
+    auto* title = bar->findChild<StyledLabel*>(QStringLiteral("barTitle"));
+    auto* subtitle = bar->findChild<StyledLabel*>(QStringLiteral("barSubtitle"));
+    ASSERT_TRUE(title && subtitle);
+    const QString date = QStringLiteral("Wednesday 17 December");
+    struct Row {
+        const char* name;
+        int windowWidth;
+        QString title;
+        bool dateShown;
+        bool pillCompact;
+    };
+    const Row rows[] = {
+        {"a short title at 1280", 1280, QStringLiteral("Tools"), true, false},
+        {"the greeting at 1024", 1024, QStringLiteral("Good afternoon, Oluwaseyifunmi"), false, true},
+        {"a section at 1024", 1024, QStringLiteral("Settings"), false, false},
+        {"a title longer than the bar at 1280", 1280,
+         QStringLiteral("Good afternoon, Oluwaseyifunmi-Adebayo-Oluwatobiloba-Oluwaseyifunmi-Adebayo"), false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        root.resize(row.windowWidth, 700);
+        stack->resize(root.size());
+        bar->setTitle(row.title, date);
+        settle();
+        EXPECT_EQ(bar->subtitleShown(), row.dateShown ? date : QString());
+        if (row.dateShown) EXPECT_EQ(subtitle->shownText(), date) << "the date is cut";
+        EXPECT_EQ(bar->syncPill()->compact(), row.pillCompact);
+        if (title->sizeHint().width() < bar->width() / 2) EXPECT_EQ(title->shownText(), row.title);
     }
 }
 

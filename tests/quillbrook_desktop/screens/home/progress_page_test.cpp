@@ -53,6 +53,25 @@ SummaryWeek week(int day, std::optional<double> accuracy) {
     return {QDateTime(QDate(2026, 1, day), QTime(0, 0), Qt::UTC), accuracy, 10};
 }
 
+TEST(WeeksChart, TheLastWeeksLabelStaysInsideTheChart) {
+    // "this week" is centred under the last point, 8 px from the right edge:
+    // drawn on a wider image, nothing of it may land past the chart's width.
+    WeeksChart chart;
+    for (int i = 0; i < 4; ++i) chart.weeks.append(week(1 + 7 * i, 0.6));
+    const QSizeF size(400, 200);
+    QImage image(500, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        paintWeeks(painter, size, chart);
+    }
+    int past = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = int(size.width()); x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0) ++past;
+    EXPECT_EQ(past, 0) << "the label runs past the chart's right edge";
+}
+
 TEST(WeeksChart, Geometry) {
     const QSizeF size(600, 260);
     EXPECT_EQ(weeksPlot(size), QRectF(64, 8, 528, 226));
