@@ -1,6 +1,7 @@
 // The lessons as a new student meets them against the demo: the subject
 // grid, a subject's lessons by class, a lesson with mathematics in the web
-// view, the next lesson, and the same lesson in its plain form.
+// view, the assistant asked about it beside it, the next lesson, and the same
+// lesson in its plain form.
 #include "tools/screens/screens.h"
 
 #include "quillbrook_desktop/screens/library/lessons/lesson_page.h"
@@ -54,6 +55,21 @@ void lessonScenes(ScreensContext& c) {
     c.waitFor([&] { return lesson->sent() > 0; }, QStringLiteral("the lesson sent to its page"), 60000);
     c.pause(2500); // the page typesets its mathematics
     c.save(QStringLiteral("lesson-web"));
+    // The student asks about the lesson: the assistant opens beside it.
+    if (auto* ask = lesson->findChild<QAbstractButton*>(QStringLiteral("askAboutLesson"))) {
+        ask->click();
+        c.pause(2500); // the panel slides in and the first answer arrives
+        c.save(QStringLiteral("lesson-ask-tessel"));
+        // A click on the scrim beside it closes it, before the lesson goes on.
+        if (auto* beside = c.find<QWidget>(QStringLiteral("TesselBeside")))
+            QTest::mouseClick(beside, Qt::LeftButton, {}, QPoint(20, beside->height() / 2));
+        c.waitFor([&] {
+            auto* beside = c.find<QWidget>(QStringLiteral("TesselBeside"));
+            return !beside || !beside->isVisible();
+        },
+                  QStringLiteral("the assistant beside the lesson to close"));
+        c.pause(400);
+    }
     auto* next = lesson->findChild<QAbstractButton*>(QStringLiteral("nextLesson"));
     if (!next) throw SceneFailed("no Next button on lesson 203");
     next->click();
