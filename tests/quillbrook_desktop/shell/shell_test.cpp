@@ -237,6 +237,14 @@ protected:
     static void SetUpTestSuite() { ASSERT_TRUE(loadFonts(fontsDirBesideProgram())); }
 
     void SetUp() override { open(); }
+
+    // The window `width` wide with the bar showing `title` and `date`.
+    void showTitle(int width, const QString& title, const QString& date) {
+        root.resize(width, 700);
+        stack->resize(root.size());
+        shell->topBar()->setTitle(title, date);
+        settle();
+    }
 };
 
 TEST_F(ShellTest, SidebarGoesToSectionsAndTheTopBarFollows) {
@@ -449,10 +457,7 @@ TEST_F(ShellTest, OneLineTextsOfTheTopBarEndInAnEllipsis) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        root.resize(row.windowWidth, 700);
-        stack->resize(root.size());
-        bar->setTitle(row.title, date);
-        settle();
+        showTitle(row.windowWidth, row.title, date);
         auto* label = bar->findChild<StyledLabel*>(QString::fromLatin1(row.label));
         ASSERT_NE(label, nullptr);
         ASSERT_TRUE(label->isVisible());
@@ -489,10 +494,7 @@ TEST_F(ShellTest, TheTitleKeepsItsWordsAndTheDateIsWholeOrGone) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        root.resize(row.windowWidth, 700);
-        stack->resize(root.size());
-        bar->setTitle(row.title, date);
-        settle();
+        showTitle(row.windowWidth, row.title, date);
         EXPECT_EQ(bar->subtitleShown(), row.dateShown ? date : QString());
         if (row.dateShown) EXPECT_EQ(subtitle->shownText(), date) << "the date is cut";
         EXPECT_EQ(bar->syncPill()->compact(), row.pillCompact);
