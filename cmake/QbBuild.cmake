@@ -95,7 +95,13 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(QB_PCH_HOME "${qb_cache_home}/quillbrook-pch" CACHE PATH "Where the precompiled headers' sources are copied")
   set(qb_pch_sources "${QB_PCH_CORE}" "${QB_PCH_WIDGETS}" "${QB_PCH_TESTS}")
   set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${qb_pch_sources})
-  set(qb_pch_key "")
+  # Every option given to the headers' own compile and not to their users
+  # goes into the folder's name as well: the compiler cache keys a user on its
+  # command line and the headers it reads, never on the precompiled file, so
+  # a header compiled another way must come from another path, or a unit built
+  # on one would be served to a build of the other.
+  set(QB_PCH_OPTIONS "-xc++-header;-fpch-instantiate-templates")
+  set(qb_pch_key "${QB_PCH_OPTIONS}")
   foreach(header IN LISTS qb_pch_sources)
     file(SHA256 "${header}" hash)
     string(APPEND qb_pch_key "${hash}")
@@ -119,7 +125,7 @@ function(qb_pch_owner name header)
     add_library(${name} OBJECT "${copy}")
     set_property(TARGET ${name} PROPERTY AUTOMOC OFF)
     set_source_files_properties("${copy}" TARGET_DIRECTORY ${name} PROPERTIES
-      LANGUAGE CXX COMPILE_OPTIONS "-xc++-header;-fpch-instantiate-templates")
+      LANGUAGE CXX COMPILE_OPTIONS "${QB_PCH_OPTIONS}")
     # The object of a source outside the source and build folders is named
     # after its absolute path.
     string(REGEX REPLACE "^/" "" rel "${copy}")
