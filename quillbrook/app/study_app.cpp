@@ -1252,6 +1252,7 @@ QCoro::Task<void> StudyApp::downloadPacks() {
     packStatus_ = PackStatus::downloading;
     packProgress_.clear();
     packMessage_.reset();
+    packsInstalled_.reset();
     notifyListeners();
 
     std::optional<QString> failure;
@@ -1281,6 +1282,8 @@ QCoro::Task<void> StudyApp::downloadPacks() {
     if (!failure) packsLookedFor_ = packsLookedFor_.value_or(QSet<qint64>()).unite(wanted);
     packStatus_ = failure ? PackStatus::failed : PackStatus::done;
     packMessage_ = failure;
+    // Each subject whose packs were installed has its entry in the progress.
+    if (!failure) packsInstalled_ = packProgress_.keys();
     packProgress_.clear();
     packRun_.reset();
     done.complete(true);

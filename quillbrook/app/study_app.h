@@ -427,6 +427,10 @@ public:
     // The subjects of the running (or last) pack download.
     int packsFetching() const { return int(packProgress_.size()); }
     const std::optional<QString>& packMessage() const { return packMessage_; }
+    // The subjects the last download of this session installed (empty when
+    // all were up to date); none before one has finished, nor after one
+    // that failed.
+    const std::optional<QList<qint64>>& packsInstalled() const { return packsInstalled_; }
 
 private:
     const Clock& clock() const { return *clock_; }
@@ -508,6 +512,7 @@ private:
     PackStatus packStatus_ = PackStatus::idle;
     PackProgress packProgress_;
     std::optional<QString> packMessage_;
+    std::optional<QList<qint64>> packsInstalled_;
     std::optional<Completer<bool>> packRun_;
     // The subjects a finished download of this session looked for; none
     // before the first. A sync asks for packs again only for a new one.

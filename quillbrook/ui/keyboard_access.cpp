@@ -52,8 +52,7 @@ private:
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
         if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || key->isAutoRepeat()) return false;
         auto* button = qobject_cast<QAbstractButton*>(watched);
-        if (!button || !button->hasFocus() || !button->isEnabled() || !button->isVisible()) return false;
-        if (button->property(kPassEnter).toBool()) return false;
+        if (!button || !takesEnter(button)) return false;
         button->click();
         return true;
     }
@@ -79,6 +78,12 @@ QString SingleLineValidator::oneLine(const QString& text) {
 
 void passEnterOn(QAbstractButton* button) {
     if (button) button->setProperty(kPassEnter, true);
+}
+
+bool takesEnter(const QWidget* widget) {
+    const auto* button = qobject_cast<const QAbstractButton*>(widget);
+    return button && button->hasFocus() && button->isEnabled() && button->isVisible() &&
+           !button->property(kPassEnter).toBool();
 }
 
 void installKeyboardAccess(QApplication& app) {

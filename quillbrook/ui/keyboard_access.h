@@ -31,4 +31,9 @@ void installKeyboardAccess(QApplication& app);
 // focus. For the option tiles of a question, which Tab can reach.
 void passEnterOn(QAbstractButton* button);
 
+// Whether Enter on `widget` presses it, as installKeyboardAccess has it: a
+// focused, enabled, shown button not passing Enter on. Whoever watches
+// the keys of a whole page leaves such an Enter to the button.
+bool takesEnter(const QWidget* widget);
+
 } // namespace qb

@@ -170,8 +170,11 @@ void View::runRebuild() {
     // when the window is activated again.
     QWidget* focused = window()->focusWidget();
     const bool hadFocus = isInside(this, focused);
-    const QPointer<QWidget> focusBefore = hadFocus ? focused : nullptr;
-    const QStringList focusPath = hadFocus ? pathBelow(this, focused) : QStringList{};
+    // The view holding the focus for a widget that could not take it.
+    const bool parked = hadFocus && focused == this && !parkedFocus_.isEmpty();
+    const QPointer<QWidget> focusBefore = hadFocus && !parked ? focused : nullptr;
+    const QStringList focusPath = parked ? parkedFocus_ : hadFocus ? pathBelow(this, focused) : QStringList{};
+    parkedFocus_.clear();
     const std::vector<ScrollMemory> scroll = rememberScroll();
 
     ++rebuildCount_;
@@ -182,9 +185,13 @@ void View::runRebuild() {
             restoreScroll(scroll);
             if (hadFocus) {
                 QWidget* target = isInside(this, focusBefore) ? focusBefore.data() : widgetAtPath(this, focusPath);
-                if (target && target->isEnabled() && target->focusPolicy() != Qt::NoFocus &&
-                    window()->focusWidget() != target) {
-                    target->setFocus(Qt::OtherFocusReason);
+                const bool takes = target && target->isEnabled() && target->focusPolicy() != Qt::NoFocus;
+                if (takes && window()->focusWidget() != target) target->setFocus(Qt::OtherFocusReason);
+                if (!takes && !isInside(this, window()->focusWidget())) {
+                    setFocus(Qt::OtherFocusReason);
+                    // A widget switched off gets the focus back when it is
+                    // on again; one gone from the page does not.
+                    if (target) parkedFocus_ = focusPath;
                 }
             }
         },

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <vector>
@@ -17,7 +18,11 @@ namespace qb {
 // Rebuilds are coalesced: every markNeedsRebuild() (and every changed() of a
 // watched notifier) in one event-loop turn leads to one rebuild() in a later
 // turn. Around rebuild() the view keeps keyboard focus and the scroll
-// positions of its scroll areas, so a rebuild never jumps the user. A
+// positions of its scroll areas, so a rebuild never jumps the user. When
+// the focused widget comes back unable to take the focus (a button that
+// switches itself off while its work runs) or gone, the view holds the
+// focus, so the page's keys and the window's shortcuts still reach it; a
+// widget switched off gets it back once it takes it again. A
 // rebuild() that replaces children should delete the old ones at once (not
 // with deleteLater()), so the new ones take their place by objectName.
 //
@@ -66,6 +71,9 @@ private:
     };
     QHash<QObject*, ScopeDependency> scopeDeps_; // by scope slot
     QList<QMetaObject::Connection> pendingScrollRestores_;
+    // Where the focus goes back to once it can: the path below the view
+    // of a widget that could not take it after a rebuild.
+    QStringList parkedFocus_;
 };
 
 } // namespace qb

@@ -136,8 +136,7 @@ protected:
             p.drawArc(circle, start, 270 * 16);
             return;
         }
-        // Light on the blue, a little inside the edge.
-        if (showsFocusRing(this)) paintFocusRing(p, QRectF(rect()).adjusted(3, 3, -3, -3), 11, true);
+        if (showsFocusRing(this)) paintFocusRingOnFill(p, QRectF(rect()), 14);
         const TextStyle style = signInStyle(15, 600, Qt::white);
         const double textWidth = style.measure(text()).width();
         const double total = textWidth + 8 + 18;

@@ -5,6 +5,7 @@
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/message_toast.h"
 #include "quillbrook_desktop/theme/calendar_look.h"
+#include "quillbrook_desktop/theme/focus_ring.h"
 #include "quillbrook_desktop/theme/palette.h"
 
 #include <QAbstractItemView>
@@ -15,6 +16,7 @@
 #include <QFrame>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -342,6 +344,27 @@ void hoverAfterScroll() {
         Qt::QueuedConnection);
 }
 
+// The kind a themed button was given (setButtonKind), if it is one.
+std::optional<ButtonKind> themedKind(const QWidget* widget) {
+    if (!qobject_cast<const QPushButton*>(widget)) return std::nullopt;
+    const QString kind = widget->property("qbButton").toString();
+    if (kind == QLatin1String("filled")) return ButtonKind::filled;
+    if (kind == QLatin1String("outlined")) return ButtonKind::outlined;
+    if (kind == QLatin1String("text")) return ButtonKind::text;
+    if (kind == QLatin1String("tonal")) return ButtonKind::tonal;
+    return std::nullopt;
+}
+
+// The focus of a themed button, reached with the keyboard: the ring round
+// its whole shape, white inside the edge of a filled one (whose blue would
+// hide a blue ring).
+void paintButtonFocus(QPainter& p, const QWidget& button, ButtonKind kind) {
+    const QRectF box = QRectF(button.rect());
+    const double radius = std::min(styleTheme().button(kind).radius, box.height() / 2);
+    if (kind == ButtonKind::filled) paintFocusRingOnFill(p, box, radius);
+    else paintFocusRing(p, box, radius);
+}
+
 // The white card of a menu or of a drop-down's list: rounded when its
 // window was made clear for it (polish), else square to its edges.
 void paintMenuCard(QPainter& p, const QRectF& rect, const MenuTheme& menu, const QWidget* window) {
@@ -645,6 +668,12 @@ void DeskStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
         paintCheckBox(*painter, QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), checked,
                       option->state & State_Enabled);
         return;
+    }
+    if (element == PE_FrameFocusRect) {
+        if (const std::optional<ButtonKind> kind = themedKind(widget)) {
+            if (option->state & State_KeyboardFocusChange) paintButtonFocus(*painter, *widget, *kind);
+            return;
+        }
     }
     if (element == PE_Frame && isDropDownList(widget)) {
         paintMenuCard(*painter, option->rect, styleTheme().menu, widget);

@@ -30,6 +30,18 @@ void paintFocusRing(QPainter& painter, const QRectF& box, double radius, bool on
     painter.restore();
 }
 
+void paintFocusRingOnFill(QPainter& painter, const QRectF& box, double radius) {
+    constexpr double inset = 3;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, kRingWidth));
+    const double at = inset + kRingWidth / 2;
+    const double r = std::max(0.0, radius - at);
+    painter.drawRoundedRect(box.adjusted(at, at, -at, -at), r, r);
+    painter.restore();
+}
+
 void paintFocusRingIfFocused(QPainter& painter, const QWidget* widget, const QRectF& box, double radius,
                              bool onDark) {
     if (showsFocusRing(widget)) paintFocusRing(painter, box, radius, onDark);

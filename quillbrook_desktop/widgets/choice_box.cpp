@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/widgets/choice_box.h"
 
 #include "quillbrook/core/guard.h"
+#include "quillbrook_desktop/theme/focus_ring.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/text_style.h"
 
@@ -117,12 +118,6 @@ void ChoiceBox::keyPressEvent(QKeyEvent* event) {
     QAbstractButton::keyPressEvent(event);
 }
 
-void ChoiceBox::focusInEvent(QFocusEvent* event) {
-    keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
-                     event->reason() == Qt::ShortcutFocusReason;
-    QAbstractButton::focusInEvent(event);
-}
-
 void ChoiceBox::ripple(const QPointF& from) {
     rippleFrom_ = from;
     if (!ripple_) {
@@ -162,8 +157,14 @@ void ChoiceBox::paintEvent(QPaintEvent*) {
         p.setBrush(splash);
         p.drawEllipse(rippleFrom_, reach * t, reach * t);
     }
-    // Reached with the keyboard: a darker layer shows where focus is.
-    if (hasFocus() && keyboardFocus_) p.fillRect(box, QColor(0, 0, 0, 31));
+    // Reached with the keyboard: the focus ring, inside the blue edge of a
+    // chosen box, where it would not show on the edge itself.
+    if (showsFocusRing(this)) {
+        p.setClipping(false);
+        p.setOpacity(1);
+        const double inset = selected_ ? kBorder + 2 : 0;
+        paintFocusRing(p, box.adjusted(inset, inset, -inset, -inset), kRadius - inset);
+    }
 }
 
 } // namespace qb

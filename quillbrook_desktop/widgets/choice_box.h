@@ -49,7 +49,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void ripple(const QPointF& from);
@@ -63,7 +62,6 @@ private:
     QVariantAnimation* colors_ = nullptr;
     QVariantAnimation* ripple_ = nullptr;
     QPointF rippleFrom_;
-    bool keyboardFocus_ = false;
 };
 
 } // namespace qb

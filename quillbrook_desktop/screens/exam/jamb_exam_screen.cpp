@@ -4,6 +4,7 @@
 #include "quillbrook/core/guard.h"
 #include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook/ui/dialogs.h"
+#include "quillbrook/ui/keyboard_access.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/screens/exam/calculator_panel.h"
@@ -567,6 +568,9 @@ bool JambExamScreen::eventFilter(QObject* watched, QEvent* event) {
     auto* target = qobject_cast<QWidget*>(watched);
     if (!target || !isAncestorOf(target)) return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // Enter on a button reached with Tab presses that button, the
+    // calculator's "=" though it is open.
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && takesEnter(target)) return false;
     bool handled = false;
     guarded([&] { handled = onKey(*key); }, "exam keys");
     if (handled) key->accept();

@@ -87,7 +87,8 @@ void JbButton::paintEvent(QPaintEvent*) {
     p.setPen(Qt::white);
     p.drawText(rect(), Qt::AlignCenter, text());
     p.setOpacity(1);
-    paintFocusRingIfFocused(p, this, QRectF(rect()), Jb::radius);
+    // Every one is filled: the ring is white inside the edge.
+    if (showsFocusRing(this)) paintFocusRingOnFill(p, QRectF(rect()), Jb::radius);
 }
 
 // ---- JbPanel ------------------------------------------------------------------

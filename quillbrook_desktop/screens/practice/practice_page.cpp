@@ -272,7 +272,9 @@ void RunnerBar::paintEvent(QPaintEvent*) {
 
 // ---- RunnerPage ---------------------------------------------------------------
 
-RunnerPage::RunnerPage(QWidget* parent) : View(parent) { setFocusPolicy(Qt::StrongFocus); }
+// A click on the page gives it the question's keys; Tab passes it by, as
+// it has no ring to show (its keys work wherever the focus is inside it).
+RunnerPage::RunnerPage(QWidget* parent) : View(parent) { setFocusPolicy(Qt::ClickFocus); }
 
 void RunnerPage::keyPressEvent(QKeyEvent* event) {
     bool handled = false;

@@ -275,10 +275,12 @@ void QuestionCard::buildHeader() {
     } else {
         row->addStretch(1);
     }
-    auto* report = new PaintedButton(QStringLiteral("flag"), {}, Qt::transparent, QColor::fromRgba(palette::muted),
+    // The feedback glyph: the flag means "Flag for review" in the exams.
+    auto* report = new PaintedButton(QStringLiteral("feedback"), {}, Qt::transparent, QColor::fromRgba(palette::muted),
                                      36, 18, header_);
     report->setObjectName(QStringLiteral("reportButton"));
     report->setToolTip(QStringLiteral("Report a problem (R)"));
+    report->setAccessibleName(QStringLiteral("Report a problem"));
     const qint64 id = q.id;
     connect(report, &QAbstractButton::clicked, this,
             guard([this, id](auto&&...) { spawn(reportQuestion(this, id), "report a question"); }, "report"));

@@ -2,6 +2,7 @@
 
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/page_stack.h"
+#include "quillbrook_desktop/theme/focus_ring.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 
@@ -74,10 +75,10 @@ void BoxButton::paintEvent(QPaintEvent*) {
         x += iconWidth;
     }
     style.draw(painter, QPointF(x, (height() - textSize.height()) / 2), text());
-    if (hasFocus()) {
-        painter.setPen(QPen(QColor::fromRgba(palette::primary), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
+    // On a fill the ring is white inside the edge, where blue would not show.
+    if (showsFocusRing(this)) {
+        if (outlined_) paintFocusRing(painter, QRectF(rect()), 12);
+        else paintFocusRingOnFill(painter, QRectF(rect()), 12);
     }
 }
 

@@ -129,6 +129,12 @@ QString SettingsPage::packStatusText(PackStatus status, double progress, int don
     return QStringLiteral("Not on this computer yet. Your school tests work without them.");
 }
 
+QString SettingsPage::packsInstalledText(const QStringList& names) {
+    if (names.isEmpty()) return QStringLiteral("Past questions are up to date.");
+    if (names.size() > 3) return QStringLiteral("Updated: %1 subjects.").arg(names.size());
+    return QStringLiteral("Updated: ") + names.join(QStringLiteral(", ")) + u'.';
+}
+
 QString SettingsPage::waitingText(int waiting) {
     return waiting == 0 ? QStringLiteral("Nothing") : QString::number(waiting);
 }
@@ -246,6 +252,17 @@ void SettingsPage::rebuild() {
         download,
     };
     if (downloading) packChildren.append(settingsBar(app.packProgress(), QStringLiteral("settingsPackBar")));
+    if (app.packStatus() == PackStatus::done && app.packsInstalled()) {
+        QStringList names;
+        for (const qint64 id : *app.packsInstalled()) {
+            QString name = QStringLiteral("subject %1").arg(id);
+            if (app.bank())
+                for (const SubjectInfo& subject : app.bank()->subjects())
+                    if (subject.subjectId == id) name = subject.name;
+            names.append(name);
+        }
+        packChildren.append(settingsLabel(packsInstalledText(names), Qb::text(), QStringLiteral("settingsPackDone")));
+    }
     if (app.packMessage())
         packChildren.append(settingsLabel(*app.packMessage(), Qb::text(QColor::fromRgba(kAmber)), QStringLiteral("settingsPackMessage")));
     packChildren.append(settingsLabel(app.examLink() ? QStringLiteral("In the lab they come from the school's exam server, so no "

@@ -34,6 +34,9 @@ public:
     static QString syncStatusText(SyncStatus status, const std::optional<QString>& step, double fraction,
                                   const std::optional<QDateTime>& lastSynced, const QDateTime& now);
     static QString packStatusText(PackStatus status, double progress, int done, int fetching, int installed);
+    // What a finished download installed: the subjects' names (a count
+    // past three), or that all were up to date.
+    static QString packsInstalledText(const QStringList& names);
     // "Nothing" for 0, else the digits.
     static QString waitingText(int waiting);
     // The day the computer can work offline until: 30 days after the last

@@ -129,6 +129,17 @@ void JambReadyScreen::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // Enter, where no button has the focus to take it, presses the page's
+    // own button: "Yes, continue", then "Start exam".
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !event->isAutoRepeat()) {
+        guarded([this] {
+            if (instructions_) start();
+            else showInstructions(true);
+        }, "ready screen enter");
+        event->accept();
+        return;
+    }
     View::keyPressEvent(event);
 }
 

@@ -18,7 +18,7 @@ namespace qb {
 // the exam room, with every page between the first one and the room taken
 // away, so that after the hand-in the result leads back to the first page.
 // Esc on the instructions returns to the details; on the details it closes
-// the screen.
+// the screen. Enter presses the page's blue button.
 class JambReadyScreen : public View {
     Q_OBJECT
 public:
