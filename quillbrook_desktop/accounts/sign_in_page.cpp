@@ -136,7 +136,7 @@ protected:
             p.drawArc(circle, start, 270 * 16);
             return;
         }
-        if (showsFocusRing(this)) paintFocusRingOnFill(p, QRectF(rect()), 14);
+        if (showsFocusRing(this)) paintFocusRingOnFill(p, QRectF(rect()), 14, fill);
         const TextStyle style = signInStyle(15, 600, Qt::white);
         const double textWidth = style.measure(text()).width();
         const double total = textWidth + 8 + 18;

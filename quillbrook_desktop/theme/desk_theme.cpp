@@ -356,12 +356,12 @@ std::optional<ButtonKind> themedKind(const QWidget* widget) {
 }
 
 // The focus of a themed button, reached with the keyboard: the ring round
-// its whole shape, white inside the edge of a filled one (whose blue would
-// hide a blue ring).
+// its whole shape, inside the edge of a filled one (whose blue would hide a
+// blue ring).
 void paintButtonFocus(QPainter& p, const QWidget& button, ButtonKind kind) {
     const QRectF box = QRectF(button.rect());
     const double radius = std::min(styleTheme().button(kind).radius, box.height() / 2);
-    if (kind == ButtonKind::filled) paintFocusRingOnFill(p, box, radius);
+    if (kind == ButtonKind::filled) paintFocusRingOnFill(p, box, radius, styleTheme().filledButton.background);
     else paintFocusRing(p, box, radius);
 }
 

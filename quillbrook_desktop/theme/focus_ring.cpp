@@ -30,12 +30,13 @@ void paintFocusRing(QPainter& painter, const QRectF& box, double radius, bool on
     painter.restore();
 }
 
-void paintFocusRingOnFill(QPainter& painter, const QRectF& box, double radius) {
+void paintFocusRingOnFill(QPainter& painter, const QRectF& box, double radius, const QColor& fill) {
     constexpr double inset = 3;
+    const double lightness = 0.299 * fill.redF() + 0.587 * fill.greenF() + 0.114 * fill.blueF();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::white, kRingWidth));
+    painter.setPen(QPen(lightness > 0.6 ? QColor::fromRgba(palette::primary) : QColor(Qt::white), kRingWidth));
     const double at = inset + kRingWidth / 2;
     const double r = std::max(0.0, radius - at);
     painter.drawRoundedRect(box.adjusted(at, at, -at, -at), r, r);

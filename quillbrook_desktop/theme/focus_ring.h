@@ -18,9 +18,10 @@ bool showsFocusRing(const QWidget* widget);
 // it light, for the sidebar and other night backgrounds.
 void paintFocusRing(QPainter& painter, const QRectF& box, double radius, bool onDark = false);
 
-// The ring on a filled button, whose colour would hide the ring above:
-// white, a little inside the edge of `box`.
-void paintFocusRingOnFill(QPainter& painter, const QRectF& box, double radius);
+// The ring on a button filled with `fill`, whose colour could hide the ring
+// above: a little inside the edge of `box`, white on a dark fill and the
+// accent on a light one.
+void paintFocusRingOnFill(QPainter& painter, const QRectF& box, double radius, const QColor& fill);
 
 // Both of the above: paints the ring when the widget shows focus.
 void paintFocusRingIfFocused(QPainter& painter, const QWidget* widget, const QRectF& box, double radius,

@@ -87,8 +87,8 @@ void JbButton::paintEvent(QPaintEvent*) {
     p.setPen(Qt::white);
     p.drawText(rect(), Qt::AlignCenter, text());
     p.setOpacity(1);
-    // Every one is filled: the ring is white inside the edge.
-    if (showsFocusRing(this)) paintFocusRingOnFill(p, QRectF(rect()), Jb::radius);
+    // Every one is filled: the ring is inside the edge.
+    if (showsFocusRing(this)) paintFocusRingOnFill(p, QRectF(rect()), Jb::radius, fill);
 }
 
 // ---- JbPanel ------------------------------------------------------------------

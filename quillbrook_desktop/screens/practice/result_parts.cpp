@@ -75,10 +75,10 @@ void BoxButton::paintEvent(QPaintEvent*) {
         x += iconWidth;
     }
     style.draw(painter, QPointF(x, (height() - textSize.height()) / 2), text());
-    // On a fill the ring is white inside the edge, where blue would not show.
+    // On a fill the ring is inside the edge, in a colour the fill shows.
     if (showsFocusRing(this)) {
         if (outlined_) paintFocusRing(painter, QRectF(rect()), 12);
-        else paintFocusRingOnFill(painter, QRectF(rect()), 12);
+        else paintFocusRingOnFill(painter, QRectF(rect()), 12, fill_);
     }
 }
 

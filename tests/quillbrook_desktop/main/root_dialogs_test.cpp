@@ -3,10 +3,7 @@
 // service: each main action must reach the session (a stored change, a page
 // it opens, a request the service sees). The dialogs open in a frame over
 // the host's window, above the root view that holds the scopes.
-#include "../../host/fake_window_platform.h"
-
-#include "demo_desk.h"
-#include "host/host_window.h"
+#include "demo_desk_window.h"
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook/ui/page_stack.h"
@@ -50,44 +47,11 @@
 namespace qb {
 namespace {
 
-class RootDialogsTest : public ::testing::Test {
+class RootDialogsTest : public test::DemoDeskWindowTest {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(test::DemoDesk::prepareProcess()); }
 
-    void SetUp() override {
-        desk = std::make_unique<test::DemoDesk>(QStringLiteral("dialogs"));
-        demo = desk->demo.get();
-        accounts = desk->accounts.get();
-        window = std::make_unique<host::HostWindow>(platform);
-        app = new DeskApp(*accounts, *desk->prefs, 0);
-        window->setContent(app);
-        window->resize(1280, 800);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        test::runTask(app->startAccounts());
-        ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "signed-out"; }, 30000));
-    }
-
-    void TearDown() override {
-        if (accounts->studyApp()) test::runTask(accounts->signOut());
-        window.reset();  // takes the root view with it
-        QCoreApplication::processEvents();
-    }
-
-    static void settle() {
-        for (int i = 0; i < 10; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    }
-
-    // Tolu signed in with the past questions down: her shell.
-    Shell* signIn() {
-        study = desk->signInStudent([&] { return app->screenKey() == "student"; });
-        if (!study) return nullptr;
-        settle();
-        return app->findChild<Shell*>();
-    }
+    void SetUp() override { openDesk(QStringLiteral("dialogs")); }
 
     // The visible dialog of that name over the host's window, once it shows.
     QDialog* dialogNamed(const QString& name) {
@@ -108,8 +72,6 @@ protected:
         settle();
         return true;
     }
-
-    QWidget* top() const { return app->pageStack()->top(); }
 
     // Back to the shell: every page pushed above it taken off.
     void backToShell() {
@@ -163,14 +125,6 @@ protected:
         }
         return n;
     }
-
-    host::test::FakeWindowPlatform platform;
-    std::unique_ptr<test::DemoDesk> desk;
-    test::DemoService* demo = nullptr;
-    AccountManager* accounts = nullptr;
-    std::unique_ptr<host::HostWindow> window;
-    DeskApp* app = nullptr;
-    StudyApp* study = nullptr;
 };
 
 TEST_F(RootDialogsTest, EveryStudentDialogsMainActionReachesItsSession) {

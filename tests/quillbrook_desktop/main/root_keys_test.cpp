@@ -3,14 +3,9 @@
 // to the demo service. What is checked is what the student sees and what
 // a key does: a ring where the focus is, Enter on the button that has it,
 // and the window's shortcuts after a button that switches itself off.
-#include "../../host/fake_window_platform.h"
-
-#include "demo_desk.h"
-#include "host/host_window.h"
+#include "demo_desk_window.h"
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/ui/keyboard_access.h"
-#include "quillbrook/ui/page_stack.h"
-#include "quillbrook_desktop/main/desk_app.h"
 #include "quillbrook_desktop/screens/exam/calculator_panel.h"
 #include "quillbrook_desktop/screens/exam/hall/jamb_ready_screen.h"
 #include "quillbrook_desktop/screens/exam/hall/utme_setup_page.h"
@@ -19,7 +14,6 @@
 #include "quillbrook_desktop/screens/practice/practice_parts.h"
 #include "quillbrook_desktop/screens/practice/question_card.h"
 #include "quillbrook_desktop/shell/nav.h"
-#include "quillbrook_desktop/shell/shell.h"
 #include "quillbrook_desktop/shell/shell_search.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/styled_label.h"
@@ -54,7 +48,7 @@ int visiblyChanged(const QImage& a, const QImage& b) {
     return changed;
 }
 
-class RootKeysTest : public ::testing::Test {
+class RootKeysTest : public test::DemoDeskWindowTest {
 protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(test::DemoDesk::prepareProcess());
@@ -63,41 +57,7 @@ protected:
         installKeyboardAccess(*qApp);
     }
 
-    void SetUp() override {
-        desk = std::make_unique<test::DemoDesk>(QStringLiteral("keys"));
-        accounts = desk->accounts.get();
-        window = std::make_unique<host::HostWindow>(platform);
-        app = new DeskApp(*accounts, *desk->prefs, 0);
-        window->setContent(app);
-        window->resize(1280, 800);
-        window->show();
-        window->activateWindow();
-        QApplication::setActiveWindow(window.get());
-        test::runTask(app->startAccounts());
-        ASSERT_TRUE(test::waitUntil([&] { return app->screenKey() == "signed-out"; }, 30000));
-    }
-
-    void TearDown() override {
-        if (accounts->studyApp()) test::runTask(accounts->signOut());
-        window.reset();  // takes the root view with it
-        QCoreApplication::processEvents();
-    }
-
-    static void settle() {
-        for (int i = 0; i < 10; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    }
-
-    Shell* signIn() {
-        study = desk->signInStudent([&] { return app->screenKey() == "student"; });
-        if (!study) return nullptr;
-        settle();
-        return app->findChild<Shell*>();
-    }
-
-    QWidget* top() const { return app->pageStack()->top(); }
+    void SetUp() override { openDesk(QStringLiteral("keys")); }
 
     // Tab until `wanted` has the focus, as the student does.
     static bool tabTo(const QWidget* wanted, int limit = 80) {
@@ -179,13 +139,6 @@ protected:
         settle();
         return qobject_cast<PracticePage*>(top());
     }
-
-    host::test::FakeWindowPlatform platform;
-    std::unique_ptr<test::DemoDesk> desk;
-    AccountManager* accounts = nullptr;
-    std::unique_ptr<host::HostWindow> window;
-    DeskApp* app = nullptr;
-    StudyApp* study = nullptr;
 };
 
 TEST_F(RootKeysTest, FilledButtonsAndTheUtmeTilesShowARingWhenTabReachesThem) {
