@@ -9,10 +9,14 @@
 #include "host/host_window.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/main/desk_app.h"
+#include "quillbrook_desktop/screens/practice/practice_page.h"
+#include "quillbrook_desktop/shell/nav.h"
 #include "quillbrook_desktop/shell/shell.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +64,23 @@ protected:
     }
 
     QWidget* top() const { return app->pageStack()->top(); }
+
+    // Starts a practice set from the session builder, a mix of every topic;
+    // its page, or null.
+    PracticePage* startPractice(Shell* shell) {
+        shell->nav().go(Section::study);
+        settle();
+        if (auto* mix = shell->findChild<QAbstractButton*>(QStringLiteral("source:mix"))) {
+            QTest::mouseClick(mix, Qt::LeftButton);
+            settle();
+        }
+        auto* start = shell->findChild<QAbstractButton*>(QStringLiteral("startButton"));
+        if (!start || !start->isEnabled()) return nullptr;
+        QTest::mouseClick(start, Qt::LeftButton);
+        waitUntil([&] { return qobject_cast<PracticePage*>(top()) != nullptr; });
+        settle();
+        return qobject_cast<PracticePage*>(top());
+    }
 
     host::test::FakeWindowPlatform platform;
     std::unique_ptr<DemoDesk> desk;

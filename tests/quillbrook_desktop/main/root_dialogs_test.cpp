@@ -93,21 +93,6 @@ protected:
         return top();
     }
 
-    // Starts a practice set from the session builder; its page, or null.
-    PracticePage* startPractice(Shell* shell) {
-        shell->nav().go(Section::study);
-        settle();
-        // A mix of every topic: nothing more to choose.
-        if (auto* mix = shell->findChild<QAbstractButton*>(QStringLiteral("source:mix"))) {
-            QTest::mouseClick(mix, Qt::LeftButton);
-            settle();
-        }
-        if (!press(shell, QStringLiteral("startButton"))) return nullptr;
-        test::waitUntil([&] { return qobject_cast<PracticePage*>(top()) != nullptr; });
-        settle();
-        return qobject_cast<PracticePage*>(top());
-    }
-
     int requestsTo(const QString& path) const {
         int n = 0;
         for (const auto& request : demo->service().requests())

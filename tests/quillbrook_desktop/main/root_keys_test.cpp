@@ -123,22 +123,6 @@ protected:
         settle();
         return qobject_cast<JambReadyScreen*>(top());
     }
-
-    // A practice session of every topic, started from the session builder.
-    PracticePage* startPractice(Shell* shell) {
-        shell->nav().go(Section::study);
-        settle();
-        if (auto* mix = shell->findChild<QAbstractButton*>(QStringLiteral("source:mix"))) {
-            QTest::mouseClick(mix, Qt::LeftButton);
-            settle();
-        }
-        auto* start = shell->findChild<QAbstractButton*>(QStringLiteral("startButton"));
-        if (!start || !start->isEnabled()) return nullptr;
-        QTest::mouseClick(start, Qt::LeftButton);
-        test::waitUntil([&] { return qobject_cast<PracticePage*>(top()) != nullptr; });
-        settle();
-        return qobject_cast<PracticePage*>(top());
-    }
 };
 
 TEST_F(RootKeysTest, FilledButtonsAndTheUtmeTilesShowARingWhenTabReachesThem) {
