@@ -8,6 +8,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 
@@ -213,9 +214,22 @@ QByteArray pbkdf2Sha256(QByteArrayView password, QByteArrayView salt, int iterat
     return result;
 }
 
+namespace {
+std::atomic<int> passwordIterations{kPbkdf2Iterations};
+} // namespace
+
+int pbkdf2Iterations() noexcept {
+    return passwordIterations.load(std::memory_order_relaxed);
+}
+
+void setPbkdf2IterationsForTests(int iterations) {
+    if (iterations < 1) throw QbCryptoException::malformed();
+    passwordIterations.store(iterations, std::memory_order_relaxed);
+}
+
 QByteArray pbkdf2(const QString& password, QByteArrayView salt) {
     QByteArray utf8 = password.toUtf8();
-    QByteArray result = pbkdf2Sha256(utf8, salt, kPbkdf2Iterations, kPbkdf2Bytes);
+    QByteArray result = pbkdf2Sha256(utf8, salt, pbkdf2Iterations(), kPbkdf2Bytes);
     wipe(utf8);
     return result;
 }

@@ -74,10 +74,16 @@ QByteArray edPublicToX25519(QByteArrayView ed25519Public);
 bool verifyEd25519(QByteArrayView message, QByteArrayView signature, QByteArrayView publicKey) noexcept;
 
 // PBKDF2 with HMAC-SHA256 over the password's UTF-8 bytes, 120000
-// iterations, 64 bytes. Slow on purpose; pbkdf2Async runs it off the calling
-// thread.
+// iterations (pbkdf2Iterations()), 64 bytes. Slow on purpose; pbkdf2Async runs
+// it off the calling thread.
 QByteArray pbkdf2(const QString& password, QByteArrayView salt);
 QCoro::Task<QByteArray> pbkdf2Async(QString password, QByteArray salt);
+// The iterations pbkdf2() runs: kPbkdf2Iterations, unless a test program has
+// set a cheaper count for the whole of itself. The count is not stored with
+// what a key protects, so everything in one process must derive with the same
+// one; the program itself never changes it.
+int pbkdf2Iterations() noexcept;
+void setPbkdf2IterationsForTests(int iterations);
 // The general form, for other counts and lengths.
 QByteArray pbkdf2Sha256(QByteArrayView password, QByteArrayView salt, int iterations, int length);
 

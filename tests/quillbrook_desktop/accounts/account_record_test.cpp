@@ -3,6 +3,7 @@
 #include "quillbrook/core/crypto/qb_crypto.h"
 #include "quillbrook/core/storage/sqlite_setup.h"
 #include "testkit/async.h"
+#include "testkit/kdf_cost.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,6 +95,7 @@ TEST(AccountRecordTest, LockingTwiceGivesNewValuesThatBothUnlock) {
 }
 
 TEST(AccountRecordTest, TheSchemeIsPbkdf2WithTheHalvesAsSpecifiedOnDisk) {
+    const test::ProgramPbkdf2Cost programCost;
     const QByteArray accountKey = QbCrypto::randomBytes(32);
     AccountRecord record = studentRecord();
     runTask(record.lock(QStringLiteral("secret"), accountKey));

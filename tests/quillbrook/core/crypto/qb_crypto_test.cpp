@@ -1,6 +1,7 @@
 #include "quillbrook/core/crypto/qb_crypto.h"
 
 #include "testkit/async.h"
+#include "testkit/kdf_cost.h"
 #include "testkit/test_keys.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,7 @@ TEST(QbCryptoPbkdf2, AgreesWithOpenSslAtTheEdges) {
 }
 
 TEST(QbCryptoPbkdf2, PasswordKeyIsUtf8With120000Iterations) {
+    const test::ProgramPbkdf2Cost programCost;
     const QString password = QStringLiteral("Ọ̀rọ̀ aṣínà €5");
     const QByteArray salt = QbCrypto::randomBytes(16);
     const QByteArray key = QbCrypto::pbkdf2(password, salt);
@@ -178,6 +180,20 @@ TEST(QbCryptoPbkdf2, PasswordKeyIsUtf8With120000Iterations) {
     EXPECT_EQ(key, QbCrypto::pbkdf2Sha256(password.toUtf8(), salt, 120000, 64));
     // The same work off the calling thread gives the same key.
     EXPECT_EQ(test::runTask(QbCrypto::pbkdf2Async(password, salt)), key);
+}
+
+TEST(QbCryptoPbkdf2, TestsDeriveAtTheirOwnCountAndACountBelowOneIsRefused) {
+    const QByteArray salt = QbCrypto::randomBytes(16);
+    EXPECT_EQ(QbCrypto::pbkdf2Iterations(), test::kTestPbkdf2Iterations);
+    EXPECT_EQ(QbCrypto::pbkdf2(QStringLiteral("pw"), salt),
+              QbCrypto::pbkdf2Sha256("pw", salt, test::kTestPbkdf2Iterations, 64));
+    EXPECT_THROW(QbCrypto::setPbkdf2IterationsForTests(0), QbCryptoException);
+    EXPECT_EQ(QbCrypto::pbkdf2Iterations(), test::kTestPbkdf2Iterations);
+    {
+        const test::ProgramPbkdf2Cost programCost;
+        EXPECT_EQ(QbCrypto::pbkdf2Iterations(), QbCrypto::kPbkdf2Iterations);
+    }
+    EXPECT_EQ(QbCrypto::pbkdf2Iterations(), test::kTestPbkdf2Iterations);
 }
 
 TEST(QbCryptoHash, Sha256Hex) {
