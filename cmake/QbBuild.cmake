@@ -74,6 +74,22 @@ set(QB_PCH_WIDGETS "${CMAKE_SOURCE_DIR}/cmake/pch_widgets.h")
 set(QB_PCH_TESTS "${CMAKE_SOURCE_DIR}/cmake/pch_tests.h")
 add_compile_options(-fPIC)
 
+# Code of the precompiled headers: with QB_PCH_CODEGEN each header's inline
+# functions and the templates it instantiates are compiled to machine code
+# once, into a shared library of their own (<owner>_code), and a unit built on
+# the header calls that code instead of compiling its own copy of every one
+# it uses: in the sanitized build that copy was about a tenth of each compile.
+# Only under clang's own precompiled headers (QB_OWN_PCH) and with shared
+# libraries: the library holds every inline function of the headers, some of
+# which name symbols their libraries keep to themselves and nothing calls,
+# which a shared library may leave unresolved and a program may not. The
+# tests' library is not linked with GoogleTest, a static library that each
+# test program must hold once: its calls into it are resolved in the program.
+option(QB_PCH_CODEGEN "Compile the precompiled headers' code once, into a shared library every user links" OFF)
+# (QB_SHARED_LIBS is declared further down; a build folder names it on the
+# command line, as scripts/env.sh does.)
+set(QB_PCH_CODE OFF)
+
 # Under clang each header is compiled by a target of its own, as a header,
 # and users name the result with -include-pch. A precompiled header records
 # the absolute paths of the headers it was made from, and the compiler reads
@@ -101,6 +117,10 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # a header compiled another way must come from another path, or a unit built
   # on one would be served to a build of the other.
   set(QB_PCH_OPTIONS "-xc++-header;-fpch-instantiate-templates")
+  if(QB_PCH_CODEGEN AND QB_SHARED_LIBS)
+    set(QB_PCH_CODE ON)
+    list(APPEND QB_PCH_OPTIONS "-fpch-codegen;-fpch-debuginfo")
+  endif()
   set(qb_pch_key "${QB_PCH_OPTIONS}")
   foreach(header IN LISTS qb_pch_sources)
     file(SHA256 "${header}" hash)
@@ -119,6 +139,7 @@ else()
 endif()
 
 function(qb_pch_owner name header)
+  set(links ${ARGN})
   if(QB_OWN_PCH)
     cmake_path(GET header FILENAME file)
     set(copy "${QB_PCH_STAGE}/${file}")
@@ -129,14 +150,32 @@ function(qb_pch_owner name header)
     # The object of a source outside the source and build folders is named
     # after its absolute path.
     string(REGEX REPLACE "^/" "" rel "${copy}")
-    set_property(TARGET ${name} PROPERTY QB_PCH_FILE "${CMAKE_BINARY_DIR}/CMakeFiles/${name}.dir/${rel}.o")
+    set(pch "${CMAKE_BINARY_DIR}/CMakeFiles/${name}.dir/${rel}.o")
+    set_property(TARGET ${name} PROPERTY QB_PCH_FILE "${pch}")
+    if(QB_PCH_CODE)
+      # The header's code is compiled from the precompiled header itself
+      # (-xast), under a name that does not end in .o, which CMake would
+      # take for an object to link as it is.
+      set(ast "${CMAKE_BINARY_DIR}/CMakeFiles/${name}_code.pch")
+      add_custom_command(OUTPUT "${ast}"
+        COMMAND "${CMAKE_COMMAND}" -E copy "${pch}" "${ast}"
+        DEPENDS "${pch}" VERBATIM)
+      add_library(${name}_code SHARED "${ast}")
+      set_property(TARGET ${name}_code PROPERTY AUTOMOC OFF)
+      set_source_files_properties("${ast}" TARGET_DIRECTORY ${name}_code PROPERTIES
+        LANGUAGE CXX GENERATED ON COMPILE_OPTIONS "-xast;-Wno-unused-command-line-argument")
+      set(code_links ${links})
+      list(FILTER code_links EXCLUDE REGEX "^GTest::")
+      target_link_libraries(${name}_code PUBLIC Qt6::Core Qt6::Network QCoro6::Core nlohmann_json::nlohmann_json ${code_links})
+      set_property(TARGET ${name} PROPERTY QB_PCH_CODE ${name}_code)
+    endif()
   else()
     add_library(${name} STATIC "${CMAKE_SOURCE_DIR}/cmake/pch_owner.cpp")
     target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/cmake")
     cmake_path(GET header FILENAME file)
     target_precompile_headers(${name} PRIVATE "\"${file}\"")
   endif()
-  target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Network QCoro6::Core nlohmann_json::nlohmann_json ${ARGN})
+  target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Network QCoro6::Core nlohmann_json::nlohmann_json ${links})
 endfunction()
 
 # Uses one of the shared precompiled headers: the model one, the view one
@@ -155,6 +194,10 @@ function(qb_use_pch target)
     # Set on each C++ source once the tree is read (qb_pch_dependencies),
     # with the dependency that orders the compile after the header's.
     set_property(TARGET ${target} PROPERTY QB_PCH_USED "${pch}")
+    get_target_property(code ${owner} QB_PCH_CODE)
+    if(code)
+      set_property(TARGET ${target} PROPERTY QB_PCH_CODE_USED ${code})
+    endif()
   else()
     target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/cmake")
     target_precompile_headers(${target} REUSE_FROM ${owner})
@@ -170,6 +213,17 @@ function(qb_pch_dependencies target)
   get_target_property(pch ${target} QB_PCH_USED)
   if(NOT pch)
     return()
+  endif()
+  # The header's code, linked here rather than in qb_use_pch so that a target
+  # linked with CMake's plain signature stays valid; a static library passes
+  # it on to whatever links it.
+  get_target_property(code ${target} QB_PCH_CODE_USED)
+  if(code)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_LIBRARIES ${code})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "OBJECT_LIBRARY")
+      set_property(TARGET ${target} APPEND PROPERTY INTERFACE_LINK_LIBRARIES "$<LINK_ONLY:${code}>")
+    endif()
   endif()
   get_target_property(sources ${target} SOURCES)
   get_target_property(src_dir ${target} SOURCE_DIR)

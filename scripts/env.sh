@@ -48,7 +48,7 @@ configure_and_build() {
   if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja \
       -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
-      -DQB_SANITIZE=ON -DQB_DEMO_BUILD=ON -DQB_DEBUG_INFO="$debug_info" -DQB_SHARED_LIBS=ON \
+      -DQB_SANITIZE=ON -DQB_DEMO_BUILD=ON -DQB_DEBUG_INFO="$debug_info" -DQB_SHARED_LIBS=ON -DQB_PCH_CODEGEN=ON \
       -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 \
       -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
   fi
