@@ -33,6 +33,10 @@ QString belowAbsoluteZeroText() {
     return QString::fromUtf8("Below absolute zero: nothing is colder than 0 K (−273.15 °C, −459.67 °F)");
 }
 
+// What typing that is no number shows in place of the readings: it is not
+// converted as if it were 0.
+QString notANumberText() { return QStringLiteral("Type the number to convert, such as 2.5 or -40"); }
+
 // x in `to`, or "—" for a temperature no unit can write.
 QString reading(const Quantity& q, const Unit& from, const Unit& to, double x) {
     return belowAbsoluteZero(q, from, x) ? QString::fromUtf8("—") : qb::show(convert(q, from, to, x));
@@ -112,7 +116,7 @@ UnitsTool::UnitsTool(QWidget* parent) : View(parent), ToolLab(this) {
     input_->setAccessibleName(QStringLiteral("The number to convert"));
     input_->setFont(Qb::big(30).font());
     input_->setFrame(false);
-    input_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9.,eE]*")), input_));
+    input_->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromUtf8("[-−+0-9.,eE ]*")), input_));
     connect(input_, &QLineEdit::textChanged, this, [this] {
         if (!building_) markNeedsRebuild();
     });
@@ -200,10 +204,15 @@ const Quantity& UnitsTool::quantity() const { return quantities()[size_t(quantit
 const Unit& UnitsTool::from() const { return quantity().units[size_t(from_)]; }
 const Unit& UnitsTool::to() const { return quantity().units[size_t(to_)]; }
 
-double UnitsTool::value() const {
-    QString text = input_->text();
-    text.remove(QLatin1Char(','));
-    return readDecimal(text).value_or(0);
+double UnitsTool::value() const { return readNumber(input_->text()).value_or(0); }
+
+bool UnitsTool::unreadable() const {
+    const QString typed = input_->text().trimmed();
+    return !typed.isEmpty() && !readNumber(typed);
+}
+
+QString UnitsTool::readingOf(const Unit& unit) const {
+    return unreadable() ? QString::fromUtf8("—") : reading(quantity(), from(), unit, value());
 }
 
 int UnitsTool::unitIndex(const Unit& unit) const {
@@ -243,6 +252,7 @@ void UnitsTool::swap() { std::swap(from_, to_); }
 
 QString UnitsTool::ruleText() const {
     const Quantity& q = quantity();
+    if (unreadable()) return notANumberText();
     if (belowAbsoluteZero(q, from(), value())) return belowAbsoluteZeroText();
     if (isTemperature(q)) return unitsTemperatureRule();
     return QStringLiteral("1 ") + from().symbol + QStringLiteral(" = ") + qb::show(from().factor / to().factor) +
@@ -251,11 +261,10 @@ QString UnitsTool::ruleText() const {
 }
 
 QString UnitsTool::everyReading() const {
-    const double v = value();
     QStringList texts;
     int total = 0;
     for (const Unit& unit : quantity().units) {
-        const QString text = reading(quantity(), from(), unit, v) + QLatin1Char(' ') + unit.symbol;
+        const QString text = readingOf(unit) + QLatin1Char(' ') + unit.symbol;
         total += int(text.size()) + 2;
         if (total > kEveryLimit) break;
         texts << text;
@@ -278,7 +287,7 @@ void UnitsTool::rebuild() {
     list_->setCurrentRow(quantity_);
     fromMenu_->setUnits(q.units, from());
     toMenu_->setUnits(q.units, to());
-    answer_->setText(reading(q, from(), to(), v));
+    answer_->setText(readingOf(to()));
     rule_->setText(ruleText());
     heading_->setText(qb::show(v) + QLatin1Char(' ') + from().symbol + QStringLiteral(" in every unit"));
 
@@ -298,7 +307,7 @@ void UnitsTool::rebuild() {
     }
     for (size_t i = 0; i < q.units.size(); ++i) {
         const Unit& unit = q.units[i];
-        rows_[i]->setTexts(unit.name, reading(q, from(), unit, v) + QLatin1Char(' ') + unit.symbol);
+        rows_[i]->setTexts(unit.name, readingOf(unit) + QLatin1Char(' ') + unit.symbol);
         rows_[i]->setChecked(int(i) == to_);
     }
     building_ = false;
@@ -328,9 +337,7 @@ std::vector<LabControl> UnitsTool::labControls() const {
                                   QString text = v;
                                   text.replace(QChar(0x2212), QLatin1Char('-'));
                                   text.remove(QLatin1Char(' '));
-                                  QString bare = text;
-                                  bare.remove(QLatin1Char(','));
-                                  if (readDecimal(bare)) self->input_->setText(text);
+                                  if (readNumber(text)) self->input_->setText(text);
                               },
                           .anchor = input_}),
         LabControl::text({.id = QStringLiteral("from"),
@@ -361,8 +368,9 @@ std::vector<LabReading> UnitsTool::labReadings() const {
         {.id = QStringLiteral("units"), .label = QStringLiteral("This quantity's units"),
          .value = symbols.join(QStringLiteral(", "))},
         {.id = QStringLiteral("result"), .label = QStringLiteral("The answer"),
-         .value = qb::show(v) + QLatin1Char(' ') + from().symbol + QStringLiteral(" = ") + reading(q, from(), to(), v) +
-                  QLatin1Char(' ') + to().symbol,
+         .value = unreadable() ? QStringLiteral("none: ") + notANumberText()
+                               : qb::show(v) + QLatin1Char(' ') + from().symbol + QStringLiteral(" = ") +
+                                     readingOf(to()) + QLatin1Char(' ') + to().symbol,
          .anchor = answerBox_},
         {.id = QStringLiteral("one"), .label = QStringLiteral("The rule"), .value = one, .anchor = rule_},
         {.id = QStringLiteral("every"), .label = QStringLiteral("In every unit"), .value = everyReading(),

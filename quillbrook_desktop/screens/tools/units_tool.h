@@ -51,9 +51,11 @@ public:
     const Quantity& quantity() const;
     const Unit& from() const;
     const Unit& to() const;
-    // The typed number: its text without commas read as a decimal, 0 when
-    // it does not read.
+    // The typed number, read as a person types one (either minus sign,
+    // commas between thousands), 0 when it does not read.
     double value() const;
+    // Whether the typed text is no number: nothing is converted from it.
+    bool unreadable() const;
 
     // Chooses a quantity from the list: its first unit becomes "from", its
     // second "to"; the typed number stays.
@@ -87,6 +89,9 @@ protected:
 
 private:
     void setQuantity(int index);
+    // The typed number in `unit`: "—" below absolute zero or when the
+    // typing is no number.
+    QString readingOf(const Unit& unit) const;
     // The place of a unit of the current quantity in its list.
     int unitIndex(const Unit& unit) const;
 

@@ -5,6 +5,8 @@
 #include "quillbrook_desktop/screens/tools/tool_frame.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -103,6 +105,44 @@ TEST_F(UnitsToolTest, ATemperatureBelowAbsoluteZeroIsSaidSo) {
     EXPECT_EQ(reading("result"), "-300 km = -300000 m");
 }
 
+TEST_F(UnitsToolTest, TypedNumbersReadAsAPersonWritesThemAndTheRestIsRefused) {
+    ASSERT_TRUE(set("from", "°C"));
+    ASSERT_TRUE(set("to", "K"));
+    const QString belowZero = QString::fromUtf8("Below absolute zero: nothing is colder than 0 K (−273.15 °C, −459.67 °F)");
+    const QString noNumber = QStringLiteral("Type the number to convert, such as 2.5 or -40");
+    const struct {
+        const char* typed;
+        const char* answer;
+        QString rule;
+        const char* result;
+    } rows[] = {
+        {"-300", "—", belowZero, "-300 °C = — K"},
+        {"−300", "—", belowZero, "-300 °C = — K"}, // the typographic minus
+        {"1,250", "1523.15", QString::fromUtf8("K = °C + 273.15   ·   °F = °C × 9 ⁄ 5 + 32"), "1250 °C = 1523.15 K"},
+        {"abc", "—", noNumber, "none: Type the number to convert, such as 2.5 or -40"},
+        {"1.2.3", "—", noNumber, "none: Type the number to convert, such as 2.5 or -40"},
+    };
+    for (const auto& row : rows) {
+        tool.input()->setText(QString::fromUtf8(row.typed));
+        LabHarness::settle();
+        EXPECT_EQ(tool.answer()->text(), QString::fromUtf8(row.answer)) << row.typed;
+        EXPECT_EQ(tool.rule()->text(), row.rule) << row.typed;
+        EXPECT_EQ(reading("result"), QString::fromUtf8(row.result)) << row.typed;
+        if (QString::fromUtf8(row.answer) == QString::fromUtf8("—"))
+            for (const SplitRow* r : tool.everyRows())
+                EXPECT_TRUE(r->rightText().startsWith(QString::fromUtf8("—"))) << row.typed;
+    }
+
+    // The typographic minus goes in from the keyboard too.
+    tool.input()->clear();
+    QKeyEvent minus(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(0x2212)));
+    QApplication::sendEvent(tool.input(), &minus);
+    QTest::keyClicks(tool.input(), QStringLiteral("300"));
+    LabHarness::settle();
+    EXPECT_EQ(tool.input()->text(), QString::fromUtf8("−300"));
+    EXPECT_EQ(tool.answer()->text(), QString::fromUtf8("—"));
+}
+
 TEST_F(UnitsToolTest, AUnitOfAnotherQuantitySwitchesAndAnUnknownOneChangesNothing) {
     EXPECT_TRUE(set("from", "g/cm³"));
     EXPECT_EQ(tool.quantity().name, "Density");
@@ -155,11 +195,12 @@ TEST_F(UnitsToolTest, ChoosingAQuantityResetsBothEndsAndKeepsTheNumber) {
     EXPECT_EQ(tool.rule()->text(), QString::fromUtf8("K = °C + 273.15   ·   °F = °C × 9 ⁄ 5 + 32"));
     EXPECT_EQ(reading("one"), QString::fromUtf8("K = °C + 273.15; °F = °C × 9/5 + 32"));
 
-    // Unreadable typing counts as 0; the filter keeps letters out.
+    // Unreadable typing is refused, not converted as 0; the filter keeps
+    // letters out.
     tool.input()->clear();
     QTest::keyClicks(tool.input(), QStringLiteral("1e"));
     LabHarness::settle();
-    EXPECT_EQ(reading("result"), QString::fromUtf8("0 °C = 273.15 K"));
+    EXPECT_EQ(reading("result"), "none: Type the number to convert, such as 2.5 or -40");
     QTest::keyClicks(tool.input(), QStringLiteral("x2"));
     EXPECT_EQ(tool.input()->text(), "1e2");
 
