@@ -265,28 +265,35 @@ protected:
     }
 
     // The page shown in the window at its starting size, then the window
-    // shrunk to each of `sizes` and grown back, at each text size the
-    // settings offer: nothing may be cut at the small sizes. `everySize`
-    // false: at the normal text size only, resized from where it stands.
-    void expectFits(const QString& page, QList<QSize> sizes = {QSize(1024, 700), QSize(1000, 620)},
-                    const std::function<bool(const QWidget*)>& cutByDesign = {}, bool everySize = true) {
+    // shrunk to each of `sizes` and grown back, at the text size set now:
+    // nothing may be cut at the small sizes. `fromStart` false: resized from
+    // where it stands and left at 1024×700.
+    void expectFitsNow(const QString& page, const QList<QSize>& sizes = {QSize(1024, 700), QSize(1000, 620)},
+                       const std::function<bool(const QWidget*)>& cutByDesign = {}, bool fromStart = true) {
         settle();
-        const std::vector<double> scales =
-            everySize ? std::vector<double>(std::begin(kTextScales), std::end(kTextScales)) : std::vector<double>{1.0};
-        for (const double scale : scales) {
+        if (fromStart) app->resize(kStart);
+        layOut();
+        for (const QSize size : sizes) {
+            app->resize(size);
+            layOut();
+            const QStringList found = cuts(app, cutByDesign) + paintedCuts(app) + outOfSight(app, page);
+            EXPECT_TRUE(found.isEmpty()) << qPrintable(page) << " at " << size.width() << "×" << size.height()
+                                         << ", text ×" << TextScale::instance().value() << ":\n  "
+                                         << qPrintable(found.join(QStringLiteral("\n  ")));
+        }
+        app->resize(fromStart ? kStart : QSize(1024, 700));
+        layOut();
+    }
+
+    // Each text size the settings offer in turn, `check` run at each, then
+    // the normal size again. A new text size restyles every page the
+    // window holds, so a test sets each once and checks all its pages
+    // under it.
+    void atEveryTextSize(const std::function<void()>& check) {
+        for (const double scale : kTextScales) {
             desk->prefs->update({.textScale = scale});
-            if (everySize) app->resize(kStart);
             layOut();
-            for (const QSize size : sizes) {
-                app->resize(size);
-                layOut();
-                const QStringList found = cuts(app, cutByDesign) + paintedCuts(app) + outOfSight(app, page);
-                EXPECT_TRUE(found.isEmpty()) << qPrintable(page) << " at " << size.width() << "×" << size.height()
-                                             << ", text ×" << scale << ":\n  "
-                                             << qPrintable(found.join(QStringLiteral("\n  ")));
-            }
-            app->resize(everySize ? kStart : QSize(1024, 700));
-            layOut();
+            check();
         }
         desk->prefs->update({.textScale = 1.0});
         layOut();
@@ -304,16 +311,27 @@ protected:
 TEST_F(NarrowWindowTest, EveryStudentPageFitsTheSmallestWindow) {
     // The program's own look: its buttons and boxes have the theme's sizes.
     installDeskTheme(*qApp);
-    expectFits(QStringLiteral("sign-in"));
+    atEveryTextSize([&] { expectFitsNow(QStringLiteral("sign-in")); });
 
     ASSERT_TRUE(desk->signInStudent([&] { return app->screenKey() == "student"; }));
     auto* shell = app->findChild<Shell*>();
     ASSERT_TRUE(shell);
 
-    for (const Section section : kAllSections) {
-        shell->nav().go(section);
-        expectFits(sectionLabel(section));
-    }
+    atEveryTextSize([&] {
+        for (const Section section : kAllSections) {
+            shell->nav().go(section);
+            // The builder comes in once the study body has read what it
+            // offers, which a page shown again may still be doing.
+            if (section == Section::study)
+                EXPECT_TRUE(test::waitUntil(
+                    [&] {
+                        auto* builder = app->findChild<QWidget*>(QStringLiteral("studyBody:build"));
+                        return builder && builder->isVisibleTo(app);
+                    },
+                    30000));
+            expectFitsNow(sectionLabel(section));
+        }
+    });
 
     shell->nav().go(Section::exam);
     settle();
@@ -321,7 +339,7 @@ TEST_F(NarrowWindowTest, EveryStudentPageFitsTheSmallestWindow) {
     ASSERT_TRUE(setUp);
     QTest::mouseClick(setUp, Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return app->findChild<UtmeSetupPage*>() != nullptr; }, 30000));
-    expectFits(QStringLiteral("UTME set-up"));
+    atEveryTextSize([&] { expectFitsNow(QStringLiteral("UTME set-up")); });
 }
 
 // Whatever Qt warns of while the window paints (a widget painted by two
@@ -393,7 +411,7 @@ TEST_F(NarrowWindowTest, EveryTeacherPageFitsTheSmallestWindow) {
     const PaintWarnings warnings;
     for (const TeacherSection section : allTeacherSections()) {
         shell->nav().go(section);
-        expectFits(teacherSectionLabel(section), {QSize(1024, 700)}, cutInAList, false);
+        expectFitsNow(teacherSectionLabel(section), {QSize(1024, 700)}, cutInAList, false);
         // A search box keeps room for what is typed into it.
         for (QLineEdit* search : app->findChildren<QLineEdit*>(QStringLiteral("searchBox")))
             if (search->isVisibleTo(app))
@@ -421,7 +439,7 @@ TEST_F(NarrowWindowTest, EveryTeacherPageFitsTheSmallestWindow) {
     for (const ScoreClass& klass : teacher->scores()->book()->classes()) {
         page->chooseClass(klass.name().k);
         layOut();
-        expectFits(QStringLiteral("Scores: ") + klass.name().t, {QSize(1024, 700)}, cutInAList, false);
+        expectFitsNow(QStringLiteral("Scores: ") + klass.name().t, {QSize(1024, 700)}, cutInAList, false);
     }
     page->chooseClass(teacher->scores()->book()->classes().first().name().k);
     ASSERT_TRUE(test::waitUntil([&] { return grid() != nullptr; }, 60000));
