@@ -5,6 +5,7 @@
 #include "quillbrook/school/school_lists.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/page_stack.h"
+#include "quillbrook_desktop/data/account_scope.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/screens/exam/school/school_parts.h"
 #include "quillbrook_desktop/screens/exam/school/school_results.h"
@@ -439,8 +440,14 @@ void SchoolTestsPage::fillNotices(StudyApp& app) {
 void SchoolTestsPage::fillWays(StudyApp& app) {
     const int stored = storedCount(app);
     const QString line = storedLine(stored, app.schoolSyncedAt(), app.trustedNow());
-    if (line == waysKey_ && ways_->layout()) return;
-    waysKey_ = line;
+    // Read as the top bar's chip and Settings' exam-server line read it.
+    const AccountManager* accounts = AccountScope::maybeOf(this);
+    const std::optional<ExamServer> server = accounts ? accounts->examServer() : std::nullopt;
+    const ServerWay way = serverWay(server ? std::optional<QString>(server->schoolName()) : std::nullopt,
+                                    accounts ? accounts->serverReachable() : std::nullopt);
+    const QString key = line + QChar(0x1E) + way.text;
+    if (key == waysKey_ && ways_->layout()) return;
+    waysKey_ = key;
     clearBox(ways_);
     QVBoxLayout* column = columnOf(ways_, 0);
     auto* row = new BreakRow(760, 16);
@@ -452,8 +459,7 @@ void SchoolTestsPage::fillWays(StudyApp& app) {
     row->addWidget(wayCard(QStringLiteral("dns"), QStringLiteral("The school's exam server"),
                            QStringLiteral("In the computer lab, Quillbrook will find the school's exam server by itself, "
                                           "take the tests from it and hand your answers back to it."),
-                           QStringLiteral("This computer takes its tests through Quillbrook online."),
-                           QColor::fromRgba(palette::hint), QStringLiteral("wayServer")));
+                           way.text, QColor::fromRgba(way.ink), QStringLiteral("wayServer")));
     column->addWidget(row);
 }
 

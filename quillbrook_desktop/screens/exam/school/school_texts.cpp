@@ -6,6 +6,7 @@
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook/school/school_store.h"
 #include "quillbrook_desktop/data/date_texts.h"
+#include "quillbrook_desktop/theme/palette.h"
 
 #include <algorithm>
 
@@ -117,6 +118,22 @@ QString storedLine(int count, const std::optional<QDateTime>& syncedAt, const QD
     line += QStringLiteral(" on this computer");
     line += syncedAt ? QStringLiteral(" · checked ") + ago(*syncedAt, now) : QStringLiteral(" · not checked yet");
     return line;
+}
+
+ServerWay serverWay(const std::optional<QString>& linkedSchool, std::optional<bool> reachable) {
+    if (!linkedSchool) return {QStringLiteral("This computer takes its tests through Quillbrook online."), palette::hint};
+    if (reachable == true)
+        return {QStringLiteral("This computer takes its tests from ") + *linkedSchool +
+                    QStringLiteral("'s exam server, even with no internet."),
+                0xFF05603A};
+    if (reachable == false)
+        return {QStringLiteral("Linked to ") + *linkedSchool +
+                    QStringLiteral("'s exam server, which did not answer: tests come through Quillbrook online until "
+                                   "it does."),
+                0xFFB54708};
+    return {QStringLiteral("Linked to ") + *linkedSchool +
+                QStringLiteral("'s exam server: this computer takes its tests from it once it answers."),
+            palette::hint};
 }
 
 int storedCount(StudyApp& app) {

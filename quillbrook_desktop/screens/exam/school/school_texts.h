@@ -58,6 +58,14 @@ RowTexts doneRow(const DoneItem& item);
 // The "Downloaded ahead" status line: "No tests", "1 test" or "N tests", then
 // " on this computer" and when the school sync last finished.
 QString storedLine(int count, const std::optional<QDateTime>& syncedAt, const QDateTime& now);
+// The exam-server card's status line: which way this computer takes its
+// tests, from the linked server's school name (none: not linked) and whether
+// it answered at its last check (none: not checked yet).
+struct ServerWay {
+    QString text;
+    QRgb ink;
+};
+ServerWay serverWay(const std::optional<QString>& linkedSchool, std::optional<bool> reachable);
 // How many stored tests have their questions or sealed paper here and have not closed.
 int storedCount(StudyApp& app);
 

@@ -281,3 +281,28 @@ TEST_F(HandedInTextsTest, WithoutKeysTheScoreWaitsForTheSchool) {
 
 } // namespace
 } // namespace qb
+
+namespace qb {
+namespace {
+
+TEST(ServerWayTest, SaysWhichWayTheTestsComeForEachStateOfTheLink) {
+    const QString school = QStringLiteral("Greenfield College");
+    const struct {
+        std::optional<QString> linked;
+        std::optional<bool> reachable;
+        const char* text;
+    } cases[] = {
+        {std::nullopt, std::nullopt, "This computer takes its tests through Quillbrook online."},
+        {std::nullopt, false, "This computer takes its tests through Quillbrook online."},
+        {school, true, "This computer takes its tests from Greenfield College's exam server, even with no internet."},
+        {school, false, "Linked to Greenfield College's exam server, which did not answer: tests come through "
+                        "Quillbrook online until it does."},
+        {school, std::nullopt,
+         "Linked to Greenfield College's exam server: this computer takes its tests from it once it answers."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(serverWay(c.linked, c.reachable).text.toStdString(), c.text);
+}
+
+} // namespace
+} // namespace qb
