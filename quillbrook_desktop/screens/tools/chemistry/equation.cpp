@@ -160,11 +160,12 @@ QString Species::pretty() const {
 }
 
 Species Species::parse(const QString& received) {
-    static const QRegularExpression stateSymbol(QStringLiteral("\\((aq|s|l|g)\\)"),
-                                                QRegularExpression::CaseInsensitiveOption);
+    // A state symbol in any case but "(S)", which is sulphur in brackets (and
+    // what the display form writes for it); spaces go first, so "(s )" is one too.
+    static const QRegularExpression stateSymbol(QStringLiteral("\\((?:[aA][qQ]|[lL]|[gG]|s)\\)"));
     QString text = received.trimmed();
-    text.remove(stateSymbol);
     text.removeIf([](QChar c) { return c.isSpace(); });
+    text.remove(stateSymbol);
 
     // A charge written in superscript at the end becomes its "^" form.
     qsizetype tail = text.size();

@@ -182,6 +182,27 @@ TEST(Balance, SpeciesAndTheirDisplay) {
     EXPECT_EQ(chargeText(3), QString::fromUtf8("³⁺"));
 }
 
+TEST(Species, ReadsBackItsOwnDisplayForm) {
+    // What the balancer writes for a substance, typed again, is the same
+    // substance: sulphur in brackets is no state symbol.
+    const char* rows[] = {"(S )", "(S)", "S8(s)", "S(s )", "2H2O(l)", "H2O(G)", "NaCl(aq)", "NaCl(AQ)", "Fe^3+(aq)",
+                          "SO4^2-", "e-", "CuSO4.5H2O", "Al2(SO4)3", "K4[Fe(CN)6]", "(NH4)2S", "Fe3+", "O--"};
+    for (const char* row : rows) {
+        SCOPED_TRACE(row);
+        Species first;
+        ASSERT_NO_THROW(first = Species::parse(QString::fromUtf8(row)));
+        Species again;
+        ASSERT_NO_THROW(again = Species::parse(first.pretty())) << first.pretty().toStdString();
+        EXPECT_EQ(again.counts, first.counts);
+        EXPECT_EQ(again.charge, first.charge);
+        EXPECT_EQ(again.pretty(), first.pretty());
+    }
+    // The state symbols still go, spaces or not, and sulphur in brackets stays.
+    EXPECT_EQ(Species::parse(QStringLiteral("S8 (s)")).counts.count(QStringLiteral("S")), 8);
+    EXPECT_EQ(Species::parse(QStringLiteral("(S)")).counts.count(QStringLiteral("S")), 1);
+    EXPECT_EQ(Species::parse(QStringLiteral("(S)2")).counts.count(QStringLiteral("S")), 2);
+}
+
 TEST(NullVector, ExactAndInLowestTerms) {
     // x − 2z = 0 and 2y − 3z = 0: the free column is the last.
     const auto x = nullVector({{1, 0, -2}, {0, 2, -3}}, 3);
