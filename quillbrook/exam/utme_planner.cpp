@@ -65,18 +65,40 @@ QList<UtmePlanEntry> UtmePlanner::check(const QList<qint64>& subjectIds, const Q
                 QStringLiteral("One of those subjects is not on this phone. Sync, then choose again."));
         plan.append({format->perSubjectCount, *subject});
     }
-    for (const UtmePlanEntry& entry : plan) {
-        const int have = available(entry.subject.subjectId);
-        if (have < entry.count) {
-            QString text = QStringLiteral("Only %1 %2 questions are available for you yet; this format needs %3.")
-                               .arg(have)
-                               .arg(entry.subject.name)
-                               .arg(entry.count);
-            if (format->key == QLatin1String("full")) text += QStringLiteral(" Try the short practice.");
-            throw UtmeChoiceException(text);
-        }
+    const QList<UtmeShortfall> shortOf = shortfalls(distinct, formatKey);
+    if (!shortOf.isEmpty()) {
+        const UtmeShortfall& first = shortOf.first();
+        QString text = QStringLiteral("Only %1 %2 questions are available for you yet; this format needs %3.")
+                           .arg(first.have)
+                           .arg(first.subject.name)
+                           .arg(first.need);
+        if (format->key == QLatin1String("full")) text += QStringLiteral(" Try the short practice.");
+        throw UtmeChoiceException(text);
     }
     return plan;
+}
+
+QList<UtmeShortfall> UtmePlanner::shortfalls(const QList<qint64>& subjectIds, const QString& formatKey) {
+    QList<UtmeShortfall> list;
+    const std::optional<UtmeFormat> format = rules_.format(formatKey);
+    if (!format) return list;
+    const auto add = [&](const SubjectInfo& subject, int need) {
+        const int have = available(subject.subjectId);
+        if (have < need) list.append({subject, have, need});
+    };
+    const std::optional<SubjectInfo> eng = english();
+    if (eng) add(*eng, format->englishCount);
+    QList<qint64> seen;
+    for (const qint64 id : subjectIds) {
+        if (seen.contains(id) || (eng && id == eng->subjectId)) continue;
+        seen.append(id);
+        for (const SubjectInfo& subject : subjects_)
+            if (subject.subjectId == id) {
+                add(subject, format->perSubjectCount);
+                break;
+            }
+    }
+    return list;
 }
 
 } // namespace qb

@@ -18,6 +18,13 @@ struct UtmePlanEntry {
     SubjectInfo subject;
 };
 
+// A section of a format with fewer questions available than it needs.
+struct UtmeShortfall {
+    SubjectInfo subject;
+    int have = 0;
+    int need = 0;
+};
+
 // Turns a choice of subjects and a length into a UTME plan, or refuses it
 // with the sentence the set-up page shows.
 class UtmePlanner {
@@ -43,6 +50,11 @@ public:
     // besides English; no English subject; a subject not installed; too few
     // questions for the first section that lacks them.
     QList<UtmePlanEntry> check(const QList<qint64>& subjectIds, const QString& formatKey);
+    // Every section of the format short of its count, in plan order: English
+    // (when installed), then each distinct chosen subject that is installed.
+    // The choice need not be complete, so the set-up page can say it before
+    // Continue; none for an unknown format.
+    QList<UtmeShortfall> shortfalls(const QList<qint64>& subjectIds, const QString& formatKey);
 
 private:
     QList<SubjectInfo> subjects_;

@@ -174,7 +174,27 @@ QString UtmeSetupPage::minutesSquareText(int minutes) {
 
 QString UtmeSetupPage::lockNote() {
     return QStringLiteral("The exam then fills the screen and locks until you submit: Alt+Tab, ") + systemKeyName() +
-           QStringLiteral(" and closing the window do nothing. The timer starts at the first question.");
+           QStringLiteral(" and closing the window do nothing. The timer starts when you press Start exam.");
+}
+
+QString UtmeSetupPage::shortfallText(const UtmeFormat& format, const QList<UtmeShortfall>& shortOf,
+                                     const std::optional<SubjectInfo>& english) {
+    if (shortOf.isEmpty()) return {};
+    QStringList parts;
+    bool englishShort = false;
+    for (const UtmeShortfall& s : shortOf) {
+        const bool isEnglish = english && s.subject.subjectId == english->subjectId;
+        englishShort = englishShort || isEnglish;
+        const QString name = isEnglish ? QStringLiteral("Use of English") : s.subject.name;
+        parts.append(parts.isEmpty() ? QStringLiteral("%1 has %2 of the %3 it needs").arg(name).arg(s.have).arg(s.need)
+                                     : QStringLiteral("%1 %2 of %3").arg(name).arg(s.have).arg(s.need));
+    }
+    QString text = QStringLiteral("Too few questions on this computer for the ") + format.label + QStringLiteral(": ") +
+                   parts.join(QStringLiteral(", ")) + QStringLiteral(".");
+    if (format.key == QLatin1String("full")) text += QStringLiteral(" Try the short practice.");
+    else if (englishShort) text += QStringLiteral(" Sync for more questions.");
+    else text += QStringLiteral(" Choose other subjects, or sync for more questions.");
+    return text;
 }
 
 UtmeFormat UtmeSetupPage::currentFormat(const UtmeRules& rules) const {
@@ -308,10 +328,19 @@ void UtmeSetupPage::rebuild() {
                              QColor::fromRgba(kBlue), Qt::white, false, 56);
     go->setObjectName(QStringLiteral("continueButton"));
     go->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    go->setEnabled(count == 3);
+    // Said before Continue, for every section short of its count.
+    const QList<UtmeShortfall> shortOf = planner.shortfalls(chosen_, format.key);
+    go->setEnabled(count == 3 && shortOf.isEmpty());
     connect(go, &QAbstractButton::clicked, this, guard([this](auto&&...) { continueToReady(); }, "UTME continue"));
     auto* lock = namedText(UtmeSetupPage::lockNote(), Qb::small(), QStringLiteral("lockNote"), true);
-    auto* right = columnOf({paper, keysPanel(rules.keys), go, lock}, 14);
+    QList<QWidget*> rightParts{paper, keysPanel(rules.keys)};
+    if (!shortOf.isEmpty())
+        rightParts.append(namedText(shortfallText(format, shortOf, english),
+                                    sized(Qb::text(QColor::fromRgba(0xFFB42318)), 13.5, 400), QStringLiteral("shortText"),
+                                    true));
+    rightParts.append(go);
+    rightParts.append(lock);
+    auto* right = columnOf(rightParts, 14);
     static_cast<QVBoxLayout*>(right->layout())->addStretch(1);
     right->setFixedWidth(360);
 

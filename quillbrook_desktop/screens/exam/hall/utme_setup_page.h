@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quillbrook/exam/utme_planner.h"
 #include "quillbrook/practice/engine/rules.h"
 #include "quillbrook/ui/view.h"
 
@@ -28,6 +29,11 @@ public:
     // The note under "Continue": what the lock holds, named for the system
     // the program runs on.
     static QString lockNote();
+    // The sentence over "Continue" while a section of `format` has too few
+    // questions: each short section with what it has and needs, then what
+    // to do. English is named as the page names it.
+    static QString shortfallText(const UtmeFormat& format, const QList<UtmeShortfall>& shortOf,
+                                 const std::optional<SubjectInfo>& english);
 
     const QList<qint64>& chosen() const { return chosen_; }
     const std::optional<QString>& formatKey() const { return formatKey_; }

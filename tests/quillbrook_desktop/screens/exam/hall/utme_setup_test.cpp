@@ -56,7 +56,7 @@ TEST_F(UtmeSetupTest, nothingChosenShowsEnglishOnly) {
     EXPECT_EQ(find<StepTitle>(QString())->title(), "How long");
 #if defined(Q_OS_LINUX)
     EXPECT_EQ(text("lockNote"), "The exam then fills the screen and locks until you submit: Alt+Tab, the Super key "
-                                "and closing the window do nothing. The timer starts at the first question.");
+                                "and closing the window do nothing. The timer starts when you press Start exam.");
 #endif
 }
 
@@ -100,28 +100,48 @@ TEST_F(UtmeSetupTest, choicesKeepTheirOrderAndStopAtThree) {
     EXPECT_FALSE(continueButton()->isEnabled());
 }
 
-TEST_F(UtmeSetupTest, continueShowsTheCheckOrOpensTheReadyScreen) {
+TEST_F(UtmeSetupTest, aSubjectShortOfItsCountIsSaidBeforeContinueAndTheShortFormatPasses) {
     openSetup();
     for (qint64 id : {2, 3, 8}) tapTile(id);
-    tap(continueButton());
-    EXPECT_EQ(text("problemText"),
-              "Only 20 Biology questions are available for you yet; this format needs 40. Try the short practice.");
+    EXPECT_EQ(text("shortText"),
+              "Too few questions on this computer for the Full UTME: Biology has 20 of the 40 it needs. Try the short "
+              "practice.");
+    EXPECT_FALSE(continueButton()->isEnabled());
     EXPECT_EQ(host->top(), page);
-    // A format tap keeps the message; on the short format the plan passes.
     tap(find<QWidget>("formatTile:short"));
-    EXPECT_NE(find<QWidget>("problemText"), nullptr);
+    EXPECT_EQ(find<QWidget>("shortText"), nullptr);
+    EXPECT_TRUE(continueButton()->isEnabled());
     tap(continueButton());
     auto* ready = qobject_cast<JambReadyScreen*>(host->top());
     ASSERT_NE(ready, nullptr);
     EXPECT_EQ(text("subjectsValue", ready), "Use of English (15), Mathematics (10), Physics (10), Biology (10)");
-    // Back on the set-up page the choices are as they were; a subject tap
-    // clears the message.
+    // Back on the set-up page the choices are as they were.
     host->stack().pop();
     ScreenHost::settle();
     EXPECT_EQ(page->chosen(), (QList<qint64>{2, 3, 8}));
     EXPECT_EQ(page->formatKey(), "short");
-    tapTile(8);
-    EXPECT_EQ(find<QWidget>("problemText"), nullptr);
+}
+
+TEST_F(UtmeSetupTest, everySectionShortOfItsCountIsNamedEnglishFirstBeforeAnyChoice) {
+    QList<PackBuilder> packs = hallPacks();
+    PackBuilder english(1, QStringLiteral("full"), freshPackVersion());
+    english.subject("Use of English", "english").topic(1, "Lexis");
+    english.paper(10, "JAMB", 2020);
+    addPaperQuestions(english, 1001, 42, 10);
+    packs[0] = english;
+    openSetup(packs);
+    EXPECT_EQ(text("shortText"),
+              "Too few questions on this computer for the Full UTME: Use of English has 42 of the 60 it needs. Try the "
+              "short practice.")
+        << "English is in every paper, so it is said before any subject is chosen";
+    for (qint64 id : {2, 3, 8}) tapTile(id);
+    EXPECT_EQ(text("shortText"),
+              "Too few questions on this computer for the Full UTME: Use of English has 42 of the 60 it needs, Biology "
+              "20 of 40. Try the short practice.");
+    EXPECT_FALSE(continueButton()->isEnabled());
+    tap(find<QWidget>("formatTile:short"));
+    EXPECT_EQ(find<QWidget>("shortText"), nullptr);
+    EXPECT_TRUE(continueButton()->isEnabled());
 }
 
 TEST_F(UtmeSetupTest, withoutEnglishThePlannersRefusalShows) {
