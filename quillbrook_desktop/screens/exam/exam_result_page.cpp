@@ -448,9 +448,10 @@ ExamResultPage::Facts ExamResultPage::workOut(StudyApp& app, const Sitting& sitt
 
     if (f.pastPaper) {
         f.fraction = f.total == 0 ? 0 : double(f.right) / f.total;
-        f.headline = f.fraction >= 0.8    ? QStringLiteral("You aced this paper!")
-                     : f.fraction >= 0.65 ? QStringLiteral("Nearly there")
-                                          : QStringLiteral("A good start: keep going");
+        const AceState state = progress.stateFor(f.fraction);
+        f.headline = state == AceState::aced     ? QStringLiteral("You aced this paper!")
+                     : state == AceState::nearly ? QStringLiteral("Nearly there")
+                                                 : QStringLiteral("A good start: keep going");
         f.valueText = QString::number(f.right);
         f.caption = QStringLiteral("of ") + QString::number(f.total) + QStringLiteral(" right");
     } else {
@@ -483,6 +484,8 @@ ExamResultPage::Facts ExamResultPage::workOut(StudyApp& app, const Sitting& sitt
             f.subjects.append(card);
         }
     }
+
+    f.celebrate = progress.stateFor(f.fraction) == AceState::aced;
 
     const QDateTime when = sitting.submittedAt ? *sitting.submittedAt : sitting.startedAt.value_or(QDateTime());
     f.overline = sitting.title.toUpper() + QStringLiteral(" · ") + (when.isValid() ? shortDate(lagos(when)).toUpper() : QString());
@@ -640,7 +643,7 @@ void ExamResultPage::rebuild() {
     headline_->setText(f.headline);
     sentence_->setText(f.sentence);
     const bool motion = PrefsScope::maybeRead(this) && PrefsScope::motion(this);
-    static_cast<ResultConfetti*>(confetti_)->maybeStart(motion);
+    if (f.celebrate) static_cast<ResultConfetti*>(confetti_)->maybeStart(motion);
 
     // The subject cards keep their bars when only their values change.
     if (subjectCards_.size() != f.subjects.size()) {

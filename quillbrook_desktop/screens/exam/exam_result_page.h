@@ -60,6 +60,8 @@ public:
         int answered = 0;
         QString headline;
         double fraction = 0;
+        // Confetti only for a result the student's mastery rule calls aced.
+        bool celebrate = false;
         QString valueText;
         QString caption;
         QString overline;  // "TITLE · MON 2 MAR"

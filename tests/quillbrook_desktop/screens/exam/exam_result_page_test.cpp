@@ -178,7 +178,7 @@ TEST(ExamResultPage, ConfettiFallsOnlyWithMotionAndOnceWhileTheDialAlwaysGrows) 
     PrefsScope::provide(f.host.get(), prefs.get());
     const SubjectInfo maths = test::StudySession::subject(*f.app, 2);
     Sitting s = f.app->startPaperExam(maths, test::paperOf(*f.app, 2, 20));
-    answer(f, s, firstOf(0, 30));
+    answer(f, s, firstOf(0, 34));
     const Sitting done = handIn(f, s);
 
     prefs->update({.animations = false});
@@ -188,9 +188,9 @@ TEST(ExamResultPage, ConfettiFallsOnlyWithMotionAndOnceWhileTheDialAlwaysGrows) 
     auto* dial = static_cast<ResultDial*>(still->dial());
     EXPECT_EQ(confetti->starts(), 0);
     EXPECT_TRUE(dial->animating());
-    EXPECT_LT(dial->painted(), 0.75);
+    EXPECT_LT(dial->painted(), 0.85);
     EXPECT_TRUE(test::waitUntil([&] { return !dial->animating(); }));
-    EXPECT_DOUBLE_EQ(dial->painted(), 0.75);
+    EXPECT_DOUBLE_EQ(dial->painted(), 0.85);
 
     // Motion allowed while the page is open: it falls then, once; a rebuild
     // neither restarts it nor the dial.
@@ -211,6 +211,40 @@ TEST(ExamResultPage, ConfettiFallsOnlyWithMotionAndOnceWhileTheDialAlwaysGrows) 
     QTest::mouseClick(still->findChild<QAbstractButton*>(QStringLiteral("backToMenu")), Qt::LeftButton);
     ScreenHost::settle();
     EXPECT_EQ(f.host->top(), f.host->first());
+}
+
+TEST(ExamResultPage, OnlyAnAcedResultIsCelebrated) {
+    RoomFixture f(packs());
+    QTemporaryDir dir;
+    auto prefs = DeskPrefs::load(dir.path());
+    PrefsScope::provide(f.host.get(), prefs.get());
+    prefs->update({.animations = true});
+    const SubjectInfo maths = test::StudySession::subject(*f.app, 2);
+    const auto paper = [&](int right) {
+        Sitting s = f.app->startPaperExam(maths, test::paperOf(*f.app, 2, 20));
+        answer(f, s, firstOf(0, right));
+        return handIn(f, s);
+    };
+    const struct {
+        const char* name;
+        std::function<Sitting()> sitting;
+        bool celebrated;
+    } rows[] = {
+        {"a mock of 53 out of 400", [&] { return mock(f, "full", {8, 5, 5, 5}); }, false},
+        {"a mock of 340 out of 400", [&] { return mock(f, "full", {51, 34, 34, 34}); }, true},
+        {"a paper nearly there", [&] { return paper(30); }, false},
+        {"a paper aced", [&] { return paper(32); }, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* page = new ExamResultPage(row.sitting());
+        f.host->push(page);
+        ScreenHost::settle();
+        EXPECT_EQ(ExamResultPage::workOut(*f.app, page->sitting()).celebrate, row.celebrated);
+        EXPECT_EQ(static_cast<ResultConfetti*>(page->confetti())->starts(), row.celebrated ? 1 : 0);
+        f.host->stack().pop();
+        ScreenHost::settle();
+    }
 }
 
 } // namespace
