@@ -369,8 +369,11 @@ void QuestionCard::buildFooter() {
     } else if (q.isTyped()) {
         auto* column = new QVBoxLayout(hints_);
         column->setContentsMargins(0, 0, 0, 0);
+        // The hints name what the main button does now: with the answers at
+        // the end there is no check.
         auto* line = new StyledLabel(draft.checked ? QStringLiteral("Enter or Next goes on.")
-                                                   : QStringLiteral("Type your answer, then Check."),
+                                                   : QStringLiteral("Type your answer, then ") + mainText(runner_) +
+                                                         QStringLiteral("."),
                                      Qb::small(), hints_);
         line->setObjectName(QStringLiteral("hintLine"));
         column->addWidget(line);
@@ -384,7 +387,7 @@ void QuestionCard::buildFooter() {
         key(lastOptionLabel(q));
         word(QStringLiteral("choose"));
         key(QStringLiteral("Enter"));
-        word(draft.checked ? QStringLiteral("next") : QStringLiteral("check"));
+        word(mainText(runner_).toLower());
         if (hasTip) {
             key(QStringLiteral("T"));
             word(QStringLiteral("tip"));

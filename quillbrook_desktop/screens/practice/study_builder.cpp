@@ -193,7 +193,9 @@ QStringList SessionBuilder::summaryLines() const {
                                   : QStringLiteral("A whole past paper"));
     } else if (state_.source == u"topics") {
         const auto n = state_.topicIds.size();
-        lines.append(n == 1 ? QStringLiteral("1 topic chosen") : QStringLiteral("%1 topics chosen").arg(n));
+        lines.append(n == 0   ? QStringLiteral("No topic chosen yet")
+                     : n == 1 ? QStringLiteral("1 topic chosen")
+                              : QStringLiteral("%1 topics chosen").arg(n));
     } else {
         lines.append(state_.years > 0 ? QStringLiteral("A mix from the last %1 years").arg(state_.years)
                                       : QStringLiteral("A mix of every topic"));
@@ -208,6 +210,13 @@ QStringList SessionBuilder::summaryLines() const {
     lines.append(paper || state_.feedback == u"each" ? QStringLiteral("Answer and working after each question")
                                                      : QStringLiteral("Answers and working at the end"));
     return lines;
+}
+
+std::optional<int> SessionBuilder::openLine() const {
+    if (!state_.subject) return std::nullopt;
+    if (state_.source == u"paper" && !state_.paper) return 1;
+    if (state_.source == u"topics" && state_.topicIds.isEmpty()) return 1;
+    return std::nullopt;
 }
 
 void SessionBuilder::chooseSubject(const SubjectInfo& subject, BuilderInputs inputs) {

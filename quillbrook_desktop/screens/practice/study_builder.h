@@ -106,6 +106,9 @@ public:
     // The session summary: the caption under the count and the lines.
     QString caption() const;
     QStringList summaryLines() const;
+    // The summary line that still waits for a choice (no topic chosen, no
+    // paper chosen): it shows no tick.
+    std::optional<int> openLine() const;
 
     // ---- Choices (the builder's taps) ----
     // A new subject: its inputs, and every choice but the topics, the paper

@@ -690,12 +690,18 @@ QWidget* SessionBuilderView::summary() {
     parts.append(caption);
 
     const QStringList lines = builder_.summaryLines();
+    const std::optional<int> open = builder_.openLine();
     for (int i = 0; i < lines.size(); ++i) {
         auto* line = new QWidget;
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
-        row->addWidget(new Icon(QStringLiteral("check_circle"), 16, QColor::fromRgba(0xFF7CE0A8)), 0, Qt::AlignTop);
+        // A tick only for what is settled; the line still waiting for a choice
+        // shows an empty ring.
+        auto* mark = open == i ? new Icon(QStringLiteral("radio_button_unchecked"), 16, QColor::fromRgba(0xFFFEC84B))
+                               : new Icon(QStringLiteral("check_circle"), 16, QColor::fromRgba(0xFF7CE0A8));
+        mark->setObjectName(QStringLiteral("summaryMark%1").arg(i + 1));
+        row->addWidget(mark, 0, Qt::AlignTop);
         auto* text = styledText(lines[i], Qb::small(Qt::white), true);
         text->setObjectName(QStringLiteral("summaryLine%1").arg(i + 1));
         row->addWidget(text, 1);

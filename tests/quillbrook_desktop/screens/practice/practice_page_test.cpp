@@ -265,6 +265,14 @@ TEST_F(PracticePageTest, ResumesWithTheTypedAnswersAndTheTipsUsed) {
 TEST_F(PracticePageTest, FeedbackAtTheEndNeverGivesTheResultAway) {
     open(test::practiceSitting(*app, {201, 202}, QStringLiteral("end")));
     EXPECT_EQ(page()->working(), nullptr);
+    // The key hints say what Enter does here: there is no check.
+    const auto hints = [&] {
+        QStringList words;
+        for (QLabel* l : card()->hints()->findChildren<QLabel*>()) words.append(l->text());
+        return words;
+    };
+    EXPECT_FALSE(hints().contains(QStringLiteral("check")));
+    EXPECT_TRUE(hints().contains(QStringLiteral("next")));
     click(tile(QStringLiteral("A")));
     EXPECT_EQ(card()->mainButton()->text(), QStringLiteral("Next"));
     click(card()->mainButton()); // checks and moves on

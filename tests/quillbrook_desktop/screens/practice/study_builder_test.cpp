@@ -219,12 +219,14 @@ TEST(SessionBuilder, TopicsNeedAChoiceAndCountToo) {
     EXPECT_EQ(builder.sessionCount(), 0);
     EXPECT_FALSE(builder.canStart());
     EXPECT_EQ(builder.topicsLine(), QStringLiteral("None chosen · 3 topics with questions"));
-    EXPECT_EQ(builder.summaryLines()[1], QStringLiteral("0 topics chosen"));
+    EXPECT_EQ(builder.summaryLines()[1], QStringLiteral("No topic chosen yet"));
+    EXPECT_EQ(builder.openLine(), std::optional<int>(1));
 
     builder.toggleTopic(2);
     EXPECT_EQ(builder.matching(), 6); // WAEC 2016, 2018, 2020, 2022 and both NECO
     EXPECT_EQ(builder.caption(), QStringLiteral("questions · 6 match"));
     EXPECT_EQ(builder.summaryLines()[1], QStringLiteral("1 topic chosen"));
+    EXPECT_EQ(builder.openLine(), std::nullopt);
     EXPECT_EQ(builder.topicsLine(), QStringLiteral("1 chosen · 3 topics with questions"));
     EXPECT_TRUE(builder.canStart());
 

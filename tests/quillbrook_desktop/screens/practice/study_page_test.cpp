@@ -1,6 +1,7 @@
 #include "quillbrook_desktop/screens/practice/study_page.h"
 
 #include "quillbrook/app/study_app.h"
+#include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/message_toast.h"
 #include "quillbrook_desktop/screens/practice/practice_page.h"
 #include "quillbrook_desktop/screens/study/mistakes_view.h"
@@ -151,8 +152,17 @@ TEST_F(StudyPageTest, StartsTheMixItCounts) {
     EXPECT_FALSE(page->findChild<QAbstractButton*>(QStringLiteral("startButton"))->isEnabled());
     // Ada is in SS2: the SS3 question of our own is the one her class removes.
     EXPECT_TRUE(page->findChild<QAbstractButton*>(QStringLiteral("classes:mine")));
+    // No topic chosen is no tick: the line waits for a choice.
+    const auto mark = [&](int line) {
+        auto* icon = page->findChild<Icon*>(QStringLiteral("summaryMark%1").arg(line));
+        return icon ? icon->name().toStdString() : std::string("<none>");
+    };
+    EXPECT_EQ(text(page, QStringLiteral("summaryLine2")), QStringLiteral("No topic chosen yet"));
+    EXPECT_EQ(mark(2), "radio_button_unchecked");
+    EXPECT_EQ(mark(1), "check_circle");
 
     click(page, QStringLiteral("source:mix"));
+    EXPECT_EQ(mark(2), "check_circle");
     click(page, QStringLiteral("years:5")); // newest 2023: 2019 to 2023
     click(page, QStringLiteral("count:10"));
     click(page, QStringLiteral("feedback:end"));
