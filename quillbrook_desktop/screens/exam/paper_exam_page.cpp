@@ -340,6 +340,10 @@ QString PaperExamPage::handInText(int answered, int count, int flagged) {
     return text + QStringLiteral(". You cannot change your answers after handing in.");
 }
 
+QString PaperExamPage::partRange(int from, int to) {
+    return from == to ? QString::number(from) : QString::number(from) + QStringLiteral("–") + QString::number(to);
+}
+
 QString PaperExamPage::keyHint(const Question& question) {
     if (question.isTyped()) return QStringLiteral("Type your answer. Click outside the box to use N, P, F and S.");
     const QString last = question.options.isEmpty() ? QStringLiteral("D") : question.options.last().label;
@@ -537,8 +541,7 @@ QWidget* PaperExamPage::buildSide() {
             if (part.from != 1) gridColumn->addSpacing(8);
             TextStyle headingStyle = Qb::small(QColor::fromRgba(palette::muted));
             headingStyle.weight = 700;
-            auto* heading = new StyledLabel(part.label.toUpper() + QStringLiteral("  ") + QString::number(part.from) +
-                                                QStringLiteral("–") + QString::number(part.to),
+            auto* heading = new StyledLabel(part.label.toUpper() + QStringLiteral("  ") + partRange(part.from, part.to),
                                             headingStyle, grid);
             heading->setObjectName(QStringLiteral("partHeading"));
             gridColumn->addWidget(heading);
@@ -658,8 +661,7 @@ void PaperExamPage::buildCard() {
     if (const auto part = session_->parts().isEmpty() ? std::nullopt : partOf(session_->parts(), index)) {
         const bool theory = part->label == QStringLiteral("Theory");
         auto* partChip = chip(QStringLiteral("partChip"), theory ? QStringLiteral("edit_note") : QStringLiteral("checklist"),
-                              part->label.toUpper() + u' ' + QString::number(part->from) + QStringLiteral("–") +
-                                  QString::number(part->to),
+                              part->label.toUpper() + u' ' + partRange(part->from, part->to),
                               theory ? kViolet : kBlue, theory ? kVioletTint : kBlueTint, nullptr, nullptr, card_);
         header->addWidget(partChip);
     }

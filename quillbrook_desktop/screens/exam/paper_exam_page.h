@@ -83,6 +83,8 @@ public:
     static QString handInText(int answered, int count, int flagged);
     // The key hint under a question.
     static QString keyHint(const Question& question);
+    // A part's questions: "5" for a part of one, else "1–4".
+    static QString partRange(int from, int to);
     // The subtitle under the title in the top bar.
     static QString subtitleOf(const Sitting& sitting);
 

@@ -423,7 +423,8 @@ QCoro::Task<void> confirmPaper(QWidget* card, SubjectInfo subject, PaperInfo pap
     const QString screen =
         paper.examBody == QLatin1String("JAMB")
             ? QStringLiteral("You sit it on the JAMB-style screen.")
-            : QStringLiteral("You sit it on Quillbrook's exam screen, until the %1-style screen is ready.").arg(paper.examBody);
+            : QStringLiteral("You sit it on Quillbrook's exam screen, one question at a time, with every question "
+                             "a click away in the grid beside it.");
     add(screen + QStringLiteral(" The screen fills the monitor and locks until you hand it in; the timer cannot pause."),
         Qb::text(), QStringLiteral("paperScreen"));
     add(QStringLiteral("Keys: A–D choose · N next · P previous · F flag · S hand in"), Qb::small(),

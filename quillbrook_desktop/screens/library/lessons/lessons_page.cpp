@@ -451,7 +451,7 @@ QWidget* LessonsPage::levelPanel(const QString& level, const QList<LessonInfo>& 
         shown.panel->setObjectName(QStringLiteral("levelPanel:") + level);
         shown.rows.clear();
     }
-    shown.count->setText(QString::number(lessons.size()) + QStringLiteral(" lessons"));
+    shown.count->setText(lessonCount(int(lessons.size())));
 
     // The rows in list order: kept ones re-slotted, new ones made, the rest
     // deleted. The header stays the column's first item.

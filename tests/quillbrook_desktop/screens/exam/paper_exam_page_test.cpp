@@ -881,6 +881,19 @@ TEST(PaperExamPage, APaperOfTwoKindsShowsItsParts) {
     EXPECT_EQ(label(f.page->questionCard(), QStringLiteral("keyHint")),
               QStringLiteral("Type your answer. Click outside the box to use N, P, F and S."));
     }
+    {
+    // A part of one question names that question alone.
+    PaperFixture f;
+    f.open(f.schoolTest(false, 30, paperJson(4, 1), Json{{"results_release", "after_close"}}));
+    QStringList headings;
+    for (auto* l : f.page->findChildren<QLabel*>(QStringLiteral("partHeading"))) headings.append(l->text());
+    EXPECT_EQ(headings, (QStringList{QStringLiteral("OBJECTIVES  1–4"), QStringLiteral("THEORY  5")}));
+    f.page->session()->show(4);
+    ScreenHost::settle();
+    QWidget* chip = f.page->questionCard()->findChild<QWidget*>(QStringLiteral("partChip"));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->findChild<QLabel*>()->text(), QStringLiteral("THEORY 5"));
+    }
     PaperFixture past;
     past.open(past.pastPaper());
     EXPECT_TRUE(past.page->findChildren<QLabel*>(QStringLiteral("partHeading")).isEmpty());

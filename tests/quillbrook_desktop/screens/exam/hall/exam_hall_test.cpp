@@ -225,7 +225,9 @@ TEST_F(ExamHallTest, confirmingOpensThePageOfThePapersSkin) {
     EXPECT_EQ(text("paperTitle", dialog), "WAEC Mathematics 2018");
     EXPECT_EQ(text("paperSize", dialog), "20 questions · 36 minutes");
     EXPECT_EQ(text("partialWarning", dialog), "Only part of this paper is in Quillbrook so far: 20 questions.");
-    EXPECT_TRUE(text("paperScreen", dialog).startsWith("You sit it on Quillbrook's exam screen, until the WAEC-style"));
+    EXPECT_EQ(text("paperScreen", dialog),
+              "You sit it on Quillbrook's exam screen, one question at a time, with every question a click away in the "
+              "grid beside it. The screen fills the monitor and locks until you hand it in; the timer cannot pause.");
     tap(dialog->findChild<QAbstractButton*>("notNow"));
     EXPECT_FALSE(app->activeExam());
     EXPECT_EQ(host->top(), page);

@@ -87,14 +87,14 @@ TEST_F(LessonsPageTest, TheGridCountsEachSubjectsLessons) {
     EXPECT_EQ(page->chosenSubject(), 5);
     EXPECT_EQ(textIn(page, QStringLiteral("lessonsHeading")), QStringLiteral("Biology"));
     // One lesson in a level's panel is still "lessons".
-    EXPECT_EQ(panels(), QStringList{QStringLiteral("SS2: 1 lessons")});
+    EXPECT_EQ(panels(), QStringList{QStringLiteral("SS2: 1 lesson")});
 }
 
 TEST_F(LessonsPageTest, ASubjectListsItsLevelsOwnClassFirstWithChips) {
     page->chooseSubject(2);
     ScreenHost::settle();
     EXPECT_EQ(chips(), (QStringList{"Every class *", "SS1", "SS2 (my class)", "SS3"}));
-    EXPECT_EQ(panels(), (QStringList{"SS2: 2 lessons", "SS1: 1 lessons", "SS3: 1 lessons"}));
+    EXPECT_EQ(panels(), (QStringList{"SS2: 2 lessons", "SS1: 1 lesson", "SS3: 1 lesson"}));
     // The subject is not repeated on its own rows.
     EXPECT_TRUE(rowDetails().contains(QStringLiteral("Two roots from one formula")));
     EXPECT_TRUE(page->findChild<QPushButton*>(QStringLiteral("everySubject"))->isVisible());
@@ -103,7 +103,7 @@ TEST_F(LessonsPageTest, ASubjectListsItsLevelsOwnClassFirstWithChips) {
     ScreenHost::settle();
     EXPECT_EQ(page->chosenLevel(), QStringLiteral("SS1"));
     EXPECT_EQ(chips(), (QStringList{"Every class", "SS1 *", "SS2 (my class)", "SS3"}));
-    EXPECT_EQ(panels(), QStringList{QStringLiteral("SS1: 1 lessons")});
+    EXPECT_EQ(panels(), QStringList{QStringLiteral("SS1: 1 lesson")});
 
     // Choosing another subject keeps the level: Biology has nothing in SS1.
     page->chooseSubject(5);
@@ -122,7 +122,7 @@ TEST_F(LessonsPageTest, ASearchWithoutASubjectListsEverySubjectsMatches) {
     type(QStringLiteral("  equations "));
     // Lessons of both subjects, by level, each row with its subject; no chips.
     EXPECT_TRUE(chips().isEmpty());
-    EXPECT_EQ(panels(), (QStringList{"SS2: 2 lessons", "SS1: 1 lessons"}));
+    EXPECT_EQ(panels(), (QStringList{"SS2: 2 lessons", "SS1: 1 lesson"}));
     EXPECT_EQ(rowDetails(), (QStringList{"Mathematics · Two roots from one formula",
                                          "Biology · How one cell becomes two equations",
                                          "Mathematics · One unknown, one answer"}));
@@ -139,13 +139,13 @@ TEST_F(LessonsPageTest, ASearchWithoutASubjectListsEverySubjectsMatches) {
     page->chooseSubject(2);
     page->chooseLevel(QStringLiteral("SS2"));
     ScreenHost::settle();
-    EXPECT_EQ(panels(), QStringList{QStringLiteral("SS2: 1 lessons")});
+    EXPECT_EQ(panels(), QStringList{QStringLiteral("SS2: 1 lesson")});
     page->findChild<QPushButton*>(QStringLiteral("everySubject"))->click();
     ScreenHost::settle();
     EXPECT_FALSE(page->chosenSubject());
     EXPECT_FALSE(page->chosenLevel());
     EXPECT_EQ(page->searchField()->text(), QStringLiteral("  equations "));
-    EXPECT_EQ(panels(), (QStringList{"SS2: 2 lessons", "SS1: 1 lessons"}));
+    EXPECT_EQ(panels(), (QStringList{"SS2: 2 lessons", "SS1: 1 lesson"}));
 
     type(QStringLiteral("photosynthesis"));
     bool saysNoMatch = false;
