@@ -8,11 +8,18 @@
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook_desktop/accounts/sign_in_page.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
+#include "quillbrook_desktop/data/platform_motion.h"
 #include "quillbrook_desktop/main/desk_app.h"
 #include "quillbrook_desktop/screens/exam/school/school_tests_page.h"
+#include "quillbrook_desktop/screens/tools/tool_frame.h"
+#include "quillbrook_desktop/screens/tools/tool_host.h"
+#include "quillbrook_desktop/screens/tools/tools_page.h"
 #include "quillbrook_desktop/shell/shell.h"
+#include "quillbrook_desktop/teacher/shell/teacher_shell.h"
+#include "quillbrook/teacher/teacher_app.h"
 #include "testkit/fake_exam_server.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
@@ -25,6 +32,37 @@ namespace {
 
 using test::AccountsEnv;
 using test::FakeExamServer;
+
+// Collects what Qt warns about animations while it lives; other messages go
+// on to the handler before it.
+class AnimationWarnings {
+public:
+    AnimationWarnings() {
+        seen().clear();
+        previous() = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (text.contains(QStringLiteral("Animation")) || text.contains(QStringLiteral("animation"))) {
+                seen().append(text);
+                return;
+            }
+            if (previous()) previous()(type, context, text);
+        });
+    }
+    ~AnimationWarnings() { qInstallMessageHandler(previous()); }
+    AnimationWarnings(const AnimationWarnings&) = delete;
+    AnimationWarnings& operator=(const AnimationWarnings&) = delete;
+    std::string text() const { return seen().join(QLatin1Char('\n')).toStdString(); }
+    bool empty() const { return seen().isEmpty(); }
+
+private:
+    static QStringList& seen() {
+        static QStringList list;
+        return list;
+    }
+    static QtMessageHandler& previous() {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+};
 
 class StudentRootTest : public ::testing::Test {
 protected:
@@ -67,6 +105,18 @@ protected:
             return nullptr;
         settle();
         return app->findChild<Shell*>();
+    }
+
+    TeacherShell* signInTeacher() {
+        Json reply = env.routes->loginReply();
+        reply["account"] = AccountsEnv::staffAccount();
+        reply.erase("student");
+        env.service.addAccount(QStringLiteral("bello@greenfield.ng"), QStringLiteral("pw"), reply);
+        test::runTask(manager->signIn(QStringLiteral("bello@greenfield.ng"), QStringLiteral("pw"), false));
+        if (!test::waitUntil([&] { return app->screenKey() == "teacher"; }, 60000)) return nullptr;
+        if (!test::waitUntil([&] { return manager->teacherApp()->syncStatus() != SyncStatus::syncing; })) return nullptr;
+        settle();
+        return app->findChild<TeacherShell*>();
     }
 
     template <typename Page>
@@ -113,6 +163,46 @@ TEST_F(StudentRootTest, SchoolTestsSayWhichWayThisComputerTakesItsTests) {
 
     test::runTask(manager->unlinkExamServer());
     EXPECT_EQ(way(), "This computer takes its tests through Quillbrook online.");
+}
+
+TEST_F(StudentRootTest, ATeachersToolPageLeavesWithItsSidePanelOpenWithoutAnAnimationWarning) {
+    PlatformMotion& platform = PlatformMotion::instance();
+    const bool before = platform.disableAnimations();
+    platform.setDisableAnimations(false);
+    make();
+    TeacherShell* shell = signInTeacher();
+    ASSERT_NE(shell, nullptr);
+    prefs->update({.animations = true});
+    shell->nav().go(TeacherSection::tools);
+    settle();
+    auto* tools = shell->findChild<ToolsPage*>();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_FALSE(tools->shownTiles().isEmpty());
+    PageStack* stack = PageStack::of(tools);
+    ASSERT_NE(stack, nullptr);
+    const int depth = stack->depth();
+    AnimationWarnings warnings;
+
+    // The page fades forwards; held mid-fade, whatever the machine's speed.
+    tools->shownTiles().first()->open();
+    ASSERT_NE(stack->transition(), nullptr);
+    stack->transition()->pause();
+    auto* host = qobject_cast<ToolHost*>(stack->top());
+    ASSERT_NE(host, nullptr);
+    host->open(true);
+    settle();
+    ASSERT_TRUE(host->panelOpen());
+    QTest::mouseClick(host->findChild<ToolFrame*>()->backButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return stack->depth() == depth; }));
+    settle();
+    // The next page ends whatever fade is left.
+    tools->shownTiles().first()->open();
+    settle();
+    EXPECT_TRUE(warnings.empty()) << warnings.text();
+    if (QAbstractAnimation* fade = stack->transition()) fade->setCurrentTime(fade->totalDuration());
+    stack->pop();
+    settle();
+    platform.setDisableAnimations(before);
 }
 
 } // namespace

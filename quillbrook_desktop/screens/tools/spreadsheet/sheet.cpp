@@ -315,14 +315,57 @@ CellValue Sheet::eval(const Expr& e, Request& r) const {
     return f == u"AVERAGE" ? sum / double(xs.size()) : sum;
 }
 
+CellValue Sheet::settledValue(const QString& address, Request& r) const {
+    const int marks = r.marks;
+    const CellValue v = valueOf(address, r);
+    if (r.marks == marks || !v.isError() || v.error().message != limits::tooDeep) return v;
+    // A chain of cells longer than one request may recurse (a long fill
+    // down): worked out from its far end, each cell reads cells already
+    // known, so the value no longer depends on what was asked before.
+    // The first try's failure was kept for the cell itself: it goes. A cell
+    // of the chain asked for earlier was settled then.
+    r.asked.remove({address, r.depth});
+    for (const QString& cell : dependencyOrder(address)) (void)valueOf(cell, r);
+    return valueOf(address, r);
+}
+
+QStringList Sheet::dependencyOrder(const QString& address) const {
+    QStringList order;
+    QSet<QString> met;
+    // An explicit stack: the chain may be far longer than recursion allows.
+    struct Step {
+        QString cell;
+        QStringList uses;
+        qsizetype next = 0;
+    };
+    std::vector<Step> stack;
+    const auto enter = [&](const QString& cell) {
+        met.insert(cell);
+        stack.push_back({cell, uses(cell), 0});
+    };
+    enter(address);
+    while (!stack.empty()) {
+        Step& top = stack.back();
+        if (top.next < top.uses.size()) {
+            const QString cell = top.uses[top.next++];
+            const auto ref = CellRef::parse(cell);
+            if (!met.contains(cell) && ref && contains(*ref) && isFormula(cell)) enter(cell);
+            continue;
+        }
+        order.append(top.cell);
+        stack.pop_back();
+    }
+    return order;
+}
+
 CellValue Sheet::value(const QString& address) const {
     Request r;
-    return valueOf(address, r);
+    return settledValue(address, r);
 }
 
 QString Sheet::shownOf(const QString& address, bool formulas, Request& r) const {
     if (formulas && isFormula(address)) return raw(address);
-    const CellValue v = valueOf(address, r);
+    const CellValue v = settledValue(address, r);
     if (v.isEmpty()) return QString();
     if (v.isNumber()) return num(v.number());
     if (v.isBool()) return v.truth() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
@@ -448,7 +491,7 @@ QString Sheet::working(const QString& address) const {
     if (text.isEmpty()) return QStringLiteral("an empty cell");
     Request r;
     if (!text.startsWith(u'=')) return QStringLiteral("typed in: ") + shownOf(address, false, r);
-    const CellValue v = valueOf(address, r);
+    const CellValue v = settledValue(address, r);
     if (v.isError()) return v.error().code + QStringLiteral(": ") + v.error().message;
     const QString shownText = shownOf(address, false, r);
     const ExprPtr t = tree(address);
@@ -458,6 +501,8 @@ QString Sheet::working(const QString& address) const {
         *this,
         [&](const CellRef& ref) {
             try {
+                // The line shows the value the cell itself shows.
+                if (contains(ref)) (void)settledValue(ref.address(), r);
                 return valueText(cellOf(ref, r));
             } catch (const SheetError& e) {
                 return e.code;
@@ -550,7 +595,7 @@ QStringList Sheet::fillDown(const QString& address) {
 Sheet::Reading::Reading(const Sheet& sheet) : sheet_(sheet), request_(std::make_unique<Request>()) {}
 Sheet::Reading::~Reading() = default;
 
-CellValue Sheet::Reading::value(const QString& address) { return sheet_.valueOf(address, *request_); }
+CellValue Sheet::Reading::value(const QString& address) { return sheet_.settledValue(address, *request_); }
 
 QString Sheet::Reading::shown(const QString& address, bool formulas) {
     return sheet_.shownOf(address, formulas, *request_);

@@ -86,6 +86,12 @@ public:
 
 private:
     CellValue valueOf(const QString& address, Request& r) const;
+    // A cell's value asked for on its own (a cell of the grid, the chosen
+    // cell): the same whatever was asked before in the request.
+    CellValue settledValue(const QString& address, Request& r) const;
+    // The formula cells `address` depends on, itself last, each after the
+    // cells it reads; a cell met again on the way is left where it was met.
+    QStringList dependencyOrder(const QString& address) const;
     CellValue cellOf(const CellRef& ref, Request& r) const;
     CellValue eval(const Expr& e, Request& r) const;
     std::vector<double> numbers(const std::vector<ExprPtr>& args, Request& r) const;

@@ -224,34 +224,43 @@ TEST(SheetFormula, ARequestWorksEachCellOutOnce) {
     EXPECT_EQ(sheet.evaluations() - start, 53);
 }
 
-TEST(SheetFormula, AWorkingLineWorksAFailingCellOutOnce) {
+TEST(SheetFormula, AWorkingLineWorksADeepCellOutOnce) {
     // Each cell of column A negates the one above sixty times: asked from
-    // A9 the request passes its depth, so A9 fails and is never kept.
+    // A9 the request passes its depth, so the chain is worked out from A1.
     Sheet::Cells cells{{QStringLiteral("A1"), QStringLiteral("1")}};
     for (int r = 2; r <= 9; ++r) cells[QStringLiteral("A%1").arg(r)] = u'=' + QString(60, u'-') + QStringLiteral("A%1").arg(r - 1);
     // F9 names A9 five hundred times, in the branch IF does not take.
     cells[QStringLiteral("F9")] = QStringLiteral("=1+IF(1,2,SUM(") + QStringLiteral("A9,").repeated(500) + QStringLiteral("A9))");
     const Sheet sheet = sheetOf(cells);
-    EXPECT_EQ(outcome(sheet, QStringLiteral("A9")), QStringLiteral("#ERROR!: the formula is nested too deeply"));
+    EXPECT_EQ(outcome(sheet, QStringLiteral("A9")), QStringLiteral("1"));
     const auto before = sheet.evaluations();
     const QString working = sheet.working(QStringLiteral("F9"));
-    EXPECT_TRUE(working.startsWith(QStringLiteral("1 + IF(1, 2, #ERROR! + #ERROR! + "))) << working.left(60).toStdString();
+    EXPECT_TRUE(working.startsWith(QStringLiteral("1 + IF(1, 2, 1 + 1 + "))) << working.left(60).toStdString();
     EXPECT_TRUE(working.endsWith(QStringLiteral(" = 3")));
-    // F9 itself and one failing walk down column A, not five hundred.
-    EXPECT_LE(sheet.evaluations() - before, 20);
+    // F9 itself and one walk down column A, not five hundred.
+    EXPECT_LE(sheet.evaluations() - before, 30);
 }
 
-TEST(SheetFormula, ALongChainOfCellsIsRefusedAndLeavesNothingBehind) {
-    // Each cell adds one to the cell above: 300 hops deep.
-    Sheet::Cells cells{{QStringLiteral("A1"), QStringLiteral("1")}};
-    for (int r = 2; r <= 300; ++r) cells[QStringLiteral("A%1").arg(r)] = QStringLiteral("=A%1+1").arg(r - 1);
-    const Sheet sheet(QStringLiteral("long"), QStringLiteral("long"), QString(), 1, 300, cells, 300);
-    EXPECT_EQ(outcome(sheet, QStringLiteral("A300")), QStringLiteral("#ERROR!: the formula is nested too deeply"));
-    EXPECT_EQ(sheet.working(QStringLiteral("A300")), QStringLiteral("#ERROR!: the formula is nested too deeply"));
-    // Asked from nearer the top, a cell works out: the failure was not kept.
-    Sheet::Reading reading(sheet);
-    EXPECT_EQ(reading.shown(QStringLiteral("A300")), QStringLiteral("#ERROR!"));
-    EXPECT_EQ(reading.shown(QStringLiteral("A100")), QStringLiteral("100"));
+TEST(SheetFormula, ADeepFillDownChainHasOneValueInTheCellAndTheGrid) {
+    // Each cell adds one to the cell above, filled down 300 rows: far more
+    // hops than one request recurses, yet every cell has its number, asked
+    // on its own (the chosen cell) or in the grid's one reading, in any order.
+    Sheet::Cells cells{{QStringLiteral("A1"), QStringLiteral("1")}, {QStringLiteral("A2"), QStringLiteral("=A1+1")}};
+    Sheet sheet(QStringLiteral("long"), QStringLiteral("long"), QString(), 1, 300, cells, 300);
+    ASSERT_EQ(sheet.fillDown(QStringLiteral("A2")).size(), 298);
+    EXPECT_EQ(sheet.value(QStringLiteral("A300")), CellValue(300.0));
+    EXPECT_EQ(sheet.shown(QStringLiteral("A300")), QStringLiteral("300"));
+    EXPECT_EQ(sheet.working(QStringLiteral("A300")), QStringLiteral("299 + 1 = 300"));
+    for (const bool upwards : {false, true}) {
+        SCOPED_TRACE(upwards ? "read from the bottom" : "read from the top");
+        Sheet::Reading reading(sheet);
+        for (int i = 0; i < 300; ++i) {
+            const int row = upwards ? 300 - i : i + 1;
+            const QString address = QStringLiteral("A%1").arg(row);
+            ASSERT_EQ(reading.shown(address), QString::number(row)) << address.toStdString();
+            if (row % 60 == 0) ASSERT_EQ(reading.value(address), sheet.value(address)) << address.toStdString();
+        }
+    }
     // A ring of 300 cells is deeper than a request may go before it meets
     // itself again; a ring of three is circular wherever it is entered.
     Sheet::Cells ring;

@@ -73,11 +73,8 @@ TEST(SheetFuzz, RandomSheetsAlwaysAnswerWithOneOfTheSixCodes) {
                 } else {
                     EXPECT_FALSE(working.isEmpty());
                 }
-                // One reading over all the cells agrees, but where the depth
-                // of the path it took decides.
-                const CellValue read = reading.value(address);
-                auto deep = [](const CellValue& x) { return x.isError() && x.error().message == limits::tooDeep; };
-                if (!deep(v) && !deep(read)) EXPECT_EQ(read, v);
+                // One reading over all the cells agrees, whatever path it took.
+                EXPECT_EQ(reading.value(address), v);
                 EXPECT_EQ(sheet.shown(address, true).isEmpty(), sheet.raw(address).isEmpty() && sheet.shown(address).isEmpty());
                 for (const QString& used : sheet.uses(address)) EXPECT_TRUE(CellRef::parse(used)) << used.toStdString();
                 const QString moved = movedFormula(sheet.raw(address), 0, rng.nextInt(4));
