@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <optional>
+
 #include <algorithm>
 #include <climits>
 
@@ -62,6 +64,19 @@ QRect toastPlace(QWidget* window, QSize size, const QWidget* keepClear) {
             if (qobject_cast<const QAbstractScrollArea*>(p)) return true;
         return false;
     };
+    // A scrolled button of a page that keeps clear counts where it shows:
+    // inside every scroll area's viewport it sits in.
+    const auto shownOfKept = [&](const QWidget* w) -> std::optional<QRect> {
+        bool kept = false;
+        for (const QWidget* p = w; p && p != window; p = p->parentWidget())
+            if (p->property(kToastKeepsClear).toBool()) kept = true;
+        if (!kept) return std::nullopt;
+        QRect shown = inWindow(w);
+        for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            if (const auto* area = qobject_cast<const QAbstractScrollArea*>(p))
+                shown &= inWindow(area->viewport());
+        return shown;
+    };
     int highest = 8;
     QList<QRect> obstacles;
     for (const QWidget* w : window->findChildren<QWidget*>()) {
@@ -70,8 +85,11 @@ QRect toastPlace(QWidget* window, QSize size, const QWidget* keepClear) {
         if (name.endsWith(QLatin1String("TopBar")) || name == QLatin1String("topBar") ||
             name == QLatin1String("titleBar"))
             highest = std::max(highest, inWindow(w).bottom() + 9);
-        else if (qobject_cast<const QAbstractButton*>(w) && !scrolled(w))
-            obstacles << inWindow(w);
+        else if (qobject_cast<const QAbstractButton*>(w)) {
+            if (!scrolled(w)) obstacles << inWindow(w);
+            else if (const std::optional<QRect> shown = shownOfKept(w); shown && !shown->isEmpty())
+                obstacles << *shown;
+        }
     }
     // A view that fills most of the window cannot be kept clear of; its
     // fixed buttons are.

@@ -18,6 +18,10 @@ void showMessageToast(const QString& message, const QWidget* keepClear);
 // The same, staying `ms` milliseconds.
 void showMessageToast(const QString& message, const QWidget* keepClear, int ms);
 
+// A page whose controls a toast never covers, even those in its scrolling
+// body (Settings, where Sign out sits low): set this property to true on it.
+inline constexpr const char* kToastKeepsClear = "qbToastKeepsClear";
+
 // Hides the toast showing in the window of `keepClear` (or the active
 // window), if any, and shows this one in its place; on a red background when
 // `error` is set.

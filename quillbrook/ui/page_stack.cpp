@@ -90,6 +90,9 @@ void PageStack::popUntilFirst() {
 }
 
 void PageStack::removeTop(std::optional<QVariant> result) {
+    // A fade still running ends first: its animations would otherwise be
+    // left pointing at the page's effects, which go with the page.
+    if (transition_) transition_->setCurrentTime(transition_->totalDuration());
     Entry entry = pages_.back();
     pages_.pop_back();
     disconnect(entry.destroyed);

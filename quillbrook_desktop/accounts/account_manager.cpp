@@ -686,6 +686,7 @@ QCoro::Task<void> AccountManager::signIn(QString login, QString password, bool k
     if (loginKey.isEmpty() || password.isEmpty()) throw SignInException(kTypeBoth);
     if (!vault_ || !identity_)
         throw QbException(QStringLiteral("Quillbrook has not finished starting. Try again in a moment."));
+    keepChoice_ = keep;
 
     // 1. An account on this computer that the password opens. A notice of
     // data put aside waits for its own account only.

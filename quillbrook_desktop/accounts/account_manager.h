@@ -139,6 +139,9 @@ public:
     // when the service cannot be reached the linked exam server. Completes
     // when the session is open. Expected failures are SignInException.
     QCoro::Task<void> signIn(QString login, QString password, bool keep);
+    // The keep-me-signed-in choice of the last sign-in in this run, for the
+    // sign-in page after a sign-out; none before any.
+    std::optional<bool> keepChoice() const { return keepChoice_; }
     // Closes the session; the account will not reopen by itself. Keeps
     // `reason` for the sign-in page. The generation does not change.
     QCoro::Task<void> signOut(std::optional<QString> reason = std::nullopt);
@@ -319,6 +322,7 @@ private:
     std::unique_ptr<QTimer> watch_;
     bool looking_ = false;
     std::optional<bool> serverReachable_;
+    std::optional<bool> keepChoice_;
     bool serverPromptDismissed_ = false;
     std::optional<ExamServer> offeredServer_;
     std::optional<QString> serverConflict_;

@@ -278,14 +278,11 @@ SignInShowcase::SignInShowcase(QWidget* parent) : View(parent), controller_(new 
     facts_ = facts;
     auto* factRow = new WrapLayout(28, 8, facts);
     factRow->setCompactHint(true);
-    const std::pair<const char*, const char*> factTexts[] = {
-        {"11,000+", " past questions"}, {"16", " subjects"}, {"WAEC · NECO · JAMB", ""}};
-    for (const auto& [bold, plain] : factTexts) {
+    for (int i = 0; i < 3; ++i) {
         auto* fact = new QLabel(facts);
+        fact->setObjectName(QStringLiteral("fact%1").arg(i + 1));
         fact->setTextFormat(Qt::RichText);
         fact->setFont(signInStyle(13, 400, Qt::white).font());
-        fact->setText(QStringLiteral("<b style='color:#ffffff'>%1</b><span style='color:#c5caf0'>%2</span>")
-                          .arg(QString::fromUtf8(bold).toHtmlEscaped(), QString::fromUtf8(plain).toHtmlEscaped()));
         factRow->addWidget(fact);
     }
     column->addWidget(facts);
@@ -374,7 +371,29 @@ QList<QRectF> SignInShowcase::bubbleSweeps() const {
     return sweeps;
 }
 
+QList<std::pair<QString, QString>> SignInShowcase::facts(int installedSubjects) {
+    const std::pair<QString, QString> subjects =
+        installedSubjects <= 0 ? std::pair(QStringLiteral("16"), QStringLiteral(" subjects online"))
+        : installedSubjects == 1
+            ? std::pair(QStringLiteral("1"), QStringLiteral(" subject on this computer"))
+            : std::pair(QString::number(installedSubjects), QStringLiteral(" subjects on this computer"));
+    return {{QStringLiteral("11,000+"), QStringLiteral(" past questions online")}, subjects,
+            {QStringLiteral("WAEC · NECO · JAMB"), QString()}};
+}
+
 void SignInShowcase::rebuild() {
+    // What the packs on this computer hold, not a figure of the service.
+    const AccountManager* accounts = AccountScope::maybeOf(this);
+    const int installed = accounts ? accounts->readySubjects() : 0;
+    if (installed != factsFor_) {
+        factsFor_ = installed;
+        const QList<std::pair<QString, QString>> texts = facts(installed);
+        for (int i = 0; i < texts.size(); ++i)
+            if (auto* fact = facts_->findChild<QLabel*>(QStringLiteral("fact%1").arg(i + 1)))
+                fact->setText(QStringLiteral("<b style='color:#ffffff'>%1</b><span style='color:#c5caf0'>%2</span>")
+                                  .arg(texts[i].first.toHtmlEscaped(), texts[i].second.toHtmlEscaped()));
+        facts_->updateGeometry();
+    }
     const bool motion = PrefsScope::motion(this);
     if (motion && !running()) {
         // Carries on from where it stood.
@@ -701,12 +720,14 @@ SignInPage::SignInPage(QWidget* parent) : View(parent) {
 
 SignInPage::~SignInPage() = default;
 
-bool SignInPage::keepSignedIn() const { return keepSignedIn_.value_or(vaultEmpty_); }
+bool SignInPage::keepSignedIn() const { return keepSignedIn_.value_or(keepDefault_); }
 
 void SignInPage::rebuild() {
     AccountManager& accounts = AccountScope::of(this);
     const QList<AccountRecord> records = accounts.accounts();
-    vaultEmpty_ = records.isEmpty();
+    // The last choice made on this computer in this run stands; before any,
+    // a computer that keeps nobody's sign-in offers to keep this one.
+    keepDefault_ = accounts.keepChoice().value_or(records.isEmpty());
 
     reasonBox_->setVisible(accounts.reason().has_value());
     reasonText_->setText(accounts.reason().value_or(QString()));
@@ -791,7 +812,8 @@ QCoro::Task<void> SignInPage::signIn() {
     refreshForm();
 
     AccountManager& accounts = AccountScope::read(this);
-    const bool keep = keepSignedIn_.value_or(accounts.accounts().isEmpty());
+    // As the box shows it.
+    const bool keep = keepSignedIn();
     QPointer<SignInPage> self(this);
     std::optional<QString> failure;
     try {

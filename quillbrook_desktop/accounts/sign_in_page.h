@@ -51,6 +51,9 @@ public:
     // Where the lead text and the facts' texts stand in the panel.
     QRectF leadText() const;
     QRectF factsText() const;
+    // The facts line, bold part and plain part: the service's figures said
+    // of the service, and the subjects installed here once there are any.
+    static QList<std::pair<QString, QString>> facts(int installedSubjects);
 
 protected:
     void rebuild() override;
@@ -64,6 +67,7 @@ private:
     QVariantAnimation* controller_;
     QWidget* lead_ = nullptr;
     QWidget* facts_ = nullptr;
+    int factsFor_ = -1;
     double t_ = 0;
 };
 
@@ -153,7 +157,7 @@ private:
     bool showPassword_ = false;
     bool busy_ = false;
     std::optional<bool> keepSignedIn_;
-    bool vaultEmpty_ = true;
+    bool keepDefault_ = true;
     std::optional<QString> error_;
 };
 

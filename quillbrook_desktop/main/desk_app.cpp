@@ -32,6 +32,7 @@
 #include "quillbrook_desktop/tessel/host.h"
 #include "quillbrook_desktop/tessel/tour.h"
 #include "quillbrook_desktop/tessel/reminder_clock.h"
+#include "quillbrook_desktop/data/sync_age_scope.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
@@ -160,8 +161,7 @@ DeskApp::DeskApp(AccountManager& accounts, DeskPrefs& prefs, int splashMs, std::
     // handed down later.
     UpdateScope::provide(this, nullptr);
     AccountScope::provide(this, &accounts_);
-    AppScope::provide(this, accounts_.studyApp());
-    TeacherScope::provide(this, accounts_.teacherApp());
+    provideSessions();
     // The preference replaces the system's text scale.
     followPrefsTextScale(&prefs_);
     watch(&accounts_);
@@ -192,9 +192,25 @@ void DeskApp::rebuild() {
         if (stack_) stack_->popUntilFirst();
     }
     sessionOpen_ = open;
-    AppScope::provide(this, accounts_.studyApp());
-    TeacherScope::provide(this, accounts_.teacherApp());
+    provideSessions();
     if (accounts_.generation() != frameGeneration_) makeFrame();
+}
+
+void DeskApp::provideSessions() {
+    StudyApp* study = accounts_.studyApp();
+    const bool stale = syncAge_ && (syncAgeOf_.isNull() || syncAgeOf_.data() != study);
+    if (stale || (study && !syncAge_)) {
+        // The new one is handed down before the old one goes.
+        std::unique_ptr<SyncAge> old = std::move(syncAge_);
+        syncAgeOf_ = study;
+        if (study)
+            syncAge_ = std::make_unique<SyncAge>(
+                *study, [app = QPointer<StudyApp>(study)] { return app ? app->lastSyncedAt() : std::nullopt; },
+                clock_, qtTicker);
+        SyncAgeScope::provide(this, syncAge_.get());
+    }
+    AppScope::provide(this, study);
+    TeacherScope::provide(this, accounts_.teacherApp());
 }
 
 void DeskApp::makeFrame() {

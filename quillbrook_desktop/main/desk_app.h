@@ -20,6 +20,8 @@ namespace qb {
 
 class AccountManager;
 class DeskPrefs;
+class StudyApp;
+class SyncAge;
 class RootView;
 class Updater;
 
@@ -92,6 +94,8 @@ private:
     friend class RootView;
     void endSplash();
     void makeFrame();
+    // Hands the open sessions down, and the student's sync age with them.
+    void provideSessions();
 
     AccountManager& accounts_;
     DeskPrefs& prefs_;
@@ -108,6 +112,8 @@ private:
     QPointer<RootView> root_;
     int frameGeneration_ = -1;
     bool sessionOpen_ = false; // a student or teacher was signed in at the last rebuild
+    QPointer<StudyApp> syncAgeOf_;
+    std::unique_ptr<SyncAge> syncAge_;
 };
 
 // Chooses the screen from the account state and lays the overlay over it.

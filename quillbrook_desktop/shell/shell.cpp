@@ -1,4 +1,6 @@
 #include "quillbrook_desktop/shell/shell.h"
+
+#include "quillbrook_desktop/data/sync_age_scope.h"
 #include "quillbrook_desktop/shell/sidebar_views.h"
 
 #include "quillbrook/app/study_app.h"
@@ -236,7 +238,7 @@ SyncPill::SyncPill(const Clock& clock, QWidget* parent) : View(parent), clock_(c
 
 void SyncPill::rebuild() {
     StudyApp& app = AppScope::of(this);
-    const SyncLook look = syncLook(app.syncStatus(), app.syncFraction(), app.lastSyncedAt(), clock_.nowUtc());
+    const SyncLook look = syncLook(app.syncStatus(), app.syncFraction(), app.lastSyncedAt(), syncAgeAt(this, clock_));
     text_ = look.text;
     icon_ = look.icon;
     fill_ = QColor::fromRgba(look.fill);

@@ -1,5 +1,8 @@
 #include "quillbrook_desktop/screens/settings/settings_page.h"
 
+#include "quillbrook_desktop/data/sync_age_scope.h"
+#include "quillbrook/ui/message_toast.h"
+
 #include "quillbrook_desktop/screens/settings/settings_parts.h"
 
 #include "quillbrook/app/study_app.h"
@@ -157,6 +160,9 @@ QString SettingsPage::dataFolderText(const QString& folder) {
 
 SettingsPage::SettingsPage(const Clock& clock, QWidget* parent) : View(parent), clock_(clock) {
     setObjectName(QStringLiteral("SettingsPage"));
+    // Sign out and the other controls sit low on this page: a toast finds a
+    // place clear of them.
+    setProperty(kToastKeepsClear, true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     about_ = new AboutPanel(QString::fromLatin1(kRunningVersion), new CheckForUpdatesButton, this);
@@ -208,7 +214,8 @@ void SettingsPage::rebuild() {
             }, "sync"));
     QList<QWidget*> syncChildren = {
         settingsLabel(QStringLiteral("Sync"), Qb::title()),
-        settingsLabel(syncStatusText(app.syncStatus(), app.syncStep(), app.syncFraction(), app.lastSyncedAt(), now),
+        settingsLabel(syncStatusText(app.syncStatus(), app.syncStep(), app.syncFraction(), app.lastSyncedAt(),
+                                     syncAgeAt(this, clock_)),
               Qb::text(), QStringLiteral("settingsSyncStatus")),
         syncNow,
     };

@@ -61,6 +61,23 @@ TEST_F(SignInTest, OneSubjectReadyHasNoSingular) {
     file.close();
     open();
     EXPECT_EQ(page->findChild<QLabel*>("readinessText")->text(), "1 subjects ready on this computer, offline.");
+    // The showcase counts what is installed; the service's figures are said of the service.
+    QStringList facts;
+    for (const char* name : {"fact1", "fact2", "fact3"}) facts << page->findChild<QLabel*>(name)->text();
+    EXPECT_TRUE(facts[0].contains("past questions online")) << facts[0].toStdString();
+    EXPECT_TRUE(facts[1].contains(">1</b>") && facts[1].contains(" subject on this computer")) << facts[1].toStdString();
+}
+
+TEST(SignInFacts, TheSubjectsAreThoseInstalledOnceThereAreAny) {
+    const auto subjects = [](int n) {
+        const auto fact = SignInShowcase::facts(n)[1];
+        return (fact.first + fact.second).toStdString();
+    };
+    EXPECT_EQ(subjects(0), "16 subjects online");
+    EXPECT_EQ(subjects(1), "1 subject on this computer");
+    EXPECT_EQ(subjects(5), "5 subjects on this computer");
+    EXPECT_EQ((SignInShowcase::facts(5)[0].first + SignInShowcase::facts(5)[0].second).toStdString(),
+              "11,000+ past questions online");
 }
 
 TEST_F(SignInTest, ValidationSentenceBeforeTheManagerIsAsked) {
