@@ -6,18 +6,19 @@
 #include <QtGlobal>
 
 #include <cstdlib>
+#include <string>
 
 namespace qb::test {
 
-// Collects the warnings QPainter prints ("A paint device can only be
-// painted by one painter at a time", "Painter not active") while it lives;
-// other messages go on to the handler before it.
-class PainterWarnings {
+// Collects the messages Qt prints that `Caught` matches while it lives;
+// other messages go on to the handler before it. One at a time.
+template <bool (*Caught)(const QString&)>
+class CaughtMessages {
 public:
-    PainterWarnings() {
+    CaughtMessages() {
         seen().clear();
         previous() = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-            if (text.contains(QStringLiteral("QPainter")) || text.contains(QStringLiteral("Painter not active"))) {
+            if (Caught(text)) {
                 seen().append(text);
                 return;
             }
@@ -25,9 +26,9 @@ public:
             else if (type == QtFatalMsg) std::abort();
         });
     }
-    ~PainterWarnings() { qInstallMessageHandler(previous()); }
-    PainterWarnings(const PainterWarnings&) = delete;
-    PainterWarnings& operator=(const PainterWarnings&) = delete;
+    ~CaughtMessages() { qInstallMessageHandler(previous()); }
+    CaughtMessages(const CaughtMessages&) = delete;
+    CaughtMessages& operator=(const CaughtMessages&) = delete;
 
     const QStringList& list() const { return seen(); }
     std::string text() const { return seen().join(QLatin1Char('\n')).toStdString(); }
@@ -42,5 +43,19 @@ private:
         return handler;
     }
 };
+
+inline bool isPainterWarning(const QString& text) {
+    return text.contains(QStringLiteral("QPainter")) || text.contains(QStringLiteral("Painter not active"));
+}
+inline bool isAnimationWarning(const QString& text) {
+    return text.contains(QStringLiteral("Animation")) || text.contains(QStringLiteral("animation"));
+}
+
+// The warnings QPainter prints ("A paint device can only be painted by one
+// painter at a time", "Painter not active").
+using PainterWarnings = CaughtMessages<isPainterWarning>;
+// The warnings Qt's animations print ("Changing state of an animation
+// without target").
+using AnimationWarnings = CaughtMessages<isAnimationWarning>;
 
 } // namespace qb::test

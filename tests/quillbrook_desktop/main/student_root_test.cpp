@@ -20,6 +20,7 @@
 #include "quillbrook_desktop/teacher/shell/teacher_shell.h"
 #include "quillbrook/teacher/teacher_app.h"
 #include "testkit/fake_exam_server.h"
+#include "testkit/painter_warnings.h"
 
 #include <QAbstractAnimation>
 #include <QAbstractButton>
@@ -42,36 +43,7 @@ namespace {
 using test::AccountsEnv;
 using test::FakeExamServer;
 
-// Collects what Qt warns about animations while it lives; other messages go
-// on to the handler before it.
-class AnimationWarnings {
-public:
-    AnimationWarnings() {
-        seen().clear();
-        previous() = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-            if (text.contains(QStringLiteral("Animation")) || text.contains(QStringLiteral("animation"))) {
-                seen().append(text);
-                return;
-            }
-            if (previous()) previous()(type, context, text);
-        });
-    }
-    ~AnimationWarnings() { qInstallMessageHandler(previous()); }
-    AnimationWarnings(const AnimationWarnings&) = delete;
-    AnimationWarnings& operator=(const AnimationWarnings&) = delete;
-    std::string text() const { return seen().join(QLatin1Char('\n')).toStdString(); }
-    bool empty() const { return seen().isEmpty(); }
-
-private:
-    static QStringList& seen() {
-        static QStringList list;
-        return list;
-    }
-    static QtMessageHandler& previous() {
-        static QtMessageHandler handler = nullptr;
-        return handler;
-    }
-};
+using test::AnimationWarnings;
 
 // Drives Qt's animations frame by frame, as the test steps them, in place
 // of the screen's clock.
@@ -308,7 +280,7 @@ TEST_F(StudentRootTest, ATeachersToolPageLeavesWithItsSidePanelOpenWithoutAnAnim
         for (int i = 0; i < 30; ++i) frames.step(16);
         settle();
     }
-    EXPECT_TRUE(warnings.empty()) << warnings.text();
+    EXPECT_TRUE(warnings.list().isEmpty()) << warnings.text();
     platform.setDisableAnimations(before);
 }
 
