@@ -74,18 +74,7 @@ protected:
     void make() {
         manager = &env.make();
         prefs = DeskPrefs::load(env.tmp.filePath(QStringLiteral("prefs")));
-        auto timer = std::make_unique<test::SplashAtOnce>();
-        splash = timer.get();
-        window = new QWidget;
-        window->resize(1280, 800);
-        auto* layout = new QVBoxLayout(window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        app = new DeskApp(*manager, *prefs, DeskApp::kSplashMs, std::move(timer), env.clock);
-        layout->addWidget(app);
-        window->show();
-        QApplication::setActiveWindow(window);
-        test::runTask(app->startAccounts());
-        splash->fire();
+        app = test::showRootView(window, *manager, *prefs, env.clock, {1280, 800});
         settle();
     }
 
@@ -133,7 +122,6 @@ protected:
     AccountsEnv env;
     AccountManager* manager = nullptr;
     std::unique_ptr<DeskPrefs> prefs;
-    test::SplashAtOnce* splash = nullptr;
     QWidget* window = nullptr;
     DeskApp* app = nullptr;
 };

@@ -50,18 +50,7 @@ protected:
     void open(QSize size = {1280, 800}) {
         manager = &env.make();
         prefs = DeskPrefs::load(env.tmp.filePath(QStringLiteral("prefs")));
-        auto timer = std::make_unique<SplashAtOnce>();
-        SplashAtOnce* splash = timer.get();
-        window = new QWidget;
-        window->resize(size);
-        auto* layout = new QVBoxLayout(window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        app = new DeskApp(*manager, *prefs, DeskApp::kSplashMs, std::move(timer), env.clock);
-        layout->addWidget(app);
-        window->show();
-        QApplication::setActiveWindow(window);
-        runTask(app->startAccounts());
-        splash->fire();
+        app = showRootView(window, *manager, *prefs, env.clock, size);
         settle();
         Json reply = env.routes->loginReply();
         reply["account"] = AccountsEnv::staffAccount();
