@@ -285,23 +285,23 @@ protected:
         layOut();
     }
 
-    // Each text size the settings offer in turn, `check` run at each, then
-    // the normal size again. A new text size restyles every page the
+    // Each text size the settings offer in turn, `check` run at each,
+    // ending at the normal size. A new text size restyles every page the
     // window holds, so a test sets each once and checks all its pages
-    // under it.
+    // under it, and normal comes last: the window is left at it without
+    // one more restyle.
     void atEveryTextSize(const std::function<void()>& check) {
         for (const double scale : kTextScales) {
             desk->prefs->update({.textScale = scale});
             layOut();
             check();
         }
-        desk->prefs->update({.textScale = 1.0});
-        layOut();
+        ASSERT_EQ(TextScale::instance().value(), 1.0);
     }
 
     static constexpr QSize kStart{1280, 800};
-    // Small, normal and Large.
-    static constexpr double kTextScales[] = {DeskPrefs::kTextScaleMin, 1.0, DeskPrefs::kTextScaleMax};
+    // Small, Large and normal.
+    static constexpr double kTextScales[] = {DeskPrefs::kTextScaleMin, DeskPrefs::kTextScaleMax, 1.0};
 
     std::unique_ptr<test::DemoDesk> desk;
     AccountManager* accounts = nullptr;
