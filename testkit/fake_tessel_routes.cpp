@@ -1,5 +1,7 @@
 #include "testkit/fake_tessel_routes.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QtEndian>
 
 #include <cmath>
@@ -9,7 +11,9 @@ namespace qb::test {
 
 using Reply = FakeHttpServer::Reply;
 
-QByteArray toneWav(int ms) {
+namespace {
+
+QByteArray makeToneWav(int ms) {
     constexpr int rate = 16000;
     const int samples = rate * ms / 1000;
     QByteArray data(samples * 2, Qt::Uninitialized);
@@ -34,6 +38,20 @@ QByteArray toneWav(int ms) {
     u32(quint32(data.size()));
     wav.append(data);
     return wav;
+}
+
+} // namespace
+
+QByteArray toneWav(int ms) {
+    // The same length always gives the same bytes: each length is worked
+    // out once and shared, since the demo alone serves two hundred voices
+    // of one length each time it starts.
+    static QMutex lock;
+    static QHash<int, QByteArray> made;
+    const QMutexLocker locked(&lock);
+    auto found = made.find(ms);
+    if (found == made.end()) found = made.insert(ms, makeToneWav(ms));
+    return *found;
 }
 
 FakeTesselRoutes::FakeTesselRoutes(FakeService& service) : service_(service) {
