@@ -57,6 +57,14 @@ QStringList DemoContent::files() {
 }
 
 DemoContent DemoContent::load() {
+    // The files are the program's own resources and never change while it
+    // runs: they are read once, and each load hands out a copy of what was
+    // read. A load that throws leaves nothing kept, so the next one reads again.
+    static const DemoContent read = readFiles();
+    return read;
+}
+
+DemoContent DemoContent::readFiles() {
     DemoContent content;
     QSet<qint64> questionIds;
     for (const QString& path : files()) {

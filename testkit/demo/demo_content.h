@@ -96,6 +96,8 @@ public:
     qb::Json pastQuestion(qint64 id) const;
 
 private:
+    static DemoContent readFiles();
+
     QList<DemoSubject> subjects_;
     QList<DemoSchoolTest> schoolTests_;
     QList<DemoSchoolResult> schoolResults_;
