@@ -92,7 +92,10 @@ QString buttonCss(const QString& kind, const ButtonTheme& b, const QColor& hover
 
 DeskTheme deskTheme() {
     DeskTheme t;
-    t.colors = ColorScheme::fromSeed(palette::primary);
+    // The scheme comes from one fixed seed, so it is worked out once: the
+    // theme is asked for in layout and painting, many times a frame.
+    static const ColorScheme scheme = ColorScheme::fromSeed(palette::primary);
+    t.colors = scheme;
     t.colors.primary = palette::primary;
     t.colors.surfaceTint = palette::primary;
     t.colors.surface = palette::white;
