@@ -178,16 +178,61 @@ function(qb_pch_owner name header)
   target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Network QCoro6::Core nlohmann_json::nlohmann_json ${links})
 endfunction()
 
+# A part of the tree whose files nearly all include the same project headers
+# (the study tools, the teacher's pages and their tests) has precompiled
+# headers of its own: each of the shared ones, with those headers on top,
+# chained onto it (clang reads the shared one's result and adds to it), so a
+# file there parses none of them and still calls the shared header's compiled
+# code. A folder names its part with QB_PCH_AREA; its folders below inherit
+# it, and a kind of header the part has none of falls back to the shared one.
+# The headers hold project files, so an area's header is compiled here, never
+# served by the compiler cache from a clone in another folder: it records
+# where each file it read is, and a clone built on another's would read that
+# one's files. Its users are cached as any file is, on the files they read.
+# Under GCC the areas use the shared headers.
+function(qb_pch_area area kind header)
+  if(NOT QB_OWN_PCH)
+    return()
+  endif()
+  set(base qb_pch_${kind})
+  set(name qb_pch_${area}_${kind})
+  get_target_property(base_pch ${base} QB_PCH_FILE)
+  file(SHA256 "${header}" hash)
+  string(SUBSTRING "${hash}" 0 16 hash)
+  cmake_path(GET header FILENAME file)
+  set(copy "${QB_PCH_STAGE}-${hash}/${file}")
+  file(MAKE_DIRECTORY "${QB_PCH_STAGE}-${hash}")
+  file(COPY_FILE "${header}" "${copy}" ONLY_IF_DIFFERENT)
+  set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${header}")
+  add_library(${name} OBJECT "${copy}")
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF CXX_COMPILER_LAUNCHER "")
+  set_source_files_properties("${copy}" TARGET_DIRECTORY ${name} PROPERTIES
+    LANGUAGE CXX COMPILE_OPTIONS "-xc++-header;-fpch-instantiate-templates;-include-pch;${base_pch}"
+    OBJECT_DEPENDS "${base_pch}")
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Network QCoro6::Core nlohmann_json::nlohmann_json ${ARGN})
+  string(REGEX REPLACE "^/" "" rel "${copy}")
+  set_property(TARGET ${name} PROPERTY QB_PCH_FILE "${CMAKE_BINARY_DIR}/CMakeFiles/${name}.dir/${rel}.o")
+  get_target_property(code ${base} QB_PCH_CODE)
+  if(code)
+    set_property(TARGET ${name} PROPERTY QB_PCH_CODE ${code})
+  endif()
+endfunction()
+
 # Uses one of the shared precompiled headers: the model one, the view one
 # (WIDGETS) or the tests' one (TESTS).
 function(qb_use_pch target)
   cmake_parse_arguments(ARG "WIDGETS;TESTS" "" "" ${ARGN})
   if(ARG_TESTS)
-    set(owner qb_pch_tests)
+    set(kind tests)
   elseif(ARG_WIDGETS)
-    set(owner qb_pch_widgets)
+    set(kind widgets)
   else()
-    set(owner qb_pch_core)
+    set(kind core)
+  endif()
+  set(owner qb_pch_${kind})
+  if(QB_PCH_AREA AND TARGET qb_pch_${QB_PCH_AREA}_${kind})
+    set(owner qb_pch_${QB_PCH_AREA}_${kind})
   endif()
   if(QB_OWN_PCH)
     get_target_property(pch ${owner} QB_PCH_FILE)

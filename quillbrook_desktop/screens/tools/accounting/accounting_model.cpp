@@ -13,7 +13,7 @@ namespace {
 const QChar kMinus(0x2212);
 const QChar kNaira(0x20A6);
 
-std::uint32_t pick(SeededRandom& rng, std::uint32_t n) { return rng.nextInt(n); }
+std::uint32_t drawIndex(SeededRandom& rng, std::uint32_t n) { return rng.nextInt(n); }
 
 } // namespace
 
@@ -48,7 +48,7 @@ std::optional<qint64> parseNaira(QStringView typed) {
 
 qint64 drawThousands(SeededRandom& rng, qint64 lo, qint64 hi) {
     const qint64 steps = (std::max(hi, lo) - lo) / 1000 + 1;
-    return lo + 1000 * qint64(pick(rng, std::uint32_t(steps)));
+    return lo + 1000 * qint64(drawIndex(rng, std::uint32_t(steps)));
 }
 
 Books Books::random(SeededRandom& rng) {
@@ -57,9 +57,9 @@ Books Books::random(SeededRandom& rng) {
     static const char* const kCustomers[] = {"Emeka Okafor", "Halima Bello", "Segun Ade", "Ngozi Eze"};
 
     Books books;
-    books.business = QString::fromUtf8(kBusinesses[pick(rng, 4)]);
-    const Account supplier{QString::fromUtf8(kSuppliers[pick(rng, 4)]), AccountKind::Liability};
-    const Account customer{QString::fromUtf8(kCustomers[pick(rng, 4)]), AccountKind::Asset};
+    books.business = QString::fromUtf8(kBusinesses[drawIndex(rng, 4)]);
+    const Account supplier{QString::fromUtf8(kSuppliers[drawIndex(rng, 4)]), AccountKind::Liability};
+    const Account customer{QString::fromUtf8(kCustomers[drawIndex(rng, 4)]), AccountKind::Asset};
     const qint64 P = drawThousands(rng, 40000, 90000);
     const qint64 RO = drawThousands(rng, 2000, P / 5);
     const qint64 R = drawThousands(rng, 10000, 40000);
@@ -172,17 +172,17 @@ TrialBalance Books::trialBalance() const {
 
 Depreciation Depreciation::random(SeededRandom& rng, bool straight) {
     Depreciation d;
-    d.cost = 200000 + 50000 * qint64(pick(rng, 16));
+    d.cost = 200000 + 50000 * qint64(drawIndex(rng, 16));
     d.straight = straight;
     if (straight) {
-        d.life = 4 + int(pick(rng, 3));
-        d.residual = 10000 * qint64(pick(rng, 5));
+        d.life = 4 + int(drawIndex(rng, 3));
+        d.residual = 10000 * qint64(drawIndex(rng, 5));
         // Each step of 1000 moves the remainder on; the residue classes repeat
         // within `life` steps, so the loop is bounded by it.
         for (int step = 0; step < d.life && (d.cost - d.residual) % d.life != 0; ++step) d.residual += 1000;
     } else {
         static constexpr int kRates[] = {10, 15, 20, 25};
-        d.rate = kRates[pick(rng, 4)];
+        d.rate = kRates[drawIndex(rng, 4)];
         d.residual = 0;
     }
     d.years = 3;
@@ -223,12 +223,12 @@ QString Depreciation::working(int index) const {
 
 Reconciliation Reconciliation::random(SeededRandom& rng) {
     Reconciliation r;
-    r.cashBook = 60000 + 500 * qint64(pick(rng, 161));
-    r.charges = 500 + 500 * qint64(pick(rng, 6));
-    r.standingOrder = 2000 + 500 * qint64(pick(rng, 13));
-    r.dividends = 3000 + 500 * qint64(pick(rng, 19));
-    r.unpresented = 8000 + 500 * qint64(pick(rng, 35));
-    r.uncredited = 5000 + 500 * qint64(pick(rng, 31));
+    r.cashBook = 60000 + 500 * qint64(drawIndex(rng, 161));
+    r.charges = 500 + 500 * qint64(drawIndex(rng, 6));
+    r.standingOrder = 2000 + 500 * qint64(drawIndex(rng, 13));
+    r.dividends = 3000 + 500 * qint64(drawIndex(rng, 19));
+    r.unpresented = 8000 + 500 * qint64(drawIndex(rng, 35));
+    r.uncredited = 5000 + 500 * qint64(drawIndex(rng, 31));
     return r;
 }
 
