@@ -191,6 +191,7 @@ endfunction()
 # one's files. Its users are cached as any file is, on the files they read.
 # Under GCC the areas use the shared headers.
 function(qb_pch_area area kind header)
+  cmake_parse_arguments(ARG "" "" "FLAGS;CODE" ${ARGN})
   if(NOT QB_OWN_PCH)
     return()
   endif()
@@ -206,17 +207,39 @@ function(qb_pch_area area kind header)
   set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${header}")
   add_library(${name} OBJECT "${copy}")
   set_target_properties(${name} PROPERTIES AUTOMOC OFF CXX_COMPILER_LAUNCHER "")
-  set_source_files_properties("${copy}" TARGET_DIRECTORY ${name} PROPERTIES
-    LANGUAGE CXX COMPILE_OPTIONS "-xc++-header;-fpch-instantiate-templates;-include-pch;${base_pch}"
-    OBJECT_DEPENDS "${base_pch}")
-  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
-  target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Network QCoro6::Core nlohmann_json::nlohmann_json ${ARGN})
-  string(REGEX REPLACE "^/" "" rel "${copy}")
-  set_property(TARGET ${name} PROPERTY QB_PCH_FILE "${CMAKE_BINARY_DIR}/CMakeFiles/${name}.dir/${rel}.o")
-  get_target_property(code ${base} QB_PCH_CODE)
-  if(code)
-    set_property(TARGET ${name} PROPERTY QB_PCH_CODE ${code})
+  get_target_property(base_code ${base} QB_PCH_CODE)
+  set(options "-xc++-header;-fpch-instantiate-templates;-include-pch;${base_pch}")
+  if(base_code AND ARG_CODE)
+    list(APPEND options "-fpch-codegen;-fpch-debuginfo")
   endif()
+  set_source_files_properties("${copy}" TARGET_DIRECTORY ${name} PROPERTIES
+    LANGUAGE CXX COMPILE_OPTIONS "${options}" OBJECT_DEPENDS "${base_pch}")
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Network QCoro6::Core nlohmann_json::nlohmann_json ${ARG_FLAGS})
+  string(REGEX REPLACE "^/" "" rel "${copy}")
+  set(pch "${CMAKE_BINARY_DIR}/CMakeFiles/${name}.dir/${rel}.o")
+  set_property(TARGET ${name} PROPERTY QB_PCH_FILE "${pch}")
+  if(NOT base_code)
+    return()
+  endif()
+  if(NOT ARG_CODE)
+    set_property(TARGET ${name} PROPERTY QB_PCH_CODE ${base_code})
+    return()
+  endif()
+  # The area's own code, compiled once like the shared headers' and linked
+  # with the libraries its headers' inline functions call. Only a tests'
+  # area has it: a view area's libraries are among those its code calls, and
+  # shared libraries may not link each other both ways.
+  set(ast "${CMAKE_BINARY_DIR}/CMakeFiles/${name}_code.pch")
+  add_custom_command(OUTPUT "${ast}"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${pch}" "${ast}"
+    DEPENDS "${pch}" VERBATIM)
+  add_library(${name}_code SHARED "${ast}")
+  set_target_properties(${name}_code PROPERTIES AUTOMOC OFF CXX_COMPILER_LAUNCHER "")
+  set_source_files_properties("${ast}" TARGET_DIRECTORY ${name}_code PROPERTIES
+    LANGUAGE CXX GENERATED ON COMPILE_OPTIONS "-xast;-Wno-unused-command-line-argument")
+  target_link_libraries(${name}_code PUBLIC ${base_code} ${ARG_CODE})
+  set_property(TARGET ${name} PROPERTY QB_PCH_CODE ${name}_code)
 endfunction()
 
 # Uses one of the shared precompiled headers: the model one, the view one
