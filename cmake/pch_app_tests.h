@@ -7,6 +7,8 @@
 
 #include "testkit/fake_exam_server.h"
 #include "testkit/fake_service.h"
+#include "testkit/qt_printing.h"
 #include "testkit/study_session.h"
 #include "testkit/teacher_session.h"
+#include "cmake/pch_test_instances.h"
 #endif

@@ -11,6 +11,8 @@
 #include "testkit/checking_paint_device.h"
 #include "testkit/lab_harness.h"
 #include "testkit/manual_tickers.h"
+#include "testkit/qt_printing.h"
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
 #include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
+#include "cmake/pch_test_instances.h"
 #endif

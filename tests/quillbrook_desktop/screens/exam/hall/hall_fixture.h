@@ -10,6 +10,7 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "testkit/async.h"
 #include "testkit/manual_tickers.h"
+#include "testkit/qt_printing.h"
 #include "testkit/recording_host.h"
 #include "testkit/screen_host.h"
 #include "testkit/study_session.h"
@@ -24,7 +25,6 @@
 #include <ostream>
 
 // Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace qb::test {
 

@@ -8,6 +8,7 @@
 #include "testkit/async.h"
 #include "testkit/fake_school_routes.h"
 #include "testkit/manual_tickers.h"
+#include "testkit/qt_printing.h"
 #include "testkit/recording_host.h"
 #include "testkit/screen_host.h"
 #include "testkit/study_session.h"
@@ -19,14 +20,6 @@
 
 #include <memory>
 #include <ostream>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& texts, std::ostream* os) {
-    *os << '{';
-    for (const QString& text : texts) *os << "\n  \"" << text.toStdString() << '"';
-    *os << " }";
-}
 
 namespace qb::test {
 

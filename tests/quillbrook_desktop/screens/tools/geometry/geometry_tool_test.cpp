@@ -7,6 +7,7 @@
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/panels.h"
 #include "testkit/checking_paint_device.h"
+#include "testkit/qt_printing.h"
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
 #include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
@@ -21,7 +22,6 @@
 #include <ostream>
 
 // Texts read as texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace qb::geometry {
 namespace {

@@ -8,6 +8,7 @@
 #include "quillbrook_desktop/widgets/link_opener.h"
 #include "testkit/async.h"
 #include "testkit/fake_teaching_routes.h"
+#include "testkit/qt_printing.h"
 #include "tests/quillbrook_desktop/teacher/views/teacher_view_host.h"
 
 #include <QAbstractItemView>
@@ -27,8 +28,6 @@ namespace qb {
 namespace {
 
 using Reply = test::FakeHttpServer::Reply;
-
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 class ReportsTest : public ::testing::Test {
 protected:
