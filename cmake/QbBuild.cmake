@@ -396,6 +396,17 @@ function(qb_test target)
   set_tests_properties(${target} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QB_FONTS_DIR=${QB_FONTS_DIR};ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1"
     TIMEOUT 300)
+  qb_test_cost(${target})
+endfunction()
+
+# A test's cost from QB_TEST_COSTS (tests/CMakeLists.txt), if listed.
+function(qb_test_cost test)
+  list(FIND QB_TEST_COSTS ${test} at)
+  if(at GREATER_EQUAL 0)
+    math(EXPR at "${at} + 1")
+    list(GET QB_TEST_COSTS ${at} seconds)
+    set_tests_properties(${test} PROPERTIES COST ${seconds})
+  endif()
 endfunction()
 
 # moc inside the unity batches. Qt's automatic moc compiles each target's moc
