@@ -235,7 +235,14 @@ TEST_P(DemoSchoolTest, ABroadcastAndAddedMinutesReachTheNextCheckIn) {
     const qint64 id = DemoService::student().at("id").get<qint64>();
     FakeLiveRoutes& peer = GetParam() == Peer::service ? demo.live().serviceRoutes() : demo.live().examServerRoutes();
     ASSERT_TRUE(waitUntil([&] { return peer.row(uuid, id).value("status", Json()) == "writing"; }, 30000));
-    ASSERT_TRUE(student.app->activeSchool());
+    // The check-in made on showing the paper has come back too: a tick while
+    // one is on its way is skipped, and a loaded machine can take its time.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::optional<Sitting> now = student.app->activeSchool();
+            return now && now->criteria.value("control", Json()) == "writing";
+        },
+        30000));
     const std::optional<QDateTime> before = student.app->activeSchool()->deadlineAt;
     ASSERT_TRUE(before);
     // The live row names the student as the roster does.
