@@ -138,6 +138,23 @@ else()
   set(QB_OWN_PCH OFF)
 endif()
 
+# <name>_code: the code of the precompiled header <pch> of target <name>,
+# compiled from the precompiled header itself (-xast) into a shared library
+# linked with the rest of the arguments, under a name that does not end in
+# .o, which CMake would take for an object to link as it is.
+function(qb_pch_code_library name pch)
+  set(ast "${CMAKE_BINARY_DIR}/CMakeFiles/${name}_code.pch")
+  add_custom_command(OUTPUT "${ast}"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${pch}" "${ast}"
+    DEPENDS "${pch}" VERBATIM)
+  add_library(${name}_code SHARED "${ast}")
+  set_property(TARGET ${name}_code PROPERTY AUTOMOC OFF)
+  set_source_files_properties("${ast}" TARGET_DIRECTORY ${name}_code PROPERTIES
+    LANGUAGE CXX GENERATED ON COMPILE_OPTIONS "-xast;-Wno-unused-command-line-argument")
+  target_link_libraries(${name}_code PUBLIC ${ARGN})
+  set_property(TARGET ${name} PROPERTY QB_PCH_CODE ${name}_code)
+endfunction()
+
 function(qb_pch_owner name header)
   set(links ${ARGN})
   if(QB_OWN_PCH)
@@ -153,21 +170,9 @@ function(qb_pch_owner name header)
     set(pch "${CMAKE_BINARY_DIR}/CMakeFiles/${name}.dir/${rel}.o")
     set_property(TARGET ${name} PROPERTY QB_PCH_FILE "${pch}")
     if(QB_PCH_CODE)
-      # The header's code is compiled from the precompiled header itself
-      # (-xast), under a name that does not end in .o, which CMake would
-      # take for an object to link as it is.
-      set(ast "${CMAKE_BINARY_DIR}/CMakeFiles/${name}_code.pch")
-      add_custom_command(OUTPUT "${ast}"
-        COMMAND "${CMAKE_COMMAND}" -E copy "${pch}" "${ast}"
-        DEPENDS "${pch}" VERBATIM)
-      add_library(${name}_code SHARED "${ast}")
-      set_property(TARGET ${name}_code PROPERTY AUTOMOC OFF)
-      set_source_files_properties("${ast}" TARGET_DIRECTORY ${name}_code PROPERTIES
-        LANGUAGE CXX GENERATED ON COMPILE_OPTIONS "-xast;-Wno-unused-command-line-argument")
       set(code_links ${links})
       list(FILTER code_links EXCLUDE REGEX "^GTest::")
-      target_link_libraries(${name}_code PUBLIC Qt6::Core Qt6::Network QCoro6::Core nlohmann_json::nlohmann_json ${code_links})
-      set_property(TARGET ${name} PROPERTY QB_PCH_CODE ${name}_code)
+      qb_pch_code_library(${name} "${pch}" Qt6::Core Qt6::Network QCoro6::Core nlohmann_json::nlohmann_json ${code_links})
     endif()
   else()
     add_library(${name} STATIC "${CMAKE_SOURCE_DIR}/cmake/pch_owner.cpp")
@@ -179,8 +184,8 @@ function(qb_pch_owner name header)
 endfunction()
 
 # A part of the tree whose files nearly all include the same project headers
-# (the study tools, the teacher's pages and their tests) has precompiled
-# headers of its own: each of the shared ones, with those headers on top,
+# (the study tools, the applications' models and views, and their tests) has
+# precompiled headers of its own: each of the shared ones, with those on top,
 # chained onto it (clang reads the shared one's result and adds to it), so a
 # file there parses none of them and still calls the shared header's compiled
 # code. A folder names its part with QB_PCH_AREA; its folders below inherit
@@ -230,16 +235,8 @@ function(qb_pch_area area kind header)
   # with the libraries its headers' inline functions call. Only a tests'
   # area has it: a view area's libraries are among those its code calls, and
   # shared libraries may not link each other both ways.
-  set(ast "${CMAKE_BINARY_DIR}/CMakeFiles/${name}_code.pch")
-  add_custom_command(OUTPUT "${ast}"
-    COMMAND "${CMAKE_COMMAND}" -E copy "${pch}" "${ast}"
-    DEPENDS "${pch}" VERBATIM)
-  add_library(${name}_code SHARED "${ast}")
-  set_target_properties(${name}_code PROPERTIES AUTOMOC OFF CXX_COMPILER_LAUNCHER "")
-  set_source_files_properties("${ast}" TARGET_DIRECTORY ${name}_code PROPERTIES
-    LANGUAGE CXX GENERATED ON COMPILE_OPTIONS "-xast;-Wno-unused-command-line-argument")
-  target_link_libraries(${name}_code PUBLIC ${base_code} ${ARG_CODE})
-  set_property(TARGET ${name} PROPERTY QB_PCH_CODE ${name}_code)
+  qb_pch_code_library(${name} "${pch}" ${base_code} ${ARG_CODE})
+  set_property(TARGET ${name}_code PROPERTY CXX_COMPILER_LAUNCHER "")
 endfunction()
 
 # Uses one of the shared precompiled headers: the model one, the view one
