@@ -252,8 +252,18 @@ void PowerCutDisk::log(int node, Op op) {
     log_.push_back(std::move(op));
 }
 
-bool PowerCutDisk::syncPoint() {
+bool PowerCutDisk::eventPoint() {
     if (cut_) return false;
+    if (++events_ == killAt_) {
+        cut_ = true;
+        --events_;
+        return false;
+    }
+    return true;
+}
+
+bool PowerCutDisk::syncPoint() {
+    if (!eventPoint()) return false;
     if (++syncs_ == cutAt_) {
         cut_ = true;
         --syncs_;
@@ -265,6 +275,16 @@ bool PowerCutDisk::syncPoint() {
 void PowerCutDisk::cutAt(int sync) {
     QMutexLocker lock(&mutex_);
     cutAt_ = sync;
+}
+
+void PowerCutDisk::killAt(int event) {
+    QMutexLocker lock(&mutex_);
+    killAt_ = event;
+}
+
+int PowerCutDisk::events() const {
+    QMutexLocker lock(&mutex_);
+    return events_;
 }
 
 int PowerCutDisk::syncs() const {
@@ -296,6 +316,7 @@ int PowerCutDisk::openNode(const char* path, bool create) {
     if (cut_) return -2;
     if (QFileInfo::exists(name)) return adoptStray(name);
     if (!create) return -1;
+    if (!eventPoint()) return -2;
     const int node = addNode(false);
     log(parent->first, Op{OpKind::Link, 0, {}, parent->second, {}, node});
     return node;
@@ -303,14 +324,14 @@ int PowerCutDisk::openNode(const char* path, bool create) {
 
 bool PowerCutDisk::fileWrite(int node, const void* data, int amount, qint64 offset) {
     QMutexLocker lock(&mutex_);
-    if (cut_) return false;
+    if (!eventPoint()) return false;
     log(node, Op{OpKind::Write, offset, QByteArray(static_cast<const char*>(data), amount)});
     return true;
 }
 
 bool PowerCutDisk::fileTruncate(int node, qint64 size) {
     QMutexLocker lock(&mutex_);
-    if (cut_) return false;
+    if (!eventPoint()) return false;
     log(node, Op{OpKind::Truncate, size});
     return true;
 }
@@ -326,7 +347,7 @@ bool PowerCutDisk::recordUnlink(const char* path) {
     QMutexLocker lock(&mutex_);
     const auto parent = parentOf(QFile::decodeName(path));
     if (!parent) return true;
-    if (cut_) return false;
+    if (!eventPoint()) return false;
     if (nodes_[size_t(parent->first)].entries.contains(parent->second))
         log(parent->first, Op{OpKind::Unlink, 0, {}, parent->second});
     return true;
@@ -346,6 +367,7 @@ bool PowerCutDisk::write(const QString& path, QByteArrayView bytes) {
         QMutexLocker lock(&mutex_);
         if (cut_) return false;
         if (const auto parent = parentOf(path)) {
+            if (!eventPoint()) return false;
             int node = resolve(path);
             if (node < 0) {
                 node = addNode(false);
@@ -397,6 +419,7 @@ bool PowerCutDisk::rename(const QString& from, const QString& to) {
         const auto target = parentOf(to);
         const int node = resolve(from);
         if (source && target && node >= 0) {
+            if (!eventPoint()) return false;
             if (source->first == target->first) {
                 log(source->first, Op{OpKind::Rename, 0, {}, source->second, target->second});
             } else {
@@ -413,6 +436,7 @@ bool PowerCutDisk::makeFolder(const QString& path) {
         QMutexLocker lock(&mutex_);
         if (cut_) return false;
         if (const auto parent = parentOf(path); parent && resolve(path) < 0 && !QFileInfo::exists(path)) {
+            if (!eventPoint()) return false;
             const int node = addNode(true);
             log(parent->first, Op{OpKind::Link, 0, {}, parent->second, {}, node});
         }
@@ -424,8 +448,10 @@ bool PowerCutDisk::remove(const QString& path) {
     {
         QMutexLocker lock(&mutex_);
         if (cut_) return false;
-        if (const auto parent = parentOf(path); parent && nodes_[size_t(parent->first)].entries.contains(parent->second))
+        if (const auto parent = parentOf(path); parent && nodes_[size_t(parent->first)].entries.contains(parent->second)) {
+            if (!eventPoint()) return false;
             log(parent->first, Op{OpKind::Unlink, 0, {}, parent->second});
+        }
     }
     return systemFileCalls().remove(path);
 }
@@ -501,6 +527,11 @@ void PowerCutDisk::surviveNode(int node, const QString& path, int prefix, std::o
             throw std::runtime_error("a surviving file could not be written");
         file.write(fileAt(child, std::max(child.syncedBefore, prefix), tornSeed));
     }
+}
+
+void PowerCutDisk::surviveKill(const QString& folder) const {
+    QMutexLocker lock(&mutex_);
+    surviveNode(0, folder, int(log_.size()), nullptr);
 }
 
 void PowerCutDisk::survive(const QString& folder, std::optional<Later> later) const {

@@ -30,6 +30,12 @@ namespace qb::test {
 // the entries it held at its last completed sync. Files already under
 // `root` when the disk was made count as synced.
 //
+// killAt(n) instead makes the n-th file event (a write, truncate, file or
+// folder made, rename, removal, or sync, counted from 1) the moment the
+// process is killed: that event and every later one fail. surviveKill()
+// then writes what the disk holds after such a kill: everything done before
+// it, synced or not, as the operating system keeps it.
+//
 // Optionally (`later`) a random prefix of the changes after the last syncs
 // reached the disk as well, in the order they were made, and with `torn` the
 // first change that did not reach it got only some of its 512-byte sectors.
@@ -41,9 +47,12 @@ public:
     PowerCutDisk& operator=(const PowerCutDisk&) = delete;
 
     void cutAt(int sync);
+    void killAt(int event);
     // Completed syncs so far.
     int syncs() const;
-    // Whether the power has gone.
+    // File events so far.
+    int events() const;
+    // Whether the power has gone (or the process was killed).
     bool isCut() const;
 
     struct Later {
@@ -52,6 +61,8 @@ public:
     };
     // Writes the surviving tree under root into `folder` (made when missing).
     void survive(const QString& folder, std::optional<Later> later = std::nullopt) const;
+    // Writes the tree under root as a kill leaves it into `folder`.
+    void surviveKill(const QString& folder) const;
 
     // Files under root that were written by something that went around both
     // seams (found when the shim met them): a writer the model cannot see.
@@ -99,6 +110,7 @@ private:
     int adoptStray(const QString& path);
     void log(int node, Op op);
     bool syncPoint();
+    bool eventPoint();
     void snapshot(int node, const QString& path);
     QByteArray fileAt(const Node& node, int bound, std::optional<quint32>* tornSeed) const;
     QMap<QString, int> entriesAt(const Node& node, int bound) const;
@@ -110,6 +122,8 @@ private:
     std::vector<Op> log_;
     int syncs_ = 0;
     int cutAt_ = 0;
+    int events_ = 0;
+    int killAt_ = 0;
     bool cut_ = false;
     QStringList strays_;
     sqlite3_vfs* real_ = nullptr;
