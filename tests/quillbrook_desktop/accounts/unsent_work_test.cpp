@@ -103,11 +103,60 @@ TEST_F(UnsentWorkTest, EachDamagedPageLosesOnlyTheRowsOnItAndSaysWhenItCannotTel
     EXPECT_TRUE(someLost);
 }
 
-TEST_F(UnsentWorkTest, AFileThatIsNotThereOrNotOpenedByTheKeyGivesNothing) {
+TEST_F(UnsentWorkTest, RowsStillReadByTheirRowidWhenTheDamageStopsEveryScan) {
+    qint64 pageSize = 0, index = 0;
+    {
+        Db db = SqliteSetup::openDb(path, key);
+        pageSize = db.scalar("PRAGMA page_size").value_or(0);
+        index = db.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'outbox_queued'").value_or(0);
+    }
+    ASSERT_GT(index, 1);
+    const qint64 pages = QFileInfo(path).size() / pageSize;
+    const qsizetype sittings = 12;
+    // The index the sync reads by, and with it each other page in turn.
+    bool someOnlyByRowid = false;
+    for (qint64 page = 2; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        const QString copy = QDir(tmp.path()).filePath(QStringLiteral("copy-%1.db").arg(page));
+        ASSERT_TRUE(QFile::copy(path, copy));
+        test::damageFile(copy, pageSize * (index - 1) + 64, 16);
+        if (page != index) test::damageFile(copy, pageSize * (page - 1) + 64, 16);
+        const UnsentWork work = readUnsentWork(copy, key);
+        QSet<QString> ids;
+        for (const UnsavedHandIn& read : work.items) {
+            const auto kept = std::find_if(items.cbegin(), items.cend(), [&](const UnsavedHandIn& i) { return i.id == read.id; });
+            ASSERT_NE(kept, items.cend()) << read.id.toStdString();
+            EXPECT_EQ(read.json, kept->json);
+            EXPECT_FALSE(ids.contains(read.id));
+            ids.insert(read.id);
+        }
+        const qsizetype read = std::count_if(work.items.cbegin(), work.items.cend(), [](const UnsavedHandIn& i) { return !i.testUuid; });
+        if (page == index) {
+            // The table itself is whole: every sitting reads.
+            EXPECT_EQ(read, sittings);
+            EXPECT_TRUE(work.complete);
+        } else if (work.complete) {
+            EXPECT_EQ(work.items.size() + work.unreadable, items.size());
+        }
+        if (read > 0 && read < sittings && !work.complete) someOnlyByRowid = true;
+    }
+    // A page of the table stopped its scan too, and the rows on the others
+    // still read.
+    EXPECT_TRUE(someOnlyByRowid);
+}
+
+TEST_F(UnsentWorkTest, AFileThatIsNotThereEmptiedOrNotOpenedByTheKeyGivesNothingAndCannotTell) {
     EXPECT_TRUE(readUnsentWork(QDir(tmp.path()).filePath("none.db"), key).items.isEmpty());
     const UnsentWork work = readUnsentWork(path, QbCrypto::randomBytes(QbCrypto::kKeyBytes));
     EXPECT_TRUE(work.items.isEmpty());
     EXPECT_FALSE(work.complete);
+
+    QFile emptied(path);
+    ASSERT_TRUE(emptied.resize(0));
+    const UnsentWork none = readUnsentWork(path, key);
+    EXPECT_TRUE(none.items.isEmpty());
+    EXPECT_EQ(none.unreadable, 0);
+    EXPECT_FALSE(none.complete) << "an emptied file says nothing of what it held";
 }
 
 } // namespace
