@@ -72,6 +72,13 @@ const QString kRememberedKeystore = QStringLiteral("keystore");
 const QString kAccountsDbFile = QStringLiteral("accounts.db");
 const QString kEarlierDbFile = QStringLiteral("app.db");
 const QString kExamServerFile = QStringLiteral("exam_server.json");
+// A database file and the files SQLite keeps beside it.
+const QString kDatabaseCompanions[] = {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"),
+                                       QStringLiteral("-shm")};
+// Beside the data a salvage sets aside: the new database while it is
+// written, then once it is whole and durable.
+const QString kSalvaging = QStringLiteral(".salvaging");
+const QString kSalvaged = QStringLiteral(".salvaged");
 
 const QString kTypeBoth = QStringLiteral("Type your login and your password.");
 const QString kUnknownLogin = QStringLiteral(
@@ -280,6 +287,7 @@ QList<AccountRecord> AccountManager::accounts() {
 QCoro::Task<void> AccountManager::start() {
     if (!DurableFile::makeFolder(baseDir_))
         throw QbException(QStringLiteral("Quillbrook's data folder could not be made on this computer."));
+    finishSalvages();
     auto deviceKeyTask = takeDeviceKey();
     const auto [deviceKey, freshKey] = co_await std::move(deviceKeyTask);
     deviceKey_ = deviceKey;
@@ -414,6 +422,9 @@ void AccountManager::restoreForgottenSignIns() {
             if (vault_->byKey(record.key)) continue;
             vault_->save(record);
             restored = true;
+            // Its folder was set aside with it when it was signed in again
+            // without it: it comes back too, so its work goes up.
+            if (const std::optional<QByteArray> key = rememberedKey(record)) bringBackFolder(record, *key);
         }
         // Taken back: it is not read again at the next start.
         QString target = path;
@@ -423,6 +434,59 @@ void AccountManager::restoreForgottenSignIns() {
     if (restored) reason_ = kSignInsBack;
 }
 
+
+namespace {
+
+// Whether the database opens with the key and every page of it reads.
+bool readsWhole(const QString& path, const QByteArray& key) {
+    if (!QFileInfo(path).isFile()) return false;
+    try {
+        Db db = SqliteSetup::openDb(path, key);
+        Stmt check = db.prepare("PRAGMA quick_check");
+        return check.next() && check.text(0) == QLatin1String("ok");
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool opensWith(const QString& path, const QByteArray& key) {
+    if (!QFileInfo(path).isFile()) return false;
+    try {
+        SqliteSetup::openDb(path, key);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool AccountManager::bringBackFolder(const AccountRecord& record, const QByteArray& accountKey) {
+    if (record.dir == QLatin1String(".")) return false;
+    try {
+        const QString folder = accountFolder(record);
+        if (opensWith(QDir(folder).filePath(kEarlierDbFile), accountKey)) return false;
+        // The newest set-aside folder the key opens whole: one set aside as
+        // damaged fails its check, and its work was salvaged when it was.
+        const QFileInfo place(folder);
+        const QString prefix = place.fileName() + QStringLiteral(".forgotten-");
+        QStringList names = place.dir().entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden, QDir::Name);
+        std::reverse(names.begin(), names.end());
+        for (const QString& name : names) {
+            const QString aside = place.dir().filePath(name);
+            if (!readsWhole(QDir(aside).filePath(kEarlierDbFile), accountKey)) continue;
+            // What is in its place now is keyed by a key this computer no
+            // longer holds: it is set aside in turn.
+            if (place.exists()) moveAside(folder);
+            moveTo(aside, folder);
+            qCInfo(lcAccounts) << "an account's folder set aside came back from" << aside;
+            return true;
+        }
+    } catch (const std::exception& e) {
+        warnAccounts("an account's folder set aside did not come back:", e.what());
+    }
+    return false;
+}
 
 QString AccountManager::asideName(const QString& path) const {
     const QString stamp = now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -441,20 +505,22 @@ void AccountManager::moveAside(const QString& path) {
 void AccountManager::moveTo(const QString& path, const QString& target) {
     // Its journal goes with it: left beside a new file of the same name,
     // SQLite would play it into that file.
-    for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    for (const QString& suffix : kDatabaseCompanions) {
         if (!QFileInfo::exists(path + suffix)) continue;
         if (!fileCalls().rename(path + suffix, target + suffix))
             throw QbException(QStringLiteral("Data that can no longer be read could not be moved aside on this computer."));
     }
-    fileCalls().syncFolder(QFileInfo(path).absolutePath());
+    if (!fileCalls().syncFolder(QFileInfo(path).absolutePath()))
+        throw QbException(QStringLiteral("Data that can no longer be read could not be moved aside on this computer."));
 }
 
 QString AccountManager::setAsideUnreadable(const AccountRecord& record, std::optional<QByteArray> accountKey,
                                            const QList<UnsavedHandIn>& unsaved) {
-    // The adopted account's database lies in the data folder itself.
+    // The adopted account's database lies in the data folder itself: that
+    // file is what is set aside. Any other account's whole folder is.
     const bool adopted = record.dir == QLatin1String(".");
-    const QString database = adopted ? QDir(baseDir_).filePath(kEarlierDbFile)
-                                     : QDir(accountFolder(record)).filePath(kEarlierDbFile);
+    const QString place = adopted ? QDir(baseDir_).filePath(kEarlierDbFile) : accountFolder(record);
+    const QString database = adopted ? place : QDir(place).filePath(kEarlierDbFile);
     const std::optional<QByteArray> key = adopted ? std::optional<QByteArray>(deviceKey_) : accountKey;
     UnsentWork work = key ? readUnsentWork(database, *key) : UnsentWork{};
     qsizetype handedInJustNow = 0;
@@ -463,19 +529,18 @@ QString AccountManager::setAsideUnreadable(const AccountRecord& record, std::opt
             work.items.append(item);
             ++handedInJustNow;
         }
-    if (adopted) {
-        if (QFileInfo::exists(database)) moveAside(database);
-    } else {
-        forgetRecords(record);
-    }
     // What still reads waits in a new database under the same key, where
-    // the account's next session finds it in its outboxes.
+    // the account's next session finds it in its outboxes. It is made whole
+    // and durable beside the damaged data before that is moved: a crash at
+    // any moment leaves the work either still in the damaged data, which is
+    // found damaged and salvaged again, or in the salvaged copy, which the
+    // next start puts in place.
     std::optional<QString> notKept;
+    bool kept = false;
     if (key && !work.items.isEmpty()) {
         try {
-            if (!DurableFile::makeFolder(QFileInfo(database).absolutePath()))
-                throw QbException(QStringLiteral("The folder for this account could not be made on this computer."));
-            keepUnsentWork(database, *key, work.items);
+            salvage(place, adopted, *key, work.items);
+            kept = true;
         } catch (const QbException& e) {
             notKept = e.message();
         } catch (const std::exception& e) {
@@ -483,9 +548,59 @@ QString AccountManager::setAsideUnreadable(const AccountRecord& record, std::opt
         }
         if (notKept) warnAccounts("the unsent work that still read was not kept again:", qPrintable(*notKept));
     }
+    if (kept) putSalvageInPlace(place);
+    else if (QFileInfo::exists(place)) moveAside(place);
     const QString said = unsentAside(work, notKept, handedInJustNow);
     dataNotice_ = DataNotice{record.key, said};
     return said;
+}
+
+void AccountManager::salvage(const QString& place, bool adopted, const QByteArray& key,
+                             const QList<UnsavedHandIn>& items) {
+    const QString building = place + kSalvaging;
+    const QString built = place + kSalvaged;
+    // A salvaged copy still waiting to go in place takes these too; one
+    // transaction adds them, so it stays whole at every moment.
+    const bool waiting = QFileInfo::exists(built);
+    const QString folder = waiting ? built : building;
+    const QString database = adopted ? folder : QDir(folder).filePath(kEarlierDbFile);
+    if (!waiting) {
+        // What a salvage cut short left is made again from nothing.
+        for (const QString& suffix : kDatabaseCompanions)
+            if (!fileCalls().remove(database + suffix))
+                throw QbException(QStringLiteral("The work that still reads could not be saved again on this computer."));
+        if (!adopted && !DurableFile::makeFolder(folder))
+            throw QbException(QStringLiteral("The folder for this account could not be made on this computer."));
+    }
+    keepUnsentWork(database, key, items);
+    // Its name in its folder is durable as well as its pages.
+    if (!fileCalls().syncFolder(QFileInfo(database).absolutePath()))
+        throw QbException(QStringLiteral("The work that still reads could not be saved again on this computer."));
+    // Whole: from here on it is what goes in place.
+    if (!waiting) moveTo(building, built);
+}
+
+void AccountManager::putSalvageInPlace(const QString& place) {
+    if (QFileInfo::exists(place)) moveAside(place);
+    moveTo(place + kSalvaged, place);
+}
+
+void AccountManager::finishSalvages() {
+    QStringList places;
+    const QDir accounts(QDir(baseDir_).filePath(QStringLiteral("accounts")));
+    for (const QString& name : accounts.entryList({QLatin1Char('*') + kSalvaged}, QDir::Dirs | QDir::Hidden))
+        places.append(accounts.filePath(name.chopped(kSalvaged.size())));
+    const QString earlier = QDir(baseDir_).filePath(kEarlierDbFile);
+    if (QFileInfo(earlier + kSalvaged).isFile()) places.append(earlier);
+    for (const QString& place : places) {
+        try {
+            putSalvageInPlace(place);
+            qCInfo(lcAccounts) << "a salvage cut short was finished:" << place;
+        } catch (const std::exception& e) {
+            // Tried again at the next start; the copy waits beside the data.
+            warnAccounts("a salvaged copy could not be put in place:", e.what());
+        }
+    }
 }
 
 void AccountManager::adoptEarlierAccount() {
@@ -539,10 +654,7 @@ void AccountManager::forgetRecords(const AccountRecord& record) {
     if (!QFileInfo::exists(folder)) return;
     // Moved aside rather than deleted: work that never reached the service
     // stays on the disk for whoever can still open it with the old key.
-    const QString target = asideName(folder);
-    if (!QDir().rename(folder, target))
-        throw QbException(QStringLiteral("This account's old data could not be moved aside on this computer."));
-    qCInfo(lcAccounts) << "an account's unreadable data was moved aside to" << target;
+    moveAside(folder);
 }
 
 // ---- Opening and closing ---------------------------------------------------------------
@@ -706,15 +818,22 @@ QCoro::Task<void> AccountManager::signIn(QString login, QString password, bool k
             // The password proved the key, so a database it does not open is
             // damaged, not a wrong password: its student signs in through
             // the service as on a new computer.
+            // A folder of the account set aside while its sign-in was (the
+            // saved sign-ins reset, then their key given again) is opened by
+            // this key where the folder in its place is not: it comes back.
             bool damaged = false;
-            try {
-                auto openTask = open(*local, *key);
-                co_await std::move(openTask);
-            } catch (const DbException& e) {
-                if (!e.damaged() || local->isStaff()) throw;
-                warnAccounts("an account's database does not open with its key:", qPrintable(e.detail()));
-                damaged = true;
-            }
+            bool broughtBack = false;
+            do {
+                damaged = false;
+                try {
+                    auto openTask = open(*local, *key);
+                    co_await std::move(openTask);
+                } catch (const DbException& e) {
+                    if (!e.damaged() || local->isStaff()) throw;
+                    warnAccounts("an account's database does not open with its key:", qPrintable(e.detail()));
+                    damaged = true;
+                }
+            } while (damaged && !broughtBack && (broughtBack = bringBackFolder(*local, *key)));
             if (damaged) {
                 setAsideUnreadable(*local, *key, {});
             } else if (teacherApp_ || (studyApp_ && studyApp_->phase() != Phase::signedOut)) {

@@ -252,8 +252,13 @@ private:
     void moveAside(const QString& path);
     // Renames a file and its SQLite companions to `target`.
     void moveTo(const QString& path, const QString& target);
-    // Takes back the records of set-aside sign-ins the device key opens.
+    // Takes back the records of set-aside sign-ins the device key opens,
+    // with the account folders set aside since.
     void restoreForgottenSignIns();
+    // When `accountKey` does not open the record's folder but opens whole a
+    // folder of it set aside, puts that one back in its place (the one there
+    // set aside in turn). True when it did.
+    bool bringBackFolder(const AccountRecord& record, const QByteArray& accountKey);
     QString asideName(const QString& path) const;
     // Moves aside the account data its key no longer opens, or whose pages
     // no longer read back, after taking what still reads of its unsent
@@ -263,6 +268,16 @@ private:
     // became of the unsent work.
     QString setAsideUnreadable(const AccountRecord& record, std::optional<QByteArray> accountKey,
                                const QList<UnsavedHandIn>& unsaved);
+    // Writes `items` into a new database keyed by `key` beside `place` (the
+    // account's folder, or the adopted account's database), durable and
+    // under the salvaged name once whole. Fails as the disk does.
+    void salvage(const QString& place, bool adopted, const QByteArray& key, const QList<UnsavedHandIn>& items);
+    // Moves `place` aside, when it is there, and the salvaged copy beside it
+    // into its place.
+    void putSalvageInPlace(const QString& place);
+    // At start: puts in place every salvaged copy a crash left beside its
+    // account's data.
+    void finishSalvages();
     std::optional<QString> remember(const AccountRecord& record, const QByteArray& accountKey) const;
     QCoro::Task<void> open(AccountRecord record, QByteArray accountKey, std::optional<Json> login = std::nullopt);
     QCoro::Task<void> close();

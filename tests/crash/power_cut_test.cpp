@@ -26,6 +26,7 @@
 #include "testkit/study_session.h"
 #include "tests/quillbrook_desktop/accounts/accounts_env.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -519,6 +520,129 @@ TEST(PowerCuts, ANewAccountIsThereOnceSignedInAndOpensWheneverItsRecordIs) {
     };
     const int runs = timedSweep("new account", env.tmp.filePath("sweep"), s, 10);
     EXPECT_GT(runs, 3);
+}
+
+// ---- The salvage of a damaged account --------------------------------------------------
+
+// Ada's app.db was damaged where its outbox is listed, with five sittings in
+// it that had not gone up; her session opens at start, its sync meets the
+// damage and the manager salvages what still reads. The program is killed
+// at each file event (or the power cut at each sync) of that start; after a
+// restart and a sign-in, every one of the five reaches the service, once.
+class SalvageCrashes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int n = 1; n <= 5; ++n) ids << QStringLiteral("s-%1").arg(n);
+        env.adaLeftWork(ids, "outbox_queued");
+        start = env.tmp.filePath("start");
+        copyTree(env.base, start);
+    }
+
+    std::unique_ptr<AccountManager> manager(const QString& root) {
+        AccountManagerOptions options;
+        options.serviceUrl = env.serviceUrl();
+        options.clock = &env.clock;
+        options.nearby = [this] { return env.searchNearby(); };
+        options.wait = [](int) -> QCoro::Task<void> { co_return; };
+        return std::make_unique<AccountManager>(QDir(root).filePath("Quillbrook"), env.keystore, env.signingKey(),
+                                                options);
+    }
+
+    static void closeQuietly(std::unique_ptr<AccountManager>& m) {
+        try {
+            if (m) runTask(m->closeForExit());
+        } catch (const std::exception&) {
+        }
+        m.reset();
+        QCoreApplication::processEvents();
+    }
+
+    // Until the session that opened has synced, or has been closed for the
+    // damage its sync met.
+    static bool settled(AccountManager& m) {
+        if (m.state() == AccountState::loading) return false;
+        if (m.state() != AccountState::student) return true;
+        return m.studyApp() && !m.studyApp()->syncRunning() && !m.studyApp()->damageFound();
+    }
+
+    // The crashed run: a start that salvages, on a fresh copy.
+    void crashedRun(const QString& root, PowerCutDisk& disk) {
+        auto m = manager(root);
+        try {
+            runTask(m->start());
+            test::waitUntil([&] { return disk.isCut() || settled(*m); });
+        } catch (const std::exception&) {
+        }
+        closeQuietly(m);
+    }
+
+    // After the restart and a sign-in, the service holds the five.
+    void expectAllGoUp(const QString& survivors, const QString& where) {
+        auto m = manager(survivors);
+        try {
+            runTask(m->start());
+            ASSERT_TRUE(test::waitUntil([&] { return settled(*m); })) << qPrintable(where);
+            // A session that opens on the damaged data is closed again when
+            // its sync meets the damage; the student then signs in again.
+            for (int signIns = 0; signIns < 3 && m->state() != AccountState::student; ++signIns) {
+                runTask(m->signIn(QStringLiteral("ada"), QStringLiteral("secret"), true));
+                ASSERT_TRUE(test::waitUntil([&] { return settled(*m); })) << qPrintable(where);
+            }
+            ASSERT_EQ(m->state(), AccountState::student) << qPrintable(where) << " " << qPrintable(m->reason().value_or(""));
+            EXPECT_EQ(m->studyApp()->pendingCount(), 0) << qPrintable(where);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << qPrintable(where) << ": " << e.what();
+        }
+        closeQuietly(m);
+        EXPECT_EQ(QStringList(env.routes->sittings().keys()), ids) << qPrintable(where);
+    }
+
+    // Runs the crash at point 1, 2, ... until a run ends before it; returns
+    // the number of runs.
+    int sweep(bool kill) {
+        int runs = 0;
+        for (int point = 1; point <= 5000; ++point) {
+            ++runs;
+            env.routes = std::make_unique<test::FakeStudyRoutes>(env.service);
+            const QString root = env.tmp.filePath(QStringLiteral("run-%1").arg(point));
+            copyTree(start, QDir(root).filePath("Quillbrook"));
+            auto disk = std::make_unique<PowerCutDisk>(root);
+            if (kill) disk->killAt(point);
+            else disk->cutAt(point);
+            crashedRun(root, *disk);
+            const bool crashed = disk->isCut();
+            const QString survivors = env.tmp.filePath(QStringLiteral("after-%1").arg(point));
+            if (kill) disk->surviveKill(survivors);
+            else disk->survive(survivors);
+            disk.reset();
+            const QString where = QStringLiteral("%1 at %2").arg(kill ? "killed" : "cut").arg(point);
+            expectAllGoUp(survivors, where);
+            QDir(root).removeRecursively();
+            QDir(survivors).removeRecursively();
+            if (::testing::Test::HasFailure() || !crashed) break;
+        }
+        return runs;
+    }
+
+    test::AccountsEnv env;
+    QStringList ids;
+    QString start;
+};
+
+TEST_F(SalvageCrashes, AKillAtAnyFileEventLosesNoSittingThatRead) {
+    QElapsedTimer timer;
+    timer.start();
+    const int runs = sweep(true);
+    qInfo("salvage, kills: %d runs, %lld ms", runs, timer.elapsed());
+    EXPECT_GT(runs, 20);
+}
+
+TEST_F(SalvageCrashes, APowerCutAtAnySyncLosesNoSittingThatRead) {
+    QElapsedTimer timer;
+    timer.start();
+    const int runs = sweep(false);
+    qInfo("salvage, power cuts: %d runs, %lld ms", runs, timer.elapsed());
+    EXPECT_GT(runs, 5);
 }
 
 } // namespace

@@ -210,6 +210,65 @@ TEST_F(AccountFaultsTest, SignInsSetAsideComeBackWhenTheKeyringGivesTheirKeyAgai
     EXPECT_FALSE(QFile::exists(vault + ".forgotten-20260301-080000"));
 }
 
+// The saved sign-ins were reset while Ada had sittings that had not gone up
+// (the keyring had lost the device key), and she signed in again through
+// the service, which set her folder aside; then the keyring gave the old key
+// again. Her folder comes back with her sign-in, and its sittings go up.
+class KeyComesBackTest : public AccountFaultsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KeyComesBackTest, TheFolderSetAsideWithTheSignInsComesBackAndItsWorkGoesUp) {
+    const bool remembered = GetParam();
+    const QStringList ids{"s-1", "s-2", "s-3", "s-4", "s-5"};
+    env.adaLeftWork(ids);
+    if (!remembered) {
+        env.routes->failSyncAfter(0);
+        AccountManager& manager = env.started();
+        ASSERT_TRUE(waitUntil([&] { return !manager.studyApp()->syncRunning(); }));
+        runTask(manager.signOut());
+        env.quit();
+    }
+    const QString oldKey = keyring.values.value(QStringLiteral("db_key"));
+    keyring.values.remove(QStringLiteral("db_key"));
+    env.clock.setNow(QDateTime(QDate(2026, 3, 4), QTime(8, 30, 0), Qt::UTC));
+    {
+        AccountManager& manager = env.make();
+        EXPECT_THROW(runTask(manager.start()), DeviceKeyNotGivenException);
+        runTask(manager.resetSignIns());
+        ASSERT_FALSE(signInFails(manager));
+        ASSERT_TRUE(waitUntil([&] { return !manager.studyApp()->syncRunning(); }));
+        if (!remembered) runTask(manager.signOut());
+    }
+    env.quit();
+    for (const QString& id : ids) ASSERT_FALSE(env.routes->sittings().contains(id));
+    const QString setAside = adaFolder() + ".forgotten-20260304-083000";
+    ASSERT_TRUE(QFile::exists(QDir(setAside).filePath("app.db")));
+
+    keyring.values.insert(QStringLiteral("db_key"), oldKey);
+    env.clock.setNow(QDateTime(QDate(2026, 3, 5), QTime(8, 30, 0), Qt::UTC));
+    AccountManager& manager = env.started();
+    ASSERT_TRUE(manager.reason());
+    EXPECT_TRUE(manager.reason()->startsWith(QStringLiteral("The sign-ins this computer had set aside are back")))
+        << manager.reason()->toStdString();
+    if (!remembered) {
+        EXPECT_EQ(manager.state(), AccountState::signedOut);
+        env.service.route("POST", "/login", FakeService::Reply{.dropConnection = true});
+        ASSERT_FALSE(signInFails(manager)) << "the old password opens it on this computer";
+    }
+    ASSERT_EQ(manager.state(), AccountState::student);
+    StudyApp* study = manager.studyApp();
+    ASSERT_TRUE(waitUntil([&] { return !study->syncRunning(); }));
+    for (const QString& id : ids) EXPECT_TRUE(env.routes->sittings().contains(id)) << id.toStdString();
+    EXPECT_EQ(study->pendingCount(), 0);
+    // Back in place, not set aside again; the folder made after the reset,
+    // keyed by a key gone with the reset sign-ins, is set aside in its turn.
+    EXPECT_FALSE(QFile::exists(setAside));
+    EXPECT_TRUE(QFile::exists(QDir(adaFolder() + ".forgotten-20260305-083000").filePath("app.db")));
+    EXPECT_EQ(QDir(env.base + "/accounts").entryList({"student-41.forgotten-*"}, QDir::Dirs).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(AccountFaults, KeyComesBackTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Remembered" : "SignedOut"; });
+
 // ---- A damaged account database does not lock its student out ------------------------
 
 TEST_F(AccountFaultsTest, ADamagedDatabaseSendsItsStudentToTheServiceAndSaysSo) {
@@ -364,6 +423,16 @@ TEST_F(DamageAfterOpenTest, WorkThatCannotBeSavedAgainIsSaidToStayInTheCopyPutAs
     EXPECT_TRUE(manager.reason()->contains(QStringLiteral("The copy put aside still holds 1 of them.")));
     EXPECT_TRUE(manager.reason()->contains(QStringLiteral("The sitting just handed in could not be kept.")));
     EXPECT_FALSE(manager.reason()->contains(QStringLiteral("kept to go up")));
+}
+
+TEST_F(DamageAfterOpenTest, EverySittingThatStillReadsByItsRowGoesUpWhenTheDamageStopsEveryScan) {
+    // The page the outbox is listed by, oldest first.
+    QStringList ids;
+    for (int n = 1; n <= 40; ++n) ids << QStringLiteral("s-%1").arg(n);
+    env.adaLeftWork(ids, "outbox_queued");
+    AccountManager& manager = env.started();
+    expectEndedForDamage(manager, QStringLiteral("40 sittings that had not gone up yet still read, so they were kept"));
+    expectSignedInAgainAndSent(manager, ids);
 }
 
 // ---- Another student on the same folder ------------------------------------------------

@@ -177,22 +177,34 @@ public:
     // to take; then the program ended with her session remembered, and the
     // page of `table` in her app.db was damaged on the disk. The clock then
     // reads 2026-03-04 08:30.
-    void adaLeftWorkAndDamaged(const char* table) {
+    void adaLeftWorkAndDamaged(const char* table) { adaLeftWork({QStringLiteral("s-kept")}, table); }
+
+    // Ada signed in and handed in a practice sitting for each id, each of
+    // which the service refused to take; then the program ended with her
+    // session remembered. With `damaged`, the root page of that table or
+    // index in her app.db was then damaged on the disk (the first page,
+    // which every open reads, is refused), and the clock reads 2026-03-04
+    // 08:30.
+    void adaLeftWork(const QStringList& ids, const char* damaged = nullptr) {
         AccountManager& manager = started();
         runTask(manager.signIn(QStringLiteral("ada"), QStringLiteral("secret"), true));
         StudyApp* study = manager.studyApp();
         if (!study || !waitUntil([&] { return !study->syncRunning(); })) throw std::runtime_error("Ada did not sign in");
-        routes->failSyncAfter(0);
-        study->finish(practice(QStringLiteral("s-kept"), QStringLiteral("Cells")));
-        if (!waitUntil([&] { return !study->syncRunning(); }) || study->pendingCount() != 1)
-            throw std::runtime_error("the sitting did not stay unsent");
-        Db& db = study->db()->db();
-        const qint64 page =
-            db.scalar("SELECT rootpage FROM sqlite_master WHERE name = ?1", QString::fromLatin1(table)).value_or(0);
-        const qint64 pageSize = db.scalar("PRAGMA page_size").value_or(0);
-        // The first page is read by every open.
-        if (page < 2) throw std::runtime_error("no such table");
+        for (const QString& id : ids) {
+            routes->failSyncAfter(0);
+            study->finish(practice(id, QStringLiteral("Cells")));
+            if (!waitUntil([&] { return !study->syncRunning(); })) throw std::runtime_error("the sync did not end");
+        }
+        if (study->pendingCount() != ids.size()) throw std::runtime_error("the sittings did not stay unsent");
+        qint64 page = 0, pageSize = 0;
+        if (damaged) {
+            Db& db = study->db()->db();
+            page = db.scalar("SELECT rootpage FROM sqlite_master WHERE name = ?1", QString::fromLatin1(damaged)).value_or(0);
+            pageSize = db.scalar("PRAGMA page_size").value_or(0);
+            if (page < 2) throw std::runtime_error("no such table");
+        }
         quit();
+        if (!damaged) return;
         damageFile(QDir(folderOf(QStringLiteral("student:41"))).filePath(QStringLiteral("app.db")),
                    pageSize * (page - 1) + 64, 16);
         clock.setNow(QDateTime(QDate(2026, 3, 4), QTime(8, 30, 0), Qt::UTC));
