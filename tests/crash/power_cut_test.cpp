@@ -624,26 +624,23 @@ protected:
         return runs;
     }
 
+    // The sweep, with its figures in the log.
+    int timedSweep(bool kill) {
+        QElapsedTimer timer;
+        timer.start();
+        const int runs = sweep(kill);
+        qInfo("salvage, %s: %d runs, %lld ms", kill ? "kills" : "power cuts", runs, timer.elapsed());
+        return runs;
+    }
+
     test::AccountsEnv env;
     QStringList ids;
     QString start;
 };
 
-TEST_F(SalvageCrashes, AKillAtAnyFileEventLosesNoSittingThatRead) {
-    QElapsedTimer timer;
-    timer.start();
-    const int runs = sweep(true);
-    qInfo("salvage, kills: %d runs, %lld ms", runs, timer.elapsed());
-    EXPECT_GT(runs, 20);
-}
+TEST_F(SalvageCrashes, AKillAtAnyFileEventLosesNoSittingThatRead) { EXPECT_GT(timedSweep(true), 20); }
 
-TEST_F(SalvageCrashes, APowerCutAtAnySyncLosesNoSittingThatRead) {
-    QElapsedTimer timer;
-    timer.start();
-    const int runs = sweep(false);
-    qInfo("salvage, power cuts: %d runs, %lld ms", runs, timer.elapsed());
-    EXPECT_GT(runs, 5);
-}
+TEST_F(SalvageCrashes, APowerCutAtAnySyncLosesNoSittingThatRead) { EXPECT_GT(timedSweep(false), 5); }
 
 } // namespace
 } // namespace qb

@@ -45,10 +45,35 @@ protected:
         keepUnsentWork(path, key, items);
     }
 
+    qint64 pageSize() {
+        Db db = SqliteSetup::openDb(path, key);
+        return db.scalar("PRAGMA page_size").value_or(0);
+    }
+
+    // Reads a copy of the database with these pages damaged; whatever reads
+    // is what was kept, each row once.
+    UnsentWork readDamaged(const QList<qint64>& pages) {
+        const qint64 size = pageSize();
+        const QString copy = QDir(tmp.path()).filePath(QStringLiteral("copy-%1.db").arg(++copies));
+        EXPECT_TRUE(QFile::copy(path, copy));
+        for (const qint64 page : pages) test::damageFile(copy, size * (page - 1) + 64, 16);
+        const UnsentWork work = readUnsentWork(copy, key);
+        QSet<QString> ids;
+        for (const UnsavedHandIn& read : work.items) {
+            const auto kept = std::find_if(items.cbegin(), items.cend(), [&](const UnsavedHandIn& i) { return i.id == read.id; });
+            EXPECT_NE(kept, items.cend()) << read.id.toStdString();
+            if (kept != items.cend()) EXPECT_EQ(read.json, kept->json);
+            EXPECT_FALSE(ids.contains(read.id));
+            ids.insert(read.id);
+        }
+        return work;
+    }
+
     QTemporaryDir tmp;
     QByteArray key;
     QString path;
     QList<UnsavedHandIn> items;
+    int copies = 0;
 };
 
 TEST_F(UnsentWorkTest, WhatIsKeptReadsBackWholeAndKeepingAgainAddsNothing) {
@@ -68,28 +93,12 @@ TEST_F(UnsentWorkTest, WhatIsKeptReadsBackWholeAndKeepingAgainAddsNothing) {
 }
 
 TEST_F(UnsentWorkTest, EachDamagedPageLosesOnlyTheRowsOnItAndSaysWhenItCannotTell) {
-    const qint64 pageSize = [&] {
-        Db db = SqliteSetup::openDb(path, key);
-        return db.scalar("PRAGMA page_size").value_or(0);
-    }();
-    const qint64 pages = QFileInfo(path).size() / pageSize;
+    const qint64 pages = QFileInfo(path).size() / pageSize();
     ASSERT_GT(pages, 8);
     bool someLost = false;
     for (qint64 page = 1; page <= pages; ++page) {
         SCOPED_TRACE(page);
-        const QString copy = QDir(tmp.path()).filePath(QStringLiteral("copy-%1.db").arg(page));
-        ASSERT_TRUE(QFile::copy(path, copy));
-        test::damageFile(copy, pageSize * (page - 1) + 64, 16);
-        const UnsentWork work = readUnsentWork(copy, key);
-        // Whatever reads is what was kept, each row once.
-        QSet<QString> ids;
-        for (const UnsavedHandIn& read : work.items) {
-            const auto kept = std::find_if(items.cbegin(), items.cend(), [&](const UnsavedHandIn& i) { return i.id == read.id; });
-            ASSERT_NE(kept, items.cend()) << read.id.toStdString();
-            EXPECT_EQ(read.json, kept->json);
-            EXPECT_FALSE(ids.contains(read.id));
-            ids.insert(read.id);
-        }
+        const UnsentWork work = readDamaged({page});
         if (page == 1) {
             // The first page holds the key's check and the schema: nothing opens.
             EXPECT_TRUE(work.items.isEmpty());
@@ -104,32 +113,18 @@ TEST_F(UnsentWorkTest, EachDamagedPageLosesOnlyTheRowsOnItAndSaysWhenItCannotTel
 }
 
 TEST_F(UnsentWorkTest, RowsStillReadByTheirRowidWhenTheDamageStopsEveryScan) {
-    qint64 pageSize = 0, index = 0;
-    {
+    const qint64 index = [&] {
         Db db = SqliteSetup::openDb(path, key);
-        pageSize = db.scalar("PRAGMA page_size").value_or(0);
-        index = db.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'outbox_queued'").value_or(0);
-    }
+        return db.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'outbox_queued'").value_or(0);
+    }();
     ASSERT_GT(index, 1);
-    const qint64 pages = QFileInfo(path).size() / pageSize;
+    const qint64 pages = QFileInfo(path).size() / pageSize();
     const qsizetype sittings = 12;
     // The index the sync reads by, and with it each other page in turn.
     bool someOnlyByRowid = false;
     for (qint64 page = 2; page <= pages; ++page) {
         SCOPED_TRACE(page);
-        const QString copy = QDir(tmp.path()).filePath(QStringLiteral("copy-%1.db").arg(page));
-        ASSERT_TRUE(QFile::copy(path, copy));
-        test::damageFile(copy, pageSize * (index - 1) + 64, 16);
-        if (page != index) test::damageFile(copy, pageSize * (page - 1) + 64, 16);
-        const UnsentWork work = readUnsentWork(copy, key);
-        QSet<QString> ids;
-        for (const UnsavedHandIn& read : work.items) {
-            const auto kept = std::find_if(items.cbegin(), items.cend(), [&](const UnsavedHandIn& i) { return i.id == read.id; });
-            ASSERT_NE(kept, items.cend()) << read.id.toStdString();
-            EXPECT_EQ(read.json, kept->json);
-            EXPECT_FALSE(ids.contains(read.id));
-            ids.insert(read.id);
-        }
+        const UnsentWork work = readDamaged(page == index ? QList<qint64>{index} : QList<qint64>{index, page});
         const qsizetype read = std::count_if(work.items.cbegin(), work.items.cend(), [](const UnsavedHandIn& i) { return !i.testUuid; });
         if (page == index) {
             // The table itself is whole: every sitting reads.
