@@ -817,10 +817,10 @@ QCoro::Task<void> AccountManager::signIn(QString login, QString password, bool k
             reason_.reset();
             // The password proved the key, so a database it does not open is
             // damaged, not a wrong password: its student signs in through
-            // the service as on a new computer.
-            // A folder of the account set aside while its sign-in was (the
-            // saved sign-ins reset, then their key given again) is opened by
-            // this key where the folder in its place is not: it comes back.
+            // the service as on a new computer. First, though, a folder of
+            // the account set aside with its sign-in (the saved sign-ins
+            // reset, then their key given again) that this key opens comes
+            // back in its place.
             bool damaged = false;
             bool broughtBack = false;
             do {
