@@ -639,6 +639,8 @@ function(qb_unity_target target)
       list(APPEND batches "${unity_dir}/unity_${index}_${lang}.${ext}")
     endif()
   endforeach()
+  # What the batches replaced stays readable for the checks of the sources.
+  set_property(TARGET ${target} PROPERTY QB_UNITY_SOURCES ${sources})
   set_property(TARGET ${target} PROPERTY SOURCES ${kept} ${batches})
   set_property(TARGET ${target} PROPERTY UNITY_BUILD OFF)
   target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}")

@@ -8,9 +8,12 @@
 # fails naming what is wrong:
 #   - none of its links, followed through the project's own libraries,
 #     reaches a library of the root;
-#   - none of its sources includes a header of the root.
+#   - none of its sources, in its own folder or below, nor a header or
+#     source beside one of them, includes a header of the root.
 # Executables (the root's own tests, the screens tool) stand on top anyway
 # and are not checked.
+
+include("${CMAKE_CURRENT_LIST_DIR}/QbTargetWalk.cmake")
 
 set(QB_ROOT_DIR "${CMAKE_SOURCE_DIR}/quillbrook_desktop/main")
 
@@ -29,31 +32,64 @@ function(qb_check_root)
   qb_core_libraries("${QB_ROOT_DIR}" roots)
   qb_core_libraries("${CMAKE_SOURCE_DIR}" libraries)
   set(wrong "")
-  set(folders "")
+  set(checked "")
   foreach(target IN LISTS libraries)
     get_target_property(dir ${target} SOURCE_DIR)
     qb_on_top("${dir}" top)
     if(top)
       continue()
     endif()
-    list(APPEND folders "${dir}")
+    list(APPEND checked ${target})
     qb_link_path(${target} "${roots}" path)
     if(path)
       string(APPEND wrong "\n  links the root: ${path}")
     endif()
   endforeach()
-  # The libraries' own files: a unity build lists its batches in place of
-  # the sources by now, so each library's folder is read instead.
-  list(REMOVE_DUPLICATES folders)
-  foreach(dir IN LISTS folders)
-    file(GLOB files "${dir}/*.h" "${dir}/*.cpp")
-    foreach(file IN LISTS files)
-      file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]quillbrook_desktop/main/")
-      foreach(line IN LISTS includes)
-        string(STRIP "${line}" line)
-        cmake_path(RELATIVE_PATH file BASE_DIRECTORY "${CMAKE_SOURCE_DIR}" OUTPUT_VARIABLE shown)
-        string(APPEND wrong "\n  includes the root: ${shown}: ${line}")
-      endforeach()
+  # Every source of every such library, wherever it stands (the unity
+  # batches name the sources they replaced, QB_UNITY_SOURCES), and the other
+  # headers and sources beside them, which a listed file may include.
+  set(files "")
+  foreach(target IN LISTS checked)
+    get_target_property(dir ${target} SOURCE_DIR)
+    get_target_property(sources ${target} QB_UNITY_SOURCES)
+    if(NOT sources)
+      get_target_property(sources ${target} SOURCES)
+    endif()
+    if(NOT sources)
+      set(sources "")
+    endif()
+    set(beside "${dir}")
+    foreach(src IN LISTS sources)
+      if(src MATCHES "^\\$<")
+        continue()
+      endif()
+      cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY "${dir}" NORMALIZE OUTPUT_VARIABLE path)
+      list(APPEND files "${path}")
+      cmake_path(GET path PARENT_PATH parent)
+      list(APPEND beside "${parent}")
+    endforeach()
+    list(REMOVE_DUPLICATES beside)
+    foreach(folder IN LISTS beside)
+      file(GLOB near "${folder}/*.h" "${folder}/*.cpp")
+      list(APPEND files ${near})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES files)
+  list(SORT files)
+  foreach(file IN LISTS files)
+    # Generated files (not there yet, or written by the build) and the
+    # root's and the host's own files are not a library's to check.
+    cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${file}" generated)
+    cmake_path(GET file PARENT_PATH parent)
+    qb_on_top("${parent}" top)
+    if(generated OR top OR NOT EXISTS "${file}" OR IS_DIRECTORY "${file}")
+      continue()
+    endif()
+    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]quillbrook_desktop/main/")
+    foreach(line IN LISTS includes)
+      string(STRIP "${line}" line)
+      cmake_path(RELATIVE_PATH file BASE_DIRECTORY "${CMAKE_SOURCE_DIR}" OUTPUT_VARIABLE shown)
+      string(APPEND wrong "\n  includes the root: ${shown}: ${line}")
     endforeach()
   endforeach()
   if(wrong)

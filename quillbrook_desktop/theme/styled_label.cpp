@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qb {
@@ -66,7 +67,47 @@ void StyledLabel::setEqualFigures(bool on) {
     update();
 }
 
+void StyledLabel::setMaxLines(int lines) {
+    lines = std::max(0, lines);
+    if (lines == maxLines_) return;
+    maxLines_ = lines;
+    updateGeometry();
+    update();
+}
+
+QString StyledLabel::clampedText(double width) const {
+    const QString whole = text();
+    if (width <= 0) return whole;
+    struct Line {
+        qsizetype paragraph, start, length;
+    };
+    const QStringList paragraphs = whole.split(QLatin1Char('\n'));
+    QList<Line> lines;
+    for (qsizetype p = 0; p < paragraphs.size() && lines.size() <= maxLines_; ++p) {
+        QTextLayout layout(paragraphs[p], font());
+        const Lines broken = breakLines(layout, width);
+        if (broken.lines.isEmpty()) lines.append({p, 0, 0});
+        for (const QTextLine& line : broken.lines) lines.append({p, line.textStart(), line.textLength()});
+    }
+    if (lines.size() <= maxLines_) return whole;
+    QStringList shown;
+    for (qsizetype i = 0; i + 1 < maxLines_; ++i) {
+        const Line& l = lines[i];
+        QString kept = paragraphs[l.paragraph].mid(l.start, l.length);
+        while (!kept.isEmpty() && kept.back().isSpace()) kept.chop(1);
+        shown.append(kept);
+    }
+    // The last line shown holds the rest of the text, on one line (a pixel
+    // narrower, so that the layout's own measure never wraps it again).
+    const Line& last = lines[maxLines_ - 1];
+    QString rest = paragraphs[last.paragraph].mid(last.start);
+    for (qsizetype p = last.paragraph + 1; p < paragraphs.size(); ++p) rest += QLatin1Char(' ') + paragraphs[p];
+    shown.append(QFontMetricsF(font()).elidedText(rest, Qt::ElideRight, width - 1));
+    return shown.join(QLatin1Char('\n'));
+}
+
 QString StyledLabel::shownText() const {
+    if (clamps()) return clampedText(contentsRect().width());
     if (!elides()) return text();
     const QFontMetricsF metrics(font());
     const double width = contentsRect().width();
@@ -93,18 +134,21 @@ void StyledLabel::applyStyle() {
 QSizeF StyledLabel::layoutSize(double width) const {
     Measures& m = measures_;
     const double lh = style_.lineHeight();
-    if (m.text != text() || m.wrap != wordWrap() || m.figures != figures_ || m.lineHeight != lh || m.font != font()) {
+    if (m.text != text() || m.wrap != wordWrap() || m.figures != figures_ || m.lineHeight != lh || m.font != font() ||
+        m.maxLines != maxLines_) {
         m.text = text();
         m.font = font();
         m.lineHeight = lh;
         m.wrap = wordWrap();
         m.figures = figures_;
+        m.maxLines = maxLines_;
         m.count = 0;
         m.next = 0;
     }
     for (int i = 0; i < m.count; ++i)
         if (m.kept[i].width == width) return m.kept[i].size;
-    const auto keep = [&m](double at, QSizeF size) {
+    const auto keep = [&m, this, lh](double at, QSizeF size) {
+        if (clamps()) size.setHeight(std::min(size.height(), maxLines_ * lh));
         m.kept[m.next] = {at, size};
         m.next = (m.next + 1) % int(m.kept.size());
         m.count = std::min(m.count + 1, int(m.kept.size()));

@@ -27,6 +27,11 @@ public:
     // ignore it.
     Qt::TextElideMode elideMode() const { return elide_; }
     void setElide(Qt::TextElideMode mode);
+    // A wrapping label may show at most `lines` lines (0, the default, shows
+    // them all): a longer text ends the last line shown with "…", and the
+    // label asks only for the height of the lines it shows.
+    int maxLines() const { return maxLines_; }
+    void setMaxLines(int lines);
     // Digits set in cells of equal width (see equal_figures.h), for a clock or
     // a number that changes in place. Meant for a label that does not wrap;
     // such a label does not elide either.
@@ -52,6 +57,10 @@ private:
     QSizeF layoutSize(double width) const;
 
     bool elides() const { return elide_ != Qt::ElideNone && !wordWrap() && !figures_; }
+    bool clamps() const { return maxLines_ > 0 && wordWrap(); }
+    // The text cut to maxLines lines of `width`: the lines before the last
+    // one shown, each as a paragraph of its own, then the rest elided.
+    QString clampedText(double width) const;
 
     // The last few measured sizes: a layout asks the same label for its
     // height at the same widths again and again while only a neighbour's
@@ -68,6 +77,7 @@ private:
         double lineHeight = 0;
         bool wrap = false;
         bool figures = false;
+        int maxLines = 0;
         std::array<Measured, 8> kept;
         int count = 0;
         int next = 0;
@@ -77,6 +87,7 @@ private:
     TextStyle style_;
     Qt::TextElideMode elide_ = Qt::ElideNone;
     bool figures_ = false;
+    int maxLines_ = 0;
 };
 
 } // namespace qb

@@ -448,10 +448,11 @@ ExamResultPage::Facts ExamResultPage::workOut(StudyApp& app, const Sitting& sitt
 
     if (f.pastPaper) {
         f.fraction = f.total == 0 ? 0 : double(f.right) / f.total;
-        const AceState state = progress.stateFor(f.fraction);
-        f.headline = state == AceState::aced     ? QStringLiteral("You aced this paper!")
-                     : state == AceState::nearly ? QStringLiteral("Nearly there")
-                                                 : QStringLiteral("A good start: keep going");
+        // Fixed numbers of the paper's own, whatever the service's mastery
+        // thresholds (which the confetti follows).
+        f.headline = f.fraction >= 0.8    ? QStringLiteral("You aced this paper!")
+                     : f.fraction >= 0.65 ? QStringLiteral("Nearly there")
+                                          : QStringLiteral("A good start: keep going");
         f.valueText = QString::number(f.right);
         f.caption = QStringLiteral("of ") + QString::number(f.total) + QStringLiteral(" right");
     } else {

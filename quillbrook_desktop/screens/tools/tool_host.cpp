@@ -630,12 +630,14 @@ void ToolHost::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
-        // One step at a time: a text typed into in the tool lets go, then
-        // the demonstration ends, then the panel closes, then the page goes.
-        // (The panel's own box keeps its text when the panel closes.)
-        if (!releaseTypedText(tool_, this)) {
-            if (controller_->playing()) controller_->stop();
-            else if (panelOpen_) open(false);
+        // One step at a time: a playing demonstration ends (whatever has the
+        // focus), then a text typed into in the tool lets go, then the panel
+        // closes, then the page goes. (The panel's own box keeps its text
+        // when the panel closes.)
+        if (controller_->playing()) {
+            controller_->stop();
+        } else if (!releaseTypedText(tool_, this)) {
+            if (panelOpen_) open(false);
             else leaveToolPage(this);
         }
         event->accept();

@@ -739,24 +739,27 @@ TEST_F(DeskAppTest, EveryToolPageHasAWayBackByEachKey) {
         EXPECT_FALSE(host->findChild<ToolFrame*>()->backButton()->isHidden());
     }, {Back::button, Back::escape, Back::altLeft, Back::mouseButton});
 
-    // Esc ends a demonstration first and leaves only when nothing plays.
+    // Esc ends a demonstration first, also from the focused value box; then
+    // it lets go of the text, and leaves only when nothing else is left.
     units->open();
     settle();
     auto* host = qobject_cast<ToolHost*>(stack->top());
     ASSERT_NE(host, nullptr);
     auto* frame = host->findChild<ToolFrame*>();
+    QLineEdit* value = host->findChild<UnitsTool*>()->input();
+    QTest::mouseClick(value, Qt::LeftButton);
     frame->playDemo(0);
     settle();
     ASSERT_TRUE(host->controller()->playing());
-    if (isEditableText(QApplication::focusWidget())) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        settle();
-        EXPECT_TRUE(host->controller()->playing()) << "Esc in the value only let go of it";
-    }
-    QTest::keyClick(frame->body(), Qt::Key_Escape);
+    ASSERT_TRUE(value->hasFocus());
+    QTest::keyClick(value, Qt::Key_Escape);
     settle();
-    EXPECT_FALSE(host->controller()->playing());
-    EXPECT_EQ(stack->depth(), depth + 1) << "the first Esc only stopped the demonstration";
+    EXPECT_FALSE(host->controller()->playing()) << "one Esc stops the demonstration";
+    EXPECT_EQ(stack->depth(), depth + 1) << "and does nothing else";
+    QTest::keyClick(value, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(value->hasFocus());
+    EXPECT_EQ(stack->depth(), depth + 1) << "the next one lets go of the text";
     QTest::keyClick(frame->body(), Qt::Key_Escape);
     settle();
     EXPECT_EQ(stack->depth(), depth);

@@ -4,6 +4,7 @@
 #include "quillbrook/core/api/api_exceptions.h"
 #include "quillbrook/core/clock.h"
 #include "quillbrook/core/guard.h"
+#include "quillbrook/core/time_text.h"
 #include "quillbrook/ui/button_kind.h"
 #include "quillbrook/ui/dialogs.h"
 #include "quillbrook/ui/icon.h"
@@ -177,8 +178,8 @@ ExamDateDialog::ExamDateDialog(const Clock& clock, QWidget* parent) : QDialog(pa
 }
 
 QDate ExamDateDialog::firstDate() const {
-    // Tomorrow by the calendar, whatever the clock change of the night.
-    return clock_.nowUtc().toLocalTime().date().addDays(1);
+    // Tomorrow by the school's calendar (Lagos), whatever the computer's zone.
+    return lagos(clock_.nowUtc()).date().addDays(1);
 }
 
 void ExamDateDialog::chooseBody(const QString& key) {

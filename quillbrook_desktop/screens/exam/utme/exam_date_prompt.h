@@ -67,7 +67,7 @@ public:
     std::shared_ptr<std::optional<Answer>> answer() const { return answer_; }
 
     // The picker's range, worked out again from the clock each time: the
-    // first date is tomorrow by the local calendar, the last 1095 days
+    // first date is tomorrow by the Lagos calendar, the last 1095 days
     // later; it opens on the picked date, else 120 days after the first.
     QDate firstDate() const;
     QDate lastDate() const { return firstDate().addDays(1095); }

@@ -78,6 +78,12 @@ std::optional<std::int64_t> readCharge(const QString& text) {
     return sign == QLatin1Char('-') ? -size : size;
 }
 
+// "(aq)", "(s)", "(l)" or "(g)" in any letter case; the group is the letters.
+const QRegularExpression& stateSymbol() {
+    static const QRegularExpression re(QStringLiteral("\\((aq|s|l|g)\\)"), QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
 // Whether the digit at i follows a hydrate's dot: its full-size multiplier.
 bool afterDot(const QString& s, qsizetype i) {
     qsizetype j = i - 1;
@@ -142,7 +148,10 @@ QString chargeText(std::int64_t charge) {
 
 QString Species::pretty() const {
     QString out;
-    const QString& s = formula;
+    // A group that reads as a state symbol ("(S)", sulphur typed with spaces
+    // inside its brackets) takes square brackets, so the display form typed
+    // again is the same substance.
+    const QString s = QString(formula).replace(stateSymbol(), QStringLiteral("[\\1]"));
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s.at(i);
         if (c == QLatin1Char('.') || c == QLatin1Char('*')) {
@@ -160,12 +169,11 @@ QString Species::pretty() const {
 }
 
 Species Species::parse(const QString& received) {
-    // A state symbol in any case but "(S)", which is sulphur in brackets (and
-    // what the display form writes for it); spaces go first, so "(s )" is one too.
-    static const QRegularExpression stateSymbol(QStringLiteral("\\((?:[aA][qQ]|[lL]|[gG]|s)\\)"));
+    // The state symbols go first, then the spaces: "( S )" is sulphur in
+    // brackets, which the display form writes "[S]".
     QString text = received.trimmed();
+    text.remove(stateSymbol());
     text.removeIf([](QChar c) { return c.isSpace(); });
-    text.remove(stateSymbol);
 
     // A charge written in superscript at the end becomes its "^" form.
     qsizetype tail = text.size();

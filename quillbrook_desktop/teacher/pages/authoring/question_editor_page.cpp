@@ -407,7 +407,7 @@ QuestionEditorPage::QuestionEditorPage(const TQuestion& question, bool isNew, Se
     problems_ = new StyledLabel(QString(), Qb::small(QColor::fromRgba(kWarning)), bottom);
     problems_->setObjectName(QStringLiteral("problemsLine"));
     problems_->setWordWrap(true);
-    problems_->setMaximumHeight(2 * problems_->fontMetrics().lineSpacing() + 4);
+    problems_->setMaxLines(2);
     bottomRow->addWidget(problems_, 1);
     buttons_ = new QHBoxLayout;
     bottomRow->addLayout(buttons_);

@@ -70,17 +70,31 @@ Sitting mock(RoomFixture& f, const QString& format, const QList<int>& rightPerSe
 
 TEST(ExamResultPage, APastPaperIsJudgedOnFixedThresholds) {
     RoomFixture f(packs());
+    // The service's mastery rule asks for more than the headline does; only
+    // the confetti follows it.
+    Json progress = f.session.service.progress();
+    progress["rules"]["ace_threshold"] = 0.9;
+    progress["rules"]["ace_nearly_threshold"] = 0.7;
+    f.session.service.setProgress(progress);
+    test::runTask(f.app->sync());
+    ASSERT_TRUE(test::waitUntil([&] { return f.app->progress().rules().aceThreshold == 0.9; }));
+
     const SubjectInfo maths = test::StudySession::subject(*f.app, 2);
     const struct {
         int right;
         const char* headline;
-    } rows[] = {{32, "You aced this paper!"}, {26, "Nearly there"}, {25, "A good start: keep going"}};
+        bool celebrate;
+    } rows[] = {{36, "You aced this paper!", true},      {34, "You aced this paper!", false},
+                {32, "You aced this paper!", false},     {27, "Nearly there", false},
+                {26, "Nearly there", false},             {25, "A good start: keep going", false}};
     for (const auto& row : rows) {
+        SCOPED_TRACE(row.right);
         Sitting s = f.app->startPaperExam(maths, test::paperOf(*f.app, 2, 20));
         ASSERT_EQ(s.questionIds.size(), 40);
         answer(f, s, firstOf(0, row.right));
         const auto facts = ExamResultPage::workOut(*f.app, handIn(f, s, row.right == 25));
-        EXPECT_EQ(facts.headline, row.headline) << row.right;
+        EXPECT_EQ(facts.headline, row.headline);
+        EXPECT_EQ(facts.celebrate, row.celebrate);
         EXPECT_EQ(facts.valueText, QString::number(row.right));
         EXPECT_EQ(facts.caption, "of 40 right");
         EXPECT_DOUBLE_EQ(facts.fraction, row.right / 40.0);

@@ -3,6 +3,7 @@
 #include "quillbrook_desktop/screens/exam/utme/exam_date_prompt.h"
 #include "quillbrook_desktop/screens/home/home_page.h"
 #include "testkit/fake_clock.h"
+#include "testkit/time_zone.h"
 
 #include <QCalendarWidget>
 #include <QVBoxLayout>
@@ -118,6 +119,23 @@ TEST_F(ExamDatePromptTest, theDialogsBodiesDateAndPickerRange) {
     EXPECT_EQ(calendar->selectedDate(), QDate(2026, 5, 4));
     tap(button("pickerCancel", host->dialog("examDatePicker")));
     EXPECT_EQ(dialog->date(), QDate(2026, 5, 4));
+}
+
+TEST_F(ExamDatePromptTest, tomorrowIsTheSchoolsTomorrowWhateverTheComputersZone) {
+    openWithoutCountdown();
+    // 23:30 UTC on 1 March is 00:30 on 2 March in Lagos, and still the
+    // evening of 1 March on a computer set to New York.
+    const LocalZone zone("America/New_York");
+    clock.setNow(QDateTime(QDate(2026, 3, 1), QTime(23, 30), Qt::UTC));
+    showPrompt();
+    ExamDateDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    QCalendarWidget* calendar = openPicker(dialog);
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->minimumDate(), QDate(2026, 3, 3));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2026, 3, 3).addDays(1095));
+    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 3, 3).addDays(120));
+    tap(button("pickerCancel", host->dialog("examDatePicker")));
 }
 
 TEST_F(ExamDatePromptTest, offlineAndARefusalLeaveTheCard) {

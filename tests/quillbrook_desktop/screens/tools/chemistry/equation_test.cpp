@@ -1,5 +1,7 @@
 #include "quillbrook_desktop/screens/tools/chemistry/equation.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -182,25 +184,50 @@ TEST(Balance, SpeciesAndTheirDisplay) {
     EXPECT_EQ(chargeText(3), QString::fromUtf8("³⁺"));
 }
 
-TEST(Species, ReadsBackItsOwnDisplayForm) {
-    // What the balancer writes for a substance, typed again, is the same
-    // substance: sulphur in brackets is no state symbol.
-    const char* rows[] = {"(S )", "(S)", "S8(s)", "S(s )", "2H2O(l)", "H2O(G)", "NaCl(aq)", "NaCl(AQ)", "Fe^3+(aq)",
-                          "SO4^2-", "e-", "CuSO4.5H2O", "Al2(SO4)3", "K4[Fe(CN)6]", "(NH4)2S", "Fe3+", "O--"};
-    for (const char* row : rows) {
-        SCOPED_TRACE(row);
+TEST(Species, StateSymbolsGoInAnyCaseAndTheDisplayNeverWritesOne) {
+    // "(S)" is the solid state, never sulphur in brackets.
+    const struct {
+        const char* equation;
+        const char* coefficients;
+        QStringList rows;
+    } equations[] = {
+        {"Zn(S) + HCl(AQ) -> ZnCl2(AQ) + H2(G)", "1, 2, 1, 1", {"Zn", "H", "Cl"}},
+        {"CaCO3(S) -> CaO(S) + CO2(G)", "1, 1, 1", {"Ca", "C", "O"}},
+        {"S8(s) + O2(g) -> SO2(l)", "1, 8, 8", {"S", "O"}},
+    };
+    for (const auto& row : equations) {
+        SCOPED_TRACE(row.equation);
+        EXPECT_EQ(equationRefusal(QString::fromUtf8(row.equation)), "<balanced>");
+        EXPECT_EQ(coefficientsOf(QString::fromUtf8(row.equation)), QString::fromLatin1(row.coefficients));
+        EXPECT_EQ(balance(QString::fromUtf8(row.equation)).rows, row.rows);
+    }
+    EXPECT_THROW(Species::parse(QStringLiteral("(S)")), ChemFormatError);
+
+    // Sulphur typed in brackets with spaces inside is sulphur; its display
+    // form, typed again, is the same substance and no state symbol.
+    const struct {
+        const char* text;
+        const char* pretty;
+        int sulphur;
+    } substances[] = {
+        {"( S )", "[S]", 1},   {"Fe( S )2", "Fe[S]₂", 2}, {"(S )", "[S]", 1},     {"S8(s)", "S₈", 8},
+        {"Zn(S)", "Zn", 0},    {"NaCl(Aq)", "NaCl", 0},   {"Fe^3+(aQ)", "Fe³⁺", 0}, {"2H2O(L)", "H₂O", 0},
+        {"(NH4)2S", "(NH₄)₂S", 1}, {"K4[Fe(CN)6]", "K₄[Fe(CN)₆]", 0}, {"SO4^2-", "SO₄²⁻", 1}, {"e-", "e⁻", 0},
+    };
+    const QRegularExpression stateSymbol(QStringLiteral("\\((aq|s|l|g)\\)"), QRegularExpression::CaseInsensitiveOption);
+    for (const auto& row : substances) {
+        SCOPED_TRACE(row.text);
         Species first;
-        ASSERT_NO_THROW(first = Species::parse(QString::fromUtf8(row)));
+        ASSERT_NO_THROW(first = Species::parse(QString::fromUtf8(row.text)));
+        EXPECT_EQ(first.pretty(), QString::fromUtf8(row.pretty));
+        EXPECT_EQ(first.counts.count(QStringLiteral("S")), row.sulphur);
+        EXPECT_FALSE(first.pretty().contains(stateSymbol));
         Species again;
         ASSERT_NO_THROW(again = Species::parse(first.pretty())) << first.pretty().toStdString();
         EXPECT_EQ(again.counts, first.counts);
         EXPECT_EQ(again.charge, first.charge);
         EXPECT_EQ(again.pretty(), first.pretty());
     }
-    // The state symbols still go, spaces or not, and sulphur in brackets stays.
-    EXPECT_EQ(Species::parse(QStringLiteral("S8 (s)")).counts.count(QStringLiteral("S")), 8);
-    EXPECT_EQ(Species::parse(QStringLiteral("(S)")).counts.count(QStringLiteral("S")), 1);
-    EXPECT_EQ(Species::parse(QStringLiteral("(S)2")).counts.count(QStringLiteral("S")), 2);
 }
 
 TEST(NullVector, ExactAndInLowestTerms) {

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace qb {
 namespace {
 
@@ -67,6 +69,30 @@ TEST_F(QuestionEditorTest, ANewQuestionOpensAsAnObjectiveOneAndSavesAsADraft) {
     EXPECT_EQ(saved->type, "theory");
     EXPECT_EQ(host.stack->depth(), 1);
     EXPECT_TRUE(toasts().contains("Saved to the bank. It goes up at the next sync."));
+}
+
+TEST_F(QuestionEditorTest, TheDraftLineIsWholeOrTwoLinesEndingInAnEllipsis) {
+    QuestionEditorPage* page = open(host.app->newQuestion(0), true);
+    auto* line = page->findChild<StyledLabel*>("problemsLine");
+    ASSERT_NE(line, nullptr);
+    const QString whole = line->text();
+    ASSERT_TRUE(whole.startsWith("Still a draft: "));
+    const QMargins m = line->contentsMargins();
+    const int twoLines = int(std::ceil(2 * line->textStyle().lineHeight())) + m.top() + m.bottom();
+
+    EXPECT_EQ(line->shownText(), whole) << "room enough: the whole line";
+    EXPECT_GE(line->height(), line->heightForWidth(line->width())) << "nothing cut off below";
+
+    host.stack->resize(420, 800);
+    host.settle();
+    const QString shown = line->shownText();
+    EXPECT_EQ(line->text(), whole);
+    EXPECT_EQ(shown.count(QLatin1Char('\n')), 1) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(whole.startsWith(QString(shown).chopped(1).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed()))
+        << shown.toStdString();
+    EXPECT_EQ(line->heightForWidth(line->width()), twoLines);
+    EXPECT_GE(line->height(), twoLines) << "both lines shown whole";
 }
 
 TEST_F(QuestionEditorTest, SaveAndWriteAnotherHandsEverySavedQuestionOn) {

@@ -1,0 +1,3 @@
+#include "quillbrook/core/clock.h"
+
+int clockNow() { return 0; }

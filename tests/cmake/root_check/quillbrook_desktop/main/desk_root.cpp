@@ -1,0 +1,3 @@
+#include "quillbrook_desktop/main/desk_root.h"
+
+void deskRoot() {}
