@@ -324,9 +324,27 @@ QByteArray httpDate(const QDateTime& time) {
     return QLocale::c().toString(time.toUTC(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'")).toLatin1();
 }
 
+namespace {
+
+// The two obsolete forms of an HTTP date, which older servers still send:
+// RFC 850 ("Wednesday, 21-Oct-26 07:28:00 GMT") and asctime ("Wed Oct 21
+// 07:28:00 2026", a day below 10 padded with a blank).
+QByteArray rfc850Date(const QDateTime& time) {
+    return QLocale::c().toString(time.toUTC(), QStringLiteral("dddd, dd-MMM-yy HH:mm:ss 'GMT'")).toLatin1();
+}
+QByteArray asctimeDate(const QDateTime& time) {
+    const QDateTime utc = time.toUTC();
+    return (QLocale::c().toString(utc, QStringLiteral("ddd MMM ")) + QStringLiteral("%1").arg(utc.date().day(), 2)
+            + QLocale::c().toString(utc, QStringLiteral(" HH:mm:ss yyyy")))
+        .toLatin1();
+}
+
+} // namespace
+
 QList<RetryAfterCase> retryAfterCases(const QDateTime& now, int usualMs) {
     return {
         {"seconds", "30", 30'000},
+        {"seconds with leading zeros", "0000000120", 120'000},
         {"none at all", "0", 1000},
         {"thirty days", "2592000", 30 * 60'000},
         {"the largest 64-bit number", "9223372036854775807", 30 * 60'000},
@@ -336,6 +354,10 @@ QList<RetryAfterCase> retryAfterCases(const QDateTime& now, int usualMs) {
         {"an HTTP date", httpDate(now.addSecs(90)), 90'000},
         {"an HTTP date a day on", httpDate(now.addDays(1)), 30 * 60'000},
         {"an HTTP date gone by", httpDate(now.addSecs(-3600)), 1000},
+        {"an RFC 850 date", rfc850Date(now.addSecs(90)), 90'000},
+        {"an RFC 850 date of 2015, gone by", "Wednesday, 21-Oct-15 07:28:00 GMT", 1000},
+        {"an asctime date", asctimeDate(now.addSecs(90)), 90'000},
+        {"an asctime date gone by", "Wed Oct 21 07:28:00 2015", 1000},
     };
 }
 

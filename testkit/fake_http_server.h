@@ -134,8 +134,9 @@ quint16 closedPort();
 QByteArray httpDate(const QDateTime& time);
 
 // A "Retry-After" as servers send it, and the wait a client takes from it
-// at `now`: whole seconds of any size or an HTTP date, held within a second
-// and half an hour; `usualMs` where the value reads as no wait at all.
+// at `now`: whole seconds of any size or an HTTP date in any of its three
+// forms, held within a second and half an hour; `usualMs` where the value
+// reads as no wait at all.
 struct RetryAfterCase {
     const char* name;
     QByteArray header;

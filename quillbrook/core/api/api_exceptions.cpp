@@ -75,22 +75,51 @@ std::optional<QString> refusalKey(const Json& reply) {
 
 namespace {
 
-// An HTTP date in its preferred form, IMF-fixdate: "Wed, 21 Oct 2026
-// 07:28:00 GMT". Qt's RFC 2822 reader refuses the zone "GMT", so it is read
-// here; the day name must be one of the seven but is not checked against
-// the date.
-std::optional<QDateTime> imfFixdate(const QString& text) {
-    static const QRegularExpression form(QStringLiteral(
-        "^(?:Mon|Tue|Wed|Thu|Fri|Sat|Sun), (\\d{2}) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) (\\d{4}) "
-        "(\\d{2}):(\\d{2}):(\\d{2}) GMT$"));
-    const QRegularExpressionMatch m = form.match(text);
-    if (!m.hasMatch()) return std::nullopt;
+const QStringList& monthNames() {
     static const QStringList months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const QDate date(m.captured(3).toInt(), int(months.indexOf(m.captured(2))) + 1, m.captured(1).toInt());
-    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    return months;
+}
+
+std::optional<QDateTime> utcAt(int year, const QString& month, int day, const QRegularExpressionMatch& m,
+                               int hourGroup) {
+    const QDate date(year, int(monthNames().indexOf(month)) + 1, day);
+    const QTime time(m.captured(hourGroup).toInt(), m.captured(hourGroup + 1).toInt(),
+                     m.captured(hourGroup + 2).toInt());
     if (!date.isValid() || !time.isValid()) return std::nullopt;
     return QDateTime(date, time, Qt::UTC);
+}
+
+// An HTTP date in any of its three forms: the preferred IMF-fixdate ("Wed,
+// 21 Oct 2026 07:28:00 GMT") and the two obsolete ones a recipient must
+// still read, RFC 850 ("Wednesday, 21-Oct-26 07:28:00 GMT") and asctime
+// ("Wed Oct 21 07:28:00 2026", the day padded with a blank below 10). Qt's
+// RFC 2822 reader refuses the zone "GMT", so they are read here; the day
+// name must be one of the seven but is not checked against the date. An RFC
+// 850 year of two digits is the one in the century that puts the date no
+// more than 50 years after `now`.
+std::optional<QDateTime> httpDate(const QString& text, const QDateTime& now) {
+    static const QString month = QStringLiteral("(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)");
+    static const QString hms = QStringLiteral("(\\d{2}):(\\d{2}):(\\d{2})");
+    static const QRegularExpression imf(QStringLiteral("^(?:Mon|Tue|Wed|Thu|Fri|Sat|Sun), (\\d{2}) ") + month
+                                        + QStringLiteral(" (\\d{4}) ") + hms + QStringLiteral(" GMT$"));
+    static const QRegularExpression rfc850(
+        QStringLiteral("^(?:Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday), (\\d{2})-") + month
+        + QStringLiteral("-(\\d{2}) ") + hms + QStringLiteral(" GMT$"));
+    static const QRegularExpression asctime(QStringLiteral("^(?:Mon|Tue|Wed|Thu|Fri|Sat|Sun) ") + month
+                                            + QStringLiteral(" ( \\d|\\d{2}) ") + hms
+                                            + QStringLiteral(" (\\d{4})$"));
+    if (const QRegularExpressionMatch m = imf.match(text); m.hasMatch())
+        return utcAt(m.captured(3).toInt(), m.captured(2), m.captured(1).toInt(), m, 4);
+    if (const QRegularExpressionMatch m = rfc850.match(text); m.hasMatch()) {
+        const int thisYear = now.toUTC().date().year();
+        int year = thisYear - thisYear % 100 + m.captured(3).toInt();
+        if (year > thisYear + 50) year -= 100;
+        return utcAt(year, m.captured(2), m.captured(1).toInt(), m, 4);
+    }
+    if (const QRegularExpressionMatch m = asctime.match(text); m.hasMatch())
+        return utcAt(m.captured(7).toInt(), m.captured(1), m.captured(2).trimmed().toInt(), m, 3);
+    return std::nullopt;
 }
 
 } // namespace
@@ -100,12 +129,16 @@ std::optional<qint64> retryAfterWaitMs(const QString& value, const QDateTime& no
     if (text.isEmpty()) return std::nullopt;
     const auto held = [](qint64 ms) { return std::clamp(ms, kRetryAfterMinMs, kRetryAfterMaxMs); };
     if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
-        // More digits than any wait worth reading: the longest wait, with no
+        // Leading zeros add nothing ("0000000120" is two minutes). More
+        // digits than any wait worth reading are the longest wait, with no
         // sum that can overflow.
-        if (text.size() > 9) return kRetryAfterMaxMs;
-        return held(text.toLongLong() * 1000);
+        qsizetype first = 0;
+        while (first < text.size() - 1 && text[first] == u'0') ++first;
+        const QStringView digits = QStringView(text).mid(first);
+        if (digits.size() > 9) return kRetryAfterMaxMs;
+        return held(digits.toLongLong() * 1000);
     }
-    std::optional<QDateTime> at = imfFixdate(text);
+    std::optional<QDateTime> at = httpDate(text, now);
     if (!at) {
         const QDateTime other = QDateTime::fromString(text, Qt::RFC2822Date);
         if (other.isValid()) at = other;

@@ -67,9 +67,11 @@ inline constexpr qint64 kRetryAfterMaxMs = 30 * 60 * 1000;
 
 // How long a "Retry-After" value asks to wait from `now`, in milliseconds
 // held within kRetryAfterMinMs and kRetryAfterMaxMs: whole seconds (any
-// number of digits), or an HTTP date ("Wed, 21 Oct 2026 07:28:00 GMT", or
-// one with a numeric zone); a date gone by asks for the shortest wait. None
-// when it reads as neither (a negative number, words).
+// number of digits, leading zeros adding nothing), or an HTTP date in any
+// of its forms ("Wed, 21 Oct 2026 07:28:00 GMT", the obsolete "Wednesday,
+// 21-Oct-26 07:28:00 GMT" and "Wed Oct 21 07:28:00 2026", or one with a
+// numeric zone); a date gone by asks for the shortest wait. None when it
+// reads as neither (a negative number, words).
 std::optional<qint64> retryAfterWaitMs(const QString& value, const QDateTime& now);
 
 // The sentence for a refusal with this status when the reply names none:
