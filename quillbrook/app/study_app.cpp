@@ -63,14 +63,17 @@ const Json* outcomeList(const Json& reply, const char* key) {
 // reply that says what became of the sittings and keeps no such list took
 // every report it carried (the service's interface need not name them). A
 // reply that names no sitting list at all (an empty object from a proxy or
-// a half-working server) is no answer: it fails as unreadable, and nothing
-// leaves the outbox or the reports.
-SyncOutcome outcomeOf(const Json& reply, const QList<Json>& reportsSent) {
+// a half-working server) is no answer to a request that carried sittings or
+// reports: it fails as unreadable, and nothing leaves the outbox or the
+// reports. To a request that carried neither there is nothing to name, and
+// an empty answer is the whole answer.
+SyncOutcome outcomeOf(const Json& reply, qsizetype sittingsSent, const QList<Json>& reportsSent) {
     if (!reply.is_object()) throw ApiException::badAnswer(200);
     const Json* accepted = outcomeList(reply, "accepted");
     const Json* duplicates = outcomeList(reply, "duplicates");
     const Json* rejected = outcomeList(reply, "rejected");
-    if (!accepted && !duplicates && !rejected) throw ApiException::badAnswer(200);
+    if (!accepted && !duplicates && !rejected && (sittingsSent > 0 || !reportsSent.isEmpty()))
+        throw ApiException::badAnswer(200);
     SyncOutcome outcome;
     if (accepted) outcome.accepted = textIds(*accepted);
     if (duplicates) outcome.duplicates = textIds(*duplicates);
@@ -137,6 +140,17 @@ QString sittingLabel(const QByteArray& text) {
     }
 }
 
+// A sentence names this many sittings at most, and counts the rest.
+constexpr int kSittingsNamed = 3;
+
+// The first few of `labels`, and how many more of `total` there are:
+// "“A”, “B”, “C” and 247 more".
+QString fewNamed(const QStringList& labels, qsizetype total) {
+    const QString named = labels.mid(0, kSittingsNamed).join(QStringLiteral(", "));
+    const qsizetype more = total - std::min<qsizetype>(labels.size(), kSittingsNamed);
+    return more > 0 ? named + QStringLiteral(" and %1 more").arg(more) : named;
+}
+
 // The sittings no request could carry, however small: named, and said to stay.
 QString tooLargeMessage(const QStringList& labels) {
     const QString stays = QStringLiteral(" It stays on this computer; the rest of your work went up.");
@@ -144,8 +158,20 @@ QString tooLargeMessage(const QStringList& labels) {
         return labels.first() + QStringLiteral(" is too large for ") + StudyApp::serviceName()
                + QStringLiteral(" to take, so it could not go up.") + stays;
     return QStringLiteral("%1 sittings are too large for ").arg(labels.size()) + StudyApp::serviceName()
-           + QStringLiteral(" to take, so they could not go up: ") + labels.join(QStringLiteral(", "))
+           + QStringLiteral(" to take, so they could not go up: ") + fewNamed(labels, labels.size())
            + QStringLiteral(". They stay on this computer; the rest of your work went up.");
+}
+
+// A service that refused even one sitting alone before anything went: it
+// refuses whatever comes from here, and asking again with each sitting in
+// turn would only flood it. `labels` are the first sittings waiting.
+QString refusesEverythingMessage(const QStringList& labels, int waiting) {
+    return StudyApp::serviceName()
+           + QStringLiteral(" refuses what this computer sends, even a single sitting, so none of your %1 sittings "
+                            "could go up: ")
+                 .arg(waiting)
+           + fewNamed(labels, waiting)
+           + QStringLiteral(". They stay on this computer and go up once it takes them again.");
 }
 
 // The server's time a reply vouches for: its own "server_time", else its
@@ -826,6 +852,12 @@ QCoro::Task<void> StudyApp::sendAnswers() {
         if (failure && !batch.rows.isEmpty() && refusedAsTooLarge(failure)) {
             if (batch.rows.size() > 1) {
                 limit = int(batch.rows.size() / 2);
+            } else if (const int waiting = store_->outboxCount(); fitted == 0 && waiting > 1) {
+                // Nothing has gone and one sitting alone is refused: the
+                // pass stops here rather than try every sitting in turn.
+                QStringList labels;
+                for (const QByteArray& text : store_->outboxRun(kSittingsNamed).texts) labels.append(sittingLabel(text));
+                throw ApiException(413, refusesEverythingMessage(labels, waiting), QStringLiteral("sync_refused"));
             } else {
                 // Set aside; the rest goes as many at a time as have gone.
                 cannotGo.append(sittingLabel(batch.texts.first()));
@@ -842,7 +874,7 @@ QCoro::Task<void> StudyApp::sendAnswers() {
 
         // Everything is read before anything is kept.
         Received received;
-        received.outcome = outcomeOf(reply, reports);
+        received.outcome = outcomeOf(reply, batch.rows.size(), reports);
         received.errors = errors;
         if (reply.contains("progress") && !reply["progress"].is_null()) {
             received.snapshot = ProgressSnapshot::fromJson(reply["progress"]);
@@ -876,7 +908,10 @@ QCoro::Task<void> StudyApp::sendAnswers() {
         if (closed_) break; // the reply is kept; the rest waits for the next session
         // A reply that took nothing would send the same batch for ever, and
         // the work it left is not synced: the pass says so and is tried again.
-        if (taken == 0 || keptNothing) throw NothingTaken(nothingTakenMessage(left));
+        // A request that carried nothing had nothing to take; what came
+        // meanwhile goes next.
+        const bool carried = !batch.rows.isEmpty() || !reports.isEmpty();
+        if ((carried && taken == 0) || keptNothing) throw NothingTaken(nothingTakenMessage(left));
         if (ahead && db.writeMark() == ahead->mark && store_->outboxRows(limit) == ahead->run.rows)
             batch = std::move(ahead->run);
         else

@@ -497,6 +497,69 @@ TEST_F(StudyAppTest, ABodyTooLargeIsHalvedUntilItGoesAndASittingThatCannotGoIsNa
     EXPECT_TRUE(routes->sittings().contains(QStringLiteral("essay")));
 }
 
+// A service that refuses every body, however small: the batch is halved
+// down to one sitting, and when that is refused with nothing gone yet the
+// pass stops and says so, naming a few of the sittings.
+TEST_F(StudyAppTest, AServiceThatRefusesEveryBodyIsAskedAFewTimesNotOncePerSitting) {
+    StudyApp& app = signedIn();
+    const QDateTime at = clock.nowUtc();
+    queueOne(app, QStringLiteral("a"), QStringLiteral("Algebra"), at.addMSecs(-3));
+    queueOne(app, QStringLiteral("b"), QStringLiteral("Biology"), at.addMSecs(-2));
+    queueOne(app, QStringLiteral("c"), QStringLiteral("Commerce"), at.addMSecs(-1));
+    queue(app, 247);
+    routes->setMaxSyncBodyBytes(10);
+    const QString refused =
+        QStringLiteral("Quillbrook online refuses what this computer sends, even a single sitting, so none of your "
+                       "250 sittings could go up: \u201CAlgebra\u201D of %1, \u201CBiology\u201D of %1, "
+                       "\u201CCommerce\u201D of %1 and 247 more. They stay on this computer and go up once it takes "
+                       "them again.")
+            .arg(whenText(at));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const qsizetype before = routes->batchSizes().size();
+        runTask(app.sync());
+        EXPECT_EQ(app.syncStatus(), SyncStatus::error);
+        EXPECT_EQ(app.syncProblem(), refused);
+        EXPECT_EQ(routes->batchSizes().mid(before), (QList<int>{200, 100, 50, 25, 12, 6, 3, 1}));
+        EXPECT_EQ(app.pendingCount(), 250);
+    }
+    EXPECT_TRUE(routes->sittings().isEmpty());
+
+    routes->setMaxSyncBodyBytes(std::nullopt);
+    runTask(app.sync());
+    EXPECT_EQ(app.syncStatus(), SyncStatus::idle);
+    EXPECT_EQ(routes->sittings().size(), 250);
+}
+
+// A service built from the interface alone may answer a sync that carried
+// no sitting and no report with an empty object, or an empty list, which
+// reads as one: nothing was asked of it, so nothing is missing, and the
+// error records that went with it have gone up. To a sync that carried a
+// sitting the same reply says nothing of it, and cannot be read.
+TEST_F(StudyAppTest, AReplyNamingNothingEndsASyncThatSentNothingIdle) {
+    StudyApp& app = signedIn();
+    for (const QByteArray body : {QByteArray("{}"), QByteArray("[]")}) {
+        SCOPED_TRACE(body.toStdString());
+        service.routeOnce("POST", "/sync", FakeService::Reply::json({{"message", "Closed for the term."}}, 422));
+        runTask(app.sync());
+        ASSERT_EQ(app.syncErrors().size(), 1u);
+        const Json kept = app.syncErrors();
+        service.routeOnce("POST", "/sync", FakeService::Reply::raw(body).withHeader("Content-Type", "application/json"));
+        runTask(app.sync());
+        EXPECT_EQ(app.syncStatus(), SyncStatus::idle) << app.syncProblem().value_or("").toStdString();
+        EXPECT_FALSE(app.syncProblem());
+        EXPECT_EQ(dumpJson(parseJson(service.lastRequest("POST", "/sync").body)["app_errors"]), dumpJson(kept));
+        EXPECT_TRUE(app.syncErrors().empty());
+    }
+
+    queue(app, 1);
+    service.routeOnce("POST", "/sync", FakeService::Reply::raw("{}").withHeader("Content-Type", "application/json"));
+    runTask(app.sync());
+    EXPECT_EQ(app.syncStatus(), SyncStatus::error);
+    EXPECT_EQ(app.syncProblem(), "The server's answer could not be read. Try again in a few minutes.");
+    EXPECT_EQ(app.pendingCount(), 1);
+}
+
 // Reports and errors leave only once a reply is kept, so a request that
 // carries them is answered and kept before the next goes: each goes once.
 TEST_F(StudyAppTest, AReportGoesUpOnceWhenManyBatchesGo) {
