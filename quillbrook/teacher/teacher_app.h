@@ -466,6 +466,9 @@ private:
     // The score push failed on the service's side this pass (a server error
     // or an answer that does not read): the pass ends with it, not synced.
     std::optional<ApiException> scoresFailed_;
+    // Carrying for the exam server did not finish this pass: its sentence,
+    // with which the pass ends in error once its other steps have run.
+    std::optional<QString> carryProblem_;
     bool signedIn_ = false;
     bool signOutCalled_ = false;
     bool closed_ = false;

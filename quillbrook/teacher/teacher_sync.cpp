@@ -134,6 +134,7 @@ QCoro::Task<void> TeacherApp::aside(QString step, std::function<QCoro::Task<void
 
 QCoro::Task<void> TeacherApp::syncOnce(bool packsToo) {
     scoresFailed_.reset();
+    carryProblem_.reset();
     syncStatus_ = SyncStatus::syncing;
     syncProblem_.reset();
     syncProblemDetail_.reset();
@@ -197,6 +198,14 @@ QCoro::Task<void> TeacherApp::syncOnce(bool packsToo) {
         }
     } catch (...) {
         failure = std::current_exception();
+    }
+    // A carry that did not finish leaves the exam server's results or the
+    // service's parcel on their way: the pass, done otherwise, says so.
+    if (!failure && carryProblem_) {
+        syncStatus_ = SyncStatus::error;
+        syncStep_ = stepCarry();
+        syncProblem_ = std::exchange(carryProblem_, std::nullopt);
+        syncProblemDetail_.reset();
     }
 
     if (failure) {

@@ -159,8 +159,10 @@ void dropNulls(Json& state) {
 // parcel or a receipt in the carry state) and goes at the next sync.
 void TeacherApp::carryFailed(const QbException& error) {
     noteError(stepCarry(), error);
-    notices_ << QStringLiteral("Carrying for the exam server did not finish. ") + error.message() +
-                    QStringLiteral(" It goes again at the next sync.");
+    const QString sentence = QStringLiteral("Carrying for the exam server did not finish. ") + error.message() +
+                             QStringLiteral(" It goes again at the next sync.");
+    notices_ << sentence;
+    if (!carryProblem_) carryProblem_ = sentence;
 }
 
 QCoro::Task<void> TeacherApp::carry(bool withService) {

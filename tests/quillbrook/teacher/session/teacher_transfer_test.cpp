@@ -266,7 +266,10 @@ TEST_F(TeacherCarryTest, AFailedCarryOnEitherSideIsRecordedAndToldAndGoesAgain) 
         SCOPED_TRACE(run);
         const qsizetype notices = app.notices().size();
         runTask(app.sync(false));
-        EXPECT_EQ(app.syncStatus(), SyncStatus::idle); // the later steps do not stop the pass
+        // The pass ends in error with the carry's sentence.
+        EXPECT_EQ(app.syncStatus(), SyncStatus::error);
+        EXPECT_EQ(app.syncProblem(), told);
+        EXPECT_EQ(app.syncStep(), "carrying for the exam server");
         // Recorded (the record of the run before went up with this run's exchange).
         ASSERT_EQ(app.syncErrors().size(), 1u);
         EXPECT_EQ(app.syncErrors().back()["step"], "carrying for the exam server");
@@ -276,6 +279,8 @@ TEST_F(TeacherCarryTest, AFailedCarryOnEitherSideIsRecordedAndToldAndGoesAgain) 
     session.routes->carryFailure.reset();
     session.routes->carryReply = Json{{"receipt", Json{{"got", 1}}}, {"parcel", nullptr}};
     runTask(app.sync(false));
+    EXPECT_EQ(app.syncStatus(), SyncStatus::idle);
+    EXPECT_FALSE(app.syncProblem());
     ASSERT_EQ(session.routes->carryPosts().size(), posts + 3);
     EXPECT_EQ(session.routes->carryPosts().last()["results"], (Json{{"r", 1}}));
 
@@ -289,10 +294,34 @@ TEST_F(TeacherCarryTest, AFailedCarryOnEitherSideIsRecordedAndToldAndGoesAgain) 
     ASSERT_GT(app.notices().size(), notices);
     EXPECT_EQ(app.notices()[notices], QStringLiteral("Carrying for the exam server did not finish. The exam server "
                                                      "did not take that. It goes again at the next sync."));
+    EXPECT_EQ(app.syncStatus(), SyncStatus::error);
+    EXPECT_EQ(app.syncProblem(), app.notices()[notices]);
     EXPECT_EQ(app.syncErrors().back()["step"], "carrying for the exam server");
     // Given again in the same run, once the service's side is done.
     EXPECT_EQ(school.carryGives().last(), (Json{{"receipt", Json{{"got", 3}}}}));
     EXPECT_FALSE(state() && state()->contains("receipt"));
+}
+
+// The service's answer to a carry cut off mid-reply, pass after pass: each
+// pass ends in error with the carry's sentence, as well as telling it.
+TEST_F(TeacherCarryTest, ACarryCutMidReplyEndsEachPassInError) {
+    school.carryStatus = Json{{"last_pull_at", "2026-03-01T08:00:00Z"}, {"results", Json{{"r", 1}}}};
+    FakeService::Reply cut = FakeService::Reply::json(Json{{"receipt", Json{{"got", 1}}}, {"parcel", nullptr}});
+    cut.cutAfterBytes = 5;
+    session.routes->carryFailure = cut;
+    const QString told = QStringLiteral(
+        "Carrying for the exam server did not finish. No connection. It goes again at the next sync.");
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE(run);
+        const qsizetype notices = app.notices().size();
+        runTask(app.sync(false));
+        EXPECT_EQ(app.syncStatus(), SyncStatus::error);
+        EXPECT_EQ(app.syncProblem(), told);
+        ASSERT_EQ(app.notices().size(), notices + 1);
+        EXPECT_EQ(app.notices().last(), told);
+        EXPECT_EQ(app.syncErrors().back()["step"], "carrying for the exam server");
+        EXPECT_EQ(state(), (Json{{"seen", "2026-03-01T08:00:00Z"}, {"results", Json{{"r", 1}}}}));
+    }
 }
 
 TEST_F(TeacherCarryTest, AStoredParcelThatIsNoObjectNoLongerStopsCarrying) {
