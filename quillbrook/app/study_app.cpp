@@ -37,6 +37,9 @@ const QString kDbKey = QStringLiteral("db_key");
 const QString kStudent = QStringLiteral("student");
 const QString kProgress = QStringLiteral("progress");
 const QString kTrustedTime = QStringLiteral("trusted_time");
+// The computer's clock when the trusted time was taken: the next run tells
+// from it how far that time has moved on since.
+const QString kTrustedTimeWall = QStringLiteral("trusted_time_wall");
 const QString kLastSync = QStringLiteral("last_sync_at");
 const QString kSyncErrors = QStringLiteral("sync_errors");
 
@@ -252,7 +255,10 @@ QCoro::Task<void> StudyApp::start() {
     bank_ = std::make_unique<QuestionBank>(*packs_, examStage(level));
     lessons_ = std::make_unique<LessonBank>(*packs_, level);
 
-    if (const auto time = db_->getText(kTrustedTime)) trusted_.set(parseIso(*time));
+    if (const auto time = db_->getText(kTrustedTime)) {
+        const std::optional<QString> wall = db_->getText(kTrustedTimeWall);
+        trusted_.set(parseIso(*time), wall ? parseIso(*wall) : std::nullopt);
+    }
     if (const auto last = db_->getText(kLastSync)) lastSyncedAt_ = parseIso(*last);
     if (const auto progress = db_->getJson(kProgress)) {
         try {
@@ -458,10 +464,14 @@ void StudyApp::takeSnapshot(const Json& progress) {
     snapshot_ = std::move(snapshot);
 }
 
-void StudyApp::acceptTime(const Json& value) {
+void StudyApp::acceptTime(const Json& value, const QString& witness) {
     bool moved = acceptSignedClock();
-    if (value.is_string()) moved = trusted_.acceptServerTime(value.get<QString>(), clock()) || moved;
+    if (value.is_string()) moved = trusted_.acceptServerTime(value.get<QString>(), clock(), witness) || moved;
     if (moved) rememberTrustedTime();
+}
+
+QString StudyApp::passWitness(const QString& server) const {
+    return inPass_ ? server + QStringLiteral(" #") + QString::number(passCount_) : QString();
 }
 
 bool StudyApp::acceptSignedClock() {
@@ -478,7 +488,10 @@ bool StudyApp::acceptSignedClock() {
 }
 
 void StudyApp::rememberTrustedTime() {
-    if (trusted_.time() && db_ && db_->isOpen()) db_->putText(kTrustedTime, isoUtc(*trusted_.time()));
+    if (!trusted_.time() || !db_ || !db_->isOpen()) return;
+    db_->putText(kTrustedTime, isoUtc(*trusted_.time()));
+    if (const std::optional<QDateTime>& wall = trusted_.takenOnWall()) db_->putText(kTrustedTimeWall, isoUtc(*wall));
+    else db_->remove(kTrustedTimeWall);
 }
 
 // ---- Sittings ----------------------------------------------------------------
@@ -638,6 +651,8 @@ QCoro::Task<void> StudyApp::syncLoop() {
         // Whatever a pass throws, the loop ends and says so: close() and
         // every sync() waiting on it must see it finish.
         bool passFailed = false;
+        ++passCount_;
+        inPass_ = true;
         try {
             auto pass = syncOnce();
             co_await std::move(pass);
@@ -645,6 +660,7 @@ QCoro::Task<void> StudyApp::syncLoop() {
             reportCurrentException("sync pass");
             passFailed = true;
         }
+        inPass_ = false;
         if (passFailed && syncStatus_ == SyncStatus::syncing) {
             syncStatus_ = SyncStatus::error;
             syncProblem_ = syncFailureMessage(serviceName(), syncStep_.value_or(stepSendingAnswers()));
@@ -883,7 +899,8 @@ QCoro::Task<void> StudyApp::sendAnswers() {
         // The server's time moves the trusted clock; it is kept with the rest.
         received.timeMoved = acceptSignedClock();
         if (const Json time = replyTime(reply); time.is_string())
-            received.timeMoved = trusted_.acceptServerTime(time.get<QString>(), clock()) || received.timeMoved;
+            received.timeMoved =
+                trusted_.acceptServerTime(time.get<QString>(), clock(), passWitness(serviceName())) || received.timeMoved;
 
         // The batch read ahead goes now if nothing has written to the file
         // since it was read, and neither this request nor the next carries

@@ -437,7 +437,15 @@ private:
     bool hasToken() const;
     std::optional<QString> linkTokenKey() const;
     void takeSnapshot(const Json& progress);
-    void acceptTime(const Json& value);
+    // Takes a server's time into the trusted clock; `witness` as for
+    // TrustedClock::acceptServerTime (passWitness within a sync pass).
+    void acceptTime(const Json& value, const QString& witness = {});
+    // Who vouches for a time `server` gives in the running sync pass: the
+    // server and the pass, so that its several replies count once; outside
+    // a pass, none (each reply its own witness).
+    QString passWitness(const QString& server) const;
+    int passCount_ = 0;     // sync passes begun this session
+    bool inPass_ = false;   // a pass of the sync loop is running
     // Moves the trusted time to the sealed channel's signed clock, when it
     // has one it has not taken yet.
     bool acceptSignedClock();

@@ -88,7 +88,10 @@ QCoro::Task<void> TeacherApp::start() {
 
     adoptLegacyEntries();
     if (const auto stored = db_->getJson(kStaff)) account_ = StaffInfo::fromJson(*stored);
-    if (const auto time = db_->get(kTrustedTime)) trusted_.set(parseIso(*time));
+    if (const auto time = db_->get(kTrustedTime)) {
+        const std::optional<QString> wall = db_->get(kTrustedTimeWall);
+        trusted_.set(parseIso(*time), wall ? parseIso(*wall) : std::nullopt);
+    }
     if (const auto last = db_->get(kLastSync)) lastSyncedAt_ = parseIso(*last);
     for (const QString& marker : kResyncMarkers) {
         if (db_->get(marker)) continue;

@@ -403,7 +403,10 @@ private:
     void leftOut(const QString& label, const QString& id, const std::exception& error);
     void errorsSent(const Json& sent);
     static bool unreachable(const std::exception_ptr& error);
-    void acceptTime(const Json& value);
+    // Takes a server's time into the trusted clock; the replies of one
+    // pass from one server (`cursorName` in exchange) are one witness.
+    void acceptTime(const Json& value, const QString& witness = {});
+    int passCount_ = 0; // sync passes begun this session
     QCoro::Task<void> syncScores();
     void retryWhileWaiting();
     void startRetry(int intervalMs);

@@ -345,7 +345,7 @@ void TeacherApp::apply(const Json& reply, const SentEdits& questionEdits, const 
             db_->setJson(QString::fromLatin1(key), Json{{"list", list}});
     if (const Json& cursor = valueAt(reply, "cursor"); cursor.is_number_integer())
         db_->setCursor(cursorName, cursor.get<qint64>());
-    acceptTime(valueAt(reply, "server_time"));
+    acceptTime(valueAt(reply, "server_time"), cursorName + QStringLiteral(" #") + QString::number(passCount_));
     keepNewestNotices();
 }
 

@@ -133,6 +133,7 @@ QCoro::Task<void> TeacherApp::aside(QString step, std::function<QCoro::Task<void
 }
 
 QCoro::Task<void> TeacherApp::syncOnce(bool packsToo) {
+    ++passCount_;
     scoresFailed_.reset();
     carryProblem_.reset();
     syncStatus_ = SyncStatus::syncing;
@@ -334,12 +335,14 @@ void TeacherApp::errorsSent(const Json& sent) {
     else db_->setJson(kSyncErrors, Json{{"list", rest}});
 }
 
-void TeacherApp::acceptTime(const Json& value) {
+void TeacherApp::acceptTime(const Json& value, const QString& witness) {
     if (!value.is_string()) return;
     const std::optional<QDateTime> time = parseIso(value.get<QString>());
     if (!time) throw JsonError("server_time", "the server's time does not read as a time");
-    trusted_.acceptServerTime(*time, *clock_);
-    if (trusted_.time()) db_->set(kTrustedTime, isoUtc(*trusted_.time()));
+    if (!trusted_.acceptServerTime(*time, *clock_, witness) || !trusted_.time()) return;
+    db_->set(kTrustedTime, isoUtc(*trusted_.time()));
+    const std::optional<QDateTime>& wall = trusted_.takenOnWall();
+    db_->set(kTrustedTimeWall, wall ? std::optional<QString>(isoUtc(*wall)) : std::nullopt);
 }
 
 // ---- The scores step -------------------------------------------------------------------

@@ -348,7 +348,8 @@ TEST_F(StudySyncFaultsTest, AServersClockADayFastDoesNotStick) {
     syncSettles();
 
     // Closed while the service was a day fast, the next run starts from
-    // that time and follows the first reply it gets, right again.
+    // that time; the service put right is followed back once a second
+    // pass agrees, as within a run.
     syncWithServerAt(dayFast);
     syncWithServerAt(dayFast);
     EXPECT_EQ(app->schoolStatus(today), QStringLiteral("closed"));
@@ -357,9 +358,52 @@ TEST_F(StudySyncFaultsTest, AServersClockADayFastDoesNotStick) {
     session.service.setNow(session.clock.nowUtc());
     app = &session.open();
     syncSettles();
+    EXPECT_EQ(app->schoolStatus(today), QStringLiteral("closed"));
+    syncWithServerAt(0);
     EXPECT_TRUE(onTime());
     EXPECT_EQ(app->schoolStatus(today), QStringLiteral("open"));
     EXPECT_EQ(app->today(), day);
+}
+
+// After a restart the first server time is weighed against the time kept
+// from the last run, moved on by the computer's clock since; and the
+// replies of one pass from one server are one witness. A service a day
+// fast in both replies of the opening pass (its "/sync" and the school
+// sync it also answers) moves nothing, and today's test stays open.
+TEST_F(StudySyncFaultsTest, AfterARestartAnOpeningPassADayFastMovesNothing) {
+    SchoolTest today;
+    today.uuid = QStringLiteral("t-today");
+    today.opensAt = QDateTime(QDate(2026, 3, 2), QTime(8, 0), Qt::UTC);
+    today.closesAt = QDateTime(QDate(2026, 3, 2), QTime(17, 0), Qt::UTC);
+    session.service.route("POST", "/school/sync", [&](const FakeService::Request&) {
+        return FakeService::Reply::json(Json{{"accepted", Json::array()},
+                                             {"rejected", Json::array()},
+                                             {"assessments", Json::array()},
+                                             {"server_time", isoUtc(session.service.now())}});
+    });
+    const auto onTime = [&] { return std::llabs(app->trustedNow().secsTo(session.clock.nowUtc())) < 5; };
+    const QString day = app->today();
+    ASSERT_TRUE(onTime());
+
+    session.close(*app);
+    session.clock.advance(10 * 60 * 1000);
+    session.service.setNow(session.clock.nowUtc().addSecs(24 * 3600));
+    const qsizetype before = session.service.requests().size();
+    app = &session.open();
+    syncSettles();
+    QStringList asked;
+    for (const auto& request : session.service.requests().mid(before)) asked << request.path;
+    EXPECT_EQ(asked, (QStringList{FakeService::apiPath("/sync"), FakeService::apiPath("/school/sync")}));
+    EXPECT_TRUE(onTime());
+    EXPECT_EQ(app->schoolStatus(today), QStringLiteral("open"));
+    EXPECT_EQ(app->today(), day);
+
+    // Put right, the service finds nothing to undo.
+    session.clock.advance(60 * 1000);
+    session.service.setNow(session.clock.nowUtc());
+    runTask(app->sync());
+    EXPECT_TRUE(onTime());
+    EXPECT_EQ(app->schoolStatus(today), QStringLiteral("open"));
 }
 
 TEST(StudyClockTest, BeforeAnyServersTimeAHandInIsNeverBeforeItsStart) {

@@ -98,13 +98,76 @@ TEST(TrustedClock, AKeptTimeHoldsUntilAServerSpeaks) {
     EXPECT_EQ(clock.time(), utc(8));
     EXPECT_EQ(clock.trustedNow(wall), utc(9));
 
-    // The first server time of a run is taken, before or after the kept one.
-    clock.set(utc(12));
-    EXPECT_TRUE(clock.acceptServerTime(utc(9, 30), wall));
-    EXPECT_EQ(clock.trustedNow(wall), utc(9, 30));
-
     clock.set(std::nullopt);
     EXPECT_FALSE(clock.time().has_value());
+}
+
+// The first server time of a run is weighed against the time kept from the
+// last run, moved on by the computer's clock since it was taken (never
+// back), or, without that reading, against the later of the two.
+TEST(TrustedClock, TheFirstReplyOfARunIsWeighedAgainstTheKeptTime) {
+    struct Case {
+        const char* name;
+        std::optional<QDateTime> keptOnWall; // the computer's clock when it was taken
+        QDateTime wallNow;                   // the computer's clock now
+        QDateTime reply;
+        bool taken;
+    };
+    const QDateTime kept = utc(9);
+    const QList<Case> cases = {
+        {"right, an hour on", utc(9), utc(10), utc(10, 2), true},
+        {"a day fast", utc(9), utc(10), utc(10).addDays(1), false},
+        {"before the kept time", utc(9), utc(10), utc(8), false},
+        {"right, the computer's clock two hours slow all along", utc(7), utc(8), utc(10), true},
+        {"the computer's clock set back since: no time known to have passed", utc(9), utc(6), utc(9, 3), true},
+        {"the same, and the reply an hour on", utc(9), utc(6), utc(10), false},
+        {"no reading: the later of the kept time and the wall clock", std::nullopt, utc(10), utc(10, 1), true},
+        {"no reading, a computer's clock behind", std::nullopt, utc(6), utc(9, 2), true},
+        {"no reading, a day fast", std::nullopt, utc(10), utc(10).addDays(1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrustedClock clock;
+        qb::test::FakeClock wall(c.wallNow);
+        clock.set(kept, c.keptOnWall);
+        EXPECT_EQ(clock.acceptServerTime(c.reply, wall), c.taken);
+        EXPECT_EQ(clock.time(), c.taken ? c.reply : kept);
+    }
+
+    // With nothing kept, the first reply is taken as it comes, and what is
+    // taken is kept with the computer's clock of the moment.
+    TrustedClock fresh;
+    qb::test::FakeClock wall(utc(10));
+    EXPECT_TRUE(fresh.acceptServerTime(utc(10).addDays(1), wall));
+    EXPECT_EQ(fresh.takenOnWall(), utc(10));
+}
+
+// A far reply waits for another witness: the replies of one pass from one
+// server say the same thing and never agree; a later pass, or a reply
+// named by nobody, is another witness.
+TEST(TrustedClock, RepliesOfOneWitnessNeverAgree) {
+    TrustedClock clock;
+    qb::test::FakeClock wall(utc(10));
+    clock.set(utc(10), utc(10));
+    const QDateTime dayFast = utc(10).addDays(1);
+    const QString pass1 = QStringLiteral("Quillbrook online #1");
+    EXPECT_FALSE(clock.acceptServerTime(dayFast, wall, pass1));
+    wall.advance(1000);
+    EXPECT_FALSE(clock.acceptServerTime(dayFast.addSecs(1), wall, pass1));
+    wall.advance(1000);
+    EXPECT_FALSE(clock.acceptServerTime(dayFast.addSecs(2), wall, pass1));
+    EXPECT_EQ(clock.trustedNow(wall), utc(10, 0).addSecs(2));
+    wall.advance(60 * 1000);
+    EXPECT_TRUE(clock.acceptServerTime(dayFast.addSecs(62), wall, QStringLiteral("Quillbrook online #2")));
+    EXPECT_EQ(clock.trustedNow(wall), dayFast.addSecs(62));
+
+    // Put right: the exam server in the same pass is another witness, and
+    // so is a reply named by nobody.
+    const QString pass3 = QStringLiteral("Quillbrook online #3");
+    EXPECT_FALSE(clock.acceptServerTime(wall.nowUtc(), wall, pass3));
+    EXPECT_TRUE(clock.acceptServerTime(wall.nowUtc(), wall, QStringLiteral("the school's exam server #3")));
+    EXPECT_FALSE(clock.acceptServerTime(wall.nowUtc().addDays(1), wall));
+    EXPECT_TRUE(clock.acceptServerTime(wall.nowUtc().addDays(1), wall));
 }
 
 TEST(TrustedClock, UnsignedTimesLeadTheWallClockByADayAtMost) {

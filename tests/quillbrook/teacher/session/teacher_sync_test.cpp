@@ -356,6 +356,26 @@ TEST(TeacherSyncTest, TheRetryWaitsAsLongAsABusyServerAsks) {
 // The same reading as the student's: whole seconds of any size or an HTTP
 // date, held within a second and half an hour; what reads as neither
 // leaves the usual period.
+// The rounds of one pass come from one server: a service a day fast in
+// each of them is one witness, and the teacher's "now" stays right; the
+// next pass that says the same is another, and is followed.
+TEST(TeacherSyncTest, TheRoundsOfOnePassAreOneWitnessForTheTrustedClock) {
+    TeacherSession session;
+    TeacherApp& app = session.signedIn();
+    ASSERT_EQ(app.trustedNow(), session.clock.nowUtc());
+    const QDateTime dayFast = session.clock.nowUtc().addDays(1);
+    session.service.setNow(dayFast);
+    session.routes->more = 2;
+    const int before = session.requestsTo("/school/sync");
+    runTask(app.sync(false));
+    ASSERT_EQ(app.syncStatus(), SyncStatus::idle);
+    ASSERT_EQ(session.requestsTo("/school/sync") - before, 3);
+    EXPECT_EQ(app.trustedNow(), session.clock.nowUtc());
+
+    runTask(app.sync(false));
+    EXPECT_EQ(app.trustedNow(), dayFast);
+}
+
 TEST(TeacherSyncTest, RetryAfterIsReadAsServersSendItAndHeldWithinASecondAndHalfAnHour) {
     TeacherSession session;
     TeacherApp& app = session.signedIn();
