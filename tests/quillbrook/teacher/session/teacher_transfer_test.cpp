@@ -254,34 +254,48 @@ TEST_F(TeacherCarryTest, AParcelThatIsNoObjectIsLeftOutToldAndLaterRunsCarryOn) 
     EXPECT_EQ(school.carryGives()[0]["parcel"], parcel("2026-03-02T08:00:00Z"));
 }
 
+// A carry that did not finish, on either side, is recorded and told, and
+// ends its pass in error with the same sentence; what it carried goes again.
 TEST_F(TeacherCarryTest, AFailedCarryOnEitherSideIsRecordedAndToldAndGoesAgain) {
-    const QString told = QStringLiteral(
+    const QString serverProblem = QStringLiteral(
         "Carrying for the exam server did not finish. The server had a problem. Try again in a few minutes. It goes "
         "again at the next sync.");
+    const QString cutOff =
+        QStringLiteral("Carrying for the exam server did not finish. No connection. It goes again at the next sync.");
+    FakeService::Reply cut = FakeService::Reply::json(Json{{"receipt", Json{{"got", 1}}}, {"parcel", nullptr}});
+    cut.cutAfterBytes = 5; // the service's answer cut off mid-reply
+    struct Run {
+        FakeService::Reply reply;
+        QString told;
+    };
+    const QList<Run> runs = {{FakeService::Reply::json(Json{{"error", "broken"}}, 500), serverProblem},
+                             {FakeService::Reply::json(Json{{"error", "broken"}}, 500), serverProblem},
+                             {cut, cutOff},
+                             {cut, cutOff}};
     // The service's side: the results stay to go up at the next sync.
     school.carryStatus = Json{{"last_pull_at", "2026-03-01T08:00:00Z"}, {"results", Json{{"r", 1}}}};
-    session.routes->carryFailure = FakeService::Reply::json(Json{{"error", "broken"}}, 500);
     const qsizetype posts = session.routes->carryPosts().size();
-    for (int run = 0; run < 2; ++run) {
+    for (int run = 0; run < runs.size(); ++run) {
         SCOPED_TRACE(run);
+        session.routes->carryFailure = runs[run].reply;
         const qsizetype notices = app.notices().size();
         runTask(app.sync(false));
-        // The pass ends in error with the carry's sentence.
         EXPECT_EQ(app.syncStatus(), SyncStatus::error);
-        EXPECT_EQ(app.syncProblem(), told);
+        EXPECT_EQ(app.syncProblem(), runs[run].told);
         EXPECT_EQ(app.syncStep(), "carrying for the exam server");
         // Recorded (the record of the run before went up with this run's exchange).
         ASSERT_EQ(app.syncErrors().size(), 1u);
         EXPECT_EQ(app.syncErrors().back()["step"], "carrying for the exam server");
         ASSERT_EQ(app.notices().size(), notices + 1);
-        EXPECT_EQ(app.notices().last(), told);
+        EXPECT_EQ(app.notices().last(), runs[run].told);
+        EXPECT_EQ(state(), (Json{{"seen", "2026-03-01T08:00:00Z"}, {"results", Json{{"r", 1}}}}));
     }
     session.routes->carryFailure.reset();
     session.routes->carryReply = Json{{"receipt", Json{{"got", 1}}}, {"parcel", nullptr}};
     runTask(app.sync(false));
     EXPECT_EQ(app.syncStatus(), SyncStatus::idle);
     EXPECT_FALSE(app.syncProblem());
-    ASSERT_EQ(session.routes->carryPosts().size(), posts + 3);
+    ASSERT_EQ(session.routes->carryPosts().size(), posts + runs.size() + 1);
     EXPECT_EQ(session.routes->carryPosts().last()["results"], (Json{{"r", 1}}));
 
     // The exam server's side: a receipt it would not take stays to go again.
@@ -300,28 +314,6 @@ TEST_F(TeacherCarryTest, AFailedCarryOnEitherSideIsRecordedAndToldAndGoesAgain) 
     // Given again in the same run, once the service's side is done.
     EXPECT_EQ(school.carryGives().last(), (Json{{"receipt", Json{{"got", 3}}}}));
     EXPECT_FALSE(state() && state()->contains("receipt"));
-}
-
-// The service's answer to a carry cut off mid-reply, pass after pass: each
-// pass ends in error with the carry's sentence, as well as telling it.
-TEST_F(TeacherCarryTest, ACarryCutMidReplyEndsEachPassInError) {
-    school.carryStatus = Json{{"last_pull_at", "2026-03-01T08:00:00Z"}, {"results", Json{{"r", 1}}}};
-    FakeService::Reply cut = FakeService::Reply::json(Json{{"receipt", Json{{"got", 1}}}, {"parcel", nullptr}});
-    cut.cutAfterBytes = 5;
-    session.routes->carryFailure = cut;
-    const QString told = QStringLiteral(
-        "Carrying for the exam server did not finish. No connection. It goes again at the next sync.");
-    for (int run = 0; run < 5; ++run) {
-        SCOPED_TRACE(run);
-        const qsizetype notices = app.notices().size();
-        runTask(app.sync(false));
-        EXPECT_EQ(app.syncStatus(), SyncStatus::error);
-        EXPECT_EQ(app.syncProblem(), told);
-        ASSERT_EQ(app.notices().size(), notices + 1);
-        EXPECT_EQ(app.notices().last(), told);
-        EXPECT_EQ(app.syncErrors().back()["step"], "carrying for the exam server");
-        EXPECT_EQ(state(), (Json{{"seen", "2026-03-01T08:00:00Z"}, {"results", Json{{"r", 1}}}}));
-    }
 }
 
 TEST_F(TeacherCarryTest, AStoredParcelThatIsNoObjectNoLongerStopsCarrying) {
