@@ -213,7 +213,8 @@ void LessonPage::askAssistant(std::optional<QString> ask) {
     // the pushed lesson, out of sight.
     TesselUi* ui = TesselUi::active();
     if (!ui || !entryShows(ui)) return;
-    spawn(showTesselBeside(this, *ui, std::move(ask)), "assistant beside a lesson");
+    spawn(showTesselBeside(this, *ui, std::move(ask), std::nullopt, std::nullopt, BesideTools::overPage),
+          "assistant beside a lesson");
 }
 
 QString LessonPage::noPracticeText() {
