@@ -158,8 +158,8 @@ Json lessonReply(int id, const Json& lesson) {
     }
     std::string points;
     for (const Json& point : lesson.value("key_points", Json::array()))
-        if (point.is_string()) points += (points.empty() ? "" : "; ") + point.get<std::string>();
-    if (!points.empty()) text += "Remember: " + points + ".";
+        if (point.is_string()) points += "- " + point.get<std::string>() + "\n";
+    if (!points.empty()) text += "**Remember:**\n\n" + points;
     if (lesson.contains("topic") && lesson.contains("subject_id")) {
         const std::string label = "Practise " + title;
         cards.push_back(link("start_practice", label.c_str(), "target",
