@@ -15,6 +15,7 @@
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/exam_server/exam_server_dialog.h"
 #include "quillbrook_desktop/shell/nav.h"
+#include "quillbrook_desktop/tessel/host.h"
 #include "quillbrook_desktop/tessel/tessel_scope.h"
 #include "quillbrook_desktop/theme/focus_ring.h"
 #include "quillbrook_desktop/theme/palette.h"
@@ -96,6 +97,11 @@ struct Run {
     }
     QCoro::Task<QVariant> push(QWidget* page) const {
         PageStack* stack = context ? PageStack::of(context) : nullptr;
+        // From the panel beside a page: over that page, the panel closed.
+        if (QWidget* beside = !stack && context ? besidePage(context) : nullptr) {
+            stack = PageStack::of(beside);
+            closeBeside(context);
+        }
         if (!stack) {
             delete page;
             co_return QVariant();
@@ -351,19 +357,12 @@ QCoro::Task<void> marking(Run r, TesselCard card) {
     co_await r.teacher->openMarking(r.context, uuid);
 }
 
-// Closes the assistant's panel opened beside a page, when the context is in it.
-void closeBesideLayer(QWidget* context) {
-    for (QWidget* w = context; w; w = w->parentWidget()) {
-        if (w->objectName() == QLatin1String("TesselBeside")) {
-            w->hide();
-            w->deleteLater();
-            return;
-        }
-    }
-}
-
-bool actsWhereTapped(const TesselCard& card) {
+bool actsWhereTapped(const TesselCard& card, const QWidget* context) {
     const QString kind = card.kind();
+    // A tool asked for beside a lesson opens over the lesson, as the
+    // lesson's own tool links do.
+    if (kind == QLatin1String("open_tool") && besidePage(context) && besideTools(context) == BesideTools::overPage)
+        return true;
     return card.type() == QLatin1String("ask") || kind == QLatin1String("update_app") ||
            kind == QLatin1String("connect_school_server") || kind == QLatin1String("play_video") ||
            kind == QLatin1String("lab_script");
@@ -414,13 +413,13 @@ QCoro::Task<void> runTesselCard(QWidget* context, TesselCard card, std::optional
 
     // 1. A card tapped over the shell (a tool, a lesson, the panel beside a
     // page) closes those pages and acts in the shell.
-    if (!r.nav && !r.teacher && !actsWhereTapped(card) && r.ui && r.ui->shellContext &&
+    if (!r.nav && !r.teacher && !actsWhereTapped(card, context) && r.ui && r.ui->shellContext &&
         r.ui->shellContext.data() != context) {
         QPointer<QWidget> shell = r.ui->shellContext;
         PageStack* stack = PageStack::of(context);
         if (!stack) stack = PageStack::of(shell);
         if (stack) stack->popUntilFirst();
-        closeBesideLayer(context);
+        closeBeside(context);
         co_await runTesselCard(shell, card, std::nullopt);
         co_return;
     }

@@ -418,7 +418,8 @@ namespace {
 
 class BesideLayer : public QWidget {
 public:
-    BesideLayer(QWidget* window, TesselUi& ui, bool motion) : QWidget(window) {
+    BesideLayer(QWidget* window, TesselUi& ui, bool motion, QWidget* page, BesideTools tools)
+        : QWidget(window), page_(page), tools_(tools) {
         setObjectName(QStringLiteral("TesselBeside"));
         setAccessibleName(QStringLiteral("Close ") + ui.tessel().name());
         TesselScope::provide(this, &ui);
@@ -461,6 +462,16 @@ public:
         deleteLater();
     }
     TesselPanel* panel() const { return panel_; }
+    QWidget* page() const { return page_; }
+    BesideTools tools() const { return tools_; }
+
+    // The layer that holds `inside`, or null.
+    static BesideLayer* holding(const QWidget* inside) {
+        for (const QWidget* w = inside; w; w = w->parentWidget())
+            if (w->objectName() == QLatin1String("TesselBeside"))
+                if (auto* layer = dynamic_cast<const BesideLayer*>(w)) return const_cast<BesideLayer*>(layer);
+        return nullptr;
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), TesselHost::scrimColor()); }
@@ -478,17 +489,33 @@ protected:
 
 private:
     TesselPanel* panel_;
+    QPointer<QWidget> page_;
+    BesideTools tools_;
     bool closing_ = false;
 };
 
 } // namespace
 
+QWidget* besidePage(const QWidget* inside) {
+    BesideLayer* layer = BesideLayer::holding(inside);
+    return layer ? layer->page() : nullptr;
+}
+
+BesideTools besideTools(const QWidget* inside) {
+    BesideLayer* layer = BesideLayer::holding(inside);
+    return layer ? layer->tools() : BesideTools::overShell;
+}
+
+void closeBeside(const QWidget* inside) {
+    if (BesideLayer* layer = BesideLayer::holding(inside)) layer->close();
+}
+
 QCoro::Task<void> showTesselBeside(QWidget* context, TesselUi& ui, std::optional<QString> ask,
                                    std::optional<QCoro::Task<void>> before,
-                                   std::optional<qint64> questionId) {
+                                   std::optional<qint64> questionId, BesideTools tools) {
     const bool motion = PrefsScope::motionIfProvided(context);
     ui.askWhenReady(std::move(ask), std::move(before), questionId);
-    auto* layer = new BesideLayer(context->window(), ui, motion);
+    auto* layer = new BesideLayer(context->window(), ui, motion, context, tools);
     Completer<bool> closed;
     QObject::connect(layer, &QObject::destroyed, [closed]() mutable { closed.complete(true); });
     co_await closed.future();

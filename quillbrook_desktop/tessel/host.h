@@ -142,6 +142,11 @@ private:
     std::optional<bool> shownOpen_;
 };
 
+// Where a tool opened from a card of the panel beside a page goes: over the
+// shell, the pages above it closed (a review), or over the page itself, so
+// that Back returns to it (a lesson, as its own tool links do).
+enum class BesideTools { overShell, overPage };
+
 // Opens the assistant's panel as a dialog at the right of `context`'s
 // window (440 px by the window's height) over a barrier in the scrim's
 // colour; a tap on the barrier, Esc or the panel's close button closes it.
@@ -149,6 +154,15 @@ private:
 // settled. Completes when the dialog closes.
 QCoro::Task<void> showTesselBeside(QWidget* context, TesselUi& ui, std::optional<QString> ask,
                                    std::optional<QCoro::Task<void>> before = std::nullopt,
-                                   std::optional<qint64> questionId = std::nullopt);
+                                   std::optional<qint64> questionId = std::nullopt,
+                                   BesideTools tools = BesideTools::overShell);
+
+// For a widget in a panel opened by showTesselBeside: the page it was opened
+// beside (null once that page is gone, or outside such a panel), and where
+// the tools its cards open go.
+QWidget* besidePage(const QWidget* inside);
+BesideTools besideTools(const QWidget* inside);
+// Closes the panel opened beside a page that holds `inside`, if any.
+void closeBeside(const QWidget* inside);
 
 } // namespace qb

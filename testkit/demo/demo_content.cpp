@@ -232,6 +232,9 @@ DemoSubject DemoContent::subjectFrom(const Json& json, const QString& file) {
             const Json& blocks = listOf(item, "blocks", file);
             const Json& points = listOf(item, "key_points", file);
             lesson.body = Json{{"blocks", blocks}, {"key_points", points}};
+            Json kept = item;
+            kept["subject_id"] = subject.id;
+            subject.lessons.insert(lesson.id, std::move(kept));
             pack.lesson(std::move(lesson));
             ++subject.lessonCount;
         }
@@ -255,6 +258,12 @@ QHash<qint64, DemoAnswerKey> DemoContent::answerKeys() const {
 Json DemoContent::pastQuestion(qint64 id) const {
     for (const DemoSubject& subject : subjects_)
         if (const auto found = subject.schoolForms.constFind(id); found != subject.schoolForms.constEnd()) return *found;
+    return Json();
+}
+
+Json DemoContent::lesson(qint64 id) const {
+    for (const DemoSubject& subject : subjects_)
+        if (const auto found = subject.lessons.constFind(id); found != subject.lessons.constEnd()) return *found;
     return Json();
 }
 

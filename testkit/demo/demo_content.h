@@ -32,6 +32,8 @@ struct DemoSubject {
     // Each question as a school paper carries a past question of the packs
     // (uuid "pool-" and its id, "pack_id", options with the right one marked).
     QHash<qint64, qb::Json> schoolForms;
+    // Each lesson as its file holds it, by its id.
+    QHash<qint64, qb::Json> lessons;
 };
 
 // A test of the sample school, as the school routes hand it out.
@@ -94,6 +96,9 @@ public:
     // The past question with this id in a school paper's form; null when no
     // subject has it.
     qb::Json pastQuestion(qint64 id) const;
+    // The lesson with this id as its file holds it, with its subject's id as
+    // "subject_id"; null when no subject has it.
+    qb::Json lesson(qint64 id) const;
 
 private:
     static DemoContent readFiles();

@@ -392,7 +392,7 @@ void DemoService::start() {
         if (!authorization.startsWith("Bearer ")) return false;
         const auto found = sessions_.constFind(QString::fromUtf8(authorization.mid(7)));
         return found != sessions_.constEnd() && found->login == teacherLogin();
-    });
+    }, [this](qint64 lessonId) { return content_.lesson(lessonId); });
     teaching_ = installDemoTeaching(*service_, *teacher_, *records_, kTeacherId);
     live_ = std::make_unique<DemoLive>(*service_, *examServer_);
     // The tests published before a restart are under way again.

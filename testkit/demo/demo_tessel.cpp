@@ -120,9 +120,58 @@ Json toolReply(int id, const QString& tool, const QString& question) {
     return Json{{"id", id}, {"role", "assistant"}, {"text", text}, {"mood", "encourage"}, {"cards", cards}};
 }
 
+std::string textAt(const Json& object, const char* key) {
+    const auto found = object.find(key);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+// The first bold run of a text ("… in the **Circuit lab**: …"), or empty.
+std::string firstBold(const std::string& text) {
+    const size_t from = text.find("**");
+    if (from == std::string::npos) return {};
+    const size_t to = text.find("**", from + 2);
+    return to == std::string::npos ? std::string() : text.substr(from + 2, to - from - 2);
+}
+
+// A lesson explained from its own words, one idea at a time: its sections,
+// its worked example and its key points, with its tool and a practice of
+// its topic as cards.
+Json lessonReply(int id, const Json& lesson) {
+    const std::string title = textAt(lesson, "title");
+    std::string text = "Here is **" + title + "**, one idea at a time. " + textAt(lesson, "intro") + "\n\n";
+    Json cards = Json::array();
+    int step = 0;
+    for (const Json& block : lesson.value("blocks", Json::array())) {
+        const std::string type = textAt(block, "type");
+        if (type == "text") {
+            text += std::to_string(++step) + ". **" + textAt(block, "heading") + ":** " + textAt(block, "qbm") + "\n\n";
+        } else if (type == "callout") {
+            text += std::to_string(++step) + ". " + textAt(block, "qbm") + "\n\n";
+        } else if (type == "worked") {
+            text += std::to_string(++step) + ". **Worked example:** " + textAt(block, "question") + " The answer is " +
+                    textAt(block, "answer") + ".\n\n";
+        } else if (type == "tool" && !textAt(block, "tool").empty()) {
+            const std::string name = firstBold(textAt(block, "qbm"));
+            const std::string label = "Try it in the " + (name.empty() ? std::string("tool") : name);
+            cards.push_back(link("open_tool", label.c_str(), "play", {{"tool", textAt(block, "tool")}}));
+        }
+    }
+    std::string points;
+    for (const Json& point : lesson.value("key_points", Json::array()))
+        if (point.is_string()) points += "- " + point.get<std::string>() + "\n";
+    if (!points.empty()) text += "**Remember:**\n\n" + points;
+    if (lesson.contains("topic") && lesson.contains("subject_id")) {
+        const std::string label = "Practise " + title;
+        cards.push_back(link("start_practice", label.c_str(), "target",
+                             {{"subject_id", lesson["subject_id"]}, {"topic_ids", Json::array({lesson["topic"]})}}));
+    }
+    return Json{{"id", id}, {"role", "assistant"}, {"text", text}, {"mood", "encourage"}, {"cards", cards}};
+}
+
 } // namespace
 
-void installDemoTessel(FakeService& service, std::function<bool(const QByteArray& authorization)> isTeacher) {
+void installDemoTessel(FakeService& service, std::function<bool(const QByteArray& authorization)> isTeacher,
+                       std::function<Json(qint64 lessonId)> lessonOf) {
     FakeTesselRoutes routes(service);
     const Json student = FakeTesselRoutes::availableState(
         {{"first_name", "Tolu"},
@@ -140,7 +189,7 @@ void installDemoTessel(FakeService& service, std::function<bool(const QByteArray
     for (int id = kFirstId; id < kFirstId + kVoices; ++id) routes.serveVoice(id, 900);
 
     auto next = std::make_shared<int>(kFirstId);
-    service.route("POST", QStringLiteral("/tessel/ask"), [next, isTeacher](const FakeHttpServer::Request& request) {
+    service.route("POST", QStringLiteral("/tessel/ask"), [next, isTeacher, lessonOf](const FakeHttpServer::Request& request) {
         Json body;
         try {
             if (request.header("Content-Type").startsWith("multipart/")) {
@@ -168,8 +217,19 @@ void installDemoTessel(FakeService& service, std::function<bool(const QByteArray
         if (!teacher && body.contains("tool"))
             return Reply::json(FakeTesselRoutes::answerOf(
                 toolReply(id, QString::fromStdString(body.value("tool", std::string())), question), "demo"));
+        // Asked on a lesson: about the lesson it names, unless the question
+        // is one of the table's and not about the lesson.
+        Json lesson;
+        if (!teacher && lessonOf && body.contains("lesson_id")) {
+            const Json& named = body["lesson_id"];
+            if (named.is_number_integer()) lesson = lessonOf(named.get<qint64>());
+            else if (named.is_string()) lesson = lessonOf(QString::fromStdString(named.get<std::string>()).toLongLong());
+        }
+        const bool aboutLesson = lesson.is_object() && question.contains(QLatin1String("lesson"));
+        if (aboutLesson) return Reply::json(FakeTesselRoutes::answerOf(lessonReply(id, lesson), "demo"));
         for (const Rule& rule : teacher ? teacherRules() : studentRules())
             if (matches(rule, question)) return answer(rule.text, rule.mood, rule.cards);
+        if (lesson.is_object()) return Reply::json(FakeTesselRoutes::answerOf(lessonReply(id, lesson), "demo"));
         if (teacher)
             return answer("I can help with your classes: reminders, what to teach again, marking and results. "
                           "Ask me about any of them.",

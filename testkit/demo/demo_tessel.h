@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quillbrook/core/json.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -18,7 +20,11 @@ class FakeService;
 // mathematics and the molar mass tool, balancing with the equation balancer,
 // a revision plan with Daily Tessel, a class reminder with the reminders
 // page), anything else with a short reply. Replies are spoken as generated
-// tones. Call once the service listens.
-void installDemoTessel(FakeService& service, std::function<bool(const QByteArray& authorization)> isTeacher);
+// tones. A question asked on a lesson ("lesson_id") is answered from that
+// lesson, as `lessonOf` gives it (the demo content's form; null when there
+// is none): its sections one by one, its tool and a practice of its topic.
+// Call once the service listens.
+void installDemoTessel(FakeService& service, std::function<bool(const QByteArray& authorization)> isTeacher,
+                       std::function<qb::Json(qint64 lessonId)> lessonOf = {});
 
 } // namespace qb::test

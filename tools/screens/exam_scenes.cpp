@@ -11,7 +11,10 @@
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/accounts/account_manager.h"
 #include "quillbrook_desktop/screens/exam/exam_result_page.h"
+#include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"
+#include "quillbrook_desktop/shell/shell.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -118,6 +121,27 @@ void passageWithCalculator(ScreensContext& c) {
     closeRoom(c, room);
 }
 
+// The room in Large text with an answer chosen and the calculator open,
+// typed into from the keyboard, at both sizes.
+void calculatorInLargeText(ScreensContext& c) {
+    auto* shell = c.find<qb::Shell>();
+    if (!shell) throw qb::screens::SceneFailed("no student shell");
+    qb::DeskPrefs& prefs = qb::PrefsScope::of(shell);
+    const double before = prefs.textScale();
+    prefs.update({.textScale = qb::DeskPrefs::kTextScaleMax});
+    auto* room = openRoom(c, examSitting(studyApp(c), 4, 10, 2 * 3600, false));
+    room->choose(QStringLiteral("D"));
+    QTest::mouseClick(c.find<QAbstractButton>(QStringLiteral("calculatorButton")), Qt::LeftButton);
+    c.waitFor([&] { return room->calculatorPanel() != nullptr; }, QStringLiteral("the calculator"));
+    room->setFocus();
+    QTest::keyClicks(room, QStringLiteral("77c12*7"));
+    c.pause(300);
+    c.saveBothSizes(QStringLiteral("exam-room-calculator-large-text"));
+    closeRoom(c, room);
+    prefs.update({.textScale = before});
+    c.pause(300);
+}
+
 void submitDialog(ScreensContext& c) {
     auto* room = openRoom(c, examSitting(studyApp(c), 4, 10, 2 * 3600, false));
     room->choose(QStringLiteral("A"));
@@ -178,5 +202,6 @@ void result(ScreensContext& c, bool paper, const QString& name) {
 QB_SCREEN_SCENE(875, "exam-room-passage-calculator", exam_scenes::passageWithCalculator);
 QB_SCREEN_SCENE(876, "exam-room-submit-dialog", exam_scenes::submitDialog);
 QB_SCREEN_SCENE(877, "exam-room-red-clock", exam_scenes::redClock);
+QB_SCREEN_SCENE(878, "exam-room-calculator-large-text", exam_scenes::calculatorInLargeText);
 QB_SCREEN_SCENE(878, "exam-result-paper", [](qb::screens::ScreensContext& c) { exam_scenes::result(c, true, QStringLiteral("exam-result-paper")); });
 QB_SCREEN_SCENE(879, "exam-result-mock", [](qb::screens::ScreensContext& c) { exam_scenes::result(c, false, QStringLiteral("exam-result-mock")); });

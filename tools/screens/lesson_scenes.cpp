@@ -4,8 +4,17 @@
 // lesson in its plain form.
 #include "tools/screens/screens.h"
 
+#include "quillbrook/app/study_app.h"
+#include "quillbrook/core/guard.h"
+#include "quillbrook/lessons/lesson_bank.h"
+#include "quillbrook/ui/page_stack.h"
+#include "quillbrook_desktop/accounts/account_manager.h"
+#include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/screens/library/lessons/lesson_page.h"
 #include "quillbrook_desktop/screens/library/lessons/lessons_page.h"
+#include "quillbrook_desktop/shell/shell.h"
+#include "quillbrook_desktop/tessel/tessel_scope.h"
+#include "quillbrook_desktop/theme/prefs_scope.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -93,6 +102,43 @@ void lessonScenes(ScreensContext& c) {
     c.app().resize(windowSize);
 }
 
+// The assistant's answer beside a lesson, in Large text, at both sizes.
+void lessonAnswerInLargeText(ScreensContext& c) {
+    auto* shell = c.find<qb::Shell>();
+    qb::StudyApp* study = c.accounts().studyApp();
+    if (!shell || !study || !study->lessons()) throw SceneFailed("no student shell with lessons");
+    std::optional<qb::LessonInfo> quadratic;
+    for (const qb::LessonInfo& info : study->lessons()->list())
+        if (info.id == 202) quadratic = info;
+    if (!quadratic) throw SceneFailed("no lesson 202");
+    qb::DeskPrefs& prefs = qb::PrefsScope::of(shell);
+    const double before = prefs.textScale();
+    prefs.update({.textScale = qb::DeskPrefs::kTextScaleMax});
+    c.resizeWindow(ScreensContext::kWide);
+    qb::spawn(qb::openLesson(shell, *quadratic), "open a lesson");
+    qb::LessonPage* lesson = waitForLesson(c, 202);
+    c.waitFor([&] { return lesson->mode() == false || lesson->sent() > 0; }, QStringLiteral("the lesson shown"), 60000);
+    qb::TesselUi* ui = qb::TesselUi::active();
+    const int messages = ui ? int(ui->tessel().messages().size()) : 0;
+    auto* askButton = lesson->findChild<QAbstractButton*>(QStringLiteral("askAboutLesson"));
+    if (!askButton) throw SceneFailed("no Ask button on the lesson");
+    askButton->click();
+    if (ui)
+        c.waitFor([&] {
+            const auto& all = ui->tessel().messages();
+            return all.size() > messages + 1 && !ui->tessel().thinking();
+        }, QStringLiteral("the assistant's answer"));
+    c.pause(1200); // the panel slides in and lays out its answer
+    c.saveBothSizes(QStringLiteral("lesson-answer-large-text"));
+    if (auto* beside = c.find<QWidget>(QStringLiteral("TesselBeside")))
+        QTest::mouseClick(beside, Qt::LeftButton, {}, QPoint(20, beside->height() / 2));
+    c.pause(400);
+    if (auto* stack = c.find<qb::PageStack>()) stack->popUntilFirst();
+    prefs.update({.textScale = before});
+    c.pause(400);
+}
+
 } // namespace
 
 QB_SCREEN_SCENE(540, "lessons", lessonScenes);
+QB_SCREEN_SCENE(541, "lesson-answer-large-text", lessonAnswerInLargeText);

@@ -3,6 +3,7 @@
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook/practice/question_bank.h"
+#include "quillbrook/ui/back_gestures.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
@@ -109,6 +110,7 @@ QString DailyDonePage::lineText(int streak, int right, int total) {
 }
 
 DailyDonePage::DailyDonePage(Sitting sitting, QWidget* parent) : View(parent), sitting_(std::move(sitting)) {
+    new BackGestures(this);
     setObjectName(QStringLiteral("dailyDonePage"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(32, 32, 32, 32);

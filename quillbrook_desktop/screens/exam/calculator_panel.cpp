@@ -214,9 +214,18 @@ QString CalculatorPanel::keyFor(const QKeyEvent& event) {
         return QStringLiteral("%");
     case '=':
         return QStringLiteral("=");
+    case 'c':
+    case 'C':
+        return QStringLiteral("C");
     default:
         return {};
     }
+}
+
+bool CalculatorPanel::isLetter(const QKeyEvent& event) {
+    if (event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z) return true;
+    const QString text = event.text();
+    return text.size() == 1 && text.front().isLetter();
 }
 
 void CalculatorPanel::press(const QString& key) {

@@ -44,8 +44,12 @@ public:
 
     // The key of the panel a keyboard key stands for: the digits, ".", "+",
     // "-", "*", "/", "%", Enter and "=" for "=", Backspace for "⌫",
-    // Delete for "C"; empty for any other key (Esc is the owner's: it closes).
+    // "c", "C" and Delete for "C"; empty for any other key (Esc is the
+    // owner's: it closes).
     static QString keyFor(const QKeyEvent& event);
+    // Whether the key is a letter, with or without Ctrl: while the panel is
+    // open its owner gives no letter a meaning of its own.
+    static bool isLetter(const QKeyEvent& event);
     // Presses one of the panel's keys, as a click on it does.
     void pressKey(const QString& key) { press(key); }
 

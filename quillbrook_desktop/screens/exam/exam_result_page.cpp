@@ -6,6 +6,7 @@
 #include "quillbrook/core/time_text.h"
 #include "quillbrook/exam/utme_score.h"
 #include "quillbrook/practice/question_bank.h"
+#include "quillbrook/ui/back_gestures.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
@@ -542,6 +543,7 @@ ExamResultPage::Facts ExamResultPage::workOut(StudyApp& app, const Sitting& sitt
 // ---- ExamResultPage: the page -----------------------------------------------------------
 
 ExamResultPage::ExamResultPage(Sitting sitting, QWidget* parent) : View(parent), sitting_(std::move(sitting)) {
+    new BackGestures(this);
     setObjectName(QStringLiteral("examResultPage"));
     setAutoFillBackground(true);
     QPalette page = palette();

@@ -523,18 +523,20 @@ bool JambExamScreen::onKey(const QKeyEvent& event) {
     if (n() == 0) return false;
     const Qt::KeyboardModifiers mods = event.modifiers();
     if (mods & (Qt::AltModifier | Qt::MetaModifier)) return false;
-    // While the calculator is open it takes the keys it has, and Esc closes
-    // it; the letters keep choosing, moving and handing in.
-    if (calculatorPanel_) {
+    // While the calculator is open it takes the keys it has and Esc closes
+    // it. No letter reaches the room meanwhile: "c" pressed at the
+    // calculator must never become a silent answer C behind it.
+    if (calculatorOpen_) {
         if (event.key() == Qt::Key_Escape) {
-            calculatorOpen_ = false;
-            markNeedsRebuild();
+            closeCalculator();
             return true;
         }
         if (const QString key = CalculatorPanel::keyFor(event); !key.isEmpty()) {
-            calculatorPanel_->pressKey(key);
+            if (calculatorPanel_) calculatorPanel_->pressKey(key);
+            else session_->calculator().press(key);
             return true;
         }
+        if (CalculatorPanel::isLetter(event)) return true;
     }
     if (examMoveKey(event.key(), [this](int step) { show(index() + step); }, [this] { leave(); })) return true;
     const ExamRoomKey key = session_->keyFor(runnerKeyLabel(event), mods & Qt::ControlModifier);
@@ -555,6 +557,12 @@ bool JambExamScreen::onKey(const QKeyEvent& event) {
         break;
     }
     return false;
+}
+
+void JambExamScreen::closeCalculator() {
+    // The room's keys are back at once, before the panel goes at the rebuild.
+    calculatorOpen_ = false;
+    markNeedsRebuild();
 }
 
 void JambExamScreen::keyPressEvent(QKeyEvent* event) {
@@ -867,18 +875,19 @@ void JambExamScreen::rebuild() {
             fields.area = QSizeF(body_->size());
             fields.position = calculatorAt_;
             fields.onMove = [this](QPointF at) { calculatorAt_ = at; };
-            fields.onClose = [this] {
-                calculatorOpen_ = false;
-                markNeedsRebuild();
-            };
+            fields.onClose = [this] { closeCalculator(); };
             calculatorPanel_ = new CalculatorPanel(std::move(fields), body_);
             calculatorPanel_->show();
         }
         calculatorPanel_->update(QSizeF(body_->size()), calculatorAt_);
         calculatorPanel_->raise();
     } else if (calculatorPanel_) {
+        // A key of the panel reached with Tab goes with it: the room takes
+        // the focus back, or the next key would reach nothing of the room.
+        const bool hadFocus = calculatorPanel_->isAncestorOf(QApplication::focusWidget());
         delete calculatorPanel_;
         calculatorPanel_ = nullptr;
+        if (hadFocus) setFocus(Qt::OtherFocusReason);
     }
 
     // The bottom bar.

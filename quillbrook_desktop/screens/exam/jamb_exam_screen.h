@@ -106,6 +106,7 @@ private:
     QCoro::Task<void> confirmSubmit();
     QCoro::Task<void> confirmLeave();
     void closeDialog();
+    void closeCalculator();
     void layoutBody();
     void centreTab(int section);
     ExamKeys keys() const;

@@ -5,6 +5,7 @@
 #include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook/practice/engine/json_text.h"
 #include "quillbrook/school/school_store.h"
+#include "quillbrook/ui/back_gestures.h"
 #include "quillbrook/ui/dialogs.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/page_stack.h"
@@ -872,6 +873,9 @@ bool PaperExamPage::onKey(const QKeyEvent& event) {
     if (s.paused()) return false;
     QWidget* focus = QApplication::focusWidget();
     if (focus && focus != this && isAncestorOf(focus) && event.key() != Qt::Key_Escape) return false;
+    // Esc in a written answer only lets go of it, keeping what was written;
+    // the next Esc asks to leave.
+    if (event.key() == Qt::Key_Escape && releaseTypedText(this, this)) return true;
     if (examMoveKey(event.key(), [&s](int step) { s.show(s.index() + step); }, [this] { leave(); })) return true;
     const QString label = runnerKeyLabel(event);
     if (label.size() != 1) return false;

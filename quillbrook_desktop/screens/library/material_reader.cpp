@@ -4,6 +4,7 @@
 #include "quillbrook/core/api/api_exceptions.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook/core/qbm/qbm_view.h"
+#include "quillbrook/ui/back_gestures.h"
 #include "quillbrook/ui/dialogs.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/message_toast.h"
@@ -138,6 +139,7 @@ QString fileStatusLine(const SchoolMaterial& m, bool saved, bool downloading, st
 void MaterialReader::setFileLauncher(FileLauncher launcher) { fileLauncher() = std::move(launcher); }
 
 MaterialReader::MaterialReader(QString uuid, QWidget* parent) : View(parent), uuid_(std::move(uuid)) {
+    new BackGestures(this);
     setObjectName(QStringLiteral("materialReader"));
     setAutoFillBackground(true);
     auto* column = new QVBoxLayout(this);

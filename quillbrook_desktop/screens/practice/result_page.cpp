@@ -2,6 +2,7 @@
 
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/practice/question_bank.h"
+#include "quillbrook/ui/back_gestures.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/data/catalogue.h"
@@ -111,6 +112,7 @@ QString resultHeadline(double fraction) {
 }
 
 ResultPage::ResultPage(Sitting sitting, QWidget* parent) : View(parent), sitting_(std::move(sitting)) {
+    new BackGestures(this);
     setObjectName(QStringLiteral("resultPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook/practice/answer_judge.h"
 #include "quillbrook/practice/question_bank.h"
+#include "quillbrook/ui/back_gestures.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/screens/practice/practice_parts.h"
@@ -358,6 +359,7 @@ QString markText(double value) {
 
 ReviewPage::ReviewPage(Sitting sitting, std::optional<QString> title, QWidget* parent)
     : View(parent), sitting_(std::move(sitting)), title_(std::move(title)) {
+    new BackGestures(this);
     setObjectName(QStringLiteral("reviewPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook/core/number_text.h"
+#include "quillbrook/ui/back_gestures.h"
 #include "quillbrook/ui/message_toast.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
@@ -354,6 +355,7 @@ void StudyGuidePage::rebuild() {
 // ---- TopicLessonsPage ----
 
 TopicLessonsPage::TopicLessonsPage(GuideTopic topic, QWidget* parent) : QWidget(parent), topic_(std::move(topic)) {
+    new BackGestures(this);
     setObjectName(QStringLiteral("topicLessonsPage"));
     setAutoFillBackground(true);
     QPalette colours = palette();

@@ -13,20 +13,13 @@
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/pills.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QLinearGradient>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -59,49 +52,6 @@ protected:
 };
 
 } // namespace
-
-bool leaveToolPage(QWidget* inside) {
-    PageStack* stack = inside ? PageStack::of(inside) : nullptr;
-    if (!stack || stack->depth() < 2) return false;
-    QWidget* top = stack->top();
-    if (!top || (top != inside && !top->isAncestorOf(inside))) return false;
-    stack->pop();
-    return true;
-}
-
-bool isBackKey(const QKeyEvent& event, bool escape) {
-    const auto mods = event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (event.key() == Qt::Key_Left && mods == Qt::AltModifier) return true;
-    if (event.key() == Qt::Key_Back && mods == Qt::NoModifier) return true;
-    return escape && event.key() == Qt::Key_Escape && mods == Qt::NoModifier;
-}
-
-bool isEditableText(const QWidget* w) {
-    if (!w) return false;
-    if (auto* line = qobject_cast<const QLineEdit*>(w)) return !line->isReadOnly();
-    if (auto* text = qobject_cast<const QTextEdit*>(w)) return !text->isReadOnly();
-    if (auto* text = qobject_cast<const QPlainTextEdit*>(w)) return !text->isReadOnly();
-    if (auto* spin = qobject_cast<const QAbstractSpinBox*>(w)) return !spin->isReadOnly();
-    if (auto* box = qobject_cast<const QComboBox*>(w)) return box->isEditable();
-    return false;
-}
-
-bool releaseTypedText(QWidget* within, QWidget* taker) {
-    if (!within || !taker) return false;
-    QWidget* focus = within->window()->focusWidget();
-    if (!focus || !within->isAncestorOf(focus)) return false;
-    // A spin box's or a list box's own line edit counts as its owner.
-    QWidget* text = focus;
-    for (QWidget* w = focus; w && w != within; w = w->parentWidget())
-        if (isEditableText(w)) {
-            text = w;
-            break;
-        }
-    if (!isEditableText(text)) return false;
-    text->clearFocus();
-    taker->setFocus(Qt::OtherFocusReason);
-    return true;
-}
 
 QWidget* makeToolRule(Qt::Orientation orientation, QWidget* parent) {
     auto* rule = new QWidget(parent);
@@ -202,7 +152,9 @@ ToolFrame::ToolFrame(QString title, QString subtitle, QColor colour, QString ico
     back_->setFixedSize(40, 40);
     back_->setCursor(Qt::PointingHandCursor);
     back_->setFocusPolicy(Qt::TabFocus);
-    connect(back_, &QPushButton::clicked, this, [this] { leaveToolPage(this); });
+    connect(back_, &QPushButton::clicked, this, [this] { leavePage(this); });
+    gestures_ = new BackGestures(this);
+    gestures_->setEscape(LabScope::maybeRead(this) == nullptr);
     row->addWidget(back_, 0, Qt::AlignVCenter);
     tile_ = new IconTile(icon, colour, 40, 12, 22, Qt::white, bar);
     row->addWidget(tile_, 0, Qt::AlignVCenter);
@@ -253,51 +205,13 @@ ToolFrame::ToolFrame(QString title, QString subtitle, QColor colour, QString ico
 }
 
 bool ToolFrame::event(QEvent* event) {
-    // The scope above can only be found once the frame is placed under it.
-    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) markNeedsRebuild();
-    // The mouse's back button is watched only while the frame is on screen:
-    // a frame under a newer page is hidden and leaves it to that page.
-    if (event->type() == QEvent::Show) watchBackButton(true);
-    else if (event->type() == QEvent::Hide) watchBackButton(false);
+    // The scope above can only be found once the frame is placed under it;
+    // inside a tool host, Esc goes on to the host.
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
+        markNeedsRebuild();
+        if (gestures_) gestures_->setEscape(LabScope::maybeRead(this) == nullptr);
+    }
     return View::event(event);
-}
-
-void ToolFrame::keyPressEvent(QKeyEvent* event) {
-    // Inside a tool host, Esc goes on to the host, which first ends a
-    // demonstration or closes the assistant's panel.
-    const bool hosted = LabScope::maybeRead(this) != nullptr;
-    const auto mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (!hosted && event->key() == Qt::Key_Escape && mods == Qt::NoModifier && releaseTypedText(this, this)) {
-        event->accept();
-        return;
-    }
-    if (isBackKey(*event, !hosted) && leaveToolPage(this)) {
-        event->accept();
-        return;
-    }
-    View::keyPressEvent(event);
-}
-
-void ToolFrame::watchBackButton(bool on) {
-    if (on == watchingMouse_) return;
-    watchingMouse_ = on;
-    if (on) qApp->installEventFilter(this);
-    else qApp->removeEventFilter(this);
-}
-
-bool ToolFrame::eventFilter(QObject* watched, QEvent* event) {
-    // The press may land on any widget of the tool's page (its drawing, the
-    // assistant's panel beside it), and most of them would swallow it: a
-    // slider or a segmented control takes Left whatever the modifiers.
-    const bool backPress =
-        event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::BackButton;
-    const bool backKey = event->type() == QEvent::KeyPress && isBackKey(*static_cast<QKeyEvent*>(event), false);
-    if (!backPress && !backKey) return View::eventFilter(watched, event);
-    auto* w = qobject_cast<QWidget*>(watched);
-    PageStack* stack = PageStack::of(this);
-    QWidget* page = stack ? stack->top() : nullptr;
-    if (!w || !page || (w != page && !page->isAncestorOf(w))) return false;
-    return leaveToolPage(this);
 }
 
 void ToolFrame::rebuild() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quillbrook/ui/back_gestures.h"
 #include "quillbrook/ui/view.h"
 
 #include <QAbstractButton>
@@ -10,7 +11,6 @@
 #include <vector>
 
 class QHBoxLayout;
-class QKeyEvent;
 class QMenu;
 class QPushButton;
 class QToolButton;
@@ -25,24 +25,6 @@ struct LabDemo;
 // A 1-px line in the card-border colour, across (horizontal) or down
 // (vertical): the rule under the tool's app bar, the panel's divider.
 QWidget* makeToolRule(Qt::Orientation orientation, QWidget* parent);
-
-// Leaves the tool page that holds `inside`: pops the page stack when that
-// page is on top of it (and is not the stack's first page). True when it
-// popped.
-bool leaveToolPage(QWidget* inside);
-
-// Whether `event` asks to go back a page: Alt+Left, or Esc without
-// modifiers when `escape` is true.
-bool isBackKey(const QKeyEvent& event, bool escape);
-
-// Whether `w` is a text the student can type into (a line, a text box, a
-// spin box, an editable list box): Esc inside one belongs to the text.
-bool isEditableText(const QWidget* w);
-
-// When the window's focus is in an editable text inside `within`, the text
-// lets go of it and `taker` takes it, so that a second Esc reaches the page.
-// True when it did; what was typed stays as it is.
-bool releaseTypedText(QWidget* within, QWidget* taker);
 
 // The assistant's ask button of a tool page: a small face on a white tile and
 // "Ask <name>". Closed it is filled with the assistant's blue-to-violet
@@ -81,10 +63,9 @@ private:
 // a host it shows neither action.
 //
 // Like every pushed page, it has a way back: the back arrow at the start of
-// the app bar, Alt+Left and the mouse's back button from whatever has the
-// focus, and, outside a tool host, Esc (inside one the host decides what Esc
-// does: it ends a demonstration or closes the assistant's panel first). Esc
-// in an editable text only lets go of the text; the next one goes back.
+// the app bar and the page's BackGestures, Esc only outside a tool host
+// (inside one the host decides what Esc does: it ends a demonstration or
+// closes the assistant's panel first).
 class ToolFrame : public View {
     Q_OBJECT
 public:
@@ -109,16 +90,12 @@ public:
 protected:
     void rebuild() override;
     bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void watchBackButton(bool on);
-
     QString titleText_;
     QColor colour_;
     QPushButton* back_;
-    bool watchingMouse_ = false;
+    BackGestures* gestures_ = nullptr;
     StyledLabel* title_;
     StyledLabel* subtitle_;
     IconTile* tile_;

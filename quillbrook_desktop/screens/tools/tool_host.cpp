@@ -638,12 +638,12 @@ void ToolHost::keyPressEvent(QKeyEvent* event) {
             controller_->stop();
         } else if (!releaseTypedText(tool_, this)) {
             if (panelOpen_) open(false);
-            else leaveToolPage(this);
+            else leavePage(this);
         }
         event->accept();
         return;
     }
-    if (isBackKey(*event, false) && leaveToolPage(this)) {
+    if (isBackKey(*event, false) && leavePage(this)) {
         event->accept();
         return;
     }

@@ -21,7 +21,10 @@
 #include "quillbrook_desktop/screens/library/lessons/lessons_page.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook/lessons/lesson_bank.h"
+#include "quillbrook_desktop/tessel/cards.h"
 #include "quillbrook_desktop/tessel/panel.h"
+#include "quillbrook_desktop/tessel/tessel_scope.h"
+#include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/screens/library/material_reader.h"
 #include "quillbrook_desktop/screens/practice/practice_page.h"
 #include "quillbrook_desktop/screens/practice/result_page.h"
@@ -328,6 +331,107 @@ TEST_F(RootDialogsTest, AskingAboutALessonOpensTheAssistantBesideTheLesson) {
     EXPECT_EQ(top(), page);
     settle();
     EXPECT_EQ(requestsTo(QStringLiteral("/tessel/ask")), asked + 1);
+}
+
+// The lesson of that title on this computer, opened as the Lessons list
+// opens it; its page, or null.
+LessonPage* openLessonTitled(QWidget* shell, StudyApp& study, const QString& title,
+                             const std::function<QWidget*()>& top) {
+    std::optional<LessonInfo> found;
+    for (const LessonInfo& lesson : study.lessons()->list())
+        if (lesson.title == title) found = lesson;
+    if (!found) return nullptr;
+    spawn(openLesson(shell, *found), "open a lesson");
+    test::waitUntil([&] { return qobject_cast<LessonPage*>(top()) != nullptr; }, 30000);
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    return qobject_cast<LessonPage*>(top());
+}
+
+// The assistant's newest reply once it has come, or none.
+std::optional<TesselMessage> replyAfter(int before) {
+    TesselUi* ui = TesselUi::active();
+    if (!ui) return std::nullopt;
+    test::waitUntil([&] {
+        const QList<TesselMessage>& all = ui->tessel().messages();
+        return all.size() > before && !all.last().fromUser() && !ui->tessel().thinking();
+    }, 30000);
+    const QList<TesselMessage>& all = ui->tessel().messages();
+    if (all.size() <= before || all.last().fromUser()) return std::nullopt;
+    return all.last();
+}
+
+TEST_F(RootDialogsTest, AskingAboutALessonSendsItAndTheAnswerIsAboutThatLesson) {
+    Shell* shell = signIn();
+    ASSERT_NE(shell, nullptr);
+    for (const QString& title : {QStringLiteral("Quadratic equations and the formula"), QStringLiteral("Ohm's law")}) {
+        SCOPED_TRACE(title.toStdString());
+        LessonPage* page = openLessonTitled(shell, *study, title, [this] { return top(); });
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(TesselUi::active());
+        const int before = int(TesselUi::active()->tessel().messages().size());
+        const int asked = requestsTo(QStringLiteral("/tessel/ask"));
+        ASSERT_TRUE(press(page, QStringLiteral("askAboutLesson")));
+        ASSERT_TRUE(test::waitUntil([&] { return requestsTo(QStringLiteral("/tessel/ask")) > asked; }, 30000));
+        const Json body = parseJson(demo->service().lastRequest("POST", QStringLiteral("/tessel/ask")).body);
+        EXPECT_EQ(body.value("question", std::string()), LessonPage::askText().toStdString());
+        ASSERT_TRUE(body.contains("lesson_id"));
+        EXPECT_EQ(body["lesson_id"], page->info().id);
+
+        const std::optional<TesselMessage> reply = replyAfter(before);
+        ASSERT_TRUE(reply);
+        EXPECT_TRUE(reply->text.contains(title)) << reply->text.toStdString();
+        EXPECT_FALSE(reply->text.contains(QLatin1String("mole"))) << reply->text.toStdString();
+        bool moleCard = false;
+        for (const TesselCard& card : reply->cards) moleCard = moleCard || card.label().contains(QLatin1String("mole"));
+        EXPECT_FALSE(moleCard);
+        // A click beside the panel closes it.
+        QWidget* beside = besidePanel(window.get());
+        ASSERT_NE(beside, nullptr);
+        QTest::mouseClick(beside, Qt::LeftButton, {}, QPoint(5, beside->height() / 2));
+        ASSERT_TRUE(test::waitUntil([&] { return window->findChildren<QWidget*>(QStringLiteral("TesselBeside")).isEmpty(); }));
+        backToShell();
+    }
+}
+
+TEST_F(RootDialogsTest, AToolCardBesideALessonOpensOverTheLessonAndGoingBackReturnsToIt) {
+    Shell* shell = signIn();
+    ASSERT_NE(shell, nullptr);
+    LessonPage* page = openLessonTitled(shell, *study, QStringLiteral("Quadratic equations and the formula"),
+                                        [this] { return top(); });
+    ASSERT_NE(page, nullptr);
+    const int depth = app->pageStack()->depth();
+    ASSERT_TRUE(TesselUi::active());
+    const int before = int(TesselUi::active()->tessel().messages().size());
+    ASSERT_TRUE(press(page, QStringLiteral("askAboutLesson")));
+    ASSERT_TRUE(replyAfter(before));
+    QWidget* beside = besidePanel(window.get());
+    ASSERT_NE(beside, nullptr);
+    TesselActionTile* toolCard = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        for (auto* tile : beside->findChildren<TesselActionTile*>())
+            if (tile->label().startsWith(QLatin1String("Try it in the Quadratic explorer"))) toolCard = tile;
+        return toolCard != nullptr;
+    }, 30000));
+    QTest::mouseClick(toolCard, Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<ToolHost*>(top()) != nullptr; }, 30000));
+    settle();
+    EXPECT_EQ(qobject_cast<ToolHost*>(top())->toolId(), QStringLiteral("quadratic"));
+    EXPECT_EQ(app->pageStack()->depth(), depth + 1) << "the tool stands over the lesson";
+    EXPECT_TRUE(test::waitUntil([&] { return window->findChildren<QWidget*>(QStringLiteral("TesselBeside")).isEmpty(); }))
+        << "the panel beside the lesson closed";
+
+    // Esc, where the keyboard is, goes back to the lesson, not to the list.
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : window.get(), Qt::Key_Escape);
+    settle();
+    if (qobject_cast<ToolHost*>(top())) {
+        // The first Esc let go of a typed value of the tool.
+        focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), Qt::Key_Escape);
+        settle();
+    }
+    EXPECT_EQ(top(), page);
+    EXPECT_EQ(app->pageStack()->depth(), depth);
 }
 
 TEST_F(RootDialogsTest, TheSearchHintsOwnExampleFindsItsChemistryTopic) {

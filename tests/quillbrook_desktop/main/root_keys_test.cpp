@@ -6,7 +6,18 @@
 #include "demo_desk_window.h"
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/ui/keyboard_access.h"
+#include "quillbrook/school/school_store.h"
+#include "quillbrook_desktop/screens/daily/daily_done_page.h"
 #include "quillbrook_desktop/screens/exam/calculator_panel.h"
+#include "quillbrook_desktop/screens/exam/exam_result_page.h"
+#include "quillbrook_desktop/screens/exam/school/school_results.h"
+#include "quillbrook_desktop/screens/exam/utme/exam_mode_screen.h"
+#include "quillbrook_desktop/screens/exam/utme/exam_result_screen.h"
+#include "quillbrook_desktop/screens/library/lessons/lesson_page.h"
+#include "quillbrook_desktop/screens/library/material_reader.h"
+#include "quillbrook_desktop/screens/practice/result_page.h"
+#include "quillbrook_desktop/screens/practice/review_page.h"
+#include "quillbrook_desktop/screens/subjects/study_guide_page.h"
 #include "quillbrook_desktop/screens/exam/hall/jamb_ready_screen.h"
 #include "quillbrook_desktop/screens/exam/hall/utme_setup_page.h"
 #include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"
@@ -123,6 +134,18 @@ protected:
         settle();
         return qobject_cast<JambReadyScreen*>(top());
     }
+
+    // The exam room of a short UTME, started from the candidate screen.
+    JambExamScreen* openRoom(Shell* shell) {
+        JambReadyScreen* ready = openCandidateScreen(shell);
+        if (!ready) return nullptr;
+        ready->showInstructions(true);
+        settle();
+        QTest::mouseClick(ready->findChild<QAbstractButton*>(QStringLiteral("startExam")), Qt::LeftButton);
+        test::waitUntil([&] { return qobject_cast<JambExamScreen*>(top()) != nullptr; }, 30000);
+        settle();
+        return qobject_cast<JambExamScreen*>(top());
+    }
 };
 
 TEST_F(RootKeysTest, FilledButtonsAndTheUtmeTilesShowARingWhenTabReachesThem) {
@@ -224,14 +247,8 @@ TEST_F(RootKeysTest, EnterOnTheCandidateScreenPressesItsPrimaryButton) {
 TEST_F(RootKeysTest, EnterOnARoomButtonReachedByTabPressesItWhileTheCalculatorIsOpen) {
     Shell* shell = signIn();
     ASSERT_TRUE(shell);
-    JambReadyScreen* ready = openCandidateScreen(shell);
-    ASSERT_TRUE(ready);
-    ready->showInstructions(true);
-    settle();
-    QTest::mouseClick(ready->findChild<QAbstractButton*>(QStringLiteral("startExam")), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<JambExamScreen*>(top()) != nullptr; }, 30000));
-    settle();
-    auto* room = qobject_cast<JambExamScreen*>(top());
+    JambExamScreen* room = openRoom(shell);
+    ASSERT_TRUE(room);
     QTest::mouseClick(room->findChild<QAbstractButton*>(QStringLiteral("calculatorButton")), Qt::LeftButton);
     settle();
     ASSERT_TRUE(room->calculatorPanel());
@@ -254,6 +271,142 @@ TEST_F(RootKeysTest, EnterOnARoomButtonReachedByTabPressesItWhileTheCalculatorIs
     room->setFocus(Qt::OtherFocusReason);
     test::press(Qt::Key_Return);
     EXPECT_EQ(room->calculatorPanel()->displayText(), QStringLiteral("8"));
+}
+
+TEST_F(RootKeysTest, NoLetterChangesAnAnswerBehindTheOpenCalculator) {
+    Shell* shell = signIn();
+    ASSERT_TRUE(shell);
+    JambExamScreen* room = openRoom(shell);
+    ASSERT_TRUE(room);
+    const auto chosen = [room] {
+        const Sitting& s = room->sitting();
+        const auto it = s.answers.find(s.questionIds.value(0));
+        return it == s.answers.end() ? QString() : it->chosenLabel.value_or(QString());
+    };
+    test::press(Qt::Key_D);
+    ASSERT_EQ(chosen(), QStringLiteral("D"));
+
+    QTest::mouseClick(room->findChild<QAbstractButton*>(QStringLiteral("calculatorButton")), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(room->calculatorPanel());
+    test::press(Qt::Key_7);
+    test::press(Qt::Key_7);
+    ASSERT_EQ(room->calculatorPanel()->displayText(), QStringLiteral("77")) << "the calculator has the keys";
+    // Every letter, as the student's fingers find them: "c" is the
+    // calculator's Clear, and none picks, moves or hands in.
+    for (int key = Qt::Key_A; key <= Qt::Key_Z; ++key) {
+        test::press(key);
+        ASSERT_TRUE(room->calculatorPanel()) << char(key);
+        EXPECT_EQ(chosen(), QStringLiteral("D")) << char(key);
+        EXPECT_EQ(room->index(), 0) << char(key);
+        EXPECT_FALSE(room->dialogOpen()) << char(key);
+    }
+    EXPECT_EQ(room->calculatorPanel()->displayText(), QStringLiteral("0")) << "c cleared it";
+    test::press(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(room->index(), 0) << "Ctrl+N is a letter too";
+
+    // Closed, the room's letters are back at once.
+    test::press(Qt::Key_Escape);
+    EXPECT_FALSE(room->calculatorOpen());
+    test::press(Qt::Key_B);
+    EXPECT_EQ(chosen(), QStringLiteral("B"));
+    settle();
+    EXPECT_FALSE(room->calculatorPanel());
+
+    // Closed with its own cross, reached by Tab, the same.
+    QTest::mouseClick(room->findChild<QAbstractButton*>(QStringLiteral("calculatorButton")), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(room->calculatorPanel());
+    auto* cross = room->calculatorPanel()->findChild<QAbstractButton*>(QStringLiteral("closeCalculator"));
+    ASSERT_TRUE(tabTo(cross));
+    test::press(Qt::Key_A);
+    EXPECT_EQ(chosen(), QStringLiteral("B"));
+    test::press(Qt::Key_Space);
+    settle();
+    ASSERT_FALSE(room->calculatorPanel());
+    test::press(Qt::Key_A);
+    EXPECT_EQ(chosen(), QStringLiteral("A"));
+}
+
+// The three ways back every pushed page answers, each from where the
+// student's keyboard and pointer are.
+enum class BackWay { escape, altLeft, mouseBack };
+
+void goBackBy(QWidget* page, BackWay way) {
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* keys = focus ? focus : QApplication::activeWindow();
+    switch (way) {
+    case BackWay::escape: QTest::keyClick(keys, Qt::Key_Escape); break;
+    case BackWay::altLeft: QTest::keyClick(keys, Qt::Key_Left, Qt::AltModifier); break;
+    case BackWay::mouseBack: {
+        QWidget* under = page->childAt(page->rect().center());
+        if (!under) under = page;
+        QTest::mousePress(under, Qt::BackButton, {}, under->mapFrom(page, page->rect().center()));
+        QTest::mouseRelease(under, Qt::BackButton, {}, under->mapFrom(page, page->rect().center()));
+        break;
+    }
+    }
+}
+
+TEST_F(RootKeysTest, EveryReviewResultAndLibraryPageGoesBackByEscAltLeftAndTheMouse) {
+    Shell* shell = signIn();
+    ASSERT_TRUE(shell);
+    // What the pages show: a practice set, a Daily Tessel, a UTME and a
+    // school sitting, finished.
+    std::optional<Sitting> practice = study->startPractice(study->subjects().first());
+    ASSERT_TRUE(practice);
+    const Sitting practised = study->finish(*practice);
+    const std::optional<DailyPlan> plan = study->todaysDaily();
+    ASSERT_TRUE(plan);
+    const Sitting daily = study->finish(study->startDaily(*plan));
+    JambExamScreen* room = openRoom(shell);
+    ASSERT_TRUE(room);
+    room->submit();
+    ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<ExamResultPage*>(top()) != nullptr; }, 30000));
+    const Sitting utme = qobject_cast<ExamResultPage*>(top())->sitting();
+    app->pageStack()->popUntilFirst();
+    settle();
+    const QList<SchoolResult> schoolResults = study->school().results();
+    ASSERT_FALSE(schoolResults.isEmpty());
+    const QList<LessonInfo> lessons = study->lessons()->list();
+    ASSERT_FALSE(lessons.isEmpty());
+    std::optional<GuideTopic> topic;
+    for (const GuideSubject& g : study->studyGuide().subjects)
+        if (!topic && !g.nextTopics.isEmpty()) topic = g.nextTopics.first();
+    ASSERT_TRUE(topic);
+    const QList<SchoolMaterial> books = study->materials().all();
+
+    const QList<std::pair<const char*, std::function<QWidget*()>>> pages = {
+        {"Practice done", [&] { return new ResultPage(practised); }},
+        {"Review: Daily Tessel", [&] { return new ReviewPage(daily, QStringLiteral("Review: Daily Tessel")); }},
+        {"Daily Tessel done", [&] { return new DailyDonePage(daily); }},
+        {"the exam result", [&] { return new ExamResultPage(utme); }},
+        {"the UTME result", [&] { return new ExamResultScreen(utme); }},
+        {"the school result", [&] { return new SchoolResultPage(schoolResults.first()); }},
+        {"a school test handed in", [&] { return new SchoolHandedInPage(utme); }},
+        {"a lesson", [&] { return new LessonPage(lessons.first()); }},
+        {"a topic's lessons", [&] { return new TopicLessonsPage(*topic); }},
+        {"Exam Mode", [&] { return new ExamModeScreen; }},
+        {"the UTME set-up", [&] { return new UtmeSetupPage; }},
+        {"a book", [&]() -> QWidget* { return books.isEmpty() ? nullptr : new MaterialReader(books.first().uuid); }},
+    };
+    PageStack* stack = app->pageStack();
+    const int depth = stack->depth();
+    for (const auto& [what, make] : pages) {
+        for (const BackWay way : {BackWay::escape, BackWay::altLeft, BackWay::mouseBack}) {
+            SCOPED_TRACE(std::string(what) + " by way " + std::to_string(int(way)));
+            QWidget* page = make();
+            if (!page) continue;
+            (void)stack->push(page);
+            settle();
+            ASSERT_EQ(stack->top(), page);
+            goBackBy(page, way);
+            settle();
+            EXPECT_EQ(stack->depth(), depth);
+            stack->popUntilFirst();
+            settle();
+        }
+    }
 }
 
 TEST_F(RootKeysTest, UpdatingThePastQuestionsKeepsTheShortcutsAndSaysItIsDone) {

@@ -5,6 +5,7 @@
 #include "quillbrook/core/guard.h"
 #include "quillbrook/exam/utme_choice_exception.h"
 #include "quillbrook/exam/utme_planner.h"
+#include "quillbrook/ui/back_gestures.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
@@ -148,6 +149,7 @@ QWidget* keysPanel(const ExamKeys& keys) {
 } // namespace
 
 UtmeSetupPage::UtmeSetupPage(QWidget* parent) : View(parent) {
+    new BackGestures(this);
     setObjectName(QStringLiteral("utmeSetup"));
     setAutoFillBackground(true);
     QPalette pal = palette();

@@ -2,6 +2,7 @@
 
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/core/guard.h"
+#include "quillbrook/ui/back_gestures.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
@@ -162,6 +163,7 @@ void TheoryPanel::paintEvent(QPaintEvent*) {
 // ---- SchoolHandedInPage ----------------------------------------------------------
 
 SchoolHandedInPage::SchoolHandedInPage(Sitting sitting, QWidget* parent) : View(parent), sitting_(std::move(sitting)) {
+    new BackGestures(this);
     setObjectName(QStringLiteral("schoolHandedInPage"));
     pageColumn(this)->addWidget(new PageAppBar(sitting_.title, this));
     markNeedsRebuild();
@@ -241,6 +243,7 @@ void SchoolHandedInPage::practiseAgain() {
 // ---- SchoolResultPage ------------------------------------------------------------
 
 SchoolResultPage::SchoolResultPage(SchoolResult result, QWidget* parent) : View(parent), result_(std::move(result)) {
+    new BackGestures(this);
     setObjectName(QStringLiteral("schoolResultPage"));
     pageColumn(this);
     markNeedsRebuild();

@@ -7,6 +7,7 @@
 #include "quillbrook/exam/utme_choice_exception.h"
 #include "quillbrook/exam/utme_planner.h"
 #include "quillbrook/practice/question.h"
+#include "quillbrook/ui/back_gestures.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
@@ -173,6 +174,7 @@ RunningCard::RunningCard(const Sitting& sitting, QWidget* parent) : QWidget(pare
 // ---- ExamModeScreen ----
 
 ExamModeScreen::ExamModeScreen(QWidget* parent) : View(parent) {
+    new BackGestures(this);
     fillWithPage(this, QStringLiteral("examModeScreen"));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "quillbrook/core/time_text.h"
 #include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook/practice/question_bank.h"
+#include "quillbrook/ui/back_gestures.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
@@ -256,6 +257,7 @@ void UtmeRing::paintEvent(QPaintEvent*) {
 // ---- ExamResultScreen ----
 
 ExamResultScreen::ExamResultScreen(Sitting sitting, QWidget* parent) : View(parent), sitting_(std::move(sitting)) {
+    new BackGestures(this);
     fillWithPage(this, QStringLiteral("examResultScreen"));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -477,6 +479,7 @@ QWidget* answerCard(const Sitting& sitting, const Question& q, int index, const 
 
 ReviewScreen::ReviewScreen(const Sitting& sitting, const QList<Question>& questions, LabelOf label, QWidget* parent)
     : QWidget(parent) {
+    new BackGestures(this);
     fillWithPage(this, QStringLiteral("reviewScreen"));
     QList<QWidget*> cards;
     for (int i = 0; i < questions.size(); ++i) cards.append(answerCard(sitting, questions[i], i, label ? label(i) : QString()));

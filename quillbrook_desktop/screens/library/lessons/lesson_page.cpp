@@ -6,6 +6,7 @@
 #include "quillbrook/core/qbm/qbm_view.h"
 #include "quillbrook/lessons/lesson_player.h"
 #include "quillbrook/practice/question_bank.h"
+#include "quillbrook/ui/back_gestures.h"
 #include "quillbrook/ui/message_toast.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/accounts/account_manager.h"
@@ -212,7 +213,8 @@ void LessonPage::askAssistant(std::optional<QString> ask) {
     // the pushed lesson, out of sight.
     TesselUi* ui = TesselUi::active();
     if (!ui || !entryShows(ui)) return;
-    spawn(showTesselBeside(this, *ui, std::move(ask)), "assistant beside a lesson");
+    spawn(showTesselBeside(this, *ui, std::move(ask), std::nullopt, std::nullopt, BesideTools::overPage),
+          "assistant beside a lesson");
 }
 
 QString LessonPage::noPracticeText() {
@@ -220,6 +222,7 @@ QString LessonPage::noPracticeText() {
 }
 
 LessonPage::LessonPage(LessonInfo lesson, QWidget* parent) : View(parent), info_(std::move(lesson)) {
+    new BackGestures(this);
     setObjectName(QStringLiteral("lessonPage"));
     setAutoFillBackground(true);
     QPalette ground = palette();

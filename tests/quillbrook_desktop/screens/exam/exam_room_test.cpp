@@ -114,8 +114,6 @@ TEST(ExamRoom, EveryKeyRowAndEveryClickMovesChoosesAndSaves) {
 TEST(ExamRoom, EveryKeyOfTheTableReachesTheRoomWhateverControlHasTheFocus) {
     RoomFixture f;
     JambExamScreen* room = f.open(f.fullMock());
-    click(room, QStringLiteral("calculatorButton"));
-    ASSERT_NE(room->calculatorPanel(), nullptr);
     // Each kind of control the Tab key reaches; "" is the room itself.
     const QString controls[] = {QString(), QStringLiteral("cell 3"), QStringLiteral("tab 1"),
                                 QStringLiteral("option B"), QStringLiteral("nextButton"),
@@ -139,31 +137,23 @@ TEST(ExamRoom, EveryKeyOfTheTableReachesTheRoomWhateverControlHasTheFocus) {
             room->show(5);
             ScreenHost::settle();
             room->choose(QStringLiteral("C"));
-            // While the calculator is open Esc is its own (it closes it), so
-            // Esc is tried on the room's controls with the calculator shut,
-            // and on a calculator key with it open.
+            // The calculator is open only for a key of its own: while it is
+            // open Esc closes it and no letter is the room's.
             const bool onCalculator = control == QLatin1String("key 7");
-            const bool escape = row.key == Qt::Key_Escape;
-            if (escape && !onCalculator && room->calculatorPanel()) {
-                f.key(Qt::Key_Escape);
-                ASSERT_EQ(room->calculatorPanel(), nullptr);
-            }
+            if (onCalculator && !room->calculatorPanel()) click(room, QStringLiteral("calculatorButton"));
+            if (!onCalculator && room->calculatorPanel()) click(room->calculatorPanel(), QStringLiteral("closeCalculator"));
+            ASSERT_EQ(room->calculatorPanel() != nullptr, onCalculator);
             QWidget* focus = control.isEmpty() ? room : room->findChild<QWidget*>(control);
             ASSERT_NE(focus, nullptr);
             focus->setFocus(Qt::TabFocusReason);
             ASSERT_EQ(f.host->focusWidget(), focus);
             f.key(row.key, row.mods);
-            if (escape && onCalculator) {
-                EXPECT_EQ(room->calculatorPanel(), nullptr);
+            const bool escape = row.key == Qt::Key_Escape;
+            if (onCalculator && (escape || (row.key >= Qt::Key_A && row.key <= Qt::Key_Z))) {
+                EXPECT_EQ(room->calculatorPanel() == nullptr, escape);
                 EXPECT_EQ(f.host->dialog(), nullptr);
                 EXPECT_EQ(room->index(), 5);
-            }
-            const auto reopenCalculator = [&] {
-                if (!room->calculatorPanel()) click(room, QStringLiteral("calculatorButton"));
-                ASSERT_NE(room->calculatorPanel(), nullptr);
-            };
-            if (escape && onCalculator) {
-                reopenCalculator();
+                EXPECT_EQ(storedChoice(f, 5), "C");
                 continue;
             }
             switch (row.effect) {
@@ -185,7 +175,6 @@ TEST(ExamRoom, EveryKeyOfTheTableReachesTheRoomWhateverControlHasTheFocus) {
             }
             }
             if (row.effect != Effect::chooseA) EXPECT_EQ(storedChoice(f, 5), "C");
-            if (escape) reopenCalculator();
         }
     }
 
@@ -453,13 +442,19 @@ TEST(ExamRoom, TheOpenCalculatorTakesTheKeyboardAndEscClosesIt) {
     EXPECT_EQ(room->calculatorPanel()->displayText(), "4.5");
     type(Qt::Key_Delete, {});
     EXPECT_EQ(room->calculatorPanel()->displayText(), "0");
-    // The room's letters keep their meaning: C chooses, N moves on.
-    f.key(Qt::Key_C);
-    EXPECT_EQ(storedChoice(f, 0), "C");
+    // "c" is the calculator's Clear; no letter chooses or moves meanwhile.
+    type(Qt::Key_9, QStringLiteral("9"));
+    type(Qt::Key_C, QStringLiteral("c"));
+    EXPECT_EQ(room->calculatorPanel()->displayText(), "0");
+    EXPECT_FALSE(storedChoice(f, 0)) << "c chose C";
+    f.key(Qt::Key_N);
+    EXPECT_EQ(room->index(), 0);
+    // Esc closes the calculator, not the exam; the letters are the room's
+    // again at once, and the next Esc asks to leave.
+    f.key(Qt::Key_Escape);
+    EXPECT_FALSE(room->calculatorOpen());
     f.key(Qt::Key_N);
     EXPECT_EQ(room->index(), 1);
-    // Esc closes the calculator, not the exam; the next Esc asks to leave.
-    f.key(Qt::Key_Escape);
     EXPECT_EQ(room->calculatorPanel(), nullptr);
     EXPECT_EQ(f.host->dialog(), nullptr);
     type(Qt::Key_5, QStringLiteral("5"));

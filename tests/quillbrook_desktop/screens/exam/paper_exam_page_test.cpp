@@ -135,8 +135,8 @@ public:
     }
 
     // A school test of one typed question, open on it; its answer box.
-    TypedAnswerBox* openOnATypedQuestion() {
-        open(schoolTest(false, 30, paperJson(1, 1)));
+    TypedAnswerBox* openOnATypedQuestion(bool locked = false) {
+        open(schoolTest(locked, 30, paperJson(1, 1)));
         key(Qt::Key_N);
         return page->typedBox();
     }
@@ -722,16 +722,35 @@ TEST(PaperExamPage, ATypedAnswerKeepsItsBoxThroughRefreshesAndIsSaved) {
     f.fire(kTyping);
     EXPECT_EQ(f.app->activeSchool()->answers.value(id).text, QStringLiteral("OsNmo"));
 
-    // Closing flushes a pending save; Escape still leaves from the box.
+    // Closing flushes a pending save. Esc in the box only lets go of it;
+    // the next one asks to leave.
     QTest::keyClicks(box->field(), QStringLiteral("!"));
     QTest::keyClick(box->field(), Qt::Key_Escape);
     ScreenHost::settle();
+    EXPECT_EQ(f.host->dialog(QStringLiteral("leaveDialog")), nullptr);
+    EXPECT_NE(f.host->focusWidget(), box->field());
+    EXPECT_EQ(box->text(), QStringLiteral("OsN!mo"));
+    f.key(Qt::Key_Escape);
     EXPECT_NE(f.host->dialog(QStringLiteral("leaveDialog")), nullptr);
     f.host->dialog(QStringLiteral("leaveDialog"))->reject();
     ScreenHost::settle();
     f.host->stack().popUntilFirst();
     ScreenHost::settle();
     EXPECT_EQ(f.app->activeSchool()->answers.value(id).text, QStringLiteral("OsN!mo"));
+}
+
+TEST(PaperExamPage, EscInTheTheoryBoxOfALockedTestLetsGoOfItBeforeItAsksForACode) {
+    PaperFixture f;
+    TypedAnswerBox* box = f.openOnATypedQuestion(true);
+    ASSERT_NE(box, nullptr);
+    box->field()->setFocus();
+    QTest::keyClicks(box->field(), QStringLiteral("Osmosis"));
+    QTest::keyClick(box->field(), Qt::Key_Escape);
+    ScreenHost::settle();
+    EXPECT_EQ(f.host->dialog(QStringLiteral("exitCodeDialog")), nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Osmosis"));
+    f.key(Qt::Key_Escape);
+    EXPECT_NE(f.host->dialog(QStringLiteral("exitCodeDialog")), nullptr);
 }
 
 TEST(PaperExamPage, KeysAnswerFlagMoveAndHandIn) {
