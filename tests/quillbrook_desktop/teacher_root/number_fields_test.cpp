@@ -64,8 +64,7 @@ TEST_F(NumberFieldsTest, TheAssessmentsNumbersTakeOnlyWhatTheyCanHold) {
     exam.questions.clear(); // no theory question on the paper
     teacher->saveAssessment(exam);
     auto* page = new AssessmentEditorPage(*teacher->assessment(QStringLiteral("a-1")), false);
-    (void)stack()->push(page);
-    settle();
+    pushShown(page);
 
     checkTable(page, "minutesBox", "minutesWhy", "action-save",
                {{"abc", "", "Minutes from 1 to 600"},
@@ -97,8 +96,7 @@ TEST_F(NumberFieldsTest, AQuestionsMarksTakeOnlyWhatTheyCanHold) {
     TQuestion theory = test::theoryQuestion("t-1", 5);
     teacher->saveQuestion(theory);
     auto* page = new QuestionEditorPage(*teacher->question(QStringLiteral("t-1")), false);
-    (void)stack()->push(page);
-    settle();
+    pushShown(page);
     checkTable(page, "marksBox", "marksWhy", "saveButton",
                {{"abc-1000", "100", ""},
                 {"0", "0", "Marks from 1 to 100"},
