@@ -680,6 +680,7 @@ QCoro::Task<void> AccountManager::open(AccountRecord record, QByteArray accountK
             TeacherApp::Options teacherOptions;
             teacherOptions.serviceUrl = serviceUrl_;
             teacherOptions.clock = clock_;
+            teacherOptions.tickers = options_.teacherTickers;
             teacher = std::make_unique<TeacherApp>(
                 folder, keystore_, [this] { return teacherSignedOut(); }, packDir(), *sessionSecrets, signingKey_,
                 teacherOptions);

@@ -4,6 +4,7 @@
 #include "quillbrook/core/json.h"
 #include "quillbrook/core/notifier.h"
 #include "quillbrook/core/qb_exception.h"
+#include "quillbrook/core/ticker.h"
 #include "quillbrook/core/crypto/device_identity.h"
 #include "quillbrook_desktop/accounts/account_record.h"
 
@@ -68,6 +69,9 @@ struct AccountManagerOptions {
     // The build's search when none: a demo build's stays on this computer
     // (ExamServerDiscovery::forBuild).
     std::optional<ExamServerDiscovery> discovery;
+    // The timers of each teacher session (its sync's debounce and retry);
+    // Qt timers when empty.
+    TickerFactory teacherTickers;
     // The watch's period.
     int watchPeriodMs = 180'000;
     // The time-out of a typed address's check.

@@ -65,6 +65,7 @@ public:
         options.clock = &clock;
         options.nearby = [this] { return searchNearby(); };
         options.watchPeriodMs = watchPeriodMs;
+        options.teacherTickers = teacherTickers;
         options.linkCheckTimeoutMs = 1500;
         options.wait = [this](int ms) -> QCoro::Task<void> {
             waits.append(ms);
@@ -228,6 +229,9 @@ public:
     Secrets* keyring = nullptr;
     // The pauses managers made here took before asking the store again.
     QList<int> waits;
+    // The timers of the teacher sessions of managers made here; Qt's when
+    // empty.
+    TickerFactory teacherTickers;
     FakeService service;
     std::unique_ptr<FakeStudyRoutes> routes;
     QList<ExamServer> nearby;

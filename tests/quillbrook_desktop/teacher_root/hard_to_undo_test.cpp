@@ -38,8 +38,7 @@ TEST_F(HardToUndoTest, CloseNowAndReleaseResultsAskOnce) {
     exam.publish = true;
     exam.publishedAt = teacher->now();
     teacher->saveAssessment(exam);
-    (void)stack()->push(new AssessmentEditorPage(*teacher->assessment(QStringLiteral("a-1")), false));
-    settle();
+    pushShown(new AssessmentEditorPage(*teacher->assessment(QStringLiteral("a-1")), false));
     ASSERT_NE(editor(), nullptr);
 
     EXPECT_EQ(pressThenAnswer("action-close", "answerNo"), "Close it now?");

@@ -43,8 +43,7 @@ protected:
         TQuestion question = test::teacherQuestion(QStringLiteral("q-1"));
         teacher->saveQuestion(question);
         auto* page = new QuestionEditorPage(*teacher->question(QStringLiteral("q-1")), false);
-        (void)stack()->push(page);
-        settle();
+        pushShown(page);
         return page;
     }
 };
@@ -77,8 +76,7 @@ TEST_F(KeysInDialogsTest, ATimeTypedIntoChooseATimeIsTheTimeKept) {
     TAssessment exam = test::teacherAssessment(QStringLiteral("a-1"), QStringLiteral("exam"));
     teacher->saveAssessment(exam);
     auto* page = new AssessmentEditorPage(*teacher->assessment(QStringLiteral("a-1")), false);
-    (void)stack()->push(page);
-    settle();
+    pushShown(page);
     const struct {
         const char* typed;
         QTime kept;

@@ -56,8 +56,7 @@ protected:
                  TQuestion question = test::teacherQuestion(QStringLiteral("q-1"));
                  teacher->saveQuestion(question);
                  auto* page = new QuestionEditorPage(*teacher->question(QStringLiteral("q-1")), false);
-                 (void)stack()->push(page);
-                 return page;
+                 return pushShown(page);
              },
              [](QWidget* page) -> QWidget* {
                  return static_cast<QuestionEditorPage*>(page)->topicBox();
@@ -67,8 +66,7 @@ protected:
                  TAssessment exam = test::teacherAssessment(QStringLiteral("a-1"), QStringLiteral("exam"));
                  teacher->saveAssessment(exam);
                  auto* page = new AssessmentEditorPage(*teacher->assessment(QStringLiteral("a-1")), false);
-                 (void)stack()->push(page);
-                 return page;
+                 return pushShown(page);
              },
              [](QWidget* page) -> QWidget* { return static_cast<AssessmentEditorPage*>(page)->titleBox(); }},
             {"material editor",
@@ -76,8 +74,7 @@ protected:
                  TMaterial note = teacher->newMaterial();
                  note.title = QStringLiteral("Fractions");
                  auto* page = new MaterialEditorPage(note, true);
-                 (void)stack()->push(page);
-                 return page;
+                 return pushShown(page);
              },
              [](QWidget* page) -> QWidget* { return static_cast<MaterialEditorPage*>(page)->titleBox(); }},
         };
@@ -95,7 +92,6 @@ TEST_F(LeavingEditorsTest, AfterAnEditLeavingAsksAndAfterNoneItDoesNot) {
         for (const bool undone : {false, true}) {
             SCOPED_TRACE(undone ? "an edit undone" : "nothing changed");
             QPointer<QWidget> page = editor.open();
-            settle();
             if (undone) {
                 typeInto(editor.box(page), "ab");
                 undo(editor.box(page), 2);
@@ -108,7 +104,6 @@ TEST_F(LeavingEditorsTest, AfterAnEditLeavingAsksAndAfterNoneItDoesNot) {
 
         // An edit: asked, in those words.
         QPointer<QWidget> page = editor.open();
-        settle();
         typeInto(editor.box(page), " extra");
         settle();
         back(page);

@@ -78,8 +78,7 @@ TEST_P(LookTest, TheTeachersWindow) {
     teacher->db()->takeResult(handIn("h3", 13, "Photosynthesis, in the chloroplasts."));
     teacher->notifyListeners();
     auto* marking = new MarkingPage(*teacher->assessment("a1"));
-    (void)stack()->push(marking);
-    settle();
+    pushShown(marking);
     marking->setOnlyWaiting(false);
     settle();
     auto* first = marking->findChild<MarkRow*>("mark-h1-t1");

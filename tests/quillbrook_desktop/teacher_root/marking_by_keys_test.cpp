@@ -38,8 +38,7 @@ protected:
         for (const Json& h : hands) teacher->db()->takeResult(h);
         teacher->notifyListeners();
         auto* page = new MarkingPage(*teacher->assessment("a1"));
-        (void)stack()->push(page);
-        settle();
+        pushShown(page);
         return page;
     }
     static MarkRow* row(MarkingPage* page, const QString& answerId) {

@@ -64,8 +64,7 @@ TEST_F(NumberFieldsTest, TheAssessmentsNumbersTakeOnlyWhatTheyCanHold) {
     exam.questions.clear(); // no theory question on the paper
     teacher->saveAssessment(exam);
     auto* page = new AssessmentEditorPage(*teacher->assessment(QStringLiteral("a-1")), false);
-    (void)stack()->push(page);
-    settle();
+    pushShown(page);
 
     checkTable(page, "minutesBox", "minutesWhy", "action-save",
                {{"abc", "", "Minutes from 1 to 600"},
@@ -91,14 +90,47 @@ TEST_F(NumberFieldsTest, TheAssessmentsNumbersTakeOnlyWhatTheyCanHold) {
     EXPECT_FALSE(page->findChild<StyledLabel*>("answerAnyHint")->isVisibleTo(page));
 }
 
+// A sync landing redraws the form: what the teacher typed and the form
+// refused stays in its box, still refused, with Save off and nothing stored.
+TEST_F(NumberFieldsTest, ARefusedNumberStaysInItsBoxWhenASyncLands) {
+    open();
+    ASSERT_FALSE(HasFatalFailure());
+    TAssessment exam = test::teacherAssessment(QStringLiteral("a-1"), QStringLiteral("exam"));
+    exam.questions.clear(); // no theory question on the paper
+    teacher->saveAssessment(exam);
+    auto* page = pushShown(new AssessmentEditorPage(*teacher->assessment(QStringLiteral("a-1")), false));
+    const struct {
+        const char* box;
+        const char* keys;
+        const char* why;
+    } refused[] = {{"minutesBox", "601", "minutesWhy"}, {"attemptsBox", "0", "attemptsWhy"}, {"answerAnyBox", "7", "answerAnyWhy"}};
+    for (const auto& row : refused) typeOver(page->findChild<QLineEdit*>(row.box), QString::fromUtf8(row.keys));
+    const TAssessment kept = page->working();
+    const int rebuilds = page->rebuildCount();
+    syncAfterChanges();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(test::waitUntil([&] { return page->rebuildCount() > rebuilds && shownAndLaidOut(page); }));
+
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.box);
+        auto* box = page->findChild<QLineEdit*>(row.box);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QString::fromUtf8(row.keys));
+        EXPECT_FALSE(whyUnder(page, row.why).isEmpty());
+    }
+    EXPECT_FALSE(page->findChild<QPushButton*>("action-save")->isEnabled());
+    EXPECT_FALSE(page->findChild<StyledLabel*>("answerAnyHint")->isVisibleTo(page));
+    EXPECT_EQ(page->working().durationMinutes, kept.durationMinutes);
+    EXPECT_EQ(page->working().settings, kept.settings);
+}
+
 TEST_F(NumberFieldsTest, AQuestionsMarksTakeOnlyWhatTheyCanHold) {
     open();
     ASSERT_FALSE(HasFatalFailure());
     TQuestion theory = test::theoryQuestion("t-1", 5);
     teacher->saveQuestion(theory);
     auto* page = new QuestionEditorPage(*teacher->question(QStringLiteral("t-1")), false);
-    (void)stack()->push(page);
-    settle();
+    pushShown(page);
     checkTable(page, "marksBox", "marksWhy", "saveButton",
                {{"abc-1000", "100", ""},
                 {"0", "0", "Marks from 1 to 100"},

@@ -9,6 +9,7 @@
 #include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook/ui/page_stack.h"
+#include "quillbrook/ui/view.h"
 #include "quillbrook/ui/wheel_guard.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
 #include "quillbrook_desktop/data/platform_motion.h"
@@ -19,6 +20,7 @@
 #include "quillbrook_desktop/tessel/host.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "testkit/async.h"
+#include "testkit/manual_tickers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -46,8 +48,11 @@ protected:
         env.closeAll();
     }
 
-    // The root view in a window of `size`, Mrs Bello signed in, her shell shown.
+    // The root view in a window of `size`, Mrs Bello signed in, her shell
+    // shown. Her session's sync runs only when the test says so: at sign-in,
+    // and when a test fires the debounce after her changes.
     void open(QSize size = {1280, 800}) {
+        env.teacherTickers = tickers.factory();
         manager = &env.make();
         prefs = DeskPrefs::load(env.tmp.filePath(QStringLiteral("prefs")));
         app = showRootView(window, *manager, *prefs, env.clock, size);
@@ -58,7 +63,7 @@ protected:
         env.service.addAccount(QStringLiteral("bello@greenfield.ng"), QStringLiteral("pw"), reply);
         runTask(manager->signIn(QStringLiteral("bello@greenfield.ng"), QStringLiteral("pw"), false));
         ASSERT_TRUE(waitUntil([&] { return app->screenKey() == "teacher"; }, 60000));
-        ASSERT_TRUE(waitUntil([&] { return manager->teacherApp()->syncStatus() != SyncStatus::syncing; }));
+        ASSERT_TRUE(waitUntil([&] { return !manager->teacherApp()->syncRunning(); }));
         teacher = manager->teacherApp();
         prefs->update({.animations = false});
         auto* host = qobject_cast<TesselHost*>(app->screen());
@@ -78,12 +83,39 @@ protected:
     PageStack* stack() const { return app->pageStack(); }
     QWidget* top() const { return stack()->top(); }
 
+    // Whether `page` is on top, built, laid out at the stack's size and
+    // shown, with no part of it still waiting to be shown.
+    bool shownAndLaidOut(QWidget* page) const {
+        if (top() != page || !page->isVisible() || page->size() != stack()->contentsRect().size()) return false;
+        if (auto* view = qobject_cast<View*>(page); view && view->rebuildCount() == 0) return false;
+        if (page->layout() && page->layout()->geometry() != page->rect()) return false;
+        // A widget added to a shown page is shown one turn later.
+        for (QWidget* w : page->findChildren<QWidget*>())
+            if (!w->isWindow() && w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+                w->parentWidget()->isVisible())
+                return false;
+        return true;
+    }
+
+    // Pushes `page` over the shell and waits until it is shown and laid out.
+    template <class Page>
+    Page* pushShown(Page* page) {
+        (void)stack()->push(page);
+        EXPECT_TRUE(waitUntil([&] { return shownAndLaidOut(page); })) << "the pushed page did not show";
+        return page;
+    }
+
     // The question editor on a stored question, over the shell.
     QuestionEditorPage* editQuestion(const QString& uuid) {
-        auto* editor = new QuestionEditorPage(*teacher->question(uuid), false);
-        (void)stack()->push(editor);
-        settle();
-        return editor;
+        return pushShown(new QuestionEditorPage(*teacher->question(uuid), false));
+    }
+
+    // Lets the sync that follows her changes run now, as the debounce after
+    // them would, and waits until it has ended.
+    void syncAfterChanges() {
+        ASSERT_EQ(tickers.fire(TeacherAppOptions{}.debounceMs), 1) << "no change waits for its sync";
+        ASSERT_TRUE(teacher->syncRunning());
+        ASSERT_TRUE(waitUntil([&] { return !teacher->syncRunning(); }));
     }
 
     // The first shown drop-down under `in` with more than two items, or null.
@@ -102,6 +134,7 @@ protected:
         return nullptr;
     }
 
+    ManualTickers tickers;
     AccountsEnv env;
     AccountManager* manager = nullptr;
     std::unique_ptr<DeskPrefs> prefs;

@@ -30,8 +30,7 @@ TEST_F(TeacherWheelTest, EveryTeacherPageAndBothEditorsKeepWhatTheWheelPassesOve
 
     // The assessment's details: "Students see their results" among them.
     auto* editor = new AssessmentEditorPage(*teacher->assessment(QStringLiteral("a-1")), false);
-    (void)stack()->push(editor);
-    settle();
+    pushShown(editor);
     const TAssessment before = editor->working();
     EXPECT_GE(test::wheelOverEveryControl(editor, "assessment editor"), 1);
     EXPECT_EQ(editor->working().settings, before.settings);
@@ -39,8 +38,7 @@ TEST_F(TeacherWheelTest, EveryTeacherPageAndBothEditorsKeepWhatTheWheelPassesOve
     EXPECT_FALSE(editor->changed());
 
     auto* questionEditor = new QuestionEditorPage(*teacher->question(QStringLiteral("q-1")), false);
-    (void)stack()->push(questionEditor);
-    settle();
+    pushShown(questionEditor);
     const TQuestion shown = questionEditor->working();
     EXPECT_GE(test::wheelOverEveryControl(questionEditor, "question editor"), 1);
     EXPECT_EQ(questionEditor->working().subjectId, shown.subjectId);

@@ -83,6 +83,7 @@ inline int wheelOverEveryControl(QWidget* page, const std::string& where) {
         EXPECT_NE(control->focusPolicy() & Qt::WheelFocus, Qt::WheelFocus) << where << ": " << name.toStdString();
         control->setFocus(Qt::MouseFocusReason);
         settleWheel();
+        if (!alive) continue; // the page redrew
         wheelOver(control);
         settleWheel();
         if (!alive) continue; // the page redrew

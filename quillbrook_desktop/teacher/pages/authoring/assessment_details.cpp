@@ -129,8 +129,9 @@ QLineEdit* numberBox(const char* name, const QString& text) {
 }
 
 // A number box with the line under it that says why what it holds is
-// refused.
-QWidget* checkedNumber(QLineEdit* box, const char* whyName, NumberRefusal refusal) {
+// refused; the box takes back what `refused` holds for it while it still
+// refuses that.
+QWidget* checkedNumber(QLineEdit* box, const char* whyName, NumberRefusal refusal, const RefusedTexts& refused) {
     auto* holder = new QWidget;
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
@@ -140,6 +141,11 @@ QWidget* checkedNumber(QLineEdit* box, const char* whyName, NumberRefusal refusa
     column->addWidget(box);
     column->addWidget(why);
     limitNumberBox(box, why, std::move(refusal));
+    if (const auto left = refused.constFind(box->objectName()); left != refused.cend()) {
+        const QString stored = box->text();
+        box->setText(*left);
+        if (!numberRefused(box)) box->setText(stored);
+    }
     return holder;
 }
 
@@ -240,7 +246,16 @@ QCoro::Task<void> chooseDelegates(QWidget* context, TeacherApp& app, Roster rost
 
 // ---- The form ------------------------------------------------------------------
 
-QWidget* assessmentDetails(TeacherApp& app, const TAssessment& a, bool mayChange, const EditStep& edit) {
+RefusedTexts refusedTexts(const QWidget* form) {
+    RefusedTexts out;
+    if (!form) return out;
+    for (const QLineEdit* box : form->findChildren<QLineEdit*>())
+        if (numberRefused(box)) out.insert(box->objectName(), box->text());
+    return out;
+}
+
+QWidget* assessmentDetails(TeacherApp& app, const TAssessment& a, bool mayChange, const EditStep& edit,
+                           const RefusedTexts& refused) {
     auto* form = new QWidget;
     form->setObjectName(QStringLiteral("detailsForm"));
     auto* column = new QVBoxLayout(form);
@@ -388,7 +403,7 @@ QWidget* assessmentDetails(TeacherApp& app, const TAssessment& a, bool mayChange
     // A refused number stores nothing; the page redraws its buttons, and
     // Save stays off while the box refuses.
     QLineEdit* minutes = numberBox("minutesBox", QString::number(a.durationMinutes));
-    QWidget* minutesField = checkedNumber(minutes, "minutesWhy", minutesRefusal(a.kind));
+    QWidget* minutesField = checkedNumber(minutes, "minutesWhy", minutesRefusal(a.kind), refused);
     QObject::connect(minutes, &QLineEdit::textEdited, minutes, [edit, minutes](const QString& text) {
         if (numberRefused(minutes)) return edit({}, true);
         edit([text](TAssessment& w) { w.durationMinutes = minutesFrom(text, w.durationMinutes); }, true);
@@ -396,7 +411,7 @@ QWidget* assessmentDetails(TeacherApp& app, const TAssessment& a, bool mayChange
     timesWrap->addWidget(
         labelled(practice ? QStringLiteral("Minutes (0 = untimed)") : QStringLiteral("Minutes"), minutesField));
     QLineEdit* attempts = numberBox("attemptsBox", QString::number(a.attempts()));
-    QWidget* attemptsField = checkedNumber(attempts, "attemptsWhy", attemptsRefusal(a.kind));
+    QWidget* attemptsField = checkedNumber(attempts, "attemptsWhy", attemptsRefusal(a.kind), refused);
     QObject::connect(attempts, &QLineEdit::textEdited, attempts, [edit, attempts](const QString& text) {
         if (numberRefused(attempts)) return edit({}, true);
         edit([text](TAssessment& w) { setSetting(w, "attempts", attemptsFrom(text, w.kind)); }, true);
@@ -423,7 +438,7 @@ QWidget* assessmentDetails(TeacherApp& app, const TAssessment& a, bool mayChange
         if (ref.uuid)
             if (const std::optional<TQuestion> q = app.question(*ref.uuid); q && q->isTheory()) ++theory;
     QLineEdit* any = numberBox("answerAnyBox", QString::number(answerAny));
-    QWidget* anyField = checkedNumber(any, "answerAnyWhy", answerAnyRefusal(theory));
+    QWidget* anyField = checkedNumber(any, "answerAnyWhy", answerAnyRefusal(theory), refused);
     StyledLabel* anyHint = line(answerAnyHint(answerAny), Qb::small(), "answerAnyHint");
     if (numberRefused(any)) anyHint->hide();
     QObject::connect(any, &QLineEdit::textEdited, any, [edit, any, anyHint](const QString& text) {

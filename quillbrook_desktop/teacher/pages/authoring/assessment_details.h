@@ -6,6 +6,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -52,11 +53,22 @@ private:
     QPushButton* clear_ = nullptr;
 };
 
+// What the teacher left in the form's number boxes that the form refuses
+// (and so never stored), by the box's name.
+using RefusedTexts = QHash<QString, QString>;
+
 // The details form of the assessment editor: four panels (title and type
 // below the page's own title box, who sits it, other teachers, when and
 // how), built afresh at every redraw. Every change goes through `edit`.
-// Read-only unless `mayChange`; type and subject fixed while locked.
-QWidget* assessmentDetails(TeacherApp& app, const TAssessment& assessment, bool mayChange, const EditStep& edit);
+// Read-only unless `mayChange`; type and subject fixed while locked. A box
+// named in `refused` shows that text again, refused as before, so a redraw
+// (a sync landing, say) never puts back the stored number under the
+// teacher's hands; the stored number shows where the new form takes it.
+QWidget* assessmentDetails(TeacherApp& app, const TAssessment& assessment, bool mayChange, const EditStep& edit,
+                           const RefusedTexts& refused = {});
+
+// The refused texts of the number boxes under `form`.
+RefusedTexts refusedTexts(const QWidget* form);
 
 // The three choosers: each opens its picker over `context`, awaits it, and
 // applies a confirmed choice through `edit`; a cancelled one changes nothing.

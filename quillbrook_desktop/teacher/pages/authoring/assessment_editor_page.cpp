@@ -425,6 +425,9 @@ void AssessmentEditorPage::rebuild() {
     // teacher's place (both scrolls, the focused box) stays where it was.
     const Place where = place();
     if (!std::exchange(keepForm_, false) || !details_->layout()->count()) {
+        // What the teacher typed and the form refused was never stored: the
+        // new form shows it again.
+        const RefusedTexts refused = refusedTexts(details_);
         while (QLayoutItem* item = details_->layout()->takeAt(0)) {
             delete item->widget();
             delete item;
@@ -433,7 +436,8 @@ void AssessmentEditorPage::rebuild() {
         details_->layout()->addWidget(
             assessmentDetails(teacher, a_, s.mayChange, EditStep{[self](const AssessmentChange& change, bool keepForm) {
                                   if (self) self->edit(change, keepForm);
-                              }}));
+                              }},
+                              refused));
     }
     while (QLayoutItem* item = questions_->layout()->takeAt(0)) {
         delete item->widget();

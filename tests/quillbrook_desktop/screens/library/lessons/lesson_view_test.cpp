@@ -57,6 +57,18 @@ protected:
         return page;
     }
 
+    // Plays the lesson and waits until the page has drawn it both times the
+    // program sends it (on the page's "ready" and after the start's pause),
+    // so nothing the program sends lands after what a test then asks of it.
+    LessonPage* playShown(qint64 id) {
+        LessonPage* page = play(id);
+        EXPECT_TRUE(waitUntil([&] {
+            return page->sent() >= 2 &&
+                   read(page, QStringLiteral("Number(document.body.getAttribute('data-shown'))")).toInt() >= page->sent();
+        }, 60000)) << "the lesson was not shown twice";
+        return page;
+    }
+
     QVariant read(LessonPage* page, const QString& script) {
         return runTask(static_cast<LessonWebView*>(page->view())->evaluate(script));
     }
@@ -70,10 +82,9 @@ protected:
 };
 
 TEST_F(LessonViewTest, ThePageSaysReadyAndShowsTheLessonAgainWithoutHarm) {
-    LessonPage* page = play(202);
     // "ready" comes through the channel and the lesson is sent.
-    ASSERT_TRUE(waitUntil([&] { return page->sent() >= 1; }, 60000));
-    ASSERT_TRUE(waitUntil([&] { return read(page, QStringLiteral("document.body.getAttribute('data-shown')")).toInt() >= 1; }));
+    LessonPage* page = playShown(202);
+    ASSERT_FALSE(HasFailure());
     EXPECT_EQ(read(page, QStringLiteral("document.querySelector('h1').textContent")).toString(),
               QStringLiteral("Quadratic equations"));
     // The mathematics is typeset by KaTeX, not left as source.
@@ -105,8 +116,8 @@ TEST_F(LessonViewTest, MessagesFromThePageOpenOnlyWebLinksAndKnownTools) {
                                tool->setObjectName(QStringLiteral("graphTool"));
                                return tool;
                            }}});
-    LessonPage* page = play(202);
-    ASSERT_TRUE(waitUntil([&] { return read(page, QStringLiteral("document.body.getAttribute('data-shown')")).toInt() >= 1; }));
+    LessonPage* page = playShown(202);
+    ASSERT_FALSE(HasFailure());
     // The lesson links no tool: "Try it yourself" does not list the program's.
     EXPECT_EQ(read(page, QStringLiteral("document.querySelectorAll('button.tool').length")).toInt(), 0);
     // A lesson that links the graph plotter twice and a tool the program
