@@ -13,6 +13,9 @@
 #   list, written after the marker, no longer names the folder (a list older
 #   than the marker is a configure still running, which is left alone); a
 #   folder left with no marker goes with it.
+#
+# Folders set up before build folders kept this account have no marker, and
+# are left alone: nothing says which build folder still uses them.
 
 # Marks `stage` as used by the build folder `build`.
 function(qb_pch_stage_used build stage)
@@ -39,6 +42,11 @@ function(qb_pch_prune_stages home)
       continue()
     endif()
     file(GLOB markers "${folder}/used-by-*")
+    # A folder without markers was set up before build folders kept account
+    # of what they use: nothing says it is unused, so it stays.
+    if(NOT markers)
+      continue()
+    endif()
     set(users 0)
     foreach(marker IN LISTS markers)
       file(STRINGS "${marker}" build LIMIT_COUNT 1)
