@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     // One copy for each user: a later one brings the first forward and ends
     // before it touches the keyring or the databases.
     using qb::host::SingleInstance;
+    qb::host::keepUserDataPrivate(SingleInstance::userFolder());
     SingleInstance instance(SingleInstance::userFolder());
     switch (instance.claim(5000)) {
     case SingleInstance::Claim::first: break;

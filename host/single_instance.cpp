@@ -14,6 +14,10 @@ namespace qb::host {
 namespace {
 
 constexpr QByteArrayView kRaise = "raise\n";
+// The only message is a short line; a connection that sends more without
+// ending its line is not a copy of this program, and is dropped before it
+// can fill the memory of this one.
+constexpr qint64 kMaxLine = 64;
 
 } // namespace
 
@@ -28,6 +32,8 @@ SingleInstance::SingleInstance(QString folder) : folder_(std::move(folder)) {
 SingleInstance::~SingleInstance() {
     if (server_) server_->close();
 }
+
+QString SingleInstance::socketName() const { return name_; }
 
 QString SingleInstance::userFolder() {
     QString root = qEnvironmentVariable("LOCALAPPDATA");
@@ -84,9 +90,18 @@ void SingleInstance::listen() {
     QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] {
         while (QLocalSocket* socket = server_->nextPendingConnection()) {
             QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            // Qt stops taking bytes from the system once this much waits unread.
+            socket->setReadBufferSize(kMaxLine + 1);
             const auto read = [this, socket] {
-                while (socket->canReadLine())
-                    if (socket->readLine() == kRaise && onRaise) onRaise();
+                while (socket->canReadLine()) {
+                    const QByteArray line = socket->readLine(kMaxLine + 1);
+                    if (!line.endsWith('\n')) {
+                        socket->abort();
+                        return;
+                    }
+                    if (line == kRaise && onRaise) onRaise();
+                }
+                if (socket->bytesAvailable() > kMaxLine) socket->abort();
             };
             QObject::connect(socket, &QLocalSocket::readyRead, socket, read);
             read(); // what came with the connection

@@ -37,6 +37,9 @@ public:
     // Called in the first copy each time a later one hands over.
     std::function<void()> onRaise;
 
+    // The local socket the first copy listens on.
+    QString socketName() const;
+
     // The user's data folder, as the application keeps its accounts in.
     static QString userFolder();
     // What a refused copy tells the user.

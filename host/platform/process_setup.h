@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+class QString;
+
 namespace qb::host {
 
 // Process start-up steps that only mean something on Windows; on Linux they
@@ -31,6 +33,16 @@ private:
 // a second copy is not prevented. Linux: no installer looks for it, so
 // nothing is made.
 void markRunning();
+
+// Keeps the user's data folder (`folder`, made when missing) to the user
+// alone, before anything is written in it: on a shared school computer the
+// saved sittings, materials and sign-ins must not be readable by another
+// account. Linux: every file and folder this process makes from now on is
+// the user's alone (umask 077), and a folder that an earlier version left
+// open to others (not 0700) is tightened with everything in it, folders to
+// 0700 and files to 0600, links left as they are. Windows: the per-user
+// application data folder is the user's alone already; only made.
+void keepUserDataPrivate(const QString& folder);
 
 // The application's entry arguments: the command-line arguments as UTF-8,
 // without the program path. Windows: from the process's wide command line; an

@@ -2,6 +2,7 @@
 
 #include "quillbrook/config/app_config.h"
 #include "quillbrook/core/api/api_client.h"
+#include "quillbrook/core/folder_stores.h"
 #include "quillbrook/core/api/sealed_channel.h"
 #include "quillbrook/core/api/sync_errors.h"
 #include "quillbrook/core/clock.h"
@@ -375,6 +376,7 @@ QCoro::Task<void> StudyApp::forgetOtherStudent() {
 
     if (QDir materials(materialsFolder()); materials.exists() && !materials.removeRecursively())
         throw QbException(QStringLiteral("The files the last student saved on this computer could not be deleted."));
+    forgetFolderStores(folder_);
     db_->db().transact([&] {
         store_->clearLocalData();
         school().forgetTestsAndResults(); // their hand-ins stay, and wait for them

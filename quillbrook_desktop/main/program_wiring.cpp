@@ -1,5 +1,6 @@
 #include "quillbrook_desktop/main/program_wiring.h"
 
+#include "quillbrook/core/folder_stores.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook/ui/message_toast.h"
 #include "quillbrook_desktop/screens/library/lessons/lesson_page.h"
@@ -32,6 +33,7 @@ QList<WiredHook> programHooks() {
     QList<WiredHook> hooks = {
         {QStringLiteral("messages on screen"), hasMessageSink()},
         {QStringLiteral("video player"), bool(videoPlayer())},
+        {QStringLiteral("video player: the student's web store"), hasFolderStoreForgetters()},
         {QStringLiteral("lesson page: web view"), bool(LessonPage::views())},
     };
     hooks.append(screenHooks());

@@ -311,7 +311,13 @@ QCoro::Task<void> HeyTessel::install() {
               "wake listener download watch");
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [&, self, watch] {
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (status != 200) return; // read as a failure when it finishes
+            if (status != 200) {
+                // A refusal's body is never the bundle: none of it is kept,
+                // however long the server makes it. Read as a failure when it
+                // finishes.
+                reply->abort();
+                return;
+            }
             const QByteArray bytes = reply->readAll();
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
             const qint64 stated = length.isValid() && length.toLongLong() > 0 ? length.toLongLong() : 0;

@@ -2,6 +2,7 @@
 
 #include "testkit/async.h"
 
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QTemporaryDir>
 
@@ -52,6 +53,35 @@ TEST(SingleInstanceTest, AHolderThatNeverAnswersIsRefusedAndAGoneOneTakenOver) {
     }
     SingleInstance again(folder.path());
     EXPECT_EQ(again.claim(0), Claim::first);
+}
+
+TEST(SingleInstanceTest, AnEndlessLineIsDroppedAndTheFirstCopyStillAnswers) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SingleInstance first(folder.path());
+    int raised = 0;
+    first.onRaise = [&] { ++raised; };
+    ASSERT_EQ(first.claim(0), Claim::first);
+
+    // A peer that never ends its line: the first copy lets go of it rather
+    // than hold what it sends.
+    QLocalSocket peer;
+    peer.connectToServer(first.socketName());
+    ASSERT_TRUE(qb::test::waitUntil([&] { return peer.state() == QLocalSocket::ConnectedState; }));
+    bool dropped = false;
+    QObject::connect(&peer, &QLocalSocket::disconnected, [&] { dropped = true; });
+    const QByteArray chunk(64 * 1024, 'x');
+    for (int i = 0; i < 64 && !dropped; ++i) {
+        peer.write(chunk);
+        peer.flush();
+        qb::test::waitUntil([&] { return dropped || peer.bytesToWrite() == 0; });
+    }
+    EXPECT_TRUE(qb::test::waitUntil([&] { return dropped; })) << "the endless line was held";
+    EXPECT_EQ(raised, 0);
+
+    SingleInstance later(folder.path());
+    EXPECT_EQ(later.claim(0), Claim::handedOver);
+    EXPECT_TRUE(qb::test::waitUntil([&] { return raised == 1; }));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "host/platform/win32/win32_host.h"
 
+#include <QDir>
+
 #include <objbase.h>
 
 namespace qb::host {
@@ -15,6 +17,8 @@ ComScope::~ComScope() {
 }
 
 void markRunning() { win32::markRunning(); }
+
+void keepUserDataPrivate(const QString& folder) { QDir().mkpath(folder); }
 
 std::vector<std::string> entryArguments(int, char**) { return win32::commandLineArguments(); }
 

@@ -1,7 +1,9 @@
 #include "quillbrook_desktop/screens/library/video_window.h"
 
 #include "quillbrook/core/desktop/app_window.h"
+#include "quillbrook/core/folder_stores.h"
 #include "quillbrook/core/guard.h"
+#include "quillbrook/core/qb_exception.h"
 #include "quillbrook/app/study_app.h"
 #include "quillbrook_desktop/accounts/account_manager.h"
 #include "quillbrook_desktop/data/app_scope.h"
@@ -26,6 +28,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWebEngineCookieStore>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -65,19 +68,31 @@ public:
     VideoPlayerPage(QWebEngineProfile* profile, QUrl player, QObject* parent)
         : QWebEnginePage(profile, parent), player_(std::move(player)) {
         sinceInput_.invalidate();
+        // The link under the pointer, or the one the keyboard's focus is on:
+        // the engine names it as the status line would.
+        connect(this, &QWebEnginePage::linkHovered, this, [this](const QString& url) { pointed_ = QUrl(url); });
     }
 
-    // A click or key of the user's in the window.
-    void noteUserInput() { sinceInput_.start(); }
+    // A click or key of the user's in the window: it activates the link it
+    // was made on, if any.
+    void noteUserInput() {
+        activated_ = pointed_;
+        sinceInput_.start();
+    }
 
 protected:
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
         using Cause = VideoWindow::Cause;
+        // Only the link the user's own click or key activated is the user's:
+        // a page that moves itself soon after a click elsewhere (a timer, a
+        // script) moves by itself, however soon.
         const bool userActed = sinceInput_.isValid() && sinceInput_.elapsed() <= VideoWindow::kUserActionMs;
-        const Cause cause = type == NavigationTypeRedirect                                 ? Cause::redirect
-                            : userActed && type != NavigationTypeTyped && type != NavigationTypeReload ? Cause::user
-                                                                                                     : Cause::page;
+        const bool userLink = userActed && type == NavigationTypeLinkClicked && activated_.isValid() &&
+                              activated_.adjusted(QUrl::StripTrailingSlash) == url.adjusted(QUrl::StripTrailingSlash);
+        const Cause cause = type == NavigationTypeRedirect ? Cause::redirect
+                            : userLink                     ? Cause::user
+                                                           : Cause::page;
         switch (VideoWindow::navigation(player_, url, cause, isMainFrame)) {
         case VideoWindow::Navigation::stay:
             if (isMainFrame && cause == Cause::redirect) player_ = url;
@@ -85,6 +100,7 @@ protected:
         case VideoWindow::Navigation::browser:
             // One input opens one page.
             sinceInput_.invalidate();
+            activated_.clear();
             (void)WebLinks::open(url.toString());
             return false;
         case VideoWindow::Navigation::refuse:
@@ -97,6 +113,8 @@ protected:
 private:
     QUrl player_;
     QElapsedTimer sinceInput_;
+    QUrl pointed_;
+    QUrl activated_;
 };
 
 namespace {
@@ -165,9 +183,19 @@ QWebEngineProfile* VideoWindow::profile() {
     return p;
 }
 
+namespace {
+
+// The profiles made for account folders, by folder.
+QHash<QString, QPointer<QWebEngineProfile>>& profilesMade() {
+    static QHash<QString, QPointer<QWebEngineProfile>> made;
+    return made;
+}
+
+} // namespace
+
 QWebEngineProfile* VideoWindow::profileFor(const QString& accountFolder) {
     if (accountFolder.isEmpty()) return profile();
-    static QHash<QString, QPointer<QWebEngineProfile>> made;
+    auto& made = profilesMade();
     if (QWebEngineProfile* p = made.value(accountFolder)) return p;
     const QString folder = QDir(accountFolder).filePath(QStringLiteral("webview"));
     QDir().mkpath(folder);
@@ -182,6 +210,22 @@ QWebEngineProfile* VideoWindow::profileFor(const QString& accountFolder) {
     p->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     made.insert(accountFolder, p);
     return p;
+}
+
+void VideoWindow::forgetStore(const QString& accountFolder) {
+    // Closed first: a live profile keeps cookies and local storage in memory
+    // and writes them back. Whatever it held in memory is dropped with it,
+    // so nothing of the student it served can be written back after.
+    if (QPointer<QWebEngineProfile> live = profilesMade().take(accountFolder)) {
+        live->cookieStore()->deleteAllCookies();
+        live->clearHttpCache();
+        live->clearAllVisitedLinks();
+        delete live.data();
+    }
+    QDir store(QDir(accountFolder).filePath(QStringLiteral("webview")));
+    if (store.exists() && !store.removeRecursively())
+        throw QbException(
+            QStringLiteral("What the last student's video player kept on this computer could not be deleted."));
 }
 
 QCoro::Task<bool> VideoWindow::available() {
@@ -222,6 +266,8 @@ QCoro::Task<void> VideoWindow::play(QWidget* context, KbVideo video) {
 
 void VideoWindow::install() {
     setVideoPlayer([](QWidget* context, KbVideo video) { return play(context, std::move(video)); });
+    // The player's web store is the student's: it goes with their data.
+    setFolderStoreForgetter(QStringLiteral("video player"), &VideoWindow::forgetStore);
 }
 
 int VideoWindow::dialogWidth(int windowWidth) { return std::clamp(windowWidth - 120, 480, 1100); }

@@ -53,15 +53,21 @@ public:
     // inside it), so no account sees another's cookies; the shared profile
     // without an account.
     static QWebEngineProfile* profileFor(const QString& accountFolder);
+    // Forgets the player's store of the account whose folder this is (its
+    // profile closed first, then "webview" inside the folder deleted), when
+    // another student signs in there; throws QbException when it could not
+    // be deleted.
+    static void forgetStore(const QString& accountFolder);
 
     // What a navigation of the player's page does: the window shows the
     // site of its player address only. A link to another site that the
-    // user followed (a click or key in the window just before) opens in the
-    // browser instead; the page's own moves to another site (a script's) are
-    // refused, but for the ordinary redirects of the player's address
-    // (http to https, the site's other names, YouTube's short address and
-    // consent page), which play on. Frames inside the page (the embedded
-    // player) go where they like.
+    // user activated (clicked, or chose by key, just before) opens in the
+    // browser instead; the page's own moves to another site (a script's, a
+    // timer's, even soon after a click elsewhere on the page) are refused,
+    // but for the ordinary redirects of the player's address (http to
+    // https, the site's other names, YouTube's short address and consent
+    // page), which play on. Frames inside the page (the embedded player) go
+    // where they like.
     enum class Navigation { stay, browser, refuse };
     enum class Cause { user, page, redirect };
     static Navigation navigation(const QUrl& player, const QUrl& to, Cause cause, bool mainFrame);

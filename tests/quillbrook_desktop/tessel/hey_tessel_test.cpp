@@ -381,6 +381,27 @@ TEST(HeyTesselInstall, ATricklingTransferEndsAtItsDeadlineAndTheBoundIsThePublis
     }
 }
 
+TEST(HeyTesselInstall, ARefusalsBodyIsNeverHeldHoweverLong) {
+    // A 404 whose body never ends: the refusal is read from its status, and
+    // the connection let go of before its body can fill the memory.
+    LyingHttpServer::Script refusal = LyingHttpServer::endlessWithoutLength();
+    refusal.status = "404 Not Found";
+    LyingHttpServer server(refusal);
+    ASSERT_TRUE(server.listen());
+    HeyTesselSeams seams;
+    seams.site = server.url({});
+    Listener l(seams);
+    spawn(l.hey->enable());
+    // (Waiting also ends once far more was sent than any bound, so a listener
+    // that holds the body fails here rather than filling the machine.)
+    ASSERT_TRUE(waitUntil([&] { return l.hey->state() == HeyState::failed || server.sent() > (64 << 20); }));
+    ASSERT_EQ(l.hey->state(), HeyState::failed);
+    EXPECT_EQ(l.hey->message(),
+              "\"Hey Tessel\" needs the internet once to download. Try again when you are online.");
+    EXPECT_LT(server.sent(), 4 * LyingHttpServer::kSocketSlack);
+    EXPECT_FALSE(QFile::exists(l.hey->archive()));
+}
+
 TEST(HeyTesselInstall, ABuildWithoutTheDigestNeverSwitchesOn) {
     HeyTesselSeams seams;
     seams.digest = QString();

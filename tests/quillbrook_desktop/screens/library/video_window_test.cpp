@@ -228,18 +228,103 @@ TEST_F(VideoPageTest, AScriptsOwnMoveToAnotherSiteIsRefusedWithoutOpeningTheBrow
     EXPECT_FALSE(asked("/elsewhere"));
 }
 
-TEST_F(VideoPageTest, AMoveThatFollowsTheUsersClickOpensInTheBrowser) {
+TEST_F(VideoPageTest, OnlyALinkTheUserActivatesOpensInTheBrowser) {
     ASSERT_TRUE(runTask(VideoWindow::available(), 60000)) << "the web view does not start here";
-    VideoWindow* video = showPage("<html><head><title>ready</title></head><body>More</body></html>");
-    ASSERT_TRUE(waitUntil([&] { return video->webView() && video->webView()->title() == "ready"; }, 60000));
-    QWidget* input = video->webView()->focusProxy();
-    ASSERT_NE(input, nullptr);
-    // The user clicks in the player; the page moves as that click asks.
-    QTest::mouseClick(input, Qt::LeftButton, {}, input->rect().center());
-    video->webView()->page()->runJavaScript("location.href = '" + elsewhere + "';");
+    // A link in the top-left corner; a click anywhere else makes the page
+    // move itself a moment later, to another site. The title says what the
+    // pointer is over, so the test knows the page takes its input.
+    const QString other = QStringLiteral("http://localhost:%1/other").arg(server.port());
+    const QString page =
+        "<html><head><title>ready</title><style>body { margin: 0 } "
+        "#out { position: absolute; left: 0; top: 0; width: 200px; height: 100px; display: block }</style></head>"
+        "<body><a id=\"out\" href=\"" + elsewhere + "\">More</a><script>"
+        "document.addEventListener('mousemove', function (e) {"
+        " if (document.title !== 'moved') document.title = 'over:' + e.target.id; });"
+        "document.addEventListener('click', function (e) { if (e.target.id === 'out') return;"
+        " setTimeout(function () { location.href = '" + other + "';"
+        " setTimeout(function () { document.title = 'moved'; }, 500); }, 100); });"
+        "</script></body></html>";
+    // A window of the page, with the link the pointer is over as the engine
+    // names it; `click` points at `at` until the page says it is over `id`,
+    // then clicks there.
+    struct Shown {
+        VideoWindow* video = nullptr;
+        QString hovered;
+    };
+    const auto show = [&](Shown& shown) {
+        shown.video = showPage(page);
+        EXPECT_TRUE(waitUntil([&] { return shown.video->webView() && shown.video->webView()->title() == "ready"; },
+                              60000));
+        QObject::connect(shown.video->webView()->page(), &QWebEnginePage::linkHovered, shown.video,
+                         [&shown](const QString& url) { shown.hovered = url; });
+    };
+    const auto click = [&](Shown& shown, QPoint at, const QString& id) {
+        QWebEngineView* view = shown.video->webView();
+        int turn = 0;
+        const bool over = waitUntil([&] {
+            if (turn++ % 25 == 0) QTest::mouseMove(view->focusProxy(), at + QPoint(turn / 25 % 2, 0));
+            return view->title() == "over:" + id && (id.isEmpty() || !shown.hovered.isEmpty());
+        }, 60000);
+        EXPECT_TRUE(over) << view->title().toStdString();
+        if (over) QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, at);
+        return over;
+    };
+
+    // A click on a blank part of the page: the page's own move that follows
+    // opens nothing.
+    Shown blank;
+    show(blank);
+    ASSERT_TRUE(click(blank, blank.video->webView()->rect().center(), ""));
+    ASSERT_TRUE(waitUntil([&] { return blank.video->webView()->title() == "moved"; }, 60000));
+    EXPECT_TRUE(opened.isEmpty()) << opened.first().toString().toStdString();
+    EXPECT_FALSE(asked("/other"));
+    delete blank.video;
+
+    // The link the user clicks opens in the browser, once, and not in the window.
+    Shown link;
+    show(link);
+    ASSERT_TRUE(click(link, QPoint(50, 50), "out"));
+    EXPECT_EQ(link.hovered, elsewhere);
     ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }, 60000));
-    EXPECT_EQ(opened.first(), QUrl(elsewhere));
-    EXPECT_FALSE(asked("/elsewhere")); // not in the window
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(elsewhere)});
+    EXPECT_FALSE(asked("/elsewhere"));
+}
+
+// The player's web store is the student's: once another student signs in on
+// the folder, their player finds no cookie or saved value of the first.
+TEST_F(VideoPageTest, AnotherStudentsPlayerFindsNothingOfTheFirstOnes) {
+    ASSERT_TRUE(runTask(VideoWindow::available(), 60000)) << "the web view does not start here";
+    StudySession session;
+    StudyApp& study = session.signedIn();
+    VideoWindow::install(); // as the program wires it
+    server.route("GET", "/player",
+                 FakeHttpServer::Reply::raw("<html><body><script>"
+                                            "document.title = 'seen:' + document.cookie + '|' +"
+                                            " (localStorage.getItem('who') || '');"
+                                            "document.cookie = 'who=ada; max-age=86400; path=/';"
+                                            "localStorage.setItem('who', 'ada');"
+                                            "</script></body></html>")
+                     .withHeader("Content-Type", "text/html"));
+    KbVideo video = unplayable();
+    video.playUrl = server.baseUrl().toString() + "/player";
+    const auto seen = [&] {
+        auto* shown = new VideoWindow(video, &window, &study);
+        shown->show();
+        QString title;
+        EXPECT_TRUE(waitUntil([&] {
+            title = shown->webView() ? shown->webView()->title() : QString();
+            return title.startsWith("seen:");
+        }, 60000));
+        delete shown;
+        return title;
+    };
+    EXPECT_EQ(seen(), "seen:|");
+    EXPECT_EQ(seen(), "seen:who=ada|ada") << "the player keeps what it was given";
+
+    Json other = session.routes->loginReply();
+    other["student"] = {{"id", 77}, {"name", "Bola"}, {"class_level", "SS3"}};
+    runTask(study.acceptLogin(other));
+    EXPECT_EQ(seen(), "seen:|");
 }
 
 // The program's frame around a card: the window holds the root view, which
