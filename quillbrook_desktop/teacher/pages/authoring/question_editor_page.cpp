@@ -280,7 +280,7 @@ QuestionEditorPage::QuestionEditorPage(const TQuestion& question, bool isNew, Se
     StyledLabel* marksWhy = numberRefusalLine("marksWhy");
     marksColumn->addWidget(marks_);
     marksColumn->addWidget(marksWhy);
-    limitNumberBox(marks_, marksWhy, numberBetween(1, 100, QStringLiteral("Marks from 1 to 100")), 3);
+    limitNumberBox(marks_, marksWhy, numberBetween(1, 100, QStringLiteral("Marks from 1 to 100")));
     connect(marks_, &QLineEdit::textEdited, this, refresh);
     marksRow->addLayout(marksColumn);
     marksRow->addWidget(note(QStringLiteral("What the question carries, 1 to 100. You give each answer up to this, in "
