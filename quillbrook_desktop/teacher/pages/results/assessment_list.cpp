@@ -2,16 +2,23 @@
 
 #include "quillbrook/ui/icon.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
+#include "quillbrook_desktop/theme/focus_ring.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/text_style.h"
 
 #include <QEasingCurve>
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QTextLayout>
 #include <QVariantAnimation>
 
@@ -70,6 +77,9 @@ AssessmentList::AssessmentList(QList<ListedBox> boxes, int chosen, QWidget* pare
     : QWidget(parent), boxes_(std::move(boxes)), chosen_(chosen) {
     setObjectName(QStringLiteral("assessmentList"));
     setAccessibleName(QStringLiteral("Assessments"));
+    setFocusPolicy(Qt::StrongFocus);
+    current_ = boxes_.isEmpty() ? -1 : std::clamp(chosen_, 0, int(boxes_.size()) - 1);
+    if (current_ >= 0) setAccessibleDescription(boxes_[current_].title);
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -170,7 +180,8 @@ QString AssessmentList::shownTitle(int i) const {
     if (shownTitles_[i].isNull()) {
         const QFontMetricsF title(boxTitleStyle().font().resolve(font()));
         const QFontMetricsF facts(boxFactsStyle().font().resolve(font()));
-        shownTitles_[i] = title.elidedText(boxes_[i].title, Qt::ElideRight, titleRect(i).width());
+        // Cut in the middle: tests of one class and subject differ at the end.
+        shownTitles_[i] = title.elidedText(boxes_[i].title, Qt::ElideMiddle, titleRect(i).width());
         shownFacts_[i] = facts.elidedText(boxes_[i].facts, Qt::ElideRight, factsRect(i).width());
         // An empty text stays apart from one not elided yet.
         if (shownTitles_[i].isNull()) shownTitles_[i] = QLatin1String("");
@@ -219,6 +230,7 @@ void AssessmentList::paintEvent(QPaintEvent* event) {
         drawBoxLine(p, titleRect(i), title, titleLook, shownTitle(i));
         if (boxes_[i].unread) paintIcon(p, QRectF(iconRect(i)), unreadIconName(), QColor::fromRgba(palette::primary));
         drawBoxLine(p, factsRect(i), facts, factsLook, shownFacts(i));
+        if (i == current_) paintFocusRingIfFocused(p, this, QRectF(box), kBoxRadius);
     }
 }
 
@@ -234,6 +246,94 @@ void AssessmentList::changeEvent(QEvent* event) {
         updateGeometry();
         update();
     }
+}
+
+bool AssessmentList::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int i = boxAt(help->pos());
+        // The whole title, where the box shows it cut.
+        if (i >= 0 && shownTitle(i) != boxes_[i].title) QToolTip::showText(help->globalPos(), boxes_[i].title, this, boxRect(i));
+        else QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void AssessmentList::keyPressEvent(QKeyEvent* event) {
+    if (boxes_.isEmpty() || (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int last = int(boxes_.size()) - 1;
+    const int at = std::max(current_, 0);
+    // A page of boxes: as many as the scroll area shows, at least one.
+    const auto page = [this] {
+        int shown = height();
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                shown = area->viewport()->height();
+                break;
+            }
+        return std::max(1, shown / std::max(1, boxHeight(0) + kBoxGap));
+    };
+    switch (event->key()) {
+    case Qt::Key_Up: setCurrent(std::max(0, at - 1)); break;
+    case Qt::Key_Down: setCurrent(std::min(last, current_ < 0 ? 0 : at + 1)); break;
+    case Qt::Key_Home: setCurrent(0); break;
+    case Qt::Key_End: setCurrent(last); break;
+    case Qt::Key_PageUp: setCurrent(std::max(0, at - page())); break;
+    case Qt::Key_PageDown: setCurrent(std::min(last, at + page())); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (current_ >= 0) emit chose(boxes_[current_].uuid);
+        break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void AssessmentList::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (current_ < 0) return;
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) reveal(current_);
+    update(paintedRect(current_));
+}
+
+void AssessmentList::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    if (current_ >= 0) update(paintedRect(current_));
+}
+
+void AssessmentList::setCurrent(int i, bool inSight) {
+    if (i < 0 || i >= boxes_.size()) return;
+    if (i != current_) {
+        if (current_ >= 0) update(paintedRect(current_));
+        current_ = i;
+        update(paintedRect(i));
+        setAccessibleDescription(boxes_[i].title);
+    }
+    if (inSight) reveal(i);
+}
+
+void AssessmentList::setChosen(int i) {
+    if (i < 0 || i >= boxes_.size()) return;
+    if (chosen_ >= 0 && chosen_ < boxes_.size()) update(paintedRect(chosen_));
+    chosen_ = i;
+    update(paintedRect(i));
+    setCurrent(i);
+}
+
+void AssessmentList::reveal(int i) {
+    const QRect box = boxRect(i);
+    if (box.isEmpty()) return;
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            if (area->widget() != this) return;
+            area->ensureVisible(box.center().x(), box.center().y(), 0, box.height() / 2 + kBoxGap);
+            return;
+        }
 }
 
 void AssessmentList::enterEvent(QEnterEvent* event) {
@@ -266,7 +366,10 @@ void AssessmentList::mouseReleaseEvent(QMouseEvent* event) {
         const int i = pressed_;
         pressed_ = -1;
         event->accept();
-        if (boxRect(i).contains(event->position().toPoint())) emit chose(boxes_[i].uuid);
+        if (boxRect(i).contains(event->position().toPoint())) {
+            setCurrent(i, false); // under the pointer, so in sight already
+            emit chose(boxes_[i].uuid);
+        }
         return;
     }
     QWidget::mouseReleaseEvent(event);

@@ -19,6 +19,8 @@ struct ListedBox {
     QString title;  // one line, ended with "…" when it does not fit
     QString facts;  // "Test · Mathematics · 12 sat", the same
     bool unread = false; // results not released yet: the unread-mail icon behind the title
+
+    friend bool operator==(const ListedBox&, const ListedBox&) = default;
 };
 
 // The assessments of the results page painted as one widget, so that a
@@ -27,8 +29,12 @@ struct ListedBox {
 // on a pale blue fill) with the title and, below, the facts line. Under the
 // pointer a box casts a shadow that grows in over 160 ms (at once while
 // motion is off), as the page's other cards do; a click on a box chooses
-// it. The widget is as tall as its boxes and leaves scrolling to the scroll
-// area around it; like the cards it stands for, it takes no keyboard focus.
+// it. Tab stops on the list: the arrows (Home, End, Page Up and Down too)
+// move a ring from box to box, scrolling it into sight, and Enter or Space
+// chooses the box in the ring. A title too long for its box is cut in the
+// middle, so the end that tells "week 3" from "week 4" stays, and the whole
+// title is its box's tooltip. The widget is as tall as its boxes and leaves
+// scrolling to the scroll area around it.
 class AssessmentList : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +42,12 @@ public:
 
     const QList<ListedBox>& boxes() const { return boxes_; }
     int chosen() const { return chosen_; }
+    // Marks another box as the chosen one (the ring goes with it).
+    void setChosen(int i);
+    // The box the keyboard's ring is on.
+    int current() const { return current_; }
+    // Scrolls the scroll area around the list so that box i is in sight.
+    void reveal(int i);
     // Where box i is drawn, in the widget's coordinates; empty for none.
     QRect boxRect(int i) const;
     // The box under a point, or -1 (the gaps between boxes are none).
@@ -59,6 +71,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -85,9 +101,11 @@ private:
     QRect paintedRect(int i) const;
     void setHovered(int i);
     void animate(int i, double target);
+    void setCurrent(int i, bool inSight = true);
 
     QList<ListedBox> boxes_;
     int chosen_ = -1;
+    int current_ = -1;
     int hovered_ = -1;
     int pressed_ = -1;
     QHash<int, double> progress_; // boxes whose shadow shows
