@@ -492,6 +492,12 @@ void QuestionEditorPage::save(bool another) {
         TQuestion next = teacher.newQuestion(q_.subjectId);
         next.topic = q_.topic;
         next.classLevel = q_.classLevel;
+        // The next question of a passage belongs to it too ("questions 1 to
+        // 3" is written once for them all); its place in the set is its own.
+        if (q_.group) {
+            next.group = TGroup::fromJson(q_.group->toJson());
+            next.groupChanged = true;
+        }
         replaceWith(new QuestionEditorPage(next, true, Setup{std::nullopt, setup_.note, setup_.onSaved}));
         return;
     }
