@@ -112,6 +112,8 @@ TEST_F(ResultsByKeysTest, AtTheNarrowWidthTwoTestsOfOneClassKeepTheEndsThatTellT
     EXPECT_NE(first, second);
     EXPECT_TRUE(second.endsWith(QStringLiteral("(retake)"))) << second.toStdString();
     EXPECT_TRUE(first.startsWith(QStringLiteral("SS2"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("week 4")) && second.contains(QStringLiteral("week 3")))
+        << first.toStdString() << " | " << second.toStdString();
 }
 
 // Every item of the sidebar, Reports and Settings too, is in sight in a

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -16,7 +17,7 @@ namespace qb {
 // One box of the results' assessment list.
 struct ListedBox {
     QString uuid;
-    QString title;  // one line, ended with "…" when it does not fit
+    QString title;  // one line, or two when it does not fit, the second cut in the middle
     QString facts;  // "Test · Mathematics · 12 sat", the same
     bool unread = false; // results not released yet: the unread-mail icon behind the title
 
@@ -31,10 +32,11 @@ struct ListedBox {
 // motion is off), as the page's other cards do; a click on a box chooses
 // it. Tab stops on the list: the arrows (Home, End, Page Up and Down too)
 // move a ring from box to box, scrolling it into sight, and Enter or Space
-// chooses the box in the ring. A title too long for its box is cut in the
-// middle, so the end that tells "week 3" from "week 4" stays, and the whole
-// title is its box's tooltip. The widget is as tall as its boxes and leaves
-// scrolling to the scroll area around it.
+// chooses the box in the ring. A title too long for its box takes two
+// lines, the second cut in the middle when still too long, so the end that
+// tells "week 3" from "week 4" stays; a cut title is its box's tooltip. The
+// widget is as tall as its boxes at its width and leaves scrolling to the
+// scroll area around it.
 class AssessmentList : public QWidget {
     Q_OBJECT
 public:
@@ -56,12 +58,15 @@ public:
     // grown in: 0 at rest, 1 when fully shown.
     int hovered() const { return hovered_; }
     double liftProgress(int i) const;
-    // The title and facts as drawn at the current width.
+    // The title (its lines joined by a line break) and facts as drawn at
+    // the current width.
     QString shownTitle(int i) const;
     QString shownFacts(int i) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 signals:
     // A box was clicked: the assessment it shows.
@@ -82,16 +87,27 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // The heights and places of the boxes, worked out once per font and
-    // text scale; the elided texts once per width.
+    // The line heights and the narrowest width, worked out once per font
+    // and text scale.
     struct Measures {
         int titleLine = 0;
         int factsLine = 0;
-        QList<int> tops; // each box's top
-        int height = 0;  // the whole list's
         int minWidth = 0;
     };
+    // The boxes laid out at one width: their title lines, facts, heights
+    // and places, worked out once per width.
+    struct Laid {
+        int width = -1;
+        QList<QStringList> titles;
+        QList<bool> cut; // the title lost letters to its "…"
+        QList<QString> facts;
+        QList<int> heights;
+        QList<int> tops; // each box's top
+        int height = 0;  // the whole list's
+    };
     const Measures& measures() const;
+    Laid layOut(int width) const;
+    const Laid& laid() const;
     void forgetMeasures();
     int boxHeight(int i) const;
     QRect titleRect(int i) const;
@@ -111,9 +127,7 @@ private:
     QHash<int, double> progress_; // boxes whose shadow shows
     QHash<int, QPointer<QVariantAnimation>> animations_;
     mutable std::optional<Measures> measures_;
-    mutable int elidedAt_ = -1; // the width the shown texts were elided to
-    mutable QList<QString> shownTitles_;
-    mutable QList<QString> shownFacts_;
+    mutable std::optional<Laid> laid_;
 };
 
 } // namespace qb
