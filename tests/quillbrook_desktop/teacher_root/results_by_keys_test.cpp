@@ -6,7 +6,6 @@
 #include "quillbrook_desktop/teacher/pages/results/assessment_list.h"
 #include "quillbrook_desktop/teacher/pages/results/results_page.h"
 #include "quillbrook_desktop/teacher/shell/teacher_nav.h"
-#include "testkit/teacher_records.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -23,18 +22,6 @@ protected:
         QTest::keyClick(focused() ? focused() : window, key);
         settle();
     }
-    // Tests with hand-ins, newest first as the list shows them.
-    void handedIn(const QStringList& titles) {
-        for (int i = 0; i < titles.size(); ++i) {
-            TAssessment a = test::teacherAssessment(QStringLiteral("a%1").arg(i));
-            a.title = titles[i];
-            a.sat = 3;
-            a.opensAt = QDateTime(QDate(2026, 2, 20), QTime(8, 0), Qt::UTC).addDays(-i);
-            teacher->db()->takeAssessment(test::serverAssessment(a));
-        }
-        teacher->notifyListeners();
-        settle();
-    }
     ResultsPage* results() {
         shell->nav().go(TeacherSection::results);
         settle();
@@ -46,7 +33,7 @@ protected:
 TEST_F(ResultsByKeysTest, TabReachesTheListTheArrowsMoveAndEnterOpensTheOneInTheRing) {
     open();
     ASSERT_FALSE(HasFatalFailure());
-    handedIn({QStringLiteral("Week 3 test"), QStringLiteral("Week 2 test"), QStringLiteral("Week 1 test")});
+    storeSatTests({QStringLiteral("Week 3 test"), QStringLiteral("Week 2 test"), QStringLiteral("Week 1 test")});
     ResultsPage* page = results();
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->results()->assessment().uuid, "a0");
@@ -80,7 +67,7 @@ TEST_F(ResultsByKeysTest, ABoxFarDownIsScrolledIntoSightAsTheRingReachesIt) {
     ASSERT_FALSE(HasFatalFailure());
     QStringList titles;
     for (int i = 0; i < 30; ++i) titles << QStringLiteral("Test %1").arg(30 - i);
-    handedIn(titles);
+    storeSatTests(titles);
     ResultsPage* page = results();
     ASSERT_NE(page, nullptr);
     AssessmentList* boxes = list();
@@ -102,7 +89,7 @@ TEST_F(ResultsByKeysTest, ABoxFarDownIsScrolledIntoSightAsTheRingReachesIt) {
 TEST_F(ResultsByKeysTest, AtTheNarrowWidthTwoTestsOfOneClassKeepTheEndsThatTellThemApart) {
     open({1024, 700});
     ASSERT_FALSE(HasFatalFailure());
-    handedIn({QStringLiteral("SS2 Chemistry week 4: acids, bases and salts"),
+    storeSatTests({QStringLiteral("SS2 Chemistry week 4: acids, bases and salts"),
               QStringLiteral("SS2 Chemistry week 3: acids, bases and salts (retake)")});
     ASSERT_NE(results(), nullptr);
     AssessmentList* boxes = list();

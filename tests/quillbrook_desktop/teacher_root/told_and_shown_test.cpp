@@ -6,9 +6,7 @@
 #include "quillbrook_desktop/teacher/shell/teacher_nav.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/choice_chip.h"
-#include "quillbrook_desktop/widgets/file_chooser.h"
 
-#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -17,30 +15,15 @@
 namespace qb {
 namespace {
 
-class ToldAndShownTest : public test::TeacherRootTest {
-protected:
-    void TearDown() override {
-        FileChooser::setChooser({});
-        TeacherRootTest::TearDown();
-    }
-};
+class ToldAndShownTest : public test::TeacherRootTest {};
 
 // A note with a file and no "Whose is it?" is refused in words about a
 // note, and the form scrolls to the choice it needs, far below the title.
 TEST_F(ToldAndShownTest, ANoteWithAFileIsRefusedAsANoteAndTheRightsComeIntoSight) {
     open({1280, 800});
     ASSERT_FALSE(HasFatalFailure());
-    teacher->db()->setJson(QStringLiteral("roster"),
-                           Json{{"classes", Json::array({Json{{"id", 3}, {"name", "JSS 1A"}}})},
-                                {"students", Json::array({Json{{"id", 11}, {"name", "Ada Obi"}, {"class_id", 3}}})}});
-    teacher->notifyListeners();
-    const QString file = env.tmp.filePath(QStringLiteral("mole.pdf"));
-    {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(QByteArray(2048, 'x'));
-    }
-    FileChooser::setChooser([file](QWidget*, FileChoice) -> QCoro::Task<std::optional<QString>> { co_return file; });
+    storeOneClass();
+    chooseNextFile(QStringLiteral("mole.pdf"));
 
     shell->nav().go(TeacherSection::materials);
     settle();

@@ -9,11 +9,8 @@
 #include "quillbrook_desktop/teacher/pages/results/assessment_list.h"
 #include "quillbrook_desktop/teacher/shell/teacher_nav.h"
 #include "quillbrook_desktop/widgets/choice_chip.h"
-#include "quillbrook_desktop/widgets/file_chooser.h"
-#include "testkit/teacher_records.h"
 
 #include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QTest>
 
@@ -26,10 +23,6 @@ protected:
         folder = qEnvironmentVariable("QB_WINDOW_PICTURES");
         if (folder.isEmpty()) GTEST_SKIP() << "QB_WINDOW_PICTURES names no folder for the pictures";
         QDir().mkpath(folder);
-    }
-    void TearDown() override {
-        FileChooser::setChooser({});
-        TeacherRootTest::TearDown();
     }
     void shoot(const QString& name) {
         settle();
@@ -51,17 +44,8 @@ TEST_P(WindowPicturesTest, TheTeachersWindow) {
                              QStringLiteral("SS2 Chemistry week 3: acids, bases and salts"),
                              QStringLiteral("SS2 Chemistry week 2: the mole concept"),
                              QStringLiteral("JSS 1 Mathematics mid-term test")};
-    for (int i = 0; i < titles.size(); ++i) {
-        TAssessment a = test::teacherAssessment(QStringLiteral("a%1").arg(i));
-        a.title = titles[i];
-        a.sat = 3;
-        a.opensAt = QDateTime(QDate(2026, 2, 20), QTime(8, 0), Qt::UTC).addDays(-i);
-        teacher->db()->takeAssessment(test::serverAssessment(a));
-    }
-    teacher->db()->setJson(QStringLiteral("roster"),
-                           Json{{"classes", Json::array({Json{{"id", 3}, {"name", "SS2 Gold"}}})},
-                                {"students", Json::array({Json{{"id", 11}, {"name", "Ada Obi"}, {"class_id", 3}}})}});
-    teacher->notifyListeners();
+    storeSatTests(titles);
+    storeOneClass();
     settle();
     shoot(QStringLiteral("sidebar"));
 
@@ -77,13 +61,7 @@ TEST_P(WindowPicturesTest, TheTeachersWindow) {
     shoot(QStringLiteral("results-by-keys"));
 
     // A note with a file, refused for its rights.
-    const QString file = env.tmp.filePath(QStringLiteral("mole.pdf"));
-    {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(QByteArray(2048, 'x'));
-    }
-    FileChooser::setChooser([file](QWidget*, FileChoice) -> QCoro::Task<std::optional<QString>> { co_return file; });
+    chooseNextFile(QStringLiteral("mole.pdf"));
     shell->nav().go(TeacherSection::materials);
     settle();
     QTest::mouseClick(shell->findChild<QPushButton*>(QStringLiteral("writeNote")), Qt::LeftButton);
