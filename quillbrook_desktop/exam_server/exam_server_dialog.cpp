@@ -310,9 +310,11 @@ void ExamServerDialog::rebuildTiles(AccountManager& accounts, const std::optiona
         // What the watch found is offered, never linked by itself: the user
         // checks the names and the address first.
         const bool isOffered = offered && offered->sameAs(server);
+        const bool isChecked = checked_ && checked_->sameAs(server);
         auto* tile = new ExamServerTile(server, trailing,
-                                        isOffered ? QStringLiteral("Found on this network: check it, then link it")
-                                                  : QStringLiteral("Certified by Quillbrook"),
+                                        isChecked   ? checkedCaption()
+                                        : isOffered ? QStringLiteral("Found on this network: check it, then link it")
+                                                    : QStringLiteral("Certified by Quillbrook"),
                                         foundBox_);
         tile->setObjectName(isOffered ? QStringLiteral("offeredServer") : QStringLiteral("foundServer"));
         foundBox_->layout()->addWidget(tile);
@@ -330,8 +332,10 @@ void ExamServerDialog::refresh() {
     // The tiles are made anew only when what they show changed, so a
     // notification does not take the focus off a tile's button.
     const QList<ExamServer> tiles = listed(accounts);
-    const bool sameTiles = shownTiles_ && shownTiles_->first == tiles && shownTiles_->second == linked;
+    const bool sameTiles =
+        shownTiles_ && shownTiles_->first == tiles && shownTiles_->second == linked && shownChecked_ == checked_;
     shownTiles_.emplace(tiles, linked);
+    shownChecked_ = checked_;
     if (!sameTiles) rebuildTiles(accounts, linked);
     foundBox_->setVisible(!tiles.isEmpty());
 
@@ -387,6 +391,7 @@ void ExamServerDialog::showSpinner(bool on) {
 QCoro::Task<void> ExamServerDialog::find() {
     searching_ = true;
     error_.reset();
+    checked_.reset();
     found_.clear();
     refresh();
 
@@ -415,7 +420,12 @@ QCoro::Task<void> ExamServerDialog::check() {
     try {
         auto checking = accounts.checkExamServer(address_->text());
         const ExamServer server = co_await std::move(checking);
-        if (self) found_ = {server};
+        if (self) {
+            found_ = {server};
+            // Its tile says so: a server already listed (offered by the
+            // watch) would otherwise look the same after the check.
+            checked_ = server;
+        }
     } catch (const ExamServerException& e) {
         if (self) error_ = e.message();
     } catch (...) {

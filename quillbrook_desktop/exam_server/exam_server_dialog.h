@@ -71,6 +71,8 @@ public:
     static QString nothingFoundText();
     // The snack bar after linking a server of this school.
     static QString linkedText(const QString& schoolName);
+    // The caption of the tile of the server the last check found.
+    static QString checkedCaption() { return QStringLiteral("Checked: it answers, certified by Quillbrook"); }
 
     // Searches the network; the result replaces the list.
     QCoro::Task<void> find();
@@ -82,6 +84,10 @@ public:
 
     const QList<ExamServer>& found() const { return found_; }
     const std::optional<QString>& error() const { return error_; }
+    // The server the last check found, whose tile says so (also when that
+    // tile was listed already, offered by the watch or found by a search);
+    // a failed check keeps it, as it keeps the list; a search forgets it.
+    const std::optional<ExamServer>& checked() const { return checked_; }
     bool searching() const { return searching_; }
     bool checking() const { return checking_; }
     QLineEdit* addressField() const { return address_; }
@@ -117,6 +123,8 @@ private:
     bool searching_ = false;
     bool checking_ = false;
     std::optional<QString> error_;
+    std::optional<ExamServer> checked_;
+    std::optional<ExamServer> shownChecked_; // the checked server the tiles show
 };
 
 } // namespace qb

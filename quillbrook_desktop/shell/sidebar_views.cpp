@@ -117,7 +117,14 @@ QColor SidebarItem::ink() const {
     return palette::mix(idle, Qt::white, selectedT_);
 }
 
-QSize SidebarItem::sizeHint() const { return {200, 42}; }
+QSize SidebarItem::sizeHint() const { return {200, row_ + 2}; }
+
+void SidebarItem::setRowHeight(int height) {
+    if (height == row_) return;
+    row_ = height;
+    setFixedHeight(row_ + 2);
+    update();
+}
 
 void SidebarItem::enterEvent(QEnterEvent* event) {
     QAbstractButton::enterEvent(event);
@@ -158,19 +165,19 @@ void SidebarItem::animateHover(bool on) {
 void SidebarItem::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF row(0, 0, width(), 40);
+    const QRectF row(0, 0, width(), row_);
     // The selected item's glow is painted by the column behind it: drawn
     // here it would be cut at the item's edges.
     p.setPen(Qt::NoPen);
     p.setBrush(fill());
     p.drawRoundedRect(row, 12, 12);
-    paintIcon(p, QRectF(12, 10, 20, 20), icon_, ink());
+    paintIcon(p, QRectF(12, (row_ - 20) / 2.0, 20, 20), icon_, ink());
     double right = width() - 12;
     if (badge_ > 0) {
         const TextStyle countStyle = styleOf(12, 700, Qt::white);
         const QString count = QString::number(badge_);
         const double w = std::max(22.0, countStyle.measure(count).width() + 12);
-        const QRectF pill(right - w, 9, w, 22);
+        const QRectF pill(right - w, (row_ - 22) / 2.0, w, 22);
         p.setBrush(QColor(0xFF, 0x5E, 0x62));
         p.drawRoundedRect(pill, 11, 11);
         p.setFont(countStyle.font());
@@ -181,7 +188,7 @@ void SidebarItem::paintEvent(QPaintEvent*) {
     const TextStyle labelStyle = styleOf(14, 500, ink());
     p.setFont(labelStyle.font());
     p.setPen(ink());
-    const QRectF labelBox(44, 0, right - 44, 40);
+    const QRectF labelBox(44, 0, right - 44, row_);
     p.drawText(labelBox, Qt::AlignVCenter | Qt::AlignLeft,
                QFontMetricsF(labelStyle.font()).elidedText(text(), Qt::ElideRight, labelBox.width()));
     // White on the selected blue, light blue on the night.

@@ -67,6 +67,10 @@ public:
 
     QSize sizeHint() const override;
     void setSelected(bool selected);
+    // The height of its rounded row (40, or less in a sidebar short of
+    // room), with 2 of space below.
+    void setRowHeight(int height);
+    int rowHeight() const { return row_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -77,6 +81,7 @@ private:
     void animateHover(bool on);
 
     QString icon_;
+    int row_ = 40;
     bool selected_;
     int badge_;
     bool hover_ = false;

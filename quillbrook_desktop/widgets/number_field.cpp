@@ -5,7 +5,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
 
 namespace qb {
 
@@ -14,21 +14,24 @@ namespace {
 constexpr QRgb kRefusedInk = 0xFFB42318;
 constexpr const char* kRefused = "numberRefused";
 
-std::optional<qint64> numberIn(const QString& text) {
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
 } // namespace
 
-void limitNumberBox(QLineEdit* box, StyledLabel* why, NumberRefusal refusal, int digits) {
-    box->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(std::max(1, digits))), box));
-    box->setInputMethodHints(Qt::ImhDigitsOnly);
+std::optional<qint64> wholeNumberIn(const QString& text) {
+    static const QRegularExpression whole(QStringLiteral("^-?[0-9]+$"));
+    const QString trimmed = text.trimmed();
+    if (!whole.match(trimmed).hasMatch()) return std::nullopt;
+    bool ok = false;
+    const qint64 value = trimmed.toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt; // beyond 64 bits: none
+}
+
+void limitNumberBox(QLineEdit* box, StyledLabel* why, NumberRefusal refusal) {
+    // No filter on the keys: a filter that drops what is not a digit turns
+    // "-3" into 3 and "abc-1000" into 100, numbers nobody typed.
+    box->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     const QPointer<StyledLabel> line(why);
     const auto check = [box, line, refusal = std::move(refusal)](const QString& text) {
-        const std::optional<QString> problem = refusal(numberIn(text));
+        const std::optional<QString> problem = refusal(wholeNumberIn(text));
         box->setProperty(kRefused, problem.has_value());
         box->setToolTip(problem.value_or(QString()));
         // Shown only once it has its place: a line without a parent shown

@@ -16,14 +16,18 @@ class StyledLabel;
 // empty box reads as none.
 using NumberRefusal = std::function<std::optional<QString>(std::optional<qint64>)>;
 
-// A box for a whole number that takes only what it can hold: digits alone,
-// at most `digits` of them, so letters and signs never go in. A number the
-// box cannot hold all the same (out of its range, or none) is refused:
-// the box is marked (numberRefused) and `why`, a line for under the box,
-// says why (put it in its place under the box first). Checked at every
-// change of the text, typed or set, and
-// before any listener connected after this call hears of a typed change.
-void limitNumberBox(QLineEdit* box, StyledLabel* why, NumberRefusal refusal, int digits = 4);
+// A box for a whole number that keeps what is typed as typed: a text is read
+// as a number only when it is one whole ("-3" is minus three, "abc-5" and
+// "2.5" are none), never by dropping what is not a digit. A number the box
+// cannot hold (out of its range, or none) is refused: the box is marked
+// (numberRefused) and `why`, a line for under the box, says why (put it in
+// its place under the box first). Checked at every change of the text, typed
+// or set, and before any listener connected after this call hears of a
+// typed change.
+void limitNumberBox(QLineEdit* box, StyledLabel* why, NumberRefusal refusal);
+
+// The whole number a box's text is (blanks around it aside), or none.
+std::optional<qint64> wholeNumberIn(const QString& text);
 
 // The line under a number box that says why its number is refused; hidden
 // while there is nothing to say.

@@ -7,6 +7,7 @@
 #include "testkit/fake_teacher_routes.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QUrl>
 
@@ -635,13 +636,37 @@ QByteArray DemoSchoolRecords::paper(const QString& uuid) const {
     body += QStringLiteral("<ol class=\"questions\">");
     QString passageShown;
     const Json form = studentForm(uuid, subjects);
+    // Where each passage group stands on the printed paper, for the
+    // "{questions}" of its instruction, which is printed once, over its first.
+    QHash<QString, std::pair<int, int>> groupSpan;
+    int number = 0;
+    for (const Json& q : form["questions"]) {
+        ++number;
+        const QString group = textOf(q, "group_uuid");
+        if (group.isEmpty()) continue;
+        if (!groupSpan.contains(group)) groupSpan.insert(group, {number, number});
+        else groupSpan[group].second = number;
+    }
+    QSet<QString> instructed;
     for (const Json& q : form["questions"]) {
         QString item;
         if (const QString passage = textOf(q, "passage"); !passage.isEmpty() && passage != passageShown) {
             item += QStringLiteral("<div class=\"passage\">%1</div>").arg(qbmToHtml(passage));
             passageShown = passage;
         }
-        if (const QString instruction = textOf(q, "instruction"); !instruction.isEmpty())
+        QString instruction = textOf(q, "instruction");
+        const QString group = textOf(q, "group_uuid");
+        if (const QString words = textOf(q, "instruction_template"); !words.isEmpty() && !instructed.contains(group)) {
+            QString fill = QStringLiteral("the questions that follow");
+            if (groupSpan.contains(group)) {
+                const auto [first, last] = groupSpan.value(group);
+                fill = first == last ? QStringLiteral("question %1").arg(first)
+                                     : QStringLiteral("questions %1\u2013%2").arg(first).arg(last);
+                instructed.insert(group);
+            }
+            instruction = QString(words).replace(QStringLiteral("{questions}"), fill);
+        }
+        if (!instruction.isEmpty())
             item += QStringLiteral("<div class=\"instruction\">%1</div>").arg(qbmToHtml(instruction));
         item += QStringLiteral("<div class=\"stem\">%1</div>").arg(qbmToHtml(textOf(q, "stem")));
         const QString type = textOf(q, "type");
@@ -751,11 +776,15 @@ QByteArray DemoSchoolRecords::report(const Json& body, const QDateTime& madeAt) 
     QString page = QStringLiteral("<h1>Report on %1</h1><p class=\"meta\">%2 &middot; made %3</p>")
                        .arg(title.toHtmlEscaped(), subtitle.toHtmlEscaped(),
                             madeAt.toUTC().toString(QStringLiteral("d MMMM yyyy")));
-    if (about == QLatin1String("class")) page += QStringLiteral("<p>%1 students in the class.</p>").arg(students.size());
+    if (about == QLatin1String("class"))
+        page += QStringLiteral("<p>%1 in the class.</p>")
+                    .arg(students.size() == 1 ? QStringLiteral("1 student") : QStringLiteral("%1 students").arg(students.size()));
     if (count == 0) {
         page += QStringLiteral("<p>No hand-ins in this report yet.</p>");
     } else {
-        page += QStringLiteral("<p>Average score %1% over %2 hand-ins.</p>").arg(qRound(sum / count * 100)).arg(count);
+        page += QStringLiteral("<p>Average score %1% over %2.</p>")
+                    .arg(qRound(sum / count * 100))
+                    .arg(count == 1 ? QStringLiteral("1 hand-in") : QStringLiteral("%1 hand-ins").arg(count));
         page += QStringLiteral("<table class=\"grid\"><tr><th>Student</th><th>Class</th><th>Assessment</th><th>Score</th></tr>"
                                "%1</table>")
                     .arg(rows);

@@ -233,10 +233,24 @@ const NormalSheetModel::RowCells& NormalSheetModel::cellsOf(const QString& tag) 
     if (found == cells_.constEnd()) {
         RowCells row;
         row.values.reserve(columns_.size());
+        bool exerciseRefused = false;
+        bool examRefused = false;
         for (const GridColumn& column : columns_) {
             QString value = valueOf(tag, column);
-            if (!column.computed && !column.takes(value)) ++row.refused;
+            if (!column.computed && !column.takes(value)) {
+                ++row.refused;
+                if (column.id == QLatin1String("exam")) examRefused = true;
+                else if (exerciseOf(column.id)) exerciseRefused = true;
+            }
             row.values.append(std::move(value));
+        }
+        // A sum over a refused cell (99 in a 10-mark column) is no score:
+        // the CA and the total show a dash until the cell is put right.
+        for (qsizetype i = 0; i < columns_.size(); ++i) {
+            const QString& id = columns_[i].id;
+            if ((id == QLatin1String("ca") && exerciseRefused) ||
+                (id == QLatin1String("total") && (exerciseRefused || examRefused)))
+                row.values[i] = QStringLiteral("\u2014");
         }
         found = cells_.insert(tag, std::move(row));
     }

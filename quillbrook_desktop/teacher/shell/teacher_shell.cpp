@@ -131,7 +131,9 @@ TeacherSidebar::TeacherSidebar(QWidget* parent) : View(parent) {
     list_ = new QVBoxLayout(list);
     list_->setContentsMargins(14, 0, 12, 0);
     list_->setSpacing(0);
-    column->addWidget(sidebarScroll(list, this), 1);
+    scroll_ = sidebarScroll(list, this);
+    scroll_->viewport()->installEventFilter(this);
+    column->addWidget(scroll_, 1);
     column->addSpacing(10);
     personSlot_ = new QVBoxLayout();
     personSlot_->setContentsMargins(14, 0, 14, 0);
@@ -196,6 +198,7 @@ void TeacherSidebar::rebuild() {
             groups_[group] << item;
         }
         list_->addStretch(1);
+        fitRows();
     }
     for (auto it = items_.cbegin(); it != items_.cend(); ++it)
         it.value()->setSelected(it.key() == static_cast<int>(nav.section()));
@@ -208,6 +211,26 @@ void TeacherSidebar::rebuild() {
         person_ = new SidebarPerson(name, role, [this] { spawn(confirmSignOut(this), "sign out"); }, this);
         personSlot_->addWidget(person_);
     }
+}
+
+bool TeacherSidebar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize) fitRows();
+    return View::eventFilter(watched, event);
+}
+
+void TeacherSidebar::fitRows() {
+    if (items_.isEmpty()) return;
+    // What the list needs besides the rows: its headings and margins.
+    int fixed = list_->contentsMargins().top() + list_->contentsMargins().bottom();
+    for (int i = 0; i < list_->count(); ++i)
+        if (auto* heading = qobject_cast<SidebarGroupLabel*>(list_->itemAt(i)->widget())) fixed += heading->sizeHint().height();
+    const int room = scroll_->viewport()->height();
+    int row = 40;
+    for (const int height : {40, 36, 34, 32}) {
+        row = height;
+        if (fixed + int(items_.size()) * (height + 2) <= room) break;
+    }
+    for (SidebarItem* item : std::as_const(items_)) item->setRowHeight(row);
 }
 
 void TeacherSidebar::paintEvent(QPaintEvent*) {

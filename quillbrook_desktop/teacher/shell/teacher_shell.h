@@ -13,6 +13,7 @@
 #include <optional>
 
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 class QStackedLayout;
 class QVariantAnimation;
@@ -84,9 +85,15 @@ public:
 protected:
     void rebuild() override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The items' rows as tall as the room lets them be, down to a compact
+    // height, so that every item is in sight in a window 800 high.
+    void fitRows();
+
     QVBoxLayout* list_;
+    QScrollArea* scroll_ = nullptr;
     QVBoxLayout* personSlot_;
     QHash<int, SidebarItem*> items_;
     QHash<QString, QList<SidebarItem*>> groups_;

@@ -239,6 +239,26 @@ TEST_F(ExamServerViewsTest, AFailedCheckShowsItsSentenceAndKeepsTheListWhileAFru
     EXPECT_TRUE(tiles(d, "foundServer").isEmpty());
 }
 
+// A check that answers says what it found on the tile of that server, also
+// when a search listed it already and the list looks the same.
+TEST_F(ExamServerViewsTest, ACheckThatAnswersSaysWhatItFound) {
+    open({&exam});
+    ExamServerDialog* d = openDialog();
+    ASSERT_TRUE(d);
+    runSearch(d);
+    ASSERT_EQ(tiles(d, "foundServer").size(), 1);
+    EXPECT_EQ(tileAt(d, exam.url())->caption(), "Certified by Quillbrook");
+    runCheck(d, exam.url());
+    ASSERT_EQ(tiles(d, "foundServer").size(), 1);
+    EXPECT_EQ(tileAt(d, exam.url())->caption(), ExamServerDialog::checkedCaption());
+    auto* address = tileAt(d, exam.url())->findChild<QLabel*>(QStringLiteral("serverTileAddress"));
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->text(), exam.url() + " · Checked: it answers, certified by Quillbrook");
+    // A search lists what answers again, unchecked.
+    runSearch(d);
+    EXPECT_EQ(tileAt(d, exam.url())->caption(), "Certified by Quillbrook");
+}
+
 TEST_F(ExamServerViewsTest, AnImmediateFailureKeepsTheSizeAndTheListInSight) {
     open({});
     ExamServerDialog* d = openDialog();

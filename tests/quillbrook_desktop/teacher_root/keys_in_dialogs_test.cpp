@@ -5,6 +5,7 @@
 
 #include "quillbrook/core/time_text.h"
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
+#include "quillbrook_desktop/teacher/pages/authoring/group_panel.h"
 #include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
 #include "quillbrook_desktop/teacher/shell/teacher_nav.h"
 #include "quillbrook_desktop/tessel/tessel_scope.h"
@@ -13,6 +14,7 @@
 #include "testkit/fake_reminder_routes.h"
 #include "testkit/teacher_records.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -68,6 +70,57 @@ TEST_F(KeysInDialogsTest, TheEquationDialogTakesTheTypingInItsField) {
     EXPECT_TRUE(test::waitUntil([&] { return shownDialog() == nullptr; }));
     EXPECT_EQ(stem->text(), "$x^{2}$");
     EXPECT_EQ(focused(), stem->editor()) << "back in the box it was opened from";
+}
+
+// "New passage or instruction" opens ready for the words: what is typed
+// goes into its first field, not nowhere.
+TEST_F(KeysInDialogsTest, ThePassageDialogOpensWithItsFirstFieldFocused) {
+    open();
+    ASSERT_FALSE(HasFatalFailure());
+    QuestionEditorPage* page = questionEditor();
+    ASSERT_NE(page->groupPanel(), nullptr);
+    QTest::mouseClick(page->groupPanel()->newButton(), Qt::LeftButton);
+    auto* dialog = qobject_cast<GroupDialog*>(dialogShown());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(focused(), dialog->titleBox());
+    type(QStringLiteral("Comprehension: The farmer"));
+    EXPECT_EQ(dialog->titleBox()->text(), "Comprehension: The farmer");
+    dialog->reject();
+    settle();
+}
+
+// "Save and write another" on a question of a passage: the next question
+// belongs to the same passage, as its instruction ("questions 1 to 3")
+// says of them all.
+TEST_F(KeysInDialogsTest, SaveAndWriteAnotherKeepsThePassage) {
+    open();
+    ASSERT_FALSE(HasFatalFailure());
+    TQuestion first = teacher->newQuestion(3);
+    const TQuestion filled = test::teacherQuestion(QStringLiteral("unused"));
+    first.stem = filled.stem;
+    first.options = filled.options;
+    first.correct = filled.correct;
+    first.topic = QStringLiteral("Comprehension");
+    first.group = test::passageGroup(QStringLiteral("g-farmer"), QStringLiteral("The farmer rose early."));
+    first.groupChanged = true;
+    auto* page = new QuestionEditorPage(first, true);
+    (void)stack()->push(page);
+    settle();
+    auto* another = page->findChild<QPushButton*>(QStringLiteral("saveAnotherButton"));
+    ASSERT_NE(another, nullptr);
+    ASSERT_TRUE(another->isEnabled());
+    QTest::mouseClick(another, Qt::LeftButton);
+    settle();
+    auto* next = qobject_cast<QuestionEditorPage*>(top());
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next, page);
+    ASSERT_TRUE(next->working().group.has_value()) << "Belongs to went back to On its own";
+    EXPECT_EQ(next->working().group->uuid, "g-farmer");
+    EXPECT_EQ(next->working().topic, "Comprehension");
+    EXPECT_NE(next->working().uuid, first.uuid);
+    EXPECT_EQ(next->groupPanel()->belongsBox()->currentData().toString(), "g-farmer") << "the drop-down shows the passage";
+    ASSERT_TRUE(teacher->question(first.uuid));
+    EXPECT_EQ(teacher->question(first.uuid)->group->uuid, "g-farmer");
 }
 
 TEST_F(KeysInDialogsTest, ATimeTypedIntoChooseATimeIsTheTimeKept) {

@@ -134,6 +134,31 @@ TEST_F(MarkingByKeysTest, WithEveryAnswerListedTheKeysGoRowToRowAndTheBoxShowsTh
     EXPECT_EQ(focused(), row(page, "h2-t1")->marksBox());
 }
 
+// Enter on the last answer waiting leaves the focus in the page's content:
+// the next Space does not press the back arrow and leave the page.
+TEST_F(MarkingByKeysTest, AfterTheLastMarkTheFocusStaysInThePage) {
+    hands = {handIn("h1", 11, "Light"), handIn("h2", 12, "The sun")};
+    MarkingPage* page = openMarking();
+    ASSERT_NE(page, nullptr);
+    auto* back = page->findChild<QPushButton*>("backButton");
+    ASSERT_NE(back, nullptr);
+    QTest::mouseClick(row(page, "h1-t1")->marksBox(), Qt::LeftButton);
+    settle();
+    keys("3");
+    key(Qt::Key_Return);
+    ASSERT_EQ(focused(), row(page, "h2-t1")->marksBox());
+    keys("4");
+    key(Qt::Key_Return);
+    ASSERT_EQ(page->rows().size(), 0);
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_NE(focused(), back) << "the focus went to the back arrow";
+    EXPECT_TRUE(page->isAncestorOf(focused()) && !back->parentWidget()->isAncestorOf(focused()))
+        << "the focus left the page's content for " << focused()->objectName().toStdString();
+    key(Qt::Key_Space);
+    EXPECT_EQ(top(), page) << "Space left the page";
+    EXPECT_EQ(teacher->markOf(QString("h2-t1"), std::nullopt, std::nullopt).marks, 4);
+}
+
 TEST_F(MarkingByKeysTest, ASavedCommentShowsWholeAtEveryWidth) {
     const QString comment = QStringLiteral(
         "A good start: you name the light and the leaf, but say what the plant makes from them and where the "

@@ -15,6 +15,9 @@
 namespace qb {
 namespace {
 
+// A text that is not a whole number is never read as one: the box keeps
+// what was typed and refuses it, where a filter on the keys would have
+// made "-3" into 3 or "abc-1000" into 100.
 struct BadValue {
     const char* keys;    // typed over what the box holds
     const char* shown;   // what the box then holds
@@ -67,18 +70,20 @@ TEST_F(NumberFieldsTest, TheAssessmentsNumbersTakeOnlyWhatTheyCanHold) {
     pushShown(page);
 
     checkTable(page, "minutesBox", "minutesWhy", "action-save",
-               {{"abc", "", "Minutes from 1 to 600"},
-                {"-5", "5", ""},
-                {"99999", "9999", "Minutes from 1 to 600"},
+               {{"abc", "abc", "Minutes from 1 to 600"},
+                {"-5", "-5", "Minutes from 1 to 600"},
+                {"abc-5", "abc-5", "Minutes from 1 to 600"},
+                {"99999", "99999", "Minutes from 1 to 600"},
                 {"0", "0", "Minutes from 1 to 600"},
                 {"601", "601", "Minutes from 1 to 600"},
                 {"90", "90", ""}},
                [page] { return QString::number(page->working().durationMinutes); });
     checkTable(page, "attemptsBox", "attemptsWhy", "action-save",
-               {{"-3", "3", ""},
+               {{"-3", "-3", "Attempts from 1 to 10"},
+                {"3", "3", ""},
                 {"0", "0", "Attempts from 1 to 10"},
                 {"25", "25", "Attempts from 1 to 10"},
-                {"x", "", "Attempts from 1 to 10"},
+                {"x", "x", "Attempts from 1 to 10"},
                 {"2", "2", ""}},
                [page] { return QString::number(page->working().attempts()); });
     checkTable(page, "answerAnyBox", "answerAnyWhy", "action-save",
@@ -132,7 +137,9 @@ TEST_F(NumberFieldsTest, AQuestionsMarksTakeOnlyWhatTheyCanHold) {
     auto* page = new QuestionEditorPage(*teacher->question(QStringLiteral("t-1")), false);
     pushShown(page);
     checkTable(page, "marksBox", "marksWhy", "saveButton",
-               {{"abc-1000", "100", ""},
+               {{"abc-1000", "abc-1000", "Marks from 1 to 100"},
+                {"1000", "1000", "Marks from 1 to 100"},
+                {"2.5", "2.5", "Marks from 1 to 100"},
                 {"0", "0", "Marks from 1 to 100"},
                 {"500", "500", "Marks from 1 to 100"},
                 {"", "", "Marks from 1 to 100"},

@@ -218,3 +218,44 @@ TEST_F(ScoreSheetTest, TheMaximaDialogTakesOnlyNumbersAndSaysWhyItRefuses) {
 
 } // namespace
 } // namespace qb
+
+namespace qb {
+namespace {
+
+// 99 in a 10-mark column is refused, and the CA and total that sum it show
+// a dash meanwhile, never "209" of 40; put right, they add up again.
+TEST_F(ScoreSheetTest, ASumOverARefusedCellShowsNoScore) {
+    openSheet({1280, 800});
+    ASSERT_FALSE(HasFatalFailure());
+    QString ten;
+    for (const GridColumn& c : grid()->setup().columns)
+        if (c.isNumber() && c.maximum == 10.0 && qobject_cast<GridTextCell*>(grid()->cell(0, c.id))) {
+            ten = c.id;
+            break;
+        }
+    ASSERT_FALSE(ten.isEmpty()) << "no 10-mark column on the sheet";
+    const auto computed = [&](const char* id) {
+        auto* label = qobject_cast<StyledLabel*>(grid()->cell(0, QString::fromLatin1(id)));
+        return label ? label->text() : QStringLiteral("(no cell)");
+    };
+    const auto typeInto = [&](const QString& text) {
+        QTest::mouseClick(grid()->cell(0, ten), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        settle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+    };
+    typeInto(QStringLiteral("99"));
+    EXPECT_EQ(computed("ca"), QStringLiteral("\u2014"));
+    EXPECT_EQ(computed("total"), QStringLiteral("\u2014"));
+    typeInto(QStringLiteral("7"));
+    EXPECT_NE(computed("ca"), QStringLiteral("\u2014"));
+    bool ok = false;
+    (void)computed("ca").toDouble(&ok);
+    EXPECT_TRUE(ok) << computed("ca").toStdString();
+    EXPECT_NE(computed("total"), QStringLiteral("\u2014"));
+}
+
+} // namespace
+} // namespace qb

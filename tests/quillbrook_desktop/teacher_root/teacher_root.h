@@ -19,12 +19,15 @@
 #include "quillbrook_desktop/teacher/shell/teacher_shell.h"
 #include "quillbrook_desktop/tessel/host.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
+#include "quillbrook_desktop/widgets/file_chooser.h"
 #include "testkit/async.h"
 #include "testkit/manual_tickers.h"
+#include "testkit/teacher_records.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -43,6 +46,7 @@ protected:
     }
 
     void TearDown() override {
+        FileChooser::setChooser({});
         delete window;
         window = nullptr;
         env.closeAll();
@@ -116,6 +120,39 @@ protected:
         ASSERT_EQ(tickers.fire(TeacherAppOptions{}.debounceMs), 1) << "no change waits for its sync";
         ASSERT_TRUE(teacher->syncRunning());
         ASSERT_TRUE(waitUntil([&] { return !teacher->syncRunning(); }));
+    }
+
+    // Tests of these titles that three students sat, the first opening
+    // latest (as the lists show them first), uuids "a0", "a1"...
+    void storeSatTests(const QStringList& titles) {
+        for (int i = 0; i < titles.size(); ++i) {
+            TAssessment a = teacherAssessment(QStringLiteral("a%1").arg(i));
+            a.title = titles[i];
+            a.sat = 3;
+            a.opensAt = QDateTime(QDate(2026, 2, 20), QTime(8, 0), Qt::UTC).addDays(-i);
+            teacher->db()->takeAssessment(serverAssessment(a));
+        }
+        teacher->notifyListeners();
+        settle();
+    }
+
+    // A roster of one class, SS2 Gold (id 3), with Ada Obi (11) in it.
+    void storeOneClass() {
+        teacher->db()->setJson(QStringLiteral("roster"),
+                               Json{{"classes", Json::array({Json{{"id", 3}, {"name", "SS2 Gold"}}})},
+                                    {"students", Json::array({Json{{"id", 11}, {"name", "Ada Obi"}, {"class_id", 3}}})}});
+        teacher->notifyListeners();
+        settle();
+    }
+
+    // A small file of that name, which the next file dialog chooses.
+    QString chooseNextFile(const QString& name) {
+        const QString path = env.tmp.filePath(name);
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly)) out.write(QByteArray(2048, 'x'));
+        out.close();
+        FileChooser::setChooser([path](QWidget*, FileChoice) -> QCoro::Task<std::optional<QString>> { co_return path; });
+        return path;
     }
 
     // The first shown drop-down under `in` with more than two items, or null.

@@ -80,6 +80,9 @@ TEST(DemoTeacherTest, APublishedTestAndAMarkStayAndReachTheNextComputer) {
     const QByteArray paper = demo.schoolRecords().paper(QStringLiteral("demo-ta-2"));
     EXPECT_TRUE(paper.contains("<h1>SS2 English comprehension</h1>")) << paper.toStdString();
     EXPECT_TRUE(paper.contains("<div class=\"stem\"><p>When does the harmattan blow?</p></div>")) << paper.toStdString();
+    // The passage's instruction is printed once, over its first question,
+    // with the questions' numbers on this paper.
+    EXPECT_EQ(paper.count("Read the passage and answer questions 1\u20132."), 1) << paper.toStdString();
 }
 
 // The sample question's picture stays with it when the teacher changes only
@@ -167,6 +170,15 @@ TEST(DemoTeacherTest, SlipsAndReportsPrintWhatTheSchoolHolds) {
     EXPECT_TRUE(report.contains(QDateTime::currentDateTimeUtc().toString(QStringLiteral("d MMMM yyyy"))));
     EXPECT_TRUE(report.contains(QStringLiteral("Tolu Adeyemi")));
     EXPECT_FALSE(report.contains(QStringLiteral("Amina Bello"))); // SS2 Blue
+
+    // One student, one hand-in: said in the singular.
+    const QString blue = pageAt(runTask(api.makeTeacherReport(
+        Json{{"about", "assessment"}, {"assessment", "demo-ta-1"}, {"period", "session"}})));
+    const QString one = pageAt(runTask(api.makeTeacherReport(Json{{"about", "class"}, {"class_id", 22}, {"period", "session"}})));
+    EXPECT_TRUE(one.contains(QStringLiteral("1 student in the class."))) << one.toStdString();
+    EXPECT_FALSE(one.contains(QStringLiteral("1 students"))) << one.toStdString();
+    EXPECT_FALSE(one.contains(QStringLiteral(" 1 hand-ins"))) << one.toStdString();
+    EXPECT_TRUE(blue.contains(QStringLiteral("over 3 hand-ins."))) << blue.toStdString();
 }
 
 // A sheet sent with new maxima comes back laid out as Scoreloft lays it,

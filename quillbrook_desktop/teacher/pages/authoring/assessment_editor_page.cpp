@@ -3,6 +3,7 @@
 #include "quillbrook_desktop/teacher/pages/bank/pickers.h"
 
 #include "quillbrook/core/guard.h"
+#include "quillbrook/ui/dialog_frame.h"
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/message_toast.h"
 #include "quillbrook/ui/page_stack.h"
@@ -534,14 +535,7 @@ QWidget* AssessmentEditorPage::addButtons() {
         }(QPointer<AssessmentEditorPage>(this)), "bank picker");
     });
     add("addFromPool", QStringLiteral("Quillbrook past questions"), QStringLiteral("menu_book"), ButtonKind::tonal, [this] {
-        QPointer<AssessmentEditorPage> self(this);
-        spawn([](QPointer<AssessmentEditorPage> page) -> QCoro::Task<void> {
-            const bool here = co_await page->pastQuestionsHere();
-            if (!page || !here) co_return;
-            const QList<QuestionRef>& held = page->a_.questions;
-            const auto picked = co_await PoolPicker::pick(page, page->app(), page->a_.subjectId, {held.begin(), held.end()});
-            if (page && picked) page->appendPicked(*picked);
-        }(self), "past questions");
+        spawn(addFromPool(), "past questions");
     });
     add("writeNew", QStringLiteral("Write a new one"), QStringLiteral("edit_note"), ButtonKind::outlined, [this] { writeNew(); });
     add("addMany", QStringLiteral("Many at once: Word, Excel or paste"), QStringLiteral("stacks"), ButtonKind::outlined, [this] {
@@ -622,12 +616,19 @@ void AssessmentEditorPage::appendPicked(const QList<QuestionRef>& refs) {
     });
 }
 
+QCoro::Task<void> AssessmentEditorPage::addFromPool() {
+    QPointer<AssessmentEditorPage> self(this);
+    const bool here = co_await pastQuestionsHere();
+    if (!self || !here) co_return;
+    const QList<QuestionRef>& held = self->a_.questions;
+    const auto picked = co_await PoolPicker::pick(self, self->app(), self->a_.subjectId, {held.begin(), held.end()});
+    if (self && picked) self->appendPicked(*picked);
+}
+
 QCoro::Task<bool> AssessmentEditorPage::pastQuestionsHere() {
     QPointer<AssessmentEditorPage> self(this);
     TeacherApp& teacher = app();
-    if (teacher.bank())
-        for (const SubjectInfo& subject : teacher.bank()->subjects())
-            if (subject.subjectId == a_.subjectId) co_return true;
+    if (pastQuestionsOnComputer(teacher, a_.subjectId)) co_return true;
     const qint64 subjectId = a_.subjectId;
     const std::optional<bool> answer = co_await askDialog(
         this, teacher.subjectName(subjectId) + QStringLiteral(" is not on this computer yet"),
@@ -635,9 +636,21 @@ QCoro::Task<bool> AssessmentEditorPage::pastQuestionsHere() {
                        "internet once; after that it works offline."),
         QStringLiteral("Not now"), QStringLiteral("Download it"));
     if (!self || answer != true) co_return false;
-    QSet<qint64> subjects = self->app().downloadSubjects();
+    // Once the subject's packs are in, the picker the teacher asked for
+    // opens (only while this page is on top and no dialog is over it: a
+    // teacher who went elsewhere meanwhile is not interrupted).
+    TeacherApp& app = self->app();
+    QObject::disconnect(self->awaitingPool_);
+    self->awaitingPool_ = connect(&app, &Notifier::changed, self, [page = self.data(), &app, subjectId] {
+        if (!pastQuestionsOnComputer(app, subjectId)) return;
+        QObject::disconnect(page->awaitingPool_);
+        PageStack* stack = PageStack::of(page);
+        if (page->a_.subjectId != subjectId || !stack || stack->top() != page || dialogShownOver(page->window())) return;
+        spawn(page->addFromPool(), "past questions");
+    });
+    QSet<qint64> subjects = app.downloadSubjects();
     subjects.insert(subjectId);
-    self->app().setDownloadSubjects(subjects);
+    app.setDownloadSubjects(subjects);
     co_return false;
 }
 

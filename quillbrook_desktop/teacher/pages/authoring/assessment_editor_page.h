@@ -92,8 +92,12 @@ public:
     // References chosen in a picker or drawn: appended, not saved.
     void appendPicked(const QList<QuestionRef>& refs);
     // "Quillbrook past questions": asks to download a subject this computer
-    // lacks; true when the subject's past questions are here.
+    // lacks; true when the subject's past questions are here. After
+    // "Download it" the picker opens by itself once they come in, while
+    // this page is on top.
     QCoro::Task<bool> pastQuestionsHere();
+    // The past-question picker, after the check above; the picked go in.
+    QCoro::Task<void> addFromPool();
     // A line's "Change it (as your own copy)": the question editor on a
     // draft copy; a saved copy takes the reference's place.
     QCoro::Task<void> changeQuestion(QuestionRef ref);
@@ -128,6 +132,7 @@ private:
     bool changed_ = false;
     Json opened_; // what leaving compares with: as opened, or as last saved
     bool keepForm_ = false; // the next redraw keeps the details form
+    QMetaObject::Connection awaitingPool_; // a download asked from the picker, until it is in
 
     Icon* kindIcon_ = nullptr;
     QWidget* kindTile_ = nullptr;

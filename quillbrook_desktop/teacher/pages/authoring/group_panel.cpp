@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -101,6 +102,12 @@ GroupDialog::GroupDialog(const TGroup& group, QWidget* parent) : QDialog(parent)
     actions->addWidget(use_);
     outer->addLayout(actions);
     resize(sizeHint());
+}
+
+void GroupDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Opens ready for the words: what is typed goes into the first field.
+    if (!event->spontaneous()) title_->setFocus(Qt::OtherFocusReason);
 }
 
 std::optional<TGroup> GroupDialog::result() const {

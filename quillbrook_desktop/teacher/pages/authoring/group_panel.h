@@ -46,6 +46,9 @@ public:
     // What "Use it" gives back now.
     std::optional<TGroup> result() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     TGroup group_;
     QLineEdit* title_;

@@ -280,7 +280,7 @@ QuestionEditorPage::QuestionEditorPage(const TQuestion& question, bool isNew, Se
     StyledLabel* marksWhy = numberRefusalLine("marksWhy");
     marksColumn->addWidget(marks_);
     marksColumn->addWidget(marksWhy);
-    limitNumberBox(marks_, marksWhy, numberBetween(1, 100, QStringLiteral("Marks from 1 to 100")), 3);
+    limitNumberBox(marks_, marksWhy, numberBetween(1, 100, QStringLiteral("Marks from 1 to 100")));
     connect(marks_, &QLineEdit::textEdited, this, refresh);
     marksRow->addLayout(marksColumn);
     marksRow->addWidget(note(QStringLiteral("What the question carries, 1 to 100. You give each answer up to this, in "
@@ -492,6 +492,12 @@ void QuestionEditorPage::save(bool another) {
         TQuestion next = teacher.newQuestion(q_.subjectId);
         next.topic = q_.topic;
         next.classLevel = q_.classLevel;
+        // The next question of a passage belongs to it too ("questions 1 to
+        // 3" is written once for them all); its place in the set is its own.
+        if (q_.group) {
+            next.group = TGroup::fromJson(q_.group->toJson());
+            next.groupChanged = true;
+        }
         replaceWith(new QuestionEditorPage(next, true, Setup{std::nullopt, setup_.note, setup_.onSaved}));
         return;
     }

@@ -1,5 +1,6 @@
 #include "quillbrook_desktop/teacher/pages/draw/draw_dialog.h"
 
+#include "quillbrook/core/notifier.h"
 #include "quillbrook/core/seeded_random.h"
 #include "quillbrook/ui/dialogs.h"
 #include "quillbrook/teacher/teacher_app.h"
@@ -109,6 +110,37 @@ DrawDialog::DrawDialog(TeacherApp& app, qint64 subjectId, QSet<QuestionRef> inAs
     countLine_->setWordWrap(true);
     column->addWidget(countLine_);
 
+    // Past questions come with the subject's download: offered here, since
+    // "Only 0 questions match" alone does not say why.
+    missingRow_ = new QWidget(this);
+    auto* missingLayout = new QHBoxLayout(missingRow_);
+    missingLayout->setContentsMargins(0, 0, 0, 0);
+    missingLayout->setSpacing(12);
+    missing_ = new StyledLabel(QString(), Qb::text(QColor::fromRgba(kAmber)), missingRow_);
+    missing_->setObjectName(QStringLiteral("drawPastMissing"));
+    missing_->setWordWrap(true);
+    missingLayout->addWidget(missing_, 1);
+    download_ = new QPushButton(QStringLiteral("Download it"), missingRow_);
+    download_->setObjectName(QStringLiteral("drawDownload"));
+    setButtonKind(download_, ButtonKind::outlined);
+    download_->setAutoDefault(false);
+    missingLayout->addWidget(download_, 0, Qt::AlignVCenter);
+    column->addWidget(missingRow_);
+    connect(download_, &QPushButton::clicked, this, [this] {
+        QSet<qint64> subjects = app_.downloadSubjects();
+        subjects.insert(subjectId_);
+        app_.setDownloadSubjects(subjects);
+        redraw();
+    });
+    // The download coming in (its packs installed) brings its questions
+    // into the draw.
+    poolHere_ = pastQuestionsOnComputer(app_, subjectId_);
+    connect(&app_, &Notifier::changed, this, [this] {
+        if (poolHere_ == pastQuestionsOnComputer(app_, subjectId_)) return;
+        poolHere_ = !poolHere_;
+        redraw();
+    });
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
@@ -176,6 +208,19 @@ void DrawDialog::redraw() {
     countLine_->setTextStyle(Qb::text(QColor::fromRgba(line.warns ? kAmber : kGrey)));
     draw_->setText(QStringLiteral("Draw %1").arg(std::min(wanted_, m)));
     draw_->setEnabled(wanted_ > 0 && m > 0);
+
+    const bool takesPast = source_->currentData().toString() != drawsource::school;
+    const bool missing = takesPast && !pastQuestionsOnComputer(app_, subjectId_);
+    if (missing) {
+        const bool asked = app_.downloadSubjects().contains(subjectId_);
+        const QString subject = app_.subjectName(subjectId_);
+        missing_->setText(asked ? subject + QStringLiteral(" is downloading: its past questions can be drawn once it is in.")
+                                : QStringLiteral("Quillbrook past questions of ") + subject +
+                                      QStringLiteral(" are not on this computer yet. Download the subject (it needs the "
+                                                     "internet once) to draw from them."));
+        download_->setVisible(!asked);
+    }
+    missingRow_->setVisible(missing);
 }
 
 void DrawDialog::fitChips() {

@@ -49,6 +49,10 @@ public:
     StyledLabel* countLine() const { return countLine_; }
     QPushButton* drawButton() const { return draw_; }
     QPushButton* cancelButton() const { return cancel_; }
+    // While the source takes past questions the computer does not hold: the
+    // line that says so and its "Download it".
+    StyledLabel* missingLine() const { return missing_; }
+    QPushButton* downloadButton() const { return download_; }
     // The topic chips shown now, in list order.
     QList<ChoiceChip*> topicChips() const;
     // Ticks or unticks a topic as its chip does.
@@ -81,6 +85,10 @@ private:
     QWidget* chipArea_ = nullptr;
     StyledLabel* noTopics_ = nullptr;
     StyledLabel* countLine_ = nullptr;
+    QWidget* missingRow_ = nullptr;
+    StyledLabel* missing_ = nullptr;
+    QPushButton* download_ = nullptr;
+    bool poolHere_ = false;
     QPushButton* draw_ = nullptr;
     QPushButton* cancel_ = nullptr;
 };

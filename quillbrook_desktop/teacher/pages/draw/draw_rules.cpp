@@ -16,6 +16,13 @@ const QStringList& drawLevels() {
     return levels;
 }
 
+bool pastQuestionsOnComputer(TeacherApp& app, qint64 subjectId) {
+    if (QuestionBank* bank = app.bank())
+        for (const SubjectInfo& subject : bank->subjects())
+            if (subject.subjectId == subjectId) return true;
+    return false;
+}
+
 QList<DrawCandidate> drawCandidates(TeacherApp& app, qint64 subjectId, const QSet<QuestionRef>& inAssessment,
                                     const QString& source) {
     QList<DrawCandidate> out;

@@ -29,6 +29,10 @@ inline const QString school = QStringLiteral("school");
 inline const QString pool = QStringLiteral("pool");
 } // namespace drawsource
 
+// Whether the subject's past questions are on this computer (its packs
+// installed).
+bool pastQuestionsOnComputer(TeacherApp& app, qint64 subjectId);
+
 // The class levels offered, in order.
 const QStringList& drawLevels();
 

@@ -22,6 +22,7 @@
 #include "quillbrook_desktop/widgets/panels.h"
 #include "quillbrook_desktop/widgets/wrap_layout.h"
 
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,12 +32,67 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace qb {
 
 namespace {
+
+// The line under the word box: always two lines high, whatever it says (the
+// hint before any word, a short word after), so the candidates' rows below
+// never move when a word is sent. Words that need more than two lines end
+// with "…" on the second, the whole in the tooltip.
+class NoticesLine : public StyledLabel {
+public:
+    NoticesLine() : StyledLabel(QString(), Qb::small()) {
+        setObjectName(QStringLiteral("noticesLine"));
+        setWordWrap(true);
+        setMinimumWidth(0);
+        setFixedHeight(int(std::ceil(2 * Qb::small().lineHeight())));
+    }
+    void setWhole(const QString& text) {
+        if (text == whole_) return;
+        whole_ = text;
+        fit();
+    }
+    bool hasHeightForWidth() const override { return false; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        StyledLabel::resizeEvent(event);
+        if (event->oldSize().width() != width()) fit();
+    }
+
+private:
+    void fit() {
+        // A little narrower than the label, so the label's own wrapping
+        // never needs a third line for what was cut to two here.
+        const double room = std::max(0, contentsRect().width() - 4);
+        const QFont font = Qb::small().font().resolve(this->font());
+        QTextLayout layout(whole_, font);
+        layout.beginLayout();
+        QList<QTextLine> lines;
+        for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < 3; line = layout.createLine()) {
+            line.setLineWidth(room);
+            lines << line;
+        }
+        layout.endLayout();
+        QString shown = whole_;
+        if (room > 0 && lines.size() > 2) {
+            const int second = lines[1].textStart();
+            shown = whole_.left(second) +
+                    QFontMetricsF(font).elidedText(whole_.mid(second), Qt::ElideRight, room);
+        }
+        setToolTip(shown == whole_ ? QString() : whole_);
+        if (text() != shown) setText(shown);
+    }
+
+    QString whole_;
+};
 
 QWidget* busyIndicator(const char* name) {
     auto* busy = new QProgressBar;
@@ -558,10 +614,7 @@ void LivePage::rebuild() {
         });
         noticeRow->addWidget(sendButton_);
         noticeColumn->addLayout(noticeRow);
-        noticesLine_ = new StyledLabel(QString(), Qb::small());
-        noticesLine_->setObjectName(QStringLiteral("noticesLine"));
-        noticesLine_->setWordWrap(true);
-        noticesLine_->setMinimumWidth(0);
+        noticesLine_ = new NoticesLine;
         noticeColumn->addWidget(noticesLine_);
         column->addWidget(new Panel(noticeInner, QMargins(18, 16, 18, 16)));
 
@@ -671,7 +724,7 @@ void LivePage::drawHeader() {
     badge->setAttribute(Qt::WA_StyledBackground);
     sourceSlot_->addWidget(badge);
     source_ = badge;
-    noticesLine_->setText(noticesLine(notices_));
+    static_cast<NoticesLine*>(noticesLine_)->setWhole(noticesLine(notices_));
     sendButton_->setEnabled(!sending_);
 }
 

@@ -296,6 +296,7 @@ MarkingPage::MarkingPage(TAssessment assessment, QWidget* parent) : View(parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
+    scroll_ = scroll;
     auto* content = new QWidget;
     body_ = new QVBoxLayout(content);
     body_->setContentsMargins(32, 16, 32, 36);
@@ -464,6 +465,10 @@ void MarkingPage::saved(const QString& answerId) {
     focusNext_.clear();
     if (at >= 0 && at + 1 < order_.size()) focusNext_ = order_.at(at + 1);
     else if (!order_.isEmpty() && order_.first() != answerId) focusNext_ = order_.first();
+    // Nothing left to go on to: the focus stays in the page's content (its
+    // arrows scroll it), never passing to the back arrow when the saved row
+    // goes, where the next Space would leave the page.
+    if (focusNext_.isEmpty()) scroll_->setFocus(Qt::OtherFocusReason);
     markNeedsRebuild();
 }
 

@@ -110,6 +110,7 @@ private:
     StyledLabel* count_ = nullptr;
     ChoiceChip* filter_ = nullptr;
     QVBoxLayout* body_ = nullptr;
+    QWidget* scroll_ = nullptr; // holds the focus once no answer is left to mark
     QHash<QString, QPointer<MarkRow>> kept_;
 };
 

@@ -22,6 +22,7 @@
 #include "quillbrook_desktop/widgets/wrap_layout.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -311,6 +312,7 @@ MaterialEditorPage::MaterialEditorPage(const TMaterial& material, bool isNew, QW
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(centre);
+    scroll_ = scroll;
     frame.column->addWidget(scroll, 1);
     actionsBar_ = editorActionsBar(this, frame.column, barColumn);
     markNeedsRebuild();
@@ -345,8 +347,18 @@ bool MaterialEditorPage::save(bool publish) {
     if (!mayChange()) return false;
     const MaterialSave input{title_->text(), description_->toPlainText(), body_->toPlainText(), link_->text(),
                              chosen_,        rights_,                     openedLink_,          publish};
-    if (std::optional<QString> problem = applyMaterialSave(m_, input)) {
+    MaterialField field = MaterialField::title;
+    if (std::optional<QString> problem = applyMaterialSave(m_, input, &field)) {
         showError(std::move(problem));
+        // The words are in the bar under the form; what they ask for may be
+        // far above, out of sight ("Whose is it?" under the file).
+        switch (field) {
+        case MaterialField::title: reveal(title_); break;
+        case MaterialField::audience: reveal(classChips_->isVisibleTo(this) ? classChips_ : noClasses_); break;
+        case MaterialField::link: reveal(link_); break;
+        case MaterialField::rights: reveal(rightsSection_); break;
+        case MaterialField::content: reveal(body_); break;
+        }
         return false;
     }
     try {
@@ -358,6 +370,20 @@ bool MaterialEditorPage::save(bool publish) {
     }
     closePage();
     return true;
+}
+
+void MaterialEditorPage::reveal(QWidget* field) {
+    // Once the error line has taken its room under the form and the
+    // redraw has placed what it shows.
+    QPointer<QWidget> target(field);
+    QMetaObject::invokeMethod(
+        this,
+        [this, target] {
+            if (!target || !target->isVisibleTo(this)) return;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            scroll_->ensureWidgetVisible(target, 0, 24);
+        },
+        Qt::QueuedConnection);
 }
 
 QCoro::Task<void> MaterialEditorPage::pickFile() {

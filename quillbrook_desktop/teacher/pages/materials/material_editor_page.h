@@ -15,6 +15,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace qb {
@@ -74,6 +75,8 @@ private:
     // leaving compares it.
     Json leaveState() const;
     void showError(std::optional<QString> error);
+    // Scrolls the form so that `field` is in sight.
+    void reveal(QWidget* field);
 
     TMaterial m_;
     const bool isNew_;
@@ -109,6 +112,7 @@ private:
     StyledLabel* errorLine_;
     QWidget* saveRow_;
     QWidget* actionsBar_;
+    QScrollArea* scroll_;
 };
 
 } // namespace qb

@@ -76,7 +76,7 @@ QString materialFacts(const TMaterial& material, const QList<SchoolSubject>& sub
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 
-std::optional<QString> applyMaterialSave(TMaterial& m, const MaterialSave& save) {
+std::optional<QString> applyMaterialSave(TMaterial& m, const MaterialSave& save, MaterialField* field) {
     m.title = save.title.trimmed();
     const QString description = save.description.trimmed();
     m.description = description.isEmpty() ? std::nullopt : std::optional<QString>(description);
@@ -88,13 +88,24 @@ std::optional<QString> applyMaterialSave(TMaterial& m, const MaterialSave& save)
     m.link = link;
     if (linkChanged) m.rights = save.rights;
 
-    if (m.title.isEmpty()) return QStringLiteral("Give it a title.");
-    if (m.classIds.isEmpty() && m.studentIds.isEmpty()) return QStringLiteral("Choose a class or at least one student.");
+    const auto refused = [field](MaterialField where, QString words) {
+        if (field) *field = where;
+        return std::optional<QString>(std::move(words));
+    };
+    if (m.title.isEmpty()) return refused(MaterialField::title, QStringLiteral("Give it a title."));
+    if (m.classIds.isEmpty() && m.studentIds.isEmpty())
+        return refused(MaterialField::audience, QStringLiteral("Choose a class or at least one student."));
     if (link && !isMaterialLink(*link))
-        return QStringLiteral("That link is not a web address (it should start with https://).");
-    if ((save.chosenFile || linkChanged) && !save.rights) return QStringLiteral("Say whose this book is before sharing it.");
+        return refused(MaterialField::link,
+                       QStringLiteral("That link is not a web address (it should start with https://)."));
+    // Named as the teacher chose it: a note with a file is no book.
+    if ((save.chosenFile || linkChanged) && !save.rights)
+        return refused(MaterialField::rights, QStringLiteral("Say whose this %1 is before sharing it.")
+                                                  .arg(m.kind == QLatin1String("book") ? QStringLiteral("book")
+                                                                                        : QStringLiteral("note")));
     if (save.publish && !m.body && !save.chosenFile && !m.fileName && !m.link)
-        return QStringLiteral("Write the note, add a file, or give the link to a free copy before publishing.");
+        return refused(MaterialField::content,
+                       QStringLiteral("Write the note, add a file, or give the link to a free copy before publishing."));
     return std::nullopt;
 }
 

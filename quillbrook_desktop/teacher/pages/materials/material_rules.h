@@ -54,10 +54,14 @@ struct MaterialSave {
     bool publish = false;
 };
 
+// The part of the editor a refused save needs filled in.
+enum class MaterialField { title, audience, link, rights, content };
+
 // Copies the boxes into the working copy (title trimmed; description
 // trimmed or none; body as typed or none; the link trimmed or none, with
 // the rights choice taken only when the link changed) and gives the first
-// failing check's words, or none when it may be saved.
-std::optional<QString> applyMaterialSave(TMaterial& material, const MaterialSave& save);
+// failing check's words, or none when it may be saved; `field`, when given,
+// is set to the part of the editor those words are about.
+std::optional<QString> applyMaterialSave(TMaterial& material, const MaterialSave& save, MaterialField* field = nullptr);
 
 } // namespace qb

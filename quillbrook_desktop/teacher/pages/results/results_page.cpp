@@ -789,11 +789,33 @@ void ResultsPage::rebuild() {
         if (a.sat > 0 || handedIn.contains(a.uuid)) listed_.append(a);
     builtFrom_.reset();
 
+    const TAssessment* chosen = listed_.isEmpty() ? nullptr : &listed_.first();
+    for (const TAssessment& a : listed_)
+        if (uuid_ && a.uuid == *uuid_) chosen = &a;
+    const QList<SchoolSubject> subjects = listed_.isEmpty() ? QList<SchoolSubject>() : app.subjects();
+    QList<ListedBox> boxes;
+    boxes.reserve(listed_.size());
+    int chosenAt = 0;
+    for (const TAssessment& a : listed_) {
+        if (&a == chosen) chosenAt = int(boxes.size());
+        QString subject = QStringLiteral("Subject");
+        for (const SchoolSubject& s : subjects)
+            if (s.id == a.subjectId) subject = s.name;
+        boxes.append({a.uuid, a.title,
+                      kindWord(a.kind) + QStringLiteral(" · ") + subject + QStringLiteral(" · %1 sat").arg(a.sat),
+                      a.kind != QLatin1String("practice") && !a.released()});
+    }
+    // The same boxes keep their list: its scroll, the keyboard's place in
+    // it and its focus stay while another assessment is chosen.
+    const bool keepList = list_ && left_ && list_->boxes() == boxes;
     while (QLayoutItem* item = row_->takeAt(0)) {
-        delete item->widget();
+        if (!(keepList && item->widget() == left_)) delete item->widget();
         delete item;
     }
-    left_ = nullptr;
+    if (!keepList) {
+        left_ = nullptr;
+        list_ = nullptr;
+    }
     right_ = nullptr;
     view_ = nullptr;
 
@@ -814,38 +836,27 @@ void ResultsPage::rebuild() {
         return;
     }
 
-    const TAssessment* chosen = &listed_.first();
-    for (const TAssessment& a : listed_)
-        if (uuid_ && a.uuid == *uuid_) chosen = &a;
-
     // The list on the left.
-    const QList<SchoolSubject> subjects = app.subjects();
-    QList<ListedBox> boxes;
-    boxes.reserve(listed_.size());
-    int chosenAt = 0;
-    for (const TAssessment& a : listed_) {
-        if (&a == chosen) chosenAt = int(boxes.size());
-        QString subject = QStringLiteral("Subject");
-        for (const SchoolSubject& s : subjects)
-            if (s.id == a.subjectId) subject = s.name;
-        boxes.append({a.uuid, a.title,
-                      kindWord(a.kind) + QStringLiteral(" · ") + subject + QStringLiteral(" · %1 sat").arg(a.sat),
-                      a.kind != QLatin1String("practice") && !a.released()});
+    if (keepList) {
+        list_->setChosen(chosenAt);
+    } else {
+        auto* list = new AssessmentList(std::move(boxes), chosenAt);
+        list_ = list;
+        QPointer<ResultsPage> self(this);
+        connect(list, &AssessmentList::chose, this, [self](const QString& uuid) {
+            if (self) self->choose(uuid);
+        });
+        auto* scroll = new QScrollArea;
+        scroll->setWidget(list);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setFocusPolicy(Qt::NoFocus);
+        left_ = new ListColumn;
+        left_->setObjectName(QStringLiteral("resultsList"));
+        auto* leftColumn = new QVBoxLayout(left_);
+        leftColumn->setContentsMargins(0, 0, 1, 0);
+        leftColumn->addWidget(scroll);
     }
-    auto* list = new AssessmentList(std::move(boxes), chosenAt);
-    QPointer<ResultsPage> self(this);
-    connect(list, &AssessmentList::chose, this, [self](const QString& uuid) {
-        if (self) self->choose(uuid);
-    });
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(list);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    left_ = new ListColumn;
-    left_->setObjectName(QStringLiteral("resultsList"));
-    auto* leftColumn = new QVBoxLayout(left_);
-    leftColumn->setContentsMargins(0, 0, 1, 0);
-    leftColumn->addWidget(scroll);
     left_->setFixedWidth(width() > 1000 ? 300 : 230);
     row_->addWidget(left_);
 

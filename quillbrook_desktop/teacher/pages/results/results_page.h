@@ -26,6 +26,7 @@ class QVBoxLayout;
 
 namespace qb {
 
+class AssessmentList;
 class PageBody;
 class StatTile;
 class TeacherApp;
@@ -175,6 +176,7 @@ private:
     QHBoxLayout* row_ = nullptr;
     QWidget* left_ = nullptr;
     QWidget* right_ = nullptr;
+    QPointer<AssessmentList> list_;
     QPointer<ResultsView> view_;
 };
 

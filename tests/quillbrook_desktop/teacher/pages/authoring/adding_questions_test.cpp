@@ -2,6 +2,7 @@
 // import's results, picks, the download question and one's own copy.
 #include "quillbrook_desktop/teacher/pages/authoring/assessment_editor_page.h"
 #include "quillbrook_desktop/teacher/pages/authoring/question_editor_page.h"
+#include "quillbrook_desktop/teacher/pages/draw/draw_dialog.h"
 
 #include "quillbrook/teacher/teacher_app.h"
 #include "quillbrook_desktop/theme/styled_label.h"
@@ -13,6 +14,7 @@
 #include "testkit/teacher_records.h"
 #include "tests/quillbrook_desktop/teacher/views/teacher_view_host.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -116,6 +118,59 @@ TEST_F(AddingQuestionsTest, ASubjectNotHereAsksToDownloadAndNeverPicks) {
         EXPECT_EQ(host.stack->top(), page);
         EXPECT_EQ(host.app->downloadSubjects().contains(3), download);
     }
+}
+
+// "Download it" from "Quillbrook past questions": the picker the teacher
+// asked for opens by itself once the subject's packs are in, and not while
+// they are still on their way.
+TEST_F(AddingQuestionsTest, ThePastQuestionPickerOpensOnceTheDownloadIsIn) {
+    test::PackBuilder pack(3);
+    pack.subject(QStringLiteral("Mathematics"), QStringLiteral("mathematics"))
+        .topic(1, QStringLiteral("Algebra"))
+        .simpleQuestion(101, QStringLiteral("Solve x + 1 = 2."), {1});
+    host.session.packs->publish(pack);
+    page->questionSection()->findChild<QPushButton*>("addFromPool")->click();
+    QDialog* asked = dialog();
+    ASSERT_NE(asked, nullptr);
+    asked->findChild<QPushButton*>("answerYes")->click();
+    host.settle();
+    EXPECT_EQ(host.root.findChild<QDialog*>("poolPicker"), nullptr) << "nothing to pick from yet";
+    test::runTask(host.app->sync());
+    ASSERT_FALSE(host.app->bank()->subjects().isEmpty());
+    QDialog* picker = host.shownDialog("poolPicker");
+    ASSERT_NE(picker, nullptr) << "the picker did not open once the download was in";
+    picker->reject();
+    host.settle();
+    // Only once: a later change of the session opens nothing.
+    host.app->notifyListeners();
+    host.settle();
+    for (QDialog* d : host.root.findChildren<QDialog*>("poolPicker")) EXPECT_FALSE(d->isVisible());
+}
+
+// "Draw at random" from past questions this computer does not hold says so
+// and offers the download, where it said only "Only 0 questions match".
+TEST_F(AddingQuestionsTest, TheDrawOffersTheDownloadOfPastQuestionsNotHere) {
+    page->questionSection()->findChild<QPushButton*>("draw")->click();
+    QDialog* shown = host.shownDialog("drawDialog");
+    auto* draw = qobject_cast<DrawDialog*>(shown);
+    ASSERT_NE(draw, nullptr);
+    draw->sourceBox()->setCurrentIndex(draw->sourceBox()->findData(drawsource::pool));
+    host.settle();
+    ASSERT_NE(draw->missingLine(), nullptr);
+    EXPECT_TRUE(draw->missingLine()->isVisibleTo(draw));
+    EXPECT_TRUE(draw->missingLine()->text().contains("Mathematics")) << draw->missingLine()->text().toStdString();
+    ASSERT_TRUE(draw->downloadButton()->isVisibleTo(draw));
+    draw->downloadButton()->click();
+    host.settle();
+    EXPECT_TRUE(host.app->downloadSubjects().contains(3));
+    EXPECT_FALSE(draw->downloadButton()->isVisibleTo(draw)) << "asked once";
+    EXPECT_TRUE(draw->missingLine()->text().contains("downloading")) << draw->missingLine()->text().toStdString();
+    // The school's own bank needs no download.
+    draw->sourceBox()->setCurrentIndex(draw->sourceBox()->findData(drawsource::school));
+    host.settle();
+    EXPECT_FALSE(draw->missingLine()->isVisibleTo(draw));
+    draw->reject();
+    host.settle();
 }
 
 TEST_F(AddingQuestionsTest, AChangedQuestionTakesItsPlaceAndTheOriginalStays) {

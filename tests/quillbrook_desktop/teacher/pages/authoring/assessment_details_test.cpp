@@ -81,7 +81,9 @@ TEST_F(DetailsFormTest, TypedNumbersAreStoredAsTheBoxesRead) {
     AssessmentEditorPage* page = open(host.app->newAssessment("exam", 3));
     type(page, "minutesBox", "x");
     EXPECT_EQ(page->working().durationMinutes, 40);
-    EXPECT_EQ(find<QLineEdit>(page, "minutesBox")->text(), "40"); // letters do not go in
+    // Kept as typed and refused, never read as another number.
+    EXPECT_EQ(find<QLineEdit>(page, "minutesBox")->text(), "x");
+    EXPECT_EQ(find<QLabel>(page, "minutesWhy")->text(), "Minutes from 1 to 600");
     type(page, "minutesBox", "55");
     EXPECT_EQ(page->working().durationMinutes, 55);
     // Refused numbers are kept in the box, with why under it, and not stored.

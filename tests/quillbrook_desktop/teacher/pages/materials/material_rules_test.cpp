@@ -93,6 +93,7 @@ TEST(MaterialRulesTest, TheFactsLine) {
 TEST(MaterialRulesTest, SaveChecksInOrder) {
     const QString publishFirst = "Write the note, add a file, or give the link to a free copy before publishing.";
     const QString whose = "Say whose this book is before sharing it.";
+    const QString whoseNote = "Say whose this note is before sharing it."; // named as chosen
     TMaterial note = test::teacherMaterial("n1");
     note.body.reset();
     TMaterial book = test::teacherMaterial("b1", "book");
@@ -123,7 +124,7 @@ TEST(MaterialRulesTest, SaveChecksInOrder) {
         {"publishing does", note, input("Notes", "", {}, {}, true), publishFirst},
         {"publishing with a body of spaces", note, input("Notes", "", {}, {}, true, "  \n"), publishFirst},
         {"publishing with a body", note, input("Notes", "", {}, {}, true, "$x^{2}$"), std::nullopt},
-        {"a file without rights", note, input("Notes", "", {}, {}, true, "", "/tmp/a.pdf"), whose},
+        {"a file without rights", note, input("Notes", "", {}, {}, true, "", "/tmp/a.pdf"), whoseNote},
         {"a file with rights", note, input("Notes", "", "own", {}, true, "", "/tmp/a.pdf"), std::nullopt},
         {"a book's title changed alone", book, input("New title", book.link.value(), "open", book.link, true), std::nullopt},
         {"its link replaced without rights", book, input("Book", "https://example.org/new.pdf", {}, book.link, true), whose},

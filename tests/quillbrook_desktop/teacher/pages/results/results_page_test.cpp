@@ -326,8 +326,10 @@ TEST_F(ResultsPageTest, AClickOnAFarBoxOfALongListOpensThatAssessment) {
     EXPECT_EQ(box.facts, "Examination · Mathematics · 47 sat");
     EXPECT_TRUE(box.unread);
     EXPECT_FALSE(list->boxes()[far - 1].unread); // practice never waits for a release
-    // The long title ends with "…" within its box; the facts line fits whole.
-    EXPECT_TRUE(list->shownTitle(far).endsWith(QChar(0x2026))) << list->shownTitle(far).toStdString();
+    // The long title is cut in the middle within its box, its end kept; the
+    // facts line fits whole.
+    EXPECT_TRUE(list->shownTitle(far).contains(QChar(0x2026))) << list->shownTitle(far).toStdString();
+    EXPECT_TRUE(list->shownTitle(far).endsWith("classes")) << list->shownTitle(far).toStdString();
     EXPECT_EQ(list->shownFacts(far), box.facts);
 
     // Scrolled to it, the pointer lifts it; a click in the gap below it
