@@ -183,6 +183,10 @@ bool TQuestion::ready() const {
     return status == QLatin1String("approved");
 }
 
+double countedMarks(QStringView type, double marks) { return type == u"theory" ? marks : 1.0; }
+
+double TQuestion::countedMarks() const { return qb::countedMarks(type, double(marks)); }
+
 QString TQuestion::answerLine() const {
     if (isGap()) {
         QStringList given;

@@ -85,6 +85,8 @@ struct TQuestion {
     bool retired() const { return status == QLatin1String("retired"); }
     bool isGap() const { return type == QLatin1String("gap"); }
     bool isTheory() const { return type == QLatin1String("theory"); }
+    // The marks it counts in a total (see countedMarks).
+    double countedMarks() const;
     // What keeps a question changed here from being usable, in order.
     QStringList localProblems() const;
     // Whether it may go into an assessment.
@@ -105,6 +107,12 @@ struct TQuestion {
     static QStringList searchWords(const QString& query);
     static bool hasWords(const QString& searchText, const QStringList& words);
 };
+
+// The marks a question of `type` counts wherever marks are totalled: a
+// theory question what `marks` says; any other kind one mark, whatever its
+// record holds, since the teacher never sees marks on it (the editor hides
+// the box, the marking page shows "1/1").
+double countedMarks(QStringView type, double marks);
 
 // The pattern of the picture line of `key` (at the start of a line, with
 // its line break), for removing that picture from markup.

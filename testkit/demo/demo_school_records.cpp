@@ -1,5 +1,6 @@
 #include "testkit/demo/demo_school_records.h"
 
+#include "quillbrook/teacher/question_records.h"
 #include "quillbrook/teacher/scores/normal_sheet.h"
 #include "quillbrook/teacher/scores/sheet_rules.h"
 #include "testkit/demo/demo_print.h"
@@ -20,6 +21,12 @@ namespace {
 QString textOf(const Json& object, const char* key) {
     const auto it = object.find(key);
     return it != object.end() && it->is_string() ? it->get<QString>() : QString();
+}
+
+// The marks a question record counts in a total.
+double countedOf(const Json& q) {
+    const auto it = q.find("marks");
+    return countedMarks(textOf(q, "type"), it != q.end() && it->is_number() ? it->get<double>() : 1.0);
 }
 
 } // namespace
@@ -264,10 +271,11 @@ bool DemoSchoolRecords::rescore(Json& result) const {
     for (Json& given : result["answers"]) {
         const Json q = questionOf(given);
         if (!q.is_object()) continue;
-        const double worth = q.value("marks", Json(1)).is_number() ? q["marks"].get<double>() : 1;
+        const QString type = textOf(q, "type");
+        const double worth = countedOf(q);
         most += worth;
         const Json& byHand = given.value("marks", Json()).is_number() ? given["marks"] : Json();
-        if (q.value("type", std::string()) == "theory") {
+        if (type == QLatin1String("theory")) {
             theory = true;
             if (byHand.is_number()) marks += byHand.get<double>();
             else if (given.contains("answer_id")) ++toMark;
@@ -275,7 +283,7 @@ bool DemoSchoolRecords::rescore(Json& result) const {
         }
         ++objectives;
         bool ok = false;
-        if (q.value("type", std::string()) == "gap") {
+        if (type == QLatin1String("gap")) {
             const QString typed = textOf(given, "text").trimmed();
             for (const Json& accepted : q.value("answers", Json::array()))
                 if (accepted.is_string() && !typed.isEmpty()
@@ -561,6 +569,12 @@ void DemoSchoolRecords::restore(const Json& state) {
     read("assessments", "uuid", assessments_);
     read("results", "id", results_);
     count_ = state["count"].get<qint64>();
+    // A hand-in scored before the scoring changed is scored again, and goes
+    // down to the teachers with their next sync.
+    for (const QString& id : results_.keys()) {
+        Json result = results_.value(id).record;
+        if (rescore(result)) keep(results_, id, std::move(result));
+    }
     for (auto it = assessments_.cbegin(); it != assessments_.cend(); ++it) offerPaper(it.key());
 }
 

@@ -105,7 +105,7 @@ PreviewQuestions previewQuestions(TeacherApp& app, const TAssessment& assessment
             s.stem = q.stem;
             for (const auto& [label, body] : q.options) s.options.append(SchoolOption{label, body, false, std::nullopt});
             s.type = q.type;
-            s.marks = double(q.marks);
+            s.marks = q.countedMarks();
             if (q.group) {
                 s.instruction = q.group->instructionShown();
                 s.instructionTemplate = q.group->instruction;

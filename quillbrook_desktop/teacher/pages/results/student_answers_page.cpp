@@ -128,7 +128,7 @@ std::optional<double> StudentAnswersPage::outOf(const QuestionRef& ref) const {
     if (ref.uuid) {
         const std::optional<TQuestion> q = app_.question(*ref.uuid);
         if (!q) return std::nullopt;
-        if (q->type == QLatin1String("theory")) return double(q->marks);
+        return q->countedMarks();
     }
     return 1.0;
 }
