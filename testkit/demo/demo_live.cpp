@@ -307,14 +307,17 @@ void DemoLive::takeTeachersChanges(const QString& uuid, Sitter& sitter) {
             if (!acted.contains(key)) other.erase(key);
         break;
     }
-    // A word to every screen from either peer; both teachers' views show it.
+    // A word to every screen from either peer; both teachers' views show it
+    // once. The words each peer took since the last check-in (newest first)
+    // are read before any is copied, so a copy is never copied back.
+    const Json said[2] = {routes_[0]->notices(uuid), routes_[1]->notices(uuid)};
     for (int i = 0; i < 2; ++i) {
-        const Json& said = routes_[i]->notices(uuid);
-        if (qsizetype(said.size()) <= sitter.noticesSeen[i] || !said.front().is_object()) continue;
-        const Json newest = said.front();
+        const qsizetype fresh = qsizetype(said[i].size()) - sitter.noticesSeen[i];
+        if (fresh <= 0 || !said[i].front().is_object()) continue;
+        const Json& newest = said[i].front();
         sitter.notice = Json{{"id", QStringLiteral("notice-%1").arg(++notices_)}, {"text", newest.value("text", Json(""))}};
         Json& other = routes_[1 - i]->notices(uuid);
-        other.insert(other.begin(), newest);
+        other.insert(other.begin(), said[i].begin(), said[i].begin() + fresh);
     }
     for (int i = 0; i < 2; ++i) sitter.noticesSeen[i] = qsizetype(routes_[i]->notices(uuid).size());
 }

@@ -352,18 +352,20 @@ void DemoService::start() {
     examServer_->addAccount(studentLogin(), options_.studentPassword, studentOnServer);
     examServer_->addAccount(teacherLogin(), options_.teacherPassword, Json{{"account", teacherAccount()}});
 
-    // The sample school's tests, on the service and on its exam server.
+    // The sample school's tests, on the service and on its exam server; they
+    // open and close, and their results were handed in, at times laid out
+    // from the first start on, as the history is.
     school_ = std::make_unique<FakeSchoolRoutes>(*service_);
     examSchool_ = std::make_unique<FakeSchoolRoutes>(*examServer_);
     for (FakeSchoolRoutes* routes : {school_.get(), examSchool_.get()}) {
         routes->school = school();
         routes->heldResults = true;
         for (const DemoSchoolTest& test : content_.schoolTests())
-            routes->addTest(test.metaAt(service_->now()), test.questions, test.sealed);
+            routes->addTest(test.metaAt(anchor_), test.questions, test.sealed);
     }
     for (const DemoSchoolTest& test : content_.schoolTests())
         sampleAttempts_.insert(test.meta.value("uuid", QString()), test.meta.value("attempts_used", qint64(0)));
-    for (const DemoSchoolResult& result : content_.schoolResults()) sampleResults_.append(result.at(service_->now()));
+    for (const DemoSchoolResult& result : content_.schoolResults()) sampleResults_.append(result.at(anchor_));
 
     installTeacherSchool();
     loadState();
@@ -395,8 +397,12 @@ void DemoService::start() {
     }, [this](qint64 lessonId) { return content_.lesson(lessonId); });
     teaching_ = installDemoTeaching(*service_, *teacher_, *records_, kTeacherId);
     live_ = std::make_unique<DemoLive>(*service_, *examServer_);
-    // The tests published before a restart are under way again.
-    for (const QString& uuid : std::as_const(published_)) live_->showPublished(school_->testMeta(uuid), liveStudent_);
+    // The tests published before a restart are under way again, and those
+    // the student handed in show as handed in on both peers.
+    for (const QString& uuid : std::as_const(published_)) {
+        live_->showPublished(school_->testMeta(uuid), liveStudent_);
+        if (records_->handInsOf(uuid, kStudentId) > 0) live_->handedIn(Json{{"assessment_uuid", uuid}});
+    }
     followStudentSittings();
     // A demo build's search broadcasts on loopback only.
     loopbackBroadcast_ = examServer_->answerLoopbackBroadcast();
@@ -493,6 +499,7 @@ void DemoService::installTeacherSchool() {
     records_->serve(*teacher_);
     records_->serve(*examTeacher_);
     handPublishedTestsToStudents(sample);
+    handSampleMaterialsToStudents(materials);
     // The import page's sample paper and spreadsheet template.
     serveQuestionTemplates(*service_);
     teacher_->school = sample["school"];
@@ -565,6 +572,48 @@ void DemoService::takeHandIn(const Json& handIn) {
     handIns_.insert(id, Json{{"id", id}, {"assessment_uuid", handIn.value("assessment_uuid", Json())}, {"school", true}});
 }
 
+bool DemoService::forStudent(const Json& material) const {
+    // For the demo student's class, for the student, or for everyone.
+    const Json classes = material.value("class_ids", Json::array());
+    const Json students = material.value("student_ids", Json::array());
+    bool meant = classes.empty() && students.empty();
+    for (const Json& id : classes) meant = meant || id == liveStudent_.value("class_id", Json());
+    for (const Json& id : students) meant = meant || id == Json(kStudentId);
+    return meant;
+}
+
+Json DemoService::studentMaterial(const Json& material, qint64 version, const QString& publishedAt) const {
+    QString subject;
+    for (const Json& s : records_->subjects)
+        if (s.value("id", Json()) == material.value("subject_id", Json())) subject = s.value("name", QString());
+    return Json{{"uuid", material.value("uuid", Json())},
+                {"version", version},
+                {"kind", material.value("kind", Json("note"))},
+                {"title", material.value("title", Json(""))},
+                {"description", material.value("description", Json())},
+                {"subject_id", material.value("subject_id", Json())},
+                {"subject", subject.isEmpty() ? Json() : Json(subject)},
+                {"body", material.value("body", Json())},
+                {"link", material.value("link", Json())},
+                {"author", material.value("author", teacherAccount()["name"])},
+                {"published_at", publishedAt}};
+}
+
+void DemoService::handSampleMaterialsToStudents(const Json& sample) {
+    // The sample's notes and books published for the student are theirs
+    // from the first start on, as if sent before the demo began; one with a
+    // file stays the teachers' (its file is not on the demo).
+    for (const Json& material : sample) {
+        const QString uuid = material.value("uuid", QString());
+        if (uuid.isEmpty() || material.contains("file") || material.value("deleted", false) || !forStudent(material)
+            || !material.value("published_at", Json()).is_string())
+            continue;
+        studentMaterials_.insert(uuid, studentMaterial(material, material.value("version", qint64(1)),
+                                                       material["published_at"].get<QString>()));
+    }
+    for (FakeSchoolRoutes* routes : {school_.get(), examSchool_.get()}) routes->materials = studentMaterialsJson();
+}
+
 void DemoService::handMaterialsToStudents(const Json& sent, const Json& accepted) {
     // A note or book published for the demo student's class (or for the
     // student, or for everyone) reaches the student's school sync on both peers.
@@ -576,34 +625,18 @@ void DemoService::handMaterialsToStudents(const Json& sent, const Json& accepted
     for (const Json& material : sent) {
         const QString uuid = material.value("uuid", QString());
         if (!versions.contains(uuid)) continue;
-        const Json classes = material.value("class_ids", Json::array());
-        const Json students = material.value("student_ids", Json::array());
-        bool forStudent = classes.empty() && students.empty();
-        for (const Json& id : classes) forStudent = forStudent || id == liveStudent_.value("class_id", Json());
-        for (const Json& id : students) forStudent = forStudent || id == Json(kStudentId);
         // An edit without a wish leaves it published as it was.
         const Json wish = material.value("published", Json());
         const bool published = wish.is_boolean() ? wish.get<bool>() : studentMaterials_.contains(uuid);
-        const bool shown = forStudent && published && !material.value("deleted", false);
+        const bool shown = forStudent(material) && published && !material.value("deleted", false);
         moved = moved || shown || studentMaterials_.contains(uuid);
         if (!shown) {
             studentMaterials_.remove(uuid);
             continue;
         }
-        QString subject;
-        for (const Json& s : records_->subjects)
-            if (s.value("id", Json()) == material.value("subject_id", Json())) subject = s.value("name", QString());
-        studentMaterials_.insert(uuid, Json{{"uuid", uuid},
-                                            {"version", versions.value(uuid)},
-                                            {"kind", material.value("kind", Json("note"))},
-                                            {"title", material.value("title", Json(""))},
-                                            {"description", material.value("description", Json())},
-                                            {"subject_id", material.value("subject_id", Json())},
-                                            {"subject", subject.isEmpty() ? Json() : Json(subject)},
-                                            {"body", material.value("body", Json())},
-                                            {"link", material.value("link", Json())},
-                                            {"author", teacherAccount()["name"]},
-                                            {"published_at", isoUtc(service_->now())}});
+        Json kept = studentMaterial(material, versions.value(uuid), isoUtc(service_->now()));
+        kept["author"] = teacherAccount()["name"];
+        studentMaterials_.insert(uuid, std::move(kept));
     }
     if (!moved) return;
     for (FakeSchoolRoutes* routes : {school_.get(), examSchool_.get()}) routes->materials = studentMaterialsJson();
@@ -700,6 +733,9 @@ void DemoService::loadState() {
     for (const Json& handIn : state.value("hand_ins", Json::array()))
         if (handIn.is_object() && !handIn.value("id", QString()).isEmpty()) handIns_.insert(handIn["id"].get<QString>(), handIn);
     if (const Json book = state.value("score_book", Json()); book.is_object()) teacher_->scoreBook = book;
+    // The notes and books as the teachers left them, the samples among
+    // them (a folder kept from before the samples were handed out gets them).
+    if (state.value("sample_materials", Json()) == Json(true)) studentMaterials_.clear();
     for (const Json& material : state.value("materials", Json::array()))
         if (material.is_object() && !material.value("uuid", QString()).isEmpty())
             studentMaterials_.insert(material["uuid"].get<QString>(), material);
@@ -753,6 +789,7 @@ void DemoService::saveState() const {
         {"exam_server_token", examServer_->token()},
         {"anchored_at", isoUtc(anchor_)},
         {"materials", studentMaterialsJson()},
+        {"sample_materials", true},
         {"exam_server_public_key", QString::fromLatin1(qb::base64(examServer_->key().publicKey))},
         {"exam_server_secret_key", QString::fromLatin1(qb::base64(examServer_->key().secretKey))},
     };

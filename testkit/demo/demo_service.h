@@ -171,6 +171,12 @@ private:
     void handStudentsTheirResults();
     // The notes and books a teacher's sync sent, as the peer took them.
     void handMaterialsToStudents(const Json& sent, const Json& accepted);
+    // The sample school's published notes and books meant for the student.
+    void handSampleMaterialsToStudents(const Json& sample);
+    // Whether a material is meant for the demo student.
+    bool forStudent(const Json& material) const;
+    // A material as the student's school sync lists it.
+    Json studentMaterial(const Json& material, qint64 version, const QString& publishedAt) const;
     Json studentMaterialsJson() const;
     void loadState();
     // When the first start laid out the starting history, as the data folder keeps it.

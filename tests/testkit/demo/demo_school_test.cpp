@@ -45,6 +45,50 @@ namespace {
 using Teacher = DemoTeacherComputer;
 using Student = DemoStudentComputer;
 
+// Chemistry: the bank's objective question, three past questions of the
+// packs and two theory questions (the bank's and a new one), for SS2 Gold.
+QString publishMixedTest(Teacher& teacher) {
+    TQuestion theory = teacher.app->newQuestion(4);
+    theory.type = QStringLiteral("theory");
+    theory.classLevel = QStringLiteral("SS2");
+    theory.stem = QStringLiteral("Balance $\\mathrm{H_2 + O_2 \\to H_2O}$ and explain each step.");
+    theory.marks = 4;
+    theory.explanation = QStringLiteral("Two of hydrogen to one of oxygen.");
+    teacher.app->saveQuestion(theory);
+    TAssessment test = teacher.app->newAssessment(QStringLiteral("test"), 4);
+    test.title = QStringLiteral("SS2 Chemistry mixed test");
+    test.classIds = {21};
+    test.durationMinutes = 30;
+    test.settings["fullscreen"] = false;
+    test.settings["shuffle_questions"] = false;
+    test.questions = {QuestionRef::ofUuid(QStringLiteral("demo-tq-4")), QuestionRef::ofId(4001),
+                      QuestionRef::ofId(4002), QuestionRef::ofId(4003),
+                      QuestionRef::ofUuid(QStringLiteral("demo-tq-5")), QuestionRef::ofUuid(theory.uuid)};
+    test.publish = true;
+    teacher.app->saveAssessment(test);
+    teacher.sync();
+    teacher.sync();
+    return test.uuid;
+}
+
+// Sits the test: every objective answered right, each theory question
+// written; handed in and sent up with the next school sync.
+void sitAndHandIn(Student& student, const QString& uuid) {
+    const std::optional<SchoolTest> test = student.test(uuid);
+    ASSERT_TRUE(test);
+    Sitting sitting = student.app->startSchoolTest(*test);
+    for (const Question& q : student.app->schoolQuestions(sitting)) {
+        AnswerDraft& answer = sitting.answerFor(q.id, q.contentVersion, Clock::system());
+        if (const auto right = q.correctLabel()) answer.chosenLabel = *right;
+        else answer.text = QStringLiteral("Two molecules of hydrogen for each of oxygen.");
+    }
+    student.app->saveExam(sitting);
+    student.app->submitExam(sitting);
+    // The hand-in asks for a sync of its own; whichever runs takes it up.
+    runTask(student.app->syncSchool(), 60000);
+    ASSERT_TRUE(waitUntil([&] { return !student.app->school().pendingFor(uuid); }, 60000));
+}
+
 class DemoSchoolTest : public ::testing::TestWithParam<Peer> {
 protected:
     // One demo, and the teacher's computer on the peer of the test.
@@ -64,50 +108,6 @@ protected:
         student_ = std::make_unique<Student>(*demo_, GetParam());
         runTask(student_->app->syncSchool(), 60000);
         return uuid;
-    }
-
-    // Chemistry: the bank's objective question, three past questions of the
-    // packs and two theory questions (the bank's and a new one), for SS2 Gold.
-    QString publishMixedTest(Teacher& teacher) {
-        TQuestion theory = teacher.app->newQuestion(4);
-        theory.type = QStringLiteral("theory");
-        theory.classLevel = QStringLiteral("SS2");
-        theory.stem = QStringLiteral("Balance $\\mathrm{H_2 + O_2 \\to H_2O}$ and explain each step.");
-        theory.marks = 4;
-        theory.explanation = QStringLiteral("Two of hydrogen to one of oxygen.");
-        teacher.app->saveQuestion(theory);
-        TAssessment test = teacher.app->newAssessment(QStringLiteral("test"), 4);
-        test.title = QStringLiteral("SS2 Chemistry mixed test");
-        test.classIds = {21};
-        test.durationMinutes = 30;
-        test.settings["fullscreen"] = false;
-        test.settings["shuffle_questions"] = false;
-        test.questions = {QuestionRef::ofUuid(QStringLiteral("demo-tq-4")), QuestionRef::ofId(4001),
-                          QuestionRef::ofId(4002), QuestionRef::ofId(4003),
-                          QuestionRef::ofUuid(QStringLiteral("demo-tq-5")), QuestionRef::ofUuid(theory.uuid)};
-        test.publish = true;
-        teacher.app->saveAssessment(test);
-        teacher.sync();
-        teacher.sync();
-        return test.uuid;
-    }
-
-    // Sits the test: every objective answered right, each theory question
-    // written; handed in and sent up with the next school sync.
-    void sitAndHandIn(Student& student, const QString& uuid) {
-        const std::optional<SchoolTest> test = student.test(uuid);
-        ASSERT_TRUE(test);
-        Sitting sitting = student.app->startSchoolTest(*test);
-        for (const Question& q : student.app->schoolQuestions(sitting)) {
-            AnswerDraft& answer = sitting.answerFor(q.id, q.contentVersion, Clock::system());
-            if (const auto right = q.correctLabel()) answer.chosenLabel = *right;
-            else answer.text = QStringLiteral("Two molecules of hydrogen for each of oxygen.");
-        }
-        student.app->saveExam(sitting);
-        student.app->submitExam(sitting);
-        // The hand-in asks for a sync of its own; whichever runs takes it up.
-        runTask(student.app->syncSchool(), 60000);
-        ASSERT_TRUE(waitUntil([&] { return !student.app->school().pendingFor(uuid); }, 60000));
     }
 
     FakeSchoolRoutes& studentRoutes(DemoService& demo) {
@@ -258,6 +258,16 @@ TEST_P(DemoSchoolTest, ABroadcastAndAddedMinutesReachTheNextCheckIn) {
     EXPECT_EQ(student.tickers.fire(kCheckIn), 1);
     ASSERT_TRUE(waitUntil([&] { return student.app->announcement().has_value(); }, 30000));
     EXPECT_EQ(student.app->announcement()->value("text", QString()), "Write your name on the rough sheet.");
+    // The teacher's Live page lists the word once, and so does the other peer's.
+    const auto timesListed = [](const Json& notices) {
+        int n = 0;
+        for (const Json& notice : notices) n += notice.value("text", QString()) == "Write your name on the rough sheet.";
+        return n;
+    };
+    const Json shown = runTask(live->liveRows(uuid)).value("notices", Json::array());
+    EXPECT_EQ(timesListed(shown), 1) << shown.dump();
+    FakeLiveRoutes& otherPeer = GetParam() == Peer::service ? demo.live().examServerRoutes() : demo.live().serviceRoutes();
+    EXPECT_EQ(timesListed(otherPeer.notices(uuid)), 1) << otherPeer.notices(uuid).dump();
     ASSERT_TRUE(waitUntil(
         [&] {
             const std::optional<Sitting> now = student.app->activeSchool();
@@ -362,6 +372,64 @@ TEST(DemoStudentSideTest, ANoteForTheClassReachesTheStudent) {
     ASSERT_TRUE(got);
     EXPECT_EQ(got->title, note.title);
     EXPECT_EQ(got->subject, "Chemistry");
+}
+
+// Live still counts a hand-in after the demo restarts: the teacher linked
+// to the exam server sees the test handed in through the online service.
+TEST(DemoLiveTest, AHandInStaysCountedOnTheExamServersLiveAcrossARestart) {
+    QTemporaryDir data;
+    DemoOptions options = DemoOptions::onFreePorts();
+    options.dataDir = data.path();
+    auto demo = std::make_unique<DemoService>(options);
+    demo->start();
+    const auto handedIn = [](Teacher& teacher, const QString& uuid) {
+        ApiClient* live = runTask(teacher.app->liveClient());
+        if (!live) return Json();
+        Json shown;
+        for (const Json& exam : runTask(live->liveExams()).value("assessments", Json::array()))
+            if (exam.value("uuid", QString()) == uuid) shown = exam;
+        shown["rows"] = runTask(live->liveRows(uuid)).value("rows", Json::array());
+        return shown;
+    };
+    QString uuid;
+    {
+        Teacher teacher(*demo, Peer::examServer);
+        uuid = publishMixedTest(teacher);
+        Student student(*demo, Peer::service);
+        runTask(student.app->syncSchool(), 60000);
+        sitAndHandIn(student, uuid);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(handedIn(teacher, uuid).value("handed_in", -1), 1);
+    }
+    demo.reset();
+    DemoOptions again = options;
+    again.servicePort = again.examServerPort = again.discoveryPort = 0;
+    demo = std::make_unique<DemoService>(again);
+    demo->start();
+    Teacher teacher(*demo, Peer::examServer);
+    const Json shown = handedIn(teacher, uuid);
+    EXPECT_EQ(shown.value("handed_in", -1), 1) << shown.dump();
+    EXPECT_EQ(shown.value("writing", -1), 0) << shown.dump();
+    ASSERT_EQ(shown["rows"].size(), 1u) << shown.dump();
+    EXPECT_EQ(shown["rows"][0].value("status", Json()), "submitted");
+}
+
+// The sample note the teacher published to SS2 Gold is the student's from
+// the start, on both peers; the teacher's unpublished one is not.
+TEST(DemoStudentSideTest, TheSampleNoteForTheClassReachesTheStudent) {
+    DemoService demo(DemoOptions::onFreePorts());
+    demo.start();
+    Student student(demo, Peer::service);
+    runTask(student.app->syncSchool(), 60000);
+    const std::optional<SchoolMaterial> note = student.app->materials().byUuid(QStringLiteral("demo-m-1"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->title, "The mole: summary notes");
+    EXPECT_EQ(note->subject, "Chemistry");
+    EXPECT_TRUE(note->body.value_or(QString()).contains(QStringLiteral("The mole")));
+    EXPECT_FALSE(student.app->materials().byUuid(QStringLiteral("demo-m-4"))) << "never published";
+    bool onServer = false;
+    for (const Json& m : demo.examServerSchoolRoutes().materials) onServer = onServer || m.value("uuid", QString()) == "demo-m-1";
+    EXPECT_TRUE(onServer);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPeers, DemoSchoolTest, ::testing::Values(Peer::service, Peer::examServer),

@@ -22,6 +22,7 @@
 #include "testkit/fake_exam_server.h"
 #include "testkit/fake_http_server.h"
 #include "testkit/fake_reminder_routes.h"
+#include "testkit/fake_school_routes.h"
 #include "testkit/teacher_records.h"
 #include "testkit/test_keys.h"
 #include "testkit/token_builder.h"
@@ -699,6 +700,50 @@ TEST(DemoLearning, ProgressFollowsTheSyncedAnswersAndSurvivesARestart) {
     ASSERT_TRUE(restarted);
     EXPECT_TRUE(restarted->calendar().contains(seededLast.toString(Qt::ISODate)));
     EXPECT_FALSE(restarted->calendar().contains(today.addDays(-1).toString(Qt::ISODate)) && answered != today.addDays(-1));
+}
+
+// The sample school's tests open and close, and its results were handed
+// in, at times laid out at the data folder's first start: a restart days
+// later finds them where they were.
+TEST(DemoLearning, TheSampleDeadlinesStayPutAcrossARestart) {
+    QTemporaryDir data;
+    DemoOptions options = DemoOptions::onFreePorts();
+    options.dataDir = data.path();
+    const auto times = [](DemoService& demo) {
+        QStringList out;
+        for (FakeSchoolRoutes* routes : {&demo.schoolRoutes(), &demo.examServerSchoolRoutes()}) {
+            const Json& meta = routes->testMeta(QStringLiteral("demo-maths-class-test-1"));
+            out << meta.value("opens_at", QString()) << meta.value("closes_at", QString());
+            for (const Json& result : routes->results)
+                if (result.value("id", QString()) == "demo-result-english-1") out << result.value("submitted_at", QString());
+        }
+        return out;
+    };
+    auto demo = std::make_unique<DemoService>(options);
+    demo->start();
+    const QStringList first = times(*demo);
+    ASSERT_EQ(first.size(), 6);
+    demo.reset();
+
+    // As if the folder had been started first two days before.
+    QFile file(data.filePath(DemoService::stateFileName()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    Json state = parseJson(file.readAll());
+    file.close();
+    const QDateTime anchored = QDateTime::fromString(state.at("anchored_at").get<QString>(), Qt::ISODateWithMs);
+    ASSERT_TRUE(anchored.isValid());
+    state["anchored_at"] = isoUtc(anchored.addDays(-2));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(dumpJson(state));
+    file.close();
+
+    DemoOptions again = options;
+    again.servicePort = again.examServerPort = again.discoveryPort = 0;
+    demo = std::make_unique<DemoService>(again);
+    demo->start();
+    QStringList expected;
+    for (const QString& at : first) expected << isoUtc(QDateTime::fromString(at, Qt::ISODateWithMs).addDays(-2));
+    EXPECT_EQ(times(*demo), expected);
 }
 
 TEST(DemoLearning, TheRepliesTheStudentsPagesReadHoldWhatTheDemoKnows) {
