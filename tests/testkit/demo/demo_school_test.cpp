@@ -3,6 +3,7 @@
 // linked to the school's exam server. What the teacher does reaches the
 // student, and what the student hands in comes back to the teacher.
 #include "tests/testkit/demo/demo_computers.h"
+#include "tests/testkit/demo/kept_demo.h"
 #include "testkit/demo/demo_live.h"
 #include "testkit/demo/demo_print.h"
 #include "testkit/demo/demo_templates.h"
@@ -377,11 +378,7 @@ TEST(DemoStudentSideTest, ANoteForTheClassReachesTheStudent) {
 // Live still counts a hand-in after the demo restarts: the teacher linked
 // to the exam server sees the test handed in through the online service.
 TEST(DemoLiveTest, AHandInStaysCountedOnTheExamServersLiveAcrossARestart) {
-    QTemporaryDir data;
-    DemoOptions options = DemoOptions::onFreePorts();
-    options.dataDir = data.path();
-    auto demo = std::make_unique<DemoService>(options);
-    demo->start();
+    KeptDemo kept;
     const auto handedIn = [](Teacher& teacher, const QString& uuid) {
         ApiClient* live = runTask(teacher.app->liveClient());
         if (!live) return Json();
@@ -393,20 +390,16 @@ TEST(DemoLiveTest, AHandInStaysCountedOnTheExamServersLiveAcrossARestart) {
     };
     QString uuid;
     {
-        Teacher teacher(*demo, Peer::examServer);
+        Teacher teacher(*kept.demo, Peer::examServer);
         uuid = publishMixedTest(teacher);
-        Student student(*demo, Peer::service);
+        Student student(*kept.demo, Peer::service);
         runTask(student.app->syncSchool(), 60000);
         sitAndHandIn(student, uuid);
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(handedIn(teacher, uuid).value("handed_in", -1), 1);
     }
-    demo.reset();
-    DemoOptions again = options;
-    again.servicePort = again.examServerPort = again.discoveryPort = 0;
-    demo = std::make_unique<DemoService>(again);
-    demo->start();
-    Teacher teacher(*demo, Peer::examServer);
+    kept.restart();
+    Teacher teacher(*kept.demo, Peer::examServer);
     const Json shown = handedIn(teacher, uuid);
     EXPECT_EQ(shown.value("handed_in", -1), 1) << shown.dump();
     EXPECT_EQ(shown.value("writing", -1), 0) << shown.dump();

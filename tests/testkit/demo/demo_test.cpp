@@ -1,5 +1,6 @@
 #include "testkit/demo/demo_service.h"
 #include "testkit/demo/demo_imports.h"
+#include "tests/testkit/demo/kept_demo.h"
 
 #include "quillbrook/config/app_config.h"
 #include "quillbrook/core/api/api_client.h"
@@ -27,6 +28,7 @@
 #include "testkit/test_keys.h"
 #include "testkit/token_builder.h"
 
+#include <QDir>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -592,11 +594,9 @@ TEST_F(DemoServiceTest, TheSampleBookAndTheVideoPlayersAreServedHere) {
 }
 
 TEST(DemoLearning, ProgressFollowsTheSyncedAnswersAndSurvivesARestart) {
-    QTemporaryDir data;
-    DemoOptions options = DemoOptions::onFreePorts();
-    options.dataDir = data.path();
-    auto demo = std::make_unique<DemoService>(options);
-    demo->start();
+    KeptDemo folder;
+    std::unique_ptr<DemoService>& demo = folder.demo;
+    const DemoOptions& options = folder.options;
 
     // Two answers wrong, one right, in a sitting of questions the demo has.
     const QHash<qint64, DemoAnswerKey> keys = demo->content().answerKeys();
@@ -670,22 +670,8 @@ TEST(DemoLearning, ProgressFollowsTheSyncedAnswersAndSurvivesARestart) {
     // start laid it, also when the restart comes days later.
     const QByteArray serverKey = demo->examServer().key().publicKey;
     const QString examToken = demo->examServer().token();
-    demo.reset();
-    {
-        QFile file(data.filePath(DemoService::stateFileName()));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        Json state = parseJson(file.readAll());
-        file.close();
-        const QDateTime anchored = QDateTime::fromString(state.at("anchored_at").get<QString>(), Qt::ISODateWithMs);
-        ASSERT_TRUE(anchored.isValid());
-        state["anchored_at"] = isoUtc(anchored.addDays(-2)); // as if first started two days ago
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(dumpJson(state));
-    }
-    DemoOptions again = options;
-    again.servicePort = again.examServerPort = again.discoveryPort = 0;
-    demo = std::make_unique<DemoService>(again);
-    demo->start();
+    folder.restart(2);
+    ASSERT_FALSE(HasFatalFailure());
     ApiClient client(demo->serviceUrl().toString());
     client.setToken(*device.client.token());
     const Json later = runTask(client.sync(Json{{"sittings", Json::array()}}));
@@ -706,9 +692,6 @@ TEST(DemoLearning, ProgressFollowsTheSyncedAnswersAndSurvivesARestart) {
 // in, at times laid out at the data folder's first start: a restart days
 // later finds them where they were.
 TEST(DemoLearning, TheSampleDeadlinesStayPutAcrossARestart) {
-    QTemporaryDir data;
-    DemoOptions options = DemoOptions::onFreePorts();
-    options.dataDir = data.path();
     const auto times = [](DemoService& demo) {
         QStringList out;
         for (FakeSchoolRoutes* routes : {&demo.schoolRoutes(), &demo.examServerSchoolRoutes()}) {
@@ -719,31 +702,14 @@ TEST(DemoLearning, TheSampleDeadlinesStayPutAcrossARestart) {
         }
         return out;
     };
-    auto demo = std::make_unique<DemoService>(options);
-    demo->start();
-    const QStringList first = times(*demo);
+    KeptDemo kept;
+    const QStringList first = times(*kept.demo);
     ASSERT_EQ(first.size(), 6);
-    demo.reset();
-
-    // As if the folder had been started first two days before.
-    QFile file(data.filePath(DemoService::stateFileName()));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    Json state = parseJson(file.readAll());
-    file.close();
-    const QDateTime anchored = QDateTime::fromString(state.at("anchored_at").get<QString>(), Qt::ISODateWithMs);
-    ASSERT_TRUE(anchored.isValid());
-    state["anchored_at"] = isoUtc(anchored.addDays(-2));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(dumpJson(state));
-    file.close();
-
-    DemoOptions again = options;
-    again.servicePort = again.examServerPort = again.discoveryPort = 0;
-    demo = std::make_unique<DemoService>(again);
-    demo->start();
+    kept.restart(2);
+    ASSERT_FALSE(HasFatalFailure());
     QStringList expected;
     for (const QString& at : first) expected << isoUtc(QDateTime::fromString(at, Qt::ISODateWithMs).addDays(-2));
-    EXPECT_EQ(times(*demo), expected);
+    EXPECT_EQ(times(*kept.demo), expected);
 }
 
 TEST(DemoLearning, TheRepliesTheStudentsPagesReadHoldWhatTheDemoKnows) {
