@@ -26,6 +26,7 @@
 #include "quillbrook_desktop/screens/library/video_actions.h"
 #include "quillbrook_desktop/screens/practice/practice_page.h"
 #include "quillbrook_desktop/screens/subjects/study_guide_page.h"
+#include "quillbrook_desktop/screens/tools/calculator_tool.h"
 #include "quillbrook_desktop/screens/tools/catalogue.h"
 #include "quillbrook_desktop/shell/shell.h"
 #include "quillbrook_desktop/tessel/cards.h"
@@ -187,6 +188,8 @@ void DeskApp::rebuild() {
         spawn(ReminderClock::cancelAll(), "cancelling reminders");
         // Nor does the next person's file chooser open where this one's was.
         FileChooser::forgetLastFolder();
+        // Nor the calculator's working.
+        CalculatorTool::forgetWorking();
         // The pages the session pushed over its shell (a tool, a lesson, a
         // result) go with it: the sign-in page is never left under them.
         if (stack_) stack_->popUntilFirst();

@@ -30,7 +30,6 @@ namespace {
 
 constexpr QRgb kCalculatorColour = 0xFF0E1438;
 constexpr QRgb kAmber = 0xFFFFB020;
-const char* const kNoRealAnswer = "That has no real answer (a square root or log of a negative number?)";
 const char* const kDelete = "⌫";
 
 const char* const kKeyRows[5][7] = {
@@ -56,10 +55,24 @@ KeyLook keyLook(const QString& label) {
     return {"#F7F8FC", "#0E1233", 16};
 }
 
+// The working and Ans of the calculator last used, for the next one opened
+// in the same session (signing out forgets them).
+struct KeptWorking {
+    std::vector<CalculatorTool::Worked> working;
+    double ans = 0;
+};
+
+KeptWorking& kept() {
+    static KeptWorking k;
+    return k;
+}
 
 } // namespace
 
-CalculatorTool::CalculatorTool(QWidget* parent) : View(parent), ToolLab(this) {
+void CalculatorTool::forgetWorking() { kept() = {}; }
+
+CalculatorTool::CalculatorTool(QWidget* parent)
+    : View(parent), ToolLab(this), ans_(kept().ans), working_(kept().working) {
     auto* body = new QWidget();
     auto* columns = new QHBoxLayout(body);
     columns->setContentsMargins(24, 16, 24, 24);
@@ -335,23 +348,37 @@ QString CalculatorTool::preview() const {
 void CalculatorTool::work() {
     const QString text = display_->text().trimmed();
     if (text.isEmpty()) return;
+    const Expression expression{text, degrees_, ans_};
     double value = 0;
     try {
-        value = Expression{text, degrees_, ans_}.value();
-        if (std::isnan(value)) throw FormulaException(QString::fromUtf8(kNoRealAnswer));
+        value = expression.value();
     } catch (const FormulaException& failure) {
-        error_ = failure.message();
-        markNeedsRebuild();
+        fail(failure.message(), expression.reads());
+        return;
+    }
+    if (!std::isfinite(value)) {
+        const QString why = expression.whyNoAnswer();
+        fail(why.isEmpty() ? Formula::noRealAnswerMessage() : why, true);
         return;
     }
     ans_ = value;
     const QString shown = qb::show(value);
     working_.insert(working_.begin(), Worked{text, shown});
     if (working_.size() > size_t(kMaxWorking)) working_.pop_back();
+    kept() = {working_, ans_};
     // The power-of-ten form cannot be typed back; its shortest decimal can.
     setDisplay(shown.contains(QChar(0x00D7)) ? numberText(value).replace(QChar(0x2212), QLatin1Char('-')) : shown);
     answered_ = true;
     error_.reset();
+    markNeedsRebuild();
+}
+
+void CalculatorTool::fail(const QString& message, bool worked) {
+    error_ = message;
+    // A text that reads but has no answer is done with: it is selected, so
+    // what is typed next replaces it rather than running on from it. A text
+    // that does not read stays as it is for mending ("2+" wants its end).
+    if (worked) display_->selectAll();
     markNeedsRebuild();
 }
 

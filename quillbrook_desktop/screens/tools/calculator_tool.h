@@ -55,6 +55,10 @@ public:
     // The display text's live value: empty when blank or unreadable.
     QString preview() const;
 
+    // A new calculator opens with the working and Ans the last one left, as
+    // long as the session lasts; this forgets them (at signing out).
+    static void forgetWorking();
+
     bool degrees() const { return degrees_; }
     double ans() const { return ans_; }
     const std::vector<Worked>& working() const { return working_; }
@@ -86,6 +90,8 @@ protected:
 private:
     void setDisplay(const QString& text);
     void clear();
+    // Shows why the text has no answer; `worked`: it reads as a formula.
+    void fail(const QString& message, bool worked);
 
     bool degrees_ = true;
     double ans_ = 0;

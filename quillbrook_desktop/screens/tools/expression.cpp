@@ -77,6 +77,28 @@ double tangentOf(double x, double factor) {
     return snapTrig(std::tan(angle));
 }
 
+// A negative number to a power that is not whole: real exactly when the
+// power is a fraction p/q in its lowest terms with q odd (an odd root, as
+// in (−8)^(1/3) = −2); the sign is then that of (−1)^p.
+double negativePower(double base, double exponent) {
+    constexpr int kLargestRoot = 99;
+    for (int q = 1; q <= kLargestRoot; ++q) {
+        const double p = exponent * q;
+        const double whole = std::round(p);
+        if (std::fabs(p - whole) > 1e-9 * std::max(1.0, std::fabs(p))) continue;
+        if (q % 2 == 0) break;
+        const double size = std::pow(-base, exponent);
+        return std::fmod(whole, 2.0) == 0 ? size : -size;
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+double powerOf(double base, double exponent) {
+    const double value = std::pow(base, exponent);
+    if (std::isnan(value) && base < 0 && std::isfinite(exponent)) return negativePower(base, exponent);
+    return value;
+}
+
 double factorialOf(double v) {
     if (!(v >= 0 && v <= 170) || v != std::floor(v)) throw FormulaException(Formula::factorialMessage());
     double product = 1;
@@ -369,7 +391,18 @@ Formula Formula::parse(const QString& text, bool degrees, double ans, const QStr
     return FormulaParser(normalise(text), degrees, ans, variables).parse();
 }
 
-double Formula::at(const Values& values) const {
+// The step that first made a real answer out of reach: its operation and
+// its operands (the left one and the right one of a pair, or the one of a
+// function), all finite.
+struct Formula::Trouble {
+    FormulaOp op = FormulaOp::constant;
+    double left = 0;
+    double right = 0;
+    bool found = false;
+};
+
+template <bool kWatch>
+double Formula::run(const Values& values, Trouble* trouble) const {
     if (!program_) return std::numeric_limits<double>::quiet_NaN();
     constexpr int kLocal = 64;
     std::array<double, kLocal> localStack;
@@ -394,6 +427,28 @@ double Formula::at(const Values& values) const {
     int top = -1;  // index of the value on top of the stack
     for (const Step& step : *program_) {
         double& a = stack[top < 0 ? 0 : top];
+        [[maybe_unused]] double left = 0, right = 0;
+        [[maybe_unused]] bool finiteIn = true;
+        if constexpr (kWatch) {
+            switch (step.op) {
+            case FormulaOp::constant:
+            case FormulaOp::variable:
+                break;
+            case FormulaOp::add:
+            case FormulaOp::subtract:
+            case FormulaOp::multiply:
+            case FormulaOp::divide:
+            case FormulaOp::power:
+                left = stack[top - 1];
+                right = a;
+                finiteIn = std::isfinite(left) && std::isfinite(right);
+                break;
+            default:
+                left = a;
+                finiteIn = std::isfinite(left);
+                break;
+            }
+        }
         switch (step.op) {
         case FormulaOp::constant:
             stack[++top] = step.value;
@@ -421,7 +476,7 @@ double Formula::at(const Values& values) const {
             --top;
             break;
         case FormulaOp::power:
-            stack[top - 1] = std::pow(stack[top - 1], a);
+            stack[top - 1] = powerOf(stack[top - 1], a);
             --top;
             break;
         case FormulaOp::factorial:
@@ -476,8 +531,45 @@ double Formula::at(const Values& values) const {
             a = std::fabs(a);
             break;
         }
+        if constexpr (kWatch) {
+            if (!trouble->found && finiteIn && !std::isfinite(stack[top])) *trouble = {step.op, left, right, true};
+        }
     }
     return stack[0];
+}
+
+double Formula::at(const Values& values) const { return run<false>(values, nullptr); }
+
+QString Formula::whyNoAnswer(const Values& values) const {
+    if (!program_) return noRealAnswerMessage();
+    Trouble trouble;
+    if (std::isfinite(run<true>(values, &trouble))) return {};
+    if (!trouble.found) return noRealAnswerMessage();
+    switch (trouble.op) {
+    case FormulaOp::constant:
+        return tooBigMessage();
+    case FormulaOp::divide:
+        return trouble.right == 0 ? divideByZeroMessage() : tooBigMessage();
+    case FormulaOp::power:
+        if (trouble.left == 0 && trouble.right < 0) return divideByZeroMessage();
+        if (trouble.left < 0) return QStringLiteral("That has no real answer: an even root of a negative number");
+        return tooBigMessage();
+    case FormulaOp::asin:
+    case FormulaOp::acos: {
+        const QString name = trouble.op == FormulaOp::asin ? QStringLiteral("asin") : QStringLiteral("acos");
+        return QStringLiteral("That is outside %1's range: %1 takes only numbers from −1 to 1").arg(name);
+    }
+    case FormulaOp::sqrt:
+        return QStringLiteral("That has no real answer: a negative number has no real square root");
+    case FormulaOp::log:
+    case FormulaOp::ln:
+        return trouble.left == 0 ? QStringLiteral("The log of 0 has no value: a log takes only numbers above 0")
+                                 : QStringLiteral("That has no real answer: a negative number has no real log");
+    case FormulaOp::tan:
+        return QStringLiteral("tan has no value at 90° or any odd multiple of it");
+    default:
+        return tooBigMessage();
+    }
 }
 
 double Formula::clean(double x) {
@@ -518,6 +610,21 @@ const QString& Formula::tooLongMessage() {
     return m;
 }
 
+const QString& Formula::noRealAnswerMessage() {
+    static const QString m = QStringLiteral("That has no real answer (a square root or log of a negative number?)");
+    return m;
+}
+
+const QString& Formula::divideByZeroMessage() {
+    static const QString m = QStringLiteral("That cannot be worked out: a number cannot be divided by zero");
+    return m;
+}
+
+const QString& Formula::tooBigMessage() {
+    static const QString m = QStringLiteral("That is too big to work out");
+    return m;
+}
+
 const QString& Formula::factorialMessage() {
     static const QString m = QStringLiteral("A factorial needs a whole number from 0 to 170");
     return m;
@@ -526,6 +633,25 @@ const QString& Formula::factorialMessage() {
 double Expression::value() const {
     if (text.trimmed().isEmpty()) return 0;
     return Formula::clean(Formula::parse(text, degrees, ans).at());
+}
+
+bool Expression::reads() const {
+    if (text.trimmed().isEmpty()) return true;
+    try {
+        (void)Formula::parse(text, degrees, ans);
+        return true;
+    } catch (const FormulaException&) {
+        return false;
+    }
+}
+
+QString Expression::whyNoAnswer() const {
+    if (text.trimmed().isEmpty()) return {};
+    try {
+        return Formula::parse(text, degrees, ans).whyNoAnswer();
+    } catch (const FormulaException& failure) {
+        return failure.message();
+    }
 }
 
 } // namespace qb

@@ -44,10 +44,18 @@ public:
     static Formula parse(const QString& text, bool degrees, double ans = 0, const QStringList& variables = {});
 
     // The formula's value for these variable values; a variable without a
-    // value reads as not-a-number. Division by zero and the like give IEEE
+    // value reads as not-a-number. A negative number to a fractional power
+    // is real where the power is an odd root's ((−8)^(1/3) = −2). Division by zero and the like give IEEE
     // infinities or not-a-number; only a factorial of anything but a whole
     // number from 0 to 170 throws FormulaException.
     double at(const Values& values = {}) const;
+
+    // Why the formula has no finite real value for these values, in words
+    // for the student: the first step that turned finite numbers into none
+    // (a division by zero, an inverse sine outside −1 to 1, a square root or
+    // log of a negative number, an even root of one, a number too big).
+    // Empty when the value is a finite number.
+    QString whyNoAnswer(const Values& values = {}) const;
 
     // Rounds away float noise for display: a value within 1e-11 of a whole
     // number becomes that number, any other is rounded to 12 significant
@@ -63,6 +71,9 @@ public:
     static const QString& missingMessage();
     static const QString& tooLongMessage();
     static const QString& factorialMessage();
+    static const QString& noRealAnswerMessage();
+    static const QString& divideByZeroMessage();
+    static const QString& tooBigMessage();
 
     // Longest normalised text, and deepest nesting of brackets, signs,
     // powers and function arguments, that parse() accepts.
@@ -71,6 +82,9 @@ public:
 
 private:
     struct Step;
+    struct Trouble;
+    template <bool kWatch>
+    double run(const Values& values, Trouble* trouble) const;
     std::shared_ptr<const std::vector<Step>> program_;
     QStringList variables_;  // the names the program's variable steps index
     int stackSize_ = 0;
@@ -89,6 +103,11 @@ struct Expression {
     // cleaned of float noise. A text that is not a formula throws the
     // parser's FormulaException unchanged.
     double value() const;
+    // Whether the text is a formula at all (a blank one is).
+    bool reads() const;
+    // Why the text has no finite real value (Formula::whyNoAnswer), or the
+    // parser's message when it is not a formula; empty when it has one.
+    QString whyNoAnswer() const;
 };
 
 } // namespace qb

@@ -20,10 +20,18 @@ namespace {
 using test::HostedTool;
 using test::LabHarness;
 
-const QString kNoReal = QStringLiteral("That has no real answer (a square root or log of a negative number?)");
+const QString kNoRealRoot = QStringLiteral("That has no real answer: a negative number has no real square root");
+const QString kByZero = QStringLiteral("That cannot be worked out: a number cannot be divided by zero");
+
+// Each test starts from a calculator nobody has used in this session.
+struct FreshSession {
+    FreshSession() { CalculatorTool::forgetWorking(); }
+    ~FreshSession() { CalculatorTool::forgetWorking(); }
+};
 
 class CalculatorToolTest : public ::testing::Test {
 protected:
+    FreshSession fresh;
     HostedTool<CalculatorTool> hosted;
     CalculatorTool& tool = *hosted.tool;
 
@@ -86,8 +94,9 @@ TEST_F(CalculatorToolTest, TypingAndClickingAgainstTheDisplayAndWorking) {
         {[&] { enter(); }, "4", "= 4", "Ans = 4", "Ans÷5 = 4"},
         {[&] { click("AC"); type("10^21"); enter(); }, "1e+21", "= 1 × 10²¹", "Ans = 1 × 10²¹", "10^21 = 1 × 10²¹"},
         {[&] { click("AC"); type("1/0"); }, "1/0", "= —", "Ans = 1 × 10²¹", "10^21 = 1 × 10²¹"},
-        // An infinite answer is an answer: its dash goes everywhere.
-        {[&] { enter(); }, "—", " ", "Ans = —", "1/0 = —"},
+        // Division by zero is no answer: it says so, and nothing is kept.
+        {[&] { enter(); }, "1/0", "That cannot be worked out: a number cannot be divided by zero", "Ans = 1 × 10²¹",
+         "10^21 = 1 × 10²¹"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
@@ -205,12 +214,12 @@ TEST_F(CalculatorToolTest, AnErrorStaysUntilTheTextChanges) {
     type("sqrt(-1)");
     EXPECT_EQ(result(), QString::fromUtf8("= —"));
     enter();
-    EXPECT_EQ(result(), kNoReal);
+    EXPECT_EQ(result(), kNoRealRoot);
     EXPECT_EQ(tool.ans(), 0);
     EXPECT_TRUE(tool.working().empty());
-    EXPECT_EQ(reading("typed"), "sqrt(-1)  " + kNoReal);
+    EXPECT_EQ(reading("typed"), "sqrt(-1)  " + kNoRealRoot);
     click("⌫");  // leaves the message
-    EXPECT_EQ(result(), kNoReal);
+    EXPECT_EQ(result(), kNoRealRoot);
     type("1");
     EXPECT_EQ(result(), QString::fromUtf8("= —"));
 
@@ -230,6 +239,88 @@ TEST_F(CalculatorToolTest, AnErrorStaysUntilTheTextChanges) {
     EXPECT_TRUE(tool.working().empty());
     EXPECT_EQ(tool.display()->text(), "   ");
     EXPECT_FALSE(tool.error());
+}
+
+TEST_F(CalculatorToolTest, WhatHasNoAnswerSaysWhyAndOddRootsOfNegativesAreReal) {
+    // Each row: what is typed, then the result line after "=" (the answer,
+    // or why there is none).
+    const struct {
+        const char* typed;
+        const char* after;
+    } rows[] = {
+        {"1/0", "That cannot be worked out: a number cannot be divided by zero"},
+        {"0/0", "That cannot be worked out: a number cannot be divided by zero"},
+        {"0^(-1)", "That cannot be worked out: a number cannot be divided by zero"},
+        {"asin(2)", "That is outside asin's range: asin takes only numbers from −1 to 1"},
+        {"acos(-3)", "That is outside acos's range: acos takes only numbers from −1 to 1"},
+        {"sqrt(-4)", "That has no real answer: a negative number has no real square root"},
+        {"log(-1)", "That has no real answer: a negative number has no real log"},
+        {"ln(0)", "The log of 0 has no value: a log takes only numbers above 0"},
+        {"tan(90)", "tan has no value at 90° or any odd multiple of it"},
+        {"10^400", "That is too big to work out"},
+        {"2+sqrt(-1)×0", "That has no real answer: a negative number has no real square root"},
+        {"(-4)^(1/2)", "That has no real answer: an even root of a negative number"},
+        {"(-8)^(1/3)", "= -2"},
+        {"(-32)^(1/5)", "= -2"},
+        {"(-8)^(2/3)", "= 4"},
+        {"(-27)^(-1/3)", "= -0.333333"},
+        {"(-8)^(1/3)×3", "= -6"},
+        {"(-2)^3", "= -8"},
+        {"2+", "Something is missing at the end"},
+    };
+    for (const auto& row : rows) {
+        click("AC");
+        type(row.typed);
+        enter();
+        EXPECT_EQ(result(), QString::fromUtf8(row.after)) << row.typed;
+    }
+    EXPECT_EQ(tool.working().size(), 6u) << "only the answers are kept";
+    // The keypad's minus is the typographic one.
+    click("AC");
+    for (const char* key : {"(", "−", "8", ")", "xʸ", "(", "1", "÷", "3", ")"}) click(key);
+    enter();
+    EXPECT_EQ(result(), "= -2");
+}
+
+TEST_F(CalculatorToolTest, WhatIsTypedAfterAnAnswerlessTextReplacesIt) {
+    type("asin(2)");
+    enter();
+    type("1/0");
+    EXPECT_EQ(tool.display()->text(), "1/0");
+    enter();
+    EXPECT_EQ(result(), kByZero);
+    click("cos");
+    type("60)");
+    enter();
+    EXPECT_EQ(tool.working().front().expr, "cos(60)");
+    EXPECT_EQ(tool.display()->text(), "0.5");
+
+    // A text that does not read stays to be mended.
+    click("AC");
+    type("2+");
+    enter();
+    type("3");
+    EXPECT_EQ(tool.display()->text(), "2+3");
+}
+
+TEST_F(CalculatorToolTest, TheWorkingAndAnsAreThereWhenTheCalculatorOpensAgain) {
+    type("6×7");
+    enter();
+    type("1/0");
+    enter();
+    {
+        HostedTool<CalculatorTool> again;
+        ASSERT_EQ(again.tool->working().size(), 1u);
+        EXPECT_EQ(again.tool->working().front().expr, QString::fromUtf8("6×7"));
+        EXPECT_EQ(again.tool->workingRows()[0]->rightText(), "= 42");
+        EXPECT_FALSE(again.tool->nothingYet()->isVisible());
+        EXPECT_EQ(again.tool->ans(), 42);
+        EXPECT_TRUE(again.tool->display()->text().isEmpty());
+    }
+    CalculatorTool::forgetWorking();
+    HostedTool<CalculatorTool> afresh;
+    EXPECT_TRUE(afresh.tool->working().empty());
+    EXPECT_EQ(afresh.tool->ans(), 0);
 }
 
 TEST_F(CalculatorToolTest, TanOfNinetyDegreesIsNotDefined) {
@@ -255,9 +346,13 @@ TEST_F(CalculatorToolTest, TheAssistantsControls) {
 }
 
 TEST(CalculatorToolLab, DemosReplayAndTheGoldenStateHolds) {
+    const FreshSession fresh;
     LabHarness harness([] { return new CalculatorTool(); });
     EXPECT_EQ(harness.replayDemos(), QStringList());
-    const QString mismatch = harness.goldenMismatch(QStringLiteral(QB_TOOL_GOLDEN_DIR "/calculator_tool.json"));
+    // The golden state is a calculator's as a new session opens it.
+    CalculatorTool::forgetWorking();
+    LabHarness opened([] { return new CalculatorTool(); });
+    const QString mismatch = opened.goldenMismatch(QStringLiteral(QB_TOOL_GOLDEN_DIR "/calculator_tool.json"));
     EXPECT_TRUE(mismatch.isEmpty()) << mismatch.toStdString();
 }
 
