@@ -128,6 +128,16 @@ Formula Measure::volume() const {
     return {};
 }
 
+namespace {
+
+// "√(p² + q²)": a slanting length as the working writes it. The sizes move
+// in halves, so p and q print exactly and the root is the length itself.
+QString rootOfSquares(double p, double q) {
+    return QStringLiteral("√(") + twoPlaces(p) + QStringLiteral("² + ") + twoPlaces(q) + QStringLiteral("²)");
+}
+
+} // namespace
+
 Formula Measure::surface() const {
     const double pv = piValue(pi);
     const QString P = piText(pi);
@@ -144,9 +154,11 @@ Formula Measure::surface() const {
                 QStringLiteral("2 × ") + P + x + n(a) + QStringLiteral("² + 2 × ") + P + x + n(a) + x + n(b),
                 2 * pv * a * a + 2 * pv * a * b};
     case Solid::Cone: {
+        // The working carries the slant as its root, not as the rounded
+        // figure of the label, so worked out as printed it gives the total.
         const double l = slant();
         return {QStringLiteral("A = πr² + πrl, l = √(r² + h²) = ") + n(l),
-                P + x + n(a) + QStringLiteral("² + ") + P + x + n(a) + x + n(l), pv * a * a + pv * a * l};
+                P + x + n(a) + QStringLiteral("² + ") + P + x + n(a) + x + rootOfSquares(a, b), pv * a * a + pv * a * l};
     }
     case Solid::Sphere:
         return {QStringLiteral("A = 4πr²"), QStringLiteral("4 × ") + P + x + n(a) + QStringLiteral("²"), 4 * pv * a * a};
@@ -156,13 +168,13 @@ Formula Measure::surface() const {
     case Solid::Pyramid: {
         const double l = slant();
         return {QStringLiteral("A = a² + 4 × ½ × a × slant, slant = ") + n(l),
-                n(a) + QStringLiteral("² + 2 × ") + n(a) + x + n(l), a * a + 2 * a * l};
+                n(a) + QStringLiteral("² + 2 × ") + n(a) + x + rootOfSquares(b, a / 2), a * a + 2 * a * l};
     }
     case Solid::Prism: {
         const double s = std::sqrt(b * b + (a / 2) * (a / 2));
         return {QStringLiteral("A = 2 triangles + 3 rectangles"),
                 QStringLiteral("2 × ½ × ") + n(a) + x + n(b) + QStringLiteral(" + (") + n(a) + QStringLiteral(" + 2 × ") +
-                    n(s) + QStringLiteral(")") + x + n(c),
+                    rootOfSquares(b, a / 2) + QStringLiteral(")") + x + n(c),
                 b * a + (a + 2 * s) * c};
     }
     }

@@ -1,5 +1,6 @@
 #include "quillbrook_desktop/screens/tools/mensuration/mensuration_model.h"
 
+#include "quillbrook_desktop/screens/tools/expression.h"
 #include "tests/quillbrook_desktop/screens/tools/question_search.h"
 
 #include <gtest/gtest.h>
@@ -45,12 +46,32 @@ TEST(MensurationSolids, WorkingTextsUseTheExactSeparators) {
     EXPECT_EQ(Measure({Solid::Sphere, {7, 10, 4}, Pi::Sevenths}).volume().working, u("4/3 × 22/7 × 7³"));
     EXPECT_EQ(Measure({Solid::Prism, {7, 10, 4}, Pi::Sevenths}).volume().working, u("½ × 7 × 10 × 4"));
     EXPECT_EQ(Measure({Solid::Cuboid, {7, 10, 4}, Pi::Sevenths}).surface().working, u("2(70 + 28 + 40)"));
-    EXPECT_EQ(Measure({Solid::Prism, {7, 10, 4}, Pi::Sevenths}).surface().working, u("2 × ½ × 7 × 10 + (7 + 2 × 10.59) × 4"));
+    EXPECT_EQ(Measure({Solid::Prism, {7, 10, 4}, Pi::Sevenths}).surface().working,
+              u("2 × ½ × 7 × 10 + (7 + 2 × √(10² + 3.50²)) × 4"));
 
     const Measure decimal{Solid::Cylinder, {7, 10, 4}, Pi::Decimal};
     EXPECT_EQ(twoPlaces(decimal.volume().value), u("1539.58"));
     EXPECT_EQ(twoPlaces(decimal.surface().value), u("747.80"));
     EXPECT_EQ(decimal.volume().working, u("3.142 × 7² × 10"));
+}
+
+// A working worked out as printed gives the total printed after it: no
+// figure in it stands for a rounded one while the total uses another.
+TEST(MensurationSolids, EveryWorkingWorksOutToItsTotal) {
+    const auto worked = [](QString working) {
+        working.replace(u("⅓"), u("(1/3)")).replace(u("½"), u("(1/2)"));
+        return Expression{working}.value();
+    };
+    for (const Solid solid : {Solid::Cuboid, Solid::Cylinder, Solid::Cone, Solid::Sphere, Solid::Hemisphere,
+                              Solid::Pyramid, Solid::Prism})
+        for (const Pi pi : {Pi::Sevenths, Pi::Decimal})
+            for (const std::array<double, 3>& lengths :
+                 {std::array<double, 3>{7, 10, 4}, {7.5, 10.5, 4}, {3, 4, 12}, {0.5, 21, 1.5}}) {
+                const Measure m{solid, lengths, pi};
+                for (const auto& [what, f] : {std::pair{"volume", m.volume()}, std::pair{"surface", m.surface()}})
+                    EXPECT_NEAR(worked(f.working), f.value, 1e-9 * std::max(1.0, f.value))
+                        << solidName(solid).toStdString() << " " << what << ": " << f.working.toStdString();
+            }
 }
 
 TEST(MensurationSolids, ScaleAndSizeLabelsFollowTheLengthsUsed) {
