@@ -72,6 +72,7 @@ MolarOut::MolarOut(const QString& label, QWidget* parent) : QWidget(parent) {
 void MolarOut::set(const QString& value, const QString& note) {
     value_->setText(value);
     note_->setText(note);
+    note_->setVisible(!note.isEmpty());
 }
 
 QString MolarOut::label() const { return label_->text(); }
@@ -179,6 +180,13 @@ MolarTool::MolarTool(QWidget* parent) : View(parent), ToolLab(this) {
     unit_ = new StyledLabel(QStringLiteral("g"), sized(22, 600, 0xFFFFFFFF), amountRow);
     amountLayout->addWidget(unit_);
     molesColumn->addWidget(amountRow);
+    // Why nothing is worked out, said once for all four results.
+    notWorked_ = new StyledLabel(QString(), sized(13, 500, 0xFFFFB4AB), molesBody);
+    notWorked_->setObjectName(QStringLiteral("notWorked"));
+    notWorked_->setWordWrap(true);
+    notWorked_->setContentsMargins(0, 8, 0, 0);
+    notWorked_->hide();
+    molesColumn->addWidget(notWorked_);
     molesColumn->addSpacing(16);
     const char* labels[] = {"Amount", "Mass", "Particles", "Volume if a gas at s.t.p."};
     for (std::size_t i = 0; i < outs_.size(); ++i) {
@@ -289,18 +297,23 @@ void MolarTool::rebuild() {
     outs_[2]->set(qb::show(a.particles), QString::fromUtf8("n × 6.02 × 10²³"));
     outs_[3]->set(qb::show(a.volume) + QString::fromUtf8(" dm³"), QString::fromUtf8("n × 22.4 dm³"));
     const std::optional<QString> refused = amountRefusal(a);
-    if (!w.error && refused)
-        for (int i = 0; i < int(outs_.size()); ++i) outs_[i]->set(QString::fromUtf8("—"), *refused);
+    std::optional<QString> notWorked;
+    if (!w.error && refused) {
+        for (int i = 0; i < int(outs_.size()); ++i) outs_[i]->set(QString::fromUtf8("—"), QString());
+        notWorked = *refused;
+    }
     if (w.error) {
         // Nothing is worked out from a formula the reader refused: no
         // "0 mol" beside a division by a molar mass of 0. The typed amount
         // still stands as given.
         const QString none = QString::fromUtf8("—");
-        const QString waiting = QStringLiteral("needs a formula it can read");
-        for (int i = 0; i < int(outs_.size()); ++i) outs_[i]->set(none, waiting);
+        for (int i = 0; i < int(outs_.size()); ++i) outs_[i]->set(none, QString());
         const QString typed = amountText + (massGiven_ ? QStringLiteral(" g") : QStringLiteral(" mol"));
         outs_[massGiven_ ? 1 : 0]->set(typed, QStringLiteral("given"));
+        notWorked = QStringLiteral("The results need a formula it can read");
     }
+    notWorked_->setText(notWorked.value_or(QString()));
+    notWorked_->setVisible(notWorked.has_value());
 }
 
 std::vector<LabControl> MolarTool::labControls() const {

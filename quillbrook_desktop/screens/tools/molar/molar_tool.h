@@ -102,6 +102,7 @@ private:
     QWidget* steps_;
     QVBoxLayout* stepRows_;
     StyledLabel* error_;
+    StyledLabel* notWorked_;
     QWidget* divider_;
     QWidget* molarRow_;
     StyledLabel* molarValue_;

@@ -34,6 +34,13 @@ protected:
         LabHarness::settle();
         return ok;
     }
+    // How many labels on screen show this sentence.
+    int shownTimes(const char* sentence) const {
+        int times = 0;
+        for (const StyledLabel* label : tool.findChildren<StyledLabel*>())
+            if (label->isVisibleTo(hosted.window.get()) && label->text() == QString::fromUtf8(sentence)) ++times;
+        return times;
+    }
 };
 
 TEST_F(MolarToolTest, OpensOnCopperSulphateWithEveryStep) {
@@ -72,10 +79,8 @@ TEST_F(MolarToolTest, ARefusedFormulaShowsItsSentenceAndWorksNothingOut) {
     // Nothing is worked out from it; the typed amount stands as given.
     EXPECT_EQ(reading("mass"), "25 g");
     EXPECT_EQ(tool.outs()[1]->note(), "given");
-    for (const int i : {0, 2, 3}) {
-        EXPECT_EQ(tool.outs()[i]->value(), QString::fromUtf8("—")) << i;
-        EXPECT_EQ(tool.outs()[i]->note(), "needs a formula it can read") << i;
-    }
+    for (const int i : {0, 2, 3}) EXPECT_EQ(tool.outs()[i]->value(), QString::fromUtf8("—")) << i;
+    EXPECT_EQ(shownTimes("The results need a formula it can read"), 1);
     ASSERT_TRUE(set("given", "moles"));
     EXPECT_EQ(tool.outs()[0]->value(), "25 mol");
     EXPECT_EQ(tool.outs()[0]->note(), "given");
@@ -105,10 +110,9 @@ TEST_F(MolarToolTest, ANegativeOrUnreadableAmountIsRefusedWithASentence) {
         ASSERT_TRUE(set("given", row.given));
         tool.amountBox()->setText(QString::fromUtf8(row.typed));
         LabHarness::settle();
-        for (MolarOut* out : tool.outs()) {
-            EXPECT_EQ(out->value(), QString::fromUtf8("—")) << row.typed;
-            EXPECT_EQ(out->note(), QString::fromUtf8(row.sentence)) << row.typed;
-        }
+        for (MolarOut* out : tool.outs()) EXPECT_EQ(out->value(), QString::fromUtf8("—")) << row.typed;
+        // Said once, under the box it is about, not under every result.
+        EXPECT_EQ(shownTimes(row.sentence), 1) << row.typed;
         // The assistant reads the same refusal, not a figure.
         EXPECT_EQ(reading("moles"), QStringLiteral("none: ") + QString::fromUtf8(row.sentence)) << row.typed;
     }
@@ -118,6 +122,7 @@ TEST_F(MolarToolTest, ANegativeOrUnreadableAmountIsRefusedWithASentence) {
     tool.amountBox()->setText(QStringLiteral("0"));
     LabHarness::settle();
     EXPECT_EQ(tool.outs()[0]->value(), "0 mol");
+    EXPECT_EQ(shownTimes("Type the amount as a number of moles, such as 0.5"), 0);
     tool.amountBox()->setText(QStringLiteral("1,250"));
     LabHarness::settle();
     EXPECT_EQ(tool.outs()[0]->value(), "5 mol");
