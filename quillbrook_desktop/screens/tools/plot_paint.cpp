@@ -107,13 +107,21 @@ void paintGrid(QPainter& painter, QSizeF size, const PlotView& view) {
     painter.drawLine(QPointF(0, g.axisY), QPointF(size.width(), g.axisY));
     painter.drawLine(QPointF(g.axisX, 0), QPointF(g.axisX, size.height()));
 
+    for (const GridPicture::Label& label : g.labels) paintGridLabel(painter, label);
+    painter.restore();
+}
+
+void paintGridLabel(QPainter& painter, const GridPicture::Label& label, std::optional<QColor> backing) {
     const QFont font = gridLabelFont();
-    const double ascent = QFontMetricsF(font).ascent();
+    painter.save();
+    if (backing) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(*backing);
+        painter.drawRoundedRect(label.box.adjusted(-2, 0, 2, 0), 3, 3);
+    }
     painter.setFont(font);
     painter.setPen(QColor::fromRgba(kGridLabel));
-    for (const GridPicture::Label& label : g.labels) {
-        painter.drawText(QPointF(label.box.left(), label.box.top() + ascent), label.text);
-    }
+    painter.drawText(QPointF(label.box.left(), label.box.top() + QFontMetricsF(font).ascent()), label.text);
     painter.restore();
 }
 

@@ -2,11 +2,13 @@
 
 #include "quillbrook_desktop/screens/tools/plot.h"
 
+#include <QColor>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -38,6 +40,10 @@ GridPicture gridPicture(QSizeF size, const PlotView& view);
 
 // Draws the grid, the axes and their labels.
 void paintGrid(QPainter& painter, QSizeF size, const PlotView& view);
+
+// Draws one of the grid's labels as paintGrid does, on a small patch of
+// `backing` when given (a label drawn again over marks that hid it).
+void paintGridLabel(QPainter& painter, const GridPicture::Label& label, std::optional<QColor> backing = std::nullopt);
 
 // Draws y = f(x) across the window with `pen`, clipped to the canvas; the
 // painter's state is kept. f may throw: that x is left out.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace qb::quadratic {
 
@@ -41,9 +42,20 @@ void paintQuadratic(QPainter& p, const QSizeF& size, const Quadratic& q) {
     QPen curve(QColor::fromRgba(0xFF3E4BD6), 4);
     curve.setCapStyle(Qt::RoundCap);
     paintCurve(p, size, view, [&q](double x) { return q.f(x); }, curve);
-    for (double r : q.roots()) dot(p, view.toScreen(size, r, 0), 7, 0xFFFF9F1C);
-    dot(p, view.toScreen(size, 0, q.c), 6, 0xFF12B76A);
-    if (q.a != 0) dot(p, view.toScreen(size, q.h(), q.k()), 8, 0xFF0E1438);
+    std::vector<QRectF> dots;
+    const auto mark = [&](QPointF at, double r, QRgb colour) {
+        dot(p, at, r, colour);
+        if (std::isfinite(at.x()) && std::isfinite(at.y()))
+            dots.emplace_back(at - QPointF(r + 3, r + 3), QSizeF(2 * (r + 3), 2 * (r + 3)));
+    };
+    for (double r : q.roots()) mark(view.toScreen(size, r, 0), 7, 0xFFFF9F1C);
+    mark(view.toScreen(size, 0, q.c), 6, 0xFF12B76A);
+    if (q.a != 0) mark(view.toScreen(size, q.h(), q.k()), 8, 0xFF0E1438);
+    // A dot on an axis number would hide it: the number is drawn again
+    // over the dot, on a patch of the paper.
+    for (const GridPicture::Label& label : gridPicture(size, view).labels)
+        if (std::any_of(dots.begin(), dots.end(), [&](const QRectF& d) { return d.intersects(label.box); }))
+            paintGridLabel(p, label, QColor(Qt::white));
     p.restore();
 }
 

@@ -1,6 +1,7 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
 
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
+#include "quillbrook_desktop/screens/tools/plot_paint.h"
 #include "quillbrook_desktop/screens/tools/quadratic/quadratic_paint.h"
 #include "quillbrook_desktop/screens/tools/quadratic/quadratic_tool.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
@@ -9,6 +10,7 @@
 #include "testkit/checking_paint_device.h"
 
 #include <QImage>
+#include <functional>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -128,6 +130,40 @@ TEST(QuadraticPainters, EdgeSizesStayFinite) {
         paintQuadratic(p, QSizeF(0, 0), Quadratic{1, -2, -3});
     }
     EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));
+}
+
+// The numbers on the x axis read whole where a root's dot sits on them:
+// every pixel of a label's ink, as the grid alone draws it, is still ink.
+TEST(QuadraticPainters, RootDotsLeaveTheAxisNumbersReadable) {
+    const QSize size(480, 360);
+    int checked = 0;
+    for (const Quadratic q : {Quadratic{1, 0, -4}, Quadratic{1, -2, -3}, Quadratic{-1, 0, 9}}) {
+        const auto painted = [&](const std::function<void(QPainter&)>& paint) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            paint(p);
+            return image;
+        };
+        const QImage grid = painted([&](QPainter& p) { paintGrid(p, size, quadraticWindow(q)); });
+        const QImage whole = painted([&](QPainter& p) { paintQuadratic(p, size, q); });
+        const GridPicture picture = gridPicture(size, quadraticWindow(q));
+        for (const double root : q.roots()) {
+            const QPointF at = quadraticWindow(q).toScreen(size, root, 0);
+            for (const GridPicture::Label& label : picture.labels) {
+                if (!label.box.intersects(QRectF(at - QPointF(11, 11), QSizeF(22, 22)))) continue;
+                ++checked;
+                const QRect box = label.box.toAlignedRect() & QRect(QPoint(0, 0), size);
+                for (int y = box.top(); y <= box.bottom(); ++y)
+                    for (int x = box.left(); x <= box.right(); ++x)
+                        if (qGray(grid.pixel(x, y)) < 140)
+                            ASSERT_LT(qGray(whole.pixel(x, y)), 170)
+                                << "the label " << label.text.toStdString() << " at the root " << root
+                                << " is covered at (" << x << ", " << y << ")";
+            }
+        }
+    }
+    EXPECT_GT(checked, 0) << "a root sits on a labelled grid value";
 }
 
 TEST(QuadraticTile, IsRegisteredAndDrawsTheVertex) {
