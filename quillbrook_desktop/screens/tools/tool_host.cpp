@@ -60,8 +60,9 @@ private:
     double value_ = 0;
 };
 
-// The said words: a new step's fade in over the old ones, both stacked at
-// the top left while they cross; at once without motion.
+// The said words: the old ones fade out over the first half of the change
+// and the new ones fade in over the second, so two sentences are never
+// drawn over each other; at once without motion.
 class NarrationWords : public QWidget {
 public:
     explicit NarrationWords(QWidget* parent) : QWidget(parent) {
@@ -122,12 +123,19 @@ private:
         return view;
     }
     void setCrossing(double t) {
-        static_cast<QGraphicsOpacityEffect*>(current_->graphicsEffect())->setOpacity(t);
-        if (outgoing_) static_cast<QGraphicsOpacityEffect*>(outgoing_->graphicsEffect())->setOpacity(1 - t);
+        const double in = outgoing_ ? std::clamp(2 * t - 1, 0.0, 1.0) : t;
+        static_cast<QGraphicsOpacityEffect*>(current_->graphicsEffect())->setOpacity(in);
+        current_->setVisible(in > 0);
+        if (outgoing_) {
+            const double out = std::clamp(1 - 2 * t, 0.0, 1.0);
+            static_cast<QGraphicsOpacityEffect*>(outgoing_->graphicsEffect())->setOpacity(out);
+            outgoing_->setVisible(out > 0);
+        }
     }
     void dropOutgoing() {
         delete outgoing_;
         outgoing_ = nullptr;
+        current_->show();
         updateGeometry();
     }
     void place() {
@@ -398,14 +406,6 @@ ToolHost::ToolHost(QString id, QString title, QWidget* view, QWidget* parent)
     pulse_->setLoopCount(-1);
     connect(pulse_, &QVariantAnimation::valueChanged, this, [this] { pulseFrame(); });
 
-    bubbleMove_ = new QVariantAnimation(this);
-    bubbleMove_->setDuration(kBubbleMoveMs);
-    bubbleMove_->setEasingCurve(QEasingCurve::OutCubic);
-    connect(bubbleMove_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        bubbleAlign_ = v.toDouble();
-        layoutBubble();
-    });
-
     connect(controller_, &Notifier::changed, this, [this] { changed(); });
 
     ui_ = TesselUi::active();
@@ -545,53 +545,37 @@ void ToolHost::layoutParts() {
     const bool shown = panelShown();
     const bool besides = shown && wide();
     stack_->setGeometry(0, 0, besides ? std::max(0, w - kPanelWidth) : w, h);
-    if (tool_) tool_->setGeometry(stack_->rect());
+    const bool playing = controller_->playing();
+    const bool bubble = playing && controller_->said().has_value();
+    narration_->setVisible(bubble);
+    QRect toolArea = stack_->rect();
+    if (bubble) {
+        narration_->raise();
+        toolArea.setHeight(std::max(0, toolArea.height() - layoutBubble()));
+    } else {
+        band_ = 0;
+    }
+    if (tool_ && tool_->geometry() != toolArea) tool_->setGeometry(toolArea);
     if (panelBox_) {
         panelBox_->setGeometry(std::max(0, w - kPanelWidth), 0, std::min(w, kPanelWidth), h);
         panelBox_->findChild<QWidget*>(QStringLiteral("toolPanelDivider"))->setVisible(besides);
         panelBox_->setVisible(shown);
         if (shown) panelBox_->raise();
     }
-    const bool playing = controller_->playing();
     if (playing) pulseFrame();
     else ringLayer_->setRing(std::nullopt, 0, controller_->motion());
-    const bool bubble = playing && controller_->said().has_value();
-    narration_->setVisible(bubble);
-    if (bubble) {
-        narration_->raise();
-        layoutBubble();
-    } else {
-        bubbleTop_.reset();
-    }
 }
 
-void ToolHost::layoutBubble() {
-    if (!narration_->isVisible()) return;
+int ToolHost::layoutBubble() {
     const int c = stack_->width(), h = stack_->height();
     const int a = c > 820 ? 410 : 0;
-    const auto r = ring();
-    const bool top = r && r->bottom() > h - kLowBand && r->right() > a + 16;
-    if (!bubbleTop_ || *bubbleTop_ != top) {
-        const double target = top ? 0 : 1;
-        bubbleMove_->stop();
-        if (bubbleTop_ && controller_->motion()) {
-            // Decided before the animation is touched: setting its values
-            // reports a value at once, which lays the bubble out again.
-            bubbleTop_ = top;
-            bubbleMove_->setStartValue(bubbleAlign_);
-            bubbleMove_->setEndValue(target);
-            bubbleMove_->start();
-        } else {
-            bubbleTop_ = top;
-            bubbleAlign_ = target;
-        }
-    }
-    const QRect area(a + 16, 84, std::max(0, c - a - 32), std::max(0, h - 84 - 18));
+    const QRect area(a + 16, 84, std::max(0, c - a - 32), std::max(0, h - 84 - kBubbleBottom));
     const int width = std::min(kBubbleMaxWidth, area.width());
     const int height = std::min(area.height(), narration_->heightForWidth(width));
     const int x = area.left() + (area.width() - width) / 2;
-    const int y = area.top() + int(std::lround(bubbleAlign_ * (area.height() - height)));
-    narration_->setGeometry(x, y, width, height);
+    narration_->setGeometry(x, area.top() + area.height() - height, width, height);
+    band_ = std::max(band_, height + kBubbleBottom + kBubbleGap);
+    return band_;
 }
 
 void ToolHost::watchPresses(bool on) {

@@ -117,7 +117,9 @@ private:
 // registers the tool with TesselUi (putting the previous registration back
 // when it closes) and offers the assistant's panel, 400 px wide, beside the
 // tool on a window at least 1200 px wide, or over its right edge below that.
-// While a script plays it shows the pulsing ring and the narration bubble;
+// While a script plays it shows the pulsing ring and the narration bubble,
+// in a band of its own under the tool (the tool is laid out above it, so
+// the bubble never covers what the script shows);
 // Esc, a press on the tool or the bubble's "Stop" ends the script. Esc with
 // no script playing closes the panel, and with the panel closed too leaves
 // the page; Alt+Left leaves it at once. Ctrl+J and Esc reach the host only
@@ -130,8 +132,8 @@ public:
     static constexpr int kPulseMs = 1200;
     static constexpr int kFocusDelayMs = 120;
     static constexpr int kBubbleMaxWidth = 620;
-    static constexpr int kLowBand = 190;       // a ring this near the bottom sends the bubble up
-    static constexpr int kBubbleMoveMs = 320;
+    static constexpr int kBubbleGap = 12;      // between the tool and the bubble
+    static constexpr int kBubbleBottom = 18;   // under the bubble
     static constexpr int kRingGrow = 3;
 
     // Takes ownership of view.
@@ -174,8 +176,6 @@ public:
     QWidget* panelBox() const { return panelBox_; }
     TesselPanel* panel() const { return panel_; }
     QVariantAnimation* pulse() const { return pulse_; }
-    // Where the bubble stands: 0 at the top of its area, 1 at the bottom.
-    double bubbleAlign() const { return bubbleAlign_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -188,7 +188,8 @@ private:
     void changed();
     void followMotion();
     void layoutParts();
-    void layoutBubble();
+    // Places the bubble and returns the height of its band.
+    int layoutBubble();
     void ensurePanel();
     void watchPresses(bool on);
 
@@ -209,9 +210,9 @@ private:
     QWidget* panelBox_ = nullptr;
     TesselPanel* panel_ = nullptr;
     QVariantAnimation* pulse_;
-    QVariantAnimation* bubbleMove_;
-    double bubbleAlign_ = 1;
-    std::optional<bool> bubbleTop_;
+    // The band the bubble has taken while the script plays: the tallest
+    // step's, so the tool is not laid out afresh for each step's words.
+    int band_ = 0;
     QMetaObject::Connection prefsConnection_;
 };
 

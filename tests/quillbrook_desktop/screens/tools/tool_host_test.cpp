@@ -6,7 +6,10 @@
 #include "testkit/desktop_motion.h"
 #include "testkit/manual_animations.h"
 
+#include "quillbrook/core/qbm/qbm_view.h"
+
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QTest>
 #include <QVariantAnimation>
 
@@ -182,25 +185,71 @@ TEST(ToolHost, APendingScriptForThisToolStartsAfterTheFirstFrame) {
     EXPECT_FALSE(s.host->controller()->playing());
 }
 
-TEST(ToolHost, ALowTargetSendsTheBubbleUpOnlyWhenItReachesTheBubblesColumn) {
+TEST(ToolHost, TheBubbleStandsAtTheBottomRightOfTheSidePanelsColumn) {
     test::MotionPrefs still(false);
     HostScene s(900, 800, withPrefs(still));
-    s.start(oneStep(QStringLiteral("low_left")));
-    EXPECT_EQ(s.host->bubbleAlign(), 1) << "the left 426 px keep the bubble at the bottom";
-    const QRect bottom = s.host->narration()->geometry();
-    EXPECT_EQ(bottom.bottom() + 1, 800 - 18);
-    EXPECT_EQ(bottom.left(), 426 + (900 - 426 - 16 - bottom.width()) / 2);
+    for (const char* target : {"low_left", "low_right", "top"}) {
+        s.start(oneStep(QString::fromLatin1(target)));
+        const QRect bottom = s.host->narration()->geometry();
+        EXPECT_EQ(bottom.bottom() + 1, 800 - 18) << target;
+        EXPECT_EQ(bottom.left(), 426 + (900 - 426 - 16 - bottom.width()) / 2) << target;
+    }
+}
 
-    s.start(oneStep(QStringLiteral("low_right")));
-    const auto ring = s.host->ring();
-    ASSERT_TRUE(ring);
-    EXPECT_GT(ring->bottom(), 800 - 190);
-    EXPECT_GT(ring->right(), 426);
-    EXPECT_EQ(s.host->bubbleAlign(), 0);
-    EXPECT_EQ(s.host->narration()->y(), 84);
+// How many sentences the bubble draws now: its word views with any opacity.
+int sentencesDrawn(ToolNarration* n) {
+    int drawn = 0;
+    for (QbmView* v : n->findChildren<QbmView*>()) {
+        const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(v->graphicsEffect());
+        if (v->isVisibleTo(n) && (!effect || effect->opacity() > 0)) ++drawn;
+    }
+    return drawn;
+}
 
-    s.start(oneStep(QStringLiteral("top")));
-    EXPECT_EQ(s.host->bubbleAlign(), 1);
+TEST(ToolHost, AStepChangeNeverDrawsTwoSentencesAtOnce) {
+    test::DesktopMotion desktop;
+    test::ManualAnimations clock;
+    test::MotionPrefs prefs(true);
+    HostScene s(1280, 800, withPrefs(prefs));
+    s.start({SpotTool::say("The first sentence is here.", "top"), SpotTool::say("A second one follows.", "top")});
+    ASSERT_TRUE(s.time.run([&] { return s.host->controller()->stepIndex() == 1; }));
+    s.settle();
+    ToolNarration* n = s.host->narration();
+    bool crossed = false;
+    for (int t = 0; t <= ToolNarration::kFadeMs + 20; t += 10) {
+        crossed = crossed || n->crossing();
+        EXPECT_LE(sentencesDrawn(n), 1) << t << " ms into the change";
+        clock.advanceBy(10);
+    }
+    EXPECT_TRUE(crossed) << "with motion the change is animated";
+    EXPECT_EQ(sentencesDrawn(n), 1);
+    EXPECT_EQ(n->saidMarkup(), "A second one follows.");
+}
+
+// The bubble takes a band of its own under the tool: whatever it points
+// at, nothing of the tool lies under it, and the tool has the whole host
+// back once the script ends.
+TEST(ToolHost, TheBubbleSitsUnderTheToolNeverOverIt) {
+    test::MotionPrefs still(false);
+    for (const int width : {900, 1280}) {
+        HostScene s(width, 800, withPrefs(still));
+        for (const char* target : {"top", "low_left", "low_right"}) {
+            const auto done = s.start({SpotTool::say("Look at this one, and read what it says.", target),
+                                       SpotTool::say("Short.", target)});
+            for (int step = 0; step < 2; ++step) {
+                ASSERT_TRUE(s.time.run([&] { return s.host->controller()->stepIndex() == step; }));
+                s.settle();
+                ASSERT_TRUE(s.host->narration()->isVisible());
+                const QRect bubble = s.host->narration()->geometry();
+                EXPECT_FALSE(bubble.intersects(s.tool->geometry()))
+                    << width << " px, pointing at " << target << ", step " << step;
+                EXPECT_GE(s.tool->height(), 800 - 200) << "the tool keeps the rest of the host";
+            }
+            ASSERT_TRUE(s.time.run([&] { return *done; }));
+            s.settle();
+            EXPECT_EQ(s.tool->geometry(), QRect(0, 0, width, 800)) << width << " px, after " << target;
+        }
+    }
 }
 
 TEST(ToolHost, TheBubbleCountsStepsAndNamesTheScriptOrTheAssistant) {
@@ -234,22 +283,16 @@ TEST(ToolHost, ReducedMotionFromThePreferencesJumpsAndKeepsTheRingStill) {
     HostScene s(900, 800, withPrefs(prefs));
     EXPECT_TRUE(s.host->controller()->motion());
     s.start({SpotTool::say("Low left.", "low_left"), SpotTool::say("Low right.", "low_right")});
-    EXPECT_EQ(s.host->bubbleAlign(), 1);
     ASSERT_TRUE(s.time.run([&] { return s.host->controller()->stepIndex() == 1; }));
     s.settle();
     clock.advanceBy(ToolNarration::kFadeMs / 2);
-    EXPECT_TRUE(s.host->narration()->crossing()) << "with motion the new words fade in over the old";
-    clock.advanceBy(ToolHost::kBubbleMoveMs / 2 - ToolNarration::kFadeMs / 2);
-    EXPECT_GT(s.host->bubbleAlign(), 0) << "and the bubble glides up";
-    EXPECT_LT(s.host->bubbleAlign(), 1);
+    EXPECT_TRUE(s.host->narration()->crossing()) << "with motion the words change in a fade";
     clock.advanceBy(ToolNarration::kFadeMs);
     EXPECT_FALSE(s.host->narration()->crossing());
 
     prefs.get()->update({.animations = false});
     s.settle();
     EXPECT_FALSE(s.host->controller()->motion()) << "the preference is carried over at once";
-    s.start(oneStep(QStringLiteral("low_left")));
-    EXPECT_EQ(s.host->bubbleAlign(), 1) << "without motion it jumps";
     s.start({SpotTool::say("One.", "top"), SpotTool::say("Two.", "top")});
     EXPECT_DOUBLE_EQ(s.host->narration()->progress(), 0.5) << "the bar jumps";
     ASSERT_TRUE(s.time.run([&] { return s.host->controller()->stepIndex() == 1; }));
