@@ -185,7 +185,18 @@ Sidebar::Sidebar(QWidget* parent) : View(parent) {
     personSlot_->setContentsMargins(14, 0, 14, 0);
     column->addLayout(personSlot_);
     column->addWidget(new SidebarMadeBy(this));
+    connect(&TextScale::instance(), &TextScale::changed, this, [this] { fitWidth(); });
+    fitWidth();
     markNeedsRebuild();
+}
+
+void Sidebar::fitWidth() {
+    // The items' margins in the list (14 and 12) and the list's 14 beside
+    // the scroll bar.
+    constexpr int kAround = 14 + 12 + 14;
+    int need = kWidth;
+    for (const SidebarItem* item : items_) need = std::max(need, item->widthForLabel() + kAround);
+    setFixedWidth(need);
 }
 
 SidebarItem* Sidebar::item(Section section) const { return items_.value(static_cast<int>(section)); }

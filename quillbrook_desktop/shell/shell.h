@@ -34,6 +34,8 @@ class Sidebar : public View {
 public:
     explicit Sidebar(QWidget* parent = nullptr);
 
+    // Its width at the normal text size; a larger text widens it so that
+    // every section's name shows whole.
     static constexpr int kWidth = 248;
     SidebarItem* item(Section section) const;
     SidebarPerson* person() const { return person_; }
@@ -44,6 +46,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitWidth();
+
     QList<SidebarItem*> items_; // by Section value
     SidebarPerson* person_ = nullptr;
     QVBoxLayout* personSlot_ = nullptr;

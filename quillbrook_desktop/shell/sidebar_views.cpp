@@ -162,6 +162,30 @@ void SidebarItem::animateHover(bool on) {
     hoverAnim_->start();
 }
 
+namespace {
+
+constexpr double kItemLabelLeft = 44;
+constexpr double kItemRight = 12;
+
+TextStyle itemLabelStyle(QColor ink) { return styleOf(14, 500, ink); }
+
+double badgeWidth(int badge) {
+    if (badge <= 0) return 0;
+    const TextStyle countStyle = styleOf(12, 700, Qt::white);
+    return std::max(22.0, countStyle.measure(QString::number(badge)).width() + 12) + 8;
+}
+
+} // namespace
+
+QString SidebarItem::shownLabel() const {
+    const double room = width() - kItemRight - badgeWidth(badge_) - kItemLabelLeft;
+    return QFontMetricsF(itemLabelStyle(ink()).font()).elidedText(text(), Qt::ElideRight, room);
+}
+
+int SidebarItem::widthForLabel() const {
+    return int(std::ceil(kItemLabelLeft + itemLabelStyle(ink()).measure(text()).width() + badgeWidth(badge_) + kItemRight));
+}
+
 void SidebarItem::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -172,11 +196,11 @@ void SidebarItem::paintEvent(QPaintEvent*) {
     p.setBrush(fill());
     p.drawRoundedRect(row, 12, 12);
     paintIcon(p, QRectF(12, (row_ - 20) / 2.0, 20, 20), icon_, ink());
-    double right = width() - 12;
+    double right = width() - kItemRight;
     if (badge_ > 0) {
         const TextStyle countStyle = styleOf(12, 700, Qt::white);
         const QString count = QString::number(badge_);
-        const double w = std::max(22.0, countStyle.measure(count).width() + 12);
+        const double w = badgeWidth(badge_) - 8;
         const QRectF pill(right - w, (row_ - 22) / 2.0, w, 22);
         p.setBrush(QColor(0xFF, 0x5E, 0x62));
         p.drawRoundedRect(pill, 11, 11);
@@ -185,12 +209,11 @@ void SidebarItem::paintEvent(QPaintEvent*) {
         p.drawText(pill, Qt::AlignCenter, count);
         right = pill.left() - 8;
     }
-    const TextStyle labelStyle = styleOf(14, 500, ink());
+    const TextStyle labelStyle = itemLabelStyle(ink());
     p.setFont(labelStyle.font());
     p.setPen(ink());
-    const QRectF labelBox(44, 0, right - 44, row_);
-    p.drawText(labelBox, Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetricsF(labelStyle.font()).elidedText(text(), Qt::ElideRight, labelBox.width()));
+    const QRectF labelBox(kItemLabelLeft, 0, right - kItemLabelLeft, row_);
+    p.drawText(labelBox, Qt::AlignVCenter | Qt::AlignLeft, shownLabel());
     // White on the selected blue, light blue on the night.
     if (showsFocusRing(this)) {
         if (selected_) {

@@ -72,6 +72,11 @@ public:
     void setRowHeight(int height);
     int rowHeight() const { return row_; }
 
+    // The label as it is drawn at the item's width ("…" when it does not
+    // fit), and the item width that draws it whole.
+    QString shownLabel() const;
+    int widthForLabel() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;

@@ -73,7 +73,7 @@ void paintSun(QPainter& painter, const QRectF& card, double offset) {
 
 namespace {
 
-constexpr double kLeft = 64;
+constexpr double kLeastLeft = 64;
 constexpr QRgb kMuted = 0xFF5F6690;
 constexpr QRgb kNeutral = 0xFFE3E7F7;
 constexpr QRgb kBlue = 0xFF1668FF;
@@ -87,18 +87,26 @@ TextStyle chartLabel(QRgb color) {
     return style;
 }
 
+// Where the plot starts: right of the guides' labels, which end 8 px
+// before it, so that the widest of them ("Nearly 99") fits at any text
+// size.
+double plotLeft() {
+    return std::max(kLeastLeft, std::ceil(chartLabel(kMuted).measure(QStringLiteral("Nearly 99")).width()) + 10);
+}
+
 const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 } // namespace
 
-QRectF weeksPlot(const QSizeF& size) { return {kLeft, 8, size.width() - 72, size.height() - 34}; }
+QRectF weeksPlot(const QSizeF& size) { return {plotLeft(), 8, size.width() - plotLeft() - 8, size.height() - 34}; }
 
 double weeksY(double v, double h) { return 8 + (h - 34) * std::clamp(1 - (v - 0.3) / 0.7, 0.0, 1.0); }
 
 QList<double> weeksX(int count, double width) {
     QList<double> xs;
-    const double step = count > 1 ? (width - 72) / (count - 1) : 0;
-    for (int i = 0; i < count; ++i) xs.append(kLeft + i * step);
+    const double left = plotLeft();
+    const double step = count > 1 ? (width - left - 8) / (count - 1) : 0;
+    for (int i = 0; i < count; ++i) xs.append(left + i * step);
     return xs;
 }
 
@@ -138,7 +146,8 @@ void paintWeeks(QPainter& painter, const QSizeF& size, const WeeksChart& chart) 
     painter.setRenderHint(QPainter::Antialiasing);
     const double w = size.width();
     const double h = size.height();
-    const double plotWidth = w - 72;
+    const double left = plotLeft();
+    const double plotWidth = w - left - 8;
 
     struct Guide {
         double value;
@@ -158,14 +167,14 @@ void paintWeeks(QPainter& painter, const QSizeF& size, const WeeksChart& chart) 
             QColor line = QColor::fromRgba(guide.color);
             line.setAlphaF(0.45);
             painter.setPen(QPen(line, 2, Qt::SolidLine, Qt::FlatCap));
-            for (double x = kLeft; x < kLeft + plotWidth; x += 12) painter.drawLine(QPointF(x, y), QPointF(x + 6, y));
+            for (double x = left; x < left + plotWidth; x += 12) painter.drawLine(QPointF(x, y), QPointF(x + 6, y));
         } else {
             painter.setPen(QPen(QColor::fromRgba(kNeutral), 1));
-            painter.drawLine(QPointF(kLeft, y), QPointF(kLeft + plotWidth, y));
+            painter.drawLine(QPointF(left, y), QPointF(left + plotWidth, y));
         }
         const TextStyle style = chartLabel(guide.color);
         const QSizeF text = style.measure(guide.label);
-        style.draw(painter, QPointF(56 - text.width(), y - text.height() / 2), guide.label);
+        style.draw(painter, QPointF(left - 8 - text.width(), y - text.height() / 2), guide.label);
     }
 
     if (!chart.weeks.isEmpty()) {

@@ -479,7 +479,9 @@ struct SubjectTile {
         share->setToolTip(QStringLiteral("Topics started"));
         band = new SubjectBand(subject, bodies);
         band->setObjectName(QStringLiteral("tileBand"));
-        auto* body = column({name, row({pill, nullptr, share}, 8)}, 8, QMargins(16, 12, 16, 14));
+        // The share of topics started has a line of its own under the pill:
+        // beside it, a narrow tile cut it short ("100% starte").
+        auto* body = column({name, row({pill, nullptr}, 8), share}, 8, QMargins(16, 12, 16, 14));
         auto* card = column({band, body}, 0);
         const qint64 id = subject.subjectId;
         auto* lift = new HoverLift(new Panel(card, QMargins(0, 0, 0, 0)), [page, id] { go(page, Section::study, id); });

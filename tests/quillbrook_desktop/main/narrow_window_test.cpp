@@ -19,6 +19,7 @@
 #include "quillbrook_desktop/screens/exam/hall/utme_setup_page.h"
 #include "quillbrook_desktop/shell/nav.h"
 #include "quillbrook_desktop/shell/shell.h"
+#include "quillbrook_desktop/shell/sidebar_views.h"
 #include "quillbrook_desktop/teacher/pages/scores/normal_sheet_editor.h"
 #include "quillbrook_desktop/teacher/pages/scores/score_grid.h"
 #include "quillbrook_desktop/teacher/pages/scores/scores_page.h"
@@ -177,6 +178,10 @@ QStringList paintedCuts(QWidget* window) {
         if (name.horizontalAdvance(first) > w->width() || name.horizontalAdvance(rest) > w->width())
             out << QStringLiteral("the topic \"%1\" is cut to %2 px").arg(w->toolTip()).arg(w->width());
     }
+    // The sidebar's sections draw their names themselves.
+    for (SidebarItem* item : window->findChildren<SidebarItem*>())
+        if (item->isVisibleTo(window) && item->shownLabel() != item->text())
+            out << QStringLiteral("the sidebar's \"%1\" is drawn as \"%2\"").arg(item->text(), item->shownLabel());
     const QFontMetricsF title(Qb::text().withWeight(600).font());
     for (QAbstractButton* card : window->findChildren<QAbstractButton*>()) {
         if (!card->objectName().startsWith(QLatin1String("source:")) || !card->isVisibleTo(window)) continue;

@@ -19,6 +19,8 @@
 #include "testkit/async.h"
 #include "testkit/screen_host.h"
 
+#include "quillbrook_desktop/theme/text_style.h"
+
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QPointer>
@@ -186,6 +188,24 @@ TEST_F(HomePageTest, CardsFromTheFixture) {
     auto* chemistry = find("subjectTile:7");
     EXPECT_EQ(chemistry->property("examBodies").toStringList(), QStringList{"WAEC"});
     EXPECT_EQ(label("tileStarted", chemistry), "100% started");
+    // Whole beside or under its pill, at the normal text size and the
+    // largest, in the narrowest window with side-by-side columns and a usual one.
+    for (const int width : {1000, 1280})
+    for (const double scale : {1.0, DeskPrefs::kTextScaleMax}) {
+        host->resize(width, 800);
+        TextScale::instance().set(scale);
+        ScreenHost::settle();
+        auto* started = qobject_cast<StyledLabel*>(find("subjectTile:7")->findChild<QWidget*>("tileStarted"));
+        ASSERT_NE(started, nullptr);
+        QWidget* tile = find("subjectTile:7");
+        const QRect at(started->mapTo(tile, QPoint(0, 0)), started->size());
+        EXPECT_GE(started->width() + 1, started->sizeHint().width()) << width << " px, text ×" << scale;
+        EXPECT_TRUE(tile->rect().contains(at)) << width << " px, text ×" << scale;
+    }
+    host->resize(1280, 800);
+    TextScale::instance().set(1.0);
+    ScreenHost::settle();
+    chemistry = find("subjectTile:7");
     auto* biology = find("subjectTile:8");
     EXPECT_TRUE(biology->property("examBodies").toStringList().isEmpty());
     EXPECT_EQ(biology->findChild<AcePill*>("tilePill")->text(), "Not started");

@@ -7,6 +7,7 @@
 #include "quillbrook_desktop/screens/subjects/subjects_page.h"
 #include "quillbrook_desktop/widgets/hover_lift.h"
 #include "quillbrook_desktop/widgets/pills.h"
+#include "quillbrook_desktop/theme/text_style.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -70,6 +71,31 @@ TEST(WeeksChart, TheLastWeeksLabelStaysInsideTheChart) {
         for (int x = int(size.width()); x < image.width(); ++x)
             if (qAlpha(image.pixel(x, y)) > 0) ++past;
     EXPECT_EQ(past, 0) << "the label runs past the chart's right edge";
+}
+
+TEST(WeeksChart, TheGuidesLabelsStayInsideTheChartAtEveryTextSize) {
+    // Painted 100 px in from the left of a wider image: nothing may land
+    // left of the chart ("Nearly 65" losing its "N" at large text).
+    WeeksChart chart;
+    chart.ace = 0.8;
+    chart.nearly = 0.65;
+    for (int i = 0; i < 4; ++i) chart.weeks.append(week(1 + 7 * i, 0.7));
+    for (const double scale : {1.0, 1.15, 1.3}) {
+        TextScale::instance().set(scale);
+        QImage image(500, 200, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.translate(100, 0);
+            paintWeeks(painter, QSizeF(400, 200), chart);
+        }
+        int before = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < 100; ++x)
+                if (qAlpha(image.pixel(x, y)) > 0) ++before;
+        EXPECT_EQ(before, 0) << "text ×" << scale;
+    }
+    TextScale::instance().set(1.0);
 }
 
 TEST(WeeksChart, Geometry) {
