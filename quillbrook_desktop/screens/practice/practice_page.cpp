@@ -5,6 +5,7 @@
 #include "quillbrook/core/desktop/app_window.h"
 #include "quillbrook/core/guard.h"
 #include "quillbrook/practice/answer_judge.h"
+#include "quillbrook/school/school_store.h"
 #include "quillbrook/ui/dialogs.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
@@ -457,6 +458,16 @@ void PracticePage::tick() {
     if (bar_) bar_->setTimeLeft(left);
 }
 
+QString PracticePage::schoolSubjectCode() {
+    // A teacher's practice carries its subject on the school test, whether
+    // or not this computer has that subject's pack. Anything else unknown
+    // takes the neutral look.
+    const auto uuid = runner_->sitting().criteria.find("assessment_uuid");
+    if (uuid == runner_->sitting().criteria.end() || !uuid->is_string()) return {};
+    const std::optional<SchoolTest> test = app_->school().test(uuid->get<QString>());
+    return test && test->subjectCode ? *test->subjectCode : QString();
+}
+
 std::optional<SubjectInfo> PracticePage::subject() {
     std::optional<qint64> id;
     const Sitting& s = runner_->sitting();
@@ -487,7 +498,7 @@ void PracticePage::rebuild() {
     const std::optional<SubjectInfo> subj = subject();
     RunnerBar::Fields fields;
     fields.title = titleFor(runner_->sitting(), subj);
-    fields.subjectKey = subj ? subj->code : QStringLiteral("english");
+    fields.subjectKey = subj ? subj->code : schoolSubjectCode();
     // Shown first, so the bar reads the draft the card creates.
     runner_->a();
     fields.sitting = runner_->sitting();

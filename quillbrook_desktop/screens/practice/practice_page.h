@@ -198,6 +198,8 @@ private:
     void buildEmpty();
     void closeDialogs();
     QWidget* finishedPage(const Sitting& sitting);
+    // The subject code of the school test this sitting is of, or empty.
+    QString schoolSubjectCode();
     std::optional<SubjectInfo> subject();
 
     Sitting initial_;

@@ -10,6 +10,7 @@
 #include "quillbrook_desktop/screens/exam/school/school_results.h"
 #include "quillbrook_desktop/screens/practice/practice_page.h"
 #include "quillbrook_desktop/screens/practice/question_card.h"
+#include "quillbrook_desktop/widgets/pills.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -163,6 +164,25 @@ TEST_F(SchoolStartTest, APracticeSittingReopenedAfterARestartFindsItsQuestions) 
     ASSERT_NE(page, nullptr);
     EXPECT_NE(page->card(), nullptr);
     EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("emptyText")), nullptr);
+}
+
+// A teacher's practice of a subject this computer has no pack of: the
+// practice page's badge is the subject's own, never another's.
+TEST_F(SchoolStartTest, APracticeShowsItsOwnSubjectsBadge) {
+    Json physics = meta("p", "Motion drill", "practice", -3600, 3600);
+    physics["subject"] = "Physics";
+    physics["subject_code"] = "physics";
+    school.addTest(physics, schoolPaper(3), false);
+    sync();
+    spawn([](QWidget* from, Sitting s) -> QCoro::Task<void> { co_await openSchoolSitting(from, std::move(s)); }(
+              host->first(), app->startSchoolTest(stored("p"))),
+          "open");
+    ScreenHost::settle();
+    auto* page = qobject_cast<PracticePage*>(host->top());
+    ASSERT_NE(page, nullptr);
+    auto* badge = page->findChild<SubjectBadge*>();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->subjectId(), "physics");
 }
 
 TEST_F(SchoolStartTest, PractiseItAgainClosesTheHandedInPageThenConfirms) {
