@@ -94,6 +94,29 @@ TEST_F(SchoolTestsPageTest, ListsTheTabsInOrderWithTheirCounts) {
               "What you hand in appears here, with your result once your teacher releases it.");
 }
 
+// Offline, the card says when the tests were last checked, not "just now":
+// a check that could not get through is no check.
+TEST_F(SchoolTestsPageTest, OfflineTheDownloadedCardSaysWhenItLastChecked) {
+    school.addTest(meta("c1", "Tomorrow", "exam", 30 * 3600, 40 * 3600), schoolPaper(3), false);
+    sync();
+    open();
+    const auto status = [&] { return textOf(page->findChild<QWidget*>("wayAhead"), "wayStatus"); };
+    EXPECT_EQ(status(), "1 test on this computer · checked just now");
+
+    school.setFault(test::FakeSchoolRoutes::Fault::Offline);
+    session.clock.advance(3 * 3600 * 1000LL);
+    sync();
+    host->stack().pop();
+    ScreenHost::settle();
+    open();
+    EXPECT_EQ(status(), "1 test on this computer · checked 3 h ago");
+    // The page left open says so too once its time moves on.
+    session.clock.advance(2 * 3600 * 1000LL);
+    sync();
+    ScreenHost::settle();
+    EXPECT_EQ(status(), "1 test on this computer · checked 5 h ago");
+}
+
 TEST_F(SchoolTestsPageTest, AHeroThatClosesOnAnotherDaySaysItsDate) {
     school.addTest(meta("a", "Biology mock", "exam", -3600, 7 * 86400), schoolPaper(3), false);
     sync();
