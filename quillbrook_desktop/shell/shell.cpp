@@ -475,7 +475,22 @@ public:
         hint->setElide(Qt::ElideRight);
         hint->setMinimumWidth(10);
         row->addWidget(hint, 1);
-        row->addWidget(new Kbd(QStringLiteral("Ctrl K"), false, this));
+        hint_ = hint;
+        key_ = new Kbd(QStringLiteral("Ctrl K"), false, this);
+        row->addWidget(key_);
+        row->addStretch(0);
+        setAccessibleName(QStringLiteral("Search topics and tools"));
+    }
+
+    // The icon alone, for a bar whose title needs the room; the hint and
+    // the key go to the tooltip.
+    static constexpr int kCompactWidth = 14 + 19 + 14;
+    void setCompact(bool compact) {
+        if (compact == compact_) return;
+        compact_ = compact;
+        hint_->setVisible(!compact);
+        key_->setVisible(!compact);
+        setToolTip(compact ? QStringLiteral("Search topics and tools (Ctrl K)") : QString());
     }
 
 protected:
@@ -501,6 +516,9 @@ protected:
 
 private:
     std::function<void()> onClick_;
+    QWidget* hint_ = nullptr;
+    QWidget* key_ = nullptr;
+    bool compact_ = false;
 };
 
 class StreakPill : public QWidget {
@@ -600,8 +618,9 @@ void TopBar::layOut() {
     // The title keeps its words: what else the bar holds gives way first,
     // in turn, until the titles fit whole. The search box takes its narrow
     // width, then the sync pill shows its icon alone, then the subtitle
-    // goes (it is never cut), then the search box narrows further. Only a
-    // title longer than the whole bar still ends in "…".
+    // goes (it is never cut), then the search box narrows further, and at
+    // last keeps only its icon when that lets the title fit. Only a title
+    // longer than the whole bar still ends in "…".
     constexpr int kLeastSearch = 180;
     const auto shownWidth = [](const QWidget* w) { return w->isHidden() ? 0 : w->sizeHint().width(); };
     const int fixed = 32 + 16 + 12 + shownWidth(askTessel_) + shownWidth(atSchool_) + 10 + shownWidth(streak_) + 32;
@@ -620,6 +639,15 @@ void TopBar::layOut() {
     // Last, the search box gives what the title still lacks, down to room
     // for its icon, a word of its hint and its key.
     if (!fits()) search = std::clamp(width() - fixed - syncPill_->widthFor(true) - titleNeed, kLeastSearch, search);
+    // Then it keeps only its icon, when that is enough for the title.
+    bool compactSearch = false;
+    if (!fits()) {
+        const int before = search;
+        search = SearchBox::kCompactWidth;
+        compactSearch = fits();
+        if (!compactSearch) search = before;
+    }
+    static_cast<SearchBox*>(searchBox_)->setCompact(compactSearch);
     searchBox_->setFixedWidth(search);
     syncPill_->setCompact(compactPill);
     subtitle_->setVisible(withSubtitle);

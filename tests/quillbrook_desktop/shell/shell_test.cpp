@@ -16,6 +16,7 @@
 #include "quillbrook_desktop/shell/shell_texts.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
+#include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "testkit/async.h"
 #include "testkit/fake_clock.h"
@@ -453,7 +454,8 @@ TEST_F(ShellTest, OneLineTextsOfTheTopBarEndInAnEllipsis) {
     const Row rows[] = {
         {"the greeting at 1024", 1024, longTitle, "barTitle"},
         {"the search hint at 1024", 1024, QStringLiteral("Home"), "searchHint"},
-        {"the greeting at 1280", 1280, longTitle, "barTitle"},
+        // At 1280 the search box gives up its hint before the title is cut.
+        {"the greeting at 1280", 1280, longTitle + QStringLiteral("-Oluwaseyifunmi-Adebayo"), "barTitle"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -500,6 +502,24 @@ TEST_F(ShellTest, TheTitleKeepsItsWordsAndTheDateIsWholeOrGone) {
         EXPECT_EQ(bar->syncPill()->compact(), row.pillCompact);
         if (title->sizeHint().width() < bar->width() / 2) EXPECT_EQ(title->shownText(), row.title);
     }
+}
+
+// In the smallest windows at the largest text, a greeting with a longer name
+// still shows whole: the search box gives way down to its icon.
+TEST_F(ShellTest, AtLargeTextTheGreetingIsWholeInTheSmallestWindows) {
+    TopBar* bar = shell->topBar();
+    auto* title = bar->findChild<StyledLabel*>(QStringLiteral("barTitle"));
+    ASSERT_NE(title, nullptr);
+    TextScale::instance().set(DeskPrefs::kTextScaleMax);
+    for (const int width : {1000, 1024})
+        for (const QString& text : {QStringLiteral("Good afternoon, Chukwuemeka"), QStringLiteral("Knowledge Base")}) {
+            showTitle(width, text, QStringLiteral("Wednesday 17 December"));
+            EXPECT_EQ(title->shownText(), text) << width;
+            const QRect titleBox(title->mapTo(bar, QPoint(0, 0)), title->size());
+            EXPECT_LE(titleBox.right(), bar->searchBox()->geometry().left() - 1) << width;
+        }
+    TextScale::instance().set(1.0);
+    settle();
 }
 
 TEST_F(ShellTest, CtrlKSearchesAndATopicHandsTheStudyPageItsPresetEvenWhenShown) {
