@@ -357,8 +357,7 @@ void CalculatorTool::work() {
         return;
     }
     if (!std::isfinite(value)) {
-        const QString why = expression.whyNoAnswer();
-        fail(why.isEmpty() ? Formula::noRealAnswerMessage() : why, true);
+        fail(expression.whyNoAnswer(), true);
         return;
     }
     ans_ = value;

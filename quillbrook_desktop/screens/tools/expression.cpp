@@ -541,6 +541,13 @@ double Formula::run(const Values& values, Trouble* trouble) const {
 double Formula::at(const Values& values) const { return run<false>(values, nullptr); }
 
 QString Formula::whyNoAnswer(const Values& values) const {
+    const auto noRealAnswerMessage = [] {
+        return QStringLiteral("That has no real answer (a square root or log of a negative number?)");
+    };
+    const auto divideByZeroMessage = [] {
+        return QStringLiteral("That cannot be worked out: a number cannot be divided by zero");
+    };
+    const auto tooBigMessage = [] { return QStringLiteral("That is too big to work out"); };
     if (!program_) return noRealAnswerMessage();
     Trouble trouble;
     if (std::isfinite(run<true>(values, &trouble))) return {};
@@ -607,21 +614,6 @@ const QString& Formula::missingMessage() {
 
 const QString& Formula::tooLongMessage() {
     static const QString m = QStringLiteral("That is too long to work out");
-    return m;
-}
-
-const QString& Formula::noRealAnswerMessage() {
-    static const QString m = QStringLiteral("That has no real answer (a square root or log of a negative number?)");
-    return m;
-}
-
-const QString& Formula::divideByZeroMessage() {
-    static const QString m = QStringLiteral("That cannot be worked out: a number cannot be divided by zero");
-    return m;
-}
-
-const QString& Formula::tooBigMessage() {
-    static const QString m = QStringLiteral("That is too big to work out");
     return m;
 }
 

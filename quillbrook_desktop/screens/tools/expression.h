@@ -54,7 +54,7 @@ public:
     // for the student: the first step that turned finite numbers into none
     // (a division by zero, an inverse sine outside −1 to 1, a square root or
     // log of a negative number, an even root of one, a number too big).
-    // Empty when the value is a finite number.
+    // Empty when the value is a finite number, never otherwise.
     QString whyNoAnswer(const Values& values = {}) const;
 
     // Rounds away float noise for display: a value within 1e-11 of a whole
@@ -71,9 +71,6 @@ public:
     static const QString& missingMessage();
     static const QString& tooLongMessage();
     static const QString& factorialMessage();
-    static const QString& noRealAnswerMessage();
-    static const QString& divideByZeroMessage();
-    static const QString& tooBigMessage();
 
     // Longest normalised text, and deepest nesting of brackets, signs,
     // powers and function arguments, that parse() accepts.
