@@ -5,6 +5,7 @@
 #include "quillbrook_desktop/exam_server/exam_server_dialog.h"
 #include "quillbrook_desktop/exam_server/exam_server_line.h"
 #include "quillbrook_desktop/screens/settings/settings_page.h"
+#include "quillbrook_desktop/screens/tools/calculator_tool.h"
 #include "quillbrook_desktop/screens/tools/tool_frame.h"
 #include "quillbrook_desktop/screens/tools/tools_page.h"
 #include "quillbrook_desktop/screens/tools/basic/basic_tool.h"
@@ -295,6 +296,14 @@ TEST_F(DeskAppTest, SigningInMakesAFreshFrameAndSigningOutReturnsToTheSignInPage
     ASSERT_EQ(**chosen, picked.fileName());
     EXPECT_EQ(FileChooser::startFolder(), QFileInfo(picked.fileName()).absolutePath());
 
+    // The calculator's working, kept for the session's next calculator.
+    {
+        CalculatorTool calculator;
+        calculator.display()->setText(QStringLiteral("6*7"));
+        calculator.work();
+    }
+    ASSERT_EQ(CalculatorTool().working().size(), 1u);
+
     PageStack* studentFrame = app->pageStack();
     QTest::mouseClick(shell->sidebar()->person()->signOutButton(), Qt::LeftButton);
     QDialog* dialog = nullptr;
@@ -311,6 +320,9 @@ TEST_F(DeskAppTest, SigningInMakesAFreshFrameAndSigningOutReturnsToTheSignInPage
     EXPECT_TRUE(test::waitUntil([&] { return library->cancels.size() == 2 * ReminderClock::kIds; }));
     // And the folder the session's files were in: the next person starts at home.
     EXPECT_EQ(FileChooser::startFolder(), QDir::homePath());
+    // Nor does the next person see this one's sums.
+    EXPECT_TRUE(CalculatorTool().working().empty());
+    EXPECT_EQ(CalculatorTool().ans(), 0);
 }
 
 TEST_F(DeskAppTest, TheStudentsSearchAndLessonsOpenToolsInTheirHost) {
