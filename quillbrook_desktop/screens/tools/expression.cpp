@@ -106,6 +106,24 @@ double factorialOf(double v) {
     return product;
 }
 
+// How many values an operation takes off the stack: none for a constant or
+// a variable (they put one on), two for the arithmetic, one for the rest.
+int arityOf(FormulaOp op) {
+    switch (op) {
+    case FormulaOp::constant:
+    case FormulaOp::variable:
+        return 0;
+    case FormulaOp::add:
+    case FormulaOp::subtract:
+    case FormulaOp::multiply:
+    case FormulaOp::divide:
+    case FormulaOp::power:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
 bool isFormulaDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool isFormulaLetter(QChar c) { return c >= u'a' && c <= u'z'; }
 
@@ -211,21 +229,9 @@ private:
 
     void put(FormulaOp op, double value = 0, int index = 0) {
         program_.push_back({op, index, value});
-        switch (op) {
-        case FormulaOp::constant:
-        case FormulaOp::variable:
-            maxStack_ = std::max(maxStack_, ++stack_);
-            break;
-        case FormulaOp::add:
-        case FormulaOp::subtract:
-        case FormulaOp::multiply:
-        case FormulaOp::divide:
-        case FormulaOp::power:
-            --stack_;
-            break;
-        default:
-            break;
-        }
+        const int arity = arityOf(op);
+        if (arity == 0) maxStack_ = std::max(maxStack_, ++stack_);
+        else if (arity == 2) --stack_;
     }
 
     void sum() {
@@ -430,23 +436,14 @@ double Formula::run(const Values& values, Trouble* trouble) const {
         [[maybe_unused]] double left = 0, right = 0;
         [[maybe_unused]] bool finiteIn = true;
         if constexpr (kWatch) {
-            switch (step.op) {
-            case FormulaOp::constant:
-            case FormulaOp::variable:
-                break;
-            case FormulaOp::add:
-            case FormulaOp::subtract:
-            case FormulaOp::multiply:
-            case FormulaOp::divide:
-            case FormulaOp::power:
+            const int arity = arityOf(step.op);
+            if (arity == 2) {
                 left = stack[top - 1];
                 right = a;
                 finiteIn = std::isfinite(left) && std::isfinite(right);
-                break;
-            default:
+            } else if (arity == 1) {
                 left = a;
                 finiteIn = std::isfinite(left);
-                break;
             }
         }
         switch (step.op) {
