@@ -13,13 +13,21 @@ namespace {
 
 using Claim = SingleInstance::Claim;
 
-TEST(SingleInstanceTest, ALaterCopyHandsOverToTheFirstWhichComesForward) {
+// The first copy running, counting the later copies that bring it forward.
+class FirstCopyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        first.onRaise = [this] { ++raised; };
+        ASSERT_EQ(first.claim(0), Claim::first);
+    }
+
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    SingleInstance first(folder.path());
+    SingleInstance first{folder.path()};
     int raised = 0;
-    first.onRaise = [&] { ++raised; };
-    ASSERT_EQ(first.claim(0), Claim::first);
+};
+
+TEST_F(FirstCopyTest, ALaterCopyHandsOverToTheFirstWhichComesForward) {
 
     for (int copy = 1; copy <= 2; ++copy) {
         SingleInstance later(folder.path());
@@ -55,13 +63,7 @@ TEST(SingleInstanceTest, AHolderThatNeverAnswersIsRefusedAndAGoneOneTakenOver) {
     EXPECT_EQ(again.claim(0), Claim::first);
 }
 
-TEST(SingleInstanceTest, AnEndlessLineIsDroppedAndTheFirstCopyStillAnswers) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    SingleInstance first(folder.path());
-    int raised = 0;
-    first.onRaise = [&] { ++raised; };
-    ASSERT_EQ(first.claim(0), Claim::first);
+TEST_F(FirstCopyTest, AnEndlessLineIsDroppedAndTheFirstCopyStillAnswers) {
 
     // A peer that never ends its line: the first copy lets go of it rather
     // than hold what it sends.

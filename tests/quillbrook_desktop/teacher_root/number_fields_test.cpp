@@ -58,16 +58,20 @@ protected:
             else EXPECT_EQ(stored(), QString::fromUtf8(row.shown));
         }
     }
+
+    // The editor of a stored exam "a-1" with no theory question on its paper.
+    AssessmentEditorPage* editExamWithoutTheory() {
+        TAssessment exam = test::teacherAssessment(QStringLiteral("a-1"), QStringLiteral("exam"));
+        exam.questions.clear();
+        teacher->saveAssessment(exam);
+        return pushShown(new AssessmentEditorPage(*teacher->assessment(QStringLiteral("a-1")), false));
+    }
 };
 
 TEST_F(NumberFieldsTest, TheAssessmentsNumbersTakeOnlyWhatTheyCanHold) {
     open();
     ASSERT_FALSE(HasFatalFailure());
-    TAssessment exam = test::teacherAssessment(QStringLiteral("a-1"), QStringLiteral("exam"));
-    exam.questions.clear(); // no theory question on the paper
-    teacher->saveAssessment(exam);
-    auto* page = new AssessmentEditorPage(*teacher->assessment(QStringLiteral("a-1")), false);
-    pushShown(page);
+    auto* page = editExamWithoutTheory();
 
     checkTable(page, "minutesBox", "minutesWhy", "action-save",
                {{"abc", "abc", "Minutes from 1 to 600"},
@@ -100,10 +104,7 @@ TEST_F(NumberFieldsTest, TheAssessmentsNumbersTakeOnlyWhatTheyCanHold) {
 TEST_F(NumberFieldsTest, ARefusedNumberStaysInItsBoxWhenASyncLands) {
     open();
     ASSERT_FALSE(HasFatalFailure());
-    TAssessment exam = test::teacherAssessment(QStringLiteral("a-1"), QStringLiteral("exam"));
-    exam.questions.clear(); // no theory question on the paper
-    teacher->saveAssessment(exam);
-    auto* page = pushShown(new AssessmentEditorPage(*teacher->assessment(QStringLiteral("a-1")), false));
+    auto* page = editExamWithoutTheory();
     const struct {
         const char* box;
         const char* keys;
