@@ -512,10 +512,25 @@ std::optional<Sitting> StudyApp::activeSitting() {
     return store_->activeSitting();
 }
 
-std::optional<Sitting> StudyApp::leftSitting() {
-    if (!store_ || !db_->isOpen()) return std::nullopt;
-    const QList<Sitting> left = store_->leftSittings();
-    return left.isEmpty() ? std::nullopt : std::optional<Sitting>(left.first());
+QList<Sitting> StudyApp::leftSittings() {
+    if (!store_ || !db_->isOpen()) return {};
+    return store_->leftSittings();
+}
+
+QList<Sitting> StudyApp::halfDoneSittings() {
+    if (!store_ || !db_->isOpen()) return {};
+    QList<Sitting> sets;
+    if (std::optional<Sitting> active = store_->activeSitting(); active && active->anyAnswered())
+        sets.append(std::move(*active));
+    for (Sitting& left : store_->leftSittings())
+        if (left.anyAnswered()) sets.append(std::move(left));
+    return sets;
+}
+
+void StudyApp::dropUnanswered(const Sitting& sitting) {
+    requireOpen();
+    if (sitting.anyAnswered() || !store_->dropActive(sitting.id)) return;
+    notifyListeners();
 }
 
 std::optional<Sitting> StudyApp::resumeLeft(const QString& id) {
