@@ -133,5 +133,69 @@ TEST_F(RootSetsTest, HomeOffersEveryHalfDoneSetAndNoUntouchedOne) {
     EXPECT_EQ(halfDone[1].id, secondId);
 }
 
+TEST_F(RootSetsTest, HistoryListsTheSchoolSittingsUnderEverythingAndSchoolTests) {
+    Shell* shell = signIn();
+    ASSERT_NE(shell, nullptr);
+
+    // The two open tests handed in, each with its first option chosen; with
+    // the English test marked earlier, three school sittings.
+    QStringList ids;
+    for (const SchoolTest& listed : study->school().tests()) {
+        if (study->schoolStatus(listed) != QLatin1String("open")) continue;
+        const SchoolTest test = listed.questions ? listed : test::runTask(study->openSchoolTest(listed), 60000);
+        Sitting sitting = study->startSchoolTest(test);
+        for (const qint64 id : sitting.questionIds) sitting.answerFor(id, 1, Clock::system()).chosenLabel = QStringLiteral("A");
+        study->schoolOnScreen(sitting);
+        ids.append(study->submitExam(sitting).id);
+        study->schoolOnScreen(std::nullopt);
+        ASSERT_TRUE(test::waitUntil([&] { return study->school().pendingCount() == 0; }, 60000));
+    }
+    ASSERT_EQ(ids.size(), 2) << "the demo's open school tests";
+    const QStringList handedIn = ids;
+    ids.append(QStringLiteral("demo-result-english-1"));
+
+    shell->nav().go(Section::history);
+    settle();
+    HistoryPage* history = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        for (HistoryPage* shown : shell->findChildren<HistoryPage*>())
+            if (shown->isVisible()) history = shown;
+        return history != nullptr;
+    }));
+    const auto listed = [&](const QString& id) { return history->findChild<QWidget*>(QStringLiteral("historyRow:") + id); };
+    // The service lists them after the sync that takes them up.
+    ASSERT_TRUE(test::waitUntil([&] {
+        test::runTask(study->sync(), 60000);
+        settle();
+        return std::all_of(ids.cbegin(), ids.cend(), listed);
+    }, 60000));
+    for (const QString& id : ids) {
+        QWidget* row = listed(id);
+        EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("rowMode"))->text(), "School test");
+        EXPECT_EQ(row->findChild<QWidget*>(QStringLiteral("rowAction")), nullptr) << "a school test row has no button";
+    }
+    // Marked and released: its marks and their pill; still with the
+    // teacher: said so, without a pill.
+    QWidget* marked = listed(QStringLiteral("demo-result-english-1"));
+    EXPECT_EQ(marked->findChild<QLabel*>(QStringLiteral("rowTitle"))->text(), "English test: concord");
+    EXPECT_EQ(marked->findChild<QLabel*>(QStringLiteral("rowResult"))->text(), "3 / 4");
+    EXPECT_NE(marked->findChild<QWidget*>(QStringLiteral("rowPill")), nullptr);
+    for (const QString& id : handedIn) {
+        EXPECT_EQ(listed(id)->findChild<QLabel*>(QStringLiteral("rowResult"))->text(), "Waiting for your teacher");
+        EXPECT_EQ(listed(id)->findChild<QWidget*>(QStringLiteral("rowPill")), nullptr);
+    }
+
+    QTest::mouseClick(history->findChild<QAbstractButton*>(QStringLiteral("filter:school_exam")), Qt::LeftButton);
+    settle();
+    int rows = 0;
+    for (QWidget* row : history->findChildren<QWidget*>())
+        if (row->objectName().startsWith(QStringLiteral("historyRow:"))) {
+            ++rows;
+            EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("rowMode"))->text(), "School test");
+        }
+    for (const QString& id : ids) EXPECT_NE(listed(id), nullptr);
+    EXPECT_GE(rows, 3);
+}
+
 } // namespace
 } // namespace qb
