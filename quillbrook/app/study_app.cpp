@@ -1156,14 +1156,18 @@ std::optional<DailyPlan> StudyApp::todaysDaily() {
 
     const ProgressView view = progress();
     const QDate day = todayDate();
-    if (auto service = serviceDaily(view, present, day)) return service;
+    // "Daily Tessel gives you those first": the mistakes due now lead
+    // whichever set today's is.
+    const QDateTime now = clock().nowUtc();
+    if (auto service = serviceDaily(view, present, day)) return dueFirst(*service, view, present, now);
 
     const QString key = QStringLiteral("daily:") + dayText(day);
     if (const auto kept = db_->getJson(key))
-        if (auto plan = DailyPlan::fromJson(*kept); plan && !plan->questionIds.isEmpty()) return plan;
+        if (auto plan = DailyPlan::fromJson(*kept); plan && !plan->questionIds.isEmpty())
+            return dueFirst(*plan, view, present, now);
 
     const QString studentKey = student_ ? student_->id.value_or(student_->name) : QString();
-    DailyPlan plan = composeDaily(view, metas, day, clock().nowUtc(), studentKey);
+    DailyPlan plan = composeDaily(view, metas, day, now, studentKey);
     if (plan.questionIds.isEmpty()) return std::nullopt;
     db_->putJson(key, plan.toJson());
     return plan;

@@ -267,9 +267,11 @@ void DemoService::start() {
     study_->onAccepted = [this](const Json& sitting) {
         learned_->receive(sitting);
         received_.append(sitting);
-        updateProgress();
         saveState();
     };
+    // Worked out at every reply, as the service does: today's set is made
+    // when asked, with the mistakes due by then first.
+    study_->beforeProgress = [this] { updateProgress(); };
     // The library's sample books and videos are about chemistry: point them
     // at the demo's chemistry and its topic on equations and the mole.
     for (const DemoSubject& subject : content_.subjects()) {
@@ -310,6 +312,7 @@ void DemoService::start() {
         saveState();
         signIns_.append(login);
         emit signedIn(login);
+        if (isStudent) updateProgress();
         return Reply::json(isStudent ? studentReply(token) : teacherReply(token));
     });
 
