@@ -31,6 +31,19 @@ protected:
         return nullptr;
     }
 
+    // The shell's page of that kind once it shows (the one it left may not
+    // have gone yet), or null.
+    template <typename Page>
+    static Page* shownPage(Shell* shell) {
+        Page* page = nullptr;
+        test::waitUntil([&] {
+            for (Page* shown : shell->findChildren<Page*>())
+                if (shown->isVisible()) page = shown;
+            return page != nullptr;
+        });
+        return page;
+    }
+
     static QString bodyOf(QDialog* dialog) {
         const QList<StyledLabel*> labels = dialog->findChildren<StyledLabel*>();
         return labels.size() > 1 ? labels[1]->text() : QStringLiteral("<none>");
@@ -102,12 +115,8 @@ TEST_F(RootSetsTest, HomeOffersEveryHalfDoneSetAndNoUntouchedOne) {
     // Home: one card per half-done set, the newest first, none for the empty one.
     shell->nav().go(Section::home);
     settle();
-    HomePage* home = nullptr;
-    ASSERT_TRUE(test::waitUntil([&] {
-        for (HomePage* shown : shell->findChildren<HomePage*>())
-            if (shown->isVisible()) home = shown;
-        return home != nullptr;
-    }));
+    auto* home = shownPage<HomePage>(shell);
+    ASSERT_NE(home, nullptr);
     QStringList lines;
     QList<QWidget*> cards;
     for (QWidget* card : home->findChildren<QWidget*>(QStringLiteral("continuePractice")))
@@ -156,12 +165,8 @@ TEST_F(RootSetsTest, HistoryListsTheSchoolSittingsUnderEverythingAndSchoolTests)
 
     shell->nav().go(Section::history);
     settle();
-    HistoryPage* history = nullptr;
-    ASSERT_TRUE(test::waitUntil([&] {
-        for (HistoryPage* shown : shell->findChildren<HistoryPage*>())
-            if (shown->isVisible()) history = shown;
-        return history != nullptr;
-    }));
+    auto* history = shownPage<HistoryPage>(shell);
+    ASSERT_NE(history, nullptr);
     const auto listed = [&](const QString& id) { return history->findChild<QWidget*>(QStringLiteral("historyRow:") + id); };
     // The service lists them after the sync that takes them up.
     ASSERT_TRUE(test::waitUntil([&] {
