@@ -168,6 +168,7 @@ Reply FakeStudyRoutes::sync(const Request& request) {
     Json reportIds = Json::array();
     for (const Json& report : body.value("reports", Json::array()))
         if (report.is_object() && report.contains("id")) reportIds.push_back(report["id"]);
+    if (beforeProgress) beforeProgress();
     Json progress = service_.progress();
     progress["server_time"] = qb::isoUtc(service_.now());
     Json answer = Json{{"accepted", accepted},

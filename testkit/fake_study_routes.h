@@ -83,6 +83,9 @@ public:
     // Called with each sitting "/sync" accepts, before the reply's progress
     // is read (so it may change the service's progress).
     std::function<void(const qb::Json& sitting)> onAccepted;
+    // Called before every "/sync" reply reads the service's progress (a
+    // service that works its progress out when asked).
+    std::function<void()> beforeProgress;
 
     // ---- Knowledge ---------------------------------------------------------
     QList<qb::Json> books;

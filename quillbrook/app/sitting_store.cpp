@@ -46,15 +46,16 @@ void SittingStore::saveActive(const Sitting& sitting) {
 
 std::optional<Sitting> SittingStore::activeSitting() { return sittingFrom(db_.getJson(kActiveSitting)); }
 
-namespace {
-
-bool halfDone(const Sitting& sitting) {
-    for (const AnswerDraft& draft : sitting.answers)
-        if (draft.answered()) return true;
-    return false;
+bool SittingStore::dropActive(const QString& id) {
+    bool dropped = false;
+    db_.db().transact([&] {
+        const std::optional<Sitting> current = activeSitting();
+        if (!current || current->id != id || current->anyAnswered()) return;
+        db_.remove(kActiveSitting);
+        dropped = true;
+    });
+    return dropped;
 }
-
-} // namespace
 
 QList<Sitting> SittingStore::leftSittings() {
     QList<Sitting> list;
@@ -80,7 +81,7 @@ void SittingStore::putLeft(const QList<Sitting>& left) {
 void SittingStore::startActive(const Sitting& sitting) {
     db_.db().transact([&] {
         const std::optional<Sitting> current = activeSitting();
-        if (current && current->id != sitting.id && halfDone(*current)) {
+        if (current && current->id != sitting.id && current->anyAnswered()) {
             QList<Sitting> left = leftSittings();
             left.removeIf([&](const Sitting& s) { return s.id == current->id; });
             left.prepend(*current);

@@ -53,6 +53,9 @@ public:
     // moves to the left sets (kv "left_sittings", newest first) until the
     // student carries on with it or throws it away. One transaction.
     void startActive(const Sitting& sitting);
+    // Clears kv "active_sitting" when it holds the sitting `id`, unless the
+    // stored set has an answer; true when it was cleared.
+    bool dropActive(const QString& id);
     // The sets left half-way for a newer one, newest first.
     QList<Sitting> leftSittings();
     // Takes a left set back as the active one (the set it replaces moves

@@ -512,10 +512,25 @@ std::optional<Sitting> StudyApp::activeSitting() {
     return store_->activeSitting();
 }
 
-std::optional<Sitting> StudyApp::leftSitting() {
-    if (!store_ || !db_->isOpen()) return std::nullopt;
-    const QList<Sitting> left = store_->leftSittings();
-    return left.isEmpty() ? std::nullopt : std::optional<Sitting>(left.first());
+QList<Sitting> StudyApp::leftSittings() {
+    if (!store_ || !db_->isOpen()) return {};
+    return store_->leftSittings();
+}
+
+QList<Sitting> StudyApp::halfDoneSittings() {
+    if (!store_ || !db_->isOpen()) return {};
+    QList<Sitting> sets;
+    if (std::optional<Sitting> active = store_->activeSitting(); active && active->anyAnswered())
+        sets.append(std::move(*active));
+    for (Sitting& left : store_->leftSittings())
+        if (left.anyAnswered()) sets.append(std::move(left));
+    return sets;
+}
+
+void StudyApp::dropUnanswered(const Sitting& sitting) {
+    requireOpen();
+    if (sitting.anyAnswered() || !store_->dropActive(sitting.id)) return;
+    notifyListeners();
 }
 
 std::optional<Sitting> StudyApp::resumeLeft(const QString& id) {
@@ -1141,14 +1156,18 @@ std::optional<DailyPlan> StudyApp::todaysDaily() {
 
     const ProgressView view = progress();
     const QDate day = todayDate();
-    if (auto service = serviceDaily(view, present, day)) return service;
+    // "Daily Tessel gives you those first": the mistakes due now lead
+    // whichever set today's is.
+    const QDateTime now = clock().nowUtc();
+    if (auto service = serviceDaily(view, present, day)) return dueFirst(*service, view, present, now);
 
     const QString key = QStringLiteral("daily:") + dayText(day);
     if (const auto kept = db_->getJson(key))
-        if (auto plan = DailyPlan::fromJson(*kept); plan && !plan->questionIds.isEmpty()) return plan;
+        if (auto plan = DailyPlan::fromJson(*kept); plan && !plan->questionIds.isEmpty())
+            return dueFirst(*plan, view, present, now);
 
     const QString studentKey = student_ ? student_->id.value_or(student_->name) : QString();
-    DailyPlan plan = composeDaily(view, metas, day, clock().nowUtc(), studentKey);
+    DailyPlan plan = composeDaily(view, metas, day, now, studentKey);
     if (plan.questionIds.isEmpty()) return std::nullopt;
     db_->putJson(key, plan.toJson());
     return plan;

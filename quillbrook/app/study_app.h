@@ -169,9 +169,16 @@ public:
     // sitting, through saveExam).
     void saveActive(const Sitting& sitting);
     std::optional<Sitting> activeSitting();
-    // A set left half-way when a newer one started (startDaily and
-    // startPractice never write over one), the newest, or none.
-    std::optional<Sitting> leftSitting();
+    // The sets left half-way when a newer one started (startDaily and
+    // startPractice never write over one), newest first.
+    QList<Sitting> leftSittings();
+    // Every practice or daily set with at least one answer that is not
+    // finished: the active one first, then the left ones, newest first. A
+    // set with no answer is never among them.
+    QList<Sitting> halfDoneSittings();
+    // Forgets the active set when it is this one and holds no answer: a set
+    // left before its first answer is not kept. Notifies when it went.
+    void dropUnanswered(const Sitting& sitting);
     // Makes the left set the active one again and notifies; none when it is
     // no longer kept.
     std::optional<Sitting> resumeLeft(const QString& id);

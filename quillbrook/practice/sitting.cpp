@@ -2,6 +2,8 @@
 
 #include "quillbrook/core/uuid.h"
 
+#include <algorithm>
+
 namespace qb {
 namespace {
 
@@ -48,6 +50,10 @@ AnswerDraft AnswerDraft::fromJson(const Json& json) {
     draft.flagged = optBool(json, "flagged").value_or(false);
     draft.right = optBool(json, "right");
     return draft;
+}
+
+bool Sitting::anyAnswered() const {
+    return std::any_of(answers.cbegin(), answers.cend(), [](const AnswerDraft& draft) { return draft.answered(); });
 }
 
 AnswerDraft& Sitting::answerFor(qint64 questionId, qint64 contentVersion, const Clock& clock) {

@@ -63,6 +63,8 @@ struct Sitting {
     // made (a time-ordered id from `clock`, the given content version, no
     // answer) and stored.
     AnswerDraft& answerFor(qint64 questionId, qint64 contentVersion, const Clock& clock);
+    // Whether at least one draft holds an answer: a set left half-way.
+    bool anyAnswered() const;
 
     Json toJson() const;
     // Missing keys take the defaults above; "id" is required. Times are

@@ -1,5 +1,7 @@
 #include "testkit/demo/demo_service.h"
 
+#include <algorithm>
+
 #include "quillbrook/teacher/question_records.h"
 
 #include "testkit/demo/demo_library.h"
@@ -265,9 +267,11 @@ void DemoService::start() {
     study_->onAccepted = [this](const Json& sitting) {
         learned_->receive(sitting);
         received_.append(sitting);
-        updateProgress();
         saveState();
     };
+    // Worked out at every reply, as the service does: today's set is made
+    // when asked, with the mistakes due by then first.
+    study_->beforeProgress = [this] { updateProgress(); };
     // The library's sample books and videos are about chemistry: point them
     // at the demo's chemistry and its topic on equations and the mole.
     for (const DemoSubject& subject : content_.subjects()) {
@@ -308,6 +312,7 @@ void DemoService::start() {
         saveState();
         signIns_.append(login);
         emit signedIn(login);
+        if (isStudent) updateProgress();
         return Reply::json(isStudent ? studentReply(token) : teacherReply(token));
     });
 
@@ -660,6 +665,8 @@ void DemoService::handStudentsTheirResults() {
     // hand-ins of the teacher's tests stay the teacher's).
     for (const Json& result : records_->studentResults(kStudentId))
         if (published_.contains(result.value("assessment_uuid", QString()))) results.push_back(result);
+    schoolResults_ = results;
+    if (learned_) updateProgress();
     for (FakeSchoolRoutes* routes : {school_.get(), examSchool_.get()}) {
         routes->results.clear();
         for (const Json& result : results) routes->results.append(result);
@@ -675,7 +682,33 @@ void DemoService::updateProgress() {
     // what the received work changes worked out afresh from the history.
     Json base = service_->progress();
     for (const char* key : {"mistakes", "seen", "topics", "streak", "summary"}) base[key] = history_.value(key, Json());
-    service_->setProgress(learned_->progress(base, service_->now()));
+    Json progress = learned_->progress(base, service_->now());
+    // The school sittings are the student's too: each result the school
+    // sync lists, its marks once released, in the history among the rest.
+    if (auto history = progress.find("summary"); history != progress.end() && history->is_object()) {
+        Json& rows = (*history)["history"];
+        if (!rows.is_array()) rows = Json::array();
+        for (const Json& result : schoolResults_) {
+            const QString uuid = result.value("assessment_uuid", QString());
+            Json meta = Json::object();
+            for (FakeSchoolRoutes* routes : {school_.get(), examSchool_.get()})
+                if (routes->hasTest(uuid)) meta = routes->testMeta(uuid);
+            const bool released = result.value("released", false);
+            Json row = Json{{"id", result.value("id", Json())},
+                            {"mode", "school_exam"},
+                            {"title", meta.value("title", QStringLiteral("School test"))},
+                            {"questions", result.value("total", meta.value("question_count", qint64(0)))},
+                            {"correct", released ? result.value("correct", qint64(0)) : qint64(0)},
+                            {"submitted_at", result.value("submitted_at", Json())}};
+            if (!released) row["score"] = "Waiting for your teacher";
+            if (row["id"].is_string() && row["submitted_at"].is_string()) rows.push_back(row);
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
+            return qb::parseIso(a.value("submitted_at", QString())).value_or(QDateTime()) >
+                   qb::parseIso(b.value("submitted_at", QString())).value_or(QDateTime());
+        });
+    }
+    service_->setProgress(progress);
 }
 
 void DemoService::loadState() {

@@ -199,6 +199,7 @@ private:
     std::unique_ptr<DemoSchoolRecords> records_; // the school's records as the teacher changes them
     QMap<QString, Json> handIns_;      // the student's hand-ins to either peer, by id
     QList<Json> sampleResults_;        // the student's sample results
+    QList<Json> schoolResults_;        // every result the student's school sync lists, released or not
     QHash<QString, qint64> sampleAttempts_; // the sample tests' attempts before the demo started
     QSet<QString> published_;          // the teacher's tests handed to the student
     Json liveStudent_;                 // the student as the live view's row names them

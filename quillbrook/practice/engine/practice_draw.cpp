@@ -156,6 +156,18 @@ std::optional<DailyPlan> serviceDaily(const ProgressView& progress, const QSet<q
     return plan;
 }
 
+DailyPlan dueFirst(DailyPlan plan, const ProgressView& progress, const QSet<qint64>& present, const QDateTime& now) {
+    if (plan.isWarmup()) return plan;
+    const qsizetype size = plan.questionIds.size();
+    QList<qint64> ids;
+    for (const qint64 id : progress.dueMistakes(now))
+        if (present.contains(id) && !ids.contains(id)) ids.append(id);
+    for (const qint64 id : plan.questionIds)
+        if (!ids.contains(id)) ids.append(id);
+    plan.questionIds = ids.mid(0, size);
+    return plan;
+}
+
 bool needsWarmup(const ProgressView& progress, const QDate& today) {
     std::optional<QDate> last;
     if (progress.lastPracticeAt())

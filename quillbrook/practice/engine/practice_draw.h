@@ -61,6 +61,13 @@ struct DailyPlan {
 // order. None otherwise.
 std::optional<DailyPlan> serviceDaily(const ProgressView& progress, const QSet<qint64>& present, const QDate& today);
 
+// A daily set (not a warm-up) led by the mistakes due at `now` that are
+// among `present`, earliest due first, then its other questions in their
+// order, as many as it held: a set made earlier in the day, here or by the
+// service, still gives the mistakes due since then first. A warm-up is
+// returned as it is.
+DailyPlan dueFirst(DailyPlan plan, const ProgressView& progress, const QSet<qint64>& present, const QDateTime& now);
+
 // Whether today's set is a warm-up: the last practice on this computer or
 // the streak's last day lies "warmup_after_days" or more days before today.
 bool needsWarmup(const ProgressView& progress, const QDate& today);

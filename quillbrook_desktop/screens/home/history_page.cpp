@@ -105,6 +105,9 @@ QString resultText(const HistoryRow& row) {
 std::optional<ResultPill> resultPill(const HistoryRow& row, const Rules& rules) {
     if (row.mode == QLatin1String("daily")) return ResultPill{AceState::aced, std::nullopt, QStringLiteral("Done")};
     if (row.questions < 1) return std::nullopt;
+    // A school test whose marks are still with the teacher has a text for
+    // its result and nothing right yet to judge it by.
+    if (row.mode == QLatin1String("school_exam") && row.score && row.correct == 0) return std::nullopt;
     const double score = double(row.correct) / row.questions;
     const AceState state = score >= rules.aceThreshold         ? AceState::aced
                            : score >= rules.aceNearlyThreshold ? AceState::nearly

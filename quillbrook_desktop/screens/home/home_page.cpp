@@ -377,8 +377,14 @@ ContinueCardContent continuePractice(QWidget* page, const QList<SubjectInfo>& su
     card.fraction = n > 0 ? double(a) / n : 0;
     card.code = subjectCode(subjects, sitting);
     card.open = [page, sitting, daily] {
-        if (daily) push(page, new DailyPage(sitting));
-        else push(page, new PracticePage(sitting));
+        // A set left aside for a newer one becomes the active one again
+        // before it plays, so its answers are saved over nothing else.
+        StudyApp& app = AppScope::read(page);
+        const std::optional<Sitting> active = app.activeSitting();
+        std::optional<Sitting> playing = active && active->id == sitting.id ? active : app.resumeLeft(sitting.id);
+        if (!playing) return;
+        if (daily) push(page, new DailyPage(*playing));
+        else push(page, new PracticePage(*playing));
     };
     return card;
 }
@@ -812,6 +818,7 @@ struct HomeReads {
     DailyHero::Reads hero;
     std::optional<Sitting> unseen;
     std::optional<Sitting> exam;
+    QList<Sitting> halfDone;
     qint64 examMinutes = 0;
     bool needsExamDate = false;
     QList<Countdown> countdowns;
@@ -837,6 +844,7 @@ HomeReads readHome(StudyApp& app) {
     const int due = app.dueCount();
     const std::optional<Sitting> active = app.activeSitting();
     r.hero = {app.todaysDaily(), progress.streakOn(app.todayDate()), due, active};
+    r.halfDone = app.halfDoneSittings();
     r.unseen = app.unseenExam();
     r.exam = app.activeExam();
     if (r.exam) r.examMinutes = app.timeLeft(*r.exam).count() / 60000;
@@ -1019,7 +1027,8 @@ struct HomePage::Cards {
     std::unique_ptr<ExamBanner> banner;
     QPointer<DailyHero> hero;
     std::unique_ptr<ContinueCard> exam;
-    std::unique_ptr<ContinueCard> practice;
+    // One card for each set left half-way, in the order they are offered.
+    std::vector<std::unique_ptr<ContinueCard>> practice;
     std::unique_ptr<SubjectsGrid> grid;
     std::unique_ptr<CountdownCard> countdown;
     std::unique_ptr<SchoolCard> school;
@@ -1071,9 +1080,10 @@ void HomePage::rebuild() {
 
     keepContinue(cards.exam, r.exam ? std::optional(continueExam(this, *r.exam, r.examMinutes)) : std::nullopt,
                  QStringLiteral("continueExam"));
-    const std::optional<Sitting>& active = r.hero.active;
-    keepContinue(cards.practice, active ? std::optional(continuePractice(this, r.subjects, *active)) : std::nullopt,
-                 QStringLiteral("continuePractice"));
+    cards.practice.resize(r.halfDone.size());
+    for (qsizetype i = 0; i < r.halfDone.size(); ++i)
+        keepContinue(cards.practice[size_t(i)], continuePractice(this, r.subjects, r.halfDone[i]),
+                     QStringLiteral("continuePractice"));
 
     if (!cards.grid) cards.grid = std::make_unique<SubjectsGrid>(this);
     const bool downloading = app.packStatus() == PackStatus::downloading;
@@ -1099,7 +1109,7 @@ void HomePage::rebuild() {
     main.append(cards.hero);
     if (datePrompt_) main.append(datePrompt_);
     if (cards.exam) main.append(cards.exam->root);
-    if (cards.practice) main.append(cards.practice->root);
+    for (const std::unique_ptr<ContinueCard>& card : cards.practice) main.append(card->root);
     main.append(cards.grid->root);
     const QList<QWidget*> side{cards.countdown->root, cards.school->root, cards.next->root};
 

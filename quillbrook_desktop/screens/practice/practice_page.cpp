@@ -297,8 +297,7 @@ void RunnerPage::showEvent(QShowEvent* event) {
 
 void RunnerPage::opens(const Sitting& sitting) {
     const bool ownSet = sitting.mode == QLatin1String("practice") || sitting.mode == QLatin1String("daily");
-    newSet_ = ownSet && std::none_of(sitting.answers.cbegin(), sitting.answers.cend(),
-                                     [](const AnswerDraft& draft) { return draft.answered(); });
+    newSet_ = ownSet && !sitting.anyAnswered();
 }
 
 QString leftSetQuestion(const Sitting& left) {
@@ -314,31 +313,33 @@ QString leftSetQuestion(const Sitting& left) {
 
 QCoro::Task<void> RunnerPage::askAboutLeftSet() {
     QPointer<RunnerPage> self(this);
-    const std::optional<Sitting> left = AppScope::read(this).leftSitting();
-    if (!left) co_return;
-    constexpr int kThrowAway = 2;
-    QDialog* dialog = yesNoDialog(window(), "leftSetDialog", QStringLiteral("Carry on with the set you left?"),
-                                  leftSetQuestion(*left), QStringLiteral("Throw it away"), QStringLiteral("Carry on"));
-    // Only the button throws it away: Escape or a click beside keeps it.
-    auto* away = dialog->findChild<QPushButton*>(QStringLiteral("dialogNo"));
-    QObject::disconnect(away, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(away, &QPushButton::clicked, dialog, [dialog] { dialog->done(kThrowAway); });
-    auto asked = awaitDialog(dialog);
-    const int answer = co_await std::move(asked);
-    if (!self) co_return;
-    StudyApp& app = AppScope::read(self.data());
-    if (answer == kThrowAway) {
-        app.throwAwayLeft(left->id);
-    } else if (answer == QDialog::Accepted) {
-        const std::optional<Sitting> resumed = app.resumeLeft(left->id);
-        PageStack* stack = PageStack::of(self.data());
-        if (!resumed || !stack) co_return;
-        QWidget* player = resumed->mode == QLatin1String("daily") ? static_cast<QWidget*>(new DailyPage(*resumed))
-                                                                  : new PracticePage(*resumed);
-        (void)stack->replace(player);
-        co_return;
+    // Each set left half-way in turn, newest first, until one is carried on.
+    const QList<Sitting> left = AppScope::read(this).leftSittings();
+    for (const Sitting& set : left) {
+        constexpr int kThrowAway = 2;
+        QDialog* dialog = yesNoDialog(window(), "leftSetDialog", QStringLiteral("Carry on with the set you left?"),
+                                      leftSetQuestion(set), QStringLiteral("Throw it away"), QStringLiteral("Carry on"));
+        // Only the button throws it away: Escape or a click beside keeps it.
+        auto* away = dialog->findChild<QPushButton*>(QStringLiteral("dialogNo"));
+        QObject::disconnect(away, &QPushButton::clicked, dialog, &QDialog::reject);
+        QObject::connect(away, &QPushButton::clicked, dialog, [dialog] { dialog->done(kThrowAway); });
+        auto asked = awaitDialog(dialog);
+        const int answer = co_await std::move(asked);
+        if (!self) co_return;
+        StudyApp& app = AppScope::read(self.data());
+        if (answer == kThrowAway) {
+            app.throwAwayLeft(set.id);
+        } else if (answer == QDialog::Accepted) {
+            const std::optional<Sitting> resumed = app.resumeLeft(set.id);
+            PageStack* stack = PageStack::of(self.data());
+            if (!resumed || !stack) co_return;
+            QWidget* player = resumed->mode == QLatin1String("daily") ? static_cast<QWidget*>(new DailyPage(*resumed))
+                                                                      : new PracticePage(*resumed);
+            (void)stack->replace(player);
+            co_return;
+        }
     }
-    self->setFocus(Qt::OtherFocusReason);
+    if (self) self->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* RunnerPage::emptyAppBar(QColor ink) {
@@ -560,14 +561,23 @@ void PracticePage::paintEvent(QPaintEvent*) {
 
 QCoro::Task<void> leaveSet(QWidget* page, QuestionRunner* runner) {
     QPointer<QWidget> self(page);
-    auto asked = awaitDialog(yesNoDialog(page->window(), "leaveDialog", QStringLiteral("Leave this set?"),
-                                         QStringLiteral("Your answers are kept. Carry on from Home whenever you like."),
-                                         QStringLiteral("Stay"), QStringLiteral("Leave")));
+    // A set of the student's own with no answer yet has nothing to keep.
+    const bool ownSet = runner && (runner->sitting().mode == QLatin1String("practice") ||
+                                   runner->sitting().mode == QLatin1String("daily"));
+    const bool unanswered = ownSet && !runner->sitting().anyAnswered();
+    auto asked = awaitDialog(yesNoDialog(
+        page->window(), "leaveDialog", QStringLiteral("Leave this set?"),
+        unanswered ? QStringLiteral("You have not answered any question yet, so this set is not kept.")
+                   : QStringLiteral("Your answers are kept. Carry on from Home whenever you like."),
+        QStringLiteral("Stay"), QStringLiteral("Leave")));
     const int answer = co_await std::move(asked);
     // The runner lives as long as its page.
     if (!self || (runner && runner->ending()) || !self->isVisible()) co_return;
     if (answer == QDialog::Accepted) {
-        if (runner) runner->save();
+        if (unanswered && !runner->sitting().anyAnswered())
+            AppScope::read(self.data()).dropUnanswered(runner->sitting());
+        else if (runner)
+            runner->save();
         if (PageStack* stack = PageStack::of(self.data())) stack->pop();
         co_return;
     }

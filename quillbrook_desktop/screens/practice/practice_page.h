@@ -85,7 +85,8 @@ private:
 };
 
 // Asks "Leave this set?" over the question player `page`: Leave stores the
-// sitting (it stays the active one) and pops the page; Stay, or closing the
+// sitting (it stays the active one) and pops the page, or, for a practice or
+// daily set with no answer yet, says it is not kept and forgets it; Stay, or closing the
 // dialog, gives the keys back to the page. Shared by the question players.
 QCoro::Task<void> leaveSet(QWidget* page, QuestionRunner* runner);
 
@@ -134,10 +135,11 @@ protected:
 
     // Called by a page with the sitting it opens. A new practice or daily
     // set (nothing answered yet) asks, once the page is first shown, about
-    // the set the student left half-way for it: "Carry on" makes that set
-    // the active one again and puts its player in this page's place;
-    // "Throw it away" throws it away; closing the dialog keeps it, to be
-    // asked about at the next new set.
+    // each set the student left half-way, newest first: "Carry on" makes
+    // that set the active one again and puts its player in this page's
+    // place; "Throw it away" throws it away; closing the dialog keeps it, to
+    // be asked about at the next new set. Either of the two goes on to the
+    // next one.
     void opens(const Sitting& sitting);
 
     std::unique_ptr<QuestionRunner> runner_;

@@ -9,6 +9,7 @@
 #include "quillbrook/core/packs/pack_store.h"
 #include "quillbrook/core/storage/app_db.h"
 #include "quillbrook/core/time_text.h"
+#include "quillbrook/practice/engine/practice_draw.h"
 #include "quillbrook/practice/question_bank.h"
 #include "quillbrook/school/frame_source.h"
 #include "testkit/async.h"
@@ -927,6 +928,40 @@ TEST_F(StudyAppTest, TodaysDailyIsTheSameAllDayAndNewAfterTheDayStart) {
     app.finish(daily);
     EXPECT_TRUE(app.streak().dayCounts);
     runTask(app.sync());
+}
+
+// A set made earlier today, here or by the service, still starts with every
+// mistake due since: the set keeps the mistakes page's word.
+TEST_F(StudyAppTest, TodaysDailyStartsWithTheMistakesDueNowWhoeverMadeIt) {
+    Json progress = test::progressFixture(clock.nowUtc());
+    progress["rules"]["daily_set_size"] = 5;
+    progress["mistakes"][1]["due_at"] = isoUtc(clock.nowUtc().addSecs(30 * 60)); // 104, due in half an hour
+    progress["seen"]["104"] = 50; // the most seen: no set takes it but as a mistake
+    service.setProgress(progress);
+    StudyApp& app = signedIn();
+    const std::optional<DailyPlan> early = app.todaysDaily();
+    ASSERT_TRUE(early);
+    EXPECT_EQ(early->questionIds.first(), 103);
+    ASSERT_FALSE(early->questionIds.contains(104));
+
+    clock.advance(40 * 60 * 1000); // the same day, 104 now due too
+    const std::optional<DailyPlan> later = app.todaysDaily();
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->questionIds.mid(0, 2), (QList<qint64>{103, 104}));
+    EXPECT_EQ(later->questionIds.size(), 5) << "as many questions as the set held";
+    EXPECT_EQ(later->questionIds.mid(2), early->questionIds.mid(1, 3));
+
+    // The service's set for today, made before either was due.
+    progress["daily"] = Json{{"day", app.today()}, {"kind", "daily"}, {"question_ids", {101, 102, 105, 106, 107}}};
+    service.setProgress(progress);
+    runTask(app.sync());
+    const std::optional<DailyPlan> served = app.todaysDaily();
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->questionIds, (QList<qint64>{103, 104, 101, 102, 105}));
+
+    // A warm-up is taken as it is.
+    const DailyPlan warmup{QStringLiteral("warmup"), {101, 102}};
+    EXPECT_EQ(dueFirst(warmup, app.progress(), {101, 102, 103, 104}, clock.nowUtc()), warmup);
 }
 
 TEST_F(StudyAppTest, SubjectsHidingExamDateRemindersAndGuide) {

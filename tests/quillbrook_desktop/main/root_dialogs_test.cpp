@@ -125,6 +125,7 @@ TEST_F(RootDialogsTest, EveryStudentDialogsMainActionReachesItsSession) {
     ASSERT_EQ(app->window(), window.get());
     int reportsBefore = 0;
     QString bookUuid;
+    bool leftAnswered = false;
 
     // Each case: opens its dialog from its page, names it and its main
     // action, and says whether the action reached the session.
@@ -203,9 +204,15 @@ TEST_F(RootDialogsTest, EveryStudentDialogsMainActionReachesItsSession) {
          // The session syncs a report on its own.
          [&] { return reportsSeen() == reportsBefore + 1; }},
         {"leaving a practice set",
-         [&] { return qobject_cast<PracticePage*>(top()) && press(top(), QStringLiteral("backButton")); },
+         [&] {
+             auto* page = qobject_cast<PracticePage*>(top());
+             if (!page || !page->runner()) return false;
+             leftAnswered = page->runner()->sitting().anyAnswered();
+             return press(top(), QStringLiteral("backButton"));
+         },
          QStringLiteral("leaveDialog"), pressing(QStringLiteral("dialogYes")),
-         [&] { return !qobject_cast<PracticePage*>(top()) && study->activeSitting().has_value(); }},
+         // Kept when it has an answer; a set with none is not.
+         [&] { return !qobject_cast<PracticePage*>(top()) && study->activeSitting().has_value() == leftAnswered; }},
         {"ending a practice set",
          [&] {
              PracticePage* page = startPractice(shell);

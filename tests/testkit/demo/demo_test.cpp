@@ -712,6 +712,40 @@ TEST(DemoLearning, TheSampleDeadlinesStayPutAcrossARestart) {
     EXPECT_EQ(times(*kept.demo), expected);
 }
 
+// Today's set is made when the student's computer asks for the progress,
+// so the mistakes due by then lead it: from the first sign-in on, and for a
+// mistake that came due after the last sitting the demo took.
+TEST(DemoLearning, TodaysSetStartsWithTheMistakesDueWhenItIsAskedFor) {
+    const DemoOptions options = DemoOptions::onFreePorts();
+    DemoService demo(options);
+    demo.start();
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    demo.service().setNow(start);
+    Device device(demo.serviceUrl());
+    const ProgressSnapshot first =
+        ProgressSnapshot::fromJson(device.signIn(DemoService::studentLogin(), options.studentPassword).at("progress"));
+    ASSERT_TRUE(first.daily());
+    EXPECT_EQ(first.daily()->questionIds.mid(0, 2), (QList<qint64>{2009, 3021}));
+
+    // A wrong answer now comes due a day later; then a sync with nothing in it.
+    const QHash<qint64, DemoAnswerKey> keys = demo.content().answerKeys();
+    const qint64 missed = 1005;
+    ASSERT_TRUE(keys.contains(missed));
+    const QString wrong = keys[missed].answer == u"A" ? QStringLiteral("B") : QStringLiteral("A");
+    const Json sitting = {{"id", "demo-due-later"}, {"mode", "practice"}, {"title", "Practice"},
+                          {"started_at", qb::isoUtc(start.addSecs(-300))}, {"submitted_at", qb::isoUtc(start)},
+                          {"question_ids", {missed}},
+                          {"answers", {{std::to_string(missed), {{"question_id", missed}, {"chosen_label", wrong}}}}}};
+    runTask(device.client.sync(Json{{"sittings", {sitting}}}));
+    const int interval = first.rules().mistakeIntervals.value(0);
+    demo.service().setNow(start.addDays(interval).addSecs(60));
+    const ProgressSnapshot later =
+        ProgressSnapshot::fromJson(runTask(device.client.sync(Json{{"sittings", Json::array()}})).at("progress"));
+    ASSERT_TRUE(later.daily());
+    EXPECT_EQ(later.daily()->day, studyDayOf(start.addDays(interval).addSecs(60), later.rules().streakDayStartHour));
+    EXPECT_TRUE(later.daily()->questionIds.mid(0, 3).contains(missed));
+}
+
 TEST(DemoLearning, TheRepliesTheStudentsPagesReadHoldWhatTheDemoKnows) {
     const DemoOptions options = DemoOptions::onFreePorts();
     DemoService demo(options);
@@ -742,6 +776,9 @@ TEST(DemoLearning, TheRepliesTheStudentsPagesReadHoldWhatTheDemoKnows) {
     ASSERT_FALSE(before.isEmpty());
     for (const HistoryRow& row : before) {
         SCOPED_TRACE(row.id.toStdString());
+        // The school's marked test has no review here: its marks are the
+        // school's (they are on School Tests).
+        if (row.mode == u"school_exam") continue;
         EXPECT_GT(row.questions, 0);
         EXPECT_LE(row.correct, row.questions);
         EXPECT_TRUE(summary->calendar().contains(row.submittedAt.addSecs(3600).date().toString(Qt::ISODate)));

@@ -340,7 +340,7 @@ TEST_F(HomePageTest, ASetLeftHalfWaySurvivesTheDailySetAndANewSet) {
                             [](const AnswerDraft& a) { return a.answered(); }),
               3);
     EXPECT_EQ(host->stack().depth(), depth + 1) << "in the daily page's place";
-    EXPECT_FALSE(app->leftSitting()) << "the untouched daily set had nothing to keep";
+    EXPECT_TRUE(app->leftSittings().isEmpty()) << "the untouched daily set had nothing to keep";
 
     // A new set asks again; "Throw it away" lets it go and the new set plays.
     QTest::keyClick(host->top(), Qt::Key_Escape);
@@ -350,7 +350,8 @@ TEST_F(HomePageTest, ASetLeftHalfWaySurvivesTheDailySetAndANewSet) {
     ScreenHost::settle();
     const std::optional<Sitting> next = app->startPractice(test::StudySession::subject(*app, 7), five);
     ASSERT_TRUE(next);
-    EXPECT_EQ(app->leftSitting()->id, chemistry->id) << "kept while the question is open";
+    ASSERT_EQ(app->leftSittings().size(), 1);
+    EXPECT_EQ(app->leftSittings().first().id, chemistry->id) << "kept while the question is open";
     host->push(new PracticePage(*next));
     ScreenHost::settle();
     asked = host->dialog(QStringLiteral("leftSetDialog"));
@@ -360,7 +361,7 @@ TEST_F(HomePageTest, ASetLeftHalfWaySurvivesTheDailySetAndANewSet) {
     EXPECT_EQ(host->dialog(), nullptr);
     EXPECT_EQ(qobject_cast<PracticePage*>(host->top())->sitting().id, next->id);
     EXPECT_EQ(app->activeSitting()->id, next->id);
-    EXPECT_FALSE(app->leftSitting());
+    EXPECT_TRUE(app->leftSittings().isEmpty());
 }
 
 // The service still says 4 days up to yesterday after it took today's set
@@ -569,13 +570,13 @@ TEST_F(HomePageTest, StoredSittingsShowOnTheCardsTheyHad) {
     host->stack().pop();
     ScreenHost::settle();
 
-    // Today's set started in its place: the practice card becomes the daily
-    // one, the hero's button carries on.
+    // Today's set started in its place, nothing answered yet: the practice
+    // set is still the one offered, the hero's button carries on.
     const Sitting today = app->startDaily(*app->todaysDaily());
     app->notifyListeners();
     ScreenHost::settle();
-    EXPECT_EQ(label("continueKicker", find("continuePractice")), "DAILY TESSEL, UNFINISHED");
-    EXPECT_EQ(label("continueTitle", find("continuePractice")), "Today's Daily Tessel");
+    EXPECT_EQ(page->findChildren<QWidget*>("continuePractice").size(), 1);
+    EXPECT_EQ(label("continueKicker", find("continuePractice")), "CONTINUE WHERE YOU STOPPED");
     ASSERT_TRUE(heroButton);
     EXPECT_EQ(heroButton->text(), "Carry on");
 
