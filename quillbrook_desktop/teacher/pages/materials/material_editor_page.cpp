@@ -388,8 +388,10 @@ void MaterialEditorPage::reveal(QWidget* field) {
 
 QCoro::Task<void> MaterialEditorPage::pickFile() {
     QPointer<MaterialEditorPage> self(this);
-    const std::optional<QString> path = co_await FileChooser::choose(
-        this, {.title = QStringLiteral("Choose a file"), .nameFilters = {materialFileFilter()}});
+    // The choice is made before the co_await: GCC 12 cannot keep a braced
+    // list's backing array in a coroutine's frame.
+    FileChoice choice{.title = QStringLiteral("Choose a file"), .nameFilters = {materialFileFilter()}};
+    const std::optional<QString> path = co_await FileChooser::choose(this, std::move(choice));
     if (!self || !self->isOpen() || !path) co_return;
     const QFileInfo info(*path);
     if (!info.isFile()) {
