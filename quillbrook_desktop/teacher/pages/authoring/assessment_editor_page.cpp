@@ -298,9 +298,11 @@ QCoro::Task<void> AssessmentEditorPage::printPaper() {
     QPointer<AssessmentEditorPage> self(this);
     TeacherApp* teacher = &app();
     const QString uuid = a_.uuid;
-    const std::optional<Json> reply = co_await withProgress<Json>(this, QStringLiteral("Preparing the paper\u2026"), [teacher, uuid] {
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = withProgress<Json>(this, QStringLiteral("Preparing the paper\u2026"), [teacher, uuid] {
         return teacher->onServer<Json>([uuid](ApiClient& api) { return api.printPaperLink(uuid); }, true);
     });
+    const std::optional<Json> reply = co_await std::move(started);
     if (!self || !reply) co_return;
     QString address;
     if (reply->is_object() && reply->contains("url") && (*reply)["url"].is_string())
@@ -322,11 +324,13 @@ Json AssessmentEditorPage::leaveState() const {
 QCoro::Task<void> AssessmentEditorPage::leave() {
     // Only what differs from what is stored asks: an edit undone does not.
     QPointer<AssessmentEditorPage> self(this);
-    co_await leaveEditor(this, leaveState() != opened_ && app().canChange(a_.authorId), [self] {
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = leaveEditor(this, leaveState() != opened_ && app().canChange(a_.authorId), [self] {
         if (!self) return;
         self->changed_ = false;
         self->pop();
     });
+    co_await std::move(started);
 }
 
 void AssessmentEditorPage::pop() {

@@ -524,9 +524,11 @@ Json QuestionEditorPage::leaveState() {
 QCoro::Task<void> QuestionEditorPage::leave() {
     // Only what differs from what is stored asks: an edit undone does not.
     QPointer<QuestionEditorPage> self(this);
-    co_await leaveEditor(this, canChange() && leaveState() != opened_, [self] {
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = leaveEditor(this, canChange() && leaveState() != opened_, [self] {
         if (self) self->closePage();
     });
+    co_await std::move(started);
 }
 
 void QuestionEditorPage::retire() {

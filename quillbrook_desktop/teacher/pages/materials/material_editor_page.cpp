@@ -446,9 +446,11 @@ Json MaterialEditorPage::leaveState() const {
 QCoro::Task<void> MaterialEditorPage::leave() {
     // Only what differs from what is stored asks: an edit undone does not.
     QPointer<MaterialEditorPage> self(this);
-    co_await leaveEditor(this, mayChange() && leaveState() != opened_, [self] {
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = leaveEditor(this, mayChange() && leaveState() != opened_, [self] {
         if (self) self->closePage();
     });
+    co_await std::move(started);
 }
 
 void MaterialEditorPage::rebuild() {

@@ -210,7 +210,9 @@ QCoro::Task<void> NewReminderDialog::save() {
     std::optional<QString> failure;
     try {
         if (!app) throw OfflineException();
-        co_await app->onServer<void>([body](ApiClient& client) { return client.setTeacherReminder(body); });
+        // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+        auto started = app->onServer<void>([body](ApiClient& client) { return client.setTeacherReminder(body); });
+        co_await std::move(started);
         if (app) co_await app->sync(false);
     } catch (...) {
         failure = serverError(std::current_exception());
