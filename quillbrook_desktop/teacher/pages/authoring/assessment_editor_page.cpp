@@ -309,9 +309,10 @@ QCoro::Task<void> AssessmentEditorPage::printPaper() {
         address = QString::fromStdString((*reply)["url"].get<std::string>());
     // Only a web address may be opened: a reply is not trusted to start a
     // program or open a local file.
-    co_await openInBrowser(this, *teacher,
-                           {address, a_.title, QStringLiteral("paper"),
-                            QStringLiteral("The paper could not be opened in the browser.")});
+    // Made before the co_await: GCC 12 destroys an aggregate made in one twice.
+    BrowserLink link{address, a_.title, QStringLiteral("paper"),
+                     QStringLiteral("The paper could not be opened in the browser.")};
+    co_await openInBrowser(this, *teacher, std::move(link));
 }
 
 Json AssessmentEditorPage::leaveState() const {

@@ -167,8 +167,9 @@ void NewReminderDialog::toggleDay(const QString& key, bool on) {
 QCoro::Task<void> NewReminderDialog::pickDate() {
     QPointer<NewReminderDialog> self(this);
     const QDateTime at = now();
-    const std::optional<QDate> picked =
-        co_await DatePicker::pick(this, {form_.start, at.addSecs(-3600).date(), at.date().addDays(365)});
+    // Made before the co_await: GCC 12 destroys an aggregate made in one twice.
+    DateChoice choice{form_.start, at.addSecs(-3600).date(), at.date().addDays(365)};
+    const std::optional<QDate> picked = co_await DatePicker::pick(this, std::move(choice));
     if (!self || !self->stillOpen() || !picked) co_return;
     self->form_.start = *picked;
     self->refresh();
@@ -187,7 +188,9 @@ QCoro::Task<void> NewReminderDialog::pickEnd() {
     const QDate last = now().date().addDays(366);
     // Thirty days on from the start, held at the last date the picker offers.
     const QDate initial = form_.end ? *form_.end : std::min(form_.start.addDays(30), last);
-    const std::optional<QDate> picked = co_await DatePicker::pick(this, {initial, form_.start, last});
+    // Made before the co_await: GCC 12 destroys an aggregate made in one twice.
+    DateChoice choice{initial, form_.start, last};
+    const std::optional<QDate> picked = co_await DatePicker::pick(this, std::move(choice));
     if (!self || !self->stillOpen()) co_return;
     // Cancelling clears the end date.
     self->form_.end = picked;

@@ -746,9 +746,10 @@ QCoro::Task<void> ResultsView::openLink(const QString& busy, const QString& fail
     const bool given = reply->is_object() && reply->contains("url") && (*reply)["url"].is_string();
     // Only web addresses are opened: a reply may not start a program or open
     // a file here.
-    co_await openInBrowser(host, app,
-                           {given ? jsonWord(*reply, "url") : QString(), title,
-                            slips ? QStringLiteral("slips") : QStringLiteral("paper"), failure});
+    // Made before the co_await: GCC 12 destroys an aggregate made in one twice.
+    BrowserLink link{given ? jsonWord(*reply, "url") : QString(), title,
+                     slips ? QStringLiteral("slips") : QStringLiteral("paper"), failure};
+    co_await openInBrowser(host, app, std::move(link));
 }
 
 // ---- ResultsPage --------------------------------------------------------------------------
