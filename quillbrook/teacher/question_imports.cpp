@@ -156,8 +156,11 @@ QCoro::Task<void> QuestionFile::edit(qint64 row, Json changes) {
         takeImport(co_await client_->questionImportEdit(uuid(), row, std::move(changes)));
         co_return;
     }
-    const Json reply =
-        co_await reader_->call(Json{{"op", "edit"}, {"items", member(data_, "items")}, {"row", row}, {"data", changes}});
+    // The request is built before the co_await: GCC 12 cannot keep a braced
+    // list's backing array in a coroutine's frame ("array used as
+    // initializer").
+    Json request{{"op", "edit"}, {"items", member(data_, "items")}, {"row", row}, {"data", std::move(changes)}};
+    const Json reply = co_await reader_->call(std::move(request));
     takeItems(reply);
 }
 
@@ -166,7 +169,8 @@ QCoro::Task<void> QuestionFile::join(qint64 row) {
         takeImport(co_await client_->questionImportJoin(uuid(), row));
         co_return;
     }
-    const Json reply = co_await reader_->call(Json{{"op", "join"}, {"items", member(data_, "items")}, {"row", row}});
+    Json request{{"op", "join"}, {"items", member(data_, "items")}, {"row", row}};
+    const Json reply = co_await reader_->call(std::move(request));
     takeItems(reply);
 }
 

@@ -167,9 +167,11 @@ QCoro::Task<void> HeyTessel::settled() {
 
 QCoro::Task<void> HeyTessel::apply() {
     QPointer<HeyTessel> self(this);
-    co_await addStep([self]() -> QCoro::Task<void> {
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = addStep([self]() -> QCoro::Task<void> {
         if (self) co_await self->applyNow();
     });
+    co_await std::move(started);
 }
 
 QCoro::Task<void> HeyTessel::applyNow() {
@@ -214,10 +216,12 @@ QCoro::Task<void> HeyTessel::enable() {
 QCoro::Task<void> HeyTessel::disable() {
     QPointer<HeyTessel> self(this);
     enabled_ = false;
-    co_await addStep([self]() -> QCoro::Task<void> {
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = addStep([self]() -> QCoro::Task<void> {
         if (self) self->stop();
         co_return;
     });
+    co_await std::move(started);
     if (!self) co_return;
     setState(HeyState::off);
     notifyListeners();

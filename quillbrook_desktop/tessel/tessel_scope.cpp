@@ -389,7 +389,10 @@ QCoro::Task<void> TesselUi::playScript(TesselCard card, std::optional<qint64> me
             return speakStep(self, voice);
         };
     }
-    co_await tool->controller->play(std::move(steps), card.label(), [self] { if (self) self->hush(); }, speaker);
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto playing = tool->controller->play(std::move(steps), card.label(), [self] { if (self) self->hush(); },
+                                          std::move(speaker));
+    co_await std::move(playing);
 }
 
 void TesselUi::playPending(const QString& toolId) {

@@ -37,7 +37,9 @@ DemoSchoolRecords::DemoSchoolRecords(const Json& sample, FakeService& service, s
     for (const Json& a : sample.value("assessments", Json::array())) keep(assessments_, textOf(a, "uuid"), a);
     for (Json r : sample.value("results", Json::array())) {
         rescore(r);
-        keep(results_, textOf(r, "id"), std::move(r));
+        // The key is read before the record is moved into the call.
+        const QString id = textOf(r, "id");
+        keep(results_, id, std::move(r));
     }
 }
 

@@ -206,8 +206,10 @@ void themedControlsScenes(ScreensContext& c) {
     // The file chooser, as a page opens it, in the window's frame.
     qb::spawn(
         [](QWidget* from) -> QCoro::Task<void> {
-            co_await qb::FileChooser::choose(from, {.title = QStringLiteral("Choose a picture"),
-                                                    .nameFilters = {QStringLiteral("Pictures (*.png *.jpg *.jpeg)")}});
+            // Made before the co_await, which GCC 12 cannot give a braced list.
+            qb::FileChoice choice{.title = QStringLiteral("Choose a picture"),
+                                  .nameFilters = {QStringLiteral("Pictures (*.png *.jpg *.jpeg)")}};
+            co_await qb::FileChooser::choose(from, std::move(choice));
         }(question),
         "file chooser scene");
     auto* files = bankShown<QFileDialog>(c, QStringLiteral("the file chooser"));

@@ -331,7 +331,10 @@ class Finished {
 public:
     explicit Finished(QNetworkReply* reply) : reply_(reply) {}
     ~Finished() { QObject::disconnect(handler_); }
-    Finished(const Finished&) = delete;
+    // GCC 12 awaits a copy of the awaiter the coroutine library hands on by
+    // reference; the copy is made before the wait, so it owns no handler yet
+    // and never shares one.
+    Finished(const Finished& other) : reply_(other.reply_) {}
     Finished& operator=(const Finished&) = delete;
     bool await_ready() const noexcept { return reply_->isFinished(); }
     void await_suspend(std::coroutine_handle<> exchange) {

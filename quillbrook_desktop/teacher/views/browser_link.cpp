@@ -67,11 +67,13 @@ QCoro::Task<bool> saveLinkToFile(QWidget* host, TeacherApp& app, BrowserLink lin
         co_return false;
     }
     const QString url = address.toString();
-    const std::optional<RawReply> reply = co_await withProgress<RawReply>(
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = withProgress<RawReply>(
         asking, QStringLiteral("Fetching the %1\u2026").arg(link.kind), [&app, url] {
             return app.onServer<RawReply>(
                 [url](ApiClient& api) { return api.getBytes(url, {}, std::nullopt, {}, kLargestFile); }, true);
         });
+    const std::optional<RawReply> reply = co_await std::move(started);
     if (!reply || !asking) co_return false;
 
     FileChoice choice;

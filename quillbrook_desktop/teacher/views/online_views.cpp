@@ -95,11 +95,13 @@ void endProgress(QPointer<ProgressDialog> dialog, QPointer<QWidget> context, con
 } // namespace detail
 
 QCoro::Task<bool> withProgress(QWidget* context, QString text, std::function<QCoro::Task<void>()> work) {
-    std::optional<bool> done = co_await withProgress<bool>(
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = withProgress<bool>(
         context, std::move(text), [work = std::move(work)]() -> QCoro::Task<bool> {
             co_await work();
             co_return true;
         });
+    std::optional<bool> done = co_await std::move(started);
     co_return done.has_value();
 }
 

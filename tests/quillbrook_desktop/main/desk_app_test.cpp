@@ -279,7 +279,9 @@ TEST_F(DeskAppTest, SigningInMakesAFreshFrameAndSigningOutReturnsToTheSignInPage
     picked.close();
     auto chosen = std::make_shared<std::optional<QString>>();
     spawn([](QWidget* from, std::shared_ptr<std::optional<QString>> out) -> QCoro::Task<void> {
-        *out = co_await FileChooser::choose(from, FileChoice{.title = QStringLiteral("Choose a file")});
+        // Made before the co_await: GCC 12 destroys an aggregate made in one twice.
+        FileChoice choice{.title = QStringLiteral("Choose a file")};
+        *out = co_await FileChooser::choose(from, std::move(choice));
     }(shell, chosen));
     QFileDialog* chooser = nullptr;
     ASSERT_TRUE(test::waitUntil([&] {

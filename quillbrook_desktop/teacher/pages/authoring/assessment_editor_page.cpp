@@ -298,18 +298,21 @@ QCoro::Task<void> AssessmentEditorPage::printPaper() {
     QPointer<AssessmentEditorPage> self(this);
     TeacherApp* teacher = &app();
     const QString uuid = a_.uuid;
-    const std::optional<Json> reply = co_await withProgress<Json>(this, QStringLiteral("Preparing the paper\u2026"), [teacher, uuid] {
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = withProgress<Json>(this, QStringLiteral("Preparing the paper\u2026"), [teacher, uuid] {
         return teacher->onServer<Json>([uuid](ApiClient& api) { return api.printPaperLink(uuid); }, true);
     });
+    const std::optional<Json> reply = co_await std::move(started);
     if (!self || !reply) co_return;
     QString address;
     if (reply->is_object() && reply->contains("url") && (*reply)["url"].is_string())
         address = QString::fromStdString((*reply)["url"].get<std::string>());
     // Only a web address may be opened: a reply is not trusted to start a
     // program or open a local file.
-    co_await openInBrowser(this, *teacher,
-                           {address, a_.title, QStringLiteral("paper"),
-                            QStringLiteral("The paper could not be opened in the browser.")});
+    // Made before the co_await: GCC 12 destroys an aggregate made in one twice.
+    BrowserLink link{address, a_.title, QStringLiteral("paper"),
+                     QStringLiteral("The paper could not be opened in the browser.")};
+    co_await openInBrowser(this, *teacher, std::move(link));
 }
 
 Json AssessmentEditorPage::leaveState() const {
@@ -322,11 +325,13 @@ Json AssessmentEditorPage::leaveState() const {
 QCoro::Task<void> AssessmentEditorPage::leave() {
     // Only what differs from what is stored asks: an edit undone does not.
     QPointer<AssessmentEditorPage> self(this);
-    co_await leaveEditor(this, leaveState() != opened_ && app().canChange(a_.authorId), [self] {
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = leaveEditor(this, leaveState() != opened_ && app().canChange(a_.authorId), [self] {
         if (!self) return;
         self->changed_ = false;
         self->pop();
     });
+    co_await std::move(started);
 }
 
 void AssessmentEditorPage::pop() {

@@ -460,8 +460,11 @@ void QuestionEditorPage::takePicture(const QByteArray& bytes) {
 
 QCoro::Task<void> QuestionEditorPage::pickPicture() {
     QPointer<QuestionEditorPage> self(this);
-    const std::optional<QString> path = co_await FileChooser::choose(
-        this, {.title = QStringLiteral("Choose a picture"), .nameFilters = {QStringLiteral("Pictures (*.png *.jpg *.jpeg)")}});
+    // The choice is made before the co_await: GCC 12 cannot keep a braced
+    // list's backing array in a coroutine's frame.
+    FileChoice choice{.title = QStringLiteral("Choose a picture"),
+                      .nameFilters = {QStringLiteral("Pictures (*.png *.jpg *.jpeg)")}};
+    const std::optional<QString> path = co_await FileChooser::choose(this, std::move(choice));
     if (!self || !path) co_return;
     QFile file(*path);
     // Read no more than one byte past the limit: a larger file is refused anyway.
@@ -521,9 +524,11 @@ Json QuestionEditorPage::leaveState() {
 QCoro::Task<void> QuestionEditorPage::leave() {
     // Only what differs from what is stored asks: an edit undone does not.
     QPointer<QuestionEditorPage> self(this);
-    co_await leaveEditor(this, canChange() && leaveState() != opened_, [self] {
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = leaveEditor(this, canChange() && leaveState() != opened_, [self] {
         if (self) self->closePage();
     });
+    co_await std::move(started);
 }
 
 void QuestionEditorPage::retire() {

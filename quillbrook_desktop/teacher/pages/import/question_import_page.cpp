@@ -894,7 +894,9 @@ QCoro::Task<void> QuestionImportPage::call(std::function<QCoro::Task<void>(Quest
     const std::shared_ptr<QuestionFile> file = file_;
     if (!file || busy_) co_return;
     setBusy(QStringLiteral("Saving…"));
-    co_await attempt([change, file] { return change(*file); });
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = attempt([change, file] { return change(*file); });
+    co_await std::move(started);
     if (!self) co_return;
     // The file may have new items: draw the review again.
     self->shownBody_ = -1;
@@ -902,7 +904,9 @@ QCoro::Task<void> QuestionImportPage::call(std::function<QCoro::Task<void>(Quest
 }
 
 QCoro::Task<void> QuestionImportPage::join(qint64 row) {
-    co_await call([row](QuestionFile& file) { return file.join(row); });
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = call([row](QuestionFile& file) { return file.join(row); });
+    co_await std::move(started);
 }
 
 QCoro::Task<void> QuestionImportPage::edit(qint64 row) {
@@ -915,7 +919,9 @@ QCoro::Task<void> QuestionImportPage::edit(qint64 row) {
     if (!item) co_return;
     const std::optional<Json> data = co_await EditDialog::edit(this, *item);
     if (!self || !data) co_return;
-    co_await self->call([row, data](QuestionFile& file) { return file.edit(row, *data); });
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = self->call([row, data](QuestionFile& file) { return file.edit(row, *data); });
+    co_await std::move(started);
 }
 
 QCoro::Task<void> QuestionImportPage::setAside() {
@@ -939,9 +945,11 @@ QCoro::Task<void> QuestionImportPage::add() {
     const auto onAnswerAny = setup_.onAnswerAny;
     setBusy(QStringLiteral("Adding the questions…"));
     auto counts = std::make_shared<std::optional<AddedCounts>>();
-    co_await attempt([&teacher, file, rows, answers, counts]() -> QCoro::Task<void> {
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = attempt([&teacher, file, rows, answers, counts]() -> QCoro::Task<void> {
         *counts = AddedCounts::fromJson(co_await teacher.addQuestions(*file, rows, answers));
     });
+    co_await std::move(started);
     if (!*counts) {
         if (self) self->setBusy(std::nullopt);
         co_return;

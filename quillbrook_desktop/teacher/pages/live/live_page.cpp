@@ -292,8 +292,9 @@ QCoro::Task<void> LivePage::sendNotice() {
     sending_ = true;
     if (sendButton_) sendButton_->setEnabled(false);
     QPointer<LivePage> self(this);
-    const std::optional<Json> reply =
-        co_await post(exam, [exam, notice = *text](ApiClient& client) { return client.liveNotice(exam, notice); });
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = post(exam, [exam, notice = *text](ApiClient& client) { return client.liveNotice(exam, notice); });
+    const std::optional<Json> reply = co_await std::move(started);
     if (!self) co_return;
     if (reply) {
         if (noticeBox_) noticeBox_->clear();
@@ -376,8 +377,9 @@ QCoro::Task<void> LivePage::act(LiveRow row, QString key, QString examId, bool w
         if (!self || !yes) co_return;
     }
     const Json body = liveActBody(row.studentId(), key, minutes);
-    const std::optional<Json> reply =
-        co_await post(examId, [examId, body](ApiClient& client) { return client.liveAct(examId, body); });
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = post(examId, [examId, body](ApiClient& client) { return client.liveAct(examId, body); });
+    const std::optional<Json> reply = co_await std::move(started);
     if (!self || !reply) co_return;
     say(liveReplyMessage(*reply).value_or(QStringLiteral("Done.")));
     std::optional<QString> code;
@@ -394,8 +396,9 @@ QCoro::Task<void> LivePage::act(LiveRow row, QString key, QString examId, bool w
 QCoro::Task<void> LivePage::startWatch(LiveRow row, QString examId, bool withCamera) {
     QPointer<LivePage> self(this);
     const Json body = liveWatchBody(row.studentId(), true, withCamera);
-    const std::optional<Json> reply =
-        co_await post(examId, [examId, body](ApiClient& client) { return client.liveWatch(examId, body); });
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = post(examId, [examId, body](ApiClient& client) { return client.liveWatch(examId, body); });
+    const std::optional<Json> reply = co_await std::move(started);
     if (!self || !reply) co_return;
     bool camera = false;
     if (const auto w = reply->find("watch"); w != reply->end() && w->is_object()) {
@@ -505,8 +508,10 @@ QCoro::Task<void> LivePage::keep() {
     }
     QPointer<LivePage> self(this);
     const Json body = liveKeepBody(held.studentId);
-    const std::optional<Json> reply = co_await post(
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = post(
         held.examId, [exam = held.examId, body](ApiClient& client) { return client.liveKeep(exam, body); });
+    const std::optional<Json> reply = co_await std::move(started);
     if (self && reply) say(liveReplyMessage(*reply).value_or(self->keptWhere(held.examId)));
 }
 

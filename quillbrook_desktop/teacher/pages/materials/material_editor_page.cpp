@@ -388,8 +388,10 @@ void MaterialEditorPage::reveal(QWidget* field) {
 
 QCoro::Task<void> MaterialEditorPage::pickFile() {
     QPointer<MaterialEditorPage> self(this);
-    const std::optional<QString> path = co_await FileChooser::choose(
-        this, {.title = QStringLiteral("Choose a file"), .nameFilters = {materialFileFilter()}});
+    // The choice is made before the co_await: GCC 12 cannot keep a braced
+    // list's backing array in a coroutine's frame.
+    FileChoice choice{.title = QStringLiteral("Choose a file"), .nameFilters = {materialFileFilter()}};
+    const std::optional<QString> path = co_await FileChooser::choose(this, std::move(choice));
     if (!self || !self->isOpen() || !path) co_return;
     const QFileInfo info(*path);
     if (!info.isFile()) {
@@ -444,9 +446,11 @@ Json MaterialEditorPage::leaveState() const {
 QCoro::Task<void> MaterialEditorPage::leave() {
     // Only what differs from what is stored asks: an edit undone does not.
     QPointer<MaterialEditorPage> self(this);
-    co_await leaveEditor(this, mayChange() && leaveState() != opened_, [self] {
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = leaveEditor(this, mayChange() && leaveState() != opened_, [self] {
         if (self) self->closePage();
     });
+    co_await std::move(started);
 }
 
 void MaterialEditorPage::rebuild() {

@@ -167,8 +167,9 @@ void NewReminderDialog::toggleDay(const QString& key, bool on) {
 QCoro::Task<void> NewReminderDialog::pickDate() {
     QPointer<NewReminderDialog> self(this);
     const QDateTime at = now();
-    const std::optional<QDate> picked =
-        co_await DatePicker::pick(this, {form_.start, at.addSecs(-3600).date(), at.date().addDays(365)});
+    // Made before the co_await: GCC 12 destroys an aggregate made in one twice.
+    DateChoice choice{form_.start, at.addSecs(-3600).date(), at.date().addDays(365)};
+    const std::optional<QDate> picked = co_await DatePicker::pick(this, std::move(choice));
     if (!self || !self->stillOpen() || !picked) co_return;
     self->form_.start = *picked;
     self->refresh();
@@ -187,7 +188,9 @@ QCoro::Task<void> NewReminderDialog::pickEnd() {
     const QDate last = now().date().addDays(366);
     // Thirty days on from the start, held at the last date the picker offers.
     const QDate initial = form_.end ? *form_.end : std::min(form_.start.addDays(30), last);
-    const std::optional<QDate> picked = co_await DatePicker::pick(this, {initial, form_.start, last});
+    // Made before the co_await: GCC 12 destroys an aggregate made in one twice.
+    DateChoice choice{initial, form_.start, last};
+    const std::optional<QDate> picked = co_await DatePicker::pick(this, std::move(choice));
     if (!self || !self->stillOpen()) co_return;
     // Cancelling clears the end date.
     self->form_.end = picked;
@@ -210,7 +213,9 @@ QCoro::Task<void> NewReminderDialog::save() {
     std::optional<QString> failure;
     try {
         if (!app) throw OfflineException();
-        co_await app->onServer<void>([body](ApiClient& client) { return client.setTeacherReminder(body); });
+        // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+        auto started = app->onServer<void>([body](ApiClient& client) { return client.setTeacherReminder(body); });
+        co_await std::move(started);
         if (app) co_await app->sync(false);
     } catch (...) {
         failure = serverError(std::current_exception());

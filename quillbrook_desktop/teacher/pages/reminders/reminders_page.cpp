@@ -171,13 +171,16 @@ QWidget* TeacherRemindersPage::offlineRules() {
 QCoro::Task<void> TeacherRemindersPage::stop(QString uuid, std::function<void()> reload) {
     QPointer<TeacherRemindersPage> self(this);
     QPointer<TeacherApp> app(&TeacherScope::read(this));
-    const std::optional<bool> stopped =
-        co_await withProgress<bool>(this, QStringLiteral("Stopping\u2026"), [app, uuid]() -> QCoro::Task<bool> {
-            if (!app) throw OfflineException();
-            co_await app->onServer<void>([uuid](ApiClient& client) { return client.stopTeacherReminder(uuid); });
-            if (app) co_await app->sync(false);
-            co_return true;
-        });
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = withProgress<bool>(this, QStringLiteral("Stopping\u2026"), [app, uuid]() -> QCoro::Task<bool> {
+        if (!app) throw OfflineException();
+        // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+        auto started = app->onServer<void>([uuid](ApiClient& client) { return client.stopTeacherReminder(uuid); });
+        co_await std::move(started);
+        if (app) co_await app->sync(false);
+        co_return true;
+    });
+    const std::optional<bool> stopped = co_await std::move(started);
     if (self && stopped.value_or(false)) reload();
 }
 

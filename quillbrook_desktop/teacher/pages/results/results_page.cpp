@@ -673,12 +673,15 @@ QCoro::Task<void> ResultsView::remark() {
                        "or its answer). Theory marks and marks set by hand stay."),
         QStringLiteral("Cancel"), QStringLiteral("Mark again"));
     if (!yes || !host) co_return;
-    const std::optional<Json> reply =
-        co_await withProgress<Json>(host, QStringLiteral("Marking again…"), [&app, uuid]() -> QCoro::Task<Json> {
-            Json out = co_await app.onServer<Json>([uuid](ApiClient& api) { return api.remarkAssessment(uuid); }, true);
-            co_await app.sync(false);
-            co_return out;
-        });
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = withProgress<Json>(host, QStringLiteral("Marking again…"), [&app, uuid]() -> QCoro::Task<Json> {
+        // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+        auto started = app.onServer<Json>([uuid](ApiClient& api) { return api.remarkAssessment(uuid); }, true);
+        Json out = co_await std::move(started);
+        co_await app.sync(false);
+        co_return out;
+    });
+    const std::optional<Json> reply = co_await std::move(started);
     if (!reply || !host) co_return;
     showMessageToast(QStringLiteral("Marked %1 hand-ins again: %2 answers changed.")
                          .arg(jsonWord(*reply, "sittings"), jsonWord(*reply, "answers")),
@@ -699,9 +702,11 @@ QCoro::Task<void> ResultsView::saveParentsFile() {
     const QString uuid = assessment_.uuid;
     const QString name = suggestedCsvName(assessment_.title, QStringLiteral("-parents-messages.csv"));
     QPointer<QWidget> host(noticeHost(this));
-    const std::optional<Json> reply = co_await withProgress<Json>(
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = withProgress<Json>(
         host, QStringLiteral("Preparing the parents' messages…"),
         [&app, uuid] { return app.onServer<Json>([uuid](ApiClient& api) { return api.parentsSmsRows(uuid); }, true); });
+    const std::optional<Json> reply = co_await std::move(started);
     if (!reply || !host) co_return;
     const QList<QStringList> rows = parentsCsvRows(*reply);
     const bool saved = co_await writeChosen(host, name, csvBytes(rows));
@@ -730,19 +735,21 @@ QCoro::Task<void> ResultsView::openLink(const QString& busy, const QString& fail
     const QString failure = failed;
     const QString title = assessment_.title;
     QPointer<QWidget> host(noticeHost(this));
-    const std::optional<Json> reply =
-        co_await withProgress<Json>(host, busy, [&app, uuid, slips] {
-            return app.onServer<Json>(
-                [uuid, slips](ApiClient& api) { return slips ? api.resultSlipsLink(uuid) : api.printPaperLink(uuid); },
-                true);
-        });
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = withProgress<Json>(host, busy, [&app, uuid, slips] {
+        return app.onServer<Json>(
+            [uuid, slips](ApiClient& api) { return slips ? api.resultSlipsLink(uuid) : api.printPaperLink(uuid); },
+            true);
+    });
+    const std::optional<Json> reply = co_await std::move(started);
     if (!reply || !host) co_return;
     const bool given = reply->is_object() && reply->contains("url") && (*reply)["url"].is_string();
     // Only web addresses are opened: a reply may not start a program or open
     // a file here.
-    co_await openInBrowser(host, app,
-                           {given ? jsonWord(*reply, "url") : QString(), title,
-                            slips ? QStringLiteral("slips") : QStringLiteral("paper"), failure});
+    // Made before the co_await: GCC 12 destroys an aggregate made in one twice.
+    BrowserLink link{given ? jsonWord(*reply, "url") : QString(), title,
+                     slips ? QStringLiteral("slips") : QStringLiteral("paper"), failure};
+    co_await openInBrowser(host, app, std::move(link));
 }
 
 // ---- ResultsPage --------------------------------------------------------------------------

@@ -336,13 +336,16 @@ QCoro::Task<void> StudentAnswersPage::save() {
     TeacherApp& app = app_;
     const QString uuid = assessment_.uuid;
     QPointer<StudentAnswersPage> self(this);
-    const std::optional<Json> reply =
-        co_await withProgress<Json>(this, QStringLiteral("Saving the marks…"), [&app, uuid, body]() -> QCoro::Task<Json> {
-            Json out = co_await app.onServer<Json>([uuid, body](ApiClient& api) { return api.regradeAnswers(uuid, body); },
-                                                   true);
-            co_await app.sync(false);
-            co_return out;
-        });
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = withProgress<Json>(this, QStringLiteral("Saving the marks…"), [&app, uuid, body]() -> QCoro::Task<Json> {
+        // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+        auto started = app.onServer<Json>([uuid, body](ApiClient& api) { return api.regradeAnswers(uuid, body); },
+                                               true);
+        Json out = co_await std::move(started);
+        co_await app.sync(false);
+        co_return out;
+    });
+    const std::optional<Json> reply = co_await std::move(started);
     if (!reply || !self) co_return;
     const auto word = [&](const char* key) {
         if (!reply->is_object() || !reply->contains(key)) return QString();

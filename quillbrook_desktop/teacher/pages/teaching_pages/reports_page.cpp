@@ -337,8 +337,9 @@ QCoro::Task<void> MakeReportDialog::make() {
     const Json request = body();
     std::optional<QString> failure;
     try {
-        const Json reply =
-            co_await app->onServer<Json>([request](ApiClient& client) { return client.makeTeacherReport(request); });
+        // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+        auto started = app->onServer<Json>([request](ApiClient& client) { return client.makeTeacherReport(request); });
+        const Json reply = co_await std::move(started);
         if (self && self->isVisible()) {
             *self->link_ = shownField(reply, "link");
             self->accept();

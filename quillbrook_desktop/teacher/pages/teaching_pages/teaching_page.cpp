@@ -189,16 +189,20 @@ QCoro::Task<void> TeachingClassCard::revision(qint64 subjectId) {
     if (!app) co_return;
     const qint64 classId = wholeNumber(summary_.value("id", Json()));
     const QString className = shownField(summary_, "name");
-    const std::optional<Json> reply = co_await withProgress<Json>(
+    // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+    auto started = withProgress<Json>(
         this, QStringLiteral("Drafting a revision test on Quillbrook online…"),
         [app, classId, subjectId]() -> QCoro::Task<Json> {
             if (!app) throw OfflineException();
-            Json answer = co_await app->onServer<Json>(
+            // Called before the co_await: GCC 12 destroys a lambda made in one twice.
+            auto started = app->onServer<Json>(
                 [classId, subjectId](ApiClient& client) { return client.revisionTest(classId, subjectId); });
+            Json answer = co_await std::move(started);
             // The draft comes down with the next pass of the sync.
             if (app) co_await app->sync(false);
             co_return answer;
         });
+    const std::optional<Json> reply = co_await std::move(started);
     if (!reply || !self || !self->isVisible() || !app) co_return;
     const std::optional<TAssessment> drafted = app->assessment(shownField(*reply, "uuid"));
     showMessageToast(QStringLiteral("Revision test drafted for ") + className + QStringLiteral(": ")

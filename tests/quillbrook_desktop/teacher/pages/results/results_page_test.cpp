@@ -632,7 +632,10 @@ TEST_F(ResultsPageTest, WhenNoBrowserOpensTheSlipsAreSavedToAFile) {
 
     bool done = false;
     const auto run = [](ResultsView* view, bool paper, bool* done) -> QCoro::Task<void> {
-        co_await (paper ? view->openPaper() : view->openSlips());
+        // Started before the co_await: GCC 12 destroys a task chosen by ?: in
+        // one before it ends.
+        auto opening = paper ? view->openPaper() : view->openSlips();
+        co_await std::move(opening);
         *done = true;
     };
     spawn(run(view(), false, &done), "slips");
