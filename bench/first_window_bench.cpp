@@ -11,7 +11,7 @@
 // carries the process's _NET_WM_PID; the watch is event-driven, not polled.
 // The sign-in page is the moment the root view reports its "signed-out"
 // screen (the qb.screens log category); memory is read from
-// /proc/<pid>/smaps_rollup (private clean + private dirty) once the page's
+// /proc/<pid>/smaps_rollup (its private dirty pages) once the page's
 // cross-fade is over.
 //
 // Needs an X display (xvfb-run with openbox does); without one it skips.
@@ -31,6 +31,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -198,14 +199,16 @@ bool waitUntil(const std::function<bool()>& ready, std::chrono::seconds limit) {
     return ready();
 }
 
-// Private memory of a process in MB: its private clean and dirty pages.
+// Private memory of a process in MB: the pages only it has written (its
+// heap, stacks and the data it changed); the code and data it maps from
+// files unchanged are not counted.
 double privateMb(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
     std::string key;
     double kb = 0;
     while (in >> key) {
         double value = 0;
-        if (key == "Private_Clean:" || key == "Private_Dirty:") {
+        if (key == "Private_Dirty:") {
             in >> value;
             kb += value;
         }
@@ -288,11 +291,13 @@ public:
         return false;
     }
 
-    // Reads what `out` holds now, line by line; false once it is closed.
+    // Reads what `out` (non-blocking) holds now, line by line; false once it
+    // is closed.
     bool drain(int out, const std::function<void(const std::string&)>& line) {
         char buf[4096];
         const ssize_t n = read(out, buf, sizeof buf);
-        if (n <= 0) return false;
+        if (n < 0) return errno == EAGAIN || errno == EINTR;
+        if (n == 0) return false;
         pending_.append(buf, std::size_t(n));
         for (std::size_t at; (at = pending_.find('\n')) != std::string::npos;) {
             if (line) line(pending_.substr(0, at));
@@ -497,8 +502,10 @@ Start timeStart(Session& s, const fs::path& path, bool toSignIn) {
         }
     };
     const auto t0 = Clock::now();
-    Child child = spawn({path.string()}, s.programEnv(), true);
+    // Only the program's output is read (for its screens).
+    Child child = spawn({path.string()}, s.programEnv(), toSignIn);
     if (child.pid <= 0) return r;
+    if (child.out >= 0) fcntl(child.out, F_SETFL, O_NONBLOCK);
     if (!s.watch.waitViewable(child.pid, child.out, onLine)) {
         stop(child);
         return r;
@@ -523,9 +530,6 @@ Start timeStart(Session& s, const fs::path& path, bool toSignIn) {
             if (poll(&p, 1, 20) > 0) open = s.watch.drain(child.out, {});
         }
         r.privateMb = privateMb(child.pid);
-    } else {
-        // The yardstick's output is not read, but its pipe must not fill.
-        s.watch.drain(child.out, {});
     }
     stop(child);
     r.ok = true;
