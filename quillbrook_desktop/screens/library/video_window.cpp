@@ -181,8 +181,9 @@ void shareOpenGlWithWebViews() {
     static bool done = false;
     if (done) return;
     done = true;
-    if (QOpenGLContext::globalShareContext()) return;
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Only where the host asked for sharing (it sets the attribute after
+    // its application object, so Qt made nothing yet).
+    if (QOpenGLContext::globalShareContext() || !QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) return;
     auto* context = new QOpenGLContext;
     context->setFormat(QSurfaceFormat::defaultFormat());
     // Without OpenGL (the offscreen platform, a bare server) the engine
