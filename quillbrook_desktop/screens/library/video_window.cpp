@@ -178,12 +178,12 @@ namespace {
 // lives until the process ends: the engine holds it until its own late
 // shutdown.
 void shareOpenGlWithWebViews() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     // Only where the host asked for sharing (it sets the attribute after
     // its application object, so Qt made nothing yet).
     if (QOpenGLContext::globalShareContext() || !QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) return;
+    static bool tried = false; // once: where it fails, it fails again
+    if (tried) return;
+    tried = true;
     auto* context = new QOpenGLContext;
     context->setFormat(QSurfaceFormat::defaultFormat());
     // Without OpenGL (the offscreen platform, a bare server) the engine
