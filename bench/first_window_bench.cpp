@@ -55,8 +55,10 @@ namespace fs = std::filesystem;
 
 constexpr int kDemoPort = 8787;
 constexpr auto kStartLimit = std::chrono::seconds(60);
-// The root view's cross-fade is 300 ms; memory is read after it.
-constexpr auto kSettle = std::chrono::milliseconds(500);
+// The root view's cross-fade is 300 ms; memory is read a second after the
+// page came, once the fade's pictures of the two screens are gone even on a
+// loaded machine.
+constexpr auto kSettle = std::chrono::milliseconds(1000);
 
 double msSince(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
