@@ -17,10 +17,17 @@
 
 int main(int argc, char** argv) {
     qb::host::attachConsole();
-    // The embedded web view shares its OpenGL context with the window; Qt
-    // needs to know before the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     qb::host::HostApplication app(argc, argv);
+    {
+        // The embedded web view shares its OpenGL context with the window.
+        // Asked for before the application object, Qt would load the OpenGL
+        // driver and make that context ahead of the first window; asked for
+        // now, the web view makes it with its first profile. Qt's warning
+        // that the request comes late is therefore not shown.
+        const QtMessageHandler shown = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        qInstallMessageHandler(shown);
+    }
     QApplication::setApplicationName(QStringLiteral("Quillbrook"));
     QApplication::setApplicationVersion(QStringLiteral("0.9.43"));
 

@@ -47,12 +47,17 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace qb {
+
+// Each screen the root puts up, as it does; off unless asked for
+// (QT_LOGGING_RULES="qb.screens.info=true"), as bench/first_window_bench does.
+Q_LOGGING_CATEGORY(lcScreens, "qb.screens", QtWarningMsg)
 
 namespace {
 
@@ -402,6 +407,7 @@ void RootView::rebuild() {
         fade->start();
     }
     if (screen_->focusPolicy() != Qt::NoFocus) screen_->setFocus();
+    qCInfo(lcScreens).noquote() << "screen" << key;
 }
 
 void RootView::resizeEvent(QResizeEvent* event) {

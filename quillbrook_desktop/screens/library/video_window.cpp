@@ -21,6 +21,8 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
@@ -162,6 +164,36 @@ VideoWindow::Navigation VideoWindow::navigation(const QUrl& player, const QUrl& 
 
 // ---- The web view's environment -------------------------------------------------------
 
+// Qt Gui's setter of the context that every OpenGL context of the process
+// shares with; exported by Qt Gui, declared only in its private headers.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+
+namespace {
+
+// The web engine draws through OpenGL contexts shared with the window's. Qt
+// makes the shared context while its application object starts when asked
+// before, which loads the OpenGL driver ahead of the first window and keeps
+// it in memory for every run; the host asks only afterwards, and the context
+// is made here, before the first web profile, as Qt would have made it. It
+// lives until the process ends: the engine holds it until its own late
+// shutdown.
+void shareOpenGlWithWebViews() {
+    // Only where the host asked for sharing (it sets the attribute after
+    // its application object, so Qt made nothing yet).
+    if (QOpenGLContext::globalShareContext() || !QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) return;
+    static bool tried = false; // once: where it fails, it fails again
+    if (tried) return;
+    tried = true;
+    auto* context = new QOpenGLContext;
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    // Without OpenGL (the offscreen platform, a bare server) the engine
+    // composites in software, as it did when Qt could not make the context.
+    if (context->create()) qt_gl_set_global_share_context(context);
+    else delete context;
+}
+
+} // namespace
+
 void VideoWindow::setDataFolder(const QString& folder) { dataFolderOverride() = folder; }
 
 void VideoWindow::setAvailableAnswer(std::optional<bool> answer) { cachedAnswer() = answer; }
@@ -169,6 +201,7 @@ void VideoWindow::setAvailableAnswer(std::optional<bool> answer) { cachedAnswer(
 QWebEngineProfile* VideoWindow::profile() {
     static QPointer<QWebEngineProfile> shared;
     if (shared) return shared;
+    shareOpenGlWithWebViews();
     const QString base = dataFolderOverride().isEmpty() ? AccountManager::defaultDataFolder() : dataFolderOverride();
     const QString folder = QDir(base).filePath(QStringLiteral("webview"));
     QDir().mkpath(folder);
@@ -197,6 +230,7 @@ QWebEngineProfile* VideoWindow::profileFor(const QString& accountFolder) {
     if (accountFolder.isEmpty()) return profile();
     auto& made = profilesMade();
     if (QWebEngineProfile* p = made.value(accountFolder)) return p;
+    shareOpenGlWithWebViews();
     const QString folder = QDir(accountFolder).filePath(QStringLiteral("webview"));
     QDir().mkpath(folder);
     // Named after the folder, so two accounts never share a store on disk.
