@@ -18,6 +18,11 @@
 #include <QElapsedTimer>
 #include <QDir>
 #include <QHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <QSaveFile>
+#include <QRegularExpression>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -226,13 +231,49 @@ QHash<QString, QPointer<QWebEngineProfile>>& profilesMade() {
 
 } // namespace
 
+namespace {
+
+// The file in an account's "webview" that names the player's store in it.
+constexpr auto kStoreName = "store";
+
+// The folder of the account's player store: "webview/<name>", the name kept
+// in "webview/store" and made anew once a student's store is forgotten. A
+// profile being closed may still write to its own folder for a moment; the
+// next student's store is another folder, so none of that is ever read, and
+// whatever else "webview" holds (such a folder, or what an older version
+// kept there) is removed as the store is opened.
+QString playerStore(const QString& accountFolder) {
+    const QDir webview(QDir(accountFolder).filePath(QStringLiteral("webview")));
+    QDir().mkpath(webview.path());
+    const QString namePath = webview.filePath(QString::fromLatin1(kStoreName));
+    QString name;
+    if (QFile kept(namePath); kept.open(QIODevice::ReadOnly)) name = QString::fromLatin1(kept.read(64)).trimmed();
+    static const QRegularExpression valid(QStringLiteral("^[0-9a-f]{32}$"));
+    if (!valid.match(name).hasMatch()) {
+        name = QUuid::createUuid().toString(QUuid::Id128);
+        QSaveFile out(namePath);
+        if (out.open(QIODevice::WriteOnly)) {
+            out.write(name.toLatin1());
+            out.commit();
+        }
+    }
+    for (const QFileInfo& entry :
+         webview.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entry.fileName() == name || entry.fileName() == QLatin1String(kStoreName)) continue;
+        if (entry.isDir() && !entry.isSymLink()) QDir(entry.filePath()).removeRecursively();
+        else QFile::remove(entry.filePath());
+    }
+    return webview.filePath(name);
+}
+
+} // namespace
+
 QWebEngineProfile* VideoWindow::profileFor(const QString& accountFolder) {
     if (accountFolder.isEmpty()) return profile();
     auto& made = profilesMade();
     if (QWebEngineProfile* p = made.value(accountFolder)) return p;
     shareOpenGlWithWebViews();
-    const QString folder = QDir(accountFolder).filePath(QStringLiteral("webview"));
-    QDir().mkpath(folder);
+    const QString folder = playerStore(accountFolder);
     // Named after the folder, so two accounts never share a store on disk.
     const QString name = QStringLiteral("quillbrook-") +
         QString::fromLatin1(QCryptographicHash::hash(QDir(accountFolder).absolutePath().toUtf8(),
@@ -256,10 +297,17 @@ void VideoWindow::forgetStore(const QString& accountFolder) {
         live->clearAllVisitedLinks();
         delete live.data();
     }
-    QDir store(QDir(accountFolder).filePath(QStringLiteral("webview")));
-    if (store.exists() && !store.removeRecursively())
+    // Without its name the store is never opened again: the next student's
+    // player starts a store of its own, whatever the closing profile still
+    // writes to this one.
+    const QDir webview(QDir(accountFolder).filePath(QStringLiteral("webview")));
+    const QString namePath = webview.filePath(QString::fromLatin1(kStoreName));
+    if (QFile::exists(namePath) && !QFile::remove(namePath))
         throw QbException(
             QStringLiteral("What the last student's video player kept on this computer could not be deleted."));
+    // Gone now where it can be; what the closing profile still held open goes
+    // when the next store is opened.
+    QDir(webview).removeRecursively();
 }
 
 QCoro::Task<bool> VideoWindow::available() {
