@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quillbrook_desktop/shell/nav.h"
+#include "quillbrook_desktop/data/nav.h"
 
 class QWidget;
 

@@ -2,7 +2,7 @@
 
 #include "quillbrook/core/clock.h"
 #include "quillbrook/ui/view.h"
-#include "quillbrook_desktop/shell/nav.h"
+#include "quillbrook_desktop/data/nav.h"
 #include "quillbrook_desktop/shell/shell_search.h"
 #include "quillbrook_desktop/shell/sidebar_views.h"
 

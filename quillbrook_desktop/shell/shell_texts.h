@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quillbrook/app/study_app.h"
-#include "quillbrook_desktop/shell/nav.h"
+#include "quillbrook_desktop/data/nav.h"
 
 #include <QColor>
 #include <QDateTime>

@@ -5,9 +5,9 @@
 #include "tools/screens/screens.h"
 #include "tools/screens/tool_scene_steps.h"
 
+#include "quillbrook_desktop/data/nav.h"
 #include "quillbrook_desktop/screens/tools/circuit/circuit_tool.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
-#include "quillbrook_desktop/shell/nav.h"
 #include "quillbrook_desktop/shell/shell.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "tools/screens/screens.h"
 
 #include "quillbrook_desktop/data/desk_prefs.h"
-#include "quillbrook_desktop/shell/nav.h"
+#include "quillbrook_desktop/data/nav.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/shell/shell.h"
 

@@ -7,7 +7,7 @@
 #include "quillbrook_desktop/screens/practice/practice_page.h"
 #include "quillbrook_desktop/screens/home/home_parts.h"
 #include "quillbrook_desktop/screens/practice/result_parts.h"
-#include "quillbrook_desktop/shell/nav.h"
+#include "quillbrook_desktop/data/nav.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"

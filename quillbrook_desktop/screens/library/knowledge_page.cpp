@@ -9,7 +9,7 @@
 #include "quillbrook_desktop/screens/library/knowledge_videos.h"
 #include "quillbrook_desktop/screens/library/library_parts.h"
 #include "quillbrook_desktop/screens/library/material_reader.h"
-#include "quillbrook_desktop/shell/nav.h"
+#include "quillbrook_desktop/data/nav.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/choice_box.h"

@@ -8,9 +8,9 @@
 #include "demo_desk.h"
 #include "host/host_window.h"
 #include "quillbrook/ui/page_stack.h"
+#include "quillbrook_desktop/data/nav.h"
 #include "quillbrook_desktop/main/desk_app.h"
 #include "quillbrook_desktop/screens/practice/practice_page.h"
-#include "quillbrook_desktop/shell/nav.h"
 #include "quillbrook_desktop/shell/shell.h"
 
 #include <QAbstractButton>

@@ -17,7 +17,7 @@
 #include "quillbrook_desktop/main/startup.h"
 #include "quillbrook_desktop/screens/exam/hall/exam_hall_page.h"
 #include "quillbrook_desktop/screens/exam/hall/utme_setup_page.h"
-#include "quillbrook_desktop/shell/nav.h"
+#include "quillbrook_desktop/data/nav.h"
 #include "quillbrook_desktop/shell/shell.h"
 #include "quillbrook_desktop/shell/sidebar_views.h"
 #include "quillbrook_desktop/teacher/pages/scores/normal_sheet_editor.h"

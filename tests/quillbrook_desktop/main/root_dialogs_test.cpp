@@ -28,7 +28,7 @@
 #include "quillbrook_desktop/screens/library/material_reader.h"
 #include "quillbrook_desktop/screens/practice/practice_page.h"
 #include "quillbrook_desktop/screens/practice/result_page.h"
-#include "quillbrook_desktop/shell/nav.h"
+#include "quillbrook_desktop/data/nav.h"
 #include "quillbrook_desktop/shell/shell_search.h"
 #include "quillbrook_desktop/shell/shell.h"
 #include "testkit/async.h"

@@ -24,7 +24,7 @@
 #include "quillbrook_desktop/screens/practice/practice_page.h"
 #include "quillbrook_desktop/screens/practice/practice_parts.h"
 #include "quillbrook_desktop/screens/practice/question_card.h"
-#include "quillbrook_desktop/shell/nav.h"
+#include "quillbrook_desktop/data/nav.h"
 #include "quillbrook_desktop/shell/shell_search.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/styled_label.h"

@@ -7,7 +7,7 @@
 #include "quillbrook_desktop/data/platform_motion.h"
 #include "quillbrook_desktop/screens/practice/study_page.h"
 #include "quillbrook_desktop/screens/tools/tools_page.h"
-#include "quillbrook_desktop/shell/nav.h"
+#include "quillbrook_desktop/data/nav.h"
 #include "quillbrook_desktop/shell/shell.h"
 #include "quillbrook_desktop/tessel/entry_points.h"
 #include "quillbrook/core/api/api_client.h"

@@ -17,7 +17,7 @@
 #include "quillbrook_desktop/screens/home/home_parts.h"
 #include "quillbrook_desktop/screens/exam/hall/utme_setup_page.h"
 #include "quillbrook_desktop/screens/practice/result_parts.h"
-#include "quillbrook_desktop/shell/nav.h"
+#include "quillbrook_desktop/data/nav.h"
 #include "quillbrook_desktop/theme/desk_theme.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/styled_label.h"

@@ -2,7 +2,7 @@
 
 #include "../practice/practice_fixture.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
-#include "quillbrook_desktop/shell/nav.h"
+#include "quillbrook_desktop/data/nav.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "testkit/screen_host.h"

@@ -1,9 +1,9 @@
 #include "quillbrook_desktop/screens/study/topic_map.h"
 
 #include "quillbrook/app/study_app.h"
+#include "quillbrook_desktop/data/nav.h"
 #include "quillbrook_desktop/screens/practice/practice_page.h"
 #include "quillbrook_desktop/screens/practice/study_page.h"
-#include "quillbrook_desktop/shell/nav.h"
 #include "quillbrook_desktop/widgets/pills.h"
 #include "testkit/screen_host.h"
 #include "testkit/study_session.h"

@@ -1,4 +1,4 @@
-#include "quillbrook_desktop/shell/nav.h"
+#include "quillbrook_desktop/data/nav.h"
 
 namespace qb {
 
