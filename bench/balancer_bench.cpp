@@ -5,9 +5,9 @@
 // half-way through its change at 1280 × 800. Goal: each under 8 ms.
 #include "bench/share_of_budget.h"
 #include "bench/widgets_bench_main.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/balancer/balancer_tool.h"
 #include "quillbrook_desktop/screens/tools/balancer/balancer_views.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "testkit/fake_clock.h"
 #include "testkit/manual_tickers.h"
 

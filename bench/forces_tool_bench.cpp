@@ -5,8 +5,8 @@
 
 #include "bench/widgets_bench_main.h"
 #include "quillbrook/ui/fonts.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_tool.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 
 #include <QCoreApplication>

@@ -3,11 +3,11 @@
 // depth-first walk over QObject::children() to the same widget. Goal: rectOf
 // within 2× of the bare walk.
 #include "quillbrook/ui/view.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_find.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_labelled.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
+#include "quillbrook_desktop/lab/lab_find.h"
+#include "quillbrook_desktop/lab/lab_labelled.h"
+#include "quillbrook_desktop/lab/lab_mark.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 
 #include <QApplication>
 #include <QLabel>

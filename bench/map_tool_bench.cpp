@@ -13,7 +13,7 @@
 #include "bench/share_of_budget.h"
 #include "bench/widgets_bench_main.h"
 #include "quillbrook/ui/fonts.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/map/map_land.h"
 #include "quillbrook_desktop/screens/tools/map/map_paint.h"
 #include "quillbrook_desktop/screens/tools/map/map_tool.h"

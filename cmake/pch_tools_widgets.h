@@ -7,10 +7,10 @@
 #include <QMouseEvent>
 #include <QPainterPath>
 
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_labelled.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_records.h"
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
+#include "quillbrook_desktop/lab/lab_labelled.h"
+#include "quillbrook_desktop/lab/lab_records.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_question.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"

@@ -2,7 +2,7 @@
 
 #include "quillbrook/core/completer.h"
 #include "quillbrook/ui/view.h"
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 
 #include <QCoreApplication>
 #include <QEvent>

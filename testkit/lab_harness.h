@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quillbrook/core/json.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
 #include "testkit/fake_clock.h"
 
 #include <QPointer>

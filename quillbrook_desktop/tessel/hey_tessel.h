@@ -3,7 +3,7 @@
 #include "quillbrook/core/completer.h"
 #include "quillbrook/core/notifier.h"
 #include "quillbrook/ui/view.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
 #include "quillbrook_desktop/tessel/hey_words.h"
 
 #include <QPointer>

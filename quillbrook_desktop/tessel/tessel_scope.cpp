@@ -5,7 +5,7 @@
 #include "quillbrook/core/api/api_client.h"
 #include "quillbrook/core/api/api_exceptions.h"
 #include "quillbrook/core/guard.h"
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 #include "quillbrook_desktop/tessel/audio.h"
 #include "quillbrook_desktop/tessel/hey_tessel.h"
 

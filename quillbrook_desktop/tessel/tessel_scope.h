@@ -4,7 +4,7 @@
 #include "quillbrook/core/notifier.h"
 #include "quillbrook/tessel/tessel.h"
 #include "quillbrook/ui/scope.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
 
 #include <QByteArray>
 #include <QPointer>

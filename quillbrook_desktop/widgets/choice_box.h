@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quillbrook_desktop/screens/tools/lab/lab_labelled.h"
+#include "quillbrook_desktop/lab/lab_labelled.h"
 
 #include <QAbstractButton>
 #include <QColor>

@@ -6,7 +6,7 @@
 
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/screens/tools/calculator_tool.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/tool_frame.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/screens/tools/units_tool.h"

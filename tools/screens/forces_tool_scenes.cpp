@@ -4,8 +4,8 @@
 #include "tools/screens/screens.h"
 #include "tools/screens/tool_scene_steps.h"
 
+#include "quillbrook_desktop/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_tool.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/shell/shell.h"
 

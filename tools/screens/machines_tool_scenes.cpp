@@ -4,7 +4,7 @@
 #include "tools/screens/screens.h"
 #include "tools/screens/tool_scene_steps.h"
 
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/machines/machines_tool.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/shell/shell.h"

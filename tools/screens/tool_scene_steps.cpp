@@ -1,7 +1,7 @@
 #include "tools/screens/tool_scene_steps.h"
 
 #include "quillbrook/ui/page_stack.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/screens/tools/tools_page.h"
 #include "quillbrook_desktop/shell/shell.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quillbrook_desktop/screens/tools/lab/lab_labelled.h"
+#include "quillbrook_desktop/lab/lab_labelled.h"
 #include "quillbrook_desktop/screens/tools/script_text.h"
 #include "quillbrook_desktop/theme/text_style.h"
 

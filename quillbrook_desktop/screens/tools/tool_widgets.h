@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quillbrook/core/ticker.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_labelled.h"
+#include "quillbrook_desktop/lab/lab_labelled.h"
 #include "quillbrook_desktop/widgets/choice_chip.h"
 
 #include <QAbstractButton>

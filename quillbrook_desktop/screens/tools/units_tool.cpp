@@ -2,8 +2,8 @@
 
 #include "quillbrook/core/number_text.h"
 #include "quillbrook/ui/icon.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/demo_step.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/split_row.h"
 #include "quillbrook_desktop/screens/tools/tool_frame.h"
 #include "quillbrook_desktop/theme/palette.h"

@@ -2,10 +2,10 @@
 
 #include "quillbrook/core/seeded_random.h"
 #include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/accounting/accounting_model.h"
 #include "quillbrook_desktop/screens/tools/accounting/accounting_rules.h"
 #include "quillbrook_desktop/screens/tools/accounting/accounting_views.h"
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 

@@ -3,10 +3,10 @@
 #include "quillbrook/core/clock.h"
 #include "quillbrook/core/ticker.h"
 #include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/apparatus/apparatus_model.h"
 #include "quillbrook_desktop/screens/tools/apparatus/apparatus_question.h"
 #include "quillbrook_desktop/screens/tools/frame_clock.h"
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
 

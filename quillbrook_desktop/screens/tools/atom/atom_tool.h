@@ -5,8 +5,8 @@
 #include "quillbrook/ui/view.h"
 #include "quillbrook_desktop/screens/tools/atom/atom_model.h"
 #include "quillbrook_desktop/screens/tools/frame_clock.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
 

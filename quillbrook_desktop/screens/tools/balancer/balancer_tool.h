@@ -2,8 +2,8 @@
 
 #include "quillbrook/core/ticker.h"
 #include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/chemistry/equation.h"
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 
 #include <optional>
 

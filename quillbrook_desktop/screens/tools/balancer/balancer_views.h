@@ -1,8 +1,8 @@
 #pragma once
 
 #include "quillbrook/core/ticker.h"
+#include "quillbrook_desktop/lab/lab_labelled.h"
 #include "quillbrook_desktop/screens/tools/chemistry/equation.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_labelled.h"
 #include "quillbrook_desktop/widgets/panels.h"
 
 #include <QPixmap>

@@ -1,9 +1,9 @@
 #include "quillbrook_desktop/screens/tools/bases/bases_tool.h"
 
+#include "quillbrook_desktop/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/bases/base_question.h"
 #include "quillbrook_desktop/screens/tools/bases/bases_paint.h"
 #include "quillbrook_desktop/screens/tools/demo_step.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_text.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_column.h"

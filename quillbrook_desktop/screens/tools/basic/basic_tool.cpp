@@ -1,8 +1,8 @@
 #include "quillbrook_desktop/screens/tools/basic/basic_tool.h"
 
 #include "quillbrook/ui/icon.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/demo_step.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/theme/desk_theme.h"

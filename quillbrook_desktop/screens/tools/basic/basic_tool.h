@@ -2,9 +2,9 @@
 
 #include "quillbrook/core/seeded_random.h"
 #include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/basic/basic.h"
 #include "quillbrook_desktop/screens/tools/basic/basic_samples.h"
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "quillbrook_desktop/screens/tools/circuit/circuit_tool.h"
 
 #include "quillbrook/ui/icon.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/circuit/circuit_paint.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_paint.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quillbrook/core/seeded_random.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_records.h"
+#include "quillbrook_desktop/lab/lab_records.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_question.h"
 
 #include <cstdint>

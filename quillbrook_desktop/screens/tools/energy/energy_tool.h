@@ -1,9 +1,9 @@
 #pragma once
 
 #include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/energy/energy_model.h"
 #include "quillbrook_desktop/screens/tools/energy/energy_question.h"
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
 

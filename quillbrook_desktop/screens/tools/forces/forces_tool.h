@@ -3,10 +3,10 @@
 #include "quillbrook/core/clock.h"
 #include "quillbrook/core/ticker.h"
 #include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/forces/force_question.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_model.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_paint.h"
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_column.h"
 

@@ -2,9 +2,9 @@
 
 #include "quillbrook/core/seeded_random.h"
 #include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/genetics/genetics_model.h"
 #include "quillbrook_desktop/screens/tools/genetics/punnett_view.h"
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
 
 // Whole: moc's code reads the QPointer<QComboBox>, which needs the class.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/graph/graph_model.h"
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/graph/graph_paint.h"
 
 #include <QWidget>

@@ -1,9 +1,9 @@
 #include "quillbrook_desktop/screens/tools/heat/heat_tool.h"
 
 #include "quillbrook/ui/icon.h"
+#include "quillbrook_desktop/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/demo_step.h"
 #include "quillbrook_desktop/screens/tools/heat/heat_paint.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/pattern/answer_first.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"

@@ -2,7 +2,7 @@
 
 #include "quillbrook/core/seeded_random.h"
 #include "quillbrook/ui/view.h"
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/logic/logic_model.h"
 
 #include <QMap>

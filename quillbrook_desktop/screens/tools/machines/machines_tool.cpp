@@ -1,7 +1,7 @@
 #include "quillbrook_desktop/screens/tools/machines/machines_tool.h"
 
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
+#include "quillbrook_desktop/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/machines/machines_paint.h"
 #include "quillbrook_desktop/screens/tools/pattern/answer_first.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"

@@ -3,7 +3,7 @@
 #include "quillbrook/core/clock.h"
 #include "quillbrook/core/ticker.h"
 #include "quillbrook/ui/view.h"
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/machines/machines_model.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_column.h"

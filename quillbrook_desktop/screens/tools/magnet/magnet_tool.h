@@ -1,8 +1,8 @@
 #pragma once
 
 #include "quillbrook/ui/view.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/magnet/magnet_geometry.h"
 #include "quillbrook_desktop/screens/tools/magnet/magnet_model.h"
 #include "quillbrook_desktop/screens/tools/magnet/magnet_question.h"

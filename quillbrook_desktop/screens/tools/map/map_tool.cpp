@@ -1,7 +1,7 @@
 #include "quillbrook_desktop/screens/tools/map/map_tool.h"
 
 #include "quillbrook/core/number_text.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/map/map_paint.h"
 #include "quillbrook_desktop/screens/tools/map/map_question.h"
 #include "quillbrook_desktop/screens/tools/map/map_texts.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quillbrook/ui/view.h"
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/map/map_land.h"
 #include "quillbrook_desktop/screens/tools/map/map_paint.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"

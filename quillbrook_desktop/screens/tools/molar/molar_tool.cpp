@@ -1,8 +1,8 @@
 #include "quillbrook_desktop/screens/tools/molar/molar_tool.h"
 
 #include "quillbrook/core/number_text.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/demo_step.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/tool_frame.h"
 #include "quillbrook_desktop/screens/tools/units.h"
 #include "quillbrook_desktop/theme/styled_label.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/lab/lab_labelled.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/chemistry/formula_reader.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_labelled.h"
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "quillbrook_desktop/screens/tools/oral/oral_tool.h"
 
+#include "quillbrook_desktop/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/demo_step.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/oral/marked_text.h"
 #include "quillbrook_desktop/screens/tools/oral/oral_paint.h"
 #include "quillbrook_desktop/screens/tools/oral/oral_question.h"

@@ -2,7 +2,7 @@
 
 #include "quillbrook/core/notifier.h"
 #include "quillbrook/core/seeded_random.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_records.h"
+#include "quillbrook_desktop/lab/lab_records.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_question.h"
 
 #include <QPointer>

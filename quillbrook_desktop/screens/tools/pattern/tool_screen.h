@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quillbrook_desktop/screens/tools/lab/lab_records.h"
+#include "quillbrook_desktop/lab/lab_records.h"
 
 #include <QColor>
 #include <QList>

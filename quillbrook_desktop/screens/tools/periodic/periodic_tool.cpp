@@ -1,7 +1,7 @@
 #include "quillbrook_desktop/screens/tools/periodic/periodic_tool.h"
 
 #include "quillbrook/ui/icon.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
+#include "quillbrook_desktop/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/tool_frame.h"

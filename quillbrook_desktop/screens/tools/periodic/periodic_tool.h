@@ -3,9 +3,9 @@
 #include "quillbrook/core/clock.h"
 #include "quillbrook/core/ticker.h"
 #include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/frame_clock.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/periodic/periodic_paint.h"
 
 #include <QPixmap>

@@ -4,8 +4,8 @@
 #include "quillbrook/core/seeded_random.h"
 #include "quillbrook/core/ticker.h"
 #include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/frame_clock.h"
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
 #include "quillbrook_desktop/screens/tools/qualitative/qa_model.h"
 

@@ -1,7 +1,7 @@
 #include "quillbrook_desktop/screens/tools/spreadsheet/spreadsheet_tool.h"
 
+#include "quillbrook_desktop/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/demo_step.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_text.h"

@@ -1,8 +1,8 @@
 #include "quillbrook_desktop/screens/tools/venn/venn_tool.h"
 
 #include "quillbrook/ui/icon.h"
+#include "quillbrook_desktop/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/demo_step.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/pattern/choice_section.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_parts.h"
 #include "quillbrook_desktop/screens/tools/pattern/column_text.h"

@@ -2,7 +2,7 @@
 
 #include "quillbrook/core/seeded_random.h"
 #include "quillbrook/ui/view.h"
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
 #include "quillbrook_desktop/screens/tools/venn/venn_paint.h"

@@ -4,9 +4,9 @@
 #include "quillbrook/core/seeded_random.h"
 #include "quillbrook/core/ticker.h"
 #include "quillbrook/ui/view.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/frame_clock.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_state.h"
 #include "quillbrook_desktop/screens/tools/vernier/vernier_model.h"
 

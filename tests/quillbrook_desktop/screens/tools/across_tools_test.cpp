@@ -1,8 +1,8 @@
 // Rules every tool keeps, checked across the catalogue: each tool opened as
 // the tools page opens it (its catalogue row's host, in a 1280 × 800 window).
+#include "quillbrook_desktop/lab/lab_labelled.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/catalogue.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_labelled.h"
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"

@@ -2,9 +2,9 @@
 
 #include "quillbrook/ui/fonts.h"
 
+#include "quillbrook_desktop/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/calculator_tool.h"
 #include "quillbrook_desktop/screens/tools/circuit/circuit_tool.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/screens/tools/tool_views.h"
 #include "quillbrook_desktop/screens/tools/units_tool.h"

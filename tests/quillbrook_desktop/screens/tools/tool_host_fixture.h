@@ -2,8 +2,8 @@
 
 #include "quillbrook/core/api/api_client.h"
 #include "quillbrook/ui/view.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "quillbrook_desktop/tessel/tessel_scope.h"
 #include "testkit/async.h"

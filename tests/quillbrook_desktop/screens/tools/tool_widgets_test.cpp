@@ -1,6 +1,6 @@
 #include "quillbrook_desktop/screens/tools/tool_widgets.h"
 
-#include "quillbrook_desktop/screens/tools/lab/lab_find.h"
+#include "quillbrook_desktop/lab/lab_find.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "testkit/manual_tickers.h"
 

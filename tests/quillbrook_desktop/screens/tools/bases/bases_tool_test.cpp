@@ -1,8 +1,8 @@
 #include "quillbrook_desktop/screens/tools/bases/bases_tool.h"
 
+#include "quillbrook_desktop/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/bases/base_question.h"
 #include "quillbrook_desktop/screens/tools/bases/bases_paint.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"

@@ -1,8 +1,8 @@
 #include "quillbrook_desktop/screens/tools/balancer/balancer_tool.h"
 
 #include "../everyday_fixture.h"
+#include "quillbrook_desktop/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/balancer/balancer_views.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"
 #include "quillbrook_desktop/screens/tools/tool_frame.h"
 #include "quillbrook_desktop/theme/styled_label.h"

@@ -1,8 +1,8 @@
 #include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
+#include "quillbrook_desktop/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/density/density_paint.h"
 #include "quillbrook_desktop/screens/tools/density/density_tool.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"

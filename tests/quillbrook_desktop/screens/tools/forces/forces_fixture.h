@@ -1,7 +1,7 @@
 #pragma once
 
+#include "quillbrook_desktop/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/forces/forces_tool.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/tool_host.h"
 #include "testkit/lab_harness.h"
 #include "testkit/manual_tickers.h"

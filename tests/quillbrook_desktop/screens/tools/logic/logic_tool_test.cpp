@@ -1,6 +1,6 @@
 #include "quillbrook_desktop/screens/tools/logic/logic_tool.h"
 
-#include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
+#include "quillbrook_desktop/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/logic/expression_text.h"
 #include "quillbrook_desktop/screens/tools/logic/logic_paint.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"

@@ -1,6 +1,6 @@
 #include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/motion/motion_paint.h"
 #include "quillbrook_desktop/screens/tools/motion/motion_tool.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"

@@ -1,11 +1,11 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
 #include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
+#include "quillbrook_desktop/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/oral/marked_text.h"
 #include "quillbrook_desktop/screens/tools/oral/oral_paint.h"
 #include "quillbrook_desktop/screens/tools/oral/oral_question.h"
 #include "quillbrook_desktop/screens/tools/oral/oral_tool.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
 #include "quillbrook_desktop/screens/tools/pattern/practice_panel.h"
 #include "quillbrook_desktop/screens/tools/pattern/tool_screen.h"
 #include "quillbrook_desktop/screens/tools/result_views.h"

@@ -1,7 +1,7 @@
 #include "tests/quillbrook_desktop/screens/tools/framed_tool_scene.h"
 #include "tests/quillbrook_desktop/screens/tools/tool_checks.h"
 
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
 #include "quillbrook_desktop/screens/tools/pattern/cached_layer.h"
 #include "quillbrook_desktop/screens/tools/projectile/projectile_paint.h"
 #include "quillbrook_desktop/screens/tools/projectile/projectile_tool.h"

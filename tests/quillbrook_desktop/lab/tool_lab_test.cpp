@@ -1,6 +1,6 @@
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
 #include "testkit/lab_harness.h"
 #include "testkit/lab_sample_tool.h"
 

@@ -1,4 +1,4 @@
-#include "quillbrook_desktop/screens/tools/lab/lab_ring.h"
+#include "quillbrook_desktop/lab/lab_ring.h"
 
 #include <QColor>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "quillbrook_desktop/screens/tools/lab/lab_find.h"
+#include "quillbrook_desktop/lab/lab_find.h"
 
-#include "quillbrook_desktop/screens/tools/lab/lab_labelled.h"
+#include "quillbrook_desktop/lab/lab_labelled.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

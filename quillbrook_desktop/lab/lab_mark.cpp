@@ -1,4 +1,4 @@
-#include "quillbrook_desktop/screens/tools/lab/lab_mark.h"
+#include "quillbrook_desktop/lab/lab_mark.h"
 
 #include <QVBoxLayout>
 

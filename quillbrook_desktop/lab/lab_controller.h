@@ -2,7 +2,7 @@
 
 #include "quillbrook/core/notifier.h"
 #include "quillbrook/ui/scope.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_records.h"
+#include "quillbrook_desktop/lab/lab_records.h"
 
 #include <QPointer>
 #include <QRectF>

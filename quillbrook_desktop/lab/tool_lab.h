@@ -2,8 +2,8 @@
 
 #include "quillbrook/core/json.h"
 // Whole, since labController() converts the QPointer inline.
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_records.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
+#include "quillbrook_desktop/lab/lab_records.h"
 
 #include <QPointer>
 #include <QString>

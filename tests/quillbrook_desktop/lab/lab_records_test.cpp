@@ -1,4 +1,4 @@
-#include "quillbrook_desktop/screens/tools/lab/lab_records.h"
+#include "quillbrook_desktop/lab/lab_records.h"
 
 #include <gtest/gtest.h>
 

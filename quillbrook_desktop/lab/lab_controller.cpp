@@ -1,9 +1,9 @@
-#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
+#include "quillbrook_desktop/lab/lab_controller.h"
 
 #include "quillbrook/ui/view.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_find.h"
-#include "quillbrook_desktop/screens/tools/lab/lab_labelled.h"
-#include "quillbrook_desktop/screens/tools/lab/tool_lab.h"
+#include "quillbrook_desktop/lab/lab_find.h"
+#include "quillbrook_desktop/lab/lab_labelled.h"
+#include "quillbrook_desktop/lab/tool_lab.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
