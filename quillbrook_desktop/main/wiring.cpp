@@ -154,6 +154,9 @@ void wireScreens(const Clock& clock) {
     // The study guide does not link the sitting screens' group, whose UTME
     // screens hold the exam-date prompt it shows.
     StudyGuidePage::setExamDatePrompt([clock = &clock] { return new ExamDatePrompt(clock); });
+    // The practice player is below the daily page, which builds on it, yet a
+    // daily set left half-way, carried on from a new practice set, plays there.
+    PracticePage::dailyPlayer() = [](const Sitting& sitting) -> QWidget* { return new DailyPage(sitting); };
     // The room falls back to the UTME result screen; the program shows the
     // exam result page, which reviews any sitting of the room.
     JambExamScreen::resultScreen() = [](const Sitting& sitting) -> QWidget* { return new ExamResultPage(sitting); };
@@ -174,6 +177,7 @@ QList<WiredHook> screenHooks() {
         {QStringLiteral("teacher views: question editor"), bool(questionEditor())},
         {QStringLiteral("lesson page: tools"), !LessonPage::tools().isEmpty()},
         {QStringLiteral("study guide: exam-date prompt"), bool(StudyGuidePage::examDatePrompt())},
+        {QStringLiteral("practice page: daily page"), bool(PracticePage::dailyPlayer())},
         {QStringLiteral("exam room: result page"), bool(JambExamScreen::resultScreen())},
     };
 }

@@ -472,6 +472,12 @@ DailyPage::DailyPage(Sitting sitting, DailyPageOptions options, QWidget* parent)
 // under the daily set keeps its hold.
 DailyPage::~DailyPage() = default;
 
+// The daily page stands on the practice player, so it opens either.
+QWidget* DailyPage::playerFor(const Sitting& resumed) {
+    if (resumed.mode == QLatin1String("daily")) return new DailyPage(resumed);
+    return new PracticePage(resumed);
+}
+
 const Sitting& DailyPage::sitting() const { return runner_ ? runner_->sitting() : initial_; }
 
 QString DailyPage::titleFor(const Sitting& sitting) {

@@ -4,9 +4,9 @@
 #include "quillbrook/practice/question.h"
 #include "quillbrook/practice/sitting.h"
 #include "quillbrook/ui/view.h"
-#include "quillbrook_desktop/screens/practice/practice_page.h"
 #include "quillbrook_desktop/screens/practice/practice_parts.h"
 #include "quillbrook_desktop/screens/practice/question_runner.h"
+#include "quillbrook_desktop/screens/practice/runner_page.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -156,6 +156,7 @@ public:
 protected:
     void rebuild() override;
     void paintEvent(QPaintEvent* event) override;
+    QWidget* playerFor(const Sitting& resumed) override;
 
 private:
     void buildEmpty();

@@ -5,6 +5,7 @@
 #include "quillbrook/school/ticker.h"
 #include "quillbrook/ui/view.h"
 #include "quillbrook_desktop/screens/practice/question_runner.h"
+#include "quillbrook_desktop/screens/practice/runner_page.h"
 
 #include <QList>
 #include <QPointer>
@@ -84,73 +85,6 @@ private:
     QPushButton* end_ = nullptr;
 };
 
-// Asks "Leave this set?" over the question player `page`: Leave stores the
-// sitting (it stays the active one) and pops the page, or, for a practice or
-// daily set with no answer yet, says it is not kept and forgets it; Stay, or closing the
-// dialog, gives the keys back to the page. Shared by the question players.
-QCoro::Task<void> leaveSet(QWidget* page, QuestionRunner* runner);
-
-// "You have a Physics set at 3 of 20. Carry on with it, or throw it away?"
-QString leftSetQuestion(const Sitting& left);
-
-// A page that plays a sitting with a QuestionRunner, as the practice and the
-// daily pages do: the page itself holds the keyboard focus (taken when it is
-// first shown; clicks on its tiles and buttons leave it there) and sends its
-// key events to the runner; leaving asks first; R opens the report dialog.
-class RunnerPage : public View, public RunnerHost {
-    Q_OBJECT
-public:
-    explicit RunnerPage(QWidget* parent = nullptr);
-
-    // Null until the page was first built.
-    QuestionRunner* runner() const { return runner_.get(); }
-    bool ending() const { return runner_ && runner_->ending(); }
-
-    // Asks whether to leave; leaving keeps the sitting active.
-    QCoro::Task<void> leave();
-
-    // RunnerHost
-    void runnerChanged() override { markNeedsRebuild(); }
-    void focusRunnerKeys() override;
-    bool runnerKeysFocused() const override;
-    void leaveSitting() override;
-    void reportQuestion(qint64 questionId) override;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-    // The bar over a page whose questions are not on this computer: a back
-    // arrow in `ink` that closes the page.
-    QWidget* emptyAppBar(QColor ink);
-
-    // Ends the sitting once: sets the runner's ending and hands the sitting
-    // in with `handIn`, then shows `finishedPage` of the sitting as handed in
-    // in the page's place. A hand-in that fails (a full disk, say) has been
-    // reported to the student: the sitting stays as it was and the page
-    // takes answers and keys again, so finishing works once the cause is
-    // gone. False when nothing was handed in (or the sitting is ending).
-    bool handInOnce(const std::function<Sitting(const Sitting&)>& handIn,
-                    const std::function<QWidget*(const Sitting&)>& finishedPage);
-
-    // Called by a page with the sitting it opens. A new practice or daily
-    // set (nothing answered yet) asks, once the page is first shown, about
-    // each set the student left half-way, newest first: "Carry on" makes
-    // that set the active one again and puts its player in this page's
-    // place; "Throw it away" throws it away; closing the dialog keeps it, to
-    // be asked about at the next new set. Either of the two goes on to the
-    // next one.
-    void opens(const Sitting& sitting);
-
-    std::unique_ptr<QuestionRunner> runner_;
-
-private:
-    QCoro::Task<void> askAboutLeftSet();
-
-    bool autofocused_ = false;
-    bool newSet_ = false;
-};
-
 // What the practice page takes from its surroundings besides the StudyApp:
 // the program uses the defaults, tests their own clock and ticker.
 struct PracticePageOptions {
@@ -189,9 +123,16 @@ public:
     // Title and badge key from the sitting and the installed subjects.
     static QString titleFor(const Sitting& sitting, const std::optional<SubjectInfo>& subject);
 
+    // The daily page, which builds on this player, for a daily set left
+    // half-way that the student carries on with from a new practice set.
+    // The application fills it; while it is empty this page plays the set.
+    using DailyPlayer = std::function<QWidget*(const Sitting&)>;
+    static DailyPlayer& dailyPlayer();
+
 protected:
     void rebuild() override;
     void paintEvent(QPaintEvent* event) override;
+    QWidget* playerFor(const Sitting& resumed) override;
 
 private:
     void start();

@@ -5,6 +5,7 @@
 // the host's window, above the root view that holds the scopes.
 #include "demo_desk_window.h"
 #include "quillbrook/app/study_app.h"
+#include "quillbrook/core/clock.h"
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/accounts/account_manager.h"
@@ -15,6 +16,7 @@
 #include "quillbrook_desktop/screens/exam/exam_result_page.h"
 #include "quillbrook_desktop/screens/exam/jamb_exam_screen.h"
 #include "quillbrook_desktop/screens/exam/paper_exam_page.h"
+#include "quillbrook_desktop/screens/daily/daily_page.h"
 #include "quillbrook_desktop/screens/exam/school/school_results.h"
 #include "quillbrook_desktop/screens/library/knowledge_books.h"
 #include "quillbrook_desktop/screens/library/lessons/lesson_page.h"
@@ -126,6 +128,7 @@ TEST_F(RootDialogsTest, EveryStudentDialogsMainActionReachesItsSession) {
     int reportsBefore = 0;
     QString bookUuid;
     bool leftAnswered = false;
+    QString dailyId;
 
     // Each case: opens its dialog from its page, names it and its main
     // action, and says whether the action reached the session.
@@ -220,6 +223,24 @@ TEST_F(RootDialogsTest, EveryStudentDialogsMainActionReachesItsSession) {
          },
          QStringLiteral("endDialog"), pressing(QStringLiteral("dialogYes")),
          [&] { return qobject_cast<ResultPage*>(top()) && !study->activeSitting(); }},
+        {"carrying on with a daily set left half-way for a new practice set",
+         [&] {
+             backToShell();
+             const std::optional<DailyPlan> plan = study->todaysDaily();
+             if (!plan) return false;
+             Sitting daily = study->startDaily(*plan);
+             if (daily.questionIds.isEmpty()) return false;
+             daily.answerFor(daily.questionIds.first(), 1, Clock::system()).chosenLabel = QStringLiteral("B");
+             study->saveActive(daily);
+             dailyId = daily.id;
+             return startPractice(shell) != nullptr;
+         },
+         QStringLiteral("leftSetDialog"), pressing(QStringLiteral("dialogYes")),
+         [&] {
+             auto* page = qobject_cast<DailyPage*>(top());
+             return page && page->sitting().id == dailyId && study->activeSitting() &&
+                    study->activeSitting()->id == dailyId;
+         }},
         {"downloading a free book",
          [&] {
              backToShell();
