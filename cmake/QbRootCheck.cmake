@@ -10,6 +10,12 @@
 #     reaches a library of the root;
 #   - none of its sources, in its own folder or below, nor a header or
 #     source beside one of them, includes a header of the root.
+# The same files are held to the rooms above the pages: a page
+# (quillbrook_desktop/screens/) includes no header of the student shell
+# (quillbrook_desktop/shell/), which shows the pages, and the assistant
+# (quillbrook_desktop/tessel/) includes no page, which holds its buttons.
+# What both sides need stands below them: the navigation model in
+# quillbrook_desktop/data/, the lab protocol in quillbrook_desktop/lab/.
 # Executables (the root's own tests, the screens tool) stand on top anyway
 # and are not checked.
 
@@ -76,6 +82,7 @@ function(qb_check_root)
   endforeach()
   list(REMOVE_DUPLICATES files)
   list(SORT files)
+  set(rooms "")
   foreach(file IN LISTS files)
     # Generated files (not there yet, or written by the build) and the
     # root's and the host's own files are not a library's to check.
@@ -85,16 +92,34 @@ function(qb_check_root)
     if(generated OR top OR NOT EXISTS "${file}" OR IS_DIRECTORY "${file}")
       continue()
     endif()
-    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]quillbrook_desktop/main/")
+    cmake_path(RELATIVE_PATH file BASE_DIRECTORY "${CMAKE_SOURCE_DIR}" OUTPUT_VARIABLE shown)
+    # The folders above this file's room, besides the root.
+    set(above "main")
+    if(shown MATCHES "^quillbrook_desktop/screens/")
+      set(above "main|shell")
+    elseif(shown MATCHES "^quillbrook_desktop/tessel/")
+      set(above "main|screens")
+    endif()
+    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]quillbrook_desktop/(${above})/")
     foreach(line IN LISTS includes)
       string(STRIP "${line}" line)
-      cmake_path(RELATIVE_PATH file BASE_DIRECTORY "${CMAKE_SOURCE_DIR}" OUTPUT_VARIABLE shown)
-      string(APPEND wrong "\n  includes the root: ${shown}: ${line}")
+      if(line MATCHES "[\"<]quillbrook_desktop/main/")
+        string(APPEND wrong "\n  includes the root: ${shown}: ${line}")
+      elseif(line MATCHES "[\"<]quillbrook_desktop/shell/")
+        string(APPEND rooms "\n  a page includes the shell: ${shown}: ${line}")
+      else()
+        string(APPEND rooms "\n  the assistant includes a page: ${shown}: ${line}")
+      endif()
     endforeach()
   endforeach()
   if(wrong)
     message(FATAL_ERROR "Libraries below the composition root depend on it (quillbrook_desktop/main/ only "
-      "wires the program; what a page needs belongs beside the page or in quillbrook_desktop/data/):${wrong}")
+      "wires the program; what a page needs belongs beside the page or in quillbrook_desktop/data/):${wrong}${rooms}")
+  endif()
+  if(rooms)
+    message(FATAL_ERROR "Rooms reach up into a room above them (the pages stand below the shell and the assistant "
+      "below the pages; what both need belongs below both, as the navigation model in quillbrook_desktop/data/ "
+      "and the lab protocol in quillbrook_desktop/lab/):${rooms}")
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL qb_check_root)

@@ -1,0 +1,3 @@
+#include "quillbrook_desktop/screens/tools/lab/lab_controller.h"
+
+void labController() {}

@@ -1,0 +1,3 @@
+#include "quillbrook_desktop/tessel/tessel_scope.h"
+
+void tesselScope() { labController(); }
