@@ -1,5 +1,6 @@
 #include "host/host_application.h"
 #include "host/host_window.h"
+#include "host/opening_frame.h"
 #include "host/platform/process_setup.h"
 #include "host/platform/window_platform.h"
 #include "host/single_instance.h"
@@ -11,9 +12,16 @@
 #include <QDir>
 #include <QLibrary>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <string>
 #include <vector>
+
+namespace {
+
+constexpr int kStartUndrawnMs = 1000;
+
+} // namespace
 
 int main(int argc, char** argv) {
     qb::host::attachConsole();
@@ -71,20 +79,37 @@ int main(int argc, char** argv) {
         window.activateWindow();
     };
 
+    // The window comes up first, on the splash's empty page: loading the
+    // application code and starting it take most of start-up, and the
+    // application's splash then paints over the same page.
+    auto* opening = new qb::host::OpeningFrame;
+    window.setContent(opening);
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(qb::kAppLibraryPath));
     QLibrary library(path);
-    auto start = reinterpret_cast<QbAppStartFn>(library.resolve(qb::kAppStartSymbol));
-    if (!start) {
-        qCritical().noquote() << "Quillbrook could not load its application code from" << path << ":"
-                              << library.errorString();
-        return 1;
-    }
-    QWidget* root = start(static_cast<int>(arguments.size()), entryArgv.data(), &channels);
-    if (!root) {
-        qCritical().noquote() << "Quillbrook's application code did not start.";
-        return 1;
-    }
-    window.setContent(root);
+    bool started = false;
+    const auto startApplication = [&] {
+        if (started) return;
+        started = true;
+        auto start = reinterpret_cast<QbAppStartFn>(library.resolve(qb::kAppStartSymbol));
+        if (!start) {
+            qCritical().noquote() << "Quillbrook could not load its application code from" << path << ":"
+                                  << library.errorString();
+            QCoreApplication::exit(1);
+            return;
+        }
+        QWidget* root = start(static_cast<int>(arguments.size()), entryArgv.data(), &channels);
+        if (!root) {
+            qCritical().noquote() << "Quillbrook's application code did not start.";
+            QCoreApplication::exit(1);
+            return;
+        }
+        window.setContent(root);
+    };
+    // Queued: the opening frame is replaced (deleted) by the root view.
+    QObject::connect(opening, &qb::host::OpeningFrame::painted, &window, startApplication, Qt::QueuedConnection);
+    // A window the system never draws (placed on another desktop, say)
+    // still starts the application.
+    QTimer::singleShot(kStartUndrawnMs, &window, startApplication);
     window.showWhenReady();
     const int code = QApplication::exec();
 

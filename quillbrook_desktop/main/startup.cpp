@@ -18,12 +18,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 
 namespace qb {
 
 StartupSteps StartupSteps::program() {
     StartupSteps steps;
-    steps.trustRoots = [] { trustQuillbrookRoots(); };
+    steps.trustRoots = [] { return trustQuillbrookRootsInBackground(); };
     steps.setClientTag = [] { ApiClient::setAppTag(QStringLiteral("windows ") + QString::fromUtf8(kDeskVersion)); };
     steps.sealChannel = [] {
         ApiClient::setSealedChannel(std::make_shared<SealedChannel>(AppConfig::signingPublicKey()));
@@ -58,8 +59,22 @@ StartupSteps StartupSteps::program() {
     return steps;
 }
 
+namespace {
+
+// The updater's first check and the manager's first request go out with
+// the built-in roots trusted.
+QCoro::Task<void> startOnceTrusted(QCoro::Task<void> trusted, QPointer<Updater> updater, QPointer<DeskApp> view) {
+    co_await std::move(trusted);
+    if (updater) updater->start();
+    if (view) co_await view->startAccounts();
+}
+
+} // namespace
+
 StartedApp startApplication(const StartupSteps& steps, int splashMs) {
-    steps.trustRoots();
+    // Begun first, so the worker reads the system's roots while the rest is
+    // made and the splash goes up.
+    QCoro::Task<void> trusted = steps.trustRoots();
     steps.setClientTag();
     steps.sealChannel();
     steps.ensureSqlite();
@@ -70,11 +85,10 @@ StartedApp startApplication(const StartupSteps& steps, int splashMs) {
     started.accounts = steps.accounts(folder, *started.keystore);
     started.updater = steps.updater(*started.accounts);
     started.updater->setAcceptedFile(QDir(folder).filePath(QStringLiteral("release.json")));
-    started.updater->start();
     started.prefs = steps.prefs(folder);
     started.view = new DeskApp(*started.accounts, *started.prefs, splashMs);
     started.view->provideUpdater(started.updater.get());
-    spawn(started.view->startAccounts(), "start");
+    spawn(startOnceTrusted(std::move(trusted), started.updater.get(), started.view), "start");
     return started;
 }
 

@@ -2,6 +2,8 @@
 
 #include "quillbrook/core/update/updater.h"
 
+#include <qcoro/qcorotask.h>
+
 #include <QString>
 
 #include <functional>
@@ -17,12 +19,14 @@ class DeskPrefs;
 class Secrets;
 
 // The program's start-up, one step at a time and in this order: the
-// built-in root certificates, the client tag, the sealed channel, SQLCipher,
-// the font licences, the data folder, the credential store, the account manager, the updater (started at once),
-// the preferences, the root view; then the account manager starts. Each step is replaceable so tests can watch
+// built-in root certificates (begun: they are read on a worker), the client tag, the sealed channel, SQLCipher,
+// the font licences, the data folder, the credential store, the account manager, the updater,
+// the preferences, the root view; then, once the roots are trusted, the updater starts and so does the
+// account manager. Nothing speaks to the network before. Each step is replaceable so tests can watch
 // the order. The hooks the screens reach are filled by the root view (wiring.h).
 struct StartupSteps {
-    std::function<void()> trustRoots;
+    // Ends once the built-in roots are trusted.
+    std::function<QCoro::Task<void>()> trustRoots;
     std::function<void()> setClientTag;
     std::function<void()> sealChannel;
     std::function<void()> ensureSqlite;
@@ -48,8 +52,9 @@ struct StartedApp {
     DeskApp* view = nullptr; // owned by whoever shows it
 };
 
-// Runs the steps, makes the root view (splash of `splashMs`) and starts the
-// account manager; the splash shows while it starts.
+// Runs the steps and makes the root view (splash of `splashMs`); the updater
+// and the account manager start once the roots are trusted, the splash
+// showing meanwhile.
 StartedApp startApplication(const StartupSteps& steps, int splashMs);
 
 } // namespace qb

@@ -5,6 +5,7 @@
 #include "quillbrook_desktop/theme/brand.h"
 #include "quillbrook_desktop/theme/palette.h"
 #include "quillbrook_desktop/theme/prefs_scope.h"
+#include "quillbrook_desktop/theme/splash_backdrop.h"
 #include "quillbrook_desktop/theme/text_style.h"
 #include "quillbrook_desktop/widgets/made_by_talvero.h"
 
@@ -104,14 +105,7 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF area = rect();
-    p.fillRect(area, QColor::fromRgba(palette::night));
-
-    // Two soft circles, partly outside the window.
-    p.setPen(Qt::NoPen);
-    p.setBrush(alpha(palette::primary, 0.16));
-    p.drawEllipse(QRectF(area.width() + 140 - 420, -160, 420, 420));
-    p.setBrush(alpha(0xFF6941C6, 0.16));
-    p.drawEllipse(QRectF(-120, area.height() + 170 - 360, 360, 360));
+    paintSplashBackdrop(p, area);
 
     // The centre column: mark, 22, word mark, 8, tagline.
     const QSizeF first = wordMarkStyle(Qt::white).measure(wordMarkFirst());

@@ -1,10 +1,14 @@
 // The host window's start-up shape.
 #include "fake_window_platform.h"
 #include "host/host_window.h"
+#include "host/opening_frame.h"
+#include "quillbrook_desktop/theme/splash_backdrop.h"
 #include "testkit/async.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -33,6 +37,34 @@ TEST(HostWindow, StartsHiddenInsideTheScreenAndShowsMaximisedOnTheNextTurn) {
     window.resize(400, 300);
     EXPECT_GE(window.width(), 1000);
     EXPECT_GE(window.height(), 620);
+}
+
+TEST(HostWindow, TheFirstFrameIsTheSplashPageAndTheApplicationComesAfterItIsPainted) {
+    test::FakeWindowPlatform platform;
+    HostWindow window(platform);
+    auto* opening = new OpeningFrame;
+    window.setContent(opening);
+    int painted = 0;
+    QImage onScreen;
+    QObject::connect(opening, &OpeningFrame::painted, &window, [&] {
+        ++painted;
+        // What the window holds when the application would be loaded.
+        onScreen = window.grab().toImage();
+    });
+    window.showWhenReady();
+    ASSERT_TRUE(qb::test::waitUntil([&] { return painted == 1; }));
+
+    QImage page(window.size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&page);
+    paintSplashBackdrop(p, QRectF(page.rect()));
+    p.end();
+    ASSERT_EQ(onScreen.size(), page.size());
+    EXPECT_EQ(onScreen.convertToFormat(page.format()), page) << "the splash's own page, whole";
+
+    opening->update();
+    window.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(painted, 1) << "once only";
 }
 
 TEST(HostWindow, OpensInsideTheScreensAvailableArea) {

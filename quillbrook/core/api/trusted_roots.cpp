@@ -2,7 +2,14 @@
 
 #include "quillbrook/core/api/built_in_roots.h"
 
+#include <QFuture>
+#include <QPromise>
 #include <QSslConfiguration>
+#include <QThreadPool>
+
+#include <qcoro/qcorofuture.h>
+
+#include <memory>
 
 namespace qb {
 
@@ -14,20 +21,34 @@ QList<QSslCertificate> quillbrookRoots() {
     return roots;
 }
 
-void trustQuillbrookRoots() {
+void trustQuillbrookRoots(const QList<QSslCertificate>& system) {
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
     // Giving the configuration any certificate of its own stops the TLS
     // backend from loading the system's roots on demand, so the system's are
     // made explicit first: the built-in roots are added to them, never put in
     // their place.
     QList<QSslCertificate> store = config.caCertificates();
-    for (const QSslCertificate& system : QSslConfiguration::systemCaCertificates())
-        if (!store.contains(system)) store.append(system);
+    for (const QSslCertificate& root : system)
+        if (!store.contains(root)) store.append(root);
     for (const QSslCertificate& root : quillbrookRoots())
         if (!root.isNull() && !store.contains(root)) store.append(root);
     if (store.size() == config.caCertificates().size()) return; // nothing new
     config.setCaCertificates(store);
     QSslConfiguration::setDefaultConfiguration(config);
+}
+
+void trustQuillbrookRoots() { trustQuillbrookRoots(QSslConfiguration::systemCaCertificates()); }
+
+QCoro::Task<void> trustQuillbrookRootsInBackground() {
+    auto promise = std::make_shared<QPromise<QList<QSslCertificate>>>();
+    QFuture<QList<QSslCertificate>> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise] {
+        promise->addResult(QSslConfiguration::systemCaCertificates());
+        promise->finish();
+    });
+    const QList<QSslCertificate> system = co_await future;
+    trustQuillbrookRoots(system);
 }
 
 } // namespace qb

@@ -5,6 +5,7 @@
 // program's start-up sets it, the demo on free ports, and an account
 // manager and preferences in a folder of their own.
 #include "quillbrook/app/study_app.h"
+#include "quillbrook/core/api/trusted_roots.h"
 #include "quillbrook/ui/fonts.h"
 #include "quillbrook_desktop/accounts/account_manager.h"
 #include "quillbrook_desktop/data/desk_prefs.h"
@@ -31,7 +32,7 @@ struct DemoDesk {
         PlatformMotion::instance().setDisableAnimations(true);
         if (!loadFonts(fontsDirBesideProgram())) return false;
         const StartupSteps steps = StartupSteps::program();
-        steps.trustRoots();
+        trustQuillbrookRoots();
         steps.setClientTag();
         steps.sealChannel();
         steps.ensureSqlite();

@@ -64,10 +64,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFuture>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPromise>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -75,6 +77,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+
+#include <qcoro/qcorofuture.h>
 
 #include <gtest/gtest.h>
 
@@ -942,12 +946,31 @@ TEST(StartupTest, TheProgramsKeyringCallsHaveADeadline) {
     EXPECT_EQ(timed->deadlineMs(), TimedSecrets::kDeadlineMs);
 }
 
-TEST(StartupTest, StepsRunInOrderWithTheRootsBeforeTheFirstRequest) {
+// The roots step of the program, held until `gate` finishes.
+QCoro::Task<void> rootsOnceLetGo(QFuture<void> gate, std::function<QCoro::Task<void>()> trust) {
+    co_await gate;
+    co_await trust();
+}
+
+TEST(StartupTest, StepsRunInOrderAndNothingReachesTheNetworkBeforeTheRootsAreTrusted) {
     AccountsEnv env;
+    // The store as a new process has it: nothing of the program's own.
+    QSslConfiguration bare = QSslConfiguration::defaultConfiguration();
+    bare.setCaCertificates({});
+    QSslConfiguration::setDefaultConfiguration(bare);
+    const auto trusted = [] {
+        return QSslConfiguration::defaultConfiguration().caCertificates().contains(quillbrookRoots().first());
+    };
+
     const StartupSteps program = StartupSteps::program();
     QStringList log;
+    QPromise<void> gate;
+    gate.start();
     StartupSteps steps = program;
-    steps.trustRoots = [&] { log << "roots"; program.trustRoots(); };
+    steps.trustRoots = [&] {
+        log << "roots";
+        return rootsOnceLetGo(gate.future(), program.trustRoots);
+    };
     steps.setClientTag = [&] { log << "tag"; program.setClientTag(); };
     steps.sealChannel = [&] { log << "channel"; program.sealChannel(); };
     steps.ensureSqlite = [&] { log << "sqlite"; program.ensureSqlite(); };
@@ -960,10 +983,6 @@ TEST(StartupTest, StepsRunInOrderWithTheRootsBeforeTheFirstRequest) {
     };
     steps.accounts = [&](const QString& folder, Secrets& keystore) {
         log << "accounts";
-        // Everything the manager's first request and first database need is
-        // in place before it exists.
-        const auto trusted = QSslConfiguration::defaultConfiguration().caCertificates();
-        EXPECT_TRUE(trusted.contains(quillbrookRoots().first()));
         EXPECT_EQ(ApiClient::appTag(), "windows 0.9.43");
         EXPECT_NE(ApiClient::sealedChannel(), nullptr);
         AccountManagerOptions options;
@@ -983,18 +1002,28 @@ TEST(StartupTest, StepsRunInOrderWithTheRootsBeforeTheFirstRequest) {
     };
     StartedApp started = startApplication(steps, 0);
     EXPECT_EQ(log, (QStringList{"roots", "tag", "channel", "sqlite", "licences", "folder", "keystore", "accounts", "updater", "prefs"}));
-    ASSERT_NE(started.updater, nullptr);
-    EXPECT_TRUE(started.updater->timerRunning()) << "started at once";
-    EXPECT_EQ(UpdateScope::maybeRead(started.view), started.updater.get());
     ASSERT_NE(started.view, nullptr);
+    ASSERT_NE(started.updater, nullptr);
+    EXPECT_EQ(UpdateScope::maybeRead(started.view), started.updater.get());
     ASSERT_TRUE(JambExamScreen::resultScreen());
     Sitting handedIn;
     handedIn.id = QStringLiteral("exam-1");
     std::unique_ptr<QWidget> resultPage(JambExamScreen::resultScreen()(handedIn));
     EXPECT_NE(qobject_cast<ExamResultPage*>(resultPage.get()), nullptr);
     EXPECT_EQ(started.view->windowTitle(), "Quillbrook");
+
+    // The root view stands (its splash can show) while the roots are read;
+    // the updater and the manager wait for them.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(trusted());
+    EXPECT_FALSE(started.updater->timerRunning());
+    EXPECT_EQ(started.accounts->state(), AccountState::loading);
+
+    gate.finish();
     ASSERT_TRUE(test::waitUntil([&] { return started.accounts->state() == AccountState::signedOut; }))
-        << "the manager starts once the view is up";
+        << "the manager starts once the roots are trusted";
+    EXPECT_TRUE(trusted());
+    EXPECT_TRUE(started.updater->timerRunning()) << "started with the manager";
     EXPECT_EQ(started.accounts->baseDir(), env.base);
     delete started.view;
     ApiClient::setSealedChannel(nullptr);

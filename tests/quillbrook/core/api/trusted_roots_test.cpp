@@ -1,6 +1,9 @@
 #include "quillbrook/core/api/trusted_roots.h"
 
+#include "testkit/async.h"
+
 #include <QSslConfiguration>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,27 @@ TEST(TrustedRoots, AddsEachRootOnceAndKeepsTheSystemStore) {
 
     trustQuillbrookRoots();
     EXPECT_EQ(QSslConfiguration::defaultConfiguration().caCertificates().size(), store.size());
+}
+
+TEST(TrustedRoots, InTheBackgroundTheStoreIsSetOnTheCallingThreadWhenTheTaskEnds) {
+    // The store as the program finds it: nothing of its own yet.
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setCaCertificates({});
+    QSslConfiguration::setDefaultConfiguration(config);
+
+    QThread* const ui = QThread::currentThread();
+    bool ended = false;
+    auto task = [](bool& ended, QThread* ui) -> QCoro::Task<void> {
+        co_await trustQuillbrookRootsInBackground();
+        EXPECT_EQ(QThread::currentThread(), ui);
+        ended = true;
+    }(ended, ui);
+    ASSERT_TRUE(test::waitUntil([&] { return ended; }));
+    const QList<QSslCertificate> store = QSslConfiguration::defaultConfiguration().caCertificates();
+    for (const QSslCertificate& root : quillbrookRoots())
+        EXPECT_EQ(store.count(root), 1) << root.subjectDisplayName().toStdString();
+    for (const QSslCertificate& system : QSslConfiguration::systemCaCertificates())
+        EXPECT_TRUE(store.contains(system)) << system.subjectDisplayName().toStdString();
 }
 
 } // namespace
