@@ -292,8 +292,11 @@ void VideoWindow::forgetStore(const QString& accountFolder) {
     // and writes them back. Whatever it held in memory is dropped with it,
     // so nothing of the student it served can be written back after.
     if (QPointer<QWebEngineProfile> live = profilesMade().take(accountFolder)) {
+        // Its disk cache is in the store's folder, removed below. Clearing
+        // it here would start a clear that the profile's end does not wait
+        // for, and the web engine's finishing it reads the profile as it is
+        // taken apart.
         live->cookieStore()->deleteAllCookies();
-        live->clearHttpCache();
         live->clearAllVisitedLinks();
         delete live.data();
     }
