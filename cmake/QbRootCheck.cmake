@@ -10,12 +10,15 @@
 #     reaches a library of the root;
 #   - none of its sources, in its own folder or below, nor a header or
 #     source beside one of them, includes a header of the root.
-# The same files are held to the rooms above the pages: a page
-# (quillbrook_desktop/screens/) includes no header of the student shell
-# (quillbrook_desktop/shell/), which shows the pages, and the assistant
-# (quillbrook_desktop/tessel/) includes no page, which holds its buttons.
-# What both sides need stands below them: the navigation model in
-# quillbrook_desktop/data/, the lab protocol in quillbrook_desktop/lab/.
+# The same files are held to the rooms above them: nothing of the house
+# (quillbrook/, quillbrook_desktop/, testkit/) outside the student shell
+# (quillbrook_desktop/shell/) includes a header of it, neither a page
+# (quillbrook_desktop/screens/), which the shell shows, nor the teacher's
+# shell and pages beside it; and the assistant (quillbrook_desktop/tessel/)
+# includes no page, which holds its buttons. What both sides need stands
+# below them: the navigation model in quillbrook_desktop/data/, the lab
+# protocol in quillbrook_desktop/lab/, the sidebar's views of both shells in
+# quillbrook_desktop/widgets/. The tests' own libraries may drive the shell.
 # Executables (the root's own tests, the screens tool) stand on top anyway
 # and are not checked.
 
@@ -95,18 +98,21 @@ function(qb_check_root)
     cmake_path(RELATIVE_PATH file BASE_DIRECTORY "${CMAKE_SOURCE_DIR}" OUTPUT_VARIABLE shown)
     # The folders above this file's room, besides the root.
     set(above "main")
-    if(shown MATCHES "^quillbrook_desktop/screens/")
+    if(shown MATCHES "^(quillbrook|quillbrook_desktop|testkit)/" AND NOT shown MATCHES "^quillbrook_desktop/shell/")
       set(above "main|shell")
-    elseif(shown MATCHES "^quillbrook_desktop/tessel/")
-      set(above "main|screens")
+    endif()
+    if(shown MATCHES "^quillbrook_desktop/tessel/")
+      set(above "${above}|screens")
     endif()
     file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]quillbrook_desktop/(${above})/")
     foreach(line IN LISTS includes)
       string(STRIP "${line}" line)
       if(line MATCHES "[\"<]quillbrook_desktop/main/")
         string(APPEND wrong "\n  includes the root: ${shown}: ${line}")
-      elseif(line MATCHES "[\"<]quillbrook_desktop/shell/")
+      elseif(line MATCHES "[\"<]quillbrook_desktop/shell/" AND shown MATCHES "^quillbrook_desktop/screens/")
         string(APPEND rooms "\n  a page includes the shell: ${shown}: ${line}")
+      elseif(line MATCHES "[\"<]quillbrook_desktop/shell/")
+        string(APPEND rooms "\n  includes the shell from outside it: ${shown}: ${line}")
       else()
         string(APPEND rooms "\n  the assistant includes a page: ${shown}: ${line}")
       endif()
@@ -118,8 +124,9 @@ function(qb_check_root)
   endif()
   if(rooms)
     message(FATAL_ERROR "Rooms reach up into a room above them (the pages stand below the shell and the assistant "
-      "below the pages; what both need belongs below both, as the navigation model in quillbrook_desktop/data/ "
-      "and the lab protocol in quillbrook_desktop/lab/):${rooms}")
+      "below the pages; nothing outside the shell includes it; what both sides need belongs below both, as the "
+      "navigation model in quillbrook_desktop/data/, the lab protocol in quillbrook_desktop/lab/ and the sidebar's "
+      "views in quillbrook_desktop/widgets/):${rooms}")
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL qb_check_root)

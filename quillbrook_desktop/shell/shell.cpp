@@ -1,7 +1,7 @@
 #include "quillbrook_desktop/shell/shell.h"
 
 #include "quillbrook_desktop/data/sync_age_scope.h"
-#include "quillbrook_desktop/shell/sidebar_views.h"
+#include "quillbrook_desktop/widgets/sidebar_views.h"
 
 #include "quillbrook/app/study_app.h"
 #include "quillbrook/core/guard.h"

@@ -4,7 +4,7 @@
 #include "quillbrook/ui/view.h"
 #include "quillbrook_desktop/data/nav.h"
 #include "quillbrook_desktop/shell/shell_search.h"
-#include "quillbrook_desktop/shell/sidebar_views.h"
+#include "quillbrook_desktop/widgets/sidebar_views.h"
 
 #include <QAbstractButton>
 #include <QColor>

@@ -6,7 +6,6 @@
 #include "quillbrook_desktop/exam_server/at_school_chip.h"
 #include "quillbrook_desktop/data/teacher_scope.h"
 #include "quillbrook_desktop/screens/tools/tools_page.h"
-#include "quillbrook_desktop/shell/sidebar_views.h"
 #include "quillbrook_desktop/teacher/pages/assessments/assessments_page.h"
 #include "quillbrook_desktop/teacher/pages/bank/question_bank_page.h"
 #include "quillbrook_desktop/teacher/pages/home/teacher_home_page.h"
@@ -26,6 +25,7 @@
 #include "quillbrook_desktop/theme/prefs_scope.h"
 #include "quillbrook_desktop/theme/styled_label.h"
 #include "quillbrook_desktop/widgets/panels.h"
+#include "quillbrook_desktop/widgets/sidebar_views.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

@@ -2,10 +2,10 @@
 // at the window sizes a teacher's laptop has.
 #include "teacher_root.h"
 
-#include "quillbrook_desktop/shell/sidebar_views.h"
 #include "quillbrook_desktop/teacher/pages/results/assessment_list.h"
 #include "quillbrook_desktop/teacher/pages/results/results_page.h"
 #include "quillbrook_desktop/teacher/shell/teacher_nav.h"
+#include "quillbrook_desktop/widgets/sidebar_views.h"
 
 #include <QPointer>
 #include <QScrollArea>

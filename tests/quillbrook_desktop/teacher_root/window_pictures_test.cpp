@@ -4,11 +4,11 @@
 // and the sidebar, at 1280 x 800 and 1024 x 700.
 #include "teacher_root.h"
 
-#include "quillbrook_desktop/shell/sidebar_views.h"
 #include "quillbrook_desktop/teacher/pages/materials/material_editor_page.h"
 #include "quillbrook_desktop/teacher/pages/results/assessment_list.h"
 #include "quillbrook_desktop/teacher/shell/teacher_nav.h"
 #include "quillbrook_desktop/widgets/choice_chip.h"
+#include "quillbrook_desktop/widgets/sidebar_views.h"
 
 #include <QDir>
 #include <QPushButton>

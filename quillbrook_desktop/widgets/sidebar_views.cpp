@@ -1,4 +1,4 @@
-#include "quillbrook_desktop/shell/sidebar_views.h"
+#include "quillbrook_desktop/widgets/sidebar_views.h"
 
 #include "quillbrook/ui/effect_hold.h"
 

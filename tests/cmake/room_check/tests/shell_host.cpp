@@ -1,0 +1,3 @@
+#include "quillbrook_desktop/shell/shell.h"
+
+void shellHost() { shell(); }
