@@ -72,7 +72,7 @@ PictureMap picturesOf(Stmt stmt) {
 
 // ---- Shared SQL --------------------------------------------------------------------
 
-TeacherDb::RecordTable::RecordTable(const char* table) : name(QString::fromLatin1(table)) {
+teacherdb::RecordTable::RecordTable(const char* table) : name(QString::fromLatin1(table)) {
     const std::string t(table);
     selectRow = "SELECT json, edits, dirty FROM " + t + " WHERE uuid = ?";
     selectDirty = "SELECT json, edits FROM " + t + " WHERE dirty = 1";
@@ -82,7 +82,7 @@ TeacherDb::RecordTable::RecordTable(const char* table) : name(QString::fromLatin
     deleteRow = "DELETE FROM " + t + " WHERE uuid = ?";
 }
 
-void TeacherDb::RecordTable::check(const Json& json) const {
+void teacherdb::RecordTable::check(const Json& json) const {
     if (name == QLatin1String("questions"))
         TQuestion::fromJson(json);
     else if (name == QLatin1String("assessments"))

@@ -22,6 +22,9 @@
 namespace qb {
 
 class Clock;
+namespace teacherdb {
+struct RecordTable; // teacher_db_tables.h
+}
 
 // A further picture of a question: its alternative text and bytes.
 struct PictureData {
@@ -228,7 +231,7 @@ public:
     void marksSent(const QStringList& answerIds);
 
 private:
-    struct RecordTable;
+    using RecordTable = teacherdb::RecordTable;
     const RecordTable& tableOf(const QString& name) const;
     void applyCurrentVersion(const RecordTable& table, QString& uuid, qint64& version);
     bool rowIsDirty(const RecordTable& table, const QString& uuid);

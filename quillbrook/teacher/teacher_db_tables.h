@@ -3,15 +3,20 @@
 // The SQL of teacher.db shared by the record store and the sync bookkeeping.
 
 #include "quillbrook/core/json.h"
-#include "quillbrook/teacher/teacher_db.h"
+#include "quillbrook/core/storage/db.h"
+
+#include <QByteArrayView>
+#include <QString>
 
 #include <string>
 
 namespace qb {
 
+namespace teacherdb {
+
 // One of the three record tables (questions, assessments, materials): its
 // statements are fixed texts made once from the table's fixed name.
-struct TeacherDb::RecordTable {
+struct RecordTable {
     explicit RecordTable(const char* name);
 
     QString name;
@@ -24,8 +29,6 @@ struct TeacherDb::RecordTable {
     // Checks that json decodes as the table's record (JsonError otherwise).
     void check(const Json& json) const;
 };
-
-namespace teacherdb {
 
 // Decodes a json column: a JSON object, or JsonError.
 Json objectOf(QByteArrayView text);
