@@ -319,4 +319,46 @@ void LabController::reveal(const QString& id) {
     }
 }
 
+// ---- The tool's side ---------------------------------------------------------
+// What ToolLab does with its controller: finding it, moving to it and asking
+// it where the readings are.
+
+LabController* ToolLab::labController() const { return controller_; }
+
+void ToolLab::labAttach() {
+    if (!guard_) return;
+    LabController* next = LabScope::maybeRead(guard_);
+    if (next == controller_) return;
+    if (controller_) controller_->detach(this);
+    if (next) next->attach(this);
+    controller_ = next;
+}
+
+void ToolLab::labDetach() {
+    if (controller_) controller_->detach(this);
+    controller_ = nullptr;
+}
+
+Json ToolLab::labState() const {
+    std::optional<QString> page;
+    if (const auto mode = labControl(lab_ids::kMode.toString())) {
+        if (const Json v = mode->value(); v.is_string()) page = v.get<QString>();
+    }
+    Json controls = Json::array();
+    for (const auto& control : labControls()) controls.push_back(control.toJson());
+    Json readings = Json::array();
+    // Placement is asked only of the controller this tool is attached to.
+    LabController* controller = controller_ && controller_->tool() == this ? controller_.data() : nullptr;
+    for (const auto& reading : labReadings()) {
+        Json j = reading.toJson();
+        const bool current = !reading.mode || reading.mode == page;
+        if (controller && current && !controller->rectOf(reading.id)) j["shown"] = false;
+        readings.push_back(std::move(j));
+    }
+    Json state = Json::object();
+    state["controls"] = std::move(controls);
+    state["readings"] = std::move(readings);
+    return state;
+}
+
 } // namespace qb

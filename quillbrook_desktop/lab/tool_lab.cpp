@@ -1,13 +1,10 @@
 #include "quillbrook_desktop/lab/tool_lab.h"
 
 #include "quillbrook/ui/view.h"
-#include "quillbrook_desktop/lab/lab_controller.h"
 
 #include <QEvent>
 
 namespace qb {
-
-LabController* ToolLab::labController() const { return controller_; }
 
 namespace {
 
@@ -51,20 +48,6 @@ bool ToolLab::labMounted() const {
     return guard_->parentWidget() != nullptr || guard_->isVisible();
 }
 
-void ToolLab::labAttach() {
-    if (!guard_) return;
-    LabController* next = LabScope::maybeRead(guard_);
-    if (next == controller_) return;
-    if (controller_) controller_->detach(this);
-    if (next) next->attach(this);
-    controller_ = next;
-}
-
-void ToolLab::labDetach() {
-    if (controller_) controller_->detach(this);
-    controller_ = nullptr;
-}
-
 std::optional<LabControl> ToolLab::labControl(const QString& id) const {
     for (auto& control : labControls())
         if (control.id == id) return std::move(control);
@@ -90,28 +73,6 @@ bool ToolLab::labPress(const QString& id) {
     // An action may remove the tool itself: then nothing here is touched.
     if (view && labMounted()) view->markNeedsRebuild();
     return true;
-}
-
-Json ToolLab::labState() const {
-    std::optional<QString> page;
-    if (const auto mode = labControl(lab_ids::kMode.toString())) {
-        if (const Json v = mode->value(); v.is_string()) page = v.get<QString>();
-    }
-    Json controls = Json::array();
-    for (const auto& control : labControls()) controls.push_back(control.toJson());
-    Json readings = Json::array();
-    // Placement is asked only of the controller this tool is attached to.
-    LabController* controller = controller_ && controller_->tool() == this ? controller_.data() : nullptr;
-    for (const auto& reading : labReadings()) {
-        Json j = reading.toJson();
-        const bool current = !reading.mode || reading.mode == page;
-        if (controller && current && !controller->rectOf(reading.id)) j["shown"] = false;
-        readings.push_back(std::move(j));
-    }
-    Json state = Json::object();
-    state["controls"] = std::move(controls);
-    state["readings"] = std::move(readings);
-    return state;
 }
 
 } // namespace qb

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "quillbrook/core/json.h"
-// Whole, since labController() converts the QPointer inline.
-#include "quillbrook_desktop/lab/lab_controller.h"
 #include "quillbrook_desktop/lab/lab_records.h"
 
 #include <QPointer>
@@ -62,8 +60,8 @@ public:
     Json labState() const;
 
     // The controller the tool is attached to, or null.
-    // (Defined beside the controller: a QPointer to an incomplete type does
-    // not convert.)
+    // (This, the attach and dispose steps and labState are defined beside
+    // the controller, which they need whole; this header stays below it.)
     LabController* labController() const;
 
     // The tool's own widget, and whether it is mounted: alive and placed in
