@@ -403,4 +403,12 @@ void ExamModeScreen::rebuild() {
     column_->addWidget(content_, 1);
 }
 
+// ---- From the result -----------------------------------------------------------
+// The result's "Another practice" puts a fresh Exam Mode in its place: defined
+// here, with the page it opens, so the result page stays below Exam Mode.
+
+void ExamResultScreen::anotherPractice() {
+    if (PageStack* stack = PageStack::of(this)) (void)stack->replace(new ExamModeScreen);
+}
+
 } // namespace qb

@@ -9,7 +9,6 @@
 #include "quillbrook/ui/icon.h"
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
-#include "quillbrook_desktop/screens/exam/utme/exam_mode_screen.h"
 #include "quillbrook_desktop/screens/exam/utme/exam_views.h"
 #include "quillbrook_desktop/screens/exam/utme/utme_palette.h"
 #include "quillbrook_desktop/screens/home/home_parts.h"
@@ -286,10 +285,6 @@ void ExamResultScreen::review() {
                                   [sitting, questions](int i) { return reviewLabel(sitting, questions, i); });
     if (PageStack* stack = PageStack::of(this)) (void)stack->push(page);
     else delete page;
-}
-
-void ExamResultScreen::anotherPractice() {
-    if (PageStack* stack = PageStack::of(this)) (void)stack->replace(new ExamModeScreen);
 }
 
 void ExamResultScreen::home() {

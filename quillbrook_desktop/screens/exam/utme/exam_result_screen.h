@@ -98,6 +98,7 @@ public:
 
     // The screen's operations, as its buttons use them.
     void review();
+    // A fresh Exam Mode in this screen's place (defined with Exam Mode).
     void anotherPractice();
     void home();
 
