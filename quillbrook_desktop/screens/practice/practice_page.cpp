@@ -7,6 +7,7 @@
 #include "quillbrook/practice/answer_judge.h"
 #include "quillbrook/school/school_store.h"
 #include "quillbrook/ui/dialogs.h"
+#include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/screens/exam/school/school_results.h"
 #include "quillbrook_desktop/screens/practice/practice_parts.h"
@@ -437,6 +438,15 @@ void PracticePage::finish() {
         guarded([&] {
             if (ticker_ && app.timeLeft(runner_->sitting()).count() > 0) startClock();
         }, "practice clock");
+}
+
+// ---- From the result -----------------------------------------------------------
+// "Practise my mistakes" puts a practice page in the result's place: defined
+// here, with the page it opens, so the result page stays below the practice
+// page that finishes into it.
+
+void ResultPage::openPracticeInstead(const Sitting& next) {
+    if (PageStack* stack = PageStack::of(this)) stack->replace(new PracticePage(next));
 }
 
 } // namespace qb

@@ -6,7 +6,6 @@
 #include "quillbrook/ui/page_stack.h"
 #include "quillbrook_desktop/data/app_scope.h"
 #include "quillbrook_desktop/data/catalogue.h"
-#include "quillbrook_desktop/screens/practice/practice_page.h"
 #include "quillbrook_desktop/screens/practice/result_parts.h"
 #include "quillbrook_desktop/screens/practice/result_ring.h"
 #include "quillbrook_desktop/screens/practice/review_page.h"
@@ -255,10 +254,6 @@ void ResultPage::practiseMistakes() {
     const std::optional<Sitting> next = app.startPractice(*facts.subject, choice);
     if (!next) return; // nothing to practise: the button does nothing
     openPracticeInstead(*next);
-}
-
-void ResultPage::openPracticeInstead(const Sitting& next) {
-    if (PageStack* stack = PageStack::of(this)) stack->replace(new PracticePage(next));
 }
 
 } // namespace qb

@@ -65,7 +65,8 @@ protected:
 
 private:
     void practiseMistakes();
-    // Puts the practice page of `next` in this page's place.
+    // Puts the practice page of `next` in this page's place (defined with
+    // the practice page).
     void openPracticeInstead(const Sitting& next);
 
     Sitting sitting_;
