@@ -1,21 +1,9 @@
 #include "quillbrook_desktop/screens/tools/tool_art.h"
 
-#include "quillbrook_desktop/screens/tools/tool_views.h"
-
 #include <QPainter>
 #include <QPainterPath>
 
 namespace qb {
-
-void ToolArt::paint(QPainter& painter, const QSizeF& size) const {
-    const ToolDrawing draw = toolDrawingFor(id_);
-    if (!draw) return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    ToolArtCanvas canvas(painter, size);
-    draw(canvas);
-    painter.restore();
-}
 
 void ToolArt::drawUnits(ToolArtCanvas& c) {
     c.fillRounded(QRectF(c.cx - 92, c.cy - 22, 70, 44), 10, c.ghost);

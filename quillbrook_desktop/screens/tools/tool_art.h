@@ -16,6 +16,7 @@ public:
     explicit ToolArt(QString id) : id_(std::move(id)) {}
 
     const QString& id() const { return id_; }
+    // Defined beside the list of drawings it reads (tool_views.cpp).
     void paint(QPainter& painter, const QSizeF& size) const;
     bool shouldRepaint(const ToolArt& previous) const { return previous.id_ != id_; }
 

@@ -117,6 +117,8 @@
 #include "quillbrook_desktop/screens/tools/weather/weather_paint.h"
 #include "quillbrook_desktop/screens/tools/weather/weather_tool.h"
 
+#include <QPainter>
+
 namespace qb {
 
 const std::vector<ToolView>& toolViews() {
@@ -199,6 +201,18 @@ void (*toolDrawingFor(const QString& id))(ToolArtCanvas&) {
     for (const auto& view : toolViews())
         if (view.id == id) return view.draw;
     return nullptr;
+}
+
+// The tile's painter, beside the list it reads the drawing from (tool_art.h
+// stays below the list, which registers its two drawings).
+void ToolArt::paint(QPainter& painter, const QSizeF& size) const {
+    const ToolDrawing draw = toolDrawingFor(id_);
+    if (!draw) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    ToolArtCanvas canvas(painter, size);
+    draw(canvas);
+    painter.restore();
 }
 
 } // namespace qb
