@@ -135,14 +135,6 @@ private:
     std::vector<BalancerCheck::Row> rows_;
 };
 
-QWidget* column(QWidget* parent, QVBoxLayout** layout) {
-    auto* body = new QWidget(parent);
-    *layout = new QVBoxLayout(body);
-    (*layout)->setContentsMargins(0, 0, 0, 0);
-    (*layout)->setSpacing(0);
-    return body;
-}
-
 } // namespace
 
 QString balancedEquationHtml(const chem::Balanced& b) {

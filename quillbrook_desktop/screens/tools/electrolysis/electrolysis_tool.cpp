@@ -44,11 +44,6 @@ QWidget* labelledMenu(const QString& label, QComboBox* menu) {
     return stackedColumn({{0, new StyledLabel(label, Qb::label())}, {6, menu}});
 }
 
-QString capitalised(QString s) {
-    if (!s.isEmpty()) s[0] = s[0].toUpper();
-    return s;
-}
-
 } // namespace
 
 ElectrolysisTool::ElectrolysisTool(std::uint64_t seed, TickerFactory tickers, const Clock* clock, QWidget* parent)

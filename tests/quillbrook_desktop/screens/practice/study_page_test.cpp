@@ -121,7 +121,7 @@ TEST_F(StudyPageTest, TakesTheHandOverOnce) {
         StudyPage* another = show();
         EXPECT_FALSE(nav.hasPending());
         const qint64 expected =
-            arg.type() == typeid(double) || std::any_cast<qint64>(&arg) && std::any_cast<qint64>(arg) == 99 ? 7 : 8;
+            arg.type() == typeid(double) || (std::any_cast<qint64>(&arg) && std::any_cast<qint64>(arg) == 99) ? 7 : 8;
         EXPECT_EQ(builder(another)->builder().state().subject->subjectId, expected);
     }
 }

@@ -53,9 +53,11 @@ protected:
         a.deleted = deleted;
         host.app->db()->takeAssessment(test::serverAssessment(a));
         int n = 0;
-        for (const auto& [student, score] : handIns)
+        for (const auto& [student, score] : handIns) {
+            ++n;
             host.app->db()->takeResult(
-                test::handIn(uuid + "-h" + QString::number(++n), uuid, student, score, n > 1 && student == 11));
+                test::handIn(uuid + "-h" + QString::number(n), uuid, student, score, n > 1 && student == 11));
+        }
     }
     void refresh() {
         host.app->notifyListeners();
