@@ -56,9 +56,9 @@ void HostWindow::setContent(QWidget* content) {
 }
 
 void HostWindow::showWhenReady() {
-    // The application built its root view in this turn of the event loop;
-    // its layouts and polish run from posted events. Showing on the next turn
-    // puts a finished first frame on screen.
+    // The content was made in this turn of the event loop; its layouts and
+    // polish run from posted events. Showing on the next turn puts a
+    // finished first frame on screen.
     QTimer::singleShot(0, this, [this] { showMaximized(); });
 }
 

@@ -34,8 +34,8 @@ public:
     void setContent(QWidget* content);
     QWidget* content() const { return content_; }
 
-    // Shows the window maximised once the application has drawn its first
-    // frame, so the user never sees an empty window.
+    // Shows the window maximised on the next turn of the event loop, once
+    // its content is laid out, so the user never sees an empty window.
     void showWhenReady();
 
     // The window channel's operations.
