@@ -3,13 +3,10 @@
 #include "quillbrook/core/api/built_in_roots.h"
 
 #include <QFuture>
-#include <QPromise>
 #include <QSslConfiguration>
-#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
-
-#include <memory>
 
 namespace qb {
 
@@ -40,15 +37,8 @@ void trustQuillbrookRoots(const QList<QSslCertificate>& system) {
 void trustQuillbrookRoots() { trustQuillbrookRoots(QSslConfiguration::systemCaCertificates()); }
 
 QCoro::Task<void> trustQuillbrookRootsInBackground() {
-    auto promise = std::make_shared<QPromise<QList<QSslCertificate>>>();
-    QFuture<QList<QSslCertificate>> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise] {
-        promise->addResult(QSslConfiguration::systemCaCertificates());
-        promise->finish();
-    });
-    const QList<QSslCertificate> system = co_await future;
-    trustQuillbrookRoots(system);
+    QFuture<QList<QSslCertificate>> reading = QtConcurrent::run(&QSslConfiguration::systemCaCertificates);
+    trustQuillbrookRoots(co_await reading);
 }
 
 } // namespace qb
